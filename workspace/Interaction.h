@@ -76,6 +76,7 @@ class SameShapeGroups;
 class SceneExport;
 class SceneImport;
 class SceneStockFit;
+struct GenerationTabs;
 struct SelectionMoves;
 class SceneSelection;
 class SceneTrace;
@@ -744,6 +745,8 @@ private:
     // The transform members the stock fit and the import move the
     // selection with.
     SelectionMoves selectionMoves();
+    // The tab members the toolpath generation places and clears tabs with.
+    GenerationTabs generationTabs();
 
     MainWidget* parentWidget = nullptr; // not owned
     // The collaborators the members forward to.

@@ -72,6 +72,14 @@ SelectionMoves Interaction::selectionMoves()
     return moves;
 }
 
+GenerationTabs Interaction::generationTabs()
+{
+    GenerationTabs tabs;
+    tabs.ensureDefaults = [this](Contour2DBasePath* path) { ensureContour2DDefaultSupports(path); };
+    tabs.clearMarkers = [this](Paths* path) { clearSupportFromMeshes(path); };
+    return tabs;
+}
+
 Interaction::Interaction(MainWidget* widget)
     : parentWidget(widget), selection(std::make_unique<SceneSelection>()),
       tabPlacement(std::make_unique<TabClickPlacement>()),
@@ -82,7 +90,8 @@ Interaction::Interaction(MainWidget* widget)
           std::make_unique<SameShapeGroups>(same2DGroups, same2DGroupIndex, same2DCircleGroups)),
       tracing(std::make_unique<SceneTrace>(traceImageMeshIds, *importer, *visibility)),
       exporter(std::make_unique<SceneExport>(*stockFit)),
-      generation(std::make_unique<ToolpathGeneration>(*this, *selection, *stockFit, *exporter)),
+      generation(std::make_unique<ToolpathGeneration>(*selection, *stockFit, *exporter, *visibility,
+                                                      generationTabs())),
       measures(std::make_unique<FeatureMeasures>(same2DCircleGroups))
 {
     Sigs* hub = Sigs::get();

@@ -4,12 +4,15 @@
 // workspace's generator of its kind, and keeps the preview meshes and the
 // machining time the generator reports with the operation. The facade's
 // generation members forward here, one file per kind of operation
-// (ToolpathGeneration*.cpp); the codes they return are the facade's.
+// (ToolpathGeneration*.cpp); the codes they return are the facade's. It
+// holds the facade's collaborators it uses, not the facade.
 
 #include "workspace/CarveDepthStop.h"
+#include "workspace/GenerationTabs.h"
 
 #include <QStringList>
 
+#include <utility>
 #include <vector>
 
 class Chamfer2DPath;
@@ -18,7 +21,6 @@ class Contour2DPath;
 class Contour3DPath;
 class Drill2DPath;
 class Drill3DPath;
-class Interaction;
 class LaserImagePath;
 class LaserVectorPath;
 class Mesh;
@@ -29,6 +31,7 @@ class RotationReliefPath;
 class SceneExport;
 class SceneSelection;
 class SceneStockFit;
+class SceneVisibility;
 class TangentialCutPath;
 class Thread2DPath;
 class Thread3DPath;
@@ -38,9 +41,11 @@ struct ContourParam;
 class ToolpathGeneration
 {
 public:
-    ToolpathGeneration(Interaction& facade, const SceneSelection& selection,
-                       const SceneStockFit& stockFit, const SceneExport& exporter)
-        : facade(facade), selection(selection), stockFit(stockFit), exporter(exporter)
+    ToolpathGeneration(const SceneSelection& selection, const SceneStockFit& stockFit,
+                       const SceneExport& exporter, SceneVisibility& visibility,
+                       GenerationTabs tabs)
+        : selection(selection), stockFit(stockFit), exporter(exporter), visibility(visibility),
+          holdingTabs(std::move(tabs))
     {
     }
 
@@ -99,12 +104,14 @@ private:
     int contour3DRun(Contour3DPath* path, const std::vector<Mesh*>& outlines, ContourParam& p,
                      bool clearing);
 
-    Interaction& facade;
     // The operation's meshes, resolved from its ids.
     const SceneSelection& selection;
     // The stock's box and bottom in the active coordinate.
     const SceneStockFit& stockFit;
     // The machining time of the kinds whose generators time nothing.
     const SceneExport& exporter;
+    // Hides a contour's tab markers after its run.
+    SceneVisibility& visibility;
+    GenerationTabs holdingTabs;
     CarveDepthStop carveStop;
 };

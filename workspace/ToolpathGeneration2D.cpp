@@ -12,9 +12,9 @@
 #include "toolpath/gcode/ContourParamFill.h"
 #include "workspace/Application.h"
 #include "workspace/GenerationRun.h"
-#include "workspace/Interaction.h"
 #include "workspace/RecordConversions.h"
 #include "workspace/SceneSelection.h"
+#include "workspace/SceneVisibility.h"
 
 #include <vector>
 
@@ -69,7 +69,7 @@ int ToolpathGeneration::contour2D(Contour2DPath* path)
     if (!fillContourParamRamp(p, path->getRamping()))
         return -3;
 
-    facade.ensureContour2DDefaultSupports(path);
+    holdingTabs.ensureDefaults(path);
     p.supports = supportVector(path->getSupportList());
 
     PathGenerator& generator = *app->pathGenerator;
@@ -82,7 +82,7 @@ int ToolpathGeneration::contour2D(Contour2DPath* path)
 
     const QList<support> supports = path->getSupportList();
     if (!supports.isEmpty())
-        facade.showOrhideSupportMeshes(supports, false);
+        visibility.showTabMarkers(supports, false);
     return result;
 }
 

@@ -12,7 +12,6 @@
 #include "toolpath/heightmap/pocket/Pocket3DGenerator.h"
 #include "workspace/Application.h"
 #include "workspace/GenerationRun.h"
-#include "workspace/Interaction.h"
 #include "workspace/RecordConversions.h"
 #include "workspace/SceneSelection.h"
 #include "workspace/SceneStockFit.h"

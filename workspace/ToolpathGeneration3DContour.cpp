@@ -18,7 +18,6 @@
 #include "toolpath/gcode/ContourParamFill.h"
 #include "workspace/Application.h"
 #include "workspace/GenerationRun.h"
-#include "workspace/Interaction.h"
 #include "workspace/RecordConversions.h"
 #include "workspace/SceneSelection.h"
 #include "workspace/SceneStockFit.h"
@@ -104,7 +103,7 @@ bool ToolpathGeneration::contour3DClearing(Contour3DPath* path, ContourParam& p)
     if (!fillContourParamRamp(p, path->getRamping()))
         return false;
     // A cleared area keeps no holding tabs.
-    facade.clearSupportFromMeshes(path);
+    holdingTabs.clearMarkers(path);
     path->setSupportMeshesuuid({});
     path->setSupportList({});
     return true;

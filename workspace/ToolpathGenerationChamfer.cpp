@@ -13,7 +13,6 @@
 #include "toolpath/gcode/ContourParamFill.h"
 #include "workspace/Application.h"
 #include "workspace/GenerationRun.h"
-#include "workspace/Interaction.h"
 #include "workspace/RecordConversions.h"
 #include "workspace/SceneSelection.h"
 #include "workspace/StepFaceLoan.h"

@@ -11,7 +11,6 @@
 #include "toolpath/special/LaserPathGenerator.h"
 #include "workspace/Application.h"
 #include "workspace/GenerationRun.h"
-#include "workspace/Interaction.h"
 #include "workspace/SceneExport.h"
 #include "workspace/SceneSelection.h"
 

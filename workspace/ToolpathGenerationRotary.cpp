@@ -9,7 +9,6 @@
 #include "toolpath/heightmap/rotary/Rotation4dGenerator.h"
 #include "workspace/Application.h"
 #include "workspace/GenerationRun.h"
-#include "workspace/Interaction.h"
 #include "workspace/RecordConversions.h"
 #include "workspace/SceneSelection.h"
 #include "workspace/StepFaceLoan.h"

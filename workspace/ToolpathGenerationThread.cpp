@@ -15,7 +15,6 @@
 #include "toolpath/special/VPathGenerator.h"
 #include "workspace/Application.h"
 #include "workspace/GenerationRun.h"
-#include "workspace/Interaction.h"
 #include "workspace/RecordConversions.h"
 #include "workspace/SceneSelection.h"
 #include "workspace/SceneStockFit.h"
