@@ -292,16 +292,15 @@ struct AboutTheAxis
     glm::vec2 axis{0.0f};
 };
 
-std::optional<AboutTheAxis> aboutTheStockAxis(Interaction& facade,
-                                              const std::vector<std::string>& ids)
+std::optional<AboutTheAxis> aboutTheStockAxis(const std::vector<std::string>& ids)
 {
-    Scene* scene = facade.getScene();
+    Scene* scene = WorkspaceServices::get().scene();
     AxisNodeMesh* node = meshdepths::activeFrame(scene);
     if (ids.empty() || !node)
         return std::nullopt;
     const StockInfo& stock = ProjectManager::getInstance().getProjectInfo().stStockInfo;
-    const glm::AABB stockBox = facade.buildStockAABBInCoordFromSize(
-        scene, stock.length, stock.width, stock.height, stock.diameter);
+    const glm::AABB stockBox =
+        SceneStockFit::stockBoxOfSize(scene, stock.length, stock.width, stock.height);
     if (stockBox.isEmpty())
         return std::nullopt;
     const glm::vec3 centre = stockBox.getCenter();
@@ -311,17 +310,17 @@ std::optional<AboutTheAxis> aboutTheStockAxis(Interaction& facade,
 
 } // namespace
 
-double modelsRadialReach(Interaction& facade, const std::vector<std::string>& ids)
+double modelsRadialReach(const std::vector<std::string>& ids)
 {
-    const std::optional<AboutTheAxis> about = aboutTheStockAxis(facade, ids);
+    const std::optional<AboutTheAxis> about = aboutTheStockAxis(ids);
     const std::optional<double> reach =
         about ? RotaryCutDepth::largestRadius(about->triangles, about->axis) : std::nullopt;
     return reach ? *reach : Interaction::kNoDepth;
 }
 
-double modelsWallDepth(Interaction& facade, const std::vector<std::string>& ids)
+double modelsWallDepth(const std::vector<std::string>& ids)
 {
-    const std::optional<AboutTheAxis> about = aboutTheStockAxis(facade, ids);
+    const std::optional<AboutTheAxis> about = aboutTheStockAxis(ids);
     if (!about)
         return Interaction::kNoDepth;
     const std::optional<double> smallest =

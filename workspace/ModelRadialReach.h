@@ -1,16 +1,15 @@
 #pragma once
 // How far the models reach from the rotary axis of a four-axis job's stock
 // (through the stock's centre, parallel to X), for the check that a part
-// fits its bar.
+// fits its bar. Both read the bound workspace's scene and the project's
+// stock.
 
 #include <string>
 #include <vector>
 
-class Interaction;
-
 // The farthest corner of the models' triangles from that axis, in the
 // active frame; Interaction::kNoDepth without models, frame or stock.
-double modelsRadialReach(Interaction& facade, const std::vector<std::string>& ids);
+double modelsRadialReach(const std::vector<std::string>& ids);
 
 // The tallest wall a four-axis roughing cutter's side meets on the models:
 // their relief about that axis (the farthest corner less the smallest outer
@@ -18,4 +17,4 @@ double modelsRadialReach(Interaction& facade, const std::vector<std::string>& id
 // The radial layers clear the bar round the part before going deeper, so
 // only the part's own relief stands beside the cutter. kNoDepth without
 // models, frame or stock.
-double modelsWallDepth(Interaction& facade, const std::vector<std::string>& ids);
+double modelsWallDepth(const std::vector<std::string>& ids);

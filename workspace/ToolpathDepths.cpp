@@ -1,19 +1,18 @@
 #include "workspace/ToolpathDepths.h"
 
+#include "commands/WorkspaceServices.h"
 #include "model/Paths.h"
 #include "render/core/Geometry.h"
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
-#include "workspace/Interaction.h"
 
 #include <algorithm>
 #include <limits>
 
-std::map<int, double> deepestCutsBelowStockTop(Interaction& facade, const Paths& path)
+std::map<int, double> deepestCutsBelowStockTop(const glm::AABB& stock, const Paths& path)
 {
     std::map<int, double> deepest;
-    Scene* scene = facade.getScene();
-    const glm::AABB stock = facade.getStockAABBInCoord();
+    Scene* scene = WorkspaceServices::get().scene();
     if (!scene || stock.isEmpty())
         return deepest;
     const double top = static_cast<double>(stock.max.z);

@@ -7,7 +7,10 @@
 
 #include <map>
 
-class Interaction;
+#include "geometry/Aabb.h"
+
 class Paths;
 
-std::map<int, double> deepestCutsBelowStockTop(Interaction& facade, const Paths& path);
+// `stockBox` is the stock's box in the active coordinate; nothing without
+// it or without the bound workspace's scene.
+std::map<int, double> deepestCutsBelowStockTop(const glm::AABB& stockBox, const Paths& path);

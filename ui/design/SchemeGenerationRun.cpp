@@ -266,7 +266,7 @@ bool SchemeGenerationRun::setupStep()
     project.stModelInfo.requiredCutDepth =
         static_cast<float>(m_in.facade->getRequiredCutDepth(modelMeshes));
     project.stModelInfo.wallDepth =
-        project.b4DType ? static_cast<float>(modelsWallDepth(*m_in.facade, modelMeshes)) : -1.0f;
+        project.b4DType ? static_cast<float>(modelsWallDepth(modelMeshes)) : -1.0f;
     if (ProjectDefaultConfigManager* defaults = ProjectDefaultConfigManager::getInstance())
         defaults->saveFromProjectInfo(project);
     if (scheme == SchemeType::CNC3D)
@@ -627,8 +627,8 @@ int SchemeGenerationRun::generateOne(Paths* path, const std::vector<std::string>
         // A relief finds its own bottom: the toolpath made tells how deep
         // its cutter's flute must reach.
         if (result == 0) {
-            const QStringList short_ =
-                deepestCutFindings(*path, deepestCutsBelowStockTop(*m_in.facade, *path));
+            const QStringList short_ = deepestCutFindings(
+                *path, deepestCutsBelowStockTop(m_in.facade->getStockAABBInCoord(), *path));
             if (!short_.isEmpty()) {
                 m_itemRefusal = short_.join(QLatin1Char('\n'));
                 result = kSchemeCutterShort;
