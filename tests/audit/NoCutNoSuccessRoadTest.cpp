@@ -157,8 +157,8 @@ TEST_P(NoCutNoSuccess, EveryGreenOperationCutsAndEveryThroughHoleIsCutOrNamed)
 }
 
 INSTANTIATE_TEST_SUITE_P(Plates, NoCutNoSuccess,
-                         ::testing::ValuesIn(audit::runCases<std::uint32_t>({1, 2},
-                                                                            // In scripts/audit.
-                                                                            {3, 4, 5, 6})));
+                         // CI takes a shallow plate and a deep one; scripts/audit the
+                         // others.
+                         ::testing::ValuesIn(audit::runCases<std::uint32_t>({1, 2}, {3, 4, 5, 6})));
 
 } // namespace
