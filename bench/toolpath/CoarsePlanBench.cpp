@@ -91,7 +91,7 @@ void BM_PlanRoughing(benchmark::State& state)
         FourAxis::SetReportSink([](FourAxis::ReportStream, const std::string&) {});
     const CoarsePath4d::Planner planner(pipelineSettings());
     for (auto _ : state) {
-        const CoarsePath4d::PlanningResult r = planner.Plan(shaft(), true);
+        const CoarsePath4d::RoughingPlanningResult r = planner.Plan(shaft(), true);
         planTimes[threads] = {r.RoughingSurfaceSeconds,    r.RoughingGridSeconds,
                               r.RoughingPathSearchSeconds, r.RoughingAssemblySeconds,
                               r.PlanningSeconds,           r.RoughingPoseCount};

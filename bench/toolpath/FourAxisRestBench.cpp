@@ -74,7 +74,7 @@ struct CProfileRest
                 {frame.rotation * t.v0, frame.rotation * t.v1, frame.rotation * t.v2});
         Path4d::SliceSettings settings;
         settings.LayerHeight = 0.5f;
-        Path4d::PlanningResult input;
+        Path4d::RoughingPlanningResult input;
         for (const RoughingLayer& layer :
              road::openPieceLayers(Path4d::SliceTrianglesByLayer(settings, planning))) {
             for (Clipper2Lib::PathD loop : Clipper2Lib::InflatePaths(
@@ -113,7 +113,7 @@ struct CProfileRest
         p.ToolLength = 10.0f;
         p.RoughingStepover = 0.5f;
         p.RoughingSegmentSpacing = 0.2f;
-        const Path4d::PlanningResult offsets =
+        const Path4d::RoughingPlanningResult offsets =
             Path4d::Planner(p).BuildMiddleOffsets(input, nullptr);
         selection =
             Path4d::MiddleToolThreeSliceData::Select(offsets, {}, kBenchToolRadius, 10.0f, true);

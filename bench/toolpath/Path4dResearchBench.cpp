@@ -80,7 +80,7 @@ void BM_ZxASurfaceFieldAndGrids(benchmark::State& state)
     omp_set_num_threads(state.range(0) == 0 ? omp_get_num_procs() : 1);
     const auto quiet = FourAxis::SetReportSink([](FourAxis::ReportStream, const std::string&) {});
     for (auto _ : state) {
-        Path4d::PlanningResult result;
+        Path4d::RoughingPlanningResult result;
         result.Layers = envelope.layers;
         result.CylinderStockRadius = kStockRadius;
         const auto components = Path4d::PlanZxACoverage(result, roughingTool(), envelope.layers);

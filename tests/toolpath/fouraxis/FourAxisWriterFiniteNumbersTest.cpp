@@ -79,7 +79,7 @@ void writeMiddle(double value, const std::string& file)
 
 void writeRoughing(double value, const std::string& file)
 {
-    CoarsePath4d::PlanningResult result;
+    CoarsePath4d::RoughingPlanningResult result;
     result.Poses.resize(3);
     result.Poses[0].ToolPosition = {float(value), 0.0f, 0.0f};
     result.Poses[1].ToolPosition = {float(value), 0.0f, 3.0f};

@@ -89,12 +89,12 @@ void sumLayerPhase(PlanningResult& result)
     for (const LayerStatistics& stats : result.layer_stats) {
         result.accessibility_cpu_seconds += stats.accessibility_seconds;
         result.decomposition_cpu_seconds += stats.decomposition_seconds;
-        result.closed_decomposition_cpu_seconds += stats.closed_decomposition_seconds;
-        result.split_cpu_seconds += stats.split_seconds;
-        result.bvh_build_cpu_seconds += stats.bvh_build_seconds;
-        result.bvh_nodes_visited += stats.bvh_nodes_visited;
-        result.bvh_profile_pruned += stats.bvh_profile_pruned;
-        result.bvh_exact_tests += stats.bvh_exact_tests;
+        result.backbone.closed_decomposition_cpu_seconds += stats.closed_decomposition_seconds;
+        result.backbone.split_cpu_seconds += stats.split_seconds;
+        result.backbone.bvh_build_cpu_seconds += stats.bvh_build_seconds;
+        result.backbone.bvh_nodes_visited += stats.bvh_nodes_visited;
+        result.backbone.bvh_profile_pruned += stats.bvh_profile_pruned;
+        result.backbone.bvh_exact_tests += stats.bvh_exact_tests;
     }
 }
 
@@ -102,14 +102,14 @@ void findSlowestLayer(PlanningResult& result,
                       const std::vector<detail::PreparationStatistics>& preparation)
 {
     for (const LayerStatistics& stats : result.layer_stats) {
-        if (!(stats.layer_seconds > result.slowest_layer_seconds))
+        if (!(stats.layer_seconds > result.backbone.slowest_layer_seconds))
             continue;
-        result.slowest_layer_seconds = stats.layer_seconds;
-        result.slowest_layer = stats.layer;
-        result.slowest_layer_atoms = stats.atomic_segments;
+        result.backbone.slowest_layer_seconds = stats.layer_seconds;
+        result.backbone.slowest_layer = stats.layer;
+        result.backbone.slowest_layer_atoms = stats.atomic_segments;
         for (const detail::PreparationStatistics& kept : preparation)
             if (kept.layer == stats.layer) {
-                result.slowest_layer_collision_atoms = kept.collision_edges;
+                result.backbone.slowest_layer_collision_atoms = kept.collision_edges;
                 break;
             }
     }
@@ -150,10 +150,10 @@ PlanningResult Planner::ComputeClosedBackboneContours(const LayerContourMap& clo
         for (const auto& [index, contours] : sliceContours)
             movedSlices[index] = FourAxis::detail::TransformedContours(contours, result.rotation,
                                                                        result.planning_translation);
-    result.collision_transform_seconds = SecondsSince(t);
+    result.backbone.collision_transform_seconds = SecondsSince(t);
     t = SteadyClock::now();
     const std::vector<detail::CollisionSlice> slices = detail::OrderedCollisionSlices(movedSlices);
-    result.collision_slice_order_seconds = SecondsSince(t);
+    result.backbone.collision_slice_order_seconds = SecondsSince(t);
 
     const SteadyClock::time_point preparationStart = SteadyClock::now();
     std::vector<LayerContourMap::const_iterator> entries;
@@ -179,12 +179,12 @@ PlanningResult Planner::ComputeClosedBackboneContours(const LayerContourMap& clo
     }
     result.preparation_seconds = SecondsSince(entry);
     result.build_seconds = result.preparation_seconds;
-    result.layer_preparation_wall_seconds = SecondsSince(preparationStart);
+    result.backbone.layer_preparation_wall_seconds = SecondsSince(preparationStart);
     for (const detail::PreparationStatistics& stats : kept) {
-        result.closed_transform_cpu_seconds += stats.closed_transform_seconds;
-        result.planning_layer_cpu_seconds += stats.planning_layer_seconds;
-        result.collision_collection_cpu_seconds += stats.collision_collection_seconds;
-        result.collision_layer_cpu_seconds += stats.collision_layer_seconds;
+        result.backbone.closed_transform_cpu_seconds += stats.closed_transform_seconds;
+        result.backbone.planning_layer_cpu_seconds += stats.planning_layer_seconds;
+        result.backbone.collision_collection_cpu_seconds += stats.collision_collection_seconds;
+        result.backbone.collision_layer_cpu_seconds += stats.collision_layer_seconds;
     }
     if (result.layers.empty())
         throw std::runtime_error("Closed contours produced no valid backbone layers");
@@ -197,14 +197,16 @@ PlanningResult Planner::ComputeClosedBackboneContours(const LayerContourMap& clo
         const auto i = std::size_t(k);
         backboneLayerPhase(result, i, collisionLayers[i], kept[i], profiles, tapered, *this);
     });
-    result.layer_phase_wall_seconds = SecondsSince(phase);
+    result.backbone.layer_phase_wall_seconds = SecondsSince(phase);
     sumLayerPhase(result);
     result.total_seconds = SecondsSince(entry);
     findSlowestLayer(result, kept);
-    result.instrumented_seconds =
-        result.collision_transform_seconds + result.collision_slice_order_seconds +
-        result.layer_preparation_wall_seconds + result.layer_phase_wall_seconds;
-    result.unaccounted_seconds = result.total_seconds - result.instrumented_seconds;
+    result.backbone.instrumented_seconds = result.backbone.collision_transform_seconds +
+                                           result.backbone.collision_slice_order_seconds +
+                                           result.backbone.layer_preparation_wall_seconds +
+                                           result.backbone.layer_phase_wall_seconds;
+    result.backbone.unaccounted_seconds =
+        result.total_seconds - result.backbone.instrumented_seconds;
     FourAxis::Report(FourAxis::ReportStream::Output, FinishBackboneReport(result));
     return result;
 }

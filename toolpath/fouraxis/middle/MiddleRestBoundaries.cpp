@@ -52,8 +52,8 @@ RestBoundaryLayer restBoundaryOf(std::int32_t layer, const RestLoopMap& loops)
 
 } // namespace
 
-std::vector<RestBoundaryLayer> BuildRestBoundaries(const Path4d::PlanningResult& planningInput,
-                                                   const RestLoopMap& loops)
+std::vector<RestBoundaryLayer>
+BuildRestBoundaries(const Path4d::RoughingPlanningResult& planningInput, const RestLoopMap& loops)
 {
     std::vector<RestBoundaryLayer> results(planningInput.Layers.size());
     FourAxis::ParallelForLowestError(std::int64_t(results.size()), 1, [&](std::int64_t i) {
@@ -81,7 +81,7 @@ MiddleRestBoundaries BuildMiddleRestBoundaries(const MdsLayerSet& boundaryA,
     }
 
     MiddleRestBoundaries out;
-    Path4d::PlanningResult& input = out.planningInput;
+    Path4d::RoughingPlanningResult& input = out.planningInput;
     input.Frame = frame;
     input.SelectedRotationAxis = slices.direction;
     input.CylinderStockRadius = stockRadius;

@@ -29,7 +29,7 @@ struct RestBoundaryLayer
 
 struct MiddleRestBoundaries
 {
-    Path4d::PlanningResult planningInput;
+    Path4d::RoughingPlanningResult planningInput;
     Path4d::RestPolygonsByLayer restPaths;       // layer index -> rest paths
     std::unordered_set<std::int32_t> restLayers; // a rest path of at least 0.05 mm^2
 };
@@ -39,8 +39,8 @@ using RestLoopMap = std::unordered_map<std::int32_t, Clipper2Lib::PathD>;
 
 // The rest paths of every layer of the planning input, in parallel. The
 // error of the lowest failing layer is thrown, whatever the schedule.
-std::vector<RestBoundaryLayer> BuildRestBoundaries(const Path4d::PlanningResult& planningInput,
-                                                   const RestLoopMap& loops);
+std::vector<RestBoundaryLayer>
+BuildRestBoundaries(const Path4d::RoughingPlanningResult& planningInput, const RestLoopMap& loops);
 
 // Throws std::runtime_error with the messages of MiddleStageMessages.
 MiddleRestBoundaries BuildMiddleRestBoundaries(const MdsLayerSet& boundaryA,

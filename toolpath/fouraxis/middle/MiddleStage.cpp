@@ -100,7 +100,7 @@ MiddleStageResult RunMiddleStage(const FourAxisMesh& mesh, const SlicedContours&
 
     const FourAxis::SteadyClock::time_point offsetStart = FourAxis::SteadyClock::now();
     const Path4d::Planner restPlanner(MiddleRestPlannerParameters(middle));
-    Path4d::PlanningResult offsets =
+    Path4d::RoughingPlanningResult offsets =
         restPlanner.BuildMiddleOffsets(rest.planningInput, &rest.restLayers);
     KeepRestLayerPoses(offsets, rest.restLayers);
     working.offsetSeconds = FourAxis::SecondsSince(offsetStart);

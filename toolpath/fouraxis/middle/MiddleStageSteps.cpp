@@ -100,7 +100,7 @@ void CheckBoundaryA(MdsLayerSet& boundaryA, const SlicedContours& slices)
     }
 }
 
-void KeepRestLayerPoses(Path4d::PlanningResult& offsets,
+void KeepRestLayerPoses(Path4d::RoughingPlanningResult& offsets,
                         const std::unordered_set<std::int32_t>& restLayers)
 {
     std::vector<Path4d::ToolPose>& poses = offsets.Poses;

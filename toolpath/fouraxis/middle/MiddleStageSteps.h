@@ -37,7 +37,7 @@ void CheckBoundaryA(MdsLayerSet& boundaryA, const SlicedContours& slices);
 
 // Drops the poses of layers that hold no rest, keeping the order, and
 // recounts the finishing poses.
-void KeepRestLayerPoses(Path4d::PlanningResult& offsets,
+void KeepRestLayerPoses(Path4d::RoughingPlanningResult& offsets,
                         const std::unordered_set<std::int32_t>& restLayers);
 
 // A colliding base pose or bridge stops the stage (BasePathCollides);

@@ -253,7 +253,7 @@ GenerateResult generateGCodeImpl(const GenerateConfig& c)
     std::string roughProgram;
     {
         const CoarsePath4d::Planner planner(parameters);
-        const CoarsePath4d::PlanningResult plan =
+        const CoarsePath4d::RoughingPlanningResult plan =
             planner.Plan(CoarsePath4d::TriangleMesh{mesh.vertices, mesh.triangles}, true);
         if (plan.RoughingPoseCount == 0)
             throw std::runtime_error(messages::kNoRoughing);

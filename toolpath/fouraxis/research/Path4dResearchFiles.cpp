@@ -47,8 +47,8 @@ const char* roughingStrategyWord(RoughingStrategyKind strategy)
     return strategy == RoughingStrategyKind::Axial ? "axial" : "rotary";
 }
 
-void appendHeader(fmt::memory_buffer& out, const PlanningResult& r, const RestPlannerParameters& p,
-                  ToolpathKind kind)
+void appendHeader(fmt::memory_buffer& out, const RoughingPlanningResult& r,
+                  const RestPlannerParameters& p, ToolpathKind kind)
 {
     fmt::format_to(std::back_inserter(out),
                    "; Simultaneous four-axis research toolpath ({})\n"
@@ -97,7 +97,7 @@ void appendHeader(fmt::memory_buffer& out, const PlanningResult& r, const RestPl
 
 } // namespace
 
-void WriteCsv(const PlanningResult& result, const std::filesystem::path& path)
+void WriteCsv(const RoughingPlanningResult& result, const std::filesystem::path& path)
 {
     fmt::memory_buffer out;
     fmt::format_to(std::back_inserter(out),
@@ -115,7 +115,7 @@ void WriteCsv(const PlanningResult& result, const std::filesystem::path& path)
     WriteResearchFile(path, out, "Unable to write CSV file: ");
 }
 
-void WriteGCode(const PlanningResult& result, const RestPlannerParameters& parameters,
+void WriteGCode(const RoughingPlanningResult& result, const RestPlannerParameters& parameters,
                 const std::filesystem::path& path, ToolpathKind kind)
 {
     // Checked before anything is written: a program without its path block
@@ -153,7 +153,7 @@ void WriteGCode(const PlanningResult& result, const RestPlannerParameters& param
     WriteResearchFile(path, out, "Unable to write G-code file: ");
 }
 
-void WriteSummary(const PlanningResult& r, const RestPlannerParameters& p,
+void WriteSummary(const RoughingPlanningResult& r, const RestPlannerParameters& p,
                   const std::filesystem::path& path)
 {
     fmt::memory_buffer out;

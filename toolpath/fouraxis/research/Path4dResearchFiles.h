@@ -11,13 +11,13 @@ namespace Path4d {
 // Write failures throw std::runtime_error "Unable to write CSV file: ",
 // "Unable to write G-code file: " or "Unable to write summary file: " with
 // the path, the old file kept.
-void WriteCsv(const PlanningResult& result, const std::filesystem::path& path);
+void WriteCsv(const RoughingPlanningResult& result, const std::filesystem::path& path);
 // The program holds the poses of one kind; a result without any throws
 // "Requested toolpath kind has no poses: " with the path before a file is
 // touched.
-void WriteGCode(const PlanningResult& result, const RestPlannerParameters& parameters,
+void WriteGCode(const RoughingPlanningResult& result, const RestPlannerParameters& parameters,
                 const std::filesystem::path& path, ToolpathKind kind);
-void WriteSummary(const PlanningResult& result, const RestPlannerParameters& parameters,
+void WriteSummary(const RoughingPlanningResult& result, const RestPlannerParameters& parameters,
                   const std::filesystem::path& path);
 
 } // namespace Path4d

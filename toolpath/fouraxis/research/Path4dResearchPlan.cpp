@@ -29,11 +29,10 @@ namespace {
 using FourAxis::Report;
 using FourAxis::ReportStream;
 
-std::vector<std::vector<ToolPose>>
-researchAxialRoughing(PlanningResult& result, const CoarsePath4d::RoughingPlannerParameters& p,
-                      const CoarsePath4d::RoughingPlannerParameters& roughing,
-                      const std::vector<GeometryProcess::MeshSlicer::Triangle>& triangles,
-                      bool rawSlices)
+std::vector<std::vector<ToolPose>> researchAxialRoughing(
+    RoughingPlanningResult& result, const CoarsePath4d::RoughingPlannerParameters& p,
+    const CoarsePath4d::RoughingPlannerParameters& roughing,
+    const std::vector<GeometryProcess::MeshSlicer::Triangle>& triangles, bool rawSlices)
 {
     Report(ReportStream::Output,
            fmt::format("Building radial roughing safety envelope at {} mm...\n", p.LayerHeight));
@@ -45,7 +44,7 @@ researchAxialRoughing(PlanningResult& result, const CoarsePath4d::RoughingPlanne
     return PlanZxACoverage(result, roughing, rawSlices ? result.Layers : sliced);
 }
 
-void assembleResearchRoughing(PlanningResult& result, const RestPlannerParameters& planner,
+void assembleResearchRoughing(RoughingPlanningResult& result, const RestPlannerParameters& planner,
                               const CoarsePath4d::RoughingPlannerParameters& p,
                               const CoarsePath4d::RoughingPlannerParameters& roughing,
                               const CoarsePath4d::PlanSegmentIndex& index,
@@ -74,11 +73,11 @@ void assembleResearchRoughing(PlanningResult& result, const RestPlannerParameter
 
 } // namespace
 
-PlanningResult Plan(const Planner& planner, const TriangleMesh& mesh, bool rawSlices)
+RoughingPlanningResult Plan(const Planner& planner, const TriangleMesh& mesh, bool rawSlices)
 {
     const auto start = FourAxis::SteadyClock::now();
     const CoarsePath4d::RoughingPlannerParameters p = CoarsePlanSettings(planner.Parameters());
-    PlanningResult result;
+    RoughingPlanningResult result;
     result.OpenMpWorkers = omp_get_max_threads();
 
     const glm::vec3 direction = CoarsePath4d::ChooseSliceDirection(p, mesh);

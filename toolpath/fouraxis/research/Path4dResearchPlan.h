@@ -13,6 +13,6 @@ namespace Path4d {
 // slicing produced no valid contours", the lowest failing layer's or
 // slice's error, the assembly's errors, and std::length_error "Radial
 // roughing grid exceeds the supported cell count"; no partial result.
-PlanningResult Plan(const Planner& planner, const TriangleMesh& mesh, bool rawSlices);
+RoughingPlanningResult Plan(const Planner& planner, const TriangleMesh& mesh, bool rawSlices);
 
 } // namespace Path4d

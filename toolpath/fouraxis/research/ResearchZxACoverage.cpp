@@ -58,7 +58,7 @@ public:
     }
 
     // false when the layer has no free cell: the descent ends there.
-    bool Run(std::int32_t k, float radius, PlanningResult& out)
+    bool Run(std::int32_t k, float radius, RoughingPlanningResult& out)
     {
         k_ = k;
         r_ = radius;
@@ -345,7 +345,8 @@ void MergeCollinearCoveragePoses(std::vector<ToolPose>& c)
 }
 
 std::vector<std::vector<ToolPose>>
-PlanZxACoverage(PlanningResult& result, const CoarsePath4d::RoughingPlannerParameters& roughing,
+PlanZxACoverage(RoughingPlanningResult& result,
+                const CoarsePath4d::RoughingPlannerParameters& roughing,
                 const std::vector<RoughingLayer>& envelope)
 {
     const float tool = roughing.RoughingToolRadius;

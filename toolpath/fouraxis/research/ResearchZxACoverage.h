@@ -37,7 +37,8 @@ void MergeCollinearCoveragePoses(std::vector<ToolPose>& component);
 // roughing grid exceeds the supported cell count" before allocating a grid
 // or field of more than 2^26 cells.
 std::vector<std::vector<ToolPose>>
-PlanZxACoverage(PlanningResult& result, const CoarsePath4d::RoughingPlannerParameters& roughing,
+PlanZxACoverage(RoughingPlanningResult& result,
+                const CoarsePath4d::RoughingPlannerParameters& roughing,
                 const std::vector<RoughingLayer>& envelope);
 
 } // namespace Path4d

@@ -16,8 +16,9 @@ namespace Path4d {
 
 namespace {
 
-PlanningResult withPathsThenInput(PlanningResult result, std::vector<std::vector<ToolPose>> paths,
-                                  const PlanningResult& input)
+RoughingPlanningResult withPathsThenInput(RoughingPlanningResult result,
+                                          std::vector<std::vector<ToolPose>> paths,
+                                          const RoughingPlanningResult& input)
 {
     result.Poses.clear();
     for (auto& path : paths)
@@ -30,10 +31,11 @@ PlanningResult withPathsThenInput(PlanningResult result, std::vector<std::vector
 
 } // namespace
 
-PlanningResult Planner::BuildMiddleOffsets(const PlanningResult& input,
-                                           const std::unordered_set<std::int32_t>* slices) const
+RoughingPlanningResult
+Planner::BuildMiddleOffsets(const RoughingPlanningResult& input,
+                            const std::unordered_set<std::int32_t>* slices) const
 {
-    PlanningResult result = input;
+    RoughingPlanningResult result = input;
     result.Poses.clear();
     result.RoughingPoseCount = 0;
     result.FinishingPoseCount = 0;
@@ -67,9 +69,9 @@ PlanningResult Planner::BuildMiddleOffsets(const PlanningResult& input,
 
 namespace CoarsePath4d {
 
-PlanningResult Planner::BuildMiddleOffsets(const PlanningResult& input) const
+RoughingPlanningResult Planner::BuildMiddleOffsets(const RoughingPlanningResult& input) const
 {
-    PlanningResult result = input;
+    RoughingPlanningResult result = input;
     const Path4d::MiddleOffsetInputs gathered = Path4d::GatherMiddleOffsetInputs(result.Layers);
     const Path4d::SegmentBvh globalTree(gathered.AllSegments);
     const Path4d::SliceLoopParameters loopParameters(parameters_);

@@ -21,7 +21,7 @@ public:
     // slices", "Missing slice for middle finishing bridge", "No middle-tool
     // finishing segment for offset pose in slice <n>". Writes one timing
     // line through the four-axis report sink (standard error).
-    static ThreeSliceSelection Select(PlanningResult result, const TriangleMesh& mesh,
+    static ThreeSliceSelection Select(RoughingPlanningResult result, const TriangleMesh& mesh,
                                       float toolRadius, float toolLength, bool offsetsOnly);
 
     // The diagnostic CSV files: the offset poses of nonzero level, the

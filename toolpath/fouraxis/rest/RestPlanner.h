@@ -28,8 +28,8 @@ public:
     // offset poses (kind Roughing), slice after slice, then every input pose
     // in input order; everything else is copied. Throws the first failing
     // slice's std::runtime_error (lowest layer index); no partial result.
-    PlanningResult BuildMiddleOffsets(const PlanningResult& input,
-                                      const std::unordered_set<std::int32_t>* slices) const;
+    RoughingPlanningResult BuildMiddleOffsets(const RoughingPlanningResult& input,
+                                              const std::unordered_set<std::int32_t>* slices) const;
 
 private:
     RestPlannerParameters parameters_;

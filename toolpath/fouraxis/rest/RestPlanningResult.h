@@ -7,7 +7,7 @@
 #include "toolpath/fouraxis/roughing/CoarseTriangleMesh.h"
 
 namespace Path4d {
-using CoarsePath4d::PlanningResult;
+using CoarsePath4d::RoughingPlanningResult;
 using CoarsePath4d::TriangleMesh;
 using FourAxis::LayerStatistics;
 } // namespace Path4d

@@ -22,7 +22,7 @@ namespace {
 
 // Copies what the selection keeps of the input result besides its slices
 // and poses; the cell counts and timings stay 0.
-void copySelectionHeader(const PlanningResult& input, PlanningResult& result)
+void copySelectionHeader(const RoughingPlanningResult& input, RoughingPlanningResult& result)
 {
     result.Frame = input.Frame;
     result.SelectedRotationAxis = input.SelectedRotationAxis;
@@ -77,9 +77,9 @@ void setOffsetAngles(std::vector<ToolPose>& offsets)
 
 } // namespace
 
-ThreeSliceSelection MiddleToolThreeSliceData::Select(PlanningResult input, const TriangleMesh&,
-                                                     float toolRadius, float toolLength,
-                                                     bool offsetsOnly)
+ThreeSliceSelection MiddleToolThreeSliceData::Select(RoughingPlanningResult input,
+                                                     const TriangleMesh&, float toolRadius,
+                                                     float toolLength, bool offsetsOnly)
 {
     std::unordered_set<std::int32_t> finishingSlices;
     for (const ToolPose& pose : input.Poses)
@@ -101,7 +101,7 @@ ThreeSliceSelection MiddleToolThreeSliceData::Select(PlanningResult input, const
     std::unordered_map<std::int32_t, std::size_t> positions(count);
     for (std::size_t p = 0; p < count; ++p)
         positions.emplace(sliceLayers[p], p);
-    PlanningResult& result = selection.Result;
+    RoughingPlanningResult& result = selection.Result;
     copySelectionHeader(input, result);
 
     std::vector<SliceBoundary> boundaries(count);

@@ -48,7 +48,7 @@ struct BridgeSafetyRecord
 
 struct ThreeSliceSelection
 {
-    PlanningResult Result; // restricted to the selected slices
+    RoughingPlanningResult Result; // restricted to the selected slices
     // The offset-loop poses of the selected slices, in input order, with
     // projected and validated tool directions.
     std::vector<ToolPose> RotaryOffsets;

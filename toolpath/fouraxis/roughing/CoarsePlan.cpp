@@ -24,7 +24,7 @@ namespace {
 using FourAxis::Report;
 using FourAxis::ReportStream;
 
-void sliceIntoLayers(PlanningResult& result, const PlanningMesh& planning,
+void sliceIntoLayers(RoughingPlanningResult& result, const PlanningMesh& planning,
                      const RoughingPlannerParameters& p, bool roughingOnly)
 {
     Report(ReportStream::Output, "Slicing mesh...\n");
@@ -40,7 +40,7 @@ void sliceIntoLayers(PlanningResult& result, const PlanningMesh& planning,
         throw std::runtime_error("Mesh slicing produced no valid contours");
 }
 
-void assembleRoughing(PlanningResult& result, const RoughingPlannerParameters& p,
+void assembleRoughing(RoughingPlanningResult& result, const RoughingPlannerParameters& p,
                       const RoughingPlannerParameters& roughing, const PlanSegmentIndex& index,
                       std::vector<std::vector<ToolPose>> components, std::size_t& layerPosition)
 {
@@ -69,11 +69,11 @@ void assembleRoughing(PlanningResult& result, const RoughingPlannerParameters& p
 
 } // namespace
 
-PlanningResult Planner::Plan(const TriangleMesh& mesh, bool roughingOnly) const
+RoughingPlanningResult Planner::Plan(const TriangleMesh& mesh, bool roughingOnly) const
 {
     const auto start = FourAxis::SteadyClock::now();
     const RoughingPlannerParameters& p = parameters_;
-    PlanningResult result;
+    RoughingPlanningResult result;
     result.OpenMpWorkers = omp_get_max_threads();
 
     const glm::vec3 direction = ChooseSliceDirection(p, mesh);

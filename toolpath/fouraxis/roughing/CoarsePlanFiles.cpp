@@ -13,7 +13,8 @@
 
 namespace CoarsePath4d {
 
-void Planner::WriteGCode(const PlanningResult& result, const RoughingPlannerParameters& parameters,
+void Planner::WriteGCode(const RoughingPlanningResult& result,
+                         const RoughingPlannerParameters& parameters,
                          const std::filesystem::path& path, ToolpathKind kind, bool simultaneous)
 {
     // Named by the pose's place in the plan, before the merge renumbers them.
@@ -40,7 +41,7 @@ void Planner::WriteGCode(const PlanningResult& result, const RoughingPlannerPara
         throw std::runtime_error("Failed writing G-code: " + name);
 }
 
-void Planner::WriteSummary(const PlanningResult& result,
+void Planner::WriteSummary(const RoughingPlanningResult& result,
                            const RoughingPlannerParameters& parameters,
                            const std::filesystem::path& path)
 {

@@ -28,7 +28,7 @@ public:
     // std::runtime_error "Mesh slicing produced no valid contours", "Unable
     // to generate a collision-free transfer between slice <a> and slice
     // <b>", and the errors of the stages it runs; no partial result.
-    PlanningResult Plan(const TriangleMesh& mesh, bool roughingOnly) const;
+    RoughingPlanningResult Plan(const TriangleMesh& mesh, bool roughingOnly) const;
 
     // Writes the poses of kind as a four-axis program (simultaneous: A
     // about machine +X, turning moves split into short blocks; else
@@ -38,14 +38,14 @@ public:
     // non-finite coordinate", "Roughing feed must be a finite positive
     // number" and "Failed writing G-code: <path>"; on any of them the file
     // keeps what it held before.
-    static void WriteGCode(const PlanningResult& result,
+    static void WriteGCode(const RoughingPlanningResult& result,
                            const RoughingPlannerParameters& parameters,
                            const std::filesystem::path& path, ToolpathKind kind, bool simultaneous);
 
     // Writes the plan's key lines and per-layer table. Throws
     // std::runtime_error "Unable to write summary file: <path>" when the
     // file cannot be written whole; it then keeps what it held before.
-    static void WriteSummary(const PlanningResult& result,
+    static void WriteSummary(const RoughingPlanningResult& result,
                              const RoughingPlannerParameters& parameters,
                              const std::filesystem::path& path);
 
@@ -53,7 +53,7 @@ public:
     // beside the plan with no caller: every slice with poses of any kind is
     // planned in roughing mode, one after another, with the input's stock
     // cutter radius as the stock. Offset poses first, then the input poses.
-    PlanningResult BuildMiddleOffsets(const PlanningResult& input) const;
+    RoughingPlanningResult BuildMiddleOffsets(const RoughingPlanningResult& input) const;
 
 private:
     RoughingPlannerParameters parameters_;

@@ -1,7 +1,7 @@
 #pragma once
 // What the roughing planner returns: the planning frame, the slices, the tool
 // poses (roughing first, then finishing) and the counters and wall times of
-// the run. The rest planner uses the same record as Path4d::PlanningResult.
+// the run. The rest planner returns the same record.
 
 #include "toolpath/fouraxis/collision/PlanningFrame.h"
 #include "toolpath/fouraxis/contours/LayerStatistics.h"
@@ -17,7 +17,7 @@ namespace CoarsePath4d {
 
 using FourAxis::LayerStatistics;
 
-struct PlanningResult
+struct RoughingPlanningResult
 {
     PlanningFrame Frame; // planning point = rotation * model point + translation
     // The slice direction used, unit, model frame; the rotation maps it to +Z.

@@ -22,7 +22,8 @@ void followPose(std::vector<ToolPose>& circuit, const ToolPose& last)
         pose.UnwrappedAngle += shift;
 }
 
-Path4d::TransferPlan transferInto(const PlanningResult& result, const RoughingPlannerParameters& p,
+Path4d::TransferPlan transferInto(const RoughingPlanningResult& result,
+                                  const RoughingPlannerParameters& p,
                                   const CircuitJoinInputs& inputs, std::size_t from, std::size_t to,
                                   const ToolPose& target)
 {
@@ -56,7 +57,8 @@ std::vector<ToolPose> ReversedCircuit(const std::vector<ToolPose>& circuit)
     return reversed;
 }
 
-void AppendFinishingCircuits(PlanningResult& result, const RoughingPlannerParameters& parameters,
+void AppendFinishingCircuits(RoughingPlanningResult& result,
+                             const RoughingPlannerParameters& parameters,
                              const std::vector<std::vector<ToolPose>>& circuits,
                              const CircuitJoinInputs& inputs, std::size_t& layerPosition)
 {

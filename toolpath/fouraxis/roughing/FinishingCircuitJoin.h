@@ -26,7 +26,8 @@ struct CircuitJoinInputs
 // planner's (the finishing tool). Throws std::runtime_error "Unable to
 // generate a collision-free transfer between slice <a> and slice <b>";
 // Poses then holds the circuits appended before.
-void AppendFinishingCircuits(PlanningResult& result, const RoughingPlannerParameters& parameters,
+void AppendFinishingCircuits(RoughingPlanningResult& result,
+                             const RoughingPlannerParameters& parameters,
                              const std::vector<std::vector<ToolPose>>& circuits,
                              const CircuitJoinInputs& inputs, std::size_t& layerPosition);
 

@@ -128,7 +128,8 @@ void CountCircuitMoves(const std::vector<ToolPose>& q, LayerStatistics& row)
     }
 }
 
-void PlanFinishingLayer(std::size_t i, PlanningResult& result, const RoughingPlannerParameters& p,
+void PlanFinishingLayer(std::size_t i, RoughingPlanningResult& result,
+                        const RoughingPlannerParameters& p,
                         std::vector<std::vector<ToolPose>>& circuits, ClosedEndRule closedEnd)
 {
     const auto start = FourAxis::SteadyClock::now();
@@ -169,7 +170,7 @@ void PlanFinishingLayer(std::size_t i, PlanningResult& result, const RoughingPla
                                  result.Layers.size(), layer.Slice, row.layer_seconds));
 }
 
-void PlanFinishingLayers(PlanningResult& result, const RoughingPlannerParameters& p,
+void PlanFinishingLayers(RoughingPlanningResult& result, const RoughingPlannerParameters& p,
                          std::vector<std::vector<ToolPose>>& circuits, ClosedEndRule closedEnd)
 {
     // The lowest failing layer's error is kept whatever the schedule, and

@@ -21,7 +21,8 @@ enum class ClosedEndRule { TakeClosingPose, KeepLastAngles };
 // writes only slot i of both and its own pieces' reach and use. Layers run
 // in parallel; a failing layer stops the layers above it and the lowest
 // failing layer's error is rethrown.
-void PlanFinishingLayers(PlanningResult& result, const RoughingPlannerParameters& parameters,
+void PlanFinishingLayers(RoughingPlanningResult& result,
+                         const RoughingPlannerParameters& parameters,
                          std::vector<std::vector<ToolPose>>& circuits,
                          ClosedEndRule closedEnd = ClosedEndRule::TakeClosingPose);
 
@@ -29,7 +30,7 @@ void PlanFinishingLayers(PlanningResult& result, const RoughingPlannerParameters
 // "Unknown layer connection strategy", "Unable to close milling path in
 // slice <n>", "Layer milling path did not close in slice <n>" and the
 // errors of the stages it runs.
-void PlanFinishingLayer(std::size_t i, PlanningResult& result,
+void PlanFinishingLayer(std::size_t i, RoughingPlanningResult& result,
                         const RoughingPlannerParameters& parameters,
                         std::vector<std::vector<ToolPose>>& circuits,
                         ClosedEndRule closedEnd = ClosedEndRule::TakeClosingPose);

@@ -95,7 +95,7 @@ void ConnectRoughingComponent(RoughingAssembly& a, std::vector<ToolPose> compone
 {
     if (component.empty())
         return;
-    PlanningResult& result = *a.Result;
+    RoughingPlanningResult& result = *a.Result;
     const std::size_t target = FindLayerPosition(result.Layers, component.front().Slice);
     const bool axial = a.Planner->RoughingStrategy == RoughingStrategyKind::Axial;
     if (axial) {

@@ -16,7 +16,7 @@ namespace CoarsePath4d {
 // driver's and outlives the assembly.
 struct RoughingAssembly
 {
-    PlanningResult* Result = nullptr;                     // Layers read, Poses appended
+    RoughingPlanningResult* Result = nullptr;             // Layers read, Poses appended
     const RoughingPlannerParameters* Planner = nullptr;   // strategy, innermost flag
     const RoughingPlannerParameters* Transfers = nullptr; // safe clearance, transfer tool
     float StockRadius = 0.0f;

@@ -40,7 +40,7 @@ RoughingPlannerParameters RoughingToolParameters(const RoughingPlannerParameters
 }
 
 std::vector<std::vector<ToolPose>>
-PlanRotaryRoughing(const PlanningResult& result, const RoughingPlannerParameters& roughing,
+PlanRotaryRoughing(const RoughingPlanningResult& result, const RoughingPlannerParameters& roughing,
                    const std::vector<std::vector<ToolPose>>& circuits,
                    const PlanSegmentIndex& index)
 {
@@ -68,7 +68,7 @@ PlanRotaryRoughing(const PlanningResult& result, const RoughingPlannerParameters
 }
 
 std::vector<std::vector<ToolPose>>
-PlanAxialRoughing(PlanningResult& result, const RoughingPlannerParameters& planner,
+PlanAxialRoughing(RoughingPlanningResult& result, const RoughingPlannerParameters& planner,
                   const RoughingPlannerParameters& roughing,
                   const std::vector<glm::vec3>& planningVertices,
                   const std::vector<GeometryProcess::MeshSlicer::Triangle>& planningTriangles)

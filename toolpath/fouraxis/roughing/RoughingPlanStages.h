@@ -34,14 +34,14 @@ RoughingPlannerParameters RoughingToolParameters(const RoughingPlannerParameters
 // Closed offset loops per slice, one component per layer, in parallel; the
 // lowest failing layer's error is rethrown.
 std::vector<std::vector<ToolPose>>
-PlanRotaryRoughing(const PlanningResult& result, const RoughingPlannerParameters& roughing,
+PlanRotaryRoughing(const RoughingPlanningResult& result, const RoughingPlannerParameters& roughing,
                    const std::vector<std::vector<ToolPose>>& circuits,
                    const PlanSegmentIndex& index);
 
 // Radial Z x A coverage over a second, finer slicing of the planning
 // triangles; copies the strategy's counters and times into result.
 std::vector<std::vector<ToolPose>>
-PlanAxialRoughing(PlanningResult& result, const RoughingPlannerParameters& planner,
+PlanAxialRoughing(RoughingPlanningResult& result, const RoughingPlannerParameters& planner,
                   const RoughingPlannerParameters& roughing,
                   const std::vector<glm::vec3>& planningVertices,
                   const std::vector<GeometryProcess::MeshSlicer::Triangle>& planningTriangles);

@@ -114,8 +114,8 @@ void appendProgramBlock(std::string& out, ProgramModalState& state, const double
 
 } // namespace
 
-std::vector<const ToolPose*> SelectProgramPoses(const PlanningResult& result, ToolpathKind kind,
-                                                std::uint64_t& merged)
+std::vector<const ToolPose*> SelectProgramPoses(const RoughingPlanningResult& result,
+                                                ToolpathKind kind, std::uint64_t& merged)
 {
     std::vector<const ToolPose*> kept;
     kept.reserve(result.Poses.size());
@@ -139,8 +139,9 @@ std::vector<const ToolPose*> SelectProgramPoses(const PlanningResult& result, To
     return kept;
 }
 
-std::string RoughingProgramHeader(const PlanningResult& r, const RoughingPlannerParameters& p,
-                                  ToolpathKind kind, bool simultaneous, std::uint64_t merged)
+std::string RoughingProgramHeader(const RoughingPlanningResult& r,
+                                  const RoughingPlannerParameters& p, ToolpathKind kind,
+                                  bool simultaneous, std::uint64_t merged)
 {
     std::string out;
     if (simultaneous) {

@@ -20,11 +20,11 @@ namespace CoarsePath4d {
 // gathered: a cutting pose on the straight line between its neighbours at
 // one angle and radius layer is dropped unless it ends an endpoint
 // connection. merged receives the number dropped.
-std::vector<const ToolPose*> SelectProgramPoses(const PlanningResult& result, ToolpathKind kind,
-                                                std::uint64_t& merged);
+std::vector<const ToolPose*> SelectProgramPoses(const RoughingPlanningResult& result,
+                                                ToolpathKind kind, std::uint64_t& merged);
 
 // The header through the "; Modal output" line.
-std::string RoughingProgramHeader(const PlanningResult& result,
+std::string RoughingProgramHeader(const RoughingPlanningResult& result,
                                   const RoughingPlannerParameters& parameters, ToolpathKind kind,
                                   bool simultaneous, std::uint64_t merged);
 

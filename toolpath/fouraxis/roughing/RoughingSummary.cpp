@@ -15,7 +15,7 @@ std::string vectorText(const glm::vec3& v)
 
 } // namespace
 
-std::string RoughingSummaryText(const PlanningResult& r, const RoughingPlannerParameters& p)
+std::string RoughingSummaryText(const RoughingPlanningResult& r, const RoughingPlannerParameters& p)
 {
     std::string out;
     const auto real = [&out](const char* key, double value) {

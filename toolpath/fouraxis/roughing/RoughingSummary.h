@@ -10,7 +10,7 @@
 
 namespace CoarsePath4d {
 
-std::string RoughingSummaryText(const PlanningResult& result,
+std::string RoughingSummaryText(const RoughingPlanningResult& result,
                                 const RoughingPlannerParameters& parameters);
 
 } // namespace CoarsePath4d

@@ -201,14 +201,14 @@ TEST_F(ClosedBackboneFinish, UntaperedLayersGiveOneClosedSegmentEach)
         EXPECT_EQ(stats.split_seconds, 0.0);
         EXPECT_EQ(stats.bvh_build_seconds, 0.0);
     }
-    EXPECT_EQ(result.split_cpu_seconds, 0.0);
-    EXPECT_EQ(result.bvh_nodes_visited, 0u);
-    EXPECT_NEAR(result.instrumented_seconds + result.unaccounted_seconds, result.total_seconds,
-                1e-9);
+    EXPECT_EQ(result.backbone.split_cpu_seconds, 0.0);
+    EXPECT_EQ(result.backbone.bvh_nodes_visited, 0u);
+    EXPECT_NEAR(result.backbone.instrumented_seconds + result.backbone.unaccounted_seconds,
+                result.total_seconds, 1e-9);
     // The slowest layer, when one took time, is one of the layers.
-    if (result.slowest_layer >= 0) {
-        EXPECT_LT(result.slowest_layer, 5);
-        EXPECT_GT(result.slowest_layer_collision_atoms, 0u);
+    if (result.backbone.slowest_layer >= 0) {
+        EXPECT_LT(result.backbone.slowest_layer, 5);
+        EXPECT_GT(result.backbone.slowest_layer_collision_atoms, 0u);
     }
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].rfind("Closed-backbone MDS complete: 5 layers in ", 0), 0u);
@@ -248,9 +248,9 @@ TEST_F(ClosedBackboneFinish, TaperedCutterIsCheckedAgainstNearbySlicesAndSplit)
             EXPECT_FALSE(segment.mesh_verified || segment.fast_verified);
         }
     }
-    EXPECT_EQ(result.bvh_nodes_visited, visited);
+    EXPECT_EQ(result.backbone.bvh_nodes_visited, visited);
     EXPECT_GT(visited, 0u);
-    EXPECT_GT(result.bvh_exact_tests, 0u);
+    EXPECT_GT(result.backbone.bvh_exact_tests, 0u);
     ASSERT_EQ(lines.size(), 1u);
 
     // In fast mode the safe contours stand for the material, and every
@@ -292,24 +292,24 @@ TEST(ClosedBackboneFinishReport, FifteenLines)
     FinishPath4d::PlanningResult r;
     r.layers.resize(3);
     r.total_seconds = 1.23456;
-    r.collision_transform_seconds = 0.001;
-    r.collision_slice_order_seconds = 0.002;
-    r.closed_transform_cpu_seconds = 0.003;
-    r.planning_layer_cpu_seconds = 0.004;
-    r.collision_collection_cpu_seconds = 0.005;
-    r.collision_layer_cpu_seconds = 0.006;
-    r.layer_preparation_wall_seconds = 0.007;
-    r.layer_phase_wall_seconds = 0.008;
+    r.backbone.collision_transform_seconds = 0.001;
+    r.backbone.collision_slice_order_seconds = 0.002;
+    r.backbone.closed_transform_cpu_seconds = 0.003;
+    r.backbone.planning_layer_cpu_seconds = 0.004;
+    r.backbone.collision_collection_cpu_seconds = 0.005;
+    r.backbone.collision_layer_cpu_seconds = 0.006;
+    r.backbone.layer_preparation_wall_seconds = 0.007;
+    r.backbone.layer_phase_wall_seconds = 0.008;
     r.accessibility_cpu_seconds = 0.009;
     r.decomposition_cpu_seconds = 0.010;
-    r.closed_decomposition_cpu_seconds = 0.011;
-    r.split_cpu_seconds = 0.012;
-    r.bvh_build_cpu_seconds = 0.013;
-    r.bvh_nodes_visited = 14;
-    r.bvh_profile_pruned = 15;
-    r.bvh_exact_tests = 16;
-    r.instrumented_seconds = 0.017;
-    r.unaccounted_seconds = -0.0185;
+    r.backbone.closed_decomposition_cpu_seconds = 0.011;
+    r.backbone.split_cpu_seconds = 0.012;
+    r.backbone.bvh_build_cpu_seconds = 0.013;
+    r.backbone.bvh_nodes_visited = 14;
+    r.backbone.bvh_profile_pruned = 15;
+    r.backbone.bvh_exact_tests = 16;
+    r.backbone.instrumented_seconds = 0.017;
+    r.backbone.unaccounted_seconds = -0.0185;
     EXPECT_EQ(FinishPath4d::FinishBackboneReport(r),
               "Closed-backbone MDS complete: 3 layers in 1.235 s\n"
               "  collision contour transform: 0.001 s\n"
@@ -326,10 +326,10 @@ TEST(ClosedBackboneFinishReport, FifteenLines)
               "  BVH nodes visited: 14, profile-pruned: 15, exact primitive tests: 16\n"
               "  slowest layer: -1 (0.000 s, atoms=0, collision atoms=0)\n"
               "  instrumentation covered: 0.017 s, unaccounted: -0.018 s\n");
-    r.slowest_layer = 7;
-    r.slowest_layer_seconds = 0.5;
-    r.slowest_layer_atoms = 40;
-    r.slowest_layer_collision_atoms = 12;
+    r.backbone.slowest_layer = 7;
+    r.backbone.slowest_layer_seconds = 0.5;
+    r.backbone.slowest_layer_atoms = 40;
+    r.backbone.slowest_layer_collision_atoms = 12;
     EXPECT_NE(FinishPath4d::FinishBackboneReport(r).find(
                   "  slowest layer: 7 (0.500 s, atoms=40, collision atoms=12)\n"),
               std::string::npos);

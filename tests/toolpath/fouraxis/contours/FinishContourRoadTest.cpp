@@ -265,7 +265,7 @@ TEST(FinishContourRoad, MeshCheckedModeKeepsOffTheShaft)
         const FinishPath4d::Planner planner = finishRoadPlanner(kind, false);
         const FinishPath4d::PlanningResult result = finishRoadBackbone(planner, maps, 4);
         ASSERT_EQ(result.layers.size(), 1u);
-        EXPECT_GT(result.bvh_exact_tests, 0u);
+        EXPECT_GT(result.backbone.bvh_exact_tests, 0u);
         checkFinishRoad(result, planner, 499, 211);
     }
 }

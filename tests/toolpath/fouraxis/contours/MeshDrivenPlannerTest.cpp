@@ -200,8 +200,8 @@ TEST_F(MeshDrivenPlannerReachable, BothStagesPlanACylinderAlongItsAxis)
         FinishPath4d::Planner(finish).ComputeReachableContours(cylinderMesh());
 
     EXPECT_EQ(a.layers.size(), b.layers.size());
-    EXPECT_EQ(b.slowest_layer, -1);
-    EXPECT_EQ(b.slowest_layer_seconds, 0.0);
+    EXPECT_EQ(b.backbone.slowest_layer, -1);
+    EXPECT_EQ(b.backbone.slowest_layer_seconds, 0.0);
     const std::vector<std::string>* reports[] = {&middleLines, &lines};
     for (const std::vector<std::string>* report : reports) {
         ASSERT_EQ(report->size(), 4u);

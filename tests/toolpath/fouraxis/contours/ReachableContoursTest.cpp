@@ -183,7 +183,7 @@ TEST(ReachableContours, FinishingTwinTakesTheGivenFrame)
         planner.ComputeReachableContours(map, {0, 0, 1}, nullptr);
     EXPECT_EQ(computed.planning_translation, glm::vec3(-25.0f, 0.0f, -3.0f));
     ASSERT_EQ(computed.layers.size(), 3u);
-    EXPECT_EQ(computed.slowest_layer, -1);
+    EXPECT_EQ(computed.backbone.slowest_layer, -1);
     EXPECT_EQ(computed.layer_stats[2].atomic_segments, 44u);
     EXPECT_EQ(computed.layer_stats[2].split_seconds, 0.0);
     EXPECT_TRUE(startsWith(capture.lines.back(), "Safe-contour MDS complete: 3 layers in "));

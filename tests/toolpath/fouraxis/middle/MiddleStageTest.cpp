@@ -195,7 +195,7 @@ TEST(MiddleStage, BoundaryALayersAreProjectedAndMustClose)
 
 TEST(MiddleStage, OnlyRestLayerPosesStayAndTheFinishingPosesAreRecounted)
 {
-    Path4d::PlanningResult offsets;
+    Path4d::RoughingPlanningResult offsets;
     const std::int32_t layers[] = {3, 1, 3, 2, 3};
     const Path4d::ToolpathKind kinds[] = {
         Path4d::ToolpathKind::Roughing, Path4d::ToolpathKind::Finishing,

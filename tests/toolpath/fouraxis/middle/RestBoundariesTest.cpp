@@ -126,7 +126,7 @@ TEST(RestBoundaries, ThePlanningInputFollowsBoundaryAInThePlanningFrame)
     settings.stockRadius = 0.0f;
     settings.stockMargin = 2.0f;
     const MiddleRestBoundaries r = BuildMiddleRestBoundaries(model, slices, frame, mesh, settings);
-    const Path4d::PlanningResult& in = r.planningInput;
+    const Path4d::RoughingPlanningResult& in = r.planningInput;
     ASSERT_EQ(in.Layers.size(), 1u);
     EXPECT_EQ(in.Layers[0].Slice, 2);
     EXPECT_FLOAT_EQ(in.Layers[0].Height, 7.5f);

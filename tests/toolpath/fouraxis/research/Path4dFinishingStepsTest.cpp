@@ -369,7 +369,7 @@ TEST(Path4dFinishingBody, TheLowestFailingLayerWinsOnAnyThreadCount)
     const int threads = omp_get_max_threads();
     for (const int team : {1, 4}) {
         omp_set_num_threads(team);
-        CoarsePath4d::PlanningResult result;
+        CoarsePath4d::RoughingPlanningResult result;
         result.Layers = {squareLayer(1, 0.0f), tubeSlice(3, 5.0f), squareLayer(5, 10.0f),
                          tubeSlice(8, 15.0f)};
         result.LayerStatistics.assign(4, CoarsePath4d::LayerStatistics{});
@@ -471,7 +471,7 @@ TEST(Path4dFinishingRules, LayersWithoutSweepsKeepEmptyLoopsAndStillReport)
         s.Normal = glm::vec3(0.0f, 0.0f, 1.0f);
         axial.Contours.back().push_back(s);
     }
-    CoarsePath4d::PlanningResult result;
+    CoarsePath4d::RoughingPlanningResult result;
     result.Layers = {empty, axial};
     result.LayerStatistics.assign(2, CoarsePath4d::LayerStatistics{});
     std::vector<std::vector<ToolPose>> loops(2, {finishingPose(0, {}, 0.0f)});

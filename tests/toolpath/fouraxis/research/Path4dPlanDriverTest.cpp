@@ -25,8 +25,8 @@ namespace path4dDriverTest {
 namespace shapes = brenwick::test::fouraxis;
 using brenwick::test::coarse::CaughtReports;
 using brenwick::test::coarse::meshOf;
-using Path4d::PlanningResult;
 using Path4d::RestPlannerParameters;
+using Path4d::RoughingPlanningResult;
 using Path4d::ToolpathKind;
 
 // Distance from p (x, y) to the boundary of the rectangle |x| <= a, |y| <= b.
@@ -130,7 +130,7 @@ TEST(Path4dPlanDriver, FrameFollowsTheSliceDirection)
     const auto mesh = meshOf(shapes::boxTriangles({0, 0, 0}, {30, 40, 10}));
     RestPlannerParameters p = driverParameters();
     p.SliceDirection = {0, 0, -1};
-    const PlanningResult turned = Path4d::Plan(Path4d::Planner(p), mesh, true);
+    const RoughingPlanningResult turned = Path4d::Plan(Path4d::Planner(p), mesh, true);
     // The half turn about x: y and z change sign.
     const glm::mat3& r = turned.Frame.rotation;
     for (const glm::vec3& v : {glm::vec3(1, 0, 0), glm::vec3(0, 1, 0), glm::vec3(0, 0, 1)}) {
@@ -150,14 +150,14 @@ TEST(Path4dPlanDriver, FrameFollowsTheSliceDirection)
 
     p.SliceDirection = {0, 0, 1};
     p.CylinderStockRadius = 31.0f;
-    const PlanningResult straight = Path4d::Plan(Path4d::Planner(p), mesh, true);
+    const RoughingPlanningResult straight = Path4d::Plan(Path4d::Planner(p), mesh, true);
     EXPECT_EQ(straight.Frame.rotation, glm::mat3(1.0f));
     EXPECT_FLOAT_EQ(straight.CylinderStockRadius, 31.0f);
 
     // One candidate: the first of the golden-angle spiral.
     p.OptimizeOrientation = true;
     p.OrientationCandidateCount = 1;
-    const PlanningResult one = Path4d::Plan(Path4d::Planner(p), mesh, true);
+    const RoughingPlanningResult one = Path4d::Plan(Path4d::Planner(p), mesh, true);
     EXPECT_NEAR(one.SelectedRotationAxis.x, 0.8660254f, 1e-6f);
     EXPECT_NEAR(one.SelectedRotationAxis.y, 0.0f, 1e-6f);
     EXPECT_NEAR(one.SelectedRotationAxis.z, 0.5f, 1e-6f);
@@ -186,7 +186,7 @@ TEST(Path4dPlanDriver, TheCylindersAxisCandidateWins)
     RestPlannerParameters p = driverParameters();
     p.OptimizeOrientation = true;
     p.OrientationCandidateCount = kCandidates;
-    const PlanningResult result = Path4d::Plan(Path4d::Planner(p), meshOf(triangles), true);
+    const RoughingPlanningResult result = Path4d::Plan(Path4d::Planner(p), meshOf(triangles), true);
     EXPECT_NEAR(glm::length(result.SelectedRotationAxis - axis), 0.0f, 1e-5f);
 }
 
@@ -197,7 +197,7 @@ TEST(Path4dPlanDriver, RawModeAndPoseCountsByKind)
     RestPlannerParameters p = driverParameters();
     // Raw atoms: no finishing stage at all, roughing only.
     p.RoughingEnabled = true;
-    const PlanningResult raw = Path4d::Plan(Path4d::Planner(p), mesh, true);
+    const RoughingPlanningResult raw = Path4d::Plan(Path4d::Planner(p), mesh, true);
     ASSERT_FALSE(raw.Layers.empty());
     EXPECT_EQ(raw.FinishingPoseCount, 0u);
     EXPECT_GT(raw.RoughingPoseCount, 0u);
@@ -210,7 +210,7 @@ TEST(Path4dPlanDriver, RawModeAndPoseCountsByKind)
                 EXPECT_EQ(atom.CentrePoint, glm::vec3(0.0f));
 
     // Finishing with roughing: roughing poses first, counted by kind.
-    const PlanningResult both = Path4d::Plan(Path4d::Planner(p), mesh, false);
+    const RoughingPlanningResult both = Path4d::Plan(Path4d::Planner(p), mesh, false);
     ASSERT_GT(both.FinishingPoseCount, 0u);
     ASSERT_GT(both.RoughingPoseCount, 0u);
     EXPECT_EQ(both.FinishingPoseCount + both.RoughingPoseCount, both.Poses.size());
@@ -223,7 +223,7 @@ TEST(Path4dPlanDriver, RawModeAndPoseCountsByKind)
 
     // Without roughing the counts and times of the roughing stay zero.
     p.RoughingEnabled = false;
-    const PlanningResult unroughed = Path4d::Plan(Path4d::Planner(p), mesh, false);
+    const RoughingPlanningResult unroughed = Path4d::Plan(Path4d::Planner(p), mesh, false);
     EXPECT_EQ(unroughed.RoughingPoseCount, 0u);
     EXPECT_EQ(unroughed.RoughingRadialLayerCount, 0u);
     EXPECT_EQ(unroughed.RoughingGenerationSeconds, 0.0);

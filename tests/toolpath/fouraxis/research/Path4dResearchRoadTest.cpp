@@ -72,7 +72,7 @@ Path4d::RestPlannerParameters roadParameters(Path4d::RoughingStrategyKind roughi
 
 struct WrittenPlan
 {
-    Path4d::PlanningResult result;
+    Path4d::RoughingPlanningResult result;
     std::string csv, roughing, finishing, summary;
 };
 

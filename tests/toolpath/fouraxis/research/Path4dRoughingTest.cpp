@@ -86,7 +86,7 @@ CoarsePath4d::RoughingPlannerParameters roughingTool(float radius, float stepove
     return p;
 }
 
-std::vector<std::vector<ToolPose>> cover(Path4d::PlanningResult& result, float stock,
+std::vector<std::vector<ToolPose>> cover(Path4d::RoughingPlanningResult& result, float stock,
                                          const CoarsePath4d::RoughingPlannerParameters& p,
                                          const std::vector<RoughingLayer>& envelope)
 {
@@ -108,7 +108,7 @@ void expectUnwrappedNeverDecreases(const std::vector<std::vector<ToolPose>>& com
 TEST(ResearchZxACoverage, RadiusLayersDescendThroughAFreeStock)
 {
     CaughtReports reports;
-    Path4d::PlanningResult result;
+    Path4d::RoughingPlanningResult result;
     result.Layers = rowsOf(5);
     const auto components = cover(result, 20.0f, roughingTool(3.0f, 2.0f), rowsOf(5));
     EXPECT_EQ(Path4d::ZxAAngleSamples(20.0f, 3.0f), 84);
@@ -144,7 +144,7 @@ TEST(ResearchZxACoverage, RadiusLayersDescendThroughAFreeStock)
 TEST(ResearchZxACoverage, ABlockedLayerEndsTheDescent)
 {
     CaughtReports reports;
-    Path4d::PlanningResult result;
+    Path4d::RoughingPlanningResult result;
     result.Layers = rowsOf(5);
     const auto envelope = rowsOf(5, {circle(13.0f, 96)});
     const std::vector<float> field = Path4d::ZxASurfaceField(envelope, 84);
@@ -165,7 +165,7 @@ TEST(ResearchZxACoverage, BlockedColumnsSplitALayerIntoComponents)
     // Two thin plates along x reach out to 19 mm on either side.
     const std::vector<glm::vec2> right{{0, -0.1f}, {19, -0.1f}, {19, 0.1f}, {0, 0.1f}};
     const std::vector<glm::vec2> left{{-19, -0.1f}, {0, -0.1f}, {0, 0.1f}, {-19, 0.1f}};
-    Path4d::PlanningResult result;
+    Path4d::RoughingPlanningResult result;
     result.Layers = rowsOf(4);
     const auto components =
         cover(result, 18.5f, roughingTool(3.0f, 30.0f), rowsOf(4, {right, left}));
@@ -233,7 +233,7 @@ TEST(ResearchZxACoverage, LinksAndTheCollinearMerge)
 TEST(ResearchZxACoverage, TheOversizedGridIsRefusedBeforeAllocating)
 {
     CaughtReports reports;
-    Path4d::PlanningResult result;
+    Path4d::RoughingPlanningResult result;
     result.Layers = rowsOf(1000);
     try {
         cover(result, 1.0e6f, roughingTool(3.0f, 2.0f), {});
@@ -335,7 +335,7 @@ TEST(Path4dAssembly, RotaryJoinsThatFindNoWayFail)
 
 TEST(Path4dAssembly, ALayerReachableOnlyFromItsEndIsAppendedReversed)
 {
-    CoarsePath4d::PlanningResult result;
+    CoarsePath4d::RoughingPlanningResult result;
     result.Layers = {squareLayer(3, 0.0f), squareLayer(7, 10.0f)};
     CoarsePath4d::RoughingPlannerParameters p;
     p.ToolTipRadius = p.ToolShankRadius = 0.2f;

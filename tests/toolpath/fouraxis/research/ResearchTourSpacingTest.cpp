@@ -53,7 +53,7 @@ TEST(ResearchTourSpacing, EveryLayerOfTheBoxIsToured)
     for (const float spacing : {0.5f, 1.0f}) {
         SCOPED_TRACE("atomic spacing " + std::to_string(spacing));
         CaughtReports quiet;
-        Path4d::PlanningResult result;
+        Path4d::RoughingPlanningResult result;
         ASSERT_NO_THROW(result = Path4d::Plan(
                             Path4d::Planner(finishingOnly(spacing)),
                             meshOf(shapes::boxTriangles({-20, -10, 0}, {20, 10, 60})), false));

@@ -91,9 +91,9 @@ template <typename Parameters> Parameters contourParameters()
     return p;
 }
 
-Path4d::PlanningResult path4dResult()
+Path4d::RoughingPlanningResult path4dResult()
 {
-    Path4d::PlanningResult r;
+    Path4d::RoughingPlanningResult r;
     r.SelectedRotationAxis = {1.0f, 0.0f, 0.0f};
     r.Frame.translation = {0.0f, 0.0f, -2.0f};
     r.CylinderStockRadius = 12.0f;
@@ -421,7 +421,7 @@ TEST_F(ResearchWriters, EmptyResultsWriteHeadersOnly)
 
 TEST_F(ResearchWriters, AProgramOfAKindWithoutPosesIsNotWritten)
 {
-    Path4d::PlanningResult r = path4dResult();
+    Path4d::RoughingPlanningResult r = path4dResult();
     r.Poses.resize(3); // roughing poses only
     const std::string target = path("finish.nc");
     try {

@@ -17,8 +17,8 @@
 namespace {
 
 namespace rt = brenwick::test::rest;
-using Path4d::PlanningResult;
 using Path4d::PoseMotion;
+using Path4d::RoughingPlanningResult;
 using Path4d::ToolpathKind;
 using Path4d::ToolPose;
 
@@ -35,7 +35,7 @@ Path4d::RestPlannerParameters middleParameters()
 // The tool centres run round a block beside the axis, 0.5 off its faces:
 // the wedge between the axis and the block's near face is hidden from a
 // tool coming from outside.
-void addBlockSlice(PlanningResult& result, int slice, float z, float x0)
+void addBlockSlice(RoughingPlanningResult& result, int slice, float z, float x0)
 {
     result.Layers.push_back(
         rt::sliceLayer(slice, z, {rt::boxOutline(x0 + 0.5f, -1.5f, x0 + 3.5f, 1.5f)}));
@@ -43,16 +43,16 @@ void addBlockSlice(PlanningResult& result, int slice, float z, float x0)
         result.Poses.push_back(p);
 }
 
-PlanningResult twoBlockSlices()
+RoughingPlanningResult twoBlockSlices()
 {
-    PlanningResult result;
+    RoughingPlanningResult result;
     result.CylinderStockRadius = 14.0f;
     addBlockSlice(result, 3, 1.0f, 10.0f);
     addBlockSlice(result, 7, 2.0f, 10.0f);
     return result;
 }
 
-std::vector<ToolPose> offsetsOf(const PlanningResult& r)
+std::vector<ToolPose> offsetsOf(const RoughingPlanningResult& r)
 {
     return {r.Poses.begin(), r.Poses.begin() + std::ptrdiff_t(r.RoughingPoseCount)};
 }
@@ -69,7 +69,7 @@ bool samePoses(const std::vector<ToolPose>& a, const std::vector<ToolPose>& b)
     return true;
 }
 
-std::string planError(const Path4d::Planner& planner, const PlanningResult& input)
+std::string planError(const Path4d::Planner& planner, const RoughingPlanningResult& input)
 {
     try {
         planner.BuildMiddleOffsets(input, nullptr);
@@ -135,10 +135,10 @@ TEST(MiddleOffsets, SettingsAreRaisedAndTheDirectionNormalised)
 
 TEST(MiddleOffsets, TheSetChoosesTheSlicesAndInputPosesFollow)
 {
-    const PlanningResult input = twoBlockSlices();
+    const RoughingPlanningResult input = twoBlockSlices();
     const Path4d::Planner planner(middleParameters());
 
-    const PlanningResult all = planner.BuildMiddleOffsets(input, nullptr);
+    const RoughingPlanningResult all = planner.BuildMiddleOffsets(input, nullptr);
     ASSERT_GT(all.RoughingPoseCount, 0u);
     EXPECT_EQ(all.FinishingPoseCount, input.Poses.size());
     ASSERT_EQ(all.Poses.size(), all.RoughingPoseCount + input.Poses.size());
@@ -168,17 +168,17 @@ TEST(MiddleOffsets, TheSetChoosesTheSlicesAndInputPosesFollow)
 
     // An empty set plans nothing and keeps the input poses.
     const std::unordered_set<std::int32_t> none;
-    const PlanningResult nothing = planner.BuildMiddleOffsets(input, &none);
+    const RoughingPlanningResult nothing = planner.BuildMiddleOffsets(input, &none);
     EXPECT_EQ(nothing.RoughingPoseCount, 0u);
     EXPECT_EQ(nothing.FinishingPoseCount, input.Poses.size());
     EXPECT_TRUE(samePoses(nothing.Poses, input.Poses));
 
     // Slice 7 alone, and slices listed without a layer or without finishing
     // poses (layer 5) are skipped silently.
-    PlanningResult withEmpty = input;
+    RoughingPlanningResult withEmpty = input;
     withEmpty.Layers.push_back(rt::sliceLayer(5, 3.0f, {rt::boxOutline(10, -1, 13, 1)}));
     const std::unordered_set<std::int32_t> some{7, 5, 99};
-    const PlanningResult seven = planner.BuildMiddleOffsets(withEmpty, &some);
+    const RoughingPlanningResult seven = planner.BuildMiddleOffsets(withEmpty, &some);
     std::vector<ToolPose> expected;
     for (const ToolPose& p : offsetsOf(all))
         if (p.Slice == 7)
@@ -186,10 +186,10 @@ TEST(MiddleOffsets, TheSetChoosesTheSlicesAndInputPosesFollow)
     EXPECT_TRUE(samePoses(offsetsOf(seven), expected));
 
     // Roughing poses of the input take no part in the loops but are copied.
-    PlanningResult withRoughing = input;
+    RoughingPlanningResult withRoughing = input;
     withRoughing.Poses.push_back(
         rt::pose(3, {30, 0, 1}, {1, 0, 0}, PoseMotion::Cut, ToolpathKind::Roughing, 2));
-    const PlanningResult again = planner.BuildMiddleOffsets(withRoughing, nullptr);
+    const RoughingPlanningResult again = planner.BuildMiddleOffsets(withRoughing, nullptr);
     EXPECT_TRUE(samePoses(offsetsOf(again), offsetsOf(all)));
     EXPECT_EQ(again.FinishingPoseCount, withRoughing.Poses.size());
     EXPECT_EQ(again.Poses.back().Kind, ToolpathKind::Roughing);
@@ -201,7 +201,7 @@ TEST(MiddleOffsets, OneFailingSliceFailsTheCall)
     const Path4d::Planner planner(middleParameters());
     // Slice 7's block lies beyond the stock radius the pieces give (about
     // 13.6): its innermost contour is clipped away, while slice 3 plans.
-    PlanningResult input;
+    RoughingPlanningResult input;
     addBlockSlice(input, 3, 1.0f, 10.0f);
     for (const ToolPose& p : rt::finishingLoop(7, rt::boxOutline(30, -2, 34, 2), 2.0f, 8))
         input.Poses.push_back(p);
@@ -210,7 +210,7 @@ TEST(MiddleOffsets, OneFailingSliceFailsTheCall)
               "Middle-tool innermost contour has no closed orientation in slice 7");
 
     // Without any pieces the stock radius is 0 and every hidden slice fails.
-    PlanningResult bare = twoBlockSlices();
+    RoughingPlanningResult bare = twoBlockSlices();
     for (auto& layer : bare.Layers)
         layer.Contours.clear();
     EXPECT_EQ(planError(planner, bare),
@@ -221,7 +221,7 @@ TEST(MiddleOffsets, TheRoughingVariantPlansEverySliceWithPosesFromTheStock)
 {
     // Two slices of a round part (surface at 9, tool centres at 10) in a
     // stock whose cutter circle lies at 20.
-    PlanningResult input;
+    RoughingPlanningResult input;
     input.CylinderStockCutterRadius = 20.0f;
     for (const int slice : {0, 1}) {
         const float z = 5.0f + 5.0f * float(slice);
@@ -238,7 +238,7 @@ TEST(MiddleOffsets, TheRoughingVariantPlansEverySliceWithPosesFromTheStock)
     p.RoughingSegmentSpacing = 2.0f;
     p.RoughingFinishAllowance = 0.5f;
     const CoarsePath4d::Planner planner(p);
-    const PlanningResult out = planner.BuildMiddleOffsets(input);
+    const RoughingPlanningResult out = planner.BuildMiddleOffsets(input);
 
     ASSERT_GT(out.RoughingPoseCount, 0u);
     EXPECT_EQ(out.FinishingPoseCount, input.Poses.size());

@@ -29,9 +29,9 @@
 namespace {
 
 namespace road = brenwick::test::fouraxis;
-using Path4d::PlanningResult;
 using Path4d::PoseMotion;
 using Path4d::RoughingLayer;
+using Path4d::RoughingPlanningResult;
 using Path4d::ToolpathKind;
 using Path4d::ToolPose;
 
@@ -173,7 +173,7 @@ struct RoadRun
     {
         const FourAxis::ReportSink previous =
             FourAxis::SetReportSink([](FourAxis::ReportStream, const std::string&) {});
-        PlanningResult input;
+        RoughingPlanningResult input;
         input.Frame = road::rotaryAxisFrame();
         input.Layers = layers;
         input.CylinderStockRadius = kStockRadius;
@@ -192,7 +192,7 @@ struct RoadRun
             p.ToolLength = kToolLength;
             p.RoughingStepover = 1.5f;
             p.RoughingSegmentSpacing = 0.5f;
-            const PlanningResult offsets =
+            const RoughingPlanningResult offsets =
                 Path4d::Planner(p).BuildMiddleOffsets(input, &restSlices);
             selection = Path4d::MiddleToolThreeSliceData::Select(offsets, {}, kToolRadius,
                                                                  kToolLength, true);

@@ -18,8 +18,8 @@ namespace {
 
 namespace rt = brenwick::test::rest;
 using Path4d::MiddleToolThreeSliceData;
-using Path4d::PlanningResult;
 using Path4d::PoseMotion;
+using Path4d::RoughingPlanningResult;
 using Path4d::ThreeSliceSelection;
 using Path4d::ToolpathKind;
 using Path4d::ToolPose;
@@ -49,9 +49,9 @@ ToolPose offsetPose(int slice, glm::vec3 at, int loop, PoseMotion motion = PoseM
 // above it; the finishing path runs along y = 0.5 from x 0 to 10, the tool
 // pointing +Y. Offset poses under the wall are projected onto +Y and must
 // be turned past it.
-PlanningResult wallSlice()
+RoughingPlanningResult wallSlice()
 {
-    PlanningResult r;
+    RoughingPlanningResult r;
     r.CylinderStockRadius = 30.0f;
     r.Layers.push_back(
         rt::sliceLayer(4, 0.0f, {rt::boxOutline(-1, -3, 11, 0), rt::boxOutline(4, 3, 6, 4)}));
@@ -60,13 +60,13 @@ PlanningResult wallSlice()
     return r;
 }
 
-ThreeSliceSelection selectQuietly(const PlanningResult& input, bool offsetsOnly)
+ThreeSliceSelection selectQuietly(const RoughingPlanningResult& input, bool offsetsOnly)
 {
     ReportLines quiet;
     return MiddleToolThreeSliceData::Select(input, {}, kRadius, kLength, offsetsOnly);
 }
 
-std::string selectError(const PlanningResult& input)
+std::string selectError(const RoughingPlanningResult& input)
 {
     try {
         selectQuietly(input, true);
@@ -79,14 +79,14 @@ std::string selectError(const PlanningResult& input)
 TEST(ThreeSliceChoice, SlicesNeedALayerAndFinishingPoses)
 {
     // Finishing poses only on a slice without a layer.
-    PlanningResult lonely;
+    RoughingPlanningResult lonely;
     lonely.Layers.push_back(rt::sliceLayer(1, 0.0f, {rt::boxOutline(0, 0, 1, 1)}));
     lonely.Poses.push_back(rt::pose(9, {0, 0, 0}));
     EXPECT_EQ(selectError(lonely), "Middle-tool rotary planning has no populated slices");
 
     // Layers 2 and 4 (no poses on 2), statistics, roughing counters: only 4
     // is kept, with the header members copied and the cell counts dropped.
-    PlanningResult input = wallSlice();
+    RoughingPlanningResult input = wallSlice();
     input.Layers.insert(input.Layers.begin(),
                         rt::sliceLayer(2, 1.0f, {rt::boxOutline(0, 0, 1, 1)}));
     input.LayerStatistics.resize(2);
@@ -123,7 +123,7 @@ TEST(ThreeSliceChoice, SlicesNeedALayerAndFinishingPoses)
 
 TEST(ThreeSliceChoice, OffsetPosesTakeTheFinishingDirectionAndAreRepairedWhenBlocked)
 {
-    PlanningResult input = wallSlice();
+    RoughingPlanningResult input = wallSlice();
     // Give the finishing path's end poses a tilt: the interpolated direction
     // keeps its z when it is safe.
     input.Poses[9].ToolDirection = {0, 0.6f, 0.8f};
@@ -186,7 +186,7 @@ TEST(ThreeSliceChoice, LevelsWithAndWithoutTheBasePath)
 {
     // The finishing cuts at x 4, 5 and 6 point through the wall; an offset
     // pose inside the floor block is unsafe whichever way it points.
-    PlanningResult input = wallSlice();
+    RoughingPlanningResult input = wallSlice();
     input.Poses.push_back(offsetPose(4, {5.0f, -1.5f, 0}, 1));
     input.Poses.push_back(offsetPose(4, {2.0f, 1.5f, 0}, 2));
 
@@ -241,7 +241,7 @@ TEST(ThreeSliceChoice, GapsOfTheFinishingPathAreBridged)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        PlanningResult input = wallSlice();
+        RoughingPlanningResult input = wallSlice();
         input.Poses.resize(2);
         input.Poses[0].ToolPosition.x = 1.0f;
         input.Poses[1].ToolPosition.x = 1.0f + c.gap;
@@ -268,7 +268,7 @@ TEST(ThreeSliceChoice, GapsOfTheFinishingPathAreBridged)
 
     // A gap whose samples lie inside the wall: no direction is clear, one
     // record per sample with the edges the two end directions meet.
-    PlanningResult blocked = wallSlice();
+    RoughingPlanningResult blocked = wallSlice();
     blocked.Poses = {rt::pose(4, {4.5f, 2.8f, 0}, {0, -1, 0}),
                      rt::pose(4, {5, 5, 0}, {0, 1, 0}, PoseMotion::Transfer),
                      rt::pose(4, {5.5f, 2.8f, 0}, {0, 1, 0})};
@@ -297,7 +297,7 @@ TEST(ThreeSliceChoice, GapsOfTheFinishingPathAreBridged)
 
 TEST(ThreeSliceChoice, AnOffsetPoseNeedsAFinishingMove)
 {
-    PlanningResult input = wallSlice();
+    RoughingPlanningResult input = wallSlice();
     input.Poses.resize(1); // one cut: no move
     input.Poses.push_back(rt::pose(4, {3, 0.5f, 0}, {0, 1, 0}, PoseMotion::Transfer));
     EXPECT_NO_THROW(selectQuietly(input, true));
@@ -309,7 +309,7 @@ TEST(ThreeSliceChoice, EqualAtOneAndFourThreads)
 {
     // 2 000 offset poses on two loops of ten rows under and beside the wall:
     // the checks run in parallel.
-    PlanningResult input = wallSlice();
+    RoughingPlanningResult input = wallSlice();
     for (int loop = 1; loop <= 2; ++loop)
         for (int k = 0; k < 1000; ++k)
             input.Poses.push_back(offsetPose(

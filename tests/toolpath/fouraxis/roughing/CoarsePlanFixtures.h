@@ -135,7 +135,7 @@ inline CoarsePath4d::ToolPose componentPose(int slice, float r, float angle, flo
 // tool, stock radius 10.
 struct ComponentAssembly
 {
-    CoarsePath4d::PlanningResult result;
+    CoarsePath4d::RoughingPlanningResult result;
     CoarsePath4d::RoughingPlannerParameters planner;
     CoarsePath4d::RoughingAssembly assembly;
 

@@ -36,9 +36,9 @@ namespace {
 namespace road = brenwick::test::fouraxis;
 using brenwick::test::coarse::CaughtReports;
 using brenwick::test::coarse::meshOf;
-using CoarsePath4d::PlanningResult;
 using CoarsePath4d::PoseMotion;
 using CoarsePath4d::RoughingPlannerParameters;
+using CoarsePath4d::RoughingPlanningResult;
 using CoarsePath4d::ToolPose;
 
 constexpr float kStock = 22.0f;
@@ -157,10 +157,10 @@ class CoarseProgramRoad : public ::testing::Test
 {
 protected:
     std::string planAndWrite(const road::Triangles& model, const RoughingPlannerParameters& p,
-                             PlanningResult* kept = nullptr)
+                             RoughingPlanningResult* kept = nullptr)
     {
         CaughtReports quiet;
-        const PlanningResult result = CoarsePath4d::Planner(p).Plan(meshOf(model), true);
+        const RoughingPlanningResult result = CoarsePath4d::Planner(p).Plan(meshOf(model), true);
         EXPECT_GT(result.RoughingPoseCount, 0u);
         const std::string file = dir_.filePath("coarse.gcode").toStdString();
         CoarsePath4d::Planner::WriteGCode(result, p, file, CoarsePath4d::ToolpathKind::Roughing,
@@ -178,7 +178,7 @@ TEST_F(CoarseProgramRoad, SteppedShaftProgramStaysOffThePartAndClearsTheStock)
 {
     const road::Triangles model = road::shaftTriangles(road::steppedShaftShape(96));
     const RoughingPlannerParameters p = pipelineParameters();
-    PlanningResult result;
+    RoughingPlanningResult result;
     const std::string text = planAndWrite(model, p, &result);
     ASSERT_NE(text.find("; XYZ = Rx(A) * (planning Z, planning X, planning Y).\n"),
               std::string::npos);
@@ -248,7 +248,7 @@ TEST_F(CoarseProgramRoad, CylinderWithFinishingClosesEveryLayersCircuit)
     p.LayerHeight = 12.0f;
     const road::Triangles model = road::shaftTriangles(road::cylinderShape(96));
     CaughtReports reports;
-    const PlanningResult r = CoarsePath4d::Planner(p).Plan(meshOf(model), false);
+    const RoughingPlanningResult r = CoarsePath4d::Planner(p).Plan(meshOf(model), false);
     for (const auto& [stream, text] : reports.lines)
         EXPECT_NE(stream, FourAxis::ReportStream::Error) << text;
     ASSERT_GT(r.RoughingPoseCount, 0u);

@@ -32,9 +32,9 @@ namespace {
 namespace shapes = brenwick::test::fouraxis;
 using namespace brenwick::test::coarse;
 using CoarsePath4d::DirectionInterval;
-using CoarsePath4d::PlanningResult;
 using CoarsePath4d::PoseMotion;
 using CoarsePath4d::RoughingPlannerParameters;
+using CoarsePath4d::RoughingPlanningResult;
 using CoarsePath4d::ToolPose;
 
 RoughingPlannerParameters finishingParameters()
@@ -642,7 +642,7 @@ TEST(FinishingCircuits, ClosingAndCounting)
 
 TEST(FinishingCircuits, LayersWithoutContoursAndFailingLayers)
 {
-    PlanningResult result;
+    RoughingPlanningResult result;
     result.Layers.resize(1);
     result.Layers[0].Slice = 9;
     result.LayerStatistics.resize(1);
@@ -694,7 +694,7 @@ TEST(FinishingCircuits, TheLowestFailingLayersErrorIsKept)
     const int threads = omp_get_max_threads();
     omp_set_num_threads(4);
     for (int run = 0; run < 4; ++run) {
-        PlanningResult result;
+        RoughingPlanningResult result;
         result.Layers = {squareLayer(1, 0.0f), tubeSlice(3, 5.0f), squareLayer(5, 10.0f),
                          tubeSlice(8, 15.0f)};
         result.LayerStatistics.assign(4, CoarsePath4d::LayerStatistics{});
@@ -716,7 +716,7 @@ TEST(FinishingCircuits, TheLowestFailingLayersErrorIsKept)
 TEST(FinishingCircuits, EveryLayerOfACylinderGetsAClosedCircuit)
 {
     CaughtReports reports;
-    const PlanningResult r =
+    const RoughingPlanningResult r =
         CoarsePath4d::Planner(finishingParameters())
             .Plan(meshOf(shapes::shaftTriangles(shapes::cylinderShape(96))), false);
     ASSERT_FALSE(r.Layers.empty());

@@ -103,7 +103,7 @@ TEST(RadialRoughingRoad, ShaftRoughedAxiallyStaysOffThePartAndCoversTheStock)
         EXPECT_EQ(coverage.UnreachableCells, 0u);
         ASSERT_FALSE(coverage.Components.empty());
 
-        CoarsePath4d::PlanningResult result;
+        CoarsePath4d::RoughingPlanningResult result;
         result.Layers = shaft.layers;
         CoarsePath4d::RoughingAssembly assembly;
         assembly.Result = &result;

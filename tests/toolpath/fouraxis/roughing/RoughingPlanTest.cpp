@@ -24,9 +24,9 @@ namespace {
 
 namespace shapes = brenwick::test::fouraxis;
 using namespace brenwick::test::coarse;
-using CoarsePath4d::PlanningResult;
 using CoarsePath4d::PoseMotion;
 using CoarsePath4d::RoughingPlannerParameters;
+using CoarsePath4d::RoughingPlanningResult;
 using CoarsePath4d::ToolPose;
 
 std::string planError(const CoarsePath4d::Planner& planner, const CoarsePath4d::TriangleMesh& mesh,
@@ -74,7 +74,7 @@ TEST(RoughingPlan, FrameTurnsTheSliceDirectionOntoZAndCentresThePart)
     CaughtReports quiet;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.direction.x);
-        const PlanningResult r =
+        const RoughingPlanningResult r =
             CoarsePath4d::Planner(unroughedParameters(c.direction)).Plan(box, true);
         expectNear(r.SelectedRotationAxis, glm::normalize(c.direction));
         // The turned box, centred in X and Y and standing on Z = 0.
@@ -130,7 +130,7 @@ TEST(RoughingPlan, StockIsGivenOrHoldsThePartsBox)
     for (const float given : {0.0f, 7.0f}) {
         RoughingPlannerParameters p = unroughedParameters({0, 0, 1});
         p.CylinderStockRadius = given;
-        const PlanningResult r = CoarsePath4d::Planner(p).Plan(part, true);
+        const RoughingPlanningResult r = CoarsePath4d::Planner(p).Plan(part, true);
         const float stock = given > 0.0f ? given : 25.0f;
         EXPECT_FLOAT_EQ(r.CylinderStockRadius, stock);
         EXPECT_FLOAT_EQ(r.CylinderStockCutterRadius, stock + 1.5f + 0.002f);
@@ -251,7 +251,7 @@ TEST(RoughingPlan, RoughingOnlyPlansAxialRoughingAndNoFinishing)
     CaughtReports reports;
     const CoarsePath4d::TriangleMesh shaft =
         meshOf(shapes::shaftTriangles(shapes::steppedShaftShape(96)));
-    const PlanningResult r = CoarsePath4d::Planner(shaftRoughing()).Plan(shaft, true);
+    const RoughingPlanningResult r = CoarsePath4d::Planner(shaftRoughing()).Plan(shaft, true);
 
     EXPECT_EQ(reports.lines.front().second, "Slicing mesh...\n");
     EXPECT_EQ(reports.startingWith("Processing "),
@@ -292,7 +292,7 @@ TEST(RoughingPlan, RoughingDisabledPlansNoPose)
     CaughtReports quiet;
     RoughingPlannerParameters p = shaftRoughing();
     p.RoughingEnabled = false;
-    const PlanningResult r = CoarsePath4d::Planner(p).Plan(
+    const RoughingPlanningResult r = CoarsePath4d::Planner(p).Plan(
         meshOf(shapes::shaftTriangles(shapes::steppedShaftShape(48))), true);
     EXPECT_TRUE(r.Poses.empty());
     EXPECT_EQ(r.RoughingPoseCount, 0u);
@@ -329,7 +329,7 @@ TEST(RoughingPlan, RotaryStrategyCutsClosedLoopsAroundTheFinishingCircuits)
 
     // Each slice's loop is its finishing circuit: the tool centres around
     // the square of half side 10.
-    PlanningResult result;
+    RoughingPlanningResult result;
     result.Layers = {squareLayer(0, 5.0f), squareLayer(1, 10.0f), squareLayer(2, 15.0f)};
     result.CylinderStockRadius = 16.0f;
     result.CylinderStockCutterRadius = 16.0f + 1.0f + 0.002f;
@@ -373,11 +373,11 @@ TEST(RoughingPlan, RotaryStrategyCutsClosedLoopsAroundTheFinishingCircuits)
     planned.AtomicSpacing = 0.5f;
     const CoarsePath4d::TriangleMesh box =
         meshOf(shapes::boxTriangles({0, -10, -10}, {20, 10, 10}));
-    const PlanningResult alone = CoarsePath4d::Planner(planned).Plan(box, true);
+    const RoughingPlanningResult alone = CoarsePath4d::Planner(planned).Plan(box, true);
     EXPECT_EQ(alone.Layers.size(), 3u);
     EXPECT_EQ(alone.RoughingPoseCount, 0u);
 
-    const PlanningResult both = CoarsePath4d::Planner(planned).Plan(box, false);
+    const RoughingPlanningResult both = CoarsePath4d::Planner(planned).Plan(box, false);
     ASSERT_GT(both.RoughingPoseCount, 0u);
     ASSERT_GT(both.FinishingPoseCount, 0u);
     EXPECT_EQ(both.RoughingPoseCount + both.FinishingPoseCount, both.Poses.size());
@@ -393,7 +393,7 @@ TEST(RoughingPlan, RotaryStrategyCutsClosedLoopsAroundTheFinishingCircuits)
 // Two square slices and a roughing pose outside the first.
 struct JoinScene
 {
-    PlanningResult result;
+    RoughingPlanningResult result;
     RoughingPlannerParameters parameters;
     CoarsePath4d::PlanSegmentIndex index;
 
@@ -441,7 +441,7 @@ TEST(RoughingPlan, FinishingCircuitsFollowTheLastPoseByALiftedTransfer)
         EXPECT_NE(poses[i].Motion, PoseMotion::Cut) << i;
 
     // Into an empty list the first circuit goes as it is.
-    PlanningResult empty;
+    RoughingPlanningResult empty;
     empty.Layers = scene.result.Layers;
     position = 0;
     CoarsePath4d::AppendFinishingCircuits(empty, scene.parameters, {{}, circuit}, scene.inputs(),

@@ -25,9 +25,9 @@
 namespace {
 
 using CoarsePath4d::Planner;
-using CoarsePath4d::PlanningResult;
 using CoarsePath4d::PoseMotion;
 using CoarsePath4d::RoughingPlannerParameters;
+using CoarsePath4d::RoughingPlanningResult;
 using CoarsePath4d::ToolpathKind;
 using CoarsePath4d::ToolPose;
 
@@ -93,12 +93,12 @@ protected:
     std::string program(const std::vector<ToolPose>& poses, const RoughingPlannerParameters& p,
                         ToolpathKind kind = ToolpathKind::Roughing, bool simultaneous = true)
     {
-        PlanningResult result;
+        RoughingPlanningResult result;
         result.Poses = poses;
         return program(result, p, kind, simultaneous);
     }
 
-    std::string program(const PlanningResult& result, const RoughingPlannerParameters& p,
+    std::string program(const RoughingPlanningResult& result, const RoughingPlannerParameters& p,
                         ToolpathKind kind = ToolpathKind::Roughing, bool simultaneous = true)
     {
         const std::string file = path("coarse.gcode");
@@ -148,7 +148,7 @@ TEST_F(RoughingProgram, NothingOfTheKindOrAnUnopenablePathWritesNoFile)
     {
         std::ofstream(file) << "old\n";
     }
-    PlanningResult result;
+    RoughingPlanningResult result;
     result.Poses = finishing;
     EXPECT_THROW(
         Planner::WriteGCode(result, programParameters(), file, ToolpathKind::Roughing, true),
@@ -168,7 +168,7 @@ TEST_F(RoughingProgram, WriteErrorsAreReportedAndSummaryToo)
 {
     if (!std::ofstream("/dev/full").good())
         GTEST_SKIP() << "no /dev/full";
-    PlanningResult result;
+    RoughingPlanningResult result;
     result.Poses = {programPose({10, 0, 0}, 0.0f)};
     try {
         Planner::WriteGCode(result, programParameters(), "/dev/full", ToolpathKind::Roughing, true);
@@ -319,7 +319,7 @@ TEST_F(StageEngagementPlungeFeed, PlungeFromATransferRunsAtThePlungeFeed)
 
 TEST_F(RoughingProgram, HeaderAndToolLineFollowTheResultAndTheKind)
 {
-    PlanningResult result;
+    RoughingPlanningResult result;
     result.Poses = {programPose({10, 0, 0}, 90.0f, PoseMotion::Cut, 0),
                     programPose({10, 0, 4}, 90.0f, PoseMotion::Cut, 0),
                     programPose({8, 0, 4}, 90.0f, PoseMotion::Cut, 1)};
@@ -452,9 +452,9 @@ TEST_F(RoughingProgram, NonFiniteCoordinatesAndFeedsAreRefusedBeforeWriting)
         0u);
 }
 
-PlanningResult summaryResult()
+RoughingPlanningResult summaryResult()
 {
-    PlanningResult r;
+    RoughingPlanningResult r;
     r.SelectedRotationAxis = glm::vec3(1, 0, 0);
     r.Frame.translation = glm::vec3(-0.5f, 2.25f, 12.5f);
     r.CylinderStockRadius = 22.0f;
@@ -466,7 +466,7 @@ PlanningResult summaryResult()
     return r;
 }
 
-std::string summaryOf(const std::string& file, const PlanningResult& r,
+std::string summaryOf(const std::string& file, const RoughingPlanningResult& r,
                       const RoughingPlannerParameters& p)
 {
     Planner::WriteSummary(r, p, file);
@@ -478,7 +478,7 @@ TEST_F(RoughingSummary, KeyLinesAndTheLayerTable)
     RoughingPlannerParameters p = programParameters();
     p.LayerHeight = 2.0f;
     p.DirectionStepDegrees = 17.0f; // never read
-    PlanningResult r = summaryResult();
+    RoughingPlanningResult r = summaryResult();
     EXPECT_EQ(summaryOf(path("summary.txt"), r, p),
               "connection_strategy=path4d_closed_contours\n"
               "orientation_mode=forced\n"
@@ -595,7 +595,7 @@ struct CommaDecimalLocale
 
 TEST_F(RoughingProgram, TextIsTheSameUnderACommaDecimalLocale)
 {
-    PlanningResult r = summaryResult();
+    RoughingPlanningResult r = summaryResult();
     r.Poses = {programPose({10.5f, 0, 0}, 90.0f), programPose({10.5f, 0, 4.25f}, 70.0f)};
     const RoughingPlannerParameters p = programParameters();
     const std::string gcode = program(r, p);

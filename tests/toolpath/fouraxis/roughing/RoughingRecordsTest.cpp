@@ -17,7 +17,7 @@ namespace {
 
 using CoarsePath4d::RoughingPlannerParameters;
 
-static_assert(std::is_same_v<Path4d::PlanningResult, CoarsePath4d::PlanningResult>);
+static_assert(std::is_same_v<Path4d::RoughingPlanningResult, CoarsePath4d::RoughingPlanningResult>);
 static_assert(std::is_same_v<Path4d::ToolPose, CoarsePath4d::ToolPose>);
 
 std::string roughingConstructionError(const RoughingPlannerParameters& p)
