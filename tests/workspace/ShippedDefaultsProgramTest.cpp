@@ -171,9 +171,9 @@ protected:
         ASSERT_TRUE(path->loadJsonFile(DefaultParamFiles::fileNameForType(type)));
         path->setType(kind.type);
 
-        // The shipped thread is an M4: its hole is drawn at its size, since
-        // a thread that does not fit its hole is refused.
-        const float radius = kind.type == PathType::Thread2D ? 2.0f : 4.0f;
+        // The shipped thread is an M4: its hole is drawn at its tap-drill
+        // size (3.3), since a thread that does not fit its hole is refused.
+        const float radius = kind.type == PathType::Thread2D ? 1.65f : 4.0f;
         Mesh* outline = drawnOutline(
             kind.circle
                 ? drawnCircle(30, 20, radius)
