@@ -35,7 +35,7 @@ bool judgeable(const FinishLayer::Pose& pose)
 
 } // namespace
 
-namespace cpu_pathplan {
+namespace FourAxis {
 
 double RotaryAngleOf(const glm::dvec3& direction)
 {
@@ -94,29 +94,26 @@ std::int64_t TransitionStepCount(const FinishLayer::Pose& a, const FinishLayer::
     return steps < 2.0 ? 1 : std::int64_t(steps);
 }
 
-} // namespace cpu_pathplan
-
 bool FinishPoseTransitionClear(const ToolCollision::Mesh& mesh, const ToolGeometry& tool,
                                const FinishLayer::Pose& a, const FinishLayer::Pose& b,
                                double& length, bool checkPoses, double tolerance, double clearance)
 {
-    const std::int64_t n = cpu_pathplan::TransitionStepCount(a, b, tolerance);
+    const std::int64_t n = TransitionStepCount(a, b, tolerance);
     if (n == 0)
         return false;
     const glm::dvec3 pa(a.position), pb(b.position);
-    const double angleA = cpu_pathplan::RotaryAngleOf(glm::dvec3(a.direction));
-    const double turn = std::remainder(
-        cpu_pathplan::RotaryAngleOf(glm::dvec3(b.direction)) - angleA, 2.0 * Math::kPi);
+    const double angleA = RotaryAngleOf(glm::dvec3(a.direction));
+    const double turn =
+        std::remainder(RotaryAngleOf(glm::dvec3(b.direction)) - angleA, 2.0 * Math::kPi);
 
     glm::dvec4 previous;
-    cpu_pathplan::InterpolateMachinePosition(previous, tool, b.rapid, angleA, turn, angleA, 0.0, pa,
-                                             pb);
+    InterpolateMachinePosition(previous, tool, b.rapid, angleA, turn, angleA, 0.0, pa, pb);
     if (checkPoses && mesh.Collides(tool, ToolCollision::Mesh::MachinePose(previous), 1e-4, 1e-4))
         return false;
     for (std::int64_t i = 1; i <= n; ++i) {
         glm::dvec4 current;
-        cpu_pathplan::InterpolateMachinePosition(current, tool, b.rapid, angleA, turn, angleA,
-                                                 double(i) / double(n), pa, pb);
+        InterpolateMachinePosition(current, tool, b.rapid, angleA, turn, angleA,
+                                   double(i) / double(n), pa, pb);
         if (checkPoses &&
             mesh.Collides(tool, ToolCollision::Mesh::MachinePose(current), 1e-4, 1e-4))
             return false;
@@ -127,3 +124,5 @@ bool FinishPoseTransitionClear(const ToolCollision::Mesh& mesh, const ToolGeomet
     }
     return true;
 }
+
+} // namespace FourAxis

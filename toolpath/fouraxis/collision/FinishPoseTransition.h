@@ -13,7 +13,7 @@
 
 #include <cstdint>
 
-namespace cpu_pathplan {
+namespace FourAxis {
 
 // The machine position X, Y, Z (mm), A (degrees) at t of the move from p1
 // seen at rotary angle a0 (radians) to p2 seen at a0 + turn. A cutting move of
@@ -35,8 +35,6 @@ double RotaryAngleOf(const glm::dvec3& direction);
 std::int64_t TransitionStepCount(const FinishLayer::Pose& a, const FinishLayer::Pose& b,
                                  double tolerance);
 
-} // namespace cpu_pathplan
-
 // True when the machine motion from a to b, cut into steps of at most 2
 // degrees and within the chord tolerance (0.072 mm into a rapid pose, else
 // eight times tolerance), is proven clear step by step; with checkPoses every
@@ -50,3 +48,5 @@ bool FinishPoseTransitionClear(const ToolCollision::Mesh& mesh, const ToolGeomet
                                const FinishLayer::Pose& a, const FinishLayer::Pose& b,
                                double& length, bool checkPoses, double tolerance,
                                double clearance = 0.0);
+
+} // namespace FourAxis

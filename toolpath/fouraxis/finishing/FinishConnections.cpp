@@ -189,7 +189,8 @@ struct ContactFilter
         const MdsPose& prev = run.back();
         const ToolCollision::Pose a = contactPose(header, prev), b = contactPose(header, cur);
         const bool changed = cur.moved || prev.moved;
-        const double turn = std::remainder(RotaryAngleOf(b.direction) - RotaryAngleOf(a.direction),
+        const double turn = std::remainder(FourAxis::RotaryAngleOf(b.direction) -
+                                               FourAxis::RotaryAngleOf(a.direction),
                                            2.0 * Math::kPi);
         bool clearMove = true;
         if (std::fabs(turn) < 1e-6) {
@@ -254,7 +255,8 @@ bool filtering(const FinishConnectionSettings& settings)
 std::int64_t RotaryStepCount(const ToolCollision::Pose& a, const ToolCollision::Pose& b)
 {
     const double turn =
-        std::remainder(RotaryAngleOf(b.direction) - RotaryAngleOf(a.direction), 2.0 * Math::kPi);
+        std::remainder(FourAxis::RotaryAngleOf(b.direction) - FourAxis::RotaryAngleOf(a.direction),
+                       2.0 * Math::kPi);
     const double reach =
         std::max(std::hypot(a.position.x, a.position.y), std::hypot(b.position.x, b.position.y));
     const double travel = std::hypot(b.position.x - a.position.x, b.position.y - a.position.y);
@@ -272,15 +274,16 @@ bool RotaryStepsClear(const ToolCollision::Mesh& mesh, const ToolGeometry& tool,
     const std::int64_t n = RotaryStepCount(a, b);
     if (n == 0)
         return false;
-    const double angleA = RotaryAngleOf(a.direction);
-    const double turn = std::remainder(RotaryAngleOf(b.direction) - angleA, 2.0 * Math::kPi);
+    const double angleA = FourAxis::RotaryAngleOf(a.direction);
+    const double turn =
+        std::remainder(FourAxis::RotaryAngleOf(b.direction) - angleA, 2.0 * Math::kPi);
     glm::dvec4 previous;
-    InterpolateMachinePosition(previous, tool, false, angleA, turn, angleA, 0.0, a.position,
-                               b.position);
+    FourAxis::InterpolateMachinePosition(previous, tool, false, angleA, turn, angleA, 0.0,
+                                         a.position, b.position);
     for (std::int64_t i = 1; i <= n; ++i) {
         glm::dvec4 current;
-        InterpolateMachinePosition(current, tool, false, angleA, turn, angleA,
-                                   double(i) / double(n), a.position, b.position);
+        FourAxis::InterpolateMachinePosition(current, tool, false, angleA, turn, angleA,
+                                             double(i) / double(n), a.position, b.position);
         if (mesh.Collides(tool, ToolCollision::Mesh::MachinePose(current), 0.0002, 0.0001) ||
             mesh.Collides(tool, ToolCollision::Mesh::MachinePose(0.5 * (previous + current)),
                           0.0002, 0.0001))

@@ -106,8 +106,9 @@ bool rapidClearOfStandingStock(const RouteContext& context, const FinishLayer::P
     if (!model)
         return false;
     double length = 0.0;
-    return FinishPoseTransitionClear(*model, context.tool, from, to, length, false, 0.005,
-                                     std::max(0.0, double(context.settings.standingAllowance)));
+    return FourAxis::FinishPoseTransitionClear(
+        *model, context.tool, from, to, length, false, 0.005,
+        std::max(0.0, double(context.settings.standingAllowance)));
 }
 
 // The contour lists about the two layers of a link; empty when either layer

@@ -40,8 +40,8 @@ std::vector<FinishLayer::Pose> simplifiedLayer(const std::vector<FinishLayer::Po
                 double length = 0.0;
                 if (FinishG1::ChordWithinTolerance(samples, v, w, 0.002f)) {
                     merged = true;
-                } else if (FinishPoseTransitionClear(*mesh, tool, layer[v], layer[w], length, true,
-                                                     0.005)) {
+                } else if (FourAxis::FinishPoseTransitionClear(*mesh, tool, layer[v], layer[w],
+                                                               length, true, 0.005)) {
                     merged = true;
                     end.link = end.continuousCheck = true;
                 }

@@ -31,7 +31,7 @@ bool writablePose(const FinishLayer::Pose& pose)
 
 double poseAngle(const FinishLayer::Pose& pose)
 {
-    return RotaryAngleOf(glm::dvec3(pose.direction));
+    return FourAxis::RotaryAngleOf(glm::dvec3(pose.direction));
 }
 
 } // namespace
@@ -92,8 +92,8 @@ std::vector<FinishBlockMove> FinishBlockMoves(const std::vector<FinishLayer::Pos
 glm::dvec4 FinishBlockPosition(const ToolGeometry& tool, const FinishBlockMove& move, double t)
 {
     glm::dvec4 out;
-    InterpolateMachinePosition(out, tool, move.straight, move.startAngle, move.turn,
-                               move.writtenStart, t, move.from, move.to);
+    FourAxis::InterpolateMachinePosition(out, tool, move.straight, move.startAngle, move.turn,
+                                         move.writtenStart, t, move.from, move.to);
     return out;
 }
 

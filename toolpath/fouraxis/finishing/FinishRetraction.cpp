@@ -111,8 +111,8 @@ FinishRetractionStats Shorten(std::vector<FinishLayer::Pose>& poses,
     const double clearance = std::max(0.0, standingAllowance);
     return Shorten(poses,
                    [&](const FinishLayer::Pose& from, const FinishLayer::Pose& to, double& length) {
-                       return FinishPoseTransitionClear(model, cutter, from, to, length, false,
-                                                        tolerance, clearance);
+                       return FourAxis::FinishPoseTransitionClear(model, cutter, from, to, length,
+                                                                  false, tolerance, clearance);
                    });
 }
 

@@ -95,14 +95,14 @@ std::vector<glm::dvec4> machineRoute(const std::vector<FinishLayer::Pose>& poses
 bool oracleTouchesMove(const ToolGeometry& tool, const FinishLayer::Pose& a,
                        const FinishLayer::Pose& b, int samples)
 {
-    const double angleA = cpu_pathplan::RotaryAngleOf(glm::dvec3(a.direction));
-    const double turn = std::remainder(
-        cpu_pathplan::RotaryAngleOf(glm::dvec3(b.direction)) - angleA, 2.0 * Math::kPi);
+    const double angleA = FourAxis::RotaryAngleOf(glm::dvec3(a.direction));
+    const double turn =
+        std::remainder(FourAxis::RotaryAngleOf(glm::dvec3(b.direction)) - angleA, 2.0 * Math::kPi);
     for (int k = 1; k < samples; ++k) {
         glm::dvec4 m;
-        cpu_pathplan::InterpolateMachinePosition(m, tool, b.rapid, angleA, turn, angleA,
-                                                 double(k) / double(samples),
-                                                 glm::dvec3(a.position), glm::dvec3(b.position));
+        FourAxis::InterpolateMachinePosition(m, tool, b.rapid, angleA, turn, angleA,
+                                             double(k) / double(samples), glm::dvec3(a.position),
+                                             glm::dvec3(b.position));
         if (roadShapes::oracleTouches(shaftMesh().triangles, tool,
                                       ToolCollision::Mesh::MachinePose(m), -1e-4))
             return true;

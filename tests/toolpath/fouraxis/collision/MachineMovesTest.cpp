@@ -54,15 +54,15 @@ TEST(FinishMachineMoves, InterpolationMeetsTheRoundedEndsExactly)
     a.position.y += 5.0f;
     FinishLayer::Pose b = movePose(14.0, 50.0, 9.0);
     b.position.x -= 4.0f;
-    const double angleA = cpu_pathplan::RotaryAngleOf(glm::dvec3(a.direction));
-    const double turn = cpu_pathplan::RotaryAngleOf(glm::dvec3(b.direction)) - angleA;
+    const double angleA = FourAxis::RotaryAngleOf(glm::dvec3(a.direction));
+    const double turn = FourAxis::RotaryAngleOf(glm::dvec3(b.direction)) - angleA;
     for (const int kind : {0, 2}) {
         for (const bool rapid : {false, true}) {
             glm::dvec4 start, end;
-            cpu_pathplan::InterpolateMachinePosition(start, moveTool(kind), rapid, angleA, turn,
-                                                     angleA, 0.0, a.position, b.position);
-            cpu_pathplan::InterpolateMachinePosition(end, moveTool(kind), rapid, angleA, turn,
-                                                     angleA, 1.0, a.position, b.position);
+            FourAxis::InterpolateMachinePosition(start, moveTool(kind), rapid, angleA, turn, angleA,
+                                                 0.0, a.position, b.position);
+            FourAxis::InterpolateMachinePosition(end, moveTool(kind), rapid, angleA, turn, angleA,
+                                                 1.0, a.position, b.position);
             EXPECT_EQ(start, roundedEnd(a)) << kind << rapid;
             EXPECT_EQ(end, roundedEnd(b)) << kind << rapid;
         }
@@ -73,8 +73,8 @@ TEST(FinishMachineMoves, InterpolationMovesTheTipOrTheBallCentreStraight)
 {
     const FinishLayer::Pose a = movePose(12.0, 20.0, 3.0);
     const FinishLayer::Pose b = movePose(14.0, 80.0, 9.0);
-    const double angleA = cpu_pathplan::RotaryAngleOf(glm::dvec3(a.direction));
-    const double turn = cpu_pathplan::RotaryAngleOf(glm::dvec3(b.direction)) - angleA;
+    const double angleA = FourAxis::RotaryAngleOf(glm::dvec3(a.direction));
+    const double turn = FourAxis::RotaryAngleOf(glm::dvec3(b.direction)) - angleA;
     struct Case
     {
         int kind;
@@ -84,8 +84,8 @@ TEST(FinishMachineMoves, InterpolationMovesTheTipOrTheBallCentreStraight)
     const Case cases[] = {{0, false, 0.0}, {2, true, 0.0}, {2, false, 0.5}};
     for (const Case& c : cases) {
         glm::dvec4 middle;
-        cpu_pathplan::InterpolateMachinePosition(middle, moveTool(c.kind), c.rapid, angleA, turn,
-                                                 angleA, 0.25, a.position, b.position);
+        FourAxis::InterpolateMachinePosition(middle, moveTool(c.kind), c.rapid, angleA, turn,
+                                             angleA, 0.25, a.position, b.position);
         const ToolCollision::Pose pose = ToolCollision::Mesh::MachinePose(middle);
         const glm::dvec3 at = pose.position + c.centre * pose.direction;
         const glm::dvec3 from = glm::dvec3(a.position) + c.centre * glm::dvec3(a.direction);
@@ -124,7 +124,7 @@ TEST(FinishMachineMoves, StepCountKeepsTurnAndChordWithinBounds)
         {"zero direction", zeroDirection, movePose(25, 3, 0), 0.005, 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(cpu_pathplan::TransitionStepCount(c.a, c.b, c.tolerance), c.steps) << c.name;
+        EXPECT_EQ(FourAxis::TransitionStepCount(c.a, c.b, c.tolerance), c.steps) << c.name;
 }
 
 TEST(FinishMachineMoves, TransitionIsProvenOrRefusedAndMeasured)
@@ -132,15 +132,16 @@ TEST(FinishMachineMoves, TransitionIsProvenOrRefusedAndMeasured)
     const ToolGeometry ball = moveTool(1);
     double length = 5.0;
     // Straight along the axis 5 mm above the cylinder: one step of 20 mm.
-    EXPECT_TRUE(FinishPoseTransitionClear(moveCylinder(), ball, movePose(25, 0, 10),
-                                          movePose(25, 0, 30), length, true, 0.005));
+    EXPECT_TRUE(FourAxis::FinishPoseTransitionClear(moveCylinder(), ball, movePose(25, 0, 10),
+                                                    movePose(25, 0, 30), length, true, 0.005));
     EXPECT_NEAR(length, 25.0, 1e-9);
 
     // Turning 30 degrees at radius 25: the chord dips to 24.1 mm, still clear,
     // and the machine path is longer than the axial travel.
     length = 0.0;
-    EXPECT_TRUE(FinishPoseTransitionClear(moveCylinder(), ball, movePose(25, 0, 10),
-                                          movePose(25, 30, 20, true), length, false, 0.005));
+    EXPECT_TRUE(FourAxis::FinishPoseTransitionClear(moveCylinder(), ball, movePose(25, 0, 10),
+                                                    movePose(25, 30, 20, true), length, false,
+                                                    0.005));
     EXPECT_GT(length, 10.0);
     EXPECT_LT(length, 13.0);
 
@@ -159,8 +160,8 @@ TEST(FinishMachineMoves, TransitionIsProvenOrRefusedAndMeasured)
     };
     for (const Refused& c : refused) {
         length = 0.0;
-        EXPECT_FALSE(FinishPoseTransitionClear(moveCylinder(), ball, movePose(25, 0, 10), c.b,
-                                               length, c.checkPoses, 0.005))
+        EXPECT_FALSE(FourAxis::FinishPoseTransitionClear(moveCylinder(), ball, movePose(25, 0, 10),
+                                                         c.b, length, c.checkPoses, 0.005))
             << c.name;
     }
 }
@@ -177,10 +178,12 @@ TEST(FinishMachineMoves, WithoutPoseTestsOnlyTheSweepsDecide)
     a.position = glm::vec3(0.0f, 20.00005f, 0.0f);
     b.position = glm::vec3(0.0f, 20.00005f, 1.0f);
     double length = 0.0;
-    EXPECT_TRUE(FinishPoseTransitionClear(block, moveTool(0), a, b, length, false, 0.005));
+    EXPECT_TRUE(
+        FourAxis::FinishPoseTransitionClear(block, moveTool(0), a, b, length, false, 0.005));
     EXPECT_NEAR(length, 1.0, 1e-9);
     length = 0.0;
-    EXPECT_FALSE(FinishPoseTransitionClear(block, moveTool(0), a, b, length, true, 0.005));
+    EXPECT_FALSE(
+        FourAxis::FinishPoseTransitionClear(block, moveTool(0), a, b, length, true, 0.005));
 }
 
 } // namespace

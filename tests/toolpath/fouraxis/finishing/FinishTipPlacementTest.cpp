@@ -100,8 +100,8 @@ TEST(FinishTipPlacement, MovesThatWouldCutTheChordAreRaisedUntilTheyClear)
     }
     for (std::size_t i = 1; i < route.size(); ++i) {
         double length = 0.0;
-        EXPECT_TRUE(
-            FinishPoseTransitionClear(*mesh, ball, route[i - 1], route[i], length, true, 0.009))
+        EXPECT_TRUE(FourAxis::FinishPoseTransitionClear(*mesh, ball, route[i - 1], route[i], length,
+                                                        true, 0.009))
             << i;
     }
 }
