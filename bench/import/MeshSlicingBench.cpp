@@ -5,6 +5,7 @@
 // ray_casting beside Clipper 1's PolyTree.
 
 #include "bench/import/CgalSlicingReference.h"
+#include "bench/support/QuietStdout.h"
 #include "bench/support/RatioReporter.h"
 #include "geometry/MathConstants.h"
 
@@ -21,10 +22,8 @@
 
 #include <cmath>
 #include <cstdio>
-#include <fcntl.h>
 #include <iostream>
 #include <memory>
-#include <unistd.h>
 
 namespace {
 
@@ -74,33 +73,6 @@ const SphereMesh& sphere()
     static const SphereMesh mesh;
     return mesh;
 }
-
-// The slicer prints its plane lines; the runs send them nowhere.
-class QuietStdout
-{
-public:
-    QuietStdout()
-    {
-        std::cout.flush();
-        std::fflush(stdout);
-        saved = ::dup(1);
-        const int null = ::open("/dev/null", O_WRONLY);
-        ::dup2(null, 1);
-        ::close(null);
-    }
-    ~QuietStdout()
-    {
-        std::cout.flush();
-        std::fflush(stdout);
-        ::dup2(saved, 1);
-        ::close(saved);
-    }
-    QuietStdout(const QuietStdout&) = delete;
-    QuietStdout& operator=(const QuietStdout&) = delete;
-
-private:
-    int saved = -1;
-};
 
 std::unique_ptr<Mesh> sceneMesh()
 {

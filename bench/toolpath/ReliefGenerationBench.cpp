@@ -7,6 +7,7 @@
 // same 4 mm relief without rest machining.
 #include "bench/toolpath/ReliefGenerationBench.h"
 
+#include "bench/support/QuietStdout.h"
 #include "geometry/MathConstants.h"
 #include "toolpath/heightmap/HeightMapServices.h"
 #include "toolpath/heightmap/ReliefGenerator.h"
@@ -158,6 +159,8 @@ void runGeneration(benchmark::State& state, ContourParam main, std::vector<Conto
     generator.setSelectedMeshes({s.model});
     generator.setContourParamList(std::move(further));
     std::size_t vertices = 0;
+    // The relief passes print their distances at every call.
+    const QuietStdout quiet;
     for (auto _ : state) {
         int result = 0;
         const ReliefGenerator::PreviewMap previews = generator.generateToScene(main, result, false);
