@@ -13,16 +13,10 @@
 #include "model/Tool.h"
 #include "project/ProjectManager.h"
 #include "render/core/Geometry.h"
-#include "scene/AxisNodeMesh.h"
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
 #include "scene/Scene.h"
-#include "scene/services/MeshDepths.h"
 #include "toolpath/heightmap/pocket/PocketRoughSmallHoleMetrics.h"
-
-#include <glm/mat4x4.hpp>
-#include <glm/matrix.hpp>
-#include <glm/vec4.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -50,7 +44,10 @@ StepFaceSelection::VerticalToolMetric roughWallMetric(const Feature3DRecommendPa
 {
     StepFaceSelection::StepVerticalFaceFilterOptions options;
     options.minConcaveDiameter = 3.2;
-    options.excludeFullHeightWalls = true;
+    // A wall from the part's foot to its top (a step on the outline) has
+    // the layers beside it wherever the stock reaches past the outline:
+    // counted whole, since how far down they go there is not measured.
+    options.excludeFullHeightWalls = false;
     options.excludedFaceIds = facts.holeAnalysisFaceSelection;
     options.requireAnchorContact = true;
     options.anchorFaceIds = facts.roughFaceSelection;
@@ -78,24 +75,6 @@ std::vector<glm::AABB> objectBounds(Scene* scene, const std::vector<std::string>
     return boxes;
 }
 
-// How far the top of the objects lies below the stock's top (the active
-// frame's origin); 0 where it reaches the top or cannot be told.
-double topBelowStockTop(const std::vector<std::string>& ids)
-{
-    Scene* scene = RecommendContext::currentScene();
-    AxisNodeMesh* frame = meshdepths::activeFrame(scene);
-    if (!frame)
-        return 0.0;
-    const glm::mat4 toFrame = glm::inverse(frame->worldMatrix);
-    double highest = -std::numeric_limits<double>::infinity();
-    for (const glm::AABB& bounds : objectBounds(scene, ids))
-        for (const float x : {bounds.min.x, bounds.max.x})
-            for (const float y : {bounds.min.y, bounds.max.y})
-                for (const float z : {bounds.min.z, bounds.max.z})
-                    highest = std::max(highest, double((toFrame * glm::vec4(x, y, z, 1.0f)).z));
-    return std::isfinite(highest) && highest < 0.0 ? -highest : 0.0;
-}
-
 // Half the narrowest side of the objects' outlines: a main tool wider than
 // the smallest part cannot shape it (a 6 mm cutter round a 3 x 2 mm part
 // cuts no side of it true), so no recommended radius exceeds it. Negative
@@ -108,47 +87,22 @@ float narrowestOutlineRadius(const std::vector<std::string>& ids)
     return std::isfinite(narrowest) && narrowest > 0.0f ? 0.5f * narrowest : -1.0f;
 }
 
-// How far the lowest point of the faces lies below the stock's top; 0 where
-// none lies below it or it cannot be told.
-double facesBelowStockTop(const StepFaceSelectionMap& faces)
-{
-    Scene* scene = RecommendContext::currentScene();
-    AxisNodeMesh* frame = meshdepths::activeFrame(scene);
-    if (!frame)
-        return 0.0;
-    const glm::mat4 toFrame = glm::inverse(frame->worldMatrix);
-    double lowest = 0.0;
-    for (const auto& [id, chosen] : faces) {
-        Mesh* mesh = scene->getMeshById(id);
-        if (!mesh || !mesh->geometry)
-            continue;
-        const std::vector<glm::vec3>& points = mesh->geometry->position.data;
-        const std::vector<float>& faceOf = mesh->geometry->face_id.data;
-        const glm::mat4 toStock = toFrame * mesh->worldMatrix;
-        for (std::size_t i = 0; i < points.size() && i < faceOf.size(); ++i)
-            if (std::find(chosen.begin(), chosen.end(), static_cast<int>(faceOf[i])) !=
-                chosen.end())
-                lowest = std::min(lowest, double((toStock * glm::vec4(points[i], 1.0f)).z));
-    }
-    return -lowest;
-}
-
 // The depth the main tool's flute must reach, before the engine takes off
 // the roughing's reserve in Z. The large holes' contour takes this cutter
-// and cuts from the stock's top to the holes' bottoms with no reserve: a
-// hole in a part standing below the stock's top (a low part centred in a
-// taller stock), or in a base under a higher step, reaches deeper than its
-// own depth. The deepest of the holes' depth below the part's top and
-// their faces' lowest point, with the reserve added back, so that the
-// flute reaches the bottom as the generation's check of the flute asks.
+// after the roughing has cleared the part down to the holes' rims, leaving
+// at most the reserve on them: the cutter meets material from there to the
+// hole's bottom, the hole's own depth below its rim with the reserve, as
+// the generation's check of the flute asks (ui/design/HoleContourReach.h).
+// So the reserve goes in twice: once for the engine to take off, once for
+// what the roughing leaves on the rim.
+// Not the depth below the stock's top: a hole in a base under higher steps
+// would ask one cutter to fit the hole and reach past the steps' height.
 double mainToolDepth(const StepFaceSelection::VerticalToolMetric& metric,
-                     const PocketRoughFacts& facts, double topDrop, double reserve)
+                     const PocketRoughFacts& facts, double reserve)
 {
     double depth = metric.found && usable(metric.maxHeight) ? std::max(metric.maxHeight, 0.0) : 0.0;
     if (facts.hasLargeHoles)
-        depth = std::max(depth, std::max(facts.largeHoleDepth + topDrop,
-                                         facesBelowStockTop(facts.largeHoleFaceSelection)) +
-                                    reserve);
+        depth = std::max(depth, facts.largeHoleDepth + 2.0 * reserve);
     if (facts.topFacingDepthValid) {
         if (usable(facts.topFacingDepth) && facts.topFacingDepth > 0.0)
             depth = std::max(depth, facts.topFacingDepth);
@@ -201,6 +155,24 @@ QString PocketRoughToolStrategy::roleLabel(const QString& toolpathName, const QS
     return base.isEmpty() ? label : QStringLiteral("%1 / %2").arg(base, label);
 }
 
+double
+PocketRoughToolStrategy::mainToolReach(const Feature3DRecommendParams& request,
+                                       const PocketRoughToolRecommendationBuildResult& analysis)
+{
+    const PocketRoughFacts facts = pocketRoughFacts(analysis);
+    if (!facts.analysisValid || !facts.holesClassified ||
+        (facts.hasLargeHoles && (!facts.largeHoleDepthValid || !positive(facts.largeHoleDepth))) ||
+        (facts.hasTopFacingFeature && !facts.topFacingDepthValid))
+        return -1.0;
+    Feature3DRecommendParams working = request;
+    working.stage = QStringLiteral("roughing");
+    working.operation = QStringLiteral("3d_feature_roughing");
+    const double depth = mainToolDepth(
+        roughWallMetric(working, facts), facts,
+        Feature3DToolStrategy::resolveZReserveThickness(QStringLiteral("3d_feature_roughing")));
+    return positive(depth) ? depth : -1.0;
+}
+
 ToolRecommendationResponse
 PocketRoughToolStrategy::recommendMainTool(Feature3DRecommendParams& request,
                                            const PocketRoughToolRecommendationBuildResult& analysis)
@@ -244,9 +216,7 @@ PocketRoughToolStrategy::recommendMainTool(Feature3DRecommendParams& request,
                     "surfaces.");
     const double reserve =
         Feature3DToolStrategy::resolveZReserveThickness(QStringLiteral("3d_feature_roughing"));
-    const double depth = mainToolDepth(
-        metric, facts, topBelowStockTop(Feature3DToolStrategy::resolveMeshIdsForBounds(working)),
-        reserve);
+    const double depth = mainToolDepth(metric, facts, reserve);
     if (!positive(depth))
         return fail(facts.hasTopFacingFeature
                         ? "The selected top-facing surfaces have no material removal depth "

@@ -52,7 +52,6 @@ PocketRoughFacts pocketRoughFacts(const PocketRoughToolRecommendationBuildResult
     facts.largeHoleMinSize = analysis.minimumLargeHoleSize;
     facts.largeHoleDepthValid = analysis.largeHoleDepthValid;
     facts.largeHoleDepth = analysis.largeHoleMachiningDepth;
-    facts.largeHoleFaceSelection = analysis.largeHoleFaceSelection;
     facts.smallHoleToolNeeded = analysis.smallHoleRequirement.hasSmallHoles;
     facts.hasUnselectedSmallHoles = analysis.hasSmallHoles;
     facts.smallHoleGeometryComplete = analysis.smallHoleRequirement.smallHoleFacesComplete;

@@ -39,7 +39,6 @@ struct PocketRoughFacts
     double largeHoleMinSize = 0.0;
     bool largeHoleDepthValid = false;
     double largeHoleDepth = 0.0;
-    StepFaceSelectionMap largeHoleFaceSelection;
     bool smallHoleToolNeeded = false;
     bool hasUnselectedSmallHoles = false;
     bool smallHoleGeometryComplete = false;

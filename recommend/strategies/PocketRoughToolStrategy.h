@@ -25,6 +25,14 @@ public:
     // other than "roughing", "small_hole" and "top_clearance".
     static QString roleLabel(const QString& toolpathName, const QString& role);
 
+    // How deep the main tool's flute must reach on the request's objects
+    // and faces, as the recommendation asks it (and the generation, so
+    // that the two agree): the tallest wall the layers run beside, a large
+    // hole's depth below its rim with the reserve, the top facing's drop;
+    // negative where the analysis cannot tell.
+    static double mainToolReach(const Feature3DRecommendParams& request,
+                                const PocketRoughToolRecommendationBuildResult& analysis);
+
     // Leaves `request` equal to what was sent to the front end.
     static ToolRecommendationResponse
     recommendMainTool(Feature3DRecommendParams& request,

@@ -65,11 +65,25 @@ public:
 
     bool holds(const Clipper2Lib::PointD& p) const
     {
-        if (p.x < lowX - kOnOutline || p.x > highX + kOnOutline || p.y < lowY - kOnOutline ||
-            p.y > highY + kOnOutline)
-            return false;
-        if (classifier.classify(p) != Clipper2Lib::PointInPolygonResult::IsOutside)
-            return true;
+        return nearBox(p) &&
+               (classifier.classify(p) != Clipper2Lib::PointInPolygonResult::IsOutside ||
+                nearEdge(p));
+    }
+
+    bool onEdge(const Clipper2Lib::PointD& p) const { return nearBox(p) && nearEdge(p); }
+
+    OutlineRegion(const OutlineRegion&) = delete;
+    OutlineRegion& operator=(const OutlineRegion&) = delete;
+
+private:
+    bool nearBox(const Clipper2Lib::PointD& p) const
+    {
+        return p.x >= lowX - kOnOutline && p.x <= highX + kOnOutline && p.y >= lowY - kOnOutline &&
+               p.y <= highY + kOnOutline;
+    }
+
+    bool nearEdge(const Clipper2Lib::PointD& p) const
+    {
         for (std::size_t i = 0; i < ring.size(); ++i)
             if (squaredDistanceToSegment(p, ring[i == 0 ? ring.size() - 1 : i - 1], ring[i]) <=
                 kOnOutline * kOnOutline)
@@ -77,14 +91,28 @@ public:
         return false;
     }
 
-    OutlineRegion(const OutlineRegion&) = delete;
-    OutlineRegion& operator=(const OutlineRegion&) = delete;
-
-private:
     Clipper2Lib::PathD ring;
     Utility::contour::PointClassifier classifier;
     double lowX, lowY, highX, highY;
 };
+
+// The closed outlines `ids` seen from above in the frame; false when the
+// scene lacks one.
+bool outlineRegions(Scene& scene, const std::vector<std::string>& ids, const glm::mat4& toFrame,
+                    std::vector<std::unique_ptr<OutlineRegion>>& regions)
+{
+    for (const std::string& id : ids) {
+        const Mesh* outline = scene.getMeshById(id);
+        if (!outline)
+            return false;
+        Clipper2Lib::PathD ring;
+        for (const glm::vec3& p : verticesIn(*outline, toFrame))
+            ring.emplace_back(p.x, p.y);
+        if (ring.size() >= 3)
+            regions.push_back(std::make_unique<OutlineRegion>(std::move(ring)));
+    }
+    return true;
+}
 
 } // namespace
 
@@ -130,16 +158,8 @@ double lowestInsideOutlines(Scene* scene, const std::vector<std::string>& models
         return kNoDepth;
     const glm::mat4 toFrame = glm::inverse(node->worldMatrix);
     std::vector<std::unique_ptr<OutlineRegion>> regions;
-    for (const std::string& id : outlines) {
-        const Mesh* outline = scene->getMeshById(id);
-        if (!outline)
-            return kNoDepth;
-        Clipper2Lib::PathD ring;
-        for (const glm::vec3& p : verticesIn(*outline, toFrame))
-            ring.emplace_back(p.x, p.y);
-        if (ring.size() >= 3)
-            regions.push_back(std::make_unique<OutlineRegion>(std::move(ring)));
-    }
+    if (!outlineRegions(*scene, outlines, toFrame, regions))
+        return kNoDepth;
     double lowest = std::numeric_limits<double>::infinity();
     for (const std::string& id : models) {
         const Mesh* model = scene->getMeshById(id);
@@ -155,6 +175,33 @@ double lowestInsideOutlines(Scene* scene, const std::vector<std::string>& models
         }
     }
     return std::isfinite(lowest) ? -lowest : kNoDepth;
+}
+
+double highestOnOutlines(Scene* scene, const std::vector<std::string>& models,
+                         const std::vector<std::string>& outlines)
+{
+    AxisNodeMesh* node = activeFrame(scene);
+    if (!node || models.empty() || outlines.empty())
+        return kNoDepth;
+    const glm::mat4 toFrame = glm::inverse(node->worldMatrix);
+    std::vector<std::unique_ptr<OutlineRegion>> regions;
+    if (!outlineRegions(*scene, outlines, toFrame, regions) || regions.empty())
+        return kNoDepth;
+    double highest = -std::numeric_limits<double>::infinity();
+    for (const std::string& id : models) {
+        const Mesh* model = scene->getMeshById(id);
+        if (!model)
+            return kNoDepth;
+        for (const glm::vec3& p : verticesIn(*model, toFrame)) {
+            if (!(p.z > highest))
+                continue;
+            const Clipper2Lib::PointD seen(p.x, p.y);
+            if (std::any_of(regions.begin(), regions.end(),
+                            [&](const auto& region) { return region->onEdge(seen); }))
+                highest = p.z;
+        }
+    }
+    return std::isfinite(highest) ? -highest : kNoDepth;
 }
 
 } // namespace meshdepths

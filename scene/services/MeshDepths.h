@@ -37,4 +37,11 @@ double belowActiveFrame(Scene* scene, const std::vector<std::string>& ids);
 double lowestInsideOutlines(Scene* scene, const std::vector<std::string>& models,
                             const std::vector<std::string>& outlines);
 
+// Where a hole's walls meet the part around it: the depth below the active
+// frame of the models' highest vertex that lies, seen from above, on the
+// edge of one of the `outlines` (to a hundredth of a mm), the rim of the
+// holes they outline; kNoDepth as lowestInsideOutlines gives it.
+double highestOnOutlines(Scene* scene, const std::vector<std::string>& models,
+                         const std::vector<std::string>& outlines);
+
 } // namespace meshdepths

@@ -227,8 +227,8 @@ TEST_F(FeatureStrategiesPocketRough, MainToolReachesTheWallsOnTheRoughFacesOnly)
     floor.faceIndex = 3;
     floor.surfaceKind = StepSurfaceKind::Plane;
     floor.axis = {0.0f, 0.0f, 1.0f};
-    // Walls 2, 5 (the model's whole height) and 3 high on one floor; the
-    // 3 mm wall does not touch it.
+    // Walls 2, 5 (the model's whole height, as a step on the outline
+    // stands) and 3 high on one floor; the 3 mm wall does not touch it.
     Mesh* part = stepModel({wall(1, 2), wall(2, 5), floor, wall(4, 3)},
                            {upright(1, 0, 2),
                             upright(2, 30, 5),
@@ -243,8 +243,10 @@ TEST_F(FeatureStrategiesPocketRough, MainToolReachesTheWallsOnTheRoughFacesOnly)
         double depth; // 0: none found
     };
     const Case cases[] = {
-        {"walls on the rough floor", {{part->uuid, {3}}}, {}, 2.0},
-        {"that wall a hole's own", {{part->uuid, {3}}}, {{part->uuid, {1}}}, 0.0},
+        // The whole-height wall counts: the layers run beside it wherever
+        // the stock reaches past the outline.
+        {"walls on the rough floor", {{part->uuid, {3}}}, {}, 5.0},
+        {"those walls a hole's own", {{part->uuid, {3}}}, {{part->uuid, {1, 2}}}, 0.0},
         {"no rough faces", {}, {}, 0.0},
     };
     for (const Case& c : cases) {
@@ -277,8 +279,8 @@ TEST_F(FeatureStrategiesPocketRough, LargeHolesBoundTheCornerAndTheDepth)
     addWalls(soup, reversedRing(roundedRectangleRing(15, 10, 30, 20, round, 24, 0.3)), 0.0f, 10.0f);
     Mesh* block = work.mesh(MeshType::Model, soup.positions, nullptr, soup.indices);
     // The same block centred in a taller stock, its top 1.5 below the
-    // stock's: the holes' contour takes the main tool from the stock's top
-    // down, so the holes' depth grows by the drop.
+    // stock's: the roughing clears down to the holes' rims before their
+    // contour, so the holes ask their own depth, not the drop on top.
     TriangleSoup sunkSoup;
     addWalls(sunkSoup, roundedRectangleRing(0, 0, 60, 40, sharp, 1, 0.3), -11.5f, -1.5f);
     Mesh* sunk = work.mesh(MeshType::Model, sunkSoup.positions, nullptr, sunkSoup.indices);
@@ -300,7 +302,7 @@ TEST_F(FeatureStrategiesPocketRough, LargeHolesBoundTheCornerAndTheDepth)
     const Case cases[] = {
         {"a 5 mm corner and 4 mm holes", block, holes, 2.0f, 7.0},
         {"no corner and 4 mm holes", plate, holes, 2.0f, 7.0},
-        {"4 mm holes in a part 1.5 below the stock top", sunk, holes, 2.0f, 8.5},
+        {"4 mm holes in a part 1.5 below the stock top", sunk, holes, 2.0f, 7.0},
         {"a 5 mm corner without holes", block, sunkenFloor(), 5.0f, 2.5},
     };
     for (const Case& c : cases) {
@@ -309,8 +311,9 @@ TEST_F(FeatureStrategiesPocketRough, LargeHolesBoundTheCornerAndTheDepth)
         PocketRoughToolStrategy::recommendMainTool(request, c.analysis);
         EXPECT_NEAR(request.minCornerRadius, c.corner, 0.1f);
         // The engine takes the roughing's reserve off the depth; the holes'
-        // contour cuts with no reserve, so its whole depth stays to reach.
-        const double reserve = c.analysis.hasLargeHoles ? request.zReserveThickness : 0.0;
+        // cutter must reach their depth below the rim and the reserve the
+        // roughing leaves on it.
+        const double reserve = c.analysis.hasLargeHoles ? 2.0 * request.zReserveThickness : 0.0;
         EXPECT_DOUBLE_EQ(request.machiningDepth - reserve, c.depth);
     }
 }

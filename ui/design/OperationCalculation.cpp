@@ -28,6 +28,7 @@
 #include "ui/design/FaceDepthMeasures.h"
 #include "ui/design/GenerationGate.h"
 #include "ui/design/MeasuredDepthLimit.h"
+#include "ui/design/PocketReach.h"
 #include "ui/design/OperationWarnings.h"
 #include "ui/design/ThreadPilotHole.h"
 #include "ui/operations/checks/CutterReach.h"
@@ -546,15 +547,16 @@ bool OperationCalculation::refusedByDeepestCut(Paths* path)
     return true;
 }
 
-bool OperationCalculation::refusedByReach(Paths* path)
+bool OperationCalculation::refusedByReach(Pocket3DPath* path)
 {
     // A 3D pocket finds its own bottom: its walls reach down to its lowest
     // chosen face, which the cutter must reach like any wall's.
-    const double depth = m_facade->getDeepestCutDepth(path->getStepMeshFaceSelectionMap(),
-                                                      path->getSelectedMeshesUuid());
-    if (depth == Interaction::kNoDepth || depth == Interaction::kDifferentDepths)
+    const double lowest = m_facade->getDeepestCutDepth(path->getStepMeshFaceSelectionMap(),
+                                                       path->getSelectedMeshesUuid());
+    if (lowest == Interaction::kNoDepth || lowest == Interaction::kDifferentDepths)
         return false;
-    const QStringList findings = cutterReachFindings(*path, depth, projectCollets());
+    const QStringList findings =
+        cutterReachFindings(*path, pocketreach::flutesDepth(*path, lowest), projectCollets());
     if (findings.isEmpty())
         return false;
     path->setPathState(PathState::Failed);

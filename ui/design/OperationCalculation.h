@@ -16,6 +16,7 @@ struct CarveDepthStop;
 class Interaction;
 enum class WarningFamily;
 class Paths;
+class Pocket3DPath;
 class QWidget;
 
 class OperationCalculation
@@ -58,9 +59,10 @@ private:
     // depths: refuses (state Failed, one box with every finding) what
     // GenerationGate finds.
     bool refusedByGate(Paths* path, const QString& reachPlace = QString());
-    // Whether the reach rule refuses a 3D pocket's cutters at its deepest
-    // face (said in a box, the operation failed).
-    bool refusedByReach(Paths* path);
+    // Whether the reach rule refuses a 3D pocket's cutters at the depth
+    // its layers meet (ui/design/PocketReach.h; said in a box, the
+    // operation failed).
+    bool refusedByReach(Pocket3DPath* path);
     // The same for a kind that finds its own bottom, once made: its
     // toolpath cuts deeper than its cutter's flute.
     bool refusedByDeepestCut(Paths* path);

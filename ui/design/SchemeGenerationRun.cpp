@@ -22,6 +22,7 @@
 #include "ui/design/CNC3DPageSet.h"
 #include "ui/design/CutterPathDesignArea.h"
 #include "ui/design/DrillMillingContours.h"
+#include "ui/design/HoleContourReach.h"
 #include "ui/design/MeasuredDepthLimit.h"
 #include "ui/design/ModelStockFit.h"
 #include "ui/design/OperationWarnings.h"
@@ -580,6 +581,7 @@ bool SchemeGenerationRun::generateEach(SchemeStrategy& strategy, const QList<Pat
         m_in.facade->selectedMeshes(path->getSelectedMeshesUuid());
         int result = 0;
         m_itemRefusal.clear();
+        m_madeBefore = paths.mid(0, i);
         try {
             result = generateOne(path, initialModels, strategy);
         } catch (const std::exception& error) {
@@ -753,7 +755,11 @@ int SchemeGenerationRun::generateContour3D(Contour3DPath* path,
 
     // The depth is final only now: a cutter chosen before the stock or the
     // part changed may no longer reach it.
-    const QStringList shortFlutes = cutterReachFindings(*path);
+    const QStringList shortFlutes =
+        cutterReachFindings(*path,
+                            holecontourreach::flutesDepth(*m_in.facade, *path, m_madeBefore,
+                                                          path->getDepth()->getEndDepth()),
+                            projectCollets());
     const int result = shortFlutes.isEmpty() ? m_in.facade->generate3DContourPath(path, false)
                                              : kSchemeCutterShort;
     if (!shortFlutes.isEmpty())

@@ -110,4 +110,6 @@ private:
     QString m_itemRefusal;
     // What a successful run leaves uncut, said once it is done.
     QStringList m_runNotes;
+    // The operations of the run made before the one being generated.
+    QList<Paths*> m_madeBefore;
 };

@@ -63,9 +63,6 @@ struct PocketRoughToolRecommendationBuildResult
     bool largeHoleDepthValid = false;
     double minimumLargeHoleSize = 0.0;
     double largeHoleMachiningDepth = 0.0;
-    // The large holes' own faces: where their bottoms lie below the stock's
-    // top, which their contour cuts down to.
-    StepFaceSelectionMap largeHoleFaceSelection;
     bool hasSmallHoles = false;
     bool smallHoleSizeValid = false;
     bool smallHoleDepthValid = false;

@@ -56,9 +56,6 @@ void fillLargeHoleFigures(PocketRoughToolRecommendationBuildResult& r,
         StepFaceSelectionMap walls = hole.ownFaceSelection;
         if (walls.empty())
             walls = openingWalls(hole, snapshot);
-        for (const auto& [mesh, faces] : walls)
-            r.largeHoleFaceSelection[mesh].insert(r.largeHoleFaceSelection[mesh].end(),
-                                                  faces.begin(), faces.end());
         const double depth = PocketRoughMetrics::machiningDepth(hole.depth, std::move(walls));
         if (std::isfinite(depth) && depth > 0.0)
             maximum = std::max(maximum, depth);
