@@ -161,7 +161,9 @@ CutterPathDesignArea::CutterPathDesignArea(float devicePixelRatio, QWidget* pare
                    m_pProgressDialog, [this] { m_bSchemeGenerationRunning = true; },
                    [this] { return __checkCutterInvalid(); }, [this] { return __hasModel(); },
                    [this] { __autoSelectSchemeModels(); }, [this] { __generateSupport(); },
-                   [this](Paths* path) { return __calculateApplyPath(path); },
+                   [this](Paths* path, QStringList* refusals) {
+                       return __calculateApplyPath(path, refusals);
+                   },
                    [this] { __updateUIProjectInfo(); },
                    [this] {
                        ChooseObjStepFaceSelectionSession::endStepFaceSimilarityChooseSession();

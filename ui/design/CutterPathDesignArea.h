@@ -314,7 +314,7 @@ protected:
     // The computation proper, also run by the scheme generation: shows its
     // own messages, sets the state only of four-axis operations (and of a
     // generator that threw), deletes no old toolpath.
-    int __calculateApplyPath(Paths* path);
+    int __calculateApplyPath(Paths* path, QStringList* refusals = nullptr);
     // Whether the shown scheme page is ready to generate; tells the user
     // what is missing otherwise.
     bool __checkCutterInvalid();

@@ -3,7 +3,7 @@
 
 #include "ui/design/OperationCalculation.h"
 
-int CutterPathDesignArea::__calculateApplyPath(Paths* path)
+int CutterPathDesignArea::__calculateApplyPath(Paths* path, QStringList* refusals)
 {
-    return OperationCalculation(this, m_pInteraction).calculate(path);
+    return OperationCalculation(this, m_pInteraction, refusals).calculate(path);
 }

@@ -28,8 +28,8 @@
 #include "ui/design/FaceDepthMeasures.h"
 #include "ui/design/GenerationGate.h"
 #include "ui/design/MeasuredDepthLimit.h"
-#include "ui/design/PocketReach.h"
 #include "ui/design/OperationWarnings.h"
+#include "ui/design/PocketReach.h"
 #include "ui/design/ThreadPilotHole.h"
 #include "ui/operations/checks/CutterReach.h"
 #include "ui/operations/checks/MachineLimits.h"
@@ -152,6 +152,13 @@ int OperationCalculation::calculate(Paths* path)
     path->setPartCollision(QString());
     try {
         const int result = generate(path);
+        // A failure says why, whatever the generator's code.
+        if (result != 0 && !m_refused)
+            refuse(CutterPathDesignArea::tr("The toolpath generator stopped without giving a "
+                                            "reason (its code %1). Check the cutter, the chosen "
+                                            "objects and the depths on the operation's card, "
+                                            "then calculate again.")
+                       .arg(result));
         if (result != 0)
             return result;
         if (refusedByDeepestCut(path))
@@ -166,7 +173,7 @@ int OperationCalculation::calculate(Paths* path)
             return 0;
         }
         path->setPathState(PathState::Failed);
-        warnCalculation(m_parent, CutterPathDesignArea::tr("error"), refusal);
+        refuse(refusal);
         return -1;
     } catch (const SpecialPaths::ThreadMisfit& misfit) {
         path->setPathState(PathState::Failed);
@@ -180,8 +187,7 @@ int OperationCalculation::calculate(Paths* path)
     } catch (const std::exception& error) {
         // A generator's failure must not cross the slot that called it.
         path->setPathState(PathState::Failed);
-        warnCalculation(m_parent, CutterPathDesignArea::tr("error"),
-                        QString::fromUtf8(error.what()));
+        refuse(QString::fromUtf8(error.what()));
         return -1;
     }
 }
@@ -288,8 +294,7 @@ int OperationCalculation::generate(Paths* path)
     default:
         // V-carving and unknown kinds have no generator: reporting success
         // would show an empty toolpath as computed and save its defaults.
-        warnCalculation(m_parent, CutterPathDesignArea::tr("error"),
-                        CutterPathDesignArea::tr("This operation kind cannot be computed yet."));
+        refuse(CutterPathDesignArea::tr("This operation kind cannot be computed yet."));
         return -1;
     }
 }
@@ -318,8 +323,7 @@ void OperationCalculation::warnCarvingDepth(const CarveDepthStop& stop)
 void OperationCalculation::warnGenerator(WarningFamily family, int code)
 {
     if (const char* text = operationWarningText(family, code))
-        warnCalculation(m_parent, CutterPathDesignArea::tr("error"),
-                        CutterPathDesignArea::tr(text));
+        refuse(CutterPathDesignArea::tr(text));
 }
 
 int OperationCalculation::generateDrill3D(Paths* path)
@@ -342,8 +346,7 @@ int OperationCalculation::generateDrill3D(Paths* path)
     m_facade->drill3DFindings(op, refusals, notes);
     if (!refusals.isEmpty()) {
         op->setPathState(PathState::Failed);
-        warnCalculation(m_parent, CutterPathDesignArea::tr("error"),
-                        refusals.join(QLatin1Char('\n')));
+        refuse(refusals.join(QLatin1Char('\n')));
         return -1;
     }
     if (!notes.isEmpty())
@@ -351,11 +354,9 @@ int OperationCalculation::generateDrill3D(Paths* path)
                         notes.join(QLatin1Char('\n')));
     const int r = m_facade->generate3DDrillPath(op, false);
     if (r == -6)
-        warnCalculation(m_parent, CutterPathDesignArea::tr("error"),
-                        CutterPathDesignArea::tr(noHoleChosenText()));
+        refuse(CutterPathDesignArea::tr(noHoleChosenText()));
     else if (r == -5)
-        warnCalculation(m_parent, CutterPathDesignArea::tr("error"),
-                        CutterPathDesignArea::tr("no tool selected"));
+        refuse(CutterPathDesignArea::tr("no tool selected"));
     return r;
 }
 
@@ -375,7 +376,7 @@ int OperationCalculation::generateThread2D(Paths* path)
         *op, system ? system->getPath() : QList<Paths*>{}, bottom);
     if (!tooDeep.isEmpty()) {
         op->setPathState(PathState::Failed);
-        warnCalculation(m_parent, CutterPathDesignArea::tr("error"), tooDeep);
+        refuse(tooDeep);
         return -1;
     }
     const int r = m_facade->generate2DThreadPath(op, false);
@@ -392,8 +393,7 @@ int OperationCalculation::generateThread3D(Paths* path)
     // solid, or nothing be made and called done.
     if (const QStringList refusals = m_facade->thread3DNoHoleRefusals(op); !refusals.isEmpty()) {
         op->setPathState(PathState::Failed);
-        warnCalculation(m_parent, CutterPathDesignArea::tr("error"),
-                        refusals.join(QLatin1Char('\n')));
+        refuse(refusals.join(QLatin1Char('\n')));
         return -1;
     }
     Depth depth = *op->getDepth();
@@ -427,8 +427,8 @@ int OperationCalculation::generateRotation4D(Paths* path)
     op->setPathState(r != 0 ? PathState::Failed : PathState::Success);
     if (r == 0)
         m_facade->storeProgramTime(op);
-    if (r != 0)
-        warnCalculation(m_parent, CutterPathDesignArea::tr("4-Axis"), op->getErrorText());
+    if (r != 0 && !op->getErrorText().isEmpty())
+        refuse(op->getErrorText());
     return r;
 }
 
@@ -470,8 +470,7 @@ int OperationCalculation::generateChamfer3D(Paths* path)
     // that "the shapes intersect".
     if (chosen.empty() && op->getModelMeshList().empty()) {
         op->setPathState(PathState::Failed);
-        warnCalculation(m_parent, CutterPathDesignArea::tr("error"),
-                        CutterPathDesignArea::tr(noChamferChosenText()));
+        refuse(CutterPathDesignArea::tr(noChamferChosenText()));
         return -1;
     }
     // Before the faces are gathered: their lookup takes visible meshes only.
@@ -489,8 +488,7 @@ int OperationCalculation::generateChamfer3D(Paths* path)
     // Along chosen contours the depth is the user's alone: none cuts nothing.
     if (!op->alreadyChamfer && !(depth.getEndDepth() > 0.0)) {
         op->setPathState(PathState::Failed);
-        warnCalculation(m_parent, CutterPathDesignArea::tr("error"),
-                        CutterPathDesignArea::tr(noChamferDepthText()));
+        refuse(CutterPathDesignArea::tr(noChamferDepthText()));
         return -1;
     }
     if (refusedByGate(op))
@@ -512,8 +510,7 @@ int OperationCalculation::generateChamfer3D(Paths* path)
     // show an empty toolpath as made.
     if (r == 0 && op->getMapGcodeMeshesUuid().empty()) {
         op->setPathState(PathState::Failed);
-        warnCalculation(m_parent, CutterPathDesignArea::tr("error"),
-                        CutterPathDesignArea::tr(noChamferCutText()));
+        refuse(CutterPathDesignArea::tr(noChamferCutText()));
         r = -1;
     } else {
         warnGenerator(WarningFamily::Chamfer3D, r);
@@ -530,7 +527,7 @@ bool OperationCalculation::refusedByGate(Paths* path, const QString& reachPlace)
     if (findings.isEmpty())
         return false;
     path->setPathState(PathState::Failed);
-    warnCalculation(m_parent, CutterPathDesignArea::tr("error"), findings.join(QLatin1Char('\n')));
+    refuse(findings.join(QLatin1Char('\n')));
     return true;
 }
 
@@ -543,7 +540,7 @@ bool OperationCalculation::refusedByDeepestCut(Paths* path)
     if (findings.isEmpty())
         return false;
     path->setPathState(PathState::Failed);
-    warnCalculation(m_parent, CutterPathDesignArea::tr("error"), findings.join(QLatin1Char('\n')));
+    refuse(findings.join(QLatin1Char('\n')));
     return true;
 }
 
@@ -560,16 +557,26 @@ bool OperationCalculation::refusedByReach(Pocket3DPath* path)
     if (findings.isEmpty())
         return false;
     path->setPathState(PathState::Failed);
-    warnCalculation(m_parent, CutterPathDesignArea::tr("error"), findings.join(QLatin1Char('\n')));
+    refuse(findings.join(QLatin1Char('\n')));
     return true;
+}
+
+void OperationCalculation::refuse(const QString& why)
+{
+    m_refused = true;
+    if (!m_refusals) {
+        warnCalculation(m_parent, CutterPathDesignArea::tr("error"), why);
+        return;
+    }
+    if (!m_refusals->contains(why))
+        m_refusals->append(why);
 }
 
 int OperationCalculation::refuseDifferingFaceDepths()
 {
     // A not-set mark taken as a depth would be machined that deep.
-    warnCalculation(m_parent, CutterPathDesignArea::tr("error"),
-                    CutterPathDesignArea::tr(
-                        "The chosen faces lie at different depths. Enter the depth to use."));
+    refuse(CutterPathDesignArea::tr(
+        "The chosen faces lie at different depths. Enter the depth to use."));
     return -1;
 }
 

@@ -9,6 +9,7 @@
 #include "geometry/Aabb.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -23,14 +24,17 @@ class OperationCalculation
 {
 public:
     // Messages go over `parent`; the toolpaths come from `facade` (none:
-    // every operation fails).
-    OperationCalculation(QWidget* parent, Interaction* facade) : m_parent(parent), m_facade(facade)
+    // every operation fails). With `refusals`, why an operation failed is
+    // added there instead of shown in a box of its own (a run of many says
+    // it in its own failure box); notes are still shown.
+    OperationCalculation(QWidget* parent, Interaction* facade, QStringList* refusals = nullptr)
+        : m_parent(parent), m_facade(facade), m_refusals(refusals)
     {
     }
 
     // Shows its own messages, sets the state only of four-axis operations
     // (and of a generator that threw), deletes no old toolpath: 0 computed,
-    // otherwise the generator's code.
+    // otherwise the generator's code. A failure always says why.
     int calculate(Paths* path);
 
 private:
@@ -55,6 +59,8 @@ private:
     // measures stop at (infinite without a stock).
     double faceDepthLimit(const std::vector<glm::AABB>& boxes);
     int refuseDifferingFaceDepths();
+    // Says why the operation fails: in a box, or into the refusals.
+    void refuse(const QString& why);
     // Right before the generator, after the preparation that measures
     // depths: refuses (state Failed, one box with every finding) what
     // GenerationGate finds.
@@ -75,6 +81,9 @@ private:
 
     QWidget* m_parent;
     Interaction* m_facade;
+    QStringList* m_refusals;
+    // A reason for the failure was given.
+    bool m_refused = false;
     // A refused thread's fitting one was taken: it is not offered again.
     bool m_threadTaken = false;
 };

@@ -643,9 +643,14 @@ int SchemeGenerationRun::generateOne(Paths* path, const std::vector<std::string>
     case PathType::RotationRelief:
         result = m_in.facade->generateRotationReliefPath(static_cast<RotationReliefPath*>(path));
         break;
-    default:
-        // The page's calculation checks its toolpath against the part itself.
-        return m_in.calculate(path);
+    default: {
+        // The page's calculation checks its toolpath against the part
+        // itself, and says why it failed in the run's failure box.
+        QStringList refusals;
+        result = m_in.calculate(path, &refusals);
+        m_itemRefusal = refusals.join(QLatin1Char('\n'));
+        return result;
+    }
     }
     // The page's calculation says why a generator failed; these calls say
     // it here, with the run's failure.

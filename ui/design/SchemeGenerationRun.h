@@ -47,8 +47,9 @@ public:
         std::function<bool()> hasModel;
         std::function<void()> autoSelectModels;
         std::function<void()> generateSupports;
-        // Computes one operation (the page's __calculateApplyPath).
-        std::function<int(Paths*)> calculate;
+        // Computes one operation (the page's __calculateApplyPath), adding
+        // why it failed to the list instead of showing it.
+        std::function<int(Paths*, QStringList*)> calculate;
         std::function<void()> updateProjectInfo;
         // Leaves what the scheme pages were doing in the scene: the face
         // choosing, the contour previews, the active operation's highlight

@@ -199,16 +199,16 @@ TEST_F(SchemeGenerateRoad, APocketAndATabbedContourOnADrawnPlate)
         texts << box.text;
     // Leaving the setup page recommends again on the pocket and contour
     // cards, which have objects; the project names no material, and the
-    // user is told.
+    // user is told. The run's failure box says why the pocket failed.
     EXPECT_EQ(texts,
               QStringList({"[2D Pocket-1] Workpiece material is not set. Please configure "
                            "material in project settings first.",
                            "[2D Contour-1] Workpiece material is not set. Please configure "
                            "material in project settings first.",
-                           "Feed Rate 6000 mm/min exceeds the machine's limit of 3000 mm/min.",
                            "Toolpath generation failed at item 1/2 (2D Pocket).\nPlease check the "
                            "tool, selected objects, and parameters for this step, then try "
-                           "again."}));
+                           "again.\n\nFeed Rate 6000 mm/min exceeds the machine's limit of "
+                           "3000 mm/min."}));
     auto* pocketPage = qobject_cast<SchemeStepWidget*>(schemePages->currentWidget());
     ASSERT_NE(pocketPage, nullptr);
     EXPECT_EQ(pocketPage->pagePathType(), PathType::Pocket2D);

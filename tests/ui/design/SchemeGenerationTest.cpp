@@ -261,7 +261,11 @@ TEST_F(SchemeGeneration, AFailingItemIsNamedShownAndRolledBack)
         {"refused activation", PathType::Contour3D, 2, -1, -1, "3D Contour", ""},
         {"no chosen object", PathType::Contour3D, -1, 2, -1, "3D Contour",
          "\n\nPlease select objects before generating toolpaths."},
-        {"generator failure", PathType::Contour2D, -1, -1, 3, "2D Contour", ""},
+        // The generator's own reason goes into the run's box, not a box
+        // of its own before it.
+        {"generator failure", PathType::Contour2D, -1, -1, 3, "2D Contour",
+         "\n\nThe ramping parameters are not set correctly and the tool path cannot be "
+         "generated. Please modify them and then calculate again!"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
