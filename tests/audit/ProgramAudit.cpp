@@ -1,12 +1,15 @@
 #include "tests/audit/ProgramAudit.h"
 
 #include "tests/audit/AuditCutter.h"
+#include "tests/audit/AuditMovePath.h"
 #include "tests/audit/AuditTime.h"
 #include "tests/audit/PlainNumber.h"
+#include "tests/audit/StandingMaterial.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 
 namespace audit {
 
@@ -208,79 +211,83 @@ void auditDepths(const ProgramRecord& program, const AuditLimits& limits, Breach
     figures.deepestCutAboveBottom = std::isfinite(deepest) ? deepest : kNone;
 }
 
-// (f) on the cutters: no cut deeper below the block's top than the flute
-// of the cutter in the spindle.
+// The cutters of a program as the audit follows them, by number.
+std::map<int, CutterSolid> cutterSolids(const ProgramRecord& program)
+{
+    std::map<int, CutterSolid> solids;
+    for (const auto& [number, record] : program.cutters)
+        solids.emplace(number, CutterSolid(record));
+    return solids;
+}
+
+// Walks the cutting moves of `program` a half cell apart, each position
+// shown to `judge` (with the cutter's record and solid) before the cutter
+// takes its share of the material. `solids` are the program's cutters,
+// which the material knows by their place while it lives.
+template <typename Judge>
+void walkCuts(const ProgramRecord& program, const std::map<int, CutterSolid>& solids,
+              const AuditLimits& limits, StandingMaterial& material, Judge judge)
+{
+    for (const Move& move : program.moves) {
+        if (move.code == 0 || !move.heightKnown || limits.of(move.toolpath).beam)
+            continue;
+        const auto cutter = program.cutters.find(move.tool);
+        const auto solid = solids.find(move.tool);
+        if (cutter == program.cutters.end() || solid == solids.end())
+            continue;
+        const int pieces =
+            std::max(1, static_cast<int>(std::ceil(moveLength(move) / (0.5 * material.cell()))));
+        for (int k = 0; k <= pieces; ++k) {
+            double at[4];
+            pointOn(move, static_cast<double>(k) / pieces, at);
+            judge(move, cutter->second, solid->second, at);
+            material.cut(solid->second, at[0], at[1], at[2]);
+        }
+    }
+}
+
+// (f) on the cutters: no cut deeper below the material standing round the
+// cutter than its flute, the material as the run's earlier operations and
+// this program's earlier moves left the stock.
 void auditReach(const ProgramRecord& program, const AuditLimits& limits, Breaches& breaches,
                 AuditFigures& figures)
 {
     if (program.stock.rotary())
         return;
-    const double top = program.stock.top();
+    double finest = std::numeric_limits<double>::infinity();
+    for (const ProgramRecord* each : {&program, limits.earlier})
+        if (each)
+            for (const auto& entry : each->cutters)
+                finest = std::min(finest, entry.second.diameter / 2.0);
+    StandingMaterial material(program.stock, std::isfinite(finest) ? finest : 1.0);
+    const std::map<int, CutterSolid> earlierSolids =
+        limits.earlier ? cutterSolids(*limits.earlier) : std::map<int, CutterSolid>{};
+    const std::map<int, CutterSolid> solids = cutterSolids(program);
+    if (limits.earlier)
+        walkCuts(*limits.earlier, earlierSolids, limits, material,
+                 [](const Move&, const CutterRecord&, const CutterSolid&, const double*) {});
     double worst = -std::numeric_limits<double>::infinity();
-    for (const Move& move : program.moves) {
-        if (move.code == 0 || !move.heightKnown || limits.of(move.toolpath).beam)
-            continue;
-        const auto cutter = program.cutters.find(move.tool);
-        if (cutter == program.cutters.end() || !(cutter->second.fluteLength > 0.0) ||
-            cutter->second.type == "Thread")
-            continue;
-        const double depth = top - std::min(move.from[2], move.to[2]);
-        const double past = depth - cutter->second.fluteLength;
-        worst = std::max(worst, past);
-        if (past > limits.slack)
-            breaches.add('f', &move,
-                         "a cut goes " + millimetres(depth) + " below the stock top, past the " +
-                             millimetres(cutter->second.fluteLength) + " flute of tool " +
-                             std::to_string(move.tool),
-                         past);
-    }
+    walkCuts(program, solids, limits, material,
+             [&](const Move& move, const CutterRecord& cutter, const CutterSolid& solid,
+                 const double* at) {
+                 if (!(cutter.fluteLength > 0.0) || cutter.type == "Thread")
+                     return;
+                 const double standing = material.highestRound(solid, at[0], at[1]);
+                 if (!std::isfinite(standing))
+                     return;
+                 const double depth = standing - at[2];
+                 const double past = depth - cutter.fluteLength;
+                 worst = std::max(worst, past);
+                 if (past > limits.slack)
+                     breaches.add('f', &move,
+                                  "a cut goes " + millimetres(depth) +
+                                      " below the material round it, past the " +
+                                      millimetres(cutter.fluteLength) + " flute of tool " +
+                                      std::to_string(move.tool),
+                                  past);
+             });
     if (std::isfinite(worst))
         figures.deepestCutPastFlute = worst;
-}
-
-// An arc's start angle about its centre and the angle it sweeps (the
-// same point is a full turn).
-struct ArcTurn
-{
-    double start, sweep, radius;
-};
-
-ArcTurn arcTurn(const Move& move)
-{
-    const double cx = move.centre[0], cy = move.centre[1];
-    const double a0 = std::atan2(move.from[1] - cy, move.from[0] - cx);
-    const double a1 = std::atan2(move.to[1] - cy, move.to[0] - cx);
-    double sweep = move.code == 2 ? a0 - a1 : a1 - a0;
-    while (sweep <= 1e-12)
-        sweep += 2.0 * kHalfTurnRadians;
-    return {a0, sweep, std::hypot(move.from[0] - cx, move.from[1] - cy)};
-}
-
-// Where a move stands at t in [0, 1].
-void pointOn(const Move& move, double t, double out[4])
-{
-    for (int k = 0; k < 4; ++k)
-        out[k] = move.from[k] + t * (move.to[k] - move.from[k]);
-    if (move.code != 2 && move.code != 3)
-        return;
-    const ArcTurn arc = arcTurn(move);
-    const double a = arc.start + (move.code == 2 ? -1.0 : 1.0) * arc.sweep * t;
-    out[0] = move.centre[0] + arc.radius * std::cos(a);
-    out[1] = move.centre[1] + arc.radius * std::sin(a);
-}
-
-double moveLength(const Move& move)
-{
-    const double dz = move.to[2] - move.from[2];
-    const double radius =
-        0.5 * (std::hypot(move.from[1], move.from[2]) + std::hypot(move.to[1], move.to[2]));
-    const double turn = std::fabs(move.to[3] - move.from[3]) * kHalfTurnRadians / 180.0 * radius;
-    double plane = std::hypot(move.to[0] - move.from[0], move.to[1] - move.from[1]);
-    if (move.code == 2 || move.code == 3) {
-        const ArcTurn arc = arcTurn(move);
-        plane = arc.radius * arc.sweep;
-    }
-    return std::sqrt(plane * plane + dz * dz + turn * turn);
 }
 
 // (c) on the model and (d): the cutter's surface against the mesh at
@@ -288,9 +295,7 @@ double moveLength(const Move& move)
 void auditModel(const ProgramRecord& program, const ModelSolid& model, const AuditLimits& limits,
                 Breaches& breaches, AuditFigures& figures)
 {
-    std::map<int, CutterSolid> solids;
-    for (const auto& [number, record] : program.cutters)
-        solids.emplace(number, CutterSolid(record));
+    const std::map<int, CutterSolid> solids = cutterSolids(program);
 
     // The positions: about half a radius apart along each cut, thinned to
     // the budget evenly.

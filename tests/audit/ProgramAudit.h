@@ -22,10 +22,14 @@
 //  tip: for it (a) asks that every rapid runs with the beam off, (b) and
 //  the model's rules do not apply, and (c) keeps the focus above the stock
 //  bottom.
-//  (f) Reach: on a block, no cut goes deeper below the stock's top than
-//      the flute of the cutter the header's TOOL line names (its shank
-//      would go into the material). A thread mill's flute is its profile,
-//      which climbs a hole its reach is the neck of: it is not judged.
+//  (f) Reach: on a block, no cut goes deeper below the material standing
+//      round the cutter than the flute of the cutter the header's TOOL
+//      line names (its shank would go into the material). The material is
+//      the stock as the run's earlier operations and this program's earlier
+//      moves left it (StandingMaterial.h): a hole's rim once a pocket
+//      cleared down to it, the stock's top where nothing did. A thread
+//      mill's flute is its profile, which climbs a hole its reach is the
+//      neck of: it is not judged.
 //  (e) The header's time is within a share of the moves' time as the
 //      audit sums it on its own (AuditTime.h): G0 at the header's feed
 //      ceiling (3000 mm/min where it says none), G1 to G3 at the feed in
@@ -70,6 +74,10 @@ struct AuditLimits
     std::map<int, ToolpathLimits> toolpaths;
     double timeShare = 0.05;
     double slack = 0.005; // mm of rounding the text may carry
+    // The run's operations before this program, as one program of their
+    // own (its frame this one's), or null: rule (f) judges this program's
+    // cuts against the material their cuts left standing.
+    const ProgramRecord* earlier = nullptr;
     // At most this many cutter positions are measured against the model,
     // evenly spread over the cutting moves; 0 measures every one.
     int modelSamples = 6000;

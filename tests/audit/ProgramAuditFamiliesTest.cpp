@@ -867,6 +867,9 @@ TEST_P(ProgramAuditFamilies, EveryProgramKeepsTheRules)
             reportBreach(c, "-", breach, where);
     }
     int audited = 0;
+    // The operations made before, in the run's order: the material their
+    // cuts left is what the next one's flute must reach from.
+    QList<Paths*> madeBefore;
     for (Paths* path : auditroad::operations()) {
         const std::string kind = kindName(*path);
         // Computed, and nothing to show for it: a failure shown as success.
@@ -902,6 +905,12 @@ TEST_P(ProgramAuditFamilies, EveryProgramKeepsTheRules)
         const bool carving = path->getType() == PathType::VTool;
         const audit::ModelSolid* solid = own.toolpaths[1].insideTheSolid ? &outline : &model;
         const audit::ProgramRecord record = audit::readProgram(program);
+        const audit::ProgramRecord earlier = audit::readProgram(
+            madeBefore.isEmpty()
+                ? std::string()
+                : Interaction::getInstance()->exportPathsToGcode(madeBefore, false, false));
+        own.earlier = madeBefore.isEmpty() ? nullptr : &earlier;
+        madeBefore.push_back(path);
         const audit::AuditReport report = audit::auditAgainst(
             record, known, own.toolpaths[1].beam || carving ? nullptr : solid, own);
         audit::AuditFigures f = report.figures;

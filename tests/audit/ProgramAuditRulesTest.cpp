@@ -314,6 +314,63 @@ TEST(ProgramAuditRulesFigures, CleanJobsGiveTheirFiguresByHand)
     EXPECT_TRUE(std::isnan(bar.figures.deepestCutPastFlute));
 }
 
+// (f) counts from the material standing round the cutter, as the
+// program's earlier moves left it. The block job's profile (a 15 mm flute)
+// leaves a 6 mm slot 10 deep round the part; a second cutter, 3 across
+// with a 4 mm flute, then cuts: in the slot it meets no material above
+// its flute, beside the slot the stock's top stands over it.
+TEST(ProgramAuditRulesReach, TheFluteReachesFromTheMaterialEarlierCutsLeft)
+{
+    const struct
+    {
+        const char* what;
+        bool slotFirst;        // the profile runs before the second cutter
+        const char* position;  // where the second cutter goes down
+        const char* plunge;    // and how far
+        const char* offending; // the line (f) names, empty where it keeps
+        double pastFlute;      // the deepest cut past a flute
+    } cases[] = {
+        {"down the slot to its floor", true, "G0 X7 Y20", "G1 Z-10 F300", "", -4.0},
+        {"beside the slot, into the stock", true, "G0 X57.5 Y20", "G1 Z-6 F300", "G1 Z-6 F300",
+         2.0},
+        {"where no slot was cut", false, "G0 X7 Y20", "G1 Z-10 F300", "G1 Z-10 F300", 6.0},
+    };
+    const audit::ModelSolid plate(boxTriangles({10, 10, -10}, {50, 30, -4}));
+    audit::AuditLimits limits;
+    limits.toolpaths[1].throughProfile = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> lines = blockJob();
+        replaceLine(lines, ";@KSW|TIME|seconds=12.178",
+                    {";@KSW|TOOL|number=2|id=|name=Flat 3|type=Flat End|handlediameter=3|"
+                     "sticklength=20|shoulderlength=0|flutelength=4|diameter=3|tipdiameter=0|"
+                     "cornerradius=0|angle=0|halfAngle=0",
+                     ";@KSW|TIME|seconds=12.178"});
+        const std::vector<std::string> second{";@KSW|TOOLPATH_START|toolpath_number=2",
+                                              "T2 M6",
+                                              "G0 Z10",
+                                              c.position,
+                                              "G0 Z3",
+                                              c.plunge,
+                                              "G0 Z10"};
+        // After the profile, or before it.
+        const std::string at =
+            c.slotFirst ? "M05" : std::string(";@KSW|TOOLPATH_START|toolpath_number=1");
+        std::vector<std::string> inserted = second;
+        inserted.push_back(at);
+        replaceLine(lines, at, inserted);
+        const audit::AuditReport report = audit::auditProgram(joined(lines), &plate, limits);
+        const audit::Breach* reach = report.breach('f');
+        if (*c.offending) {
+            ASSERT_NE(reach, nullptr) << report.summary();
+            EXPECT_EQ(reach->text, c.offending);
+        } else {
+            EXPECT_EQ(reach, nullptr) << report.summary();
+        }
+        EXPECT_NEAR(report.figures.deepestCutPastFlute, c.pastFlute, 1e-6) << report.summary();
+    }
+}
+
 // The cutter's forms, radius by height, against their geometry.
 TEST(ProgramAuditRulesCutters, EachFormHasItsRadiusByHeight)
 {

@@ -1,0 +1,85 @@
+#include "tests/audit/StandingMaterial.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace audit {
+
+namespace {
+
+// The grid stays within this many cells whatever the stock's size.
+constexpr double kMostCells = 4.0e6;
+constexpr int kSteps = 64;
+
+} // namespace
+
+StandingMaterial::StandingMaterial(const StockRecord& stock, double finest)
+    : lowX_(stock.low[0]), lowY_(stock.low[1])
+{
+    const double length = std::max(stock.high[0] - stock.low[0], 0.0);
+    const double width = std::max(stock.high[1] - stock.low[1], 0.0);
+    cell_ = std::clamp(finest / 4.0, 0.1, 0.5);
+    cell_ = std::max(cell_, std::sqrt(length * width / kMostCells));
+    columns_ = std::max(1, static_cast<int>(std::ceil(length / cell_)));
+    rows_ = std::max(1, static_cast<int>(std::ceil(width / cell_)));
+    heights_.assign(static_cast<std::size_t>(columns_) * rows_, stock.high[2]);
+}
+
+const std::vector<double>& StandingMaterial::lifts(const CutterSolid& cutter)
+{
+    const auto found = lifts_.find(&cutter);
+    if (found != lifts_.end())
+        return found->second;
+    std::vector<double> table(kSteps + 1, 0.0);
+    const double r = cutter.radius();
+    for (int k = 0; k <= kSteps; ++k) {
+        // The lowest height where the surface reaches the distance.
+        const double d = r * k / kSteps;
+        double lo = 0.0, hi = std::max(cutter.length(), r);
+        if (cutter.radiusAt(lo) < d)
+            for (int n = 0; n < 40 && hi - lo > 1e-4; ++n) {
+                const double mid = 0.5 * (lo + hi);
+                (cutter.radiusAt(mid) < d ? lo : hi) = mid;
+            }
+        table[k] = cutter.radiusAt(lo) < d ? hi : lo;
+    }
+    return lifts_.emplace(&cutter, std::move(table)).first->second;
+}
+
+template <typename Visit>
+void StandingMaterial::within(double x, double y, double reach, Visit visit)
+{
+    const int i0 = std::max(0, static_cast<int>(std::floor((x - reach - lowX_) / cell_)));
+    const int i1 =
+        std::min(columns_ - 1, static_cast<int>(std::floor((x + reach - lowX_) / cell_)));
+    const int j0 = std::max(0, static_cast<int>(std::floor((y - reach - lowY_) / cell_)));
+    const int j1 = std::min(rows_ - 1, static_cast<int>(std::floor((y + reach - lowY_) / cell_)));
+    for (int j = j0; j <= j1; ++j)
+        for (int i = i0; i <= i1; ++i) {
+            const double d =
+                std::hypot(lowX_ + (i + 0.5) * cell_ - x, lowY_ + (j + 0.5) * cell_ - y);
+            if (d <= reach)
+                visit(heights_[static_cast<std::size_t>(j) * columns_ + i], d);
+        }
+}
+
+double StandingMaterial::highestRound(const CutterSolid& cutter, double x, double y)
+{
+    double highest = -std::numeric_limits<double>::infinity();
+    within(x, y, cutter.radius() + cell_,
+           [&](double& height, double) { highest = std::max(highest, height); });
+    return highest;
+}
+
+void StandingMaterial::cut(const CutterSolid& cutter, double x, double y, double z)
+{
+    const std::vector<double>& table = lifts(cutter);
+    const double r = cutter.radius();
+    within(x, y, r, [&](double& height, double d) {
+        const int k = std::clamp(static_cast<int>(std::ceil(d / r * kSteps)), 0, kSteps);
+        height = std::min(height, z + table[k]);
+    });
+}
+
+} // namespace audit

@@ -1,0 +1,47 @@
+#pragma once
+// The block's material as a program leaves it, on the audit's own terms: a
+// grid of heights over the stock's footprint, standing at the stock's top
+// at first and lowered under every cutting move in turn by the cutter's own
+// form. A cutter's flute must reach from its tip up to the highest material
+// round it: the stock's top where nothing was cleared yet, the floor an
+// earlier operation left where one was (a hole's rim once a pocket has
+// cleared down to it).
+
+#include "tests/audit/AuditCutter.h"
+#include "tests/audit/AuditProgram.h"
+
+#include <map>
+#include <vector>
+
+namespace audit {
+
+class StandingMaterial
+{
+public:
+    // `finest` is the smallest cutter radius the grid must tell apart.
+    StandingMaterial(const StockRecord& stock, double finest);
+
+    double cell() const { return cell_; }
+
+    // The highest material within one cell of the surface of `cutter`
+    // with its axis at (x, y), or under it; -infinity where none stands
+    // (off the stock).
+    double highestRound(const CutterSolid& cutter, double x, double y);
+    // Lowers the material under `cutter` with its tip at (x, y, z).
+    void cut(const CutterSolid& cutter, double x, double y, double z);
+
+private:
+    // The cutter's surface above its tip, by distance from its axis in
+    // 64 steps across its radius.
+    const std::vector<double>& lifts(const CutterSolid& cutter);
+    // Calls `visit(height, distance)` for each cell whose centre lies
+    // within `reach` of (x, y).
+    template <typename Visit> void within(double x, double y, double reach, Visit visit);
+
+    double lowX_ = 0.0, lowY_ = 0.0, cell_ = 0.5;
+    int columns_ = 0, rows_ = 0;
+    std::vector<double> heights_;
+    std::map<const CutterSolid*, std::vector<double>> lifts_;
+};
+
+} // namespace audit
