@@ -189,6 +189,7 @@ FamilyPart plate(std::uint32_t seed, const std::string& path, TopoDS_Shape* made
     part.height = top;
     part.pocketFloors = floors;
     part.holeDiameters = holeDiameters;
+    part.holeDepth = thickness;
     return part;
 }
 
@@ -300,6 +301,7 @@ FamilyPart stepped(std::uint32_t seed, const std::string& path, TopoDS_Shape* ma
     part.height = top;
     part.pocketFloors = {floor};
     part.holeDiameters = {2.0 * radius};
+    part.holeDepth = base;
     return part;
 }
 

@@ -84,6 +84,9 @@ struct FamilyPart
     std::vector<glm::vec3> pocketFloors;
     // A plate's or stepped part's round holes: each one's diameter as cut.
     std::vector<double> holeDiameters;
+    // How deep the deepest of those holes goes below its rim, the face it
+    // opens in (a plate's top, a stepped part's base).
+    double holeDepth = 0.0;
     // The widest strip seen from above through which a cutter reaches
     // down to a lower level (an overhang's plate around its caps); 0 for
     // a part without one.

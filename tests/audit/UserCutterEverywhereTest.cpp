@@ -19,6 +19,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -39,8 +40,7 @@ struct CopyCase
     // The collet the road names for the copy; empty where the project's
     // default collet holds it.
     const char* collet;
-    // The deep family's seed: its plate 5, the smallest of its first
-    // seeds, keeps the road short.
+    // The deep family's seed the search for a part starts from.
     int deepSeed;
 };
 
@@ -49,13 +49,26 @@ void PrintTo(const CopyCase& c, std::ostream* out)
     *out << c.name;
 }
 
-// The deep family's part of the seed: one that stands taller than every
-// shipped flute reaches.
+// The copies are at most this wide: every hole lets them in.
+constexpr double kWidestCopy = 6.0;
+
+// The deep family's first part from the seed on whose holes, too, go
+// deeper below their rim than every shipped flute reaches: the roughing's
+// hole contour then needs the user's long cutter wherever the roughing
+// cleared down to the rim, as the part's height alone no longer says. Its
+// holes are wide enough for every copy, which the main cutter must enter.
 audit::FamilyPart deepPlate(int seed, const std::string& folder)
 {
-    audit::FamilyPart part =
-        audit::makeFamilyPart(audit::Family::Deep, static_cast<std::uint32_t>(seed), folder);
-    return part.height > kLongestShippedFlute + 1.0 ? part : audit::FamilyPart{};
+    for (int k = seed; k < seed + 60; ++k) {
+        audit::FamilyPart part =
+            audit::makeFamilyPart(audit::Family::Deep, static_cast<std::uint32_t>(k), folder);
+        const bool wide = std::all_of(part.holeDiameters.begin(), part.holeDiameters.end(),
+                                      [](double d) { return d > kWidestCopy + 1.0; });
+        if (part.height > kLongestShippedFlute + 1.0 &&
+            part.holeDepth > kLongestShippedFlute + 1.0 && wide)
+            return part;
+    }
+    return {};
 }
 
 // The guided road with the user's cutters added by hand in the library.
