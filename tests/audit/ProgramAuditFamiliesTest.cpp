@@ -157,6 +157,10 @@ std::vector<RoadCase> roadCases()
         // foot, not the level of a step or a boss.
         {"model3dcontour", "3D Model Machining", audit::Family::Stepped, 1},
         {"model3d", "3D Model Machining", audit::Family::Stepped, 3, true},
+        // A base under a boss taller than the shipped 3.175 and 4 mm
+        // flutes: the roughing's cutter reaches its walls, and the hole's
+        // contour after it cuts from the hole's rim.
+        {"model3d", "3D Model Machining", audit::Family::Stepped, 7},
         {"custom3d", "Custom 3-Axis Machining", audit::Family::Stepped, 2},
         // Bridges turned off the axes: air under the deck, the feet the
         // lowest points, no side along X or Y. Seed 7, an arch lower than
