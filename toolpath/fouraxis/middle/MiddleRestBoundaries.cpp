@@ -13,7 +13,7 @@
 #include <cmath>
 #include <stdexcept>
 
-namespace cpu_pathplan {
+namespace Path4d {
 
 namespace {
 
@@ -63,10 +63,11 @@ BuildRestBoundaries(const Path4d::RoughingPlanningResult& planningInput, const R
     return results;
 }
 
-MiddleRestBoundaries BuildMiddleRestBoundaries(const MdsLayerSet& boundaryA,
-                                               const SlicedContours& slices,
-                                               const PlanningFrame& frame, const FourAxisMesh& mesh,
-                                               const MiddleStageSettings& settings)
+MiddleRestBoundaries BuildMiddleRestBoundaries(const cpu_pathplan::MdsLayerSet& boundaryA,
+                                               const cpu_pathplan::SlicedContours& slices,
+                                               const PlanningFrame& frame,
+                                               const cpu_pathplan::FourAxisMesh& mesh,
+                                               const cpu_pathplan::MiddleStageSettings& settings)
 {
     const glm::mat3& r = frame.rotation;
     const glm::vec3& t = frame.translation;
@@ -90,7 +91,7 @@ MiddleRestBoundaries BuildMiddleRestBoundaries(const MdsLayerSet& boundaryA,
     if (boundaryA.layers.empty())
         throw std::runtime_error(MiddleStageMessages::NoUsableLayer);
 
-    for (const MdsLayer& layer : boundaryA.layers) {
+    for (const cpu_pathplan::MdsLayer& layer : boundaryA.layers) {
         if (layer.path.size() < 3)
             continue;
         const auto contours = slices.layers.find(layer.layerIndex);
@@ -114,7 +115,7 @@ MiddleRestBoundaries BuildMiddleRestBoundaries(const MdsLayerSet& boundaryA,
             if (!segments.empty())
                 entry.Contours.push_back(std::move(segments));
         }
-        for (const MdsPose& pose : layer.path) {
+        for (const cpu_pathplan::MdsPose& pose : layer.path) {
             Path4d::ToolPose p;
             p.Slice = layer.layerIndex;
             p.OffsetLevel = -1;
@@ -162,4 +163,4 @@ MiddleRestBoundaries BuildMiddleRestBoundaries(const MdsLayerSet& boundaryA,
     return out;
 }
 
-} // namespace cpu_pathplan
+} // namespace Path4d

@@ -18,7 +18,7 @@
 #include <unordered_set>
 #include <vector>
 
-namespace cpu_pathplan {
+namespace Path4d {
 
 struct RestBoundaryLayer
 {
@@ -43,9 +43,10 @@ std::vector<RestBoundaryLayer>
 BuildRestBoundaries(const Path4d::RoughingPlanningResult& planningInput, const RestLoopMap& loops);
 
 // Throws std::runtime_error with the messages of MiddleStageMessages.
-MiddleRestBoundaries BuildMiddleRestBoundaries(const MdsLayerSet& boundaryA,
-                                               const SlicedContours& slices,
-                                               const PlanningFrame& frame, const FourAxisMesh& mesh,
-                                               const MiddleStageSettings& settings);
+MiddleRestBoundaries BuildMiddleRestBoundaries(const cpu_pathplan::MdsLayerSet& boundaryA,
+                                               const cpu_pathplan::SlicedContours& slices,
+                                               const PlanningFrame& frame,
+                                               const cpu_pathplan::FourAxisMesh& mesh,
+                                               const cpu_pathplan::MiddleStageSettings& settings);
 
-} // namespace cpu_pathplan
+} // namespace Path4d

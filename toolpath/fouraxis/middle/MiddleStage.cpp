@@ -23,39 +23,40 @@
 
 #include <utility>
 
-namespace cpu_pathplan {
+namespace Path4d {
 
 namespace {
 
 // Steps 5 to 13: the middle tool's assembled, checked boundary A. Every
 // contour map and planner result it builds is released on return.
-MdsLayerSet middleBoundaryA(const SlicedContours& slices, const FinishStageSettings& finish,
-                            const MiddleStageSettings& middle)
+cpu_pathplan::MdsLayerSet middleBoundaryA(const cpu_pathplan::SlicedContours& slices,
+                                          const cpu_pathplan::FinishStageSettings& finish,
+                                          const cpu_pathplan::MiddleStageSettings& middle)
 {
     const ToolGeometry& tool = middle.middleTool;
     const float tipRadius = float(0.5 * tool.tipDiameter);
     const float toolLength = float(tool.overallLength);
     const glm::vec3 sliceNormal = slices.direction;
 
-    const LayerContours safe =
+    const cpu_pathplan::LayerContours safe =
         FourAxis::BuildToolSafeContours(slices.layers, slices.direction, tipRadius, slices.spacing);
-    LayerContours largest, offset;
+    cpu_pathplan::LayerContours largest, offset;
     {
-        const LayerContours regions =
-            BuildClosedRegionContours(safe, MakeLayerFrame(sliceNormal), double(0.1f));
-        SelectLargestLayerContours(largest, regions, sliceNormal);
+        const cpu_pathplan::LayerContours regions = cpu_pathplan::BuildClosedRegionContours(
+            safe, cpu_pathplan::MakeLayerFrame(sliceNormal), double(0.1f));
+        cpu_pathplan::SelectLargestLayerContours(largest, regions, sliceNormal);
     }
-    OffsetLayerContours(offset, largest, sliceNormal, double(tipRadius));
+    cpu_pathplan::OffsetLayerContours(offset, largest, sliceNormal, double(tipRadius));
 
     const FourAxis::Planner planner(MiddleContourPlannerParameters(slices, finish, middle));
-    MdsLayerSet backbone, reachable;
+    cpu_pathplan::MdsLayerSet backbone, reachable;
     BuildMdsLayerSet(backbone,
                      planner.ComputeClosedBackboneContours(largest, safe, slices.direction),
                      sliceNormal);
     BuildMdsLayerSet(reachable, planner.ComputeReachableContours(safe, slices.direction),
                      sliceNormal);
 
-    MdsLayerSet boundaryA;
+    cpu_pathplan::MdsLayerSet boundaryA;
     AssembleMdsLayers(boundaryA, backbone, reachable, offset, safe, sliceNormal,
                       finish.atomicSpacing, tipRadius, toolLength);
     CheckBoundaryA(boundaryA, slices);
@@ -75,12 +76,13 @@ MiddleStageResult ReportNoRestRegions(MiddleStageResult& working,
     return working;
 }
 
-MiddleStageResult RunMiddleStage(const FourAxisMesh& mesh, const SlicedContours& slices,
-                                 const FinishStageSettings& finish,
-                                 const MiddleStageSettings& middle, const PlanningFrame& frame,
-                                 const std::filesystem::path& directory)
+MiddleStageResult RunMiddleStage(const cpu_pathplan::FourAxisMesh& mesh,
+                                 const cpu_pathplan::SlicedContours& slices,
+                                 const cpu_pathplan::FinishStageSettings& finish,
+                                 const cpu_pathplan::MiddleStageSettings& middle,
+                                 const PlanningFrame& frame, const std::filesystem::path& directory)
 {
-    ValidateMiddleStageSettings(middle);
+    cpu_pathplan::ValidateMiddleStageSettings(middle);
     const FourAxis::SteadyClock::time_point start = FourAxis::SteadyClock::now();
     MiddleStageResult working;
     working.programPath = directory / "middle.gcode";
@@ -91,7 +93,7 @@ MiddleStageResult RunMiddleStage(const FourAxisMesh& mesh, const SlicedContours&
 
     MiddleRestBoundaries rest;
     {
-        const MdsLayerSet boundaryA = middleBoundaryA(slices, finish, middle);
+        const cpu_pathplan::MdsLayerSet boundaryA = middleBoundaryA(slices, finish, middle);
         rest = BuildMiddleRestBoundaries(boundaryA, slices, frame, mesh, middle);
     }
     working.boundarySeconds = FourAxis::SecondsSince(start);
@@ -151,4 +153,4 @@ MiddleStageResult RunMiddleStage(const FourAxisMesh& mesh, const SlicedContours&
     return working;
 }
 
-} // namespace cpu_pathplan
+} // namespace Path4d

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <vector>
 
-namespace cpu_pathplan {
+namespace Path4d {
 
 // Timings are seconds; a phase the run did not reach stays 0.
 struct MiddleStageResult
@@ -35,9 +35,11 @@ struct MiddleStageResult
 // MiddleStageMessages) for a boundary that cannot be used or a colliding
 // base path, and passes on the errors of the planners, the connector and
 // the writer.
-MiddleStageResult RunMiddleStage(const FourAxisMesh& mesh, const SlicedContours& slices,
-                                 const FinishStageSettings& finish,
-                                 const MiddleStageSettings& middle, const PlanningFrame& frame,
+MiddleStageResult RunMiddleStage(const cpu_pathplan::FourAxisMesh& mesh,
+                                 const cpu_pathplan::SlicedContours& slices,
+                                 const cpu_pathplan::FinishStageSettings& finish,
+                                 const cpu_pathplan::MiddleStageSettings& middle,
+                                 const PlanningFrame& frame,
                                  const std::filesystem::path& directory);
 
 // The end of a middle stage without a program: clears working's programPath,
@@ -46,4 +48,4 @@ MiddleStageResult RunMiddleStage(const FourAxisMesh& mesh, const SlicedContours&
 MiddleStageResult ReportNoRestRegions(MiddleStageResult& working,
                                       FourAxis::SteadyClock::time_point start);
 
-} // namespace cpu_pathplan
+} // namespace Path4d

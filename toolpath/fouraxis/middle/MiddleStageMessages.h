@@ -2,7 +2,7 @@
 // The middle stage's messages, in one place. Entries with fields are fmt
 // format strings.
 
-namespace cpu_pathplan::MiddleStageMessages {
+namespace Path4d::MiddleStageMessages {
 
 // Boundary A, the middle tool's layer paths assembled without retracts.
 constexpr const char* BoundaryAEmpty =
@@ -28,4 +28,4 @@ constexpr const char* DegenerateContour =
 constexpr const char* NoMaterialRegion =
     "The middle tool's MDS produced no valid material region at layer {}";
 
-} // namespace cpu_pathplan::MiddleStageMessages
+} // namespace Path4d::MiddleStageMessages

@@ -9,11 +9,12 @@
 #include <algorithm>
 #include <stdexcept>
 
-namespace cpu_pathplan {
+namespace Path4d {
 
-FourAxis::PlannerParameters MiddleContourPlannerParameters(const SlicedContours& slices,
-                                                           const FinishStageSettings& finish,
-                                                           const MiddleStageSettings& middle)
+FourAxis::PlannerParameters
+MiddleContourPlannerParameters(const cpu_pathplan::SlicedContours& slices,
+                               const cpu_pathplan::FinishStageSettings& finish,
+                               const cpu_pathplan::MiddleStageSettings& middle)
 {
     const ToolGeometry& tool = middle.middleTool;
     FourAxis::PlannerParameters p;
@@ -43,7 +44,8 @@ FourAxis::PlannerParameters MiddleContourPlannerParameters(const SlicedContours&
     return p;
 }
 
-Path4d::RestPlannerParameters MiddleRestPlannerParameters(const MiddleStageSettings& middle)
+Path4d::RestPlannerParameters
+MiddleRestPlannerParameters(const cpu_pathplan::MiddleStageSettings& middle)
 {
     const ToolGeometry& tool = middle.middleTool;
     const float tipRadius = float(0.5 * tool.tipDiameter);
@@ -78,12 +80,13 @@ Path4d::RestPlannerParameters MiddleRestPlannerParameters(const MiddleStageSetti
     return p;
 }
 
-void CheckBoundaryA(MdsLayerSet& boundaryA, const SlicedContours& slices)
+void CheckBoundaryA(cpu_pathplan::MdsLayerSet& boundaryA,
+                    const cpu_pathplan::SlicedContours& slices)
 {
     if (!boundaryA.valid || boundaryA.poseCount == 0)
         throw std::runtime_error(MiddleStageMessages::BoundaryAEmpty);
     const glm::vec3& normal = slices.direction;
-    for (MdsLayer& layer : boundaryA.layers) {
+    for (cpu_pathplan::MdsLayer& layer : boundaryA.layers) {
         if (layer.path.empty())
             continue;
         const auto slice = slices.layers.find(layer.layerIndex);
@@ -91,7 +94,7 @@ void CheckBoundaryA(MdsLayerSet& boundaryA, const SlicedContours& slices)
             throw std::runtime_error(
                 fmt::format(MiddleStageMessages::BoundaryLayerWithoutSlice, layer.layerIndex));
         const float height = glm::dot(normal, slice->second.front().front());
-        for (MdsPose& pose : layer.path)
+        for (cpu_pathplan::MdsPose& pose : layer.path)
             pose.position += (height - glm::dot(normal, pose.position)) * normal;
         layer.height = height;
         const glm::vec3 gap = layer.path.back().position - layer.path.front().position;
@@ -122,7 +125,8 @@ void CheckMiddleSelection(const Path4d::ThreeSliceSelection& selection)
                         selection.UnsafeOffsetPoseCount, selection.BridgeSafety.size()));
 }
 
-Path4d::TriangleMesh MeshInPlanningFrame(const FourAxisMesh& mesh, const PlanningFrame& frame)
+Path4d::TriangleMesh MeshInPlanningFrame(const cpu_pathplan::FourAxisMesh& mesh,
+                                         const PlanningFrame& frame)
 {
     const auto place = [&frame](const glm::vec3& p) {
         return frame.rotation * p + frame.translation;
@@ -152,4 +156,4 @@ void ReportMiddleConnection(const Path4d::Stage4ConnectionCounters& counters, bo
                                      counters.retractConnections - counters.shortRetracts));
 }
 
-} // namespace cpu_pathplan
+} // namespace Path4d

@@ -16,24 +16,27 @@
 #include <cstdint>
 #include <unordered_set>
 
-namespace cpu_pathplan {
+namespace Path4d {
 
 // The contour planner's record for the middle tool: layers at the slice
 // spacing, the reach of the finishing settings' tool length.
-FourAxis::PlannerParameters MiddleContourPlannerParameters(const SlicedContours& slices,
-                                                           const FinishStageSettings& finish,
-                                                           const MiddleStageSettings& middle);
+FourAxis::PlannerParameters
+MiddleContourPlannerParameters(const cpu_pathplan::SlicedContours& slices,
+                               const cpu_pathplan::FinishStageSettings& finish,
+                               const cpu_pathplan::MiddleStageSettings& middle);
 
 // The rest planner's record: the middle tool in both tool slots, rotary
 // closed loops at the middle stepover and segment spacing.
-Path4d::RestPlannerParameters MiddleRestPlannerParameters(const MiddleStageSettings& middle);
+Path4d::RestPlannerParameters
+MiddleRestPlannerParameters(const cpu_pathplan::MiddleStageSettings& middle);
 
 // Throws BoundaryAEmpty when boundary A is not valid or has no pose. Then,
 // layer by layer, every non-empty path is moved onto the plane of its
 // slice's first contour point (stored as the layer's height) and must be
 // closed: at least 4 poses, the last within 1e-3 mm of the first
 // (BoundaryLayerWithoutSlice, BoundaryAUnclosed). Empty paths are skipped.
-void CheckBoundaryA(MdsLayerSet& boundaryA, const SlicedContours& slices);
+void CheckBoundaryA(cpu_pathplan::MdsLayerSet& boundaryA,
+                    const cpu_pathplan::SlicedContours& slices);
 
 // Drops the poses of layers that hold no rest, keeping the order, and
 // recounts the finishing poses.
@@ -45,10 +48,11 @@ void KeepRestLayerPoses(Path4d::RoughingPlanningResult& offsets,
 void CheckMiddleSelection(const Path4d::ThreeSliceSelection& selection);
 
 // The job's mesh with every vertex and corner in the planning frame.
-Path4d::TriangleMesh MeshInPlanningFrame(const FourAxisMesh& mesh, const PlanningFrame& frame);
+Path4d::TriangleMesh MeshInPlanningFrame(const cpu_pathplan::FourAxisMesh& mesh,
+                                         const PlanningFrame& frame);
 
 // "Middle layer links: ..." and, when short retracts were tried, "Middle
 // short retracts: ...", through the four-axis report sink (standard error).
 void ReportMiddleConnection(const Path4d::Stage4ConnectionCounters& counters, bool shortRetracts);
 
-} // namespace cpu_pathplan
+} // namespace Path4d

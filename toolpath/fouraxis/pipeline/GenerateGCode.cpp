@@ -275,8 +275,8 @@ GenerateResult generateGCodeImpl(const GenerateConfig& c)
         const SlicedContours sliced = sliceAlongX(mesh, float(0.5 * tools[1].tipDiameter));
         if (sliced.layers.empty())
             throw std::runtime_error(messages::kMiddleNoContours);
-        const MiddleStageResult stage =
-            RunMiddleStage(mesh, sliced, finish, middle, frame, work.path() / "middle");
+        const Path4d::MiddleStageResult stage =
+            Path4d::RunMiddleStage(mesh, sliced, finish, middle, frame, work.path() / "middle");
         if (!stage.programPath.empty())
             result.middleGCode = ReadStageProgram(stage.programPath);
         playStage(stock, 1, result.middleGCode, tools, true);

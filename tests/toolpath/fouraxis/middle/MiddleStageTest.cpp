@@ -61,9 +61,9 @@ struct MiddleJob
         slices.layers =
             outline::ExtractRobustOuterContours(triangles, slices.direction, slices.spacing, 1e-5f);
     }
-    MiddleStageResult run(const std::filesystem::path& directory) const
+    Path4d::MiddleStageResult run(const std::filesystem::path& directory) const
     {
-        return RunMiddleStage(mesh, slices, finish, middle, frame, directory);
+        return Path4d::RunMiddleStage(mesh, slices, finish, middle, frame, directory);
     }
     FourAxisMesh mesh;
     SlicedContours slices;
@@ -112,7 +112,7 @@ MdsLayer boundaryLayer(std::int32_t index, std::vector<MdsPose> path)
 std::string boundaryError(MdsLayerSet set, const SlicedContours& slices)
 {
     try {
-        CheckBoundaryA(set, slices);
+        Path4d::CheckBoundaryA(set, slices);
     } catch (const std::runtime_error& e) {
         return e.what();
     }
@@ -155,15 +155,15 @@ TEST(MiddleStage, BoundaryALayersAreProjectedAndMustClose)
     // An empty path is neither checked nor needs a slice.
     good.layers = {boundaryLayer(7, {}), boundaryLayer(1, four)};
     MdsLayerSet projected = good;
-    CheckBoundaryA(projected, slices);
+    Path4d::CheckBoundaryA(projected, slices);
     EXPECT_FLOAT_EQ(projected.layers[1].height, 2.5f);
     for (const MdsPose& pose : projected.layers[1].path)
         EXPECT_FLOAT_EQ(pose.position.x, 2.5f);
     EXPECT_EQ(projected.layers[1].path[2].position, glm::vec3(2.5f, 5, 5));
     EXPECT_TRUE(projected.layers[0].path.empty());
 
-    const std::string unclosed = MiddleStageMessages::BoundaryAUnclosed;
-    const std::string empty = MiddleStageMessages::BoundaryAEmpty;
+    const std::string unclosed = Path4d::MiddleStageMessages::BoundaryAUnclosed;
+    const std::string empty = Path4d::MiddleStageMessages::BoundaryAEmpty;
     struct Case
     {
         const char* name;
@@ -174,9 +174,9 @@ TEST(MiddleStage, BoundaryALayersAreProjectedAndMustClose)
         {"five poses ending 0.01 mm short", good, unclosed},
         {"five poses ending 0.0009 mm short", good, ""},
         {"a layer the slices lack", good,
-         fmt::format(MiddleStageMessages::BoundaryLayerWithoutSlice, 9)},
+         fmt::format(Path4d::MiddleStageMessages::BoundaryLayerWithoutSlice, 9)},
         {"a layer whose first contour is empty", good,
-         fmt::format(MiddleStageMessages::BoundaryLayerWithoutSlice, 2)},
+         fmt::format(Path4d::MiddleStageMessages::BoundaryLayerWithoutSlice, 2)},
         {"not valid", good, empty},
         {"no pose", good, empty},
     };
@@ -209,7 +209,7 @@ TEST(MiddleStage, OnlyRestLayerPosesStayAndTheFinishingPosesAreRecounted)
         offsets.Poses.push_back(pose);
     }
     offsets.FinishingPoseCount = 3;
-    KeepRestLayerPoses(offsets, {3, 5});
+    Path4d::KeepRestLayerPoses(offsets, {3, 5});
     ASSERT_EQ(offsets.Poses.size(), 3u);
     EXPECT_EQ(offsets.Poses[0].ToolPosition.x, 0.0f);
     EXPECT_EQ(offsets.Poses[1].ToolPosition.x, 2.0f);
@@ -221,7 +221,7 @@ TEST(MiddleStage, CollidingBasePosesOrBridgesStopTheStageOffsetPosesAloneDoNot)
 {
     Path4d::ThreeSliceSelection offsetsOnly;
     offsetsOnly.UnsafeOffsetPoseCount = 12;
-    EXPECT_NO_THROW(CheckMiddleSelection(offsetsOnly));
+    EXPECT_NO_THROW(Path4d::CheckMiddleSelection(offsetsOnly));
 
     Path4d::ThreeSliceSelection base = offsetsOnly;
     base.UnsafeBasePoseCount = 2;
@@ -235,7 +235,7 @@ TEST(MiddleStage, CollidingBasePosesOrBridgesStopTheStageOffsetPosesAloneDoNot)
                              "offset 12 (offset anomalies are discarded as rest regions), "
                              "bridges 3; no machining program was generated"}}) {
         try {
-            CheckMiddleSelection(selection);
+            Path4d::CheckMiddleSelection(selection);
             ADD_FAILURE() << "no error for " << message;
         } catch (const std::runtime_error& e) {
             EXPECT_STREQ(e.what(), message);
@@ -253,7 +253,7 @@ TEST(MiddleStage, StatisticsLinesCountCylinderTransfersAsRetractsNotShortened)
     counters.shortRetracts = 2;
     {
         const stageShapes::ReportCapture capture;
-        ReportMiddleConnection(counters, true);
+        Path4d::ReportMiddleConnection(counters, true);
         const std::vector<std::pair<FourAxis::ReportStream, std::string>> expected{
             {FourAxis::ReportStream::Error,
              "Middle layer links: direct=4, safe transfers=1, total retracts=6\n"},
@@ -264,7 +264,7 @@ TEST(MiddleStage, StatisticsLinesCountCylinderTransfersAsRetractsNotShortened)
     counters.shortRetracts = 5;
     {
         const stageShapes::ReportCapture capture;
-        ReportMiddleConnection(counters, true);
+        Path4d::ReportMiddleConnection(counters, true);
         EXPECT_EQ(errorLines(capture, "Middle short retracts: "),
                   std::vector<std::string>{
                       "Middle short retracts: accepted=5, cylinder transfers=0 (target model "
@@ -272,7 +272,7 @@ TEST(MiddleStage, StatisticsLinesCountCylinderTransfersAsRetractsNotShortened)
     }
     {
         const stageShapes::ReportCapture capture;
-        ReportMiddleConnection(counters, false);
+        Path4d::ReportMiddleConnection(counters, false);
         ASSERT_EQ(capture.lines().size(), 1u);
         EXPECT_EQ(capture.lines()[0].second.rfind("Middle layer links: direct=4", 0), 0u);
     }
@@ -281,11 +281,11 @@ TEST(MiddleStage, StatisticsLinesCountCylinderTransfersAsRetractsNotShortened)
 TEST(MiddleStage, TheEndWithoutAProgramKeepsTheTimingsSoFar)
 {
     const stageShapes::ReportCapture capture;
-    MiddleStageResult working;
+    Path4d::MiddleStageResult working;
     working.programPath = "somewhere/middle.gcode";
     working.boundarySeconds = 0.25;
-    const MiddleStageResult result =
-        ReportNoRestRegions(working, FourAxis::SteadyClock::now() - std::chrono::seconds(1));
+    const Path4d::MiddleStageResult result = Path4d::ReportNoRestRegions(
+        working, FourAxis::SteadyClock::now() - std::chrono::seconds(1));
     EXPECT_TRUE(result.programPath.empty());
     EXPECT_TRUE(working.programPath.empty());
     EXPECT_EQ(result.boundarySeconds, 0.25);
@@ -304,7 +304,7 @@ TEST(MiddleStage, ATurnedPartLeavesNoRestAndNoProgram)
     const MiddleJob job(stageShapes::shaftTriangles(shaft));
     const std::filesystem::path directory = stageFolder("turned");
     const stageShapes::ReportCapture capture;
-    const MiddleStageResult r = job.run(directory);
+    const Path4d::MiddleStageResult r = job.run(directory);
 
     EXPECT_TRUE(r.programPath.empty());
     EXPECT_TRUE(std::filesystem::is_directory(directory));
@@ -343,7 +343,7 @@ struct CProfileRun
         std::filesystem::remove_all(result.programPath.parent_path().parent_path());
     }
     MiddleJob job;
-    MiddleStageResult result;
+    Path4d::MiddleStageResult result;
     std::vector<std::string> linkLines, shortLines, restLines;
     bool written = false;
     std::string program;
@@ -360,7 +360,7 @@ const CProfileRun& cProfileRun()
 TEST(MiddleStage, AnOverhangGivesTheMiddleProgramAtTheMiddleFeed)
 {
     const CProfileRun& run = cProfileRun();
-    const MiddleStageResult& r = run.result;
+    const Path4d::MiddleStageResult& r = run.result;
     ASSERT_EQ(r.programPath.filename(), "middle.gcode");
     EXPECT_TRUE(run.written);
     EXPECT_NE(run.program.find("; Feed rate mm/min: 777.000\n"), std::string::npos);

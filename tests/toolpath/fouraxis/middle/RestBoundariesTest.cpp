@@ -65,7 +65,7 @@ MiddleStageSettings restSettings()
 std::string errorOf(const MdsLayerSet& a, const SlicedContours& slices)
 {
     try {
-        BuildMiddleRestBoundaries(a, slices, PlanningFrame{}, {}, restSettings());
+        Path4d::BuildMiddleRestBoundaries(a, slices, PlanningFrame{}, {}, restSettings());
     } catch (const std::runtime_error& e) {
         return e.what();
     }
@@ -76,8 +76,8 @@ TEST(RestBoundaries, ALoopSeenOnceFromTheAxisLeavesNoRestAndAnOverhangDoes)
 {
     MdsLayerSet a;
     a.layers = {loopLayer(3, kSquare, 1.0f), loopLayer(4, kC, 2.0f)};
-    const MiddleRestBoundaries r = BuildMiddleRestBoundaries(a, slicesFor({{3, kSquare}, {4, kC}}),
-                                                             PlanningFrame{}, {}, restSettings());
+    const Path4d::MiddleRestBoundaries r = Path4d::BuildMiddleRestBoundaries(
+        a, slicesFor({{3, kSquare}, {4, kC}}), PlanningFrame{}, {}, restSettings());
     ASSERT_EQ(r.restPaths.count(3), 1u);
     EXPECT_TRUE(r.restPaths.at(3).empty());
     // The rest of the C: the parts of the opening hidden behind its walls.
@@ -125,7 +125,8 @@ TEST(RestBoundaries, ThePlanningInputFollowsBoundaryAInThePlanningFrame)
     MiddleStageSettings settings = restSettings();
     settings.stockRadius = 0.0f;
     settings.stockMargin = 2.0f;
-    const MiddleRestBoundaries r = BuildMiddleRestBoundaries(model, slices, frame, mesh, settings);
+    const Path4d::MiddleRestBoundaries r =
+        Path4d::BuildMiddleRestBoundaries(model, slices, frame, mesh, settings);
     const Path4d::RoughingPlanningResult& in = r.planningInput;
     ASSERT_EQ(in.Layers.size(), 1u);
     EXPECT_EQ(in.Layers[0].Slice, 2);
@@ -148,14 +149,14 @@ TEST(RestBoundaries, ThePlanningInputFollowsBoundaryAInThePlanningFrame)
 
     // A positive stock radius is used as it is.
     settings.stockRadius = 30.0f;
-    EXPECT_FLOAT_EQ(BuildMiddleRestBoundaries(model, slices, frame, mesh, settings)
+    EXPECT_FLOAT_EQ(Path4d::BuildMiddleRestBoundaries(model, slices, frame, mesh, settings)
                         .planningInput.CylinderStockRadius,
                     30.0f);
 }
 
 TEST(RestBoundaries, EachRefusalNamesItsLayer)
 {
-    using namespace MiddleStageMessages;
+    using namespace Path4d::MiddleStageMessages;
     MdsLayerSet none;
     EXPECT_EQ(errorOf(none, {}), NoUsableLayer);
     MdsLayerSet shortPaths;
@@ -195,16 +196,17 @@ TEST(RestBoundaries, TheLowestFailingLayerIsReportedAtEveryThreadCount)
     const int threads = omp_get_max_threads();
     for (const int n : {1, 4}) {
         omp_set_num_threads(n);
-        EXPECT_EQ(errorOf(a, slices), fmt::format(MiddleStageMessages::NoMaterialRegion, 9)) << n;
+        EXPECT_EQ(errorOf(a, slices), fmt::format(Path4d::MiddleStageMessages::NoMaterialRegion, 9))
+            << n;
     }
     a.layers[9] = loopLayer(9, kC, 9.0f);
     a.layers[17] = loopLayer(17, kSquare, 17.0f);
     omp_set_num_threads(1);
-    const MiddleRestBoundaries one =
-        BuildMiddleRestBoundaries(a, slices, PlanningFrame{}, {}, restSettings());
+    const Path4d::MiddleRestBoundaries one =
+        Path4d::BuildMiddleRestBoundaries(a, slices, PlanningFrame{}, {}, restSettings());
     omp_set_num_threads(4);
-    const MiddleRestBoundaries four =
-        BuildMiddleRestBoundaries(a, slices, PlanningFrame{}, {}, restSettings());
+    const Path4d::MiddleRestBoundaries four =
+        Path4d::BuildMiddleRestBoundaries(a, slices, PlanningFrame{}, {}, restSettings());
     omp_set_num_threads(threads);
     EXPECT_EQ(one.restLayers, four.restLayers);
     EXPECT_EQ(one.restLayers.size(), 23u);
