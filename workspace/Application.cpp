@@ -34,6 +34,9 @@
 #include "toolpath/special/Thread3DGenerator.h"
 #include "toolpath/special/VPathGenerator.h"
 
+// The hub connections the workspace keeps are destroyed with it here.
+#include <boost/signals2/connection.hpp>
+
 Application* Application::this_instance = nullptr;
 
 Application::Application(int width, int height, cutsim::PreviewBackend backend)

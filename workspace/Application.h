@@ -17,12 +17,11 @@
 #include "render/OffscreenFraming.h"
 
 #include "geometry/Aabb.h"
+#include "scene/HubConnections.h"
 #include "scene/SceneView.h"
 #include "simulation/preview/DexelVisualizer.h"
 
 #include <QImage>
-
-#include <boost/signals2/connection.hpp>
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>

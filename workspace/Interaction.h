@@ -27,6 +27,7 @@
 #include "cad/step/selection/StepFaceSelectionMap.h"
 #include "geometry/Aabb.h"
 #include "model/Support.h"
+#include "scene/HubConnections.h"
 #include "scene/services/MeshDepths.h"
 #include "workspace/Same2DGroupCache.h"
 #include "workspace/SameShape2D.h"
@@ -37,8 +38,6 @@
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
-
-#include <boost/signals2/connection.hpp>
 
 #include <functional>
 #include <map>
