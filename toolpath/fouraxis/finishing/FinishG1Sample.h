@@ -4,13 +4,13 @@
 
 #include <glm/vec3.hpp>
 
-namespace FinishG1 {
+namespace cpu_pathplan {
 
-struct Sample
+struct FinishG1Sample
 {
     glm::vec3 position{0.0f};
     glm::vec3 direction{1.0f, 0.0f, 0.0f};
     bool rapid = false;
 };
 
-} // namespace FinishG1
+} // namespace cpu_pathplan

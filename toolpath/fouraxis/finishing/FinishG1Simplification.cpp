@@ -8,7 +8,7 @@
 #include <cmath>
 #include <utility>
 
-namespace FinishG1 {
+namespace cpu_pathplan {
 
 namespace {
 
@@ -31,8 +31,8 @@ glm::vec3 unitDirection(const glm::vec3& d)
 
 } // namespace
 
-bool ChordWithinTolerance(const std::vector<Sample>& samples, std::uint64_t a, std::uint64_t b,
-                          float tolerance)
+bool G1ChordWithinTolerance(const std::vector<FinishG1Sample>& samples, std::uint64_t a,
+                            std::uint64_t b, float tolerance)
 {
     if (b < a || !(tolerance >= 0.0f) || b >= samples.size())
         return false;
@@ -46,8 +46,8 @@ bool ChordWithinTolerance(const std::vector<Sample>& samples, std::uint64_t a, s
     return true;
 }
 
-void SimplifyRange(const std::vector<Sample>& samples, std::uint64_t first, std::uint64_t last,
-                   std::vector<bool>& keep, float squaredTolerance)
+void SimplifyG1Range(const std::vector<FinishG1Sample>& samples, std::uint64_t first,
+                     std::uint64_t last, std::vector<bool>& keep, float squaredTolerance)
 {
     if (last <= first) {
         keep[first] = true;
@@ -56,13 +56,13 @@ void SimplifyRange(const std::vector<Sample>& samples, std::uint64_t first, std:
     }
     douglasPeuckerMark(
         samples, first, last, squaredTolerance,
-        [](const Sample& p, const Sample& a, const Sample& b) {
+        [](const FinishG1Sample& p, const FinishG1Sample& a, const FinishG1Sample& b) {
             return squaredChordDistance(p.position, a.position, b.position);
         },
         keep);
 }
 
-FinishG1Simplification SimplifyFixedDirectionCuttingRuns(const std::vector<Sample>& samples,
+FinishG1Simplification SimplifyFixedDirectionCuttingRuns(const std::vector<FinishG1Sample>& samples,
                                                          float chordTolerance, float angleTolerance)
 {
     FinishG1Simplification result;
@@ -108,10 +108,10 @@ FinishG1Simplification SimplifyFixedDirectionCuttingRuns(const std::vector<Sampl
                             farthest = k;
                         }
                     }
-                    SimplifyRange(samples, d, farthest, keep, squaredTolerance);
-                    SimplifyRange(samples, farthest, j, keep, squaredTolerance);
+                    SimplifyG1Range(samples, d, farthest, keep, squaredTolerance);
+                    SimplifyG1Range(samples, farthest, j, keep, squaredTolerance);
                 } else {
-                    SimplifyRange(samples, d, j, keep, squaredTolerance);
+                    SimplifyG1Range(samples, d, j, keep, squaredTolerance);
                 }
             }
             d = j + 1;
@@ -128,4 +128,4 @@ FinishG1Simplification SimplifyFixedDirectionCuttingRuns(const std::vector<Sampl
     return result;
 }
 
-} // namespace FinishG1
+} // namespace cpu_pathplan

@@ -18,13 +18,12 @@ std::vector<FinishLayer::Pose> simplifiedLayer(const std::vector<FinishLayer::Po
                                                const FinishExportSettings& settings,
                                                const ToolGeometry& tool)
 {
-    std::vector<FinishG1::Sample> samples;
+    std::vector<FinishG1Sample> samples;
     samples.reserve(layer.size());
     for (const FinishLayer::Pose& pose : layer)
         samples.push_back({pose.position, pose.direction, pose.rapid});
     const std::vector<std::uint64_t> kept =
-        FinishG1::SimplifyFixedDirectionCuttingRuns(samples, settings.g1ChordTolerance, 0.001f)
-            .kept;
+        SimplifyFixedDirectionCuttingRuns(samples, settings.g1ChordTolerance, 0.001f).kept;
 
     const ToolCollision::Mesh* mesh = settings.collisionMesh.get();
     const std::uint64_t budget = settings.fastValidation ? 1 : 1024;
@@ -38,7 +37,7 @@ std::vector<FinishLayer::Pose> simplifiedLayer(const std::vector<FinishLayer::Po
             if (mesh->PlanningSweepClear(tool, collisionPose(layer[v]), collisionPose(layer[w]),
                                          false, budget)) {
                 double length = 0.0;
-                if (FinishG1::ChordWithinTolerance(samples, v, w, 0.002f)) {
+                if (G1ChordWithinTolerance(samples, v, w, 0.002f)) {
                     merged = true;
                 } else if (FourAxis::FinishPoseTransitionClear(*mesh, tool, layer[v], layer[w],
                                                                length, true, 0.005)) {

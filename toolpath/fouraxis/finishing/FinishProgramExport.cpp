@@ -73,10 +73,10 @@ void ExportFinishProgram(FinishExportStats& stats, const MdsLayerSet& result,
 
     const FourAxis::SteadyClock::time_point shortenStart = FourAxis::SteadyClock::now();
     if (settings.collisionMesh)
-        report.shortenedRetracts = FinishRetraction::Shorten(
-            route.poses, *settings.collisionMesh, tool,
-            settings.fastValidation || settings.g1Simplification ? 0.005 : 0.009,
-            settings.standingAllowance);
+        report.shortenedRetracts =
+            ShortenRetractions(route.poses, *settings.collisionMesh, tool,
+                               settings.fastValidation || settings.g1Simplification ? 0.005 : 0.009,
+                               settings.standingAllowance);
     FourAxis::Report(FourAxis::ReportStream::Error,
                      fmt::format("Finish short retracts: direct={}; lowered={}; original "
                                  "fallback={}; wall={:g}s\n",

@@ -9,7 +9,7 @@
 #include <array>
 #include <cmath>
 
-namespace FinishRetraction {
+namespace cpu_pathplan {
 
 namespace {
 
@@ -62,7 +62,7 @@ FinishLayer::Pose liftedTo(const FinishLayer::Pose& pose, double height, std::in
     return out;
 }
 
-void decideRun(const std::vector<FinishLayer::Pose>& poses, const TransitionCheck& clear,
+void decideRun(const std::vector<FinishLayer::Pose>& poses, const RetractionTransitionCheck& clear,
                RetractionRun& run)
 {
     const FinishLayer::Pose& p0 = poses[run.start - 1];
@@ -104,19 +104,21 @@ void decideRun(const std::vector<FinishLayer::Pose>& poses, const TransitionChec
 
 } // namespace
 
-FinishRetractionStats Shorten(std::vector<FinishLayer::Pose>& poses,
-                              const ToolCollision::Mesh& model, const ToolGeometry& cutter,
-                              double tolerance, double standingAllowance)
+FinishRetractionStats ShortenRetractions(std::vector<FinishLayer::Pose>& poses,
+                                         const ToolCollision::Mesh& model,
+                                         const ToolGeometry& cutter, double tolerance,
+                                         double standingAllowance)
 {
     const double clearance = std::max(0.0, standingAllowance);
-    return Shorten(poses,
-                   [&](const FinishLayer::Pose& from, const FinishLayer::Pose& to, double& length) {
-                       return FourAxis::FinishPoseTransitionClear(model, cutter, from, to, length,
-                                                                  false, tolerance, clearance);
-                   });
+    return ShortenRetractions(
+        poses, [&](const FinishLayer::Pose& from, const FinishLayer::Pose& to, double& length) {
+            return FourAxis::FinishPoseTransitionClear(model, cutter, from, to, length, false,
+                                                       tolerance, clearance);
+        });
 }
 
-FinishRetractionStats Shorten(std::vector<FinishLayer::Pose>& poses, const TransitionCheck& clear)
+FinishRetractionStats ShortenRetractions(std::vector<FinishLayer::Pose>& poses,
+                                         const RetractionTransitionCheck& clear)
 {
     std::vector<RetractionRun> runs = findRuns(poses);
     if (runs.empty())
@@ -148,4 +150,4 @@ FinishRetractionStats Shorten(std::vector<FinishLayer::Pose>& poses, const Trans
     return stats;
 }
 
-} // namespace FinishRetraction
+} // namespace cpu_pathplan

@@ -11,14 +11,14 @@
 #include <functional>
 #include <vector>
 
+namespace cpu_pathplan {
+
 struct FinishRetractionStats
 {
     std::uint64_t direct = 0;           // runs replaced by a direct move
     std::uint64_t lowered = 0;          // runs replaced by a lowered transfer
     std::uint64_t originalFallback = 0; // runs left as they were
 };
-
-namespace FinishRetraction {
 
 // Decides every run in parallel and rewrites poses once, at the end. When a
 // run's checks throw, the exception of the earliest such run is rethrown
@@ -27,16 +27,18 @@ namespace FinishRetraction {
 // clear of the stock standing there: the part grown by standingAllowance
 // (what those layers still carry over it). Where that fails the full
 // retract stays.
-FinishRetractionStats Shorten(std::vector<FinishLayer::Pose>& poses,
-                              const ToolCollision::Mesh& model, const ToolGeometry& cutter,
-                              double tolerance, double standingAllowance);
+FinishRetractionStats ShortenRetractions(std::vector<FinishLayer::Pose>& poses,
+                                         const ToolCollision::Mesh& model,
+                                         const ToolGeometry& cutter, double tolerance,
+                                         double standingAllowance);
 
 // Whether the move from one pose to the next is clear, adding its machine
 // length to the total; FinishPoseTransitionClear without its pose tests.
-using TransitionCheck =
+using RetractionTransitionCheck =
     std::function<bool(const FinishLayer::Pose& from, const FinishLayer::Pose& to, double& length)>;
 
-// Shorten with the move check given; called concurrently from many threads.
-FinishRetractionStats Shorten(std::vector<FinishLayer::Pose>& poses, const TransitionCheck& clear);
+// ShortenRetractions with the move check given; called concurrently from many threads.
+FinishRetractionStats ShortenRetractions(std::vector<FinishLayer::Pose>& poses,
+                                         const RetractionTransitionCheck& clear);
 
-} // namespace FinishRetraction
+} // namespace cpu_pathplan

@@ -96,11 +96,11 @@ TEST(FinishMachineMoves, G1LayersKeepTheSimplifiersPosesWhereNothingIsChecked)
     cpu_pathplan::SimplifyFinishLayerG1(layers, 0, off, exportShapes::sixMillimetreBall());
     EXPECT_TRUE(sameLayer(layers[0], before[0]));
 
-    std::vector<FinishG1::Sample> samples;
+    std::vector<cpu_pathplan::FinishG1Sample> samples;
     for (const FinishLayer::Pose& pose : before[0])
         samples.push_back({pose.position, pose.direction, pose.rapid});
     const std::vector<std::uint64_t> kept =
-        FinishG1::SimplifyFixedDirectionCuttingRuns(samples, 0.004f, 0.001f).kept;
+        cpu_pathplan::SimplifyFixedDirectionCuttingRuns(samples, 0.004f, 0.001f).kept;
     ASSERT_EQ(kept, (std::vector<std::uint64_t>{0, 1, 11}));
     cpu_pathplan::SimplifyFinishLayersG1(layers, g1Settings(false),
                                          exportShapes::sixMillimetreBall());
