@@ -18,10 +18,11 @@ class Tool;
 
 namespace cutterreach {
 
-// A flute short by less than a hundredth of a millimetre reaches: the
-// measured depths carry that much of the model's rounding, and a shank
-// that close to the cut marks nothing.
-constexpr double kTolerance = 0.01;
+// A flute short by no more than half a hundredth of a millimetre reaches:
+// the programs write depths to the hundredth, so that much is the written
+// number's rounding (and the measured depths' float noise is far less).
+// More, and the program the machine reads cuts past the flute.
+constexpr double kTolerance = 0.005;
 
 // Whether the cutter's shank fits one of `collets` (mm); true without
 // collets to judge by or without a known shank.

@@ -3,6 +3,8 @@
 
 #include <QJsonObject>
 
+#include <algorithm>
+
 struct ModelInfo
 {
     float modelLength = 0.0f;
@@ -16,12 +18,24 @@ struct ModelInfo
     // cutter's length below its holder must clear. Below 0: not measured
     // (three axes), the flute is asked the whole cut depth.
     float wallDepth = -1.0f;
+    // On a three-axis job, how deep below the stock's top the models' lowest
+    // point seen from above lies: a relief drops its cutters onto the
+    // models from above, so it cuts no deeper (a plate's top round the caps
+    // standing on it, not the plate's foot, which its outside contour
+    // reaches). Below 0: not measured, the relief is asked the whole cut
+    // depth.
+    float reliefDepth = -1.0f;
 
     // The depth a cutter's flute must reach.
     float fluteDepth() const { return wallDepth >= 0.0f ? wallDepth : requiredCutDepth; }
     // Whether a cutter's length below its holder must clear requiredCutDepth
     // on its own (the flute being asked less).
     bool holderJudgedApart() const { return wallDepth >= 0.0f; }
+    // The depth a relief's flutes must reach, never more than the cut depth.
+    float reliefCutDepth() const
+    {
+        return reliefDepth >= 0.0f ? std::min(reliefDepth, requiredCutDepth) : requiredCutDepth;
+    }
 
     // Written widened to double; read back narrowed to float.
     QJsonObject toJson() const;

@@ -64,6 +64,8 @@ QJsonObject ModelInfo::toJson() const
     // Only where measured: a file of a three-axis job reads as it did.
     if (wallDepth >= 0.0f)
         o["wallDepth"] = static_cast<double>(wallDepth);
+    if (reliefDepth >= 0.0f)
+        o["reliefDepth"] = static_cast<double>(reliefDepth);
     return o;
 }
 
@@ -75,4 +77,5 @@ void ModelInfo::fromJson(const QJsonObject& o)
     requiredCutDepth = toFloat(o["requiredCutDepth"]);
     // Files written before it was measured ask the flute the whole depth.
     wallDepth = o.contains("wallDepth") ? toFloat(o["wallDepth"]) : -1.0f;
+    reliefDepth = o.contains("reliefDepth") ? toFloat(o["reliefDepth"]) : -1.0f;
 }

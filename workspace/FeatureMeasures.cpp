@@ -8,8 +8,10 @@
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
 #include "scene/services/MeshDepths.h"
+#include "toolpath/heightmap/relief/ModelTopDepth.h"
 #include "workspace/Interaction.h"
 #include "workspace/ModelRadialReach.h"
+#include "workspace/ReliefCutDepth.h"
 #include "workspace/RotaryCutDepth.h"
 #include "workspace/SceneStockFit.h"
 
@@ -334,6 +336,24 @@ double modelsWallDepth(const std::vector<std::string>& ids)
                                                       stock.width, stock.height) -
                           *smallest;
     return std::max(0.0, std::min(radial, *largest - *smallest));
+}
+
+double modelsReliefDepth(const std::vector<std::string>& ids)
+{
+    Scene* scene = WorkspaceServices::get().scene();
+    AxisNodeMesh* node = meshdepths::activeFrame(scene);
+    if (ids.empty() || !node)
+        return Interaction::kNoDepth;
+    const StockInfo& stock = ProjectManager::getInstance().getProjectInfo().stStockInfo;
+    const glm::AABB stockBox =
+        SceneStockFit::stockBoxOfSize(scene, stock.length, stock.width, stock.height);
+    if (stockBox.isEmpty())
+        return Interaction::kNoDepth;
+    const std::optional<float> lowest =
+        relieftop::lowestTop(frameTriangles(scene, ids, glm::inverse(node->worldMatrix)));
+    if (!lowest)
+        return Interaction::kNoDepth;
+    return std::max(0.0, double(stockBox.max.z) - double(*lowest));
 }
 
 bool FeatureMeasures::isCircle(const std::vector<glm::vec3>& points)

@@ -63,8 +63,7 @@ QStringList finishingKindsWithData(const QString& materialId)
 QStringList shortFinishingKinds(const QString& materialId)
 {
     QStringList names;
-    const double depth =
-        ProjectManager::getInstance().getProjectInfo().stModelInfo.requiredCutDepth;
+    const double depth = relieffinishing::cutDepth();
     for (const Tool& tool : CutterLibraryStore::instance().getToolsByHandleDiametersAndMaterial(
              ToolRecommendationAPI::chuckDiametersFromCodes({0, 1, 2, 3, 4}), materialId))
         if ((isToolType(tool.getToolType(), ToolType::BallNose) ||
@@ -80,7 +79,7 @@ namespace relieffinishing {
 
 double cutDepth()
 {
-    return ProjectManager::getInstance().getProjectInfo().stModelInfo.requiredCutDepth;
+    return ProjectManager::getInstance().getProjectInfo().stModelInfo.reliefCutDepth();
 }
 
 RecommendedToolResult withUsableTool(RecommendedToolResult entry)

@@ -13,8 +13,9 @@
 
 namespace relieffinishing {
 
-// How deep under the stock's top the part is cut (the project's required
-// cut depth): a finishing cutter's flute must reach it.
+// How deep under the stock's top the relief cuts the part (its lowest
+// point seen from above, where measured; else the project's required cut
+// depth): a finishing cutter's flute must reach it.
 double cutDepth();
 
 // The entry with a cutter to machine with: its tool, or its first

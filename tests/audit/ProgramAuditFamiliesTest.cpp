@@ -21,6 +21,7 @@
 #include "tests/support/TestPaths.h"
 
 #include "library/CutterLibraryStore.h"
+#include "model/CutterReachRule.h"
 #include "model/Pocket3DPath.h"
 #include "model/Relief3DPath.h"
 #include "model/RotationReliefPath.h"
@@ -28,6 +29,7 @@
 #include "model/ToolType.h"
 #include "model/Tools.h"
 #include "recommend/RecommendedToolValidity.h"
+#include "toolpath/heightmap/relief/ModelTopDepth.h"
 #include "ui/schemes/cards/Pocket2DSchemeItemWgt.h"
 
 #include <QImage>
@@ -411,14 +413,16 @@ void reportBreach(const RoadCase& c, const std::string& kind, const audit::Breac
                       << breach.what << "; first at line " << breach.line << ": " << breach.text;
 }
 
-// The flute of the Flat End 3.175 mm the custom road cuts solids with.
+// The flute of the 3.175 mm cutters the custom road cuts with: the Flat End
+// on solids, the Ball Nose on the relief's meshes.
 constexpr double kCustomRoadFlute = 9.52;
 
 // The part's refusals, and on the custom road the one its cutter meets: it
 // pockets and contours a solid with the Flat End 3.175 mm, as a user takes
 // it first, and where the part's foot lies deeper under the stock's top
 // than that flute (the part placed as asked) the operation refuses it and
-// asks for a longer one.
+// asks for a longer one; its relief of an overhang, likewise, where the
+// lowest point seen from above does.
 audit::FamilyPart withCustomRoadStops(const audit::FamilyPart& part, const RoadCase& c,
                                       const std::vector<glm::vec3>& asked,
                                       const audit::StockRecord& stock)
@@ -426,7 +430,22 @@ audit::FamilyPart withCustomRoadStops(const audit::FamilyPart& part, const RoadC
     audit::FamilyPart out = part;
     const bool solid = c.family == audit::Family::Plate || c.family == audit::Family::Stepped ||
                        c.family == audit::Family::Bridge || c.family == audit::Family::Deep;
-    if (std::string(c.road) != "custom3d" || !solid || asked.empty())
+    if (std::string(c.road) != "custom3d" || asked.empty())
+        return out;
+    // The overhang's relief drops its ball nose onto the part from above:
+    // it cuts down to the lowest point seen from above (the plate round
+    // the caps), and where that lies past the flute it is refused.
+    if (c.family == audit::Family::Overhang) {
+        const std::optional<float> seen = relieftop::lowestTop(asked);
+        const double depth = seen ? stock.top() - *seen : 0.0;
+        if (depth > kCustomRoadFlute + cutterreach::kTolerance)
+            out.expectedStops.push_back(
+                {"custom3d", "Flute is shorter than the cut depth",
+                 "its plate's top lies " + figure(depth) +
+                     " mm under the stock's top, past the custom road's cutter's flute"});
+        return out;
+    }
+    if (!solid)
         return out;
     float foot = asked.front().z;
     for (const glm::vec3& p : asked)

@@ -47,6 +47,22 @@ roadsteps::LibraryCutter longFlatEnd(int metalDuty)
     return cutter;
 }
 
+// A ball nose on the default collet whose flute reaches as deep, for
+// metals: what the finishing passes follow the surface down with (a
+// finishing flute is asked the depth it cuts, as the roughing's is).
+roadsteps::LibraryCutter longBallNose(double diameter)
+{
+    roadsteps::LibraryCutter cutter;
+    cutter.id = QStringLiteral("{long-ball-nose-%1}").arg(diameter * 10.0, 0, 'f', 0);
+    cutter.name = QStringLiteral("Ball Nose %1 mm long").arg(diameter);
+    cutter.type = ToolType::BallNose;
+    cutter.shank = 3.175;
+    cutter.diameter = diameter;
+    cutter.flute = 34.0;
+    cutter.metalDuty = 1;
+    return cutter;
+}
+
 class ReliefDeepPartRoad : public auditroad::GuidedRoad,
                            public ::testing::WithParamInterface<DeepCase>
 {
@@ -68,14 +84,20 @@ TEST_P(ReliefDeepPartRoad, TheRoadTakesACutterThatReachesOrSaysTheDepthItNeeds)
         ASSERT_TRUE(walked) << part.description << boxTexts();
         const std::vector<Paths*> made = auditroad::operations();
         EXPECT_GT(made.size(), 1u);
-        bool reached = false;
+        // Every added cutter is taken by a stage: no shipped flute
+        // reaches this deep.
+        QStringList taken;
         for (const Paths* path : made) {
             EXPECT_EQ(path->getPathState(), PathState::Success)
                 << path->getPathName().toStdString() << boxTexts();
             for (const Tool* tool : path->getTools())
-                reached = reached || (tool && tool->getToolName() == c.cutters.front().name);
+                if (tool)
+                    taken << tool->getToolName();
         }
-        EXPECT_TRUE(reached) << "no stage took the cutter that reaches" << boxTexts();
+        for (const roadsteps::LibraryCutter& cutter : c.cutters)
+            EXPECT_TRUE(taken.contains(cutter.name))
+                << "no stage took " << cutter.name.toStdString() << ": "
+                << taken.join(", ").toStdString() << boxTexts();
         return;
     }
     ASSERT_FALSE(walked) << part.description;
@@ -109,7 +131,10 @@ INSTANTIATE_TEST_SUITE_P(
                  {longFlatEnd(0)},
                  "The cut depth is 30.3 mm; no cutter in the library that meets the other rules "
                  "has a flute that long."},
-        DeepCase{"ACutterThatReaches", 0, {longFlatEnd(1)}, ""}),
+        // The roughing's flat end and the two finishing passes' ball
+        // noses, each as long.
+        DeepCase{
+            "ACutterThatReaches", 0, {longFlatEnd(1), longBallNose(2.0), longBallNose(1.5)}, ""}),
     [](const ::testing::TestParamInfo<DeepCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -39,6 +39,7 @@
 #include "widgets/MyMessageBox.h"
 #include "workspace/Interaction.h"
 #include "workspace/ModelRadialReach.h"
+#include "workspace/ReliefCutDepth.h"
 #include "workspace/ToolpathDepths.h"
 
 #include <QApplication>
@@ -268,6 +269,11 @@ bool SchemeGenerationRun::setupStep()
         static_cast<float>(m_in.facade->getRequiredCutDepth(modelMeshes));
     project.stModelInfo.wallDepth =
         project.b4DType ? static_cast<float>(modelsWallDepth(modelMeshes)) : -1.0f;
+    // A relief drops its cutters onto the models from above: its flutes are
+    // asked the depth seen from above, not the foot its contour reaches.
+    const double reliefDepth =
+        scheme == SchemeType::Relief3D ? modelsReliefDepth(modelMeshes) : Interaction::kNoDepth;
+    project.stModelInfo.reliefDepth = reliefDepth >= 0.0 ? static_cast<float>(reliefDepth) : -1.0f;
     if (ProjectDefaultConfigManager* defaults = ProjectDefaultConfigManager::getInstance())
         defaults->saveFromProjectInfo(project);
     if (scheme == SchemeType::CNC3D)

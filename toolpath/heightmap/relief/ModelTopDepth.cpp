@@ -70,4 +70,18 @@ std::optional<float> lowestTop(const std::vector<glm::vec3>& triangles, float ce
     return lowest;
 }
 
+std::optional<float> lowestTop(const std::vector<glm::vec3>& triangles)
+{
+    constexpr float kCell = 0.1f;
+    constexpr std::size_t kMostCells = 4000000;
+    glm::vec3 low(1e30f), high(-1e30f);
+    for (const glm::vec3& p : triangles) {
+        low = glm::min(low, p);
+        high = glm::max(high, p);
+    }
+    const float area = std::max(0.0f, (high.x - low.x) * (high.y - low.y));
+    const float cell = std::max(kCell, std::sqrt(area / static_cast<float>(kMostCells)));
+    return lowestTop(triangles, cell);
+}
+
 } // namespace relieftop

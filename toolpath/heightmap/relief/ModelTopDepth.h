@@ -18,4 +18,9 @@ namespace relieftop {
 // triangle with an area seen from above).
 std::optional<float> lowestTop(const std::vector<glm::vec3>& triangles, float cell);
 
+// The same on a tenth of a millimetre, which finds a ledge narrower than
+// any cutter, coarser for a large model so that the cells stay a few
+// million.
+std::optional<float> lowestTop(const std::vector<glm::vec3>& triangles);
+
 } // namespace relieftop

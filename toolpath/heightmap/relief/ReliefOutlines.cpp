@@ -100,9 +100,6 @@ Clipper2Lib::PathD pathOfLoop(const std::vector<glm::dvec3>& loop)
 
 std::optional<float> ReliefGenerator::lowestModelTop() const
 {
-    // A tenth of a millimetre finds a ledge narrower than any cutter.
-    constexpr float kCell = 0.1f;
-    constexpr std::size_t kMostCells = 4000000;
     const glm::mat4 inverseCoordinate = fbvh::worldToCoordinate(scene);
     std::vector<glm::vec3> corners;
     for (Mesh* selected : selectedMeshes)
@@ -113,15 +110,7 @@ std::optional<float> ReliefGenerator::lowestModelTop() const
                 if (idx[i] < v.size() && idx[i + 1] < v.size() && idx[i + 2] < v.size())
                     corners.insert(corners.end(), {v[idx[i]], v[idx[i + 1]], v[idx[i + 2]]});
         });
-    glm::vec3 low(1e30f), high(-1e30f);
-    for (const glm::vec3& p : corners) {
-        low = glm::min(low, p);
-        high = glm::max(high, p);
-    }
-    // A coarser grid for a large model: the cells stay a few million.
-    const float area = std::max(0.0f, (high.x - low.x) * (high.y - low.y));
-    const float cell = std::max(kCell, std::sqrt(area / static_cast<float>(kMostCells)));
-    return relieftop::lowestTop(corners, cell);
+    return relieftop::lowestTop(corners);
 }
 
 std::vector<glm::dvec2> ReliefGenerator::getTrianglesClipper(Mesh* mesh, glm::AABB& box,

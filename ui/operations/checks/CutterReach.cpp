@@ -4,7 +4,6 @@
 #include "model/CutterReachRule.h"
 #include "model/DepthMarks.h"
 #include "model/Paths.h"
-#include "model/ReliefBasePath.h"
 #include "model/Tool.h"
 #include "project/ProjectManager.h"
 
@@ -45,9 +44,8 @@ ReachQuestion reachQuestion(PathType type)
     case PathType::Drill3D:
     case PathType::Chamfer2D:
         return ReachQuestion::FluteAtEndDepth;
-    // A relief finds its own bottom on the model's surface: its made
-    // toolpath's deepest cut is measured (its finishing passes, which
-    // follow its roughing, excepted).
+    // A relief finds its own bottom on the model's surface: the deepest
+    // cut of each of its passes, roughing and finishing, is measured.
     case PathType::Relief3D:
         return ReachQuestion::FluteAtDeepestCut;
     // The V-bit carving stops at its cutters' flute and says so.
@@ -132,15 +130,11 @@ QStringList deepestCutFindings(const Paths& path, const std::map<int, double>& d
     if (reachQuestion(path.getType()) != ReachQuestion::FluteAtDeepestCut)
         return findings;
     const QList<Tool*> tools = path.getTools();
-    // A relief's finishing pass follows the surface its roughing cleared
-    // down to: the material beside its shank is the surface's own slope,
-    // which its cutter's form is chosen for. Its roughing cuts from the
-    // stock's top, and is judged.
-    const auto* relief = dynamic_cast<const ReliefBasePath*>(&path);
-    const QList<bool> finishing = relief ? relief->getListFinishing() : QList<bool>{};
+    // Every pass is asked, the finishing ones too: a finishing cutter that
+    // follows the surface deeper than its flute has its shank beside the
+    // walls the roughing left standing, and a flute is no longer where the
+    // cutter goes below it.
     for (const auto& [record, depth] : deepest) {
-        if (record >= 0 && record < finishing.size() && finishing.at(record))
-            continue;
         // A toolpath filed under no cutter of the operation is judged by all.
         QList<Tool*> judged = tools;
         if (record >= 0 && record < tools.size())

@@ -94,9 +94,11 @@ TEST(CutterReach, TheSentenceNamesTheDepthTheFluteAndWhatToDo)
               "\"Flat End 3.175 mm\" is 19.05 mm, so its shank would go into the material. "
               "Choose a cutter whose flute reaches 24.200 mm, on the card or from the library. "
               "Add a cutter that reaches the depth if there is none.");
-    // Short by less than a hundredth it reaches.
-    EXPECT_TRUE(shortFluteFinding(tool, 19.059).isEmpty());
-    EXPECT_FALSE(shortFluteFinding(tool, 19.061).isEmpty());
+    // Short by what a depth written to the hundredth rounds away, it
+    // reaches; by more, the written program cuts past it.
+    EXPECT_TRUE(shortFluteFinding(tool, 19.054).isEmpty());
+    EXPECT_FALSE(shortFluteFinding(tool, 19.056).isEmpty());
+    EXPECT_FALSE(shortFluteFinding(tool, 19.059).isEmpty());
 }
 
 // Where the depth is cut, when the caller knows it (a drill's deepest

@@ -195,8 +195,8 @@ TEST_F(OneReachRule, EveryKindOfOperationIsNamedByTheRule)
 
 // A relief, which finds its own bottom, is judged by the deepest cut of
 // its made toolpath, each toolpath by the cutter it is filed under, with
-// the reason every kind gives; its finishing pass, which follows the
-// surface its roughing cleared, is not.
+// the reason every kind gives: its roughing and its finishing passes
+// alike. A flute reaches to the written program's rounding, no further.
 TEST_F(OneReachRule, AKindThatFindsItsBottomIsJudgedByItsDeepestCut)
 {
     const Cutter rough{"Flat End 6 mm", 6.0, 18.0};
@@ -204,21 +204,26 @@ TEST_F(OneReachRule, AKindThatFindsItsBottomIsJudgedByItsDeepestCut)
     struct Case
     {
         double roughing, finishing;
-        bool refused;
+        bool roughRefused, finishRefused;
     };
-    for (const Case& c : {Case{38.0, 38.0, true}, Case{18.0, 38.0, false}, Case{17.0, 5.0, false},
-                          Case{18.02, 0.0, true}}) {
+    for (const Case& c : {Case{38.0, 38.0, true, true}, Case{18.0, 38.0, false, true},
+                          Case{17.0, 5.0, false, false}, Case{18.02, 0.0, true, false},
+                          Case{18.004, 9.524, false, false}, Case{18.006, 9.529, true, true},
+                          Case{9.0, 9.52, false, false}}) {
         Relief3DPath relief;
         relief.setType(PathType::Relief3D);
         relief.appendTool(makeCutter(rough));
         relief.appendTool(makeCutter(finish));
         relief.setListFinishing({false, true});
         const QStringList found = deepestCutFindings(relief, {{0, c.roughing}, {1, c.finishing}});
-        const Tool one = *std::unique_ptr<Tool>(makeCutter(rough));
-        if (c.refused)
-            EXPECT_EQ(found, QStringList{cutterreach::shortFlute(one, c.roughing)}) << c.roughing;
-        else
-            EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
+        QStringList expected;
+        if (c.roughRefused)
+            expected << cutterreach::shortFlute(*std::unique_ptr<Tool>(makeCutter(rough)),
+                                                c.roughing);
+        if (c.finishRefused)
+            expected << cutterreach::shortFlute(*std::unique_ptr<Tool>(makeCutter(finish)),
+                                                c.finishing);
+        EXPECT_EQ(found, expected) << c.roughing << " / " << c.finishing;
     }
     // A 3D chamfer breaks an edge wherever it lies, the part open above it.
     Chamfer3DPath chamfer;

@@ -1,0 +1,262 @@
+// A relief never cuts deeper below the stock's top than the flute of the
+// cutter of that pass, roughing or finishing: below it the shank would go
+// into the material. Over the seeded overhang family (caps on a plate, and
+// mushrooms on their foot), set with their tops flush with the stock's top,
+// the relief is generated on a headless workspace with cutters whose flutes
+// fall just short of the depth the relief cuts (the lowest point seen from
+// above) and that reach past it: a relief the reach rule lets through keeps
+// its written program within every flute, one whose flute reaches is made,
+// and one whose roughing or finishing flute falls short is refused with the
+// shared sentence naming that cutter. The depth the relief is asked is the
+// depth seen from above, which on a plate lies well above the part's foot.
+
+#include "tests/audit/AuditFamilies.h"
+#include "tests/support/HeadlessWorkspace.h"
+
+#include "model/CutterReachRule.h"
+#include "model/Relief3DPath.h"
+#include "model/SafePosition.h"
+#include "model/Tool.h"
+#include "project/ProjectManager.h"
+#include "toolpath/gcode/ProgramCuts.h"
+#include "toolpath/heightmap/ReliefGenerator.h"
+#include "ui/operations/checks/CutterReach.h"
+#include "workspace/Application.h"
+#include "workspace/Interaction.h"
+#include "workspace/ReliefCutDepth.h"
+#include "workspace/ToolpathDepths.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+void ensureCoreApplication()
+{
+    if (QCoreApplication::instance())
+        return;
+    static int argc = 1;
+    static char name[] = "relief-within-flute";
+    static char* argv[] = {name, nullptr};
+    new QCoreApplication(argc, argv);
+}
+
+// The stock: the family's parts fit within it, the work origin at its top
+// centre.
+constexpr float kStockSide = 100.0f;
+constexpr float kStockHeight = 30.0f;
+
+Tool* cutter(const char* name, int type, double diameter, double flute)
+{
+    auto* tool = new Tool();
+    tool->setToolName(QString::fromLatin1(name));
+    tool->setToolType(type);
+    tool->setDiameter(diameter);
+    tool->setStepDown(2.0);
+    tool->setStepOver(40.0);
+    tool->setFeedrate(1200);
+    tool->setPlungeFeedrate(400);
+    tool->setSpindleSpeed(18000);
+    tool->setFluteLength(flute);
+    return tool;
+}
+
+// The deepest feed move of a written program below Z 0 (the stock's top):
+// the Z of every G1 line and of the lines a G1 leaves in force.
+double deepestFeed(const std::string& program)
+{
+    double deepest = 0.0;
+    bool feed = false;
+    std::size_t start = 0;
+    for (std::size_t end; (end = program.find('\n', start)) != std::string::npos; start = end + 1) {
+        const std::string line = program.substr(start, end - start);
+        if (line.rfind("G0", 0) == 0 && (line.size() == 2 || line[2] == ' '))
+            feed = false;
+        else if (line.rfind("G1", 0) == 0 && (line.size() == 2 || line[2] == ' '))
+            feed = true;
+        const std::size_t z = line.find('Z');
+        if (!feed || z == std::string::npos || line.find(';') < z)
+            continue;
+        double value = 0.0;
+        const char* from = line.data() + z + 1;
+        const auto parsed = std::from_chars(from, line.data() + line.size(), value);
+        if (parsed.ec == std::errc())
+            deepest = std::max(deepest, -value);
+    }
+    return deepest;
+}
+
+class ReliefWithinFlute : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ensureCoreApplication();
+        Interaction::setThumbnailWaitLimit(0);
+        ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
+        project.machine.maxFeedRate = 3000.0;
+        project.emOriginPoint = 2; // top centre
+        app.reliefGenerator = std::make_unique<ReliefGenerator>(workspace.mainScene.get());
+        // As the program sets it: the stock about the world's origin, the
+        // work coordinate system at its top centre.
+        const std::string top = workspace.mainScene->addCoordinate(
+            glm::vec3(0.0f, 0.0f, kStockHeight / 2), glm::vec3(0.0f, 1.0f, 0.0f),
+            glm::vec3(0.0f, 0.0f, 1.0f), "");
+        workspace.mainScene->activateCoordinate(top);
+        ASSERT_TRUE(folder.isValid());
+    }
+    void TearDown() override
+    {
+        Interaction::setThumbnailWaitLimit(5000);
+        ProjectManager::getInstance().resetProjectInfo();
+    }
+
+    // The seed's part opened from its mesh file, its top flush with the
+    // top of a stock that holds it, centred; its id.
+    std::string openFlushWithTheTop(const audit::FamilyPart& part)
+    {
+        ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
+        project.stStockInfo.length = kStockSide;
+        project.stStockInfo.width = kStockSide;
+        project.stStockInfo.height = kStockHeight;
+        const Interaction::ImportResult opened =
+            Interaction::getInstance()->import3DModel(QString::fromStdString(part.meshFile), 1);
+        if (opened.size() != 1 || opened.begin()->second.size() != 1)
+            return std::string();
+        const std::string id = opened.begin()->second.front();
+        Mesh* model = workspace.mainScene->getMeshById(id);
+        if (!model)
+            return std::string();
+        const glm::AABB box = model->getWorldBounds();
+        const glm::vec3 mid = (box.min + box.max) * 0.5f;
+        model->move(-glm::vec3(mid.x, mid.y, box.max.z - kStockHeight / 2));
+        return id;
+    }
+
+    void removeModel(const std::string& id)
+    {
+        if (Mesh* opened = workspace.mainScene->getMeshById(id)) {
+            workspace.mainScene->remove(opened);
+            delete opened;
+        }
+    }
+
+    // A relief of the model: its cutters in order, the later ones
+    // finishing passes.
+    static void setUpRelief(Relief3DPath& path, const std::string& model,
+                            const std::vector<Tool*>& tools)
+    {
+        path.setType(PathType::Relief3D);
+        QList<bool> finishing;
+        QList<double> allowance;
+        for (std::size_t k = 0; k < tools.size(); ++k) {
+            tools[k]->setToolNumber(int(k) + 1);
+            path.appendTool(tools[k]);
+            finishing.append(k > 0);
+            allowance.append(0.0);
+        }
+        path.setListFinishing(finishing);
+        path.setMachiningAllowance(allowance);
+        path.setSelectedMeshesUuid({model});
+        path.setBoundType(static_cast<BoundType>(0));
+        SafePosition safe;
+        safe.setSafeZ(5.0);
+        safe.setStartZ(5.0);
+        path.setSafePosition(safe);
+        path.getDepth()->setStartDepth(0.0);
+        path.setIsEnableRestMachining(false);
+    }
+
+    Application app{800, 600};
+    HeadlessWorkspace workspace{glm::vec3(-kStockSide / 2, -kStockSide / 2, -kStockHeight / 2),
+                                glm::vec3(kStockSide / 2, kStockSide / 2, kStockHeight / 2)};
+    QTemporaryDir folder;
+};
+
+TEST_F(ReliefWithinFlute, NoPassCutsPastItsFluteAndAReachingCutterMakesTheRelief)
+{
+    Interaction& facade = *Interaction::getInstance();
+    bool sawPlate = false, sawFoot = false;
+    // Seed 20's plate lies 9.529 mm down, a thousandth past the shipped
+    // 3.175 mm cutters' 9.52 mm flute.
+    for (std::uint32_t seed : {1u, 2u, 3u, 4u, 6u, 8u, 20u}) {
+        const audit::FamilyPart part =
+            audit::makeFamilyPart(audit::Family::Overhang, seed, folder.path().toStdString());
+        SCOPED_TRACE("seed " + std::to_string(seed) + ": " + part.description);
+        const std::string model = openFlushWithTheTop(part);
+        ASSERT_FALSE(model.empty());
+        // The depth the relief cuts: its lowest point seen from above, on a
+        // plate the plate's top, well above the part's foot; a mushroom's
+        // cap hides everything under it.
+        const double seen = modelsReliefDepth({model});
+        const double foot = facade.getRequiredCutDepth({model});
+        if (!(part.widestOpening > 0.0)) {
+            sawFoot = true;
+            EXPECT_NEAR(seen, 0.0, 0.01);
+            EXPECT_GT(foot, 4.0);
+            removeModel(model);
+            continue;
+        }
+        sawPlate = true;
+        EXPECT_LT(seen, foot - 2.9) << "the plate is 3 mm thick or more";
+        // Each pass as the guided road makes it, an operation of its own:
+        // the flat end's roughing, the ball nose's finishing after it.
+        struct Pass
+        {
+            const char* cutter;
+            int type;
+            double diameter;
+            bool finishing;
+        };
+        const Pass passes[] = {{"Flat End rough", 1, 6.0, false},
+                               {"Ball Nose finish", 0, 3.175, true}};
+        constexpr double kShipped = 9.52;
+        struct Flute
+        {
+            double length;
+            bool refused;
+        };
+        const Flute flutes[] = {{seen - 0.3, true},
+                                {seen + 0.5, false},
+                                {kShipped, seen > kShipped + cutterreach::kTolerance}};
+        for (const Pass& pass : passes)
+            for (const Flute& flute : flutes) {
+                SCOPED_TRACE(std::string(pass.cutter) + ", flute " + std::to_string(flute.length));
+                Relief3DPath relief;
+                setUpRelief(relief, model,
+                            {cutter(pass.cutter, pass.type, pass.diameter, flute.length)});
+                relief.setListFinishing({pass.finishing});
+                ASSERT_EQ(facade.generate3DReliefPath(&relief), 0);
+                const QStringList findings = deepestCutFindings(
+                    relief, deepestCutsBelowStockTop(facade.getStockAABBInCoord(), relief));
+                const std::string program = facade.exportPathsToGcode({&relief}, false, false);
+                if (flute.refused) {
+                    ASSERT_EQ(findings.size(), 1) << findings.join('\n').toStdString();
+                    EXPECT_TRUE(findings.front().startsWith("Flute is shorter than the cut depth"))
+                        << findings.front().toStdString();
+                    EXPECT_TRUE(findings.front().contains(QString::fromLatin1(pass.cutter)))
+                        << findings.front().toStdString();
+                } else {
+                    EXPECT_TRUE(findings.isEmpty()) << findings.join('\n').toStdString();
+                    EXPECT_TRUE(gcode::programCuts(program));
+                    // What the rule lets through keeps within the flute, as
+                    // the machine reads the program.
+                    EXPECT_LE(deepestFeed(program), flute.length + cutterreach::kTolerance);
+                }
+            }
+        removeModel(model);
+    }
+    EXPECT_TRUE(sawPlate);
+    EXPECT_TRUE(sawFoot);
+}
+
+} // namespace
