@@ -23,6 +23,7 @@
 #include "model/VToolPath.h"
 #include "project/ProjectManager.h"
 #include "scene/Mesh.h"
+#include "toolpath/gcode/ProgramCuts.h"
 #include "toolpath/special/ThreadFit.h"
 #include "ui/design/CutterPathDesignArea.h"
 #include "ui/design/FaceDepthMeasures.h"
@@ -167,6 +168,8 @@ int OperationCalculation::calculate(Paths* path)
         // no computed operation: it fails now, not when the job is written.
         const QString refusal = m_facade->operationProgramError(path);
         if (refusal.isEmpty()) {
+            if (refusedForNoCut(path))
+                return -1;
             // A toolpath that takes the tool into the part is made, but is
             // no success: its card and the export say so.
             path->setPartCollision(m_facade->operationPartCollision(path));
@@ -541,6 +544,22 @@ bool OperationCalculation::refusedByDeepestCut(Paths* path)
         return false;
     path->setPathState(PathState::Failed);
     refuse(findings.join(QLatin1Char('\n')));
+    return true;
+}
+
+bool OperationCalculation::refusedForNoCut(Paths* path)
+{
+    // A generator that passed over everything it was given (an opening its
+    // cutter cannot enter) made rapids alone: nothing is cut, which is no
+    // success to tick or export. (A four-axis program is its pipeline's
+    // own, written whole once its run is done.)
+    if (path->getType() == PathType::Rotation4D)
+        return false;
+    m_facade->SetGcodeStringToPath(path);
+    if (gcode::programCuts(path->getGcodeString()))
+        return false;
+    path->setPathState(PathState::Failed);
+    refuse(CutterPathDesignArea::tr(noCuttingMoveText()));
     return true;
 }
 

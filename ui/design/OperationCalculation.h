@@ -72,6 +72,8 @@ private:
     // The same for a kind that finds its own bottom, once made: its
     // toolpath cuts deeper than its cutter's flute.
     bool refusedByDeepestCut(Paths* path);
+    // A made toolpath whose program holds no cutting move fails, named.
+    bool refusedForNoCut(Paths* path);
     // The boxes of the STEP faces chosen on the operation's visible
     // objects, in the active work coordinate system.
     std::vector<glm::AABB> chosenFaceBoxes(const Paths* path);

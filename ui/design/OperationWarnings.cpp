@@ -68,6 +68,12 @@ constexpr const char* kNoCutter = QT_TRANSLATE_NOOP(
     "This operation has no cutter (\"None\"), so it has no toolpath. Choose a cutter for it, "
     "then generate it.");
 
+constexpr const char* kNoCuttingMove = QT_TRANSLATE_NOOP(
+    "CutterPathDesignArea",
+    "This operation makes no cutting move: its cutter finds nothing it can cut in what was "
+    "chosen (an opening narrower than the cutter, say). Choose a smaller cutter or other "
+    "objects, or delete the operation.");
+
 const CodeText kContour2D[] = {
     {-3, kRamping},
     {-2, kOpenContour},
@@ -246,6 +252,11 @@ const char* operationWarningText(WarningFamily family, int code)
 const char* noCutterText()
 {
     return kNoCutter;
+}
+
+const char* noCuttingMoveText()
+{
+    return kNoCuttingMove;
 }
 
 const char* noHoleChosenText()

@@ -22,6 +22,11 @@ enum class WarningFamily {
 // guided run say the same.
 const char* noCutterText();
 
+// Why a made toolpath whose program holds no cutting move (rapids alone)
+// is no success, on a card and in the guided run alike (translation
+// context "CutterPathDesignArea", untranslated).
+const char* noCuttingMoveText();
+
 // Why a 3D drill or thread has no hole to work on, and how holes are
 // chosen: from above a hole shows no wall, so the text names what can be
 // clicked (translation context "CutterPathDesignArea", untranslated).

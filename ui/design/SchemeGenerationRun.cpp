@@ -605,11 +605,7 @@ bool SchemeGenerationRun::generateEach(SchemeStrategy& strategy, const QList<Pat
             continue;
         m_in.facade->SetGcodeStringToPath(path);
         if (!gcode::programCuts(path->getGcodeString()))
-            return failItem(i, CutterPathDesignArea::tr(
-                                   "This operation makes no cutting move: its cutter finds "
-                                   "nothing it can cut in what was chosen (an opening narrower "
-                                   "than the cutter, say). Choose a smaller cutter or other "
-                                   "objects, or delete the operation."));
+            return failItem(i, CutterPathDesignArea::tr(noCuttingMoveText()));
     }
     return true;
 }

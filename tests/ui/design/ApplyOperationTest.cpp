@@ -11,6 +11,7 @@
 #include "model/DefaultParamFiles.h"
 #include "model/DepthMarks.h"
 #include "model/Drill3DPath.h"
+#include "model/Pocket2DPath.h"
 #include "model/Relief3DPath.h"
 #include "model/RotationReliefPath.h"
 #include "model/RotationVReliefPath.h"
@@ -22,6 +23,7 @@
 #include "project/scheme/BaseSchemeItemInfo.h"
 #include "project/scheme/Pocket3DSchemeItemInfo.h"
 #include "recommend/ToolRecommendationStatus.h"
+#include "ui/design/OperationWarnings.h"
 #include "ui/operations/KnifePathControl.h"
 #include "ui/operations/dialogs/ReliefPathWgt.h"
 #include "ui/operations/rules/ToolRules.h"
@@ -566,6 +568,7 @@ TEST_F(MachiningPageTest, ApplyOperationPausesAutoSaveWhileItComputes)
     PauseProbe* recorder = probe.get();
     work->app.pathGenerator = std::move(probe);
     work->paths = recorder;
+    recorder->script.previews = 1;
     auto path = contourOn(work->rectangle(0, 0, 10, 10), 0.0, 1.0);
     EXPECT_EQ(page->sltApplyPath(path.get()), 0);
     EXPECT_TRUE(recorder->pausedDuringRun);
@@ -780,3 +783,35 @@ TEST_F(MachiningPageTest, ApplyOperationChecksTheSchemePageBeforeGenerating)
 }
 
 } // namespace
+
+// A custom card is ticked only where its toolpath cuts: a generator that
+// answers success with nothing made fails the card with the guided run's
+// own sentence, and the same card with a cutting move is made.
+using NoCutNoSuccessOnCards = MachiningPageTest;
+
+TEST_F(NoCutNoSuccessOnCards, ACardWhoseToolpathCutsNothingFailsNamed)
+{
+    Mesh* outline = work->rectangle(0, 0, 10, 10);
+    std::vector<std::unique_ptr<Paths>> cards;
+    cards.push_back(contourOn(outline, 0.0, 1.0));
+    auto pocket = std::make_unique<Pocket2DPath>();
+    pocket->setType(PathType::Pocket2D);
+    pocket->appendTool(bridgetest::cutter(3.0));
+    pocket->setSelectedMeshesUuid({outline->uuid});
+    pocket->setDepth(Depth(0.0, 2.0));
+    cards.push_back(std::move(pocket));
+    for (const std::unique_ptr<Paths>& card : cards) {
+        SCOPED_TRACE(static_cast<int>(card->getType()));
+        boxes->boxes.clear();
+        work->paths->script.previews = 0;
+        EXPECT_EQ(page->sltApplyPath(card.get()), -1);
+        EXPECT_EQ(card->getPathState(), PathState::Failed);
+        EXPECT_EQ(shownTexts(), QStringList{CutterPathDesignArea::tr(noCuttingMoveText())});
+
+        boxes->boxes.clear();
+        work->paths->script.previews = 1;
+        EXPECT_EQ(page->sltApplyPath(card.get()), 0);
+        EXPECT_EQ(card->getPathState(), PathState::Success);
+        EXPECT_TRUE(shownTexts().isEmpty()) << shownTexts().join('\n').toStdString();
+    }
+}

@@ -67,6 +67,9 @@ protected:
         QStandardPaths::setTestModeEnabled(true);
         resetFacadeState();
         work = std::make_unique<bridgetest::BridgeWorkspace>();
+        // A made toolpath cuts, as a real generator's does: one with no
+        // cutting move fails the card.
+        work->paths->script.previews = 1;
         system = new Coordinates();
         system->setUuid(work->coordinateId);
         project().lstCoordinate.insert(0, system);
