@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -307,6 +308,100 @@ TEST_F(CardOwnCutter, ADeletedCardStaysDeleted)
             << path->getPathName().toStdString();
         EXPECT_EQ(path->getPathState(), PathState::Success) << path->getPathName().toStdString();
     }
+}
+
+// The finishing recommendation counts the user's copies too. On a plate
+// whose pocket floor lies deeper than every shipped flute reaches (deep
+// seed 9: 19.3 mm under the stock's top), with a flat end and a ball nose
+// copied into Custom Tools with long flutes, the user picks that floor on
+// the 3D pocket finishing card and presses its Calculate Tools: the card
+// takes the ball nose copy by itself (no shipped ball nose reaches the
+// floor), and the finishing is made with it. (The card's own face, unpicked,
+// is the plate's top round the boss, 2 to 5 mm down, which a shipped small
+// ball nose rightly serves.)
+class UserCutterEverywhereFinishing : public UserCutterRoad
+{
+protected:
+    // The faces the card holds, as deep as the rule judges them.
+    static double cardDepth(const Paths& path)
+    {
+        Paths& held = const_cast<Paths&>(path);
+        return Interaction::getInstance()->getDeepestCutDepth(held.getStepMeshFaceSelectionMap(),
+                                                              held.getSelectedMeshesUuid());
+    }
+};
+
+TEST_F(UserCutterEverywhereFinishing, TheFinishingCardRecommendsALongBallNoseCopy)
+{
+    ASSERT_TRUE(folder.isValid());
+    const audit::FamilyPart part = deepPlate(9, folder.path().toStdString());
+    ASSERT_FALSE(part.pocketFloors.empty());
+    ASSERT_TRUE(startWithDeepPlate(9));
+    const QString ball = QStringLiteral("Ball Nose 3.175 mm long");
+    for (const auto& [group, copy] :
+         {std::pair{QStringLiteral("Flat End"), QStringLiteral("Flat End 3.175 mm long")},
+          std::pair{QStringLiteral("Ball Nose"), ball}}) {
+        const QString source = group + QStringLiteral(" 3.175 mm");
+        ASSERT_TRUE(auditroad::UserCutterRoad::copyIntoCustomTools(
+            {group,
+             source,
+             copy,
+             {{QStringLiteral("lineEdit_fluter_length"), QString::number(kLongFlute)}}}))
+            << copy.toStdString() << boxTexts();
+    }
+    // On the finishing page: its card's faces picked on the deepest floor,
+    // then the card's own Calculate Tools.
+    bool picked = false;
+    QString recommended;
+    beforeNextOnPage = [&](SchemeStepWidget* page) {
+        if (picked || !page || page->config().pathType != PathType::Pocket3D ||
+            !page->config().finishing || page->schemeItems().isEmpty())
+            return testing::AssertionSuccess();
+        picked = true;
+        QWidget* card = page->schemeItems().front();
+        const glm::vec3 placed = partBounds().min;
+        glm::vec3 deepest = part.pocketFloors.front();
+        for (const glm::vec3& floor : part.pocketFloors)
+            if (floor.z < deepest.z)
+                deepest = floor;
+        if (auto chosen = chooseOnCard(card, {deepest + placed}); !chosen)
+            return chosen;
+        QWidget* calculate = byhand::findAll(card, "btnTxtGenerateCutter").value(0);
+        if (!calculate || !byhand::scrollTo(calculate) || !byhand::click(calculate))
+            return testing::AssertionFailure() << "the card's Calculate Tools cannot be clicked";
+        if (!testwait::pumpUntil("the card's cutter", [&] {
+                for (CutterCmbWgt* slot : card->findChildren<CutterCmbWgt*>())
+                    if (RecommendedToolValidity::isValidTool(slot->getCurrentTool()))
+                        recommended = slot->getCurrentTool().getToolName();
+                return !recommended.isEmpty();
+            }))
+            return testing::AssertionFailure() << "the card recommended nothing" << boxTexts();
+        return testing::AssertionSuccess();
+    };
+    const testing::AssertionResult walked = walkToToolpaths();
+    byhand::saveGrab(window, QStringLiteral("user-cutter-finishing"));
+    ASSERT_TRUE(walked) << description << boxTexts();
+    ASSERT_TRUE(picked);
+    EXPECT_EQ(recommended, ball) << boxTexts();
+    // No finishing cutter was chosen by hand on a row.
+    EXPECT_TRUE(finishingChosen.isEmpty()) << finishingChosen.toStdString() << boxTexts();
+    bool finished = false;
+    for (const Paths* path : auditroad::operations()) {
+        const std::string name = path->getPathName().toStdString();
+        EXPECT_EQ(path->getPathState(), PathState::Success) << name << boxTexts();
+        if (path->getType() != PathType::Pocket3D ||
+            !path->getPathName().contains(QLatin1String("Finishing")))
+            continue;
+        finished = true;
+        // The premise: the faces it finishes lie past every shipped flute.
+        EXPECT_GT(cardDepth(*path), kLongestShippedFlute) << name;
+        QStringList cutters;
+        for (const Tool* tool : path->getTools())
+            if (tool)
+                cutters << tool->getToolName();
+        EXPECT_EQ(cutters, QStringList{ball}) << name;
+    }
+    EXPECT_TRUE(finished) << "no 3D pocket finishing was made" << boxTexts();
 }
 
 INSTANTIATE_TEST_SUITE_P(
