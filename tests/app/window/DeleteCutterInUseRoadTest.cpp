@@ -92,6 +92,9 @@ protected:
             return opened;
         if (auto chosen = chooseCutter(*panel, cutter); !chosen)
             return chosen;
+        // A pocket 2 mm deep: one with no depth cuts nothing, and fails.
+        if (!byhand::type(panel, QStringLiteral("lineEditEndDepth"), QStringLiteral("2")))
+            return testing::AssertionFailure() << "no End Depth to type";
         if (!byhand::scrollTo(roadsteps::shownNamed(panel, QStringLiteral("btnMainCalculate"))) ||
             !byhand::click(panel, QStringLiteral("btnMainCalculate")))
             return testing::AssertionFailure() << "no Calculate";

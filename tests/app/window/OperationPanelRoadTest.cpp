@@ -41,6 +41,8 @@ TEST_F(OperationPanelSelection, APanelOpenedEmptyWorksOnTheSelectionPickedAfter)
     EXPECT_FALSE(byhand::saveGrab(window, QStringLiteral("panel-selection")).isEmpty());
 
     ASSERT_TRUE(chooseCutter(*panel));
+    // 2 mm deep: a pocket with no depth cuts nothing, and fails.
+    ASSERT_TRUE(byhand::type(panel, QStringLiteral("lineEditEndDepth"), QStringLiteral("2")));
     ASSERT_TRUE(byhand::click(panel, QStringLiteral("btnMainCalculate")));
     ASSERT_TRUE(pumpUntil("the toolpath", [&] {
         return pocket->getPathState() != PathState::None || !script.boxes.empty();

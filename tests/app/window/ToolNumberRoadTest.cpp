@@ -35,6 +35,8 @@ TEST_F(DeclinedToolCommit, ARenumberingIsShownAndNoStillCalculates)
     Paths* pocket = nullptr;
     ASSERT_TRUE(openOperation(design, QStringLiteral("2D Pocket"), panel, pocket));
     ASSERT_TRUE(chooseCutter(*panel));
+    // 2 mm deep: a pocket with no depth cuts nothing, and fails.
+    ASSERT_TRUE(byhand::type(panel, QStringLiteral("lineEditEndDepth"), QStringLiteral("2")));
     ASSERT_TRUE(calculate(*panel, *pocket));
     ASSERT_EQ(pocket->getPathState(), PathState::Success);
     EXPECT_EQ(pocket->getTools().value(0)->getToolNumber(), 1);
@@ -59,6 +61,9 @@ TEST_F(DeclinedToolCommit, ARenumberingIsShownAndNoStillCalculates)
     ASSERT_TRUE(byhand::scrollTo(number));
     ASSERT_TRUE(byhand::type(number, QStringLiteral("1")));
     EXPECT_FALSE(byhand::onScreen(note));
+    QWidget* depth = byhand::findAll(panel, "lineEditEndDepth").value(0);
+    ASSERT_TRUE(byhand::scrollTo(depth));
+    ASSERT_TRUE(byhand::type(depth, QStringLiteral("2")));
     script.answer(QMessageBox::No);
     ASSERT_TRUE(calculate(*panel, *contour));
     ASSERT_EQ(script.boxes.size(), 1u);
