@@ -153,8 +153,10 @@ int OperationCalculation::calculate(Paths* path)
     path->setPartCollision(QString());
     try {
         const int result = generate(path);
-        // A failure says why, whatever the generator's code.
-        if (result != 0 && !m_refused)
+        // A failure says why, whatever the generator's code; a four-axis
+        // operation's pipeline shows its own findings, and a rotary class it
+        // does not compute fails silently as it always has.
+        if (result != 0 && !m_refused && path->getType() != PathType::Rotation4D)
             refuse(CutterPathDesignArea::tr("The toolpath generator stopped without giving a "
                                             "reason (its code %1). Check the cutter, the chosen "
                                             "objects and the depths on the operation's card, "
