@@ -48,6 +48,9 @@ public:
     virtual bool activateToolpathGenerationContext(Paths* path, Interaction* facade);
     virtual bool commitToolpathGeneration(QList<Paths*>& paths, Interaction* facade);
     virtual void restoreToolpathGenerationContext(ISchemeContext* context, Interaction* facade);
+    // Why the last of the three hooks above refused, for the run's box;
+    // empty where it gave no reason.
+    virtual QString toolpathContextRefusal() const { return {}; }
 
     // The origin the last conversion recorded for the operation; true when
     // its item index is known (0 or more).

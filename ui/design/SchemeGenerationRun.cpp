@@ -126,6 +126,13 @@ QString failureText(const std::exception& error)
     return text.isEmpty() ? CutterPathDesignArea::tr("Generate Toolpath Failed!") : text;
 }
 
+// A failure box with the strategy's own reason under it, where it gave one.
+QString withRefusal(const QString& message, const SchemeStrategy& strategy)
+{
+    const QString why = strategy.toolpathContextRefusal();
+    return why.isEmpty() ? message : message + QStringLiteral("\n\n") + why;
+}
+
 void showCalculationProgress(QProgressDialog& progress)
 {
     progress.setLabelText(CutterPathDesignArea::tr("Calculation Processing..."));
@@ -445,8 +452,10 @@ bool SchemeGenerationRun::generateToolpaths()
     m_page.sltEnableMenuList(true);
     if (managed) {
         if (!strategy->commitToolpathGeneration(paths, m_in.facade))
-            return failRun(transaction, *strategy, paths,
-                           CutterPathDesignArea::tr("Generate Toolpath Failed!"), false);
+            return failRun(
+                transaction, *strategy, paths,
+                withRefusal(CutterPathDesignArea::tr("Generate Toolpath Failed!"), *strategy),
+                false);
     } else {
         replaceCoordinateOperations(m_page, *system, paths);
     }
@@ -492,8 +501,9 @@ std::unique_ptr<SchemeStrategy> SchemeGenerationRun::prepareStrategy()
     if (strategy->schemeType() == SchemeType::PCB)
         m_page.pcbWorkflow()->clearGenerationErrors();
     if (!strategy->prepareToolpathGeneration(&m_page, m_in.facade)) {
-        MyMessageBox::warning(&m_page, CutterPathDesignArea::tr("Warning"),
-                              CutterPathDesignArea::tr("Generate Toolpath Failed!"));
+        MyMessageBox::warning(
+            &m_page, CutterPathDesignArea::tr("Warning"),
+            withRefusal(CutterPathDesignArea::tr("Generate Toolpath Failed!"), *strategy));
         return nullptr;
     }
     return strategy;
@@ -570,7 +580,7 @@ bool SchemeGenerationRun::generateEach(SchemeStrategy& strategy, const QList<Pat
     for (int i = 0; i < paths.size(); ++i) {
         Paths* path = paths.at(i);
         if (!strategy.activateToolpathGenerationContext(path, m_in.facade))
-            return failItem(i, QString());
+            return failItem(i, strategy.toolpathContextRefusal());
         if (path->getSelectObjCount() < 1)
             return failItem(i, nothingChosenText(*path));
         // A card left at "None" has no toolpath to make, whatever its kind:

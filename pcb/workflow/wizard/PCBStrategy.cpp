@@ -92,6 +92,7 @@ bool PCBStrategy::prepareToolpathGeneration(ISchemeContext* context, Interaction
     context->prepareSchemeExecutionViewForToolpathGeneration();
     QString error;
     if (!generation->prepare(sceneFor(interaction), &error)) {
+        contextRefusal = error;
         qWarning().noquote() << "PCB toolpath preparation failed:" << error;
         context->restoreSchemeExecutionViewAfterToolpathGenerationFailure();
         return false;
@@ -105,6 +106,7 @@ bool PCBStrategy::activateToolpathGenerationContext(Paths* path, Interaction* in
         return false;
     QString error;
     if (!generation->activateForPath(path, sceneFor(interaction), &error)) {
+        contextRefusal = error;
         qWarning().noquote() << "PCB toolpath coordinate activation failed:" << error;
         return false;
     }
@@ -117,6 +119,7 @@ bool PCBStrategy::commitToolpathGeneration(QList<Paths*>& paths, Interaction* in
         return false;
     QString error;
     if (!generation->commitPaths(paths, sceneFor(interaction), &error)) {
+        contextRefusal = error;
         qWarning().noquote() << "PCB toolpath coordinate commit failed:" << error;
         return false;
     }

@@ -30,6 +30,7 @@ public:
     bool commitToolpathGeneration(QList<Paths*>& paths, Interaction* interaction) override;
     void restoreToolpathGenerationContext(ISchemeContext* context,
                                           Interaction* interaction) override;
+    QString toolpathContextRefusal() const override { return contextRefusal; }
 
     // The execution side and layer type the failed operation was made for.
     bool findToolpathFailureOrigin(const Paths* path, PCBExecutionSide& side,
@@ -49,4 +50,5 @@ private:
     PcbSceneContext* sceneFor(Interaction* interaction);
     WorkspacePcbScene scene{nullptr};
     std::unique_ptr<PCBToolpathGeneration> generation;
+    QString contextRefusal;
 };

@@ -48,6 +48,8 @@ struct StrategyScript
     // item 10 + i.
     std::function<SchemePathOrigin(int, Paths*)> originOf;
     int refuseActivationAt = -1;
+    // What the strategy says of its refusal.
+    QString refusal;
     int restores = 0;
     bool pausedDuringConversion = false;
     // A strategy that stores its operations itself: its prepare, commit
@@ -90,6 +92,7 @@ public:
         return script.commit ? script.commit(paths)
                              : SchemeStrategy::commitToolpathGeneration(paths, facade);
     }
+    QString toolpathContextRefusal() const override { return script.refusal; }
     void restoreToolpathGenerationContext(ISchemeContext*, Interaction*) override
     {
         ++script.restores;
@@ -258,7 +261,9 @@ TEST_F(SchemeGeneration, AFailingItemIsNamedShownAndRolledBack)
         const char* shownName;
         const char* why; // after the item's line, when the road knows why
     } cases[] = {
-        {"refused activation", PathType::Contour3D, 2, -1, -1, "3D Contour", ""},
+        // The strategy's own reason, as the board's layer placement gives.
+        {"refused activation", PathType::Contour3D, 2, -1, -1, "3D Contour",
+         "\n\nThe Top PCB layers have not been placed on their execution side."},
         {"no chosen object", PathType::Contour3D, -1, 2, -1, "3D Contour",
          "\n\nPlease select objects before generating toolpaths."},
         // The generator's own reason goes into the run's box, not a box
@@ -273,6 +278,9 @@ TEST_F(SchemeGeneration, AFailingItemIsNamedShownAndRolledBack)
         SetUp();
         showLastPage({PathType::Contour2D, PathType::Contour3D});
         script.refuseActivationAt = c.refuseAt;
+        if (c.refuseAt >= 0)
+            script.refusal =
+                QStringLiteral("The Top PCB layers have not been placed on their execution side.");
         generator->failAt = c.generatorFailsAt;
         script.convert = [&] {
             QList<Paths*> paths;
@@ -383,6 +391,7 @@ TEST_F(SchemeGeneration, AStrategyHoldingTheFormerOperationsKeepsTheirToolpaths)
         script = StrategyScript();
         script.managed = true;
         script.refuseActivationAt = c.refuseAt;
+        script.refusal = QStringLiteral("PCB toolpaths could not be assigned to execution sides.");
         QList<Paths*> held;
         script.prepare = [&] {
             held = system->getPath();
@@ -394,6 +403,9 @@ TEST_F(SchemeGeneration, AStrategyHoldingTheFormerOperationsKeepsTheirToolpaths)
         pressGenerate();
 
         ASSERT_FALSE(boxes->boxes.empty());
+        // The box carries the strategy's reason, at either hook.
+        EXPECT_TRUE(boxes->boxes.back().text.endsWith(QStringLiteral("\n\n") + script.refusal))
+            << boxes->boxes.back().text.toStdString();
         EXPECT_EQ(script.restores, 1);
         EXPECT_EQ(system->getPath(), QList<Paths*>{former});
         EXPECT_TRUE(inScene(formerMesh->uuid));
