@@ -150,35 +150,16 @@ double belowActiveFrame(Scene* scene, const std::vector<std::string>& ids)
     return common(depths);
 }
 
-double lowestInsideOutlines(Scene* scene, const std::vector<std::string>& models,
-                            const std::vector<std::string>& outlines)
-{
-    AxisNodeMesh* node = activeFrame(scene);
-    if (!node || models.empty() || outlines.empty())
-        return kNoDepth;
-    const glm::mat4 toFrame = glm::inverse(node->worldMatrix);
-    std::vector<std::unique_ptr<OutlineRegion>> regions;
-    if (!outlineRegions(*scene, outlines, toFrame, regions))
-        return kNoDepth;
-    double lowest = std::numeric_limits<double>::infinity();
-    for (const std::string& id : models) {
-        const Mesh* model = scene->getMeshById(id);
-        if (!model)
-            return kNoDepth;
-        for (const glm::vec3& p : verticesIn(*model, toFrame)) {
-            if (!(p.z < lowest))
-                continue;
-            const Clipper2Lib::PointD seen(p.x, p.y);
-            if (std::any_of(regions.begin(), regions.end(),
-                            [&](const auto& region) { return region->holds(seen); }))
-                lowest = p.z;
-        }
-    }
-    return std::isfinite(lowest) ? -lowest : kNoDepth;
-}
+namespace {
 
-double highestOnOutlines(Scene* scene, const std::vector<std::string>& models,
-                         const std::vector<std::string>& outlines)
+// The depth below the active frame of the models' vertex that `better`
+// ranks first among those `counts` takes against one of the outlines, as
+// seen from above in that frame; kNoDepth when the frame, a model or an
+// outline is missing, or no vertex counts.
+template <typename Better, typename Counts>
+double outlineVertexDepth(Scene* scene, const std::vector<std::string>& models,
+                          const std::vector<std::string>& outlines, double none, Better better,
+                          Counts counts)
 {
     AxisNodeMesh* node = activeFrame(scene);
     if (!node || models.empty() || outlines.empty())
@@ -187,21 +168,41 @@ double highestOnOutlines(Scene* scene, const std::vector<std::string>& models,
     std::vector<std::unique_ptr<OutlineRegion>> regions;
     if (!outlineRegions(*scene, outlines, toFrame, regions) || regions.empty())
         return kNoDepth;
-    double highest = -std::numeric_limits<double>::infinity();
+    double best = none;
     for (const std::string& id : models) {
         const Mesh* model = scene->getMeshById(id);
         if (!model)
             return kNoDepth;
         for (const glm::vec3& p : verticesIn(*model, toFrame)) {
-            if (!(p.z > highest))
+            if (!better(p.z, best))
                 continue;
             const Clipper2Lib::PointD seen(p.x, p.y);
             if (std::any_of(regions.begin(), regions.end(),
-                            [&](const auto& region) { return region->onEdge(seen); }))
-                highest = p.z;
+                            [&](const auto& region) { return counts(*region, seen); }))
+                best = p.z;
         }
     }
-    return std::isfinite(highest) ? -highest : kNoDepth;
+    return std::isfinite(best) ? -best : kNoDepth;
+}
+
+} // namespace
+
+double lowestInsideOutlines(Scene* scene, const std::vector<std::string>& models,
+                            const std::vector<std::string>& outlines)
+{
+    return outlineVertexDepth(
+        scene, models, outlines, std::numeric_limits<double>::infinity(),
+        [](double z, double lowest) { return z < lowest; },
+        [](const OutlineRegion& region, const Clipper2Lib::PointD& p) { return region.holds(p); });
+}
+
+double highestOnOutlines(Scene* scene, const std::vector<std::string>& models,
+                         const std::vector<std::string>& outlines)
+{
+    return outlineVertexDepth(
+        scene, models, outlines, -std::numeric_limits<double>::infinity(),
+        [](double z, double highest) { return z > highest; },
+        [](const OutlineRegion& region, const Clipper2Lib::PointD& p) { return region.onEdge(p); });
 }
 
 } // namespace meshdepths
