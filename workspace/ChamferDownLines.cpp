@@ -3,10 +3,13 @@
 #include "commands/WorkspaceServices.h"
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
+#include "scene/Scene.h"
 #include "toolpath/engine/PathGenerator.h"
-#include "workspace/Interaction.h"
+#include "toolpath/heightmap/pocket/Pocket3DGenerator.h"
+#include "workspace/FaceUnitProjection.h"
 #include "workspace/PickedStepFaceUnits.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace {
@@ -30,12 +33,27 @@ glm::AABB chamferFacesBox(Mesh& mesh, const std::vector<int32_t>& group)
 
 } // namespace
 
-std::vector<Mesh*> collectChamferDownLines(std::vector<glm::AABB>& boxes,
+std::vector<Mesh*> alreadyChamferedRegions(Scene& scene, Mesh* mesh, double& size)
+{
+    // The chamfer's size: the widest of its faces across from their edge.
+    size = 0.0;
+    return projectFaceUnits(mesh, [&](Mesh* m) -> std::vector<Mesh*> {
+        Pocket3DGenerator generator(&scene);
+        Mesh* region = generator.getMeshesFromPolygonList_AllYK_Chamfer3D(m);
+        size = std::max(size, static_cast<double>(generator.chamferWidth));
+        if (region)
+            return {region};
+        return {};
+    });
+}
+
+std::vector<Mesh*> collectChamferDownLines(Scene& scene, std::vector<glm::AABB>& boxes,
                                            std::vector<float>& widths)
 {
-    Interaction& facade = *Interaction::getInstance();
     std::vector<Mesh*> lines;
-    for (Mesh* mesh : facade.getSelectedMeshes()) {
+    // Read once, before the first projection.
+    const std::vector<Mesh*> selection = scene.selectedMeshes;
+    for (Mesh* mesh : selection) {
         if (!mesh || mesh->kind != MeshType::StepModel)
             continue;
         // One unit per picked face (or closed hole), each with its own box
@@ -54,8 +72,7 @@ std::vector<Mesh*> collectChamferDownLines(std::vector<glm::AABB>& boxes,
                 mesh->pickedFace = group.back();
             }
             double width = 0.0; // the unit's chamfer width across from its edge
-            for (Mesh* line :
-                 facade.Get3DModel2DProj_SelectFace_Chamfer3D_AlreadyChamfer(mesh, width)) {
+            for (Mesh* line : alreadyChamferedRegions(scene, mesh, width)) {
                 boxes.push_back(box);
                 widths.push_back(static_cast<float>(width));
                 lines.push_back(line);
@@ -68,8 +85,14 @@ std::vector<Mesh*> collectChamferDownLines(std::vector<glm::AABB>& boxes,
     return lines;
 }
 
+std::vector<Mesh*> boundChamferDownLines(std::vector<glm::AABB>& boxes, std::vector<float>& widths)
+{
+    Scene* scene = WorkspaceServices::get().scene();
+    return scene ? collectChamferDownLines(*scene, boxes, widths) : std::vector<Mesh*>();
+}
+
 void installChamferDownLines(WorkspaceServices& workspace)
 {
     if (PathGenerator* generator = workspace.pathGenerator())
-        generator->chamferDownLines = collectChamferDownLines;
+        generator->chamferDownLines = boundChamferDownLines;
 }

@@ -247,7 +247,7 @@ bool hasSceneDownLines(const PathGenerator& generator)
 {
     using Collect = std::vector<Mesh*> (*)(std::vector<glm::AABB>&, std::vector<float>&);
     const Collect* installed = generator.chamferDownLines.target<Collect>();
-    return installed && *installed == &collectChamferDownLines;
+    return installed && *installed == &boundChamferDownLines;
 }
 
 TEST_F(DesignProjectBinding, EveryWorkspaceThatBindsGetsTheChamferDownLines)

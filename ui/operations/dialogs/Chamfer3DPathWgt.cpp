@@ -57,7 +57,7 @@ void Chamfer3DPathWgt::reset()
 std::vector<Mesh*> Chamfer3DPathWgt::GetDnLine(std::vector<glm::AABB>& boxes)
 {
     std::vector<float> widths; // only the generator follows the faces' widths
-    return collectChamferDownLines(boxes, widths);
+    return boundChamferDownLines(boxes, widths);
 }
 
 void Chamfer3DPathWgt::showChosenMeshes()

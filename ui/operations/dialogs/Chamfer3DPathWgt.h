@@ -32,7 +32,7 @@ public:
 
     // The selected STEP models' world boxes (appended to `boxes`) and the
     // edge lines below their chamfer faces: the scene's answer, which the
-    // Design page installs on the generator (collectChamferDownLines).
+    // Design page installs on the generator (boundChamferDownLines).
     static std::vector<Mesh*> GetDnLine(std::vector<glm::AABB>& boxes);
 
 public slots:
