@@ -3,6 +3,7 @@
 #include "toolpath/fouraxis/pipeline/GCodeJobInterface.h"
 #include "widgets/ModalSeam.h"
 #include "widgets/MyMessageBox.h"
+#include "widgets/PictureWindow.h"
 #include "workspace/FourAxisDriver.h"
 #include "workspace/Interaction.h"
 #include "workspace/devpanel/InstallDeveloperPanel.h"
@@ -46,9 +47,10 @@ int main(int argc, char* argv[])
     // The four-axis operation computes through the engine's synchronous job
     // call; the driver knows the engine only as a callable.
     FourAxisDriver::install(Path4d::GenerateGCode);
-    // The developer panel, shown only under its switch; its file dialogs are
-    // the program's.
-    installDeveloperPanel({&ModalSeam::getOpenFileName, &ModalSeam::getSaveFileName});
+    // The developer panel, shown only under its switch; its file dialogs and
+    // picture window are the program's.
+    installDeveloperPanel(
+        {&ModalSeam::getOpenFileName, &ModalSeam::getSaveFileName, &showPictureWindow});
     // The facade answers the project files' scene and picture from the
     // start; it is made once the application object exists.
     StartupOptions options;

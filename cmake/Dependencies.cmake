@@ -23,7 +23,9 @@ set_target_properties(Qt5::Test PROPERTIES INTERFACE_COMPILE_DEFINITIONS "${_qt_
 find_package(fmt REQUIRED)
 find_package(glm REQUIRED)
 find_package(Boost 1.74 REQUIRED)
-find_package(OpenCV REQUIRED COMPONENTS core imgproc imgcodecs highgui)
+# imgcodecs: the camera frame benchmark only; the program reads and writes
+# pictures through Qt.
+find_package(OpenCV REQUIRED COMPONENTS core imgproc imgcodecs)
 find_package(assimp REQUIRED)
 # assimp's link interface puts the system minizip on every program's own link
 # line. QuaZip carries minizip's functions under the same names with its own

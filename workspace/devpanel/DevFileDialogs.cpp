@@ -25,3 +25,9 @@ QString devSaveFileName(const QString& caption, const QString& directory, const 
 {
     return run(devFileDialogs().saveFile, caption, directory, filter);
 }
+
+void devShowPicture(const QString& title, const QImage& picture)
+{
+    if (const DevFileDialogs::PictureWindow& show = devFileDialogs().showPicture)
+        show(title, picture);
+}

@@ -16,7 +16,6 @@
 
 #include <QTimer>
 
-#include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include <memory>
@@ -46,12 +45,14 @@ DevMenuItem sliceItem(const char* label, const glm::vec3& direction)
 }
 
 // Runs `view` from the event loop once the frame is done: its file dialog
-// and its image window wait for the user.
-DevMenuItem scheduledViewItem(const char* label, void (*view)(const PictureFileChooser&))
+// and its picture window wait for the user.
+DevMenuItem scheduledViewItem(const char* label,
+                              void (*view)(const PictureFileChooser&, const PictureShower&))
 {
     return {label, "", DevMenuItem::Kind::Queued, [view] {
                 QTimer::singleShot(0, [view] {
-                    view([] { return devOpenFileName(QString(), QString(), QString()); });
+                    view([] { return devOpenFileName(QString(), QString(), QString()); },
+                         &devShowPicture);
                 });
             }};
 }
@@ -107,7 +108,7 @@ void ImGUIHelper::test_image2gray()
     cv::Mat grey;
     cv::cvtColor(image, grey, cv::COLOR_RGBA2GRAY);
     cv::cvtColor(grey, grey, cv::COLOR_GRAY2RGBA);
-    cv::imwrite("testinvert.png", grey); // a failed write changes nothing else
+    MatToImage(grey).save("testinvert.png"); // a failed write changes nothing else
     if (auto* material = dynamic_cast<MeshBasicMaterial*>(first->material.get()))
         if (TextureItem* texture = material->texture.get())
             texture->updateImageBuffer(grey.cols, grey.rows, grey.ptr<unsigned char>());

@@ -1,13 +1,12 @@
 #include "import/image/dev/ImageDevTools.h"
 
+#include "import/image/ImageMat.h"
 #include "import/image/QxPotrace.h"
 #include "import/image/SmoothContours.h"
 
 #include <QDebug>
 #include <QImage>
 
-#include <opencv2/highgui.hpp>
-#include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include <exception>
@@ -15,14 +14,26 @@
 
 namespace {
 
-// The picture the developer picks, three channels (B, G, R); empty when the
-// dialog is cancelled or the file is no picture.
-cv::Mat chosenPicture(const PictureFileChooser& choose)
+// The picture the developer picks, as RGB; null when the dialog is
+// cancelled or the file is no picture. Qt's readers serve here: the views
+// need no more than the program's own image import reads.
+QImage chosenPicture(const PictureFileChooser& choose)
 {
     const QString file = choose ? choose() : QString();
     if (file.isEmpty())
-        return cv::Mat();
-    return cv::imread(file.toStdString(), cv::IMREAD_COLOR);
+        return QImage();
+    const QImage picture(file);
+    return picture.isNull() ? QImage() : picture.convertToFormat(QImage::Format_RGB888);
+}
+
+// Three channels (B, G, R), as the tracing reads a picture.
+cv::Mat bgrOf(const QImage& rgb)
+{
+    const cv::Mat wrapped(rgb.height(), rgb.width(), CV_8UC3, const_cast<uchar*>(rgb.constBits()),
+                          static_cast<std::size_t>(rgb.bytesPerLine()));
+    cv::Mat bgr;
+    cv::cvtColor(wrapped, bgr, cv::COLOR_RGB2BGR);
+    return bgr;
 }
 
 void drawClosed(cv::Mat& image, const QPolygonF& polygon, const cv::Scalar& colour)
@@ -35,47 +46,42 @@ void drawClosed(cv::Mat& image, const QPolygonF& polygon, const cv::Scalar& colo
     }
 }
 
+void showIn(const PictureShower& show, const cv::Mat& image)
+{
+    if (show)
+        show(QStringLiteral("contour"), MatToImage(image));
+}
+
 } // namespace
 
-void testImage(const PictureFileChooser& choose)
+void testImage(const PictureFileChooser& choose, const PictureShower& show)
 {
-    const cv::Mat image = chosenPicture(choose);
-    if (image.empty())
+    const QImage picture = chosenPicture(choose);
+    if (picture.isNull())
         return;
     try {
-        cv::imshow("contour", simplifyContoursToImage(image, true, 0.8));
-        cv::waitKey(0);
+        showIn(show, simplifyContoursToImage(bgrOf(picture), true, 0.8));
     } catch (const std::exception& error) {
         std::cerr << "error: " << error.what() << '\n';
     }
 }
 
-void testPotrace(const PictureFileChooser& choose)
+void testPotrace(const PictureFileChooser& choose, const PictureShower& show)
 {
-    cv::Mat image = chosenPicture(choose);
-    if (image.empty())
+    const QImage picture = chosenPicture(choose);
+    if (picture.isNull())
         return;
-    QImage rgb(image.cols, image.rows, QImage::Format_RGB888);
-    for (int y = 0; y < image.rows; ++y) {
-        const uchar* in = image.ptr<uchar>(y);
-        uchar* out = rgb.scanLine(y);
-        for (int x = 0; x < image.cols; ++x) {
-            out[3 * x] = in[3 * x + 2];
-            out[3 * x + 1] = in[3 * x + 1];
-            out[3 * x + 2] = in[3 * x];
-        }
-    }
     QxPotrace potrace;
     potrace.setThreshold(128);
-    if (!potrace.trace(rgb)) {
+    if (!potrace.trace(picture)) {
         qDebug() << "trace failed";
         return;
     }
+    cv::Mat image = bgrOf(picture);
     for (const TracedPolygon& polygon : potrace.polygons()) {
         drawClosed(image, polygon.outline, cv::Scalar(255, 0, 255));
         for (const QPolygonF& hole : polygon.holes)
             drawClosed(image, hole, cv::Scalar(0, 255, 255));
     }
-    cv::imshow("contour", image);
-    cv::waitKey(0);
+    showIn(show, image);
 }

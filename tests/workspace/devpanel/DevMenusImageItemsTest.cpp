@@ -1,8 +1,8 @@
 // The image, slicing and centre-line items of the "Image" menu clicked in
 // headless frames over a workspace: the texture's edge contours as one
 // line mesh, the grey copy into its file and texture, the drawing-import
-// views run after the frame through the modal seam, and slicer runs that
-// leave nothing behind.
+// views run after the frame through the modal seam into the picture window
+// the panel was installed with, and slicer runs that leave nothing behind.
 #include "render/core/MeshBasicMaterial.h"
 #include "render/core/TextureItem.h"
 #include "scene/AxisGeometry.h"
@@ -21,10 +21,15 @@
 #include "workspace/devpanel/InstallDeveloperPanel.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 
-#include <opencv2/imgcodecs.hpp>
+#include <opencv2/core.hpp>
+
+#include <cmath>
 
 #include <string>
 
@@ -35,7 +40,11 @@ class DevMenusImageItems : public WorkspaceFixture
 protected:
     void SetUp() override
     {
-        installDeveloperPanel({&ModalSeam::getOpenFileName, &ModalSeam::getSaveFileName});
+        installDeveloperPanel({&ModalSeam::getOpenFileName, &ModalSeam::getSaveFileName,
+                               [this](const QString& title, const QImage& picture) {
+                                   shownTitles.push_back(title);
+                                   shown = picture;
+                               }});
         WorkspaceFixture::SetUp();
         app->developerPanelVisible = true;
         ASSERT_FALSE(scene()
@@ -81,6 +90,9 @@ protected:
     }
     const std::vector<Mesh*>& contourLayer() { return scene().layers["image contour"]; }
     HeadlessImGui imgui{1000.0f, 900.0f};
+    // What the panel handed its picture window: each title, the last picture.
+    QStringList shownTitles;
+    QImage shown;
 };
 
 } // namespace
@@ -156,11 +168,10 @@ TEST_F(DevMenusImageItems, TheGreyCopyGoesToItsFileAndIntoTheTexture)
     pick("change image gray");
     QDir::setCurrent(before);
 
-    const cv::Mat written =
-        cv::imread(QDir(folder.path()).filePath("testinvert.png").toStdString(), cv::IMREAD_COLOR);
-    ASSERT_FALSE(written.empty());
-    EXPECT_EQ(written.cols, 8);
-    EXPECT_EQ(written.rows, 6);
+    const QImage written(QDir(folder.path()).filePath("testinvert.png"));
+    ASSERT_FALSE(written.isNull());
+    EXPECT_EQ(written.width(), 8);
+    EXPECT_EQ(written.height(), 6);
     // The texture holds the same grey: red's luminance on the left, black
     // on the right, opaque.
     const std::vector<unsigned char>& pixels = textureOf(red)->pixels;
@@ -172,7 +183,7 @@ TEST_F(DevMenusImageItems, TheGreyCopyGoesToItsFileAndIntoTheTexture)
     EXPECT_EQ(left[1], left[2]);
     EXPECT_EQ(left[3], 255);
     EXPECT_EQ(right[0], 0);
-    EXPECT_EQ(written.at<cv::Vec3b>(0, 0)[2], left[0]);
+    EXPECT_EQ(qRed(written.pixel(0, 0)), left[0]);
     EXPECT_TRUE(scene().selectedMeshes.empty());
 }
 
@@ -190,6 +201,77 @@ TEST_F(DevMenusImageItems, TheImportViewsAskForTheirFileAfterTheFrame)
     pick("test image contour");
     EXPECT_EQ(asked, 1);
     EXPECT_TRUE(testwait::pumpUntil("the contour view's file dialog", [&] { return asked == 2; }));
+}
+
+TEST_F(DevMenusImageItems, TheImportViewsShowTheirResultInThePictureWindow)
+{
+    // A black disc on white, and a file that is no picture: each view shows
+    // the picture's result once, the size of the picture, with the tracing
+    // drawn in (white contours on black, magenta outlines over the picture);
+    // the file that does not read shows nothing.
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QImage disc(60, 40, QImage::Format_RGB888);
+    disc.fill(Qt::white);
+    {
+        QPainter painter(&disc);
+        painter.setBrush(Qt::black);
+        painter.setPen(Qt::NoPen);
+        painter.drawEllipse(QPointF(30, 20), 14, 12);
+    }
+    const QString picture = folder.filePath("disc.png");
+    ASSERT_TRUE(disc.save(picture));
+    const QString text = folder.filePath("notes.png");
+    {
+        QFile file(text);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("no picture here");
+    }
+    struct Case
+    {
+        const char* item;
+        const QString* file;
+        int windows;
+        bool (*drawn)(QRgb); // the tracing's colour, when a window shows
+    };
+    const auto magenta = [](QRgb p) { return qRed(p) > 150 && qGreen(p) < 100 && qBlue(p) > 150; };
+    const auto light = [](QRgb p) { return qGray(p) > 100; };
+    const Case cases[] = {{"test potrace", &picture, 1, magenta},
+                          {"test image contour", &picture, 1, light},
+                          {"test potrace", &text, 0, nullptr},
+                          {"test image contour", &text, 0, nullptr}};
+    for (const Case& c : cases) {
+        bool asked = false;
+        ModalSeam::setFileAnswerer([&](const ModalSeam::FileDialogRecord&) {
+            asked = true;
+            return QStringList{*c.file};
+        });
+        shownTitles.clear();
+        pick(c.item);
+        ASSERT_TRUE(testwait::pumpUntil("the view's file dialog", [&] { return asked; })) << c.item;
+        // The view runs whole once its file is answered: its window, if
+        // any, was asked for in the same call.
+        EXPECT_EQ(shownTitles.size(), c.windows) << c.item;
+        if (c.windows == 0) {
+            continue;
+        }
+        EXPECT_EQ(shownTitles.value(0), QStringLiteral("contour")) << c.item;
+        shown = shown.convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(shown.size(), disc.size()) << c.item;
+        // The tracing runs round the disc's edge: its colour lies within a
+        // pixel or two of radius (14, 12) and nowhere at the centre.
+        int drawnOnTheEdge = 0;
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x) {
+                const double r = std::hypot((x - 30) / 14.0, (y - 20) / 12.0);
+                if (c.drawn(shown.pixel(x, y)) && std::abs(r - 1.0) < 0.2) {
+                    ++drawnOnTheEdge;
+                }
+            }
+        }
+        EXPECT_GT(drawnOnTheEdge, 20) << c.item;
+        EXPECT_FALSE(c.drawn(shown.pixel(30, 20))) << c.item;
+    }
 }
 
 TEST_F(DevMenusImageItems, SlicesAndTheCentreLineLeaveNothingBehind)

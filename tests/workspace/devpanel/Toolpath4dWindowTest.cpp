@@ -86,7 +86,7 @@ class Toolpath4dWindow : public WorkspaceFixture
 protected:
     void SetUp() override
     {
-        installDeveloperPanel({&ModalSeam::getOpenFileName, &ModalSeam::getSaveFileName});
+        installDeveloperPanel({&ModalSeam::getOpenFileName, &ModalSeam::getSaveFileName, {}});
         WorkspaceFixture::SetUp();
         toolpath4dWindowState() = Toolpath4dWindowState();
         job.install();
