@@ -1,7 +1,7 @@
 #pragma once
 // A run of reachable tool directions of one atom: the contour engine tests 72
 // directions in the layer plane, 5 degrees apart, and keeps the consecutive
-// reachable ones as circular arcs. Shared by both stages.
+// reachable ones as circular arcs. Shared by every stage.
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #pragma once
 // A run of consecutive atoms of one closed contour with one direction arc
-// each, consecutive arcs sharing a direction. The middle and finishing
-// stages share the record.
+// each, consecutive arcs sharing a direction. Every stage shares the
+// record; roughing's atoms are its slice's pieces.
 
 #include "toolpath/fouraxis/contours/DirectionArc.h"
 

@@ -2,13 +2,15 @@
 // One short piece of a planning slice's contour, on the part surface, with
 // what the per-layer work later learns about it.
 
-#include "toolpath/fouraxis/roughing/DirectionInterval.h"
+#include "toolpath/fouraxis/contours/DirectionArc.h"
 
 #include <glm/vec3.hpp>
 
 #include <vector>
 
 namespace CoarsePath4d {
+
+using FourAxis::DirectionArc;
 
 struct AtomicSegment
 {
@@ -22,7 +24,7 @@ struct AtomicSegment
     glm::vec3 CentrePoint{0.0f};
     // Unit vector from SurfacePoint to CentrePoint; zero for unoffset slices.
     glm::vec3 Normal{0.0f};
-    std::vector<DirectionInterval> ReachIntervals;
+    std::vector<DirectionArc> ReachIntervals;
     bool Used = false;
 };
 

@@ -19,7 +19,7 @@ struct MdsCandidate
 };
 
 MdsCandidate candidateFrom(const std::vector<AtomicSegment>& contour, std::int32_t start,
-                           const DirectionInterval& interval)
+                           const DirectionArc& interval)
 {
     std::set<std::int32_t> visited{start};
     const auto back = GrowSegmentRun(contour, start, interval, -1, visited);
@@ -29,31 +29,31 @@ MdsCandidate candidateFrom(const std::vector<AtomicSegment>& contour, std::int32
 
     MdsCandidate c;
     for (auto it = back.rbegin(); it != back.rend(); ++it) {
-        c.Segment.Atoms.push_back(it->first);
-        c.Segment.Intervals.push_back(it->second);
+        c.Segment.atoms.push_back(it->first);
+        c.Segment.arcs.push_back(it->second);
     }
-    c.Segment.Atoms.push_back(start);
-    c.Segment.Intervals.push_back(interval);
+    c.Segment.atoms.push_back(start);
+    c.Segment.arcs.push_back(interval);
     for (const auto& entry : forward) {
-        c.Segment.Atoms.push_back(entry.first);
-        c.Segment.Intervals.push_back(entry.second);
+        c.Segment.atoms.push_back(entry.first);
+        c.Segment.arcs.push_back(entry.second);
     }
     int sum = 0;
     c.MinimumReach = 72;
-    for (std::size_t k = 0; k < c.Segment.Atoms.size(); ++k) {
-        const AtomicSegment& s = contour[std::size_t(c.Segment.Atoms[k])];
+    for (std::size_t k = 0; k < c.Segment.atoms.size(); ++k) {
+        const AtomicSegment& s = contour[std::size_t(c.Segment.atoms[k])];
         c.Length += glm::length(s.End - s.Start);
-        const int count = DirectionCount(c.Segment.Intervals[k]);
+        const int count = c.Segment.arcs[k].directions.Count();
         sum += count;
         c.MinimumReach = std::min(c.MinimumReach, count);
     }
-    c.MeanReach = float(sum) / float(c.Segment.Atoms.size());
+    c.MeanReach = float(sum) / float(c.Segment.atoms.size());
     return c;
 }
 
 bool betterMdsCandidate(const MdsCandidate& c, const MdsCandidate& best)
 {
-    const std::size_t n = c.Segment.Atoms.size(), m = best.Segment.Atoms.size();
+    const std::size_t n = c.Segment.atoms.size(), m = best.Segment.atoms.size();
     if (n != m)
         return n > m;
     if (std::fabs(c.Length - best.Length) > 1e-5f)
@@ -65,15 +65,15 @@ bool betterMdsCandidate(const MdsCandidate& c, const MdsCandidate& best)
 
 } // namespace
 
-std::vector<std::pair<std::int32_t, DirectionInterval>>
+std::vector<std::pair<std::int32_t, DirectionArc>>
 GrowSegmentRun(const std::vector<AtomicSegment>& contour, std::int32_t start,
-               const DirectionInterval& interval, int step, const std::set<std::int32_t>& visited)
+               const DirectionArc& interval, int step, const std::set<std::int32_t>& visited)
 {
-    std::vector<std::pair<std::int32_t, DirectionInterval>> run;
+    std::vector<std::pair<std::int32_t, DirectionArc>> run;
     const std::int32_t n = std::int32_t(contour.size());
     if (n < 2)
         return run;
-    DirectionInterval current = interval;
+    DirectionArc current = interval;
     std::int32_t position = start;
     std::int32_t count = 1;
     for (;;) {
@@ -81,11 +81,11 @@ GrowSegmentRun(const std::vector<AtomicSegment>& contour, std::int32_t start,
         const AtomicSegment& piece = contour[std::size_t(t)];
         if (t == start || piece.Used || visited.count(t) || piece.ReachIntervals.empty())
             break;
-        const DirectionInterval* chosen = nullptr;
+        const DirectionArc* chosen = nullptr;
         int bestShared = -1, bestSize = -1;
-        for (const DirectionInterval& candidate : piece.ReachIntervals) {
-            const int shared = SharedDirections(candidate, current);
-            const int size = DirectionCount(candidate);
+        for (const DirectionArc& candidate : piece.ReachIntervals) {
+            const int shared = candidate.directions.Overlap(current.directions);
+            const int size = candidate.directions.Count();
             if (shared > bestShared || (shared == bestShared && size > bestSize)) {
                 chosen = &candidate;
                 bestShared = shared;
@@ -115,7 +115,7 @@ MdsSegmentList BuildMdsSegments(RoughingLayer& layer)
             for (std::size_t i = 0; i < contour.size(); ++i) {
                 if (contour[i].Used || contour[i].ReachIntervals.empty())
                     continue;
-                for (const DirectionInterval& interval : contour[i].ReachIntervals) {
+                for (const DirectionArc& interval : contour[i].ReachIntervals) {
                     MdsCandidate candidate = candidateFrom(contour, std::int32_t(i), interval);
                     if (!found || betterMdsCandidate(candidate, best)) {
                         best = std::move(candidate);
@@ -131,12 +131,12 @@ MdsSegmentList BuildMdsSegments(RoughingLayer& layer)
                     }
                 break;
             }
-            for (const std::int32_t atom : best.Segment.Atoms) {
+            for (const std::int32_t atom : best.Segment.atoms) {
                 contour[std::size_t(atom)].Used = true;
                 --remaining;
             }
-            best.Segment.Slice = layer.Slice;
-            best.Segment.Contour = std::int32_t(c);
+            best.Segment.layer = layer.Slice;
+            best.Segment.contour = std::int32_t(c);
             list.Segments.push_back(std::move(best.Segment));
         }
     }

@@ -4,7 +4,7 @@
 // one segment is machined without turning the tool off its reachable
 // directions.
 
-#include "toolpath/fouraxis/roughing/DirectionInterval.h"
+#include "toolpath/fouraxis/contours/MdsSegment.h"
 #include "toolpath/fouraxis/roughing/RoughingLayer.h"
 
 #include <cstdint>
@@ -14,13 +14,9 @@
 
 namespace CoarsePath4d {
 
-struct MdsSegment
-{
-    std::int32_t Slice = 0;
-    std::int32_t Contour = 0;
-    std::vector<std::int32_t> Atoms;          // piece indices in walking order
-    std::vector<DirectionInterval> Intervals; // one per entry of Atoms
-};
+// The contour stages' record: here its atoms are the layer's pieces and
+// its layer the slice; the proof flags stay false.
+using FourAxis::MdsSegment;
 
 struct MdsSegmentList
 {
@@ -32,9 +28,9 @@ struct MdsSegmentList
 // next piece is free, not visited and shares directions with the current
 // set, taking the interval that shares most (then the larger, then the
 // earlier). Nothing for a contour of fewer than 2 pieces.
-std::vector<std::pair<std::int32_t, DirectionInterval>>
+std::vector<std::pair<std::int32_t, DirectionArc>>
 GrowSegmentRun(const std::vector<AtomicSegment>& contour, std::int32_t start,
-               const DirectionInterval& interval, int step, const std::set<std::int32_t>& visited);
+               const DirectionArc& interval, int step, const std::set<std::int32_t>& visited);
 
 // Sets Used on every piece it takes or gives up.
 MdsSegmentList BuildMdsSegments(RoughingLayer& layer);

@@ -290,13 +290,13 @@ SegmentTransition PlanSegmentTransition(const ToolPose& from, const ToolPose& to
     return transition;
 }
 
-std::vector<int> CandidateDirections(const std::vector<DirectionInterval>& intervals,
+std::vector<int> CandidateDirections(const std::vector<DirectionArc>& intervals,
                                      float referenceAngle)
 {
     std::vector<int> directions;
     for (int k = 0; k < Path4d::kDirectionBins; ++k)
         if (std::any_of(intervals.begin(), intervals.end(),
-                        [k](const DirectionInterval& i) { return HasDirection(i, k); }))
+                        [k](const DirectionArc& i) { return i.directions.Test(k); }))
             directions.push_back(k);
     const auto distance = [referenceAngle](int k) {
         return std::fabs(SignedTurn(float(k) * Path4d::kDirectionBinStep - referenceAngle));
@@ -312,7 +312,7 @@ std::vector<MdsSegment> SplitUnsafeSweeps(const RoughingLayer& layer,
 {
     std::vector<MdsSegment> out;
     for (const MdsSegment& segment : segments) {
-        const std::size_t count = segment.Atoms.size();
+        const std::size_t count = segment.atoms.size();
         if (count < 2) {
             out.push_back(segment);
             continue;
@@ -322,18 +322,18 @@ std::vector<MdsSegment> SplitUnsafeSweeps(const RoughingLayer& layer,
             throw std::runtime_error("Unexpected MDS pose count during sweep splitting");
         const auto emit = [&](std::size_t first, std::size_t end) {
             MdsSegment piece;
-            piece.Slice = segment.Slice;
-            piece.Contour = segment.Contour;
-            piece.Atoms.assign(segment.Atoms.begin() + std::ptrdiff_t(first),
-                               segment.Atoms.begin() + std::ptrdiff_t(end));
-            piece.Intervals.assign(segment.Intervals.begin() + std::ptrdiff_t(first),
-                                   segment.Intervals.begin() + std::ptrdiff_t(end));
+            piece.layer = segment.layer;
+            piece.contour = segment.contour;
+            piece.atoms.assign(segment.atoms.begin() + std::ptrdiff_t(first),
+                               segment.atoms.begin() + std::ptrdiff_t(end));
+            piece.arcs.assign(segment.arcs.begin() + std::ptrdiff_t(first),
+                              segment.arcs.begin() + std::ptrdiff_t(end));
             out.push_back(std::move(piece));
         };
         std::size_t begin = 0;
         for (std::size_t k = 1; k < count; ++k)
-            if (!SweepClearAlongContour(poses[k - 1], poses[k], layer, segment.Contour,
-                                        segment.Atoms[k - 1], segment.Atoms[k], p)) {
+            if (!SweepClearAlongContour(poses[k - 1], poses[k], layer, segment.contour,
+                                        segment.atoms[k - 1], segment.atoms[k], p)) {
                 emit(begin, k);
                 begin = k;
             }

@@ -60,7 +60,7 @@ SegmentTransition PlanSegmentTransition(const ToolPose& from, const ToolPose& to
 
 // The directions of the intervals, nearest to the reference angle first;
 // equal distances in ascending direction index.
-std::vector<int> CandidateDirections(const std::vector<DirectionInterval>& intervals,
+std::vector<int> CandidateDirections(const std::vector<DirectionArc>& intervals,
                                      float referenceAngle);
 
 // Cuts each segment wherever the sweep between two consecutive poses is

@@ -149,9 +149,9 @@ std::vector<std::size_t> ClosedContourOrder(const std::vector<MdsSegment>& segme
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
         const MdsSegment& x = segments[a];
         const MdsSegment& y = segments[b];
-        if (x.Contour != y.Contour)
-            return x.Contour < y.Contour;
-        return x.Atoms.front() < y.Atoms.front();
+        if (x.contour != y.contour)
+            return x.contour < y.contour;
+        return x.atoms.front() < y.atoms.front();
     });
     return order;
 }

@@ -8,17 +8,11 @@
 #include <glm/geometric.hpp>
 
 #include <algorithm>
-#include <bitset>
 #include <cmath>
 
 namespace CoarsePath4d {
 
 namespace {
-
-void setDirection(DirectionInterval& interval, int k)
-{
-    interval.Directions[k / 64] |= std::uint64_t(1) << (k % 64);
-}
 
 // The contour and piece of a layer's piece, found from its address.
 struct PiecePlace
@@ -64,35 +58,18 @@ ContourArc ContourArcOf(const std::vector<AtomicSegment>& contour)
     return arc;
 }
 
-int DirectionCount(const DirectionInterval& interval)
-{
-    return int(std::bitset<64>(interval.Directions[0]).count() +
-               std::bitset<64>(interval.Directions[1]).count());
-}
-
-bool HasDirection(const DirectionInterval& interval, int k)
-{
-    return (interval.Directions[k / 64] >> (k % 64)) & 1u;
-}
-
-int SharedDirections(const DirectionInterval& a, const DirectionInterval& b)
-{
-    return int(std::bitset<64>(a.Directions[0] & b.Directions[0]).count() +
-               std::bitset<64>(a.Directions[1] & b.Directions[1]).count());
-}
-
-std::vector<DirectionInterval> IntervalsFromReach(const std::array<bool, 72>& reachable)
+std::vector<DirectionArc> IntervalsFromReach(const std::array<bool, 72>& reachable)
 {
     constexpr int n = Path4d::kDirectionBins;
-    std::vector<DirectionInterval> intervals;
+    std::vector<DirectionArc> intervals;
     const int unreachable =
         int(std::find(reachable.begin(), reachable.end(), false) - reachable.begin());
     if (unreachable == n) {
-        DirectionInterval all;
+        DirectionArc all;
         for (int k = 0; k < n; ++k)
-            setDirection(all, k);
-        all.StartAngle = 0.0f;
-        all.Width = Math::kTwoPiF;
+            all.directions.Set(k);
+        all.start = 0.0f;
+        all.width = Math::kTwoPiF;
         intervals.push_back(all);
         return intervals;
     }
@@ -101,15 +78,15 @@ std::vector<DirectionInterval> IntervalsFromReach(const std::array<bool, 72>& re
         const int p = (unreachable + t) % n;
         if (!reachable[std::size_t(p)] || taken[std::size_t(p)])
             continue;
-        DirectionInterval run;
+        DirectionArc run;
         int length = 0;
         for (int q = p; reachable[std::size_t(q)] && !taken[std::size_t(q)]; q = (q + 1) % n) {
-            setDirection(run, q);
+            run.directions.Set(q);
             taken[std::size_t(q)] = true;
             ++length;
         }
-        run.StartAngle = Path4d::WrapAngle(float(p) * Path4d::kDirectionBinStep - 0.043633234f);
-        run.Width = float(length) * Path4d::kDirectionBinStep;
+        run.start = Path4d::WrapAngle(float(p) * Path4d::kDirectionBinStep - 0.043633234f);
+        run.width = float(length) * Path4d::kDirectionBinStep;
         intervals.push_back(run);
     }
     return intervals;
@@ -128,7 +105,7 @@ void ComputeReachIntervals(RoughingLayer& layer, const RoughingPlannerParameters
     const Path4d::SegmentBvh tree(pieces);
     const float reach = std::max(tool.ToolShankRadius, tool.ToolTipRadius);
 
-    std::vector<std::vector<DirectionInterval>> results;
+    std::vector<std::vector<DirectionArc>> results;
     for (std::size_t c = 0; c < layer.Contours.size(); ++c) {
         const auto& contour = layer.Contours[c];
         const ContourArc arc = ContourArcOf(contour);

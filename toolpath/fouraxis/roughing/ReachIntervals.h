@@ -3,8 +3,8 @@
 // piece of a layer without the finishing tool touching the layer elsewhere,
 // as runs of consecutive directions.
 
+#include "toolpath/fouraxis/contours/DirectionArc.h"
 #include "toolpath/fouraxis/roughing/CoarsePlannerParameters.h"
-#include "toolpath/fouraxis/roughing/DirectionInterval.h"
 #include "toolpath/fouraxis/roughing/RoughingLayer.h"
 
 #include <array>
@@ -30,12 +30,7 @@ ContourArc ContourArcOf(const std::vector<AtomicSegment>& contour);
 // The runs of reachable directions: one full interval when all are, none
 // when none is, otherwise each run in the order found walking on from the
 // first unreachable direction.
-std::vector<DirectionInterval> IntervalsFromReach(const std::array<bool, 72>& reachable);
-
-// The number of directions in the set, and whether index k is in it.
-int DirectionCount(const DirectionInterval& interval);
-bool HasDirection(const DirectionInterval& interval, int k);
-int SharedDirections(const DirectionInterval& a, const DirectionInterval& b);
+std::vector<DirectionArc> IntervalsFromReach(const std::array<bool, 72>& reachable);
 
 // Replaces every piece's ReachIntervals. A direction reaches a piece when
 // it points out of the piece's normal side and the tool standing on the

@@ -27,12 +27,12 @@ float binAngle(int k)
 // The index of the set nearest to angle (the smaller index on a tie) among
 // those allowed; -1 when none is.
 template <typename Allowed>
-int nearestIntervalDirection(const DirectionInterval& interval, float angle, Allowed allowed)
+int nearestIntervalDirection(const DirectionArc& interval, float angle, Allowed allowed)
 {
     int best = -1;
     float bestTurn = std::numeric_limits<float>::infinity();
     for (int k = 0; k < Path4d::kDirectionBins; ++k) {
-        if (!HasDirection(interval, k) || !allowed(k))
+        if (!interval.directions.Test(k) || !allowed(k))
             continue;
         const float turn = std::fabs(SignedTurn(binAngle(k) - angle));
         if (turn < bestTurn) {
@@ -45,7 +45,7 @@ int nearestIntervalDirection(const DirectionInterval& interval, float angle, All
 
 } // namespace
 
-std::vector<float> ShortestDirectionPath(const std::vector<DirectionInterval>& intervals)
+std::vector<float> ShortestDirectionPath(const std::vector<DirectionArc>& intervals)
 {
     constexpr int bins = Path4d::kDirectionBins;
     const std::size_t n = intervals.size();
@@ -55,17 +55,17 @@ std::vector<float> ShortestDirectionPath(const std::vector<DirectionInterval>& i
     constexpr float inf = std::numeric_limits<float>::infinity();
     std::vector<float> cost(n * bins, inf);
     std::vector<int> from(n * bins, -1);
-    const DirectionInterval& first = intervals.front();
+    const DirectionArc& first = intervals.front();
     const float centre =
-        first.Width < kFullCircle ? WrapAngle(first.StartAngle + 0.5f * first.Width) : 0.0f;
+        first.width < kFullCircle ? WrapAngle(first.start + 0.5f * first.width) : 0.0f;
     for (int k = 0; k < bins; ++k)
-        if (HasDirection(first, k)) {
+        if (first.directions.Test(k)) {
             const float d = std::fabs(SignedTurn(binAngle(k) - centre));
             cost[std::size_t(k)] = 0.001f * d * d;
         }
     for (std::size_t m = 1; m < n; ++m)
         for (int j = 0; j < bins; ++j) {
-            if (!HasDirection(intervals[m], j))
+            if (!intervals[m].directions.Test(j))
                 continue;
             float best = inf;
             int bestK = -1;
@@ -98,7 +98,7 @@ std::vector<float> ShortestDirectionPath(const std::vector<DirectionInterval>& i
     return angles;
 }
 
-void SmoothDirections(std::vector<float>& angles, const std::vector<DirectionInterval>& intervals,
+void SmoothDirections(std::vector<float>& angles, const std::vector<DirectionArc>& intervals,
                       bool cyclic, int iterations)
 {
     const std::size_t n = angles.size();
@@ -114,9 +114,9 @@ void SmoothDirections(std::vector<float>& angles, const std::vector<DirectionInt
             const float vx = std::cos(p) + std::cos(a) + std::cos(q);
             const float vy = std::sin(p) + std::sin(a) + std::sin(q);
             const float candidate = vx * vx + vy * vy < 1e-12f ? a : WrapAngle(std::atan2(vy, vx));
-            const DirectionInterval& interval = intervals[m];
-            if (interval.Width >= kFullCircle ||
-                WrapAngle(candidate - interval.StartAngle) <= interval.Width + 0.00001f) {
+            const DirectionArc& interval = intervals[m];
+            if (interval.width >= kFullCircle ||
+                WrapAngle(candidate - interval.start) <= interval.width + 0.00001f) {
                 next[m] = candidate;
                 change += std::fabs(SignedTurn(candidate - a));
             }
@@ -131,13 +131,13 @@ std::vector<ToolPose> BuildSegmentPoses(const RoughingLayer& layer, const MdsSeg
                                         int direction, const RoughingPlannerParameters& parameters,
                                         bool figure9)
 {
-    std::vector<std::int32_t> atoms = segment.Atoms;
-    std::vector<DirectionInterval> intervals = segment.Intervals;
+    std::vector<std::int32_t> atoms = segment.atoms;
+    std::vector<DirectionArc> intervals = segment.arcs;
     if (direction == 1) {
         std::reverse(atoms.begin(), atoms.end());
         std::reverse(intervals.begin(), intervals.end());
     }
-    const auto& contour = layer.Contours[std::size_t(segment.Contour)];
+    const auto& contour = layer.Contours[std::size_t(segment.contour)];
     const std::size_t n = atoms.size();
     const bool whole = n == contour.size();
 
@@ -178,7 +178,8 @@ std::vector<ToolPose> BuildSegmentPoses(const RoughingLayer& layer, const MdsSeg
 
     if (figure9 && whole) {
         const bool closes =
-            !poses.empty() && SharedDirections(intervals.front(), intervals.back()) > 0 &&
+            !poses.empty() &&
+            intervals.front().directions.Overlap(intervals.back().directions) > 0 &&
             std::fabs(SignedTurn(poses.back().Angle - poses.front().Angle)) <= 0.17453294f;
         if (closes) {
             poses.push_back(poses.front());

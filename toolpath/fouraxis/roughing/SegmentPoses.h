@@ -24,12 +24,12 @@ std::vector<ToolPose> BuildSegmentPoses(const RoughingLayer& layer, const MdsSeg
 
 // The smoothest walk through the intervals' directions: squared turns
 // between neighbours, the first piece kept near its interval's centre.
-std::vector<float> ShortestDirectionPath(const std::vector<DirectionInterval>& intervals);
+std::vector<float> ShortestDirectionPath(const std::vector<DirectionArc>& intervals);
 
 // Averages each angle with its neighbours (cyclic, or with fixed ends)
 // while the result stays in the piece's interval, until a pass changes
 // less than a degree in all or iterations passes ran.
-void SmoothDirections(std::vector<float>& angles, const std::vector<DirectionInterval>& intervals,
+void SmoothDirections(std::vector<float>& angles, const std::vector<DirectionArc>& intervals,
                       bool cyclic, int iterations);
 
 } // namespace CoarsePath4d

@@ -36,7 +36,7 @@ using brenwick::test::coarse::meshOf;
 using brenwick::test::coarse::squareContour;
 using brenwick::test::coarse::squareLayer;
 using CoarsePath4d::AtomicSegment;
-using CoarsePath4d::DirectionInterval;
+using CoarsePath4d::DirectionArc;
 using CoarsePath4d::MdsSegment;
 using CoarsePath4d::PoseMotion;
 using CoarsePath4d::RoughingLayer;
@@ -57,15 +57,15 @@ researchSettings(Path4d::LayerConnectionStrategy strategy =
     return Path4d::CoarsePlanSettings(Path4d::Planner(p).Parameters());
 }
 
-DirectionInterval directions(std::initializer_list<int> ks)
+DirectionArc directions(std::initializer_list<int> ks)
 {
-    DirectionInterval interval;
+    DirectionArc interval;
     for (const int k : ks)
-        interval.Directions[k / 64] |= std::uint64_t(1) << (k % 64);
+        interval.directions.Set(k);
     return interval;
 }
 
-DirectionInterval allDirections()
+DirectionArc allDirections()
 {
     std::array<bool, 72> all;
     all.fill(true);
@@ -74,7 +74,7 @@ DirectionInterval allDirections()
 
 // A piece of length `length` whose tool centre is c, its part surface
 // `offset` behind along the normal at normalDegrees.
-AtomicSegment pieceAt(const glm::vec3& c, float normalDegrees, std::vector<DirectionInterval> reach,
+AtomicSegment pieceAt(const glm::vec3& c, float normalDegrees, std::vector<DirectionArc> reach,
                       float length = 0.5f, float offset = 0.5f)
 {
     AtomicSegment s;
@@ -110,13 +110,13 @@ TEST(Path4dReachSweeps, ReachableDirectionsBecomeSets)
         reach[std::size_t(k)] = true;
     const auto across = CoarsePath4d::IntervalsFromReach(reach);
     ASSERT_EQ(across.size(), 1u);
-    EXPECT_EQ(CoarsePath4d::DirectionCount(across[0]), 4);
-    EXPECT_NEAR(across[0].StartAngle, 347.5f * Math::kRadPerDegF, 1e-5f);
-    EXPECT_NEAR(across[0].Width, 20.0f * Math::kRadPerDegF, 1e-5f);
-    const DirectionInterval full = allDirections();
-    EXPECT_EQ(CoarsePath4d::DirectionCount(full), 72);
-    EXPECT_EQ(full.StartAngle, 0.0f);
-    EXPECT_FLOAT_EQ(full.Width, 6.2831855f);
+    EXPECT_EQ(across[0].directions.Count(), 4);
+    EXPECT_NEAR(across[0].start, 347.5f * Math::kRadPerDegF, 1e-5f);
+    EXPECT_NEAR(across[0].width, 20.0f * Math::kRadPerDegF, 1e-5f);
+    const DirectionArc full = allDirections();
+    EXPECT_EQ(full.directions.Count(), 72);
+    EXPECT_EQ(full.start, 0.0f);
+    EXPECT_FLOAT_EQ(full.width, 6.2831855f);
 
     // A normal along the rotary axis: no direction points out of it.
     const CoarsePath4d::RoughingPlannerParameters p = researchSettings();
@@ -136,14 +136,14 @@ TEST(Path4dReachSweeps, AFullyReachableContourIsOneSweepFromItsSecondAtom)
         ring.Contours[0].push_back(pieceAt({float(i), 0, 0}, 90.0f, {allDirections()}));
     const auto list = CoarsePath4d::BuildMdsSegments(ring);
     ASSERT_EQ(list.Segments.size(), 1u);
-    EXPECT_EQ(list.Segments[0].Atoms, (std::vector<std::int32_t>{1, 2, 3, 4, 5, 0}));
-    EXPECT_EQ(list.Segments[0].Slice, 4);
+    EXPECT_EQ(list.Segments[0].atoms, (std::vector<std::int32_t>{1, 2, 3, 4, 5, 0}));
+    EXPECT_EQ(list.Segments[0].layer, 4);
     EXPECT_EQ(list.Unmachinable, 0u);
     // A one-atom sweep passes the splitting as it is.
     const MdsSegment single{4, 0, {2}, {allDirections()}};
     const auto split = CoarsePath4d::SplitUnsafeSweeps(ring, {single}, researchSettings());
     ASSERT_EQ(split.size(), 1u);
-    EXPECT_EQ(split[0].Atoms, std::vector<std::int32_t>{2});
+    EXPECT_EQ(split[0].atoms, std::vector<std::int32_t>{2});
 }
 
 TEST(Path4dReachSweeps, EqualCutLengthsRankByTheMinimumDirectionCount)
@@ -161,7 +161,7 @@ TEST(Path4dReachSweeps, EqualCutLengthsRankByTheMinimumDirectionCount)
                                   pieceAt({20, 0, 0}, 90.0f, {})});
         const auto list = CoarsePath4d::BuildMdsSegments(layer);
         ASSERT_EQ(list.Segments.size(), 2u);
-        EXPECT_EQ(list.Segments[0].Atoms, extra < 0.0001f ? (std::vector<std::int32_t>{0, 1})
+        EXPECT_EQ(list.Segments[0].atoms, extra < 0.0001f ? (std::vector<std::int32_t>{0, 1})
                                                           : (std::vector<std::int32_t>{2, 3}));
         EXPECT_EQ(list.Unmachinable, 1u);
     }
@@ -233,16 +233,16 @@ TEST(Path4dSequentialJoin, AnUnlinkableLayerIsSkippedWithOneWarning)
     layer.Contours.push_back(squareContour(1.0f, 0.0f, 0.5f, 0.2f));
     std::vector<MdsSegment> sweeps(3);
     for (auto& s : sweeps)
-        s.Slice = 5;
+        s.layer = 5;
     for (int i = 25; i <= 30; ++i) {
-        sweeps[0].Atoms.push_back(i);
-        sweeps[0].Intervals.push_back(directions({0}));
+        sweeps[0].atoms.push_back(i);
+        sweeps[0].arcs.push_back(directions({0}));
     }
-    sweeps[1].Contour = 1;
-    sweeps[1].Atoms = {4, 5};
-    sweeps[1].Intervals = {directions({0}), directions({0})};
-    sweeps[2].Atoms = {31};
-    sweeps[2].Intervals = {directions({0})};
+    sweeps[1].contour = 1;
+    sweeps[1].atoms = {4, 5};
+    sweeps[1].arcs = {directions({0}), directions({0})};
+    sweeps[2].atoms = {31};
+    sweeps[2].arcs = {directions({0})};
     CaughtReports reports;
     EXPECT_TRUE(CoarsePath4d::ConnectClosedContours(layer, sweeps, researchSettings()).empty());
     ASSERT_EQ(reports.lines.size(), 1u);

@@ -31,7 +31,7 @@ namespace {
 
 namespace shapes = brenwick::test::fouraxis;
 using namespace brenwick::test::coarse;
-using CoarsePath4d::DirectionInterval;
+using CoarsePath4d::DirectionArc;
 using CoarsePath4d::PoseMotion;
 using CoarsePath4d::RoughingPlannerParameters;
 using CoarsePath4d::RoughingPlanningResult;
@@ -52,11 +52,11 @@ RoughingPlannerParameters finishingParameters()
 
 constexpr float kStep = Path4d::kDirectionBinStep;
 
-DirectionInterval directions(std::initializer_list<int> ks)
+DirectionArc directions(std::initializer_list<int> ks)
 {
-    DirectionInterval interval;
+    DirectionArc interval;
     for (const int k : ks)
-        interval.Directions[k / 64] |= std::uint64_t(1) << (k % 64);
+        interval.directions.Set(k);
     return interval;
 }
 
@@ -68,11 +68,11 @@ std::array<bool, 72> reachOf(std::initializer_list<int> ks)
     return reach;
 }
 
-std::vector<int> indicesOf(const DirectionInterval& interval)
+std::vector<int> indicesOf(const DirectionArc& interval)
 {
     std::vector<int> out;
     for (int k = 0; k < 72; ++k)
-        if (CoarsePath4d::HasDirection(interval, k))
+        if (interval.directions.Test(k))
             out.push_back(k);
     return out;
 }
@@ -134,18 +134,18 @@ TEST(ReachIntervals, RunsOfReachableDirections)
         ASSERT_EQ(intervals.size(), c.runs.size());
         for (std::size_t i = 0; i < intervals.size(); ++i) {
             EXPECT_EQ(indicesOf(intervals[i]), c.runs[i]);
-            EXPECT_NEAR(intervals[i].StartAngle, c.starts[i], 1e-6f);
-            EXPECT_NEAR(intervals[i].Width, c.widths[i], 1e-6f);
+            EXPECT_NEAR(intervals[i].start, c.starts[i], 1e-6f);
+            EXPECT_NEAR(intervals[i].width, c.widths[i], 1e-6f);
         }
     }
     std::array<bool, 72> all;
     all.fill(true);
     const auto full = CoarsePath4d::IntervalsFromReach(all);
     ASSERT_EQ(full.size(), 1u);
-    EXPECT_EQ(CoarsePath4d::DirectionCount(full[0]), 72);
-    EXPECT_EQ(full[0].StartAngle, 0.0f);
-    EXPECT_FLOAT_EQ(full[0].Width, Math::kTwoPiF);
-    EXPECT_EQ(full[0].Directions[1] >> 8, 0u);
+    EXPECT_EQ(full[0].directions.Count(), 72);
+    EXPECT_EQ(full[0].start, 0.0f);
+    EXPECT_FLOAT_EQ(full[0].width, Math::kTwoPiF);
+    EXPECT_TRUE(full[0].directions.Test(71));
 }
 
 TEST(ReachIntervals, PiecesReachOutwardsPastTheOtherContours)
@@ -194,8 +194,8 @@ TEST(ReachIntervals, SegmentsTakeTheLongestRunsFirst)
         ring.Contours[0].push_back(pieceAt({float(i), 0, 0}, 0.0f, {0}));
     const auto one = CoarsePath4d::BuildMdsSegments(ring);
     ASSERT_EQ(one.Segments.size(), 1u);
-    EXPECT_EQ(one.Segments[0].Atoms, (std::vector<std::int32_t>{1, 2, 3, 4, 0}));
-    EXPECT_EQ(one.Segments[0].Slice, 3);
+    EXPECT_EQ(one.Segments[0].atoms, (std::vector<std::int32_t>{1, 2, 3, 4, 0}));
+    EXPECT_EQ(one.Segments[0].layer, 3);
     EXPECT_EQ(one.Unmachinable, 0u);
     for (const auto& s : ring.Contours[0])
         EXPECT_TRUE(s.Used);
@@ -212,7 +212,7 @@ TEST(ReachIntervals, SegmentsTakeTheLongestRunsFirst)
              pieceAt({4, 0, 0}, 0.0f, {})});
         const auto list = CoarsePath4d::BuildMdsSegments(layer);
         ASSERT_EQ(list.Segments.size(), 2u);
-        EXPECT_EQ(list.Segments[0].Atoms, longer < 5.0001f ? (std::vector<std::int32_t>{0, 1})
+        EXPECT_EQ(list.Segments[0].atoms, longer < 5.0001f ? (std::vector<std::int32_t>{0, 1})
                                                            : (std::vector<std::int32_t>{2, 3}));
         EXPECT_EQ(list.Unmachinable, 1u); // the piece nothing reaches
     }
@@ -225,16 +225,16 @@ TEST(ReachIntervals, SegmentsTakeTheLongestRunsFirst)
                     .empty());
     const auto alone = CoarsePath4d::BuildMdsSegments(single);
     ASSERT_EQ(alone.Segments.size(), 1u);
-    EXPECT_EQ(alone.Segments[0].Atoms, std::vector<std::int32_t>{0});
+    EXPECT_EQ(alone.Segments[0].atoms, std::vector<std::int32_t>{0});
 }
 
 CoarsePath4d::MdsSegment wholeSegment(const CoarsePath4d::RoughingLayer& layer)
 {
     CoarsePath4d::MdsSegment segment;
-    segment.Slice = layer.Slice;
+    segment.layer = layer.Slice;
     for (std::size_t i = 0; i < layer.Contours[0].size(); ++i) {
-        segment.Atoms.push_back(std::int32_t(i));
-        segment.Intervals.push_back(layer.Contours[0][i].ReachIntervals[0]);
+        segment.atoms.push_back(std::int32_t(i));
+        segment.arcs.push_back(layer.Contours[0][i].ReachIntervals[0]);
     }
     return segment;
 }
@@ -310,18 +310,18 @@ TEST(SegmentDirections, WholeContoursStayNearTheNormalsAndFigure9ComesBack)
 TEST(SegmentDirections, OpenSegmentsFollowTheSmoothestPathWithFixedEnds)
 {
     // The first piece near its interval's centre; the full circle's centre is 0.
-    DirectionInterval full = directions({});
+    DirectionArc full = directions({});
     for (int k = 0; k < 72; ++k)
-        full.Directions[k / 64] |= std::uint64_t(1) << (k % 64);
-    full.Width = Math::kTwoPiF;
+        full.directions.Set(k);
+    full.width = Math::kTwoPiF;
     EXPECT_EQ(CoarsePath4d::ShortestDirectionPath({full}), std::vector<float>{0.0f});
-    DirectionInterval run = directions({4, 5, 6, 7, 8});
-    run.StartAngle = 4 * kStep - 0.043633234f;
-    run.Width = 5 * kStep;
+    DirectionArc run = directions({4, 5, 6, 7, 8});
+    run.start = 4 * kStep - 0.043633234f;
+    run.width = 5 * kStep;
     EXPECT_FLOAT_EQ(CoarsePath4d::ShortestDirectionPath({run}).front(), 6 * kStep);
     // Then the least squared turning: two steps of 5 degrees cost more
     // than one of 10, and the first piece leaves its centre for it.
-    const DirectionInterval last = directions({10});
+    const DirectionArc last = directions({10});
     EXPECT_EQ(anglesOf(std::vector<ToolPose>(0)), std::vector<float>{});
     std::vector<float> path = CoarsePath4d::ShortestDirectionPath({run, run, last});
     for (float& a : path)
@@ -330,7 +330,7 @@ TEST(SegmentDirections, OpenSegmentsFollowTheSmoothestPathWithFixedEnds)
 
     // Smoothing moves the inside only, and only within the intervals.
     std::vector<float> angles{0.0f, 0.0f, 20 * kStep, 20 * kStep};
-    const std::vector<DirectionInterval> wide(4, full);
+    const std::vector<DirectionArc> wide(4, full);
     CoarsePath4d::SmoothDirections(angles, wide, false, 0);
     EXPECT_EQ(angles, (std::vector<float>{0.0f, 0.0f, 20 * kStep, 20 * kStep}));
     CoarsePath4d::SmoothDirections(angles, wide, false, 50);
@@ -565,12 +565,12 @@ TEST(Figure9Tour, SearchPastItsBudgetTakesTheGreedyTour)
 TEST(Figure9Tour, ClosedContourStrategyOrderAndItsUnlinkablePair)
 {
     std::vector<CoarsePath4d::MdsSegment> segments(3);
-    segments[0].Contour = 2;
-    segments[0].Atoms = {40, 41};
-    segments[1].Contour = 2;
-    segments[1].Atoms = {7};
-    segments[2].Contour = 0;
-    segments[2].Atoms = {12};
+    segments[0].contour = 2;
+    segments[0].atoms = {40, 41};
+    segments[1].contour = 2;
+    segments[1].atoms = {7};
+    segments[2].contour = 0;
+    segments[2].atoms = {12};
     EXPECT_EQ(CoarsePath4d::ClosedContourOrder(segments), (std::vector<std::size_t>{2, 1, 0}));
 
     // Outside the square's right side, and on an island inside it whose
@@ -578,16 +578,16 @@ TEST(Figure9Tour, ClosedContourStrategyOrderAndItsUnlinkablePair)
     CoarsePath4d::RoughingLayer layer = squareLayer(5, 0.0f);
     layer.Contours.push_back(squareContour(1.0f, 0.0f, 0.5f, 0.2f));
     std::vector<CoarsePath4d::MdsSegment> pair(2);
-    pair[0].Slice = pair[1].Slice = 5;
-    pair[0].Contour = 0;
+    pair[0].layer = pair[1].layer = 5;
+    pair[0].contour = 0;
     for (int i = 25; i <= 30; ++i) {
-        pair[0].Atoms.push_back(i);
-        pair[0].Intervals.push_back(directions({0}));
+        pair[0].atoms.push_back(i);
+        pair[0].arcs.push_back(directions({0}));
     }
-    pair[1].Contour = 1;
+    pair[1].contour = 1;
     for (int i = 4; i <= 7; ++i) {
-        pair[1].Atoms.push_back(i);
-        pair[1].Intervals.push_back(directions({0}));
+        pair[1].atoms.push_back(i);
+        pair[1].arcs.push_back(directions({0}));
     }
     CaughtReports reports;
     EXPECT_TRUE(CoarsePath4d::ConnectClosedContours(layer, pair, finishingParameters()).empty());
