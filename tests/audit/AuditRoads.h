@@ -31,6 +31,7 @@
 #include "tests/library/LibraryDbFixture.h"
 #include "tests/support/FacadeReset.h"
 #include "tests/support/WaitFor.h"
+#include "ui/design/ModelStockFit.h"
 #include "ui/objects/ChooseObj3DContourDlg.h"
 #include "ui/objects/ChooseObjBtnWgt.h"
 #include "ui/objects/SelectObject3DCard.h"
@@ -501,10 +502,13 @@ protected:
         return cardRecommended(card, boxes);
     }
 
-    // "... does not fit its stock" (but the question Apply answered), or a
-    // recommendation that asks for the stock to be adjusted, among the
+    // A fit question that offered no Apply (the one Apply answered needs
+    // nothing more), or a recommendation that asks for the stock to be
+    // adjusted while the stock truly does not hold the part, among the
     // boxes from `first` on: the stock typed on the set-up page to hold
-    // the part.
+    // the part. The recommendation's refusal says to try the stock blank
+    // size whatever its rule; where the fit question's Apply already took
+    // a stock that holds the part, a user types nothing.
     bool fitStockToThePart(std::size_t first)
     {
         bool asked = false;
@@ -513,10 +517,22 @@ protected:
                     (i != appliedBox &&
                      script.boxes[i].text.contains(QLatin1String("does not fit its stock"))) ||
                     script.boxes[i].text.contains(QLatin1String("adjusting the stock blank size"));
-        if (!asked || !backToSetUp())
+        if (!asked || partInItsStock() || !backToSetUp())
             return false;
         return typeStockToHoldThePart(
             roadsteps::shownNamed(design.page, QStringLiteral("pageStockWgt")));
+    }
+
+    // Whether the project's stock (block or bar) holds the part as it lies,
+    // by the fit question's own measure.
+    bool partInItsStock() const
+    {
+        std::vector<std::string> ids;
+        for (const Graphics* model : project().lst3DModels)
+            for (const std::string& id : model->getMeshesUuidList())
+                ids.push_back(id);
+        return !ids.empty() &&
+               ModelStockFit::outsideProjectStock(*Interaction::getInstance(), ids).isEmpty();
     }
 
     // A custom project's stock typed on its project panel where the part

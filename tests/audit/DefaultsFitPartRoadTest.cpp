@@ -5,13 +5,15 @@
 // program. Elsewhere the fit question proposes the stock that holds the
 // part, or moves the part onto the stock where it only lies off it; the
 // user presses Apply once, and the road goes on to its toolpaths with the
-// part inside the stock and no second question: height fields taller
-// than the guided relief road's block, and in a custom project a block
+// part inside the stock, no second question and no stock typed: height
+// fields taller than the guided relief road's block, turned parts wider
+// than the rotary road's bar, and in a custom project a block
 // taller and longer than its stock cut by a 3D pocket on faces picked on
 // it, and drawings three quarters off, beside or larger than the stock
 // cut by a 2D contour that then stands over the stock.
 
 #include "tests/audit/AuditFamilies.h"
+#include "tests/audit/AuditProgram.h"
 #include "tests/audit/AuditRoads.h"
 #include "tests/audit/RunCases.h"
 
@@ -56,14 +58,15 @@ void writeStl(const std::string& path, const std::vector<glm::vec3>& corners)
 
 // A part turned about X, 90 to 130 mm long (shorter, as long as and
 // longer than the default bar), with a belly and a groove; its radius
-// stays within the default bar's.
-std::vector<glm::vec3> turnedPart(std::uint32_t seed)
+// stays within the default bar's unless `wider`, where it reaches 18 to
+// 21 mm from the axis (the default bar's is 17.5) over 60 to 90 mm.
+std::vector<glm::vec3> turnedPart(std::uint32_t seed, bool wider = false)
 {
     std::mt19937 random(seed);
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
-    const float length = 90.0f + 40.0f * unit(random);
-    const float base = 11.0f + 2.0f * unit(random);
-    const float belly = 1.0f + 2.0f * unit(random);
+    const float length = wider ? 60.0f + 30.0f * unit(random) : 90.0f + 40.0f * unit(random);
+    const float base = (wider ? 17.0f : 11.0f) + 2.0f * unit(random);
+    const float belly = 1.0f + (wider ? 1.0f : 2.0f) * unit(random);
     const float groove = length * (0.3f + 0.4f * unit(random));
     const auto radius = [&](float x) {
         const float r = base + belly * std::sin(3.14159265f * x / length);
@@ -240,6 +243,24 @@ protected:
                   "")
             << where;
     }
+    // Each operation the road made, its program as exported.
+    static std::vector<audit::ProgramRecord> programs()
+    {
+        std::vector<audit::ProgramRecord> out;
+        for (Paths* path : auditroad::operations())
+            if (path->getPathState() == PathState::Success)
+                out.push_back(audit::readProgram(
+                    Interaction::getInstance()->exportPathsToGcode({path}, false, false)));
+        return out;
+    }
+    // Whether a program cuts: a feed move that goes somewhere.
+    static bool cuts(const audit::ProgramRecord& program)
+    {
+        return std::any_of(program.moves.begin(), program.moves.end(), [](const audit::Move& m) {
+            return m.code != 0 && (m.from[0] != m.to[0] || m.from[1] != m.to[1] ||
+                                   m.from[2] != m.to[2] || m.from[3] != m.to[3]);
+        });
+    }
     ModalSeam::BoxAnswerer scripted;
     StockInfo stockBeforeApply;
     glm::AABB partBeforeApply;
@@ -267,7 +288,19 @@ TEST_P(DefaultsFitPart, TheFitQuestionTakesTheStockThatHoldsThePart)
     answerTheFitQuestionWithApply(QStringLiteral("fit-question-relief"));
     ASSERT_TRUE(walkToToolpaths()) << where << boxTexts();
     expectOneQuestionApplied(where);
+    // Apply was the one step: the road typed no stock after it, whatever
+    // the recommendation said of the stock blank size.
+    EXPECT_FALSE(stockFitted) << where << boxTexts();
     EXPECT_GT(auditroad::generatedOperations(), 0) << where;
+    // Generate made a program that cuts, never under the stock Apply took.
+    const float bottom = Interaction::getInstance()->getStockAABBInCoord().min.z;
+    const std::vector<audit::ProgramRecord> made = programs();
+    EXPECT_TRUE(std::any_of(made.begin(), made.end(), cuts)) << where << boxTexts();
+    for (const audit::ProgramRecord& program : made)
+        for (const audit::Move& move : program.moves)
+            if (move.code != 0 && move.heightKnown) {
+                EXPECT_GE(move.to[2], bottom - 0.005) << where << ": " << move.text;
+            }
 }
 
 INSTANTIATE_TEST_SUITE_P(Relief, DefaultsFitPart, ::testing::Values(1u, 2u, 3u));
@@ -308,6 +341,66 @@ TEST_P(DefaultsFitPartRotary, TheDefaultBarHoldsThePartAndItsSupports)
 // Seeds 4, 5 and 7 in a run of scripts/audit.
 INSTANTIATE_TEST_SUITE_P(Rotary, DefaultsFitPartRotary,
                          ::testing::ValuesIn(audit::runCases<std::uint32_t>({1u}, {4u, 5u, 7u})));
+
+// The guided rotary road on a part wider than the default bar: the fit
+// question proposes the bar that holds it, Apply takes it in one step (no
+// stock typed after it), and Generate makes a program whose rapids all
+// pass over the part.
+TEST_P(DefaultsFitPartRotary, APartWiderThanTheBarTakesTheBarApplyProposes)
+{
+    const std::uint32_t seed = GetParam();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::string file = folder.path().toStdString() + "/wide.stl";
+    const std::vector<glm::vec3> part = turnedPart(seed, true);
+    writeStl(file, part);
+    double reach = 0.0;
+    for (const glm::vec3& p : part)
+        reach = std::max(reach, std::hypot(double(p.y), double(p.z)));
+    const std::string where = "wide rotary, seed " + std::to_string(seed);
+    ASSERT_GT(reach, 17.5 + 0.4) << where << ": the part must not fit the default bar";
+    ASSERT_TRUE(
+        startWithPart(QStringLiteral("4-Axis Rotary Carving"), QString::fromStdString(file), false))
+        << where;
+    answerTheFitQuestionWithApply(QStringLiteral("fit-question-rotary"));
+    ASSERT_TRUE(walkToToolpaths()) << where << boxTexts();
+    expectOneQuestionApplied(where);
+    EXPECT_FALSE(stockFitted) << where << boxTexts();
+    const StockInfo& bar = auditroad::project().stStockInfo;
+    EXPECT_GE(bar.StockShape == RoundBar ? bar.diameter / 2.0
+                                         : std::min(bar.width, bar.height) / 2.0,
+              reach - 0.01)
+        << where;
+    const std::vector<audit::ProgramRecord> made = programs();
+    ASSERT_FALSE(made.empty()) << where << boxTexts();
+    EXPECT_TRUE(std::any_of(made.begin(), made.end(), cuts)) << where << boxTexts();
+    // A rotary program's Z is the distance from the axis, its X the
+    // part's as it lies in the work system: a rapid stays farther from the
+    // axis than the part reaches within a cutter's radius of its path.
+    const float shift = Interaction::getInstance()->getModelsAABBInCoord(partIds()).min.x;
+    const auto reachNear = [&](double low, double high) {
+        double most = 0.0;
+        for (const glm::vec3& p : part)
+            if (p.x + shift >= low && p.x + shift <= high)
+                most = std::max(most, std::hypot(double(p.y), double(p.z)));
+        return most;
+    };
+    int overThePart = 0;
+    for (const audit::ProgramRecord& program : made)
+        for (const audit::Move& move : program.moves) {
+            if (move.code != 0 || !move.heightKnown || !move.startKnown)
+                continue;
+            const auto cutter = program.cutters.find(move.tool);
+            const double radius =
+                cutter == program.cutters.end() ? 3.175 : cutter->second.diameter / 2.0;
+            const double lowest = std::min(move.from[2], move.to[2]);
+            const double near = reachNear(std::min(move.from[0], move.to[0]) - radius,
+                                          std::max(move.from[0], move.to[0]) + radius);
+            overThePart += near > 0.0 ? 1 : 0;
+            EXPECT_GE(lowest, near) << where << ": " << move.text;
+        }
+    EXPECT_GT(overThePart, 0) << where << ": no rapid passed over the part";
+}
 
 // Thin parts of the audit's bar families (largest radius 5 to 7 mm) on the
 // default 35 mm bar with the default collet: most of the bar is cut away,

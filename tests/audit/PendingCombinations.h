@@ -23,11 +23,6 @@ struct Pending
 // A vector, since an array cannot be empty. The help findings (h) hold
 // for every road and family: the operation field names the help.
 inline const std::vector<Pending> kPending = {
-    {"", "", "stock typed", 'h', "h203",
-     "the block and bar roads answer the fit question with its Apply; where a road's cutter "
-     "recommendation finds none, its warning (OK alone: no question to answer) says to try "
-     "adjusting the stock blank size, and the road then types the stock to the part's height "
-     "with the part set on its bottom (reliefs, some 3D model plates)"},
     {"", "", "finishing cutter by hand", 'h', "h203",
      "a part cut deeper than the shipped small ball noses reach (10 mm for the 2 mm ball, 8 "
      "for the 1.5 mm) finds no finishing cutter for metal, truly: the road says which flutes "
