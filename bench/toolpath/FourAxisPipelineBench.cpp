@@ -29,10 +29,10 @@ std::vector<glm::vec3> benchSquare(float x0, float z)
     return {{x0, 0, z}, {x0 + 10, 0, z}, {x0 + 10, 10, z}, {x0, 10, z}, {x0, 0, z}};
 }
 
-const cpu_pathplan::LayerContours& regionLayers()
+const StageLayers::LayerContours& regionLayers()
 {
-    static const cpu_pathplan::LayerContours layers = [] {
-        cpu_pathplan::LayerContours map;
+    static const StageLayers::LayerContours layers = [] {
+        StageLayers::LayerContours map;
         for (int k = 0; k < kRegionLayers; ++k)
             map[k] = {benchSquare(0, float(k) * 0.2f), benchSquare(14, float(k) * 0.2f)};
         return map;
@@ -44,15 +44,15 @@ std::size_t layerRegionVertices = 0, clipper1RegionVertices = 0;
 
 void BM_LayerRegions(benchmark::State& state)
 {
-    std::vector<const cpu_pathplan::LayerContours::value_type*> entries;
+    std::vector<const StageLayers::LayerContours::value_type*> entries;
     for (const auto& entry : regionLayers())
         entries.push_back(&entry);
-    const cpu_pathplan::LayerFrame frame = cpu_pathplan::MakeLayerFrame(glm::vec3(0, 0, 1));
+    const StageLayers::LayerFrame frame = StageLayers::MakeLayerFrame(glm::vec3(0, 0, 1));
     for (auto _ : state) {
-        std::vector<cpu_pathplan::LayerRegion> regions;
-        cpu_pathplan::BuildLayerRegions(entries, frame, 0.1, regions);
+        std::vector<StageLayers::LayerRegion> regions;
+        StageLayers::BuildLayerRegions(entries, frame, 0.1, regions);
         layerRegionVertices = 0;
-        for (const cpu_pathplan::LayerRegion& r : regions)
+        for (const StageLayers::LayerRegion& r : regions)
             for (const auto& c : r.contours)
                 layerRegionVertices += c.size() - 1;
         benchmark::DoNotOptimize(regions);

@@ -8,7 +8,7 @@
 #include <climits>
 #include <cmath>
 
-namespace cpu_pathplan {
+namespace StageLayers {
 namespace {
 
 // Clamped into 32 bits, so a far or non-finite point lands in an edge cell.
@@ -167,4 +167,4 @@ bool BypassClearOfContour(const std::vector<MdsPose>& poses, float stepParameter
     return true;
 }
 
-} // namespace cpu_pathplan
+} // namespace StageLayers

@@ -13,7 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace cpu_pathplan {
+namespace StageLayers {
 
 // Edge i runs from points[i] to points[(i + 1) mod count].
 struct ContourIndex
@@ -54,4 +54,4 @@ bool BypassClearOfContour(const std::vector<MdsPose>& poses, float stepParameter
                           const std::vector<bool>& edgeMask, float reach, float ignoreLength,
                           bool& hit);
 
-} // namespace cpu_pathplan
+} // namespace StageLayers

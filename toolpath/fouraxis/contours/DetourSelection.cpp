@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace cpu_pathplan {
+namespace StageLayers {
 
 std::vector<DetourCandidate> SelectDetours(std::vector<DetourCandidate> candidates)
 {
@@ -56,4 +56,4 @@ std::vector<MdsPose> SpliceDetours(const std::vector<MdsPose>& backbone,
     return out;
 }
 
-} // namespace cpu_pathplan
+} // namespace StageLayers

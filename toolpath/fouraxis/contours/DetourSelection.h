@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace cpu_pathplan {
+namespace StageLayers {
 
 struct DetourCandidate
 {
@@ -29,4 +29,4 @@ std::vector<DetourCandidate> SelectDetours(std::vector<DetourCandidate> candidat
 std::vector<MdsPose> SpliceDetours(const std::vector<MdsPose>& backbone,
                                    const std::vector<DetourCandidate>& selected);
 
-} // namespace cpu_pathplan
+} // namespace StageLayers

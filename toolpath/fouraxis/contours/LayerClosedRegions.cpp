@@ -9,7 +9,7 @@
 #include <cmath>
 #include <limits>
 
-namespace cpu_pathplan {
+namespace StageLayers {
 namespace {
 
 using Clipper2Lib::PathD;
@@ -248,4 +248,4 @@ LayerContours BuildClosedRegionContours(const LayerContours& contours, const Lay
     return closed;
 }
 
-} // namespace cpu_pathplan
+} // namespace StageLayers

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace cpu_pathplan {
+namespace StageLayers {
 
 struct RegionBridge
 {
@@ -50,4 +50,4 @@ LayerContours BuildClosedRegionContours(const LayerContours& contours, const Lay
                                         double bridgeWidth,
                                         std::vector<RegionBridge>* bridges = nullptr);
 
-} // namespace cpu_pathplan
+} // namespace StageLayers

@@ -10,7 +10,7 @@
 #include <cmath>
 #include <optional>
 
-namespace cpu_pathplan {
+namespace StageLayers {
 namespace {
 
 float squaredGap(const glm::vec3& a, const glm::vec3& b)
@@ -159,4 +159,4 @@ void OffsetLayerContours(LayerContours& out, const LayerContours& in, const glm:
             out[entries[i]->first].push_back(std::move(*slots[i]));
 }
 
-} // namespace cpu_pathplan
+} // namespace StageLayers

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-namespace cpu_pathplan {
+namespace StageLayers {
 
 LayerFrame MakeLayerFrame(const glm::vec3& sliceNormal)
 {
@@ -18,4 +18,4 @@ LayerFrame MakeLayerFrame(const glm::vec3& sliceNormal)
     return frame;
 }
 
-} // namespace cpu_pathplan
+} // namespace StageLayers

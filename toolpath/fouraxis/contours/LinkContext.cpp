@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace cpu_pathplan {
+namespace StageLayers {
 
 ToolCollision::Pose PlanningPoseOf(const LinkContext& context, const MdsPose& pose)
 {
@@ -44,4 +44,4 @@ std::int64_t LinkStepCount(float x)
     return std::int64_t(std::min(std::ceil(x), 1e7f));
 }
 
-} // namespace cpu_pathplan
+} // namespace StageLayers

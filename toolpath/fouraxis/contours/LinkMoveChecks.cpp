@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace cpu_pathplan {
+namespace StageLayers {
 namespace {
 
 constexpr float kLinkTwoDegrees = 0.034906585f;
@@ -165,4 +165,4 @@ std::uint16_t CheckLinkMove(const LinkContext& context, const MdsPose& a, const 
     return crossBit;
 }
 
-} // namespace cpu_pathplan
+} // namespace StageLayers

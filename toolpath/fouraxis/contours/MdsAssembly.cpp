@@ -13,7 +13,7 @@
 #include <optional>
 #include <utility>
 
-namespace cpu_pathplan {
+namespace StageLayers {
 namespace {
 
 constexpr float kParallelWithin35Degrees = 0.819152f;
@@ -352,4 +352,4 @@ void AssembleMdsLayers(MdsLayerSet& result, const MdsLayerSet& backbone,
     result = std::move(out);
 }
 
-} // namespace cpu_pathplan
+} // namespace StageLayers

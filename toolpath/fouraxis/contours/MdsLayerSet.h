@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace cpu_pathplan {
+namespace StageLayers {
 
 struct MdsPose
 {
@@ -75,4 +75,4 @@ struct MdsLayerSet
     std::vector<MdsLayer> layers; // ascending layer index
 };
 
-} // namespace cpu_pathplan
+} // namespace StageLayers

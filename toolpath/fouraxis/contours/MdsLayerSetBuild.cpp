@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-namespace cpu_pathplan {
+namespace StageLayers {
 
 std::array<std::uint64_t, 2> DirectionMaskWords(const FourAxis::DirectionSet& set)
 {
@@ -40,4 +40,4 @@ void BuildMdsLayerSet(MdsLayerSet& out, const FourAxis::PlanningResult& in,
         [](const FourAxis::MdsSegment&) { return false; });
 }
 
-} // namespace cpu_pathplan
+} // namespace StageLayers

@@ -4,7 +4,7 @@
 #include "toolpath/fouraxis/contours/MdsLayerSet.h"
 #include "toolpath/fouraxis/contours/PlanningResult.h"
 
-namespace cpu_pathplan {
+namespace StageLayers {
 
 // Resets out and fills it from a reachable or closed-backbone planner
 // result: per layer the mean atom height and the MDS segments as tool poses
@@ -20,4 +20,4 @@ glm::vec3 MapPlanningPoint(const MdsLayerSet& set, const glm::vec3& q);
 // Both words of a direction set (bit k = direction k; 64-71 in the second).
 std::array<std::uint64_t, 2> DirectionMaskWords(const FourAxis::DirectionSet& set);
 
-} // namespace cpu_pathplan
+} // namespace StageLayers

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-namespace cpu_pathplan {
+namespace StageLayers {
 namespace {
 
 // Every direction reachable: the arc spans the whole turn (less a rounding).
@@ -41,4 +41,4 @@ MdsPose PipelineAtomPose(const MdsLayerSet& set, const FourAxis::ContourAtom& at
     return pose;
 }
 
-} // namespace cpu_pathplan
+} // namespace StageLayers

@@ -15,7 +15,7 @@
 #include <map>
 #include <utility>
 
-namespace cpu_pathplan {
+namespace StageLayers {
 
 // An atom's tool angle on its span, in [0, one turn): the angle of the
 // atom's normal when the span holds every direction, else the span's middle.
@@ -90,4 +90,4 @@ void FillMdsLayerSet(MdsLayerSet& out, const Result& in, const glm::vec3& sliceN
         out.layers.push_back(std::move(entry.second));
 }
 
-} // namespace cpu_pathplan
+} // namespace StageLayers

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-namespace cpu_pathplan {
+namespace StageLayers {
 namespace {
 
 using Clipper2Lib::PathD;
@@ -183,4 +183,4 @@ ClosestPolygonPoints ClosestPointsBetweenPolygons(const PathD& a, const PathD& b
     return best;
 }
 
-} // namespace cpu_pathplan
+} // namespace StageLayers

@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace cpu_pathplan {
+namespace StageLayers {
 namespace {
 
 constexpr float kFiveDegrees = 0.087266463f;
@@ -260,4 +260,4 @@ void PlanSegmentLink(LinkContext& context, MdsPose a, const MdsPose& b)
     appendFullRetract(context, a, b, f);
 }
 
-} // namespace cpu_pathplan
+} // namespace StageLayers

@@ -8,7 +8,7 @@
 
 #include "toolpath/fouraxis/contours/LinkContext.h"
 
-namespace cpu_pathplan {
+namespace StageLayers {
 
 void PlanSegmentLink(LinkContext& context, MdsPose a, const MdsPose& b);
 
@@ -33,4 +33,4 @@ bool LiftedDetourClear(const LinkContext& context, const MdsPose& a, const glm::
 bool LiftLegClear(const LinkContext& context, const glm::vec3& from, const glm::vec3& to,
                   const glm::vec3& d);
 
-} // namespace cpu_pathplan
+} // namespace StageLayers

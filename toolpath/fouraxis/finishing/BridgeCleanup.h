@@ -26,7 +26,7 @@ namespace cpu_pathplan {
 struct LayerObstacles
 {
     std::int32_t layerIndex = 0;
-    MdsLayer* layer = nullptr;
+    StageLayers::MdsLayer* layer = nullptr;
     std::vector<std::vector<glm::vec2>> polygons;
 };
 
@@ -46,14 +46,14 @@ struct BridgeCleanupResult
     std::int32_t layerIndex = -1;
     glm::vec2 from{0.0f}; // bridge ends in the layer plane (0 for status 0)
     glm::vec2 to{0.0f};
-    MdsLayer* layer = nullptr;
-    std::vector<std::vector<MdsPose>> runs; // accepted cutting runs, in order
+    StageLayers::MdsLayer* layer = nullptr;
+    std::vector<std::vector<StageLayers::MdsPose>> runs; // accepted cutting runs, in order
 };
 
 // What every bridge is judged with, read-only during the loop.
 struct BridgeCleanupInputs
 {
-    const std::vector<RegionBridge>& bridges;
+    const std::vector<StageLayers::RegionBridge>& bridges;
     const LayerObstacleLookup& lookup;
     glm::vec3 u{1.0f, 0.0f, 0.0f}; // the layer frame
     glm::vec3 v{0.0f, 1.0f, 0.0f};
@@ -68,14 +68,15 @@ struct BridgeCleanupInputs
 // The inputs of the stage: ρ = max(0.001, tip radius) + 0.01, m = max(0.05,
 // 0.25·max(0.025, spacing)), h = max(0.025, min(0.5·max(0.001, tip radius),
 // min(max(0.025, spacing), 0.1))).
-BridgeCleanupInputs MakeBridgeCleanupInputs(const std::vector<RegionBridge>& bridges,
+BridgeCleanupInputs MakeBridgeCleanupInputs(const std::vector<StageLayers::RegionBridge>& bridges,
                                             const LayerObstacleLookup& lookup,
-                                            const MdsLayerSet& set, float atomicSpacing,
-                                            float tipRadius, float toolLength);
+                                            const StageLayers::MdsLayerSet& set,
+                                            float atomicSpacing, float tipRadius, float toolLength);
 
 // One entry per layer of the set, with the polygons of its tool-safe contours.
-LayerObstacleLookup BuildLayerObstacleLookup(MdsLayerSet& set, const LayerContours& toolSafe,
-                                             const LayerFrame& frame);
+LayerObstacleLookup BuildLayerObstacleLookup(StageLayers::MdsLayerSet& set,
+                                             const StageLayers::LayerContours& toolSafe,
+                                             const StageLayers::LayerFrame& frame);
 
 // Judges bridge i into out (the body of the parallel loop).
 void CleanUpArtificialBridge(const BridgeCleanupInputs& inputs, std::size_t i,
@@ -94,8 +95,9 @@ FinishBridgeCounts TallyBridgeCleanup(const std::vector<BridgeCleanupResult>& re
 // The whole step on the assembled set: lookup, loop and tally, with
 // candidates = the number of bridges. Nothing happens without bridges or
 // layers.
-FinishBridgeCounts CleanUpFinishBridges(MdsLayerSet& set, const std::vector<RegionBridge>& bridges,
-                                        const LayerContours& toolSafe, float atomicSpacing,
-                                        float tipRadius, float toolLength);
+FinishBridgeCounts CleanUpFinishBridges(StageLayers::MdsLayerSet& set,
+                                        const std::vector<StageLayers::RegionBridge>& bridges,
+                                        const StageLayers::LayerContours& toolSafe,
+                                        float atomicSpacing, float tipRadius, float toolLength);
 
 } // namespace cpu_pathplan

@@ -32,7 +32,8 @@ double connectBallRadius(const ToolGeometry& tool)
 
 // The planning tool pose of a path pose: its tool axis flattened to the
 // plane across the rotary axis.
-ToolCollision::Pose contactPose(const MdsLayerSet& header, const MdsPose& pose)
+ToolCollision::Pose contactPose(const StageLayers::MdsLayerSet& header,
+                                const StageLayers::MdsPose& pose)
 {
     const glm::vec3 axis = header.rotation * pose.toolDirection;
     glm::vec2 flat(axis.x, axis.y);
@@ -46,7 +47,7 @@ double turnOf(const glm::dvec3& d)
     return std::atan2(d.y, d.x);
 }
 
-bool binReachable(const MdsPose& pose, double theta)
+bool binReachable(const StageLayers::MdsPose& pose, double theta)
 {
     long long bin = std::llround(theta / (5.0 * kConnectDegree)) % 72;
     if (bin < 0)
@@ -61,21 +62,21 @@ glm::dvec3 connectUnitAt(double theta)
 
 struct ContactFilter
 {
-    ContactFilter(const MdsLayerSet& h, const ToolCollision::Mesh& m, const ToolGeometry& t,
-                  MdsLayer& l)
+    ContactFilter(const StageLayers::MdsLayerSet& h, const ToolCollision::Mesh& m,
+                  const ToolGeometry& t, StageLayers::MdsLayer& l)
         : header(h), mesh(m), tool(t), layer(l), ballRadius(connectBallRadius(t))
     {
     }
 
-    const MdsLayerSet& header;
+    const StageLayers::MdsLayerSet& header;
     const ToolCollision::Mesh& mesh;
     const ToolGeometry& tool;
-    MdsLayer& layer;
+    StageLayers::MdsLayer& layer;
     double ballRadius = 0.0;
-    std::vector<std::vector<MdsPose>> segments;
+    std::vector<std::vector<StageLayers::MdsPose>> segments;
     std::vector<std::int32_t> contours;
     std::vector<bool> flags;
-    std::vector<MdsPose> run;
+    std::vector<StageLayers::MdsPose> run;
     std::size_t input = 0;
     std::optional<glm::dvec3> stableAxis;
 
@@ -101,7 +102,7 @@ struct ContactFilter
 
     // The accepted planning pose of cur, or none when it must be dropped;
     // fromStable tells that it took the stable axis.
-    std::optional<ToolCollision::Pose> repair(const MdsPose& cur, bool& fromStable)
+    std::optional<ToolCollision::Pose> repair(const StageLayers::MdsPose& cur, bool& fromStable)
     {
         const ToolCollision::Pose own = contactPose(header, cur);
         const glm::dvec3 p = own.position, d = own.direction;
@@ -146,18 +147,19 @@ struct ContactFilter
         return std::nullopt;
     }
 
-    MdsPose pathPose(const ToolCollision::Pose& pose, const MdsPose& flags) const
+    StageLayers::MdsPose pathPose(const ToolCollision::Pose& pose,
+                                  const StageLayers::MdsPose& flags) const
     {
         const glm::mat3 back = glm::transpose(header.rotation);
-        MdsPose out = flags;
+        StageLayers::MdsPose out = flags;
         out.position = back * (glm::vec3(pose.position) - header.translation);
         out.toolDirection = glm::normalize(back * glm::vec3(pose.direction));
         return out;
     }
 
-    void localLink(MdsPose& cur)
+    void localLink(StageLayers::MdsPose& cur)
     {
-        const MdsPose& prev = run.back();
+        const StageLayers::MdsPose& prev = run.back();
         const FourAxis::LocalLink link = FourAxis::PlanLocalLink(
             mesh, tool, contactPose(header, prev), contactPose(header, cur),
             glm::dvec3(header.rotation * prev.surfaceNormal),
@@ -169,7 +171,7 @@ struct ContactFilter
             return;
         }
         for (std::size_t k = 1; k < link.poses.size(); ++k) {
-            MdsPose pose = pathPose(link.poses[k], cur);
+            StageLayers::MdsPose pose = pathPose(link.poses[k], cur);
             pose.adjusted = 1;
             pose.directLinked = 1;
             run.push_back(pose);
@@ -180,13 +182,13 @@ struct ContactFilter
             ++layer.directLinks;
     }
 
-    void join(MdsPose& cur)
+    void join(StageLayers::MdsPose& cur)
     {
         if (run.empty()) {
             run.push_back(cur);
             return;
         }
-        const MdsPose& prev = run.back();
+        const StageLayers::MdsPose& prev = run.back();
         const ToolCollision::Pose a = contactPose(header, prev), b = contactPose(header, cur);
         const bool changed = cur.moved || prev.moved;
         const double turn = std::remainder(FourAxis::RotaryAngleOf(b.direction) -
@@ -216,7 +218,7 @@ struct ContactFilter
     void filter()
     {
         for (input = 0; input < layer.segments.size(); ++input) {
-            for (MdsPose cur : layer.segments[input]) {
+            for (StageLayers::MdsPose cur : layer.segments[input]) {
                 bool fromStable = false;
                 const std::optional<ToolCollision::Pose> accepted = repair(cur, fromStable);
                 if (!accepted) {
@@ -227,7 +229,7 @@ struct ContactFilter
                 const ToolCollision::Pose own = contactPose(header, cur);
                 if (glm::length(accepted->position - own.position) > 1e-8 ||
                     glm::length(accepted->direction - own.direction) > 1e-8) {
-                    const MdsPose moved = pathPose(*accepted, cur);
+                    const StageLayers::MdsPose moved = pathPose(*accepted, cur);
                     cur.position = moved.position;
                     cur.toolDirection = moved.toolDirection;
                     cur.adjusted = 1;
@@ -293,14 +295,15 @@ bool RotaryStepsClear(const ToolCollision::Mesh& mesh, const ToolGeometry& tool,
     return true;
 }
 
-void FilterSelectedContacts(MdsLayer& layer, const MdsLayerSet& header,
+void FilterSelectedContacts(StageLayers::MdsLayer& layer, const StageLayers::MdsLayerSet& header,
                             const FinishConnectionSettings& settings)
 {
     ContactFilter filter(header, *settings.collisionMesh, *settings.tool, layer);
     filter.filter();
 }
 
-float FinishLayerSafetyRadius(const MdsLayer& layer, const MdsLayerSet& header,
+float FinishLayerSafetyRadius(const StageLayers::MdsLayer& layer,
+                              const StageLayers::MdsLayerSet& header,
                               const FinishConnectionSettings& settings)
 {
     float radius = std::max(1.0f, settings.fallbackRadius);
@@ -319,23 +322,24 @@ float FinishLayerSafetyRadius(const MdsLayer& layer, const MdsLayerSet& header,
                     for (const glm::vec3& q : contour)
                         reach(q);
         }
-        for (const std::vector<MdsPose>& segment : layer.segments)
-            for (const MdsPose& pose : segment)
+        for (const std::vector<StageLayers::MdsPose>& segment : layer.segments)
+            for (const StageLayers::MdsPose& pose : segment)
                 reach(pose.position);
         radius = extent > 0.0f ? extent + std::max(0.1f, settings.safetyClearance)
                                : settings.globalSafetyRadius;
     }
     if (filtering(settings)) {
-        const auto first = std::find_if(layer.segments.begin(), layer.segments.end(),
-                                        [](const std::vector<MdsPose>& s) { return !s.empty(); });
+        const auto first =
+            std::find_if(layer.segments.begin(), layer.segments.end(),
+                         [](const std::vector<StageLayers::MdsPose>& s) { return !s.empty(); });
         if (first == layer.segments.end())
             return settings.globalSafetyRadius;
         const float shank = float(settings.tool->shankDiameter) / 2.0f;
         const float z = (header.rotation * first->front().position + header.translation).z;
         const float h = shank + 0.001f, m = std::max(0.1f, settings.safetyClearance);
         radius = float(settings.collisionMesh->RadialExtentInSlab(z - h, z + h)) + shank + m;
-        for (const std::vector<MdsPose>& segment : layer.segments)
-            for (const MdsPose& pose : segment) {
+        for (const std::vector<StageLayers::MdsPose>& segment : layer.segments)
+            for (const StageLayers::MdsPose& pose : segment) {
                 const glm::vec3 q = header.rotation * pose.position + header.translation;
                 radius = std::max(radius, std::sqrt(q.x * q.x + q.y * q.y) + m);
             }
@@ -343,7 +347,7 @@ float FinishLayerSafetyRadius(const MdsLayer& layer, const MdsLayerSet& header,
     return radius;
 }
 
-void ConnectFinishLayer(MdsLayer& layer, const MdsLayerSet& header,
+void ConnectFinishLayer(StageLayers::MdsLayer& layer, const StageLayers::MdsLayerSet& header,
                         const FinishConnectionSettings& settings)
 {
     if (filtering(settings))
@@ -355,15 +359,17 @@ void ConnectFinishLayer(MdsLayer& layer, const MdsLayerSet& header,
         if (found != settings.layerContours->end())
             contours = &found->second;
     }
-    ConnectLayerSegments(layer, contours, header, settings.layerFrame, true, settings.taperedTool,
-                         settings.atomicSpacing, settings.toolLength, radius,
-                         settings.collisionMesh, settings.tool, settings.fastValidation);
+    StageLayers::ConnectLayerSegments(layer, contours, header, settings.layerFrame, true,
+                                      settings.taperedTool, settings.atomicSpacing,
+                                      settings.toolLength, radius, settings.collisionMesh,
+                                      settings.tool, settings.fastValidation);
 }
 
-void ConnectFinishLayers(MdsLayerSet& layerSet, const FinishConnectionSettings& settings)
+void ConnectFinishLayers(StageLayers::MdsLayerSet& layerSet,
+                         const FinishConnectionSettings& settings)
 {
     // The header every layer reads, apart from the layers being written.
-    MdsLayerSet header = layerSet;
+    StageLayers::MdsLayerSet header = layerSet;
     header.layers.clear();
     const std::uint64_t total = layerSet.layers.size();
     std::atomic<std::uint64_t> done{0};

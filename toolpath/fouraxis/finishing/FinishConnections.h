@@ -23,13 +23,13 @@ namespace cpu_pathplan {
 struct FinishConnectionSettings
 {
     bool fastValidation = false;
-    std::shared_ptr<ToolCollision::Mesh> collisionMesh; // may be empty
-    const ToolGeometry* tool = nullptr;                 // may be null
-    const LayerContours* layerContours = nullptr;       // tool-safe contours by layer
+    std::shared_ptr<ToolCollision::Mesh> collisionMesh;        // may be empty
+    const ToolGeometry* tool = nullptr;                        // may be null
+    const StageLayers::LayerContours* layerContours = nullptr; // tool-safe contours by layer
     float fallbackRadius = 150.0f;
     bool dynamicSafetyRadius = false;
     glm::vec3 axisOrigin{0.0f}; // a point of the rotary axis, pipeline coordinates
-    LayerFrame layerFrame;
+    StageLayers::LayerFrame layerFrame;
     float safetyClearance = 0.0f;
     float globalSafetyRadius = 0.0f; // the stage-wide safety radius
     float atomicSpacing = 0.0f;
@@ -40,15 +40,16 @@ struct FinishConnectionSettings
 // Every layer of the set connected in parallel (one layer per chunk), with a
 // progress line every 50 layers and at the last. The lowest failing layer's
 // exception is rethrown after the loop; layers above it are skipped.
-void ConnectFinishLayers(MdsLayerSet& layerSet, const FinishConnectionSettings& settings);
+void ConnectFinishLayers(StageLayers::MdsLayerSet& layerSet,
+                         const FinishConnectionSettings& settings);
 
 // One layer: the contact filter (FAST validation with a model and a tool),
 // the safety radius and the segment connection. header supplies the frame.
-void ConnectFinishLayer(MdsLayer& layer, const MdsLayerSet& header,
+void ConnectFinishLayer(StageLayers::MdsLayer& layer, const StageLayers::MdsLayerSet& header,
                         const FinishConnectionSettings& settings);
 
 // The contact filter: replaces the layer's segments and their bookkeeping.
-void FilterSelectedContacts(MdsLayer& layer, const MdsLayerSet& header,
+void FilterSelectedContacts(StageLayers::MdsLayer& layer, const StageLayers::MdsLayerSet& header,
                             const FinishConnectionSettings& settings);
 
 // The machine steps of a move that turns the workpiece: at most 2 degrees
@@ -62,7 +63,8 @@ bool RotaryStepsClear(const ToolCollision::Mesh& mesh, const ToolGeometry& tool,
                       const ToolCollision::Pose& a, const ToolCollision::Pose& b);
 
 // The radius of the safety cylinder the layer's retracts may use.
-float FinishLayerSafetyRadius(const MdsLayer& layer, const MdsLayerSet& header,
+float FinishLayerSafetyRadius(const StageLayers::MdsLayer& layer,
+                              const StageLayers::MdsLayerSet& header,
                               const FinishConnectionSettings& settings);
 
 } // namespace cpu_pathplan

@@ -75,11 +75,11 @@ void appendFrom(std::vector<FinishLayer::Pose>& route, const std::vector<FinishL
 
 struct RouteContext
 {
-    const MdsLayerSet& result;
+    const StageLayers::MdsLayerSet& result;
     const FinishExportSettings& settings;
     const ToolGeometry& tool;
     const FinishRadiusInputs& radii;
-    LayerFrame frame;
+    StageLayers::LayerFrame frame;
     float toolLength;
     float tipDiameter;
 };
@@ -212,14 +212,14 @@ float fullRetract(const RouteContext& context, std::vector<FinishLayer::Pose>& r
 
 } // namespace
 
-FinishRouteLayers BuildFinishLayerLists(const MdsLayerSet& result)
+FinishRouteLayers BuildFinishLayerLists(const StageLayers::MdsLayerSet& result)
 {
     FinishRouteLayers lists;
-    for (const MdsLayer& layer : result.layers) {
+    for (const StageLayers::MdsLayer& layer : result.layers) {
         if (layer.path.empty())
             continue;
         std::vector<FinishLayer::Pose> list;
-        for (const MdsPose& m : layer.path) {
+        for (const StageLayers::MdsPose& m : layer.path) {
             FinishLayer::Pose pose;
             pose.position = result.rotation * m.position + result.translation;
             const glm::vec3 d = result.rotation * m.toolDirection;
@@ -237,7 +237,8 @@ FinishRouteLayers BuildFinishLayerLists(const MdsLayerSet& result)
     return lists;
 }
 
-FinishRadiusInputs FinishExportRadii(const MdsLayerSet& result, const FinishRouteLayers& layers,
+FinishRadiusInputs FinishExportRadii(const StageLayers::MdsLayerSet& result,
+                                     const FinishRouteLayers& layers,
                                      const FinishExportSettings& settings, const ToolGeometry& tool)
 {
     FinishRadiusInputs radii;
@@ -294,7 +295,7 @@ FinishLayer::Pose FinishSafetyExit(const FinishLayer::Pose& pose, float radius)
     return out;
 }
 
-FinishRoute AssembleFinishRoute(FinishRouteLayers layers, const MdsLayerSet& result,
+FinishRoute AssembleFinishRoute(FinishRouteLayers layers, const StageLayers::MdsLayerSet& result,
                                 const FinishExportSettings& settings, const ToolGeometry& tool,
                                 const FinishRadiusInputs& radii)
 {
@@ -302,7 +303,7 @@ FinishRoute AssembleFinishRoute(FinishRouteLayers layers, const MdsLayerSet& res
                                settings,
                                tool,
                                radii,
-                               MakeLayerFrame(result.sliceNormal),
+                               StageLayers::MakeLayerFrame(result.sliceNormal),
                                float(tool.overallLength),
                                float(tool.tipDiameter)};
     const bool entries = settings.adaptiveLayerLinks && settings.collisionMesh;

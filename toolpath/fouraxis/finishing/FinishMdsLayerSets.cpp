@@ -37,13 +37,14 @@ struct PoseRules
     float ballShift = 0.0f; // a tapered ball's tip radius, else 0
 };
 
-MdsPose finishAtomPose(const MdsLayerSet& set, const FourAxis::ContourAtom& atom,
-                       const FourAxis::DirectionArc* span, const PoseRules& rules,
-                       bool fastVerified)
+StageLayers::MdsPose finishAtomPose(const StageLayers::MdsLayerSet& set,
+                                    const FourAxis::ContourAtom& atom,
+                                    const FourAxis::DirectionArc* span, const PoseRules& rules,
+                                    bool fastVerified)
 {
     glm::vec3 planning = atom.normal;
     if (span != nullptr) {
-        float a = AtomSpanAngle(atom, *span);
+        float a = StageLayers::AtomSpanAngle(atom, *span);
         if (rules.snap)
             a = snappedAngle(a, span->directions);
         planning = glm::vec3(std::cos(a), std::sin(a), 0.0f);
@@ -51,15 +52,15 @@ MdsPose finishAtomPose(const MdsLayerSet& set, const FourAxis::ContourAtom& atom
     glm::vec3 toolPoint = atom.toolPoint;
     if (rules.ballShift != 0.0f && span != nullptr)
         toolPoint += rules.ballShift * (glm::normalize(atom.normal) - glm::normalize(planning));
-    return PipelineAtomPose(set, atom, toolPoint, planning, fastVerified ? 0 : 1);
+    return StageLayers::PipelineAtomPose(set, atom, toolPoint, planning, fastVerified ? 0 : 1);
 }
 
-void buildSet(MdsLayerSet& out, const FinishPath4d::PlanningResult& in,
+void buildSet(StageLayers::MdsLayerSet& out, const FinishPath4d::PlanningResult& in,
               const glm::vec3& sliceNormal, const PoseRules& rules)
 {
-    FillMdsLayerSet(
+    StageLayers::FillMdsLayerSet(
         out, in, sliceNormal,
-        [&rules](const MdsLayerSet& set, const FourAxis::ContourAtom& atom,
+        [&rules](const StageLayers::MdsLayerSet& set, const FourAxis::ContourAtom& atom,
                  const FourAxis::DirectionArc* span, const FinishPath4d::MdsSegment& segment) {
             return finishAtomPose(set, atom, span, rules, segment.fast_verified);
         },
@@ -70,13 +71,14 @@ void buildSet(MdsLayerSet& out, const FinishPath4d::PlanningResult& in,
 
 } // namespace
 
-void BuildFinishMdsLayerSet(MdsLayerSet& out, const FinishPath4d::PlanningResult& in,
+void BuildFinishMdsLayerSet(StageLayers::MdsLayerSet& out, const FinishPath4d::PlanningResult& in,
                             const glm::vec3& sliceNormal, bool snapDirections)
 {
     buildSet(out, in, sliceNormal, PoseRules{snapDirections, 0.0f});
 }
 
-void AssembleTaperedFinishLayerSet(MdsLayerSet& out, const FinishPath4d::PlanningResult& backbone,
+void AssembleTaperedFinishLayerSet(StageLayers::MdsLayerSet& out,
+                                   const FinishPath4d::PlanningResult& backbone,
                                    const glm::vec3& sliceNormal, const ToolGeometry& tool)
 {
     PoseRules rules;
@@ -85,8 +87,8 @@ void AssembleTaperedFinishLayerSet(MdsLayerSet& out, const FinishPath4d::Plannin
         rules.ballShift = float(0.5 * tool.tipDiameter);
     buildSet(out, backbone, sliceNormal, rules);
     std::uint64_t poses = 0;
-    for (const MdsLayer& layer : out.layers)
-        for (const std::vector<MdsPose>& segment : layer.segments)
+    for (const StageLayers::MdsLayer& layer : out.layers)
+        for (const std::vector<StageLayers::MdsPose>& segment : layer.segments)
             poses += segment.size();
     out.poseCount = poses;
     out.valid = poses != 0;

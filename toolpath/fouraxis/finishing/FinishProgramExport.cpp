@@ -17,7 +17,7 @@ namespace cpu_pathplan {
 
 namespace {
 
-void checkExport(const MdsLayerSet& result, const ToolGeometry& tool,
+void checkExport(const StageLayers::MdsLayerSet& result, const ToolGeometry& tool,
                  const FinishExportSettings& settings)
 {
     ValidateToolGeometry(tool);
@@ -50,7 +50,7 @@ std::uint64_t cuttingPoses(const FinishRouteLayers& layers)
 
 } // namespace
 
-void ExportFinishProgram(FinishExportStats& stats, const MdsLayerSet& result,
+void ExportFinishProgram(FinishExportStats& stats, const StageLayers::MdsLayerSet& result,
                          const std::filesystem::path& path, const ToolGeometry& tool,
                          const FinishExportSettings& settings, float feedRate)
 {

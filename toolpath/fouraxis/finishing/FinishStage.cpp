@@ -55,11 +55,11 @@ void reportBackbone(const FinishPath4d::PlanningResult& backbone)
                                  backbone.layers.size(), withPaths, unmachinable, atoms));
 }
 
-std::uint64_t segmentPoses(const MdsLayerSet& set)
+std::uint64_t segmentPoses(const StageLayers::MdsLayerSet& set)
 {
     std::uint64_t poses = 0;
-    for (const MdsLayer& layer : set.layers)
-        for (const std::vector<MdsPose>& segment : layer.segments)
+    for (const StageLayers::MdsLayer& layer : set.layers)
+        for (const std::vector<StageLayers::MdsPose>& segment : layer.segments)
             poses += segment.size();
     return poses;
 }
@@ -68,11 +68,12 @@ std::uint64_t segmentPoses(const MdsLayerSet& set)
 // profile.
 struct TaperedProfile
 {
-    LayerContours minus, plus;
+    StageLayers::LayerContours minus, plus;
 };
 
 TaperedProfile taperedProfile(const std::vector<GeometryProcess::MeshSlicer::Triangle>& triangles,
-                              const glm::vec3& sliceNormal, const FinishStageSettings& settings)
+                              const glm::vec3& sliceNormal,
+                              const StageLayers::FinishStageSettings& settings)
 {
     const ToolGeometry& tool = settings.finishTool;
     const float r = float(0.5 * tool.shankDiameter);
@@ -91,13 +92,14 @@ TaperedProfile taperedProfile(const std::vector<GeometryProcess::MeshSlicer::Tri
 // Tool-safe contours, closed regions, backbone input, material boundary.
 struct FinishRegions
 {
-    LayerContours toolSafe;
-    LayerFrame layerFrame;
-    std::vector<RegionBridge> bridges;
-    LayerContours backboneInput, materialBoundary;
+    StageLayers::LayerContours toolSafe;
+    StageLayers::LayerFrame layerFrame;
+    std::vector<StageLayers::RegionBridge> bridges;
+    StageLayers::LayerContours backboneInput, materialBoundary;
 };
 
-FinishRegions finishRegions(const SlicedContours& slices, const FinishStageSettings& settings,
+FinishRegions finishRegions(const StageLayers::SlicedContours& slices,
+                            const StageLayers::FinishStageSettings& settings,
                             TaperedProfile& profile)
 {
     const ToolGeometry& tool = settings.finishTool;
@@ -111,13 +113,13 @@ FinishRegions finishRegions(const SlicedContours& slices, const FinishStageSetti
                        : FinishPath4d::BuildToolSafeContours(slices.layers, sliceNormal, tool,
                                                              settings.layerSpacing, &profile.minus,
                                                              &profile.plus, true);
-    regions.layerFrame = MakeLayerFrame(sliceNormal);
-    const LayerContours closedRegions = BuildClosedRegionContours(
+    regions.layerFrame = StageLayers::MakeLayerFrame(sliceNormal);
+    const StageLayers::LayerContours closedRegions = StageLayers::BuildClosedRegionContours(
         regions.toolSafe, regions.layerFrame, double(0.1f), &regions.bridges);
-    SelectLargestLayerContours(regions.backboneInput, closedRegions, sliceNormal);
+    StageLayers::SelectLargestLayerContours(regions.backboneInput, closedRegions, sliceNormal);
     if (!tapered)
-        OffsetLayerContours(regions.materialBoundary, regions.backboneInput, sliceNormal,
-                            double(tipRadius));
+        StageLayers::OffsetLayerContours(regions.materialBoundary, regions.backboneInput,
+                                         sliceNormal, double(tipRadius));
     if (regions.backboneInput.empty() || (!tapered && regions.materialBoundary.empty()))
         throw std::runtime_error(FinishStageMessages::NoMaterialBoundary);
     return regions;
@@ -125,10 +127,12 @@ FinishRegions finishRegions(const SlicedContours& slices, const FinishStageSetti
 
 // The backbone alone for tapered cutters; for the others assembled with
 // the reachable contours. Returns the reachable contours' seconds.
-double assembleFinishLayers(MdsLayerSet& assembled, const FinishPath4d::Planner& planner,
+double assembleFinishLayers(StageLayers::MdsLayerSet& assembled,
+                            const FinishPath4d::Planner& planner,
                             const FinishPath4d::PlanningResult& backbone,
-                            const FinishRegions& regions, const SlicedContours& slices,
-                            const FinishStageSettings& settings, const PlanningFrame& frame)
+                            const FinishRegions& regions, const StageLayers::SlicedContours& slices,
+                            const StageLayers::FinishStageSettings& settings,
+                            const PlanningFrame& frame)
 {
     const ToolGeometry& tool = settings.finishTool;
     const glm::vec3 sliceNormal = slices.direction;
@@ -140,17 +144,17 @@ double assembleFinishLayers(MdsLayerSet& assembled, const FinishPath4d::Planner&
     const FinishPath4d::PlanningResult reachable =
         planner.ComputeReachableContours(regions.toolSafe, sliceNormal, &frame);
     const double reachableSeconds = FourAxis::SecondsSince(reachableStart);
-    MdsLayerSet backboneSet, reachableSet;
+    StageLayers::MdsLayerSet backboneSet, reachableSet;
     BuildFinishMdsLayerSet(backboneSet, backbone, sliceNormal, false);
     BuildFinishMdsLayerSet(reachableSet, reachable, sliceNormal, false);
-    AssembleMdsLayers(assembled, backboneSet, reachableSet, regions.materialBoundary,
-                      regions.toolSafe, sliceNormal, settings.atomicSpacing,
-                      float(0.5 * tool.tipDiameter), float(tool.overallLength));
+    StageLayers::AssembleMdsLayers(assembled, backboneSet, reachableSet, regions.materialBoundary,
+                                   regions.toolSafe, sliceNormal, settings.atomicSpacing,
+                                   float(0.5 * tool.tipDiameter), float(tool.overallLength));
     return reachableSeconds;
 }
 
-void cleanUpBridges(MdsLayerSet& assembled, const FinishRegions& regions,
-                    const FinishStageSettings& settings)
+void cleanUpBridges(StageLayers::MdsLayerSet& assembled, const FinishRegions& regions,
+                    const StageLayers::FinishStageSettings& settings)
 {
     const ToolGeometry& tool = settings.finishTool;
     const FinishBridgeCounts counts =
@@ -163,11 +167,11 @@ void cleanUpBridges(MdsLayerSet& assembled, const FinishRegions& regions,
     assembled.bridgesSkippedDirection = counts.skippedDirection;
 }
 
-void reportConnections(const MdsLayerSet& working, bool fastValidation)
+void reportConnections(const StageLayers::MdsLayerSet& working, bool fastValidation)
 {
     std::uint64_t reused = 0, dropped = 0, repaired = 0, stable = 0, bypassed = 0, direct = 0,
                   lifted = 0, retracts = 0;
-    for (const MdsLayer& layer : working.layers) {
+    for (const StageLayers::MdsLayer& layer : working.layers) {
         reused += layer.reusedChainEdges;
         dropped += layer.droppedContacts;
         repaired += layer.repairedContacts;
@@ -193,13 +197,13 @@ void reportConnections(const MdsLayerSet& working, bool fastValidation)
 }
 
 // Connections on a working copy, which then replaces the assembly.
-void connectFinishLayers(MdsLayerSet& assembled, const FinishRegions& regions,
-                         const FinishStageSettings& settings,
+void connectFinishLayers(StageLayers::MdsLayerSet& assembled, const FinishRegions& regions,
+                         const StageLayers::FinishStageSettings& settings,
                          const std::shared_ptr<ToolCollision::Mesh>& planningMesh)
 {
     const ToolGeometry& tool = settings.finishTool;
     const FourAxis::SteadyClock::time_point connectionStart = FourAxis::SteadyClock::now();
-    MdsLayerSet working = assembled;
+    StageLayers::MdsLayerSet working = assembled;
     working.poseCount = 0;
     const glm::vec3 centre = -(glm::transpose(working.rotation) * working.translation);
     FinishConnectionSettings connection;
@@ -226,8 +230,9 @@ void connectFinishLayers(MdsLayerSet& assembled, const FinishRegions& regions,
 
 // Writes the program, proven against `model`, and keeps the export's
 // figures in the assembly.
-void exportFinishProgram(MdsLayerSet& assembled, const std::filesystem::path& programPath,
-                         const FinishRegions& regions, const FinishStageSettings& settings,
+void exportFinishProgram(StageLayers::MdsLayerSet& assembled,
+                         const std::filesystem::path& programPath, const FinishRegions& regions,
+                         const StageLayers::FinishStageSettings& settings,
                          const std::shared_ptr<ToolCollision::Mesh>& planningMesh,
                          const std::shared_ptr<ToolCollision::Mesh>& model)
 {
@@ -269,9 +274,9 @@ void exportFinishProgram(MdsLayerSet& assembled, const std::filesystem::path& pr
 } // namespace
 
 FinishStageResult
-RunFinishStage(const SlicedContours& slices,
+RunFinishStage(const StageLayers::SlicedContours& slices,
                const std::vector<GeometryProcess::MeshSlicer::Triangle>& triangles,
-               const FinishStageSettings& settings, const PlanningFrame& frame,
+               const StageLayers::FinishStageSettings& settings, const PlanningFrame& frame,
                const std::filesystem::path& directory)
 {
     if (slices.layers.empty())
@@ -301,15 +306,16 @@ RunFinishStage(const SlicedContours& slices,
     reportBackbone(backbone);
     const double backboneSeconds = FourAxis::SecondsSince(backboneStart);
 
-    MdsLayerSet assembled;
+    StageLayers::MdsLayerSet assembled;
     const double reachableSeconds =
         assembleFinishLayers(assembled, planner, backbone, regions, slices, settings, frame);
 
     const FourAxis::SteadyClock::time_point checkStart = FourAxis::SteadyClock::now();
     if (!assembled.valid)
         throw std::runtime_error(FinishStageMessages::NoExportableToolpath);
-    const auto prepared = std::count_if(assembled.layers.begin(), assembled.layers.end(),
-                                        [](const MdsLayer& l) { return !l.segments.empty(); });
+    const auto prepared =
+        std::count_if(assembled.layers.begin(), assembled.layers.end(),
+                      [](const StageLayers::MdsLayer& l) { return !l.segments.empty(); });
     FourAxis::Report(FourAxis::ReportStream::Error,
                      fmt::format("Finish MDS assembly: prepared layers={}/{}\n", prepared,
                                  assembled.layers.size()));

@@ -15,7 +15,7 @@ namespace cpu_pathplan {
 struct FinishStageResult
 {
     std::filesystem::path programPath; // <directory>/finish_toolpath.gcode
-    MdsLayerSet assembly;              // the connected layers that were exported
+    StageLayers::MdsLayerSet assembly; // the connected layers that were exported
 };
 
 // Plans and writes the finishing program into directory (created only after
@@ -23,9 +23,9 @@ struct FinishStageResult
 // empty", "The closed MDS produced no valid material boundary" or "... no
 // exportable toolpath", and passes on the planners' and the export's errors.
 FinishStageResult
-RunFinishStage(const SlicedContours& slices,
+RunFinishStage(const StageLayers::SlicedContours& slices,
                const std::vector<GeometryProcess::MeshSlicer::Triangle>& triangles,
-               const FinishStageSettings& settings, const PlanningFrame& frame,
+               const StageLayers::FinishStageSettings& settings, const PlanningFrame& frame,
                const std::filesystem::path& directory);
 
 } // namespace cpu_pathplan

@@ -28,7 +28,7 @@ FinishExportHook SetFinishExportHook(FinishExportHook hook)
     return hook;
 }
 
-void RunFinishExportHook(MdsLayerSet& connected)
+void RunFinishExportHook(StageLayers::MdsLayerSet& connected)
 {
     FinishExportHook hook;
     {

@@ -10,12 +10,12 @@
 
 namespace cpu_pathplan {
 
-using FinishExportHook = std::function<void(MdsLayerSet& connected)>;
+using FinishExportHook = std::function<void(StageLayers::MdsLayerSet& connected)>;
 
 // Installs hook (an empty one removes it) and returns the one it replaces.
 FinishExportHook SetFinishExportHook(FinishExportHook hook);
 
 // Calls the installed hook, if any, on connected.
-void RunFinishExportHook(MdsLayerSet& connected);
+void RunFinishExportHook(StageLayers::MdsLayerSet& connected);
 
 } // namespace cpu_pathplan

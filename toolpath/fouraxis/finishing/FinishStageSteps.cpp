@@ -8,7 +8,8 @@
 namespace cpu_pathplan {
 
 FinishPath4d::PlannerParameters
-FinishStagePlannerParameters(const FinishStageSettings& settings, const glm::vec3& sliceNormal,
+FinishStagePlannerParameters(const StageLayers::FinishStageSettings& settings,
+                             const glm::vec3& sliceNormal,
                              const std::shared_ptr<ToolCollision::Mesh>& planningMesh)
 {
     const ToolGeometry& tool = settings.finishTool;
@@ -45,10 +46,11 @@ FinishStagePlannerParameters(const FinishStageSettings& settings, const glm::vec
     return p;
 }
 
-float FinishStageSafetyRadius(const MdsLayerSet& set, const LayerContours& toolSafe,
-                              const FinishStageSettings& settings,
+float FinishStageSafetyRadius(const StageLayers::MdsLayerSet& set,
+                              const StageLayers::LayerContours& toolSafe,
+                              const StageLayers::FinishStageSettings& settings,
                               const ToolCollision::Mesh* planningMesh, const glm::vec3& centre,
-                              const LayerFrame& frame)
+                              const StageLayers::LayerFrame& frame)
 {
     float envelope = 0.0f;
     const auto reach = [&](const glm::vec3& p) {
@@ -61,9 +63,9 @@ float FinishStageSafetyRadius(const MdsLayerSet& set, const LayerContours& toolS
             for (const std::vector<glm::vec3>& contour : entry.second)
                 for (const glm::vec3& p : contour)
                     reach(p);
-        for (const MdsLayer& layer : set.layers)
-            for (const std::vector<MdsPose>& segment : layer.segments)
-                for (const MdsPose& pose : segment)
+        for (const StageLayers::MdsLayer& layer : set.layers)
+            for (const std::vector<StageLayers::MdsPose>& segment : layer.segments)
+                for (const StageLayers::MdsPose& pose : segment)
                     reach(pose.position);
     }
     if (settings.fastValidation && planningMesh)

@@ -15,7 +15,8 @@ namespace cpu_pathplan {
 // The planner's record from the stage settings: the collision view of a
 // tapered flat end is a tapered ball, negative counts become 0.
 FinishPath4d::PlannerParameters
-FinishStagePlannerParameters(const FinishStageSettings& settings, const glm::vec3& sliceNormal,
+FinishStagePlannerParameters(const StageLayers::FinishStageSettings& settings,
+                             const glm::vec3& sliceNormal,
                              const std::shared_ptr<ToolCollision::Mesh>& planningMesh);
 
 // The radius of the cylinder the connections retract to: the largest reach
@@ -24,9 +25,10 @@ FinishStagePlannerParameters(const FinishStageSettings& settings, const glm::vec
 // planning model's reach plus half the shank in FAST validation, plus the
 // clearance (at least 0.1); 150 when nothing reaches out. Never inside the
 // stock's outer radius plus that clearance, where the stock is known.
-float FinishStageSafetyRadius(const MdsLayerSet& set, const LayerContours& toolSafe,
-                              const FinishStageSettings& settings,
+float FinishStageSafetyRadius(const StageLayers::MdsLayerSet& set,
+                              const StageLayers::LayerContours& toolSafe,
+                              const StageLayers::FinishStageSettings& settings,
                               const ToolCollision::Mesh* planningMesh, const glm::vec3& centre,
-                              const LayerFrame& frame);
+                              const StageLayers::LayerFrame& frame);
 
 } // namespace cpu_pathplan

@@ -63,11 +63,11 @@ BuildRestBoundaries(const Path4d::RoughingPlanningResult& planningInput, const R
     return results;
 }
 
-MiddleRestBoundaries BuildMiddleRestBoundaries(const cpu_pathplan::MdsLayerSet& boundaryA,
-                                               const cpu_pathplan::SlicedContours& slices,
+MiddleRestBoundaries BuildMiddleRestBoundaries(const StageLayers::MdsLayerSet& boundaryA,
+                                               const StageLayers::SlicedContours& slices,
                                                const PlanningFrame& frame,
-                                               const cpu_pathplan::FourAxisMesh& mesh,
-                                               const cpu_pathplan::MiddleStageSettings& settings)
+                                               const StageLayers::FourAxisMesh& mesh,
+                                               const StageLayers::MiddleStageSettings& settings)
 {
     const glm::mat3& r = frame.rotation;
     const glm::vec3& t = frame.translation;
@@ -91,7 +91,7 @@ MiddleRestBoundaries BuildMiddleRestBoundaries(const cpu_pathplan::MdsLayerSet& 
     if (boundaryA.layers.empty())
         throw std::runtime_error(MiddleStageMessages::NoUsableLayer);
 
-    for (const cpu_pathplan::MdsLayer& layer : boundaryA.layers) {
+    for (const StageLayers::MdsLayer& layer : boundaryA.layers) {
         if (layer.path.size() < 3)
             continue;
         const auto contours = slices.layers.find(layer.layerIndex);
@@ -115,7 +115,7 @@ MiddleRestBoundaries BuildMiddleRestBoundaries(const cpu_pathplan::MdsLayerSet& 
             if (!segments.empty())
                 entry.Contours.push_back(std::move(segments));
         }
-        for (const cpu_pathplan::MdsPose& pose : layer.path) {
+        for (const StageLayers::MdsPose& pose : layer.path) {
             Path4d::ToolPose p;
             p.Slice = layer.layerIndex;
             p.OffsetLevel = -1;

@@ -43,10 +43,10 @@ std::vector<RestBoundaryLayer>
 BuildRestBoundaries(const Path4d::RoughingPlanningResult& planningInput, const RestLoopMap& loops);
 
 // Throws std::runtime_error with the messages of MiddleStageMessages.
-MiddleRestBoundaries BuildMiddleRestBoundaries(const cpu_pathplan::MdsLayerSet& boundaryA,
-                                               const cpu_pathplan::SlicedContours& slices,
+MiddleRestBoundaries BuildMiddleRestBoundaries(const StageLayers::MdsLayerSet& boundaryA,
+                                               const StageLayers::SlicedContours& slices,
                                                const PlanningFrame& frame,
-                                               const cpu_pathplan::FourAxisMesh& mesh,
-                                               const cpu_pathplan::MiddleStageSettings& settings);
+                                               const StageLayers::FourAxisMesh& mesh,
+                                               const StageLayers::MiddleStageSettings& settings);
 
 } // namespace Path4d

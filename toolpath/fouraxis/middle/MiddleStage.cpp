@@ -29,34 +29,34 @@ namespace {
 
 // Steps 5 to 13: the middle tool's assembled, checked boundary A. Every
 // contour map and planner result it builds is released on return.
-cpu_pathplan::MdsLayerSet middleBoundaryA(const cpu_pathplan::SlicedContours& slices,
-                                          const cpu_pathplan::FinishStageSettings& finish,
-                                          const cpu_pathplan::MiddleStageSettings& middle)
+StageLayers::MdsLayerSet middleBoundaryA(const StageLayers::SlicedContours& slices,
+                                         const StageLayers::FinishStageSettings& finish,
+                                         const StageLayers::MiddleStageSettings& middle)
 {
     const ToolGeometry& tool = middle.middleTool;
     const float tipRadius = float(0.5 * tool.tipDiameter);
     const float toolLength = float(tool.overallLength);
     const glm::vec3 sliceNormal = slices.direction;
 
-    const cpu_pathplan::LayerContours safe =
+    const StageLayers::LayerContours safe =
         FourAxis::BuildToolSafeContours(slices.layers, slices.direction, tipRadius, slices.spacing);
-    cpu_pathplan::LayerContours largest, offset;
+    StageLayers::LayerContours largest, offset;
     {
-        const cpu_pathplan::LayerContours regions = cpu_pathplan::BuildClosedRegionContours(
-            safe, cpu_pathplan::MakeLayerFrame(sliceNormal), double(0.1f));
-        cpu_pathplan::SelectLargestLayerContours(largest, regions, sliceNormal);
+        const StageLayers::LayerContours regions = StageLayers::BuildClosedRegionContours(
+            safe, StageLayers::MakeLayerFrame(sliceNormal), double(0.1f));
+        StageLayers::SelectLargestLayerContours(largest, regions, sliceNormal);
     }
-    cpu_pathplan::OffsetLayerContours(offset, largest, sliceNormal, double(tipRadius));
+    StageLayers::OffsetLayerContours(offset, largest, sliceNormal, double(tipRadius));
 
     const FourAxis::Planner planner(MiddleContourPlannerParameters(slices, finish, middle));
-    cpu_pathplan::MdsLayerSet backbone, reachable;
+    StageLayers::MdsLayerSet backbone, reachable;
     BuildMdsLayerSet(backbone,
                      planner.ComputeClosedBackboneContours(largest, safe, slices.direction),
                      sliceNormal);
     BuildMdsLayerSet(reachable, planner.ComputeReachableContours(safe, slices.direction),
                      sliceNormal);
 
-    cpu_pathplan::MdsLayerSet boundaryA;
+    StageLayers::MdsLayerSet boundaryA;
     AssembleMdsLayers(boundaryA, backbone, reachable, offset, safe, sliceNormal,
                       finish.atomicSpacing, tipRadius, toolLength);
     CheckBoundaryA(boundaryA, slices);
@@ -76,13 +76,13 @@ MiddleStageResult ReportNoRestRegions(MiddleStageResult& working,
     return working;
 }
 
-MiddleStageResult RunMiddleStage(const cpu_pathplan::FourAxisMesh& mesh,
-                                 const cpu_pathplan::SlicedContours& slices,
-                                 const cpu_pathplan::FinishStageSettings& finish,
-                                 const cpu_pathplan::MiddleStageSettings& middle,
+MiddleStageResult RunMiddleStage(const StageLayers::FourAxisMesh& mesh,
+                                 const StageLayers::SlicedContours& slices,
+                                 const StageLayers::FinishStageSettings& finish,
+                                 const StageLayers::MiddleStageSettings& middle,
                                  const PlanningFrame& frame, const std::filesystem::path& directory)
 {
-    cpu_pathplan::ValidateMiddleStageSettings(middle);
+    StageLayers::ValidateMiddleStageSettings(middle);
     const FourAxis::SteadyClock::time_point start = FourAxis::SteadyClock::now();
     MiddleStageResult working;
     working.programPath = directory / "middle.gcode";
@@ -93,7 +93,7 @@ MiddleStageResult RunMiddleStage(const cpu_pathplan::FourAxisMesh& mesh,
 
     MiddleRestBoundaries rest;
     {
-        const cpu_pathplan::MdsLayerSet boundaryA = middleBoundaryA(slices, finish, middle);
+        const StageLayers::MdsLayerSet boundaryA = middleBoundaryA(slices, finish, middle);
         rest = BuildMiddleRestBoundaries(boundaryA, slices, frame, mesh, middle);
     }
     working.boundarySeconds = FourAxis::SecondsSince(start);

@@ -35,10 +35,10 @@ struct MiddleStageResult
 // MiddleStageMessages) for a boundary that cannot be used or a colliding
 // base path, and passes on the errors of the planners, the connector and
 // the writer.
-MiddleStageResult RunMiddleStage(const cpu_pathplan::FourAxisMesh& mesh,
-                                 const cpu_pathplan::SlicedContours& slices,
-                                 const cpu_pathplan::FinishStageSettings& finish,
-                                 const cpu_pathplan::MiddleStageSettings& middle,
+MiddleStageResult RunMiddleStage(const StageLayers::FourAxisMesh& mesh,
+                                 const StageLayers::SlicedContours& slices,
+                                 const StageLayers::FinishStageSettings& finish,
+                                 const StageLayers::MiddleStageSettings& middle,
                                  const PlanningFrame& frame,
                                  const std::filesystem::path& directory);
 

@@ -12,9 +12,9 @@
 namespace Path4d {
 
 FourAxis::PlannerParameters
-MiddleContourPlannerParameters(const cpu_pathplan::SlicedContours& slices,
-                               const cpu_pathplan::FinishStageSettings& finish,
-                               const cpu_pathplan::MiddleStageSettings& middle)
+MiddleContourPlannerParameters(const StageLayers::SlicedContours& slices,
+                               const StageLayers::FinishStageSettings& finish,
+                               const StageLayers::MiddleStageSettings& middle)
 {
     const ToolGeometry& tool = middle.middleTool;
     FourAxis::PlannerParameters p;
@@ -45,7 +45,7 @@ MiddleContourPlannerParameters(const cpu_pathplan::SlicedContours& slices,
 }
 
 Path4d::RestPlannerParameters
-MiddleRestPlannerParameters(const cpu_pathplan::MiddleStageSettings& middle)
+MiddleRestPlannerParameters(const StageLayers::MiddleStageSettings& middle)
 {
     const ToolGeometry& tool = middle.middleTool;
     const float tipRadius = float(0.5 * tool.tipDiameter);
@@ -80,13 +80,12 @@ MiddleRestPlannerParameters(const cpu_pathplan::MiddleStageSettings& middle)
     return p;
 }
 
-void CheckBoundaryA(cpu_pathplan::MdsLayerSet& boundaryA,
-                    const cpu_pathplan::SlicedContours& slices)
+void CheckBoundaryA(StageLayers::MdsLayerSet& boundaryA, const StageLayers::SlicedContours& slices)
 {
     if (!boundaryA.valid || boundaryA.poseCount == 0)
         throw std::runtime_error(MiddleStageMessages::BoundaryAEmpty);
     const glm::vec3& normal = slices.direction;
-    for (cpu_pathplan::MdsLayer& layer : boundaryA.layers) {
+    for (StageLayers::MdsLayer& layer : boundaryA.layers) {
         if (layer.path.empty())
             continue;
         const auto slice = slices.layers.find(layer.layerIndex);
@@ -94,7 +93,7 @@ void CheckBoundaryA(cpu_pathplan::MdsLayerSet& boundaryA,
             throw std::runtime_error(
                 fmt::format(MiddleStageMessages::BoundaryLayerWithoutSlice, layer.layerIndex));
         const float height = glm::dot(normal, slice->second.front().front());
-        for (cpu_pathplan::MdsPose& pose : layer.path)
+        for (StageLayers::MdsPose& pose : layer.path)
             pose.position += (height - glm::dot(normal, pose.position)) * normal;
         layer.height = height;
         const glm::vec3 gap = layer.path.back().position - layer.path.front().position;
@@ -125,7 +124,7 @@ void CheckMiddleSelection(const Path4d::ThreeSliceSelection& selection)
                         selection.UnsafeOffsetPoseCount, selection.BridgeSafety.size()));
 }
 
-Path4d::TriangleMesh MeshInPlanningFrame(const cpu_pathplan::FourAxisMesh& mesh,
+Path4d::TriangleMesh MeshInPlanningFrame(const StageLayers::FourAxisMesh& mesh,
                                          const PlanningFrame& frame)
 {
     const auto place = [&frame](const glm::vec3& p) {

@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-using namespace cpu_pathplan;
+using namespace StageLayers;
 
 namespace {
 

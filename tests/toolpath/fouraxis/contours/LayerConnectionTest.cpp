@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-using namespace cpu_pathplan;
+using namespace StageLayers;
 namespace shapes = brenwick::test::fouraxis;
 
 namespace {

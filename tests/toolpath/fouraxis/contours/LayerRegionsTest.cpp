@@ -8,7 +8,7 @@
 #include <limits>
 #include <random>
 
-using namespace cpu_pathplan;
+using namespace StageLayers;
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <limits>
 
-using namespace cpu_pathplan;
+using namespace StageLayers;
 
 namespace {
 

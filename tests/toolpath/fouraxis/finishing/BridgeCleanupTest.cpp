@@ -9,7 +9,7 @@
 namespace {
 
 using Polygon = std::vector<glm::vec2>;
-using cpu_pathplan::RegionBridge;
+using StageLayers::RegionBridge;
 
 Polygon box(float x0, float y0, float x1, float y1)
 {
@@ -64,7 +64,7 @@ struct Cleanup
         cpu_pathplan::CleanUpArtificialBridge(inputs, 0, result);
         return result;
     }
-    cpu_pathplan::MdsLayer layer;
+    StageLayers::MdsLayer layer;
     cpu_pathplan::LayerObstacleLookup lookup;
     float minimumRun = 0.25f;
 };
@@ -129,11 +129,11 @@ TEST(BridgeCleanup, AcceptedRunsArePosesAlongTheBridge)
     const cpu_pathplan::BridgeCleanupResult up = open.judge(bridgeOf({-5, 0}, {5, 0}));
     ASSERT_EQ(up.status, cpu_pathplan::kBridgeAccepted);
     ASSERT_EQ(up.runs.size(), 1u);
-    const std::vector<cpu_pathplan::MdsPose>& run = up.runs[0];
+    const std::vector<StageLayers::MdsPose>& run = up.runs[0];
     ASSERT_EQ(run.size(), 73u); // 9 mm between the pulled-in ends, 0.125 apart
     EXPECT_EQ(run.front().position, glm::vec3(-4.5f, 0, 7));
     EXPECT_EQ(run.back().position, glm::vec3(4.5f, 0, 7));
-    for (const cpu_pathplan::MdsPose& pose : run) {
+    for (const StageLayers::MdsPose& pose : run) {
         EXPECT_NEAR(pose.toolDirection.x, 0.0f, 1e-6f);
         EXPECT_NEAR(pose.toolDirection.y, 1.0f, 1e-6f);
         EXPECT_EQ(pose.adjusted, 1);
@@ -149,9 +149,9 @@ TEST(BridgeCleanup, AcceptedRunsArePosesAlongTheBridge)
 
 TEST(BridgeCleanup, TallyCountsEachBridgeOnceAndAddsAcceptedRuns)
 {
-    cpu_pathplan::MdsLayer layer;
-    layer.segments = {{cpu_pathplan::MdsPose(), cpu_pathplan::MdsPose()},
-                      {cpu_pathplan::MdsPose(), cpu_pathplan::MdsPose()}};
+    StageLayers::MdsLayer layer;
+    layer.segments = {{StageLayers::MdsPose(), StageLayers::MdsPose()},
+                      {StageLayers::MdsPose(), StageLayers::MdsPose()}};
     layer.segmentContours = {5}; // shorter than the segments
     const auto result = [&layer](std::int32_t status, glm::vec2 a, glm::vec2 b, int layerIndex = 3,
                                  std::size_t poses = 0) {
@@ -162,7 +162,7 @@ TEST(BridgeCleanup, TallyCountsEachBridgeOnceAndAddsAcceptedRuns)
         r.to = b;
         r.layer = status == cpu_pathplan::kBridgeNoObstacles ? nullptr : &layer;
         if (poses)
-            r.runs = {std::vector<cpu_pathplan::MdsPose>(poses)};
+            r.runs = {std::vector<StageLayers::MdsPose>(poses)};
         return r;
     };
     const std::vector<cpu_pathplan::BridgeCleanupResult> results = {
@@ -189,14 +189,14 @@ TEST(BridgeCleanup, TallyCountsEachBridgeOnceAndAddsAcceptedRuns)
 
 TEST(BridgeCleanup, TheStageStepCleansTheAssembledLayers)
 {
-    cpu_pathplan::MdsLayerSet set;
+    StageLayers::MdsLayerSet set;
     set.valid = true;
     set.sliceNormal = {0, 0, 1};
     set.translation = {0, 20, 0}; // the rotary axis at pipeline y = -20
-    cpu_pathplan::MdsLayer layer;
+    StageLayers::MdsLayer layer;
     layer.layerIndex = 3;
     set.layers = {layer};
-    const cpu_pathplan::LayerFrame frame = cpu_pathplan::MakeLayerFrame(set.sliceNormal);
+    const StageLayers::LayerFrame frame = StageLayers::MakeLayerFrame(set.sliceNormal);
     const auto contour = [&frame](float x0, float y0, float x1, float y1) {
         std::vector<glm::vec3> c;
         for (const glm::vec2& p : box(x0, y0, x1, y1))

@@ -27,12 +27,12 @@ using exportRouteShapes::ReportCapture;
 
 // A closed ring of cutting poses at radius r and height z, pointing away from
 // the axis, every 10 degrees from startDegrees.
-std::vector<cpu_pathplan::MdsPose> ringPath(float r, float z, float startDegrees = 0.0f)
+std::vector<StageLayers::MdsPose> ringPath(float r, float z, float startDegrees = 0.0f)
 {
-    std::vector<cpu_pathplan::MdsPose> path;
+    std::vector<StageLayers::MdsPose> path;
     for (int k = 0; k <= 36; ++k) {
         const float a = (startDegrees + 10.0f * float(k % 36)) * Math::kRadPerDegF;
-        cpu_pathplan::MdsPose pose;
+        StageLayers::MdsPose pose;
         pose.position = {r * std::cos(a), r * std::sin(a), z};
         pose.toolDirection = {std::cos(a), std::sin(a), 0.0f};
         path.push_back(pose);
@@ -51,12 +51,12 @@ std::vector<glm::vec3> contourCircle(float r, float z)
 }
 
 // Pipeline coordinates equal to the planning frame: slices across z.
-cpu_pathplan::MdsLayerSet ringSet(int layers, float firstZ = 20.0f, float step = 1.0f)
+StageLayers::MdsLayerSet ringSet(int layers, float firstZ = 20.0f, float step = 1.0f)
 {
-    cpu_pathplan::MdsLayerSet set;
+    StageLayers::MdsLayerSet set;
     set.valid = true;
     for (int i = 0; i < layers; ++i) {
-        cpu_pathplan::MdsLayer layer;
+        StageLayers::MdsLayer layer;
         layer.layerIndex = i;
         layer.path = ringPath(23.0f, firstZ + step * float(i));
         set.layers.push_back(layer);
@@ -64,7 +64,7 @@ cpu_pathplan::MdsLayerSet ringSet(int layers, float firstZ = 20.0f, float step =
     return set;
 }
 
-std::string exportFailure(const cpu_pathplan::MdsLayerSet& set,
+std::string exportFailure(const StageLayers::MdsLayerSet& set,
                           const cpu_pathplan::FinishExportSettings& settings,
                           const ToolGeometry& tool = exportRouteShapes::sixMillimetreBall())
 {
@@ -96,12 +96,12 @@ cpu_pathplan::FinishExportSettings modelledExport()
 
 TEST(FinishExport, SettingsAndResultAreCheckedBeforeAnythingIsWritten)
 {
-    const cpu_pathplan::MdsLayerSet set = ringSet(2);
-    cpu_pathplan::MdsLayerSet unfinished = set;
+    const StageLayers::MdsLayerSet set = ringSet(2);
+    StageLayers::MdsLayerSet unfinished = set;
     unfinished.valid = false;
     EXPECT_EQ(exportFailure(unfinished, {}), "The current MDS result is not complete");
-    cpu_pathplan::MdsLayerSet empty = set;
-    for (cpu_pathplan::MdsLayer& layer : empty.layers)
+    StageLayers::MdsLayerSet empty = set;
+    for (StageLayers::MdsLayer& layer : empty.layers)
         layer.path.clear();
     EXPECT_EQ(exportFailure(empty, modelledExport()),
               "The displayed result has no exportable combined MDS tool positions");
@@ -157,7 +157,7 @@ TEST(FinishExport, SettingsAndResultAreCheckedBeforeAnythingIsWritten)
 // the planning model alone places the tool as the validation model does.
 TEST(FinishWithoutModel, ExportIsRefusedOrPlacedFromThePlanningModel)
 {
-    const cpu_pathplan::MdsLayerSet set = ringSet(2);
+    const StageLayers::MdsLayerSet set = ringSet(2);
     EXPECT_EQ(exportFailure(set, {}), "A finishing program needs a model to place the tool.");
 
     cpu_pathplan::FinishExportSettings planning;
@@ -201,7 +201,7 @@ struct AssembledRoute
     std::vector<std::string> entryLines;
 };
 
-AssembledRoute assemble(const cpu_pathplan::MdsLayerSet& set,
+AssembledRoute assemble(const StageLayers::MdsLayerSet& set,
                         const cpu_pathplan::FinishExportSettings& settings)
 {
     const ReportCapture capture;
@@ -240,7 +240,7 @@ TEST(FinishExport, ASingleLayerIsApproachedCutAndLeft)
 
 TEST(FinishExport, FullRetractsGoRoundTheCylinderInPiecesOfAtMost2mm)
 {
-    cpu_pathplan::MdsLayerSet set = ringSet(2);
+    StageLayers::MdsLayerSet set = ringSet(2);
     set.layers[1].path = ringPath(23.0f, 21.0f, 90.0f); // enters 90 degrees further on
     // With contours for layer 0 only the short retract is not tried.
     const LayerContourMap contours = {{0, {contourCircle(20, 20)}}};
@@ -271,7 +271,7 @@ TEST(FinishExport, FullRetractsGoRoundTheCylinderInPiecesOfAtMost2mm)
 // round the cylinder and the final exit stay a clearance outside it.
 TEST(RetractCylinderRadius, RapidsOverTheCylinderRunOutsideTheStock)
 {
-    cpu_pathplan::MdsLayerSet set = ringSet(2);
+    StageLayers::MdsLayerSet set = ringSet(2);
     set.layers[1].path = ringPath(23.0f, 21.0f, 90.0f);
     const LayerContourMap contours = {{0, {contourCircle(20, 20)}}};
     cpu_pathplan::FinishExportSettings settings;
@@ -305,7 +305,7 @@ TEST(RetractCylinderRadius, RapidsOverTheCylinderRunOutsideTheStock)
 // on the cylinder stay.
 TEST(RetractCylinderRadius, FullRetractLegsNotProvenClearAreFed)
 {
-    cpu_pathplan::MdsLayerSet set = ringSet(2);
+    StageLayers::MdsLayerSet set = ringSet(2);
     set.layers[1].path = ringPath(23.0f, 21.0f, 90.0f);
     const LayerContourMap contours = {{0, {contourCircle(20, 20)}}};
     for (const float allowance : {0.5f, 3.5f}) {
@@ -327,7 +327,7 @@ TEST(RetractCylinderRadius, FullRetractLegsNotProvenClearAreFed)
 
 TEST(FinishExport, ShortRetractsLiftOnlyAsFarAsTheContoursAsk)
 {
-    const cpu_pathplan::MdsLayerSet set = ringSet(2);
+    const StageLayers::MdsLayerSet set = ringSet(2);
     const LayerContourMap contours = {{0, {contourCircle(20, 20)}}, {1, {contourCircle(20, 21)}}};
     cpu_pathplan::FinishExportSettings settings;
     settings.layerContours = &contours;
@@ -363,7 +363,7 @@ TEST(FinishExport, LayerChangesAreFedWhereTheyMeetTheNextLayersStock)
     };
     for (const Case& c :
          {Case{"short", &both, true, 0.0f}, Case{"full", &firstOnly, false, 90.0f}}) {
-        cpu_pathplan::MdsLayerSet set = ringSet(2);
+        StageLayers::MdsLayerSet set = ringSet(2);
         set.layers[1].path = ringPath(23.0f, 21.0f, c.entryDegrees);
         const glm::vec3 start = set.layers[1].path.front().position;
         cpu_pathplan::FinishExportSettings settings;
@@ -419,7 +419,7 @@ TEST(FinishExport, ClosedLayersAreEnteredAtTheBestCandidate)
 
     // The second ring starts 90 degrees on: it is rotated to start above the
     // end of the first.
-    cpu_pathplan::MdsLayerSet turned = ringSet(2);
+    StageLayers::MdsLayerSet turned = ringSet(2);
     turned.layers[1].path = ringPath(23.0f, 21.0f, 90.0f);
     const AssembledRoute rotated = assemble(turned, settings);
     EXPECT_EQ(rotated.route.directLayerLinks, 1u);
@@ -448,7 +448,7 @@ TEST(FinishExport, ProgramOfThreeRingsIsWrittenWithItsFigures)
     QTemporaryDir dir;
     const std::filesystem::path path =
         std::filesystem::path(dir.path().toStdString()) / "finish" / "finish_toolpath.gcode";
-    cpu_pathplan::MdsLayerSet set = ringSet(3);
+    StageLayers::MdsLayerSet set = ringSet(3);
     set.bridgeCandidates = 4;
     set.bridgesAccepted = 1;
     cpu_pathplan::FinishExportSettings settings;

@@ -43,8 +43,8 @@ struct StageJob
 
     Triangles triangles;
     PlanningFrame frame;
-    cpu_pathplan::SlicedContours slices;
-    cpu_pathplan::FinishStageSettings settings;
+    StageLayers::SlicedContours slices;
+    StageLayers::FinishStageSettings settings;
 };
 
 } // namespace brenwick::test::fouraxis

@@ -358,10 +358,10 @@ TEST(FinishingJobRoadFailures, AGougingLayerFailsTheJobForEveryCutterKind)
         // stand a tip radius off it: lowering them cannot take it back.
         const float depth = 0.5f * cutter.tip + 0.5f;
         const cpu_pathplan::FinishExportHook previous =
-            cpu_pathplan::SetFinishExportHook([depth](cpu_pathplan::MdsLayerSet& set) {
+            cpu_pathplan::SetFinishExportHook([depth](StageLayers::MdsLayerSet& set) {
                 // The first layer with a path from the middle on.
                 for (std::size_t i = set.layers.size() / 2; i < set.layers.size(); ++i) {
-                    for (cpu_pathplan::MdsPose& pose : set.layers[i].path)
+                    for (StageLayers::MdsPose& pose : set.layers[i].path)
                         pose.position -= depth * pose.toolDirection;
                     if (!set.layers[i].path.empty())
                         break;

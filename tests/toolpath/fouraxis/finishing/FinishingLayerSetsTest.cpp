@@ -41,7 +41,7 @@ FinishPath4d::PlanningResult oneSegment(float angleDegrees, std::vector<int> bin
     return result;
 }
 
-float directionDegrees(const cpu_pathplan::MdsLayerSet& set)
+float directionDegrees(const StageLayers::MdsLayerSet& set)
 {
     const glm::vec3 d = set.layers.at(0).segments.at(0).at(0).toolDirection;
     float a = std::atan2(d.y, d.x) / Math::kRadPerDegF;
@@ -66,7 +66,7 @@ TEST(FinishingLayerSets, SnappedDirectionsTakeTheNearestAllowedBin)
         {7.4f, {1, 2}, false, 7.4f},   // without snapping
     };
     for (const Case& c : cases) {
-        cpu_pathplan::MdsLayerSet set;
+        StageLayers::MdsLayerSet set;
         cpu_pathplan::BuildFinishMdsLayerSet(set, oneSegment(c.desired, c.bins), {0, 0, 1}, c.snap);
         EXPECT_NEAR(directionDegrees(set), c.expected, 1e-3f) << c.desired;
     }
@@ -83,11 +83,11 @@ TEST(FinishingLayerSets, VerificationFlagsSetAdjustedAndTheSegmentFlag)
     for (const Case& c : {Case{false, false, false, 1, false}, Case{true, false, false, 1, false},
                           Case{false, true, false, 0, false}, Case{true, false, true, 1, true},
                           Case{false, true, true, 0, true}, Case{false, false, true, 1, false}}) {
-        cpu_pathplan::MdsLayerSet set;
+        StageLayers::MdsLayerSet set;
         cpu_pathplan::BuildFinishMdsLayerSet(set, oneSegment(0.0f, {0}, c.mesh, c.fast), {0, 0, 1},
                                              c.snap);
         ASSERT_EQ(set.layers.size(), 1u);
-        const cpu_pathplan::MdsLayer& layer = set.layers[0];
+        const StageLayers::MdsLayer& layer = set.layers[0];
         EXPECT_EQ(layer.layerIndex, 4);
         EXPECT_TRUE(set.valid);
         EXPECT_EQ(set.poseCount, 0u);
@@ -116,7 +116,7 @@ TEST(FinishingLayerSets, TaperedAssemblyShiftsOnlyATaperedBallsToolPoints)
     for (const Case& c : {Case{2, 2.0, true}, Case{3, 2.0, false}, Case{2, 0.0, false}}) {
         tool.kind = c.kind;
         tool.tipDiameter = c.tip;
-        cpu_pathplan::MdsLayerSet set;
+        StageLayers::MdsLayerSet set;
         cpu_pathplan::AssembleTaperedFinishLayerSet(set, oneSegment(88.0f, {18}), {0, 0, 1}, tool);
         EXPECT_TRUE(set.valid);
         EXPECT_EQ(set.poseCount, 2u);
@@ -129,7 +129,7 @@ TEST(FinishingLayerSets, TaperedAssemblyShiftsOnlyATaperedBallsToolPoints)
     // Segments that all stop before their second pose leave nothing to export.
     FinishPath4d::PlanningResult shortOnes = oneSegment(0.0f, {0});
     shortOnes.layer_segments[0][0].atoms = {2, -1, 0};
-    cpu_pathplan::MdsLayerSet set;
+    StageLayers::MdsLayerSet set;
     cpu_pathplan::AssembleTaperedFinishLayerSet(set, shortOnes, {0, 0, 1}, tool);
     EXPECT_FALSE(set.valid);
     EXPECT_EQ(set.poseCount, 0u);

@@ -32,12 +32,12 @@ TEST(FinishingStageRoad, AGougingLayerFailsTheExportForEveryCutterKind)
         job.settings.finishTool = stageTool(kind);
         std::int32_t pushed = -1;
         const cpu_pathplan::FinishExportHook previous =
-            cpu_pathplan::SetFinishExportHook([&pushed, kind](cpu_pathplan::MdsLayerSet& set) {
-                cpu_pathplan::MdsLayer& layer = set.layers[set.layers.size() / 2];
+            cpu_pathplan::SetFinishExportHook([&pushed, kind](StageLayers::MdsLayerSet& set) {
+                StageLayers::MdsLayer& layer = set.layers[set.layers.size() / 2];
                 pushed = layer.layerIndex;
                 // The paths run a tip radius off the surface: 0.5 mm below it.
                 const float depth = 0.5f * float(stageTool(kind).tipDiameter) + 0.5f;
-                for (cpu_pathplan::MdsPose& pose : layer.path)
+                for (StageLayers::MdsPose& pose : layer.path)
                     pose.position -= depth * pose.toolDirection;
             });
         QTemporaryDir dir;

@@ -50,7 +50,7 @@ TEST(FinishingStage, EmptySlicesFailBeforeAnyWork)
 
 TEST(FinishingStage, PlannerSettingsFollowTheStageSettings)
 {
-    cpu_pathplan::FinishStageSettings settings;
+    StageLayers::FinishStageSettings settings;
     settings.finishTool = stageTool(3);
     settings.minMdsSegmentAtoms = -4;
     settings.plannerTuningCount = -1;
@@ -81,15 +81,15 @@ TEST(FinishingStage, PlannerSettingsFollowTheStageSettings)
 
 TEST(FinishingStage, SafetyRadiusOfTheConnections)
 {
-    cpu_pathplan::MdsLayerSet set;
-    cpu_pathplan::MdsLayer layer;
-    cpu_pathplan::MdsPose pose;
+    StageLayers::MdsLayerSet set;
+    StageLayers::MdsLayer layer;
+    StageLayers::MdsPose pose;
     pose.position = {0, 12, 5};
     layer.segments = {{pose, pose}};
     set.layers = {layer};
     const LayerContourMap toolSafe = {{0, {{{0, 20, 0}, {0, 0, 19.5f}, {0, -10, 0}}}}};
-    const cpu_pathplan::LayerFrame frame = cpu_pathplan::MakeLayerFrame({1, 0, 0});
-    cpu_pathplan::FinishStageSettings settings;
+    const StageLayers::LayerFrame frame = StageLayers::MakeLayerFrame({1, 0, 0});
+    StageLayers::FinishStageSettings settings;
     settings.fastValidation = false;
     settings.dynamicSafetyRadius = false;
     EXPECT_FLOAT_EQ(cpu_pathplan::FinishStageSafetyRadius(set, toolSafe, settings, nullptr,
@@ -186,9 +186,9 @@ TEST(FinishingStage, CutterKindsPlanAndWriteAProvenProgram)
                   !tapered)
             << c.kind;
 
-        const cpu_pathplan::MdsLayerSet& assembly = run.result.assembly;
+        const StageLayers::MdsLayerSet& assembly = run.result.assembly;
         std::uint64_t poses = 0;
-        for (const cpu_pathplan::MdsLayer& layer : assembly.layers)
+        for (const StageLayers::MdsLayer& layer : assembly.layers)
             for (const auto& segment : layer.segments)
                 poses += segment.size();
         EXPECT_EQ(assembly.poseCount, poses);

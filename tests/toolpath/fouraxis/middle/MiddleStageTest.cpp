@@ -26,7 +26,7 @@
 
 namespace {
 
-using namespace cpu_pathplan;
+using namespace StageLayers;
 namespace stageShapes = brenwick::test::fouraxis;
 
 ToolGeometry flatTool(double diameter, double length)

@@ -17,7 +17,7 @@
 
 namespace {
 
-using namespace cpu_pathplan;
+using namespace StageLayers;
 
 // A layer whose closed path runs through the points at height z, the tool
 // pointing away from the axis.

@@ -10,6 +10,7 @@
 #include <vector>
 
 using namespace cpu_pathplan;
+using namespace StageLayers;
 
 namespace {
 

@@ -483,7 +483,7 @@ TEST_F(FourAxisJob, EachSectionIsCheckedWithTheToolOfItsOwnStage)
         Path4d::GetGeneratedGCode("", {1, 3}, gcode, error);
         ADD_FAILURE() << "the handoff onto the 6 mm cutter's stage was accepted";
     } catch (const std::runtime_error& e) {
-        EXPECT_STREQ(e.what(), cpu_pathplan::messages::kHandoffRefused);
+        EXPECT_STREQ(e.what(), StageLayers::messages::kHandoffRefused);
     }
     EXPECT_TRUE(gcode.empty());
 

@@ -16,6 +16,7 @@
 #include <string>
 
 using namespace cpu_pathplan;
+using namespace StageLayers;
 namespace shapes = brenwick::test::fouraxis;
 
 namespace {
