@@ -1,12 +1,14 @@
-// A 2D vector scheme generated on the real Design page over the real 3D
-// workspace, made without a view, with the real path generator (the
-// machine-limits gate asks for an open workspace, which a stand-in is not):
-// a drawn plate whose inner outline is pocketed and whose outer one is cut
-// free with tabs, each with its own flat end. Generate Path is pressed by
-// mouse on the last scheme page after walking there with Next; a pocket
-// cutter faster than the machine fails the run at its item and leaves
-// nothing, a fitting one gives both operations with their toolpaths and
-// tabs and turns the project custom.
+// A 2D vector scheme generated on the real Design page over the workspace
+// its own 3D view makes, as in the program, with the real path generator
+// (the machine-limits gate asks for an open workspace, which a stand-in is
+// not). No workspace of the test's own: the page's pulse fades render the
+// page's children, which starts even a hidden view, whose workspace then
+// takes the bound scene from the test's. A drawn plate whose inner outline
+// is pocketed and whose outer one is cut free with tabs, each with its own
+// flat end. Generate Path is pressed by mouse on the last scheme page after
+// walking there with Next; a pocket cutter faster than the machine fails
+// the run at its item and leaves nothing, a fitting one gives both
+// operations with their toolpaths and tabs and turns the project custom.
 #include "model/Contour2DPath.h"
 #include "model/Coordinates.h"
 #include "model/Graphics.h"
@@ -19,12 +21,12 @@
 #include "scene/Scene.h"
 #include "tests/support/FacadeReset.h"
 #include "tests/support/ModalScript.h"
+#include "tests/support/WaitFor.h"
 #include "ui/design/CutterPathDesignArea.h"
 #include "ui/schemes/SchemeStepWidget.h"
 #include "ui/view3d/MainWidget.h"
 #include "workspace/Application.h"
 
-#include <QApplication>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStandardPaths>
@@ -69,18 +71,16 @@ protected:
         QStandardPaths::setTestModeEnabled(true);
         resetFacadeState();
         ProjectManager::getInstance().resetProjectInfo();
-        workspace = std::make_unique<Application>(800, 600);
         page = std::make_unique<CutterPathDesignArea>(1.0f);
         boxes = std::make_unique<ModalScript>();
         schemePages = page->findChild<QStackedWidget*>("stackedWidgetScheme");
         next = page->findChild<QPushButton*>("btnTxtMainNext");
         ASSERT_TRUE(schemePages && next);
-        // Shown without its 3D view, so no GL context is made and the
-        // workspace made here stays the bound one.
-        page->mainWidget()->hide();
         page->resize(1200, 800);
         page->show();
-        QApplication::processEvents();
+        ASSERT_TRUE(testwait::pumpUntil("the view's workspace",
+                                        [&] { return page->mainWidget()->application(); }));
+        workspace = page->mainWidget()->application();
     }
 
     void TearDown() override
@@ -89,7 +89,7 @@ protected:
         page->closeProject();
         boxes.reset();
         page.reset();
-        workspace.reset();
+        workspace = nullptr;
         resetFacadeState();
         ProjectManager::getInstance().resetProjectInfo();
         QStandardPaths::setTestModeEnabled(false);
@@ -148,7 +148,7 @@ protected:
 
     QTemporaryDir home;
     QByteArray previousHome;
-    std::unique_ptr<Application> workspace;
+    Application* workspace = nullptr; // the view's
     std::unique_ptr<CutterPathDesignArea> page;
     std::unique_ptr<ModalScript> boxes;
     QStackedWidget* schemePages = nullptr;
