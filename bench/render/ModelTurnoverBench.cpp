@@ -7,10 +7,11 @@
 // stands in for it. Beside it, the peer makes its models in the view's own
 // context, whose frames give back what it was left. Drawn on whatever OpenGL
 // the display offers (llvmpipe under Xvfb); its own main prints the resident
-// memory after the ten and what each row grew it by. The compositing row
-// keeps its last model until the next upload there (the next project's), so
-// it stays about one model above the view's row; each project it kept would
-// add another 30 MB.
+// memory after the ten and what each row kept: the allocator's own count of
+// the bytes it has handed out, after the row against before it. The
+// compositing row keeps its last model until the next upload there (the
+// next project's), some 19 MB of the driver's; each project it kept would
+// add as much again, and the view's row keeps nothing.
 #include "bench/support/BenchConsole.h"
 #include "bench/support/PeakMemory.h"
 #include "bench/support/RenderBenchMain.h"
@@ -164,7 +165,18 @@ double trimmedResident()
     malloc_trim(0);
     return benchsupport::statusMegabytes("VmRSS:");
 }
-std::map<std::string, double> residentAfter, grownBy;
+
+// What the allocator has handed out and not had back, in its own count:
+// the program's blocks and the driver's (llvmpipe keeps each buffer's
+// contents in the process's heap). Unlike the resident size it moves with
+// no page the kernel lends or takes back, so what a row keeps is this
+// count's change over the row, to the byte.
+double heldMegabytes()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+}
+std::map<std::string, double> residentAfter, keptBy;
 
 void tenProjectsMadeIn(benchmark::State& state, bool inTheView, const std::string& row)
 {
@@ -173,11 +185,11 @@ void tenProjectsMadeIn(benchmark::State& state, bool inTheView, const std::strin
         return;
     }
     OffscreenContext& maker = inTheView ? window->view : window->compositing;
-    const double before = trimmedResident();
+    const double before = heldMegabytes();
     for (auto _ : state)
         window->tenProjects(maker);
+    keptBy[row] = heldMegabytes() - before;
     residentAfter[row] = trimmedResident();
-    grownBy[row] = residentAfter[row] - before;
     state.counters["resident_MB"] = residentAfter[row];
 }
 
@@ -205,14 +217,18 @@ int main(int argc, char** argv)
             shown.tenProjects(shown.view);
         BenchConsoleReporter reporter;
         runRowsOn(window, shown, reporter);
-        for (const char* row : {"view", "compositing"})
-            if (residentAfter.count(row))
-                std::printf("models made in the %-12s resident after %d projects: %7.1f MB, "
-                            "grown by %6.1f MB\n",
-                            row, kProjects, residentAfter[row], grownBy[row]);
-        if (grownBy.count("view") && grownBy.count("compositing"))
-            std::printf("compositing - view: %.1f MB kept over %d projects\n",
-                        grownBy["compositing"] - grownBy["view"], kProjects);
+        for (const char* row : {"view", "compositing"}) {
+            if (!residentAfter.count(row))
+                continue;
+            std::printf("models made in the %-12s resident after %d projects: %7.1f MB, ", row,
+                        kProjects, residentAfter[row]);
+            // A row that frees more than it makes has kept nothing: what it
+            // gave back is said as such, never as a negative keep.
+            if (keptBy[row] >= 0.0)
+                std::printf("kept %6.1f MB\n", keptBy[row]);
+            else
+                std::printf("kept nothing, gave back %.1f MB\n", -keptBy[row]);
+        }
         return 0;
     });
 }
