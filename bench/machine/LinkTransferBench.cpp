@@ -378,10 +378,13 @@ int main(int argc, char** argv)
     if (ours != g_cpu.end() && bare != g_cpu.end())
         addSummaryRow("50 MB block upload, the program's processor time vs a bare client's",
                       ours->second.uploader() * 1e3, bare->second.uploader() * 1e3);
-    if (engine != ms.end() && handed != ms.end())
-        std::printf("the same engine driven from another thread: %.0f ms, the hand-overs "
-                    "between threads %.0f ms of it\n",
-                    handed->second, handed->second - engine->second);
+    // What the hand-overs cost, as the ratio of the two measured wall
+    // times: their difference, like engine less floor above, swings below
+    // zero on a busy machine.
+    if (engine != ms.end() && handed != ms.end() && engine->second > 0.0)
+        std::printf("the same engine driven from another thread: %.0f ms, %.2f x its time on "
+                    "the stream's socket thread\n",
+                    handed->second, handed->second / engine->second);
     benchmark::Shutdown();
     return 0;
 }

@@ -3,7 +3,8 @@
 // scene colour target, occlusion, blur and composite) and the same frame
 // with the selection halo over a quarter of the boxes. Drawn on whatever
 // OpenGL the display offers (llvmpipe under Xvfb); its own main prints
-// milliseconds per frame and each pass's cost relative to the plain frame.
+// milliseconds per frame and each pass's own time, also relative to the
+// plain frame.
 #include "bench/support/RatioReporter.h"
 #include "bench/support/RenderBenchMain.h"
 #include "render/FrameBuffer.h"
@@ -25,8 +26,10 @@
 #include <QOpenGLFunctions_4_1_Core>
 #include <QSurfaceFormat>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -111,7 +114,15 @@ struct PassFrame
         drawScene();
     }
 
+    // The frame with ambient occlusion: the G-buffer, the scene into its
+    // colour target (what the plain frame draws), then the occlusion pass.
     void aoFrame()
+    {
+        aoGeometry();
+        aoSceneColour();
+        aoComposite();
+    }
+    void aoGeometry()
     {
         target->bind();
         gBuffer->bind();
@@ -121,11 +132,17 @@ struct PassFrame
         for (const auto& mesh : meshes)
             mesh->drawAO(&camera, &gBufferMaterial, 0);
         gBuffer->release();
+    }
+    void aoSceneColour()
+    {
         colour->bind();
         gl->glClearColor(0.2f, 0.22f, 0.25f, 1.0f);
         gl->glClear(GL_COLOR_BUFFER_BIT);
         drawScene();
         colour->release();
+    }
+    void aoComposite()
+    {
         ao.textures["rt_map"].name = colour->attachments[0].first;
         ao.textures["gDepth"].name = gBuffer->attachments[0].first;
         ao.textures["gNormal"].name = gBuffer->attachments[1].first;
@@ -135,8 +152,9 @@ struct PassFrame
     void haloFrame()
     {
         plainFrame();
-        halo.draw(&camera, &outline, selected);
+        haloPass();
     }
+    void haloPass() { halo.draw(&camera, &outline, selected); }
 
     QOpenGLContext context;
     QOffscreenSurface surface;
@@ -169,6 +187,40 @@ template <void (PassFrame::*Draw)()> void drawFrames(benchmark::State& state)
     }
 }
 
+// A pass's own time, each step finished before the clock reads: the parts
+// of its frame that are no pass of its own are drawn off the clock. A
+// pass's cost is timed so, never taken as the difference of two frames'
+// times, which noise can push below zero.
+using Step = void (PassFrame::*)();
+struct TimedStep
+{
+    Step step;
+    bool timed;
+};
+
+void timePassAlone(benchmark::State& state, std::initializer_list<TimedStep> steps)
+{
+    if (!frame || !frame->ready) {
+        state.SkipWithError("no OpenGL 4.1 core context");
+        return;
+    }
+    for (const TimedStep& part : steps) // the first draw makes programs and targets
+        (frame->*part.step)();
+    frame->gl->glFinish();
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state) {
+        Clock::duration spent{};
+        for (const TimedStep& part : steps) {
+            const Clock::time_point start = Clock::now();
+            (frame->*part.step)();
+            frame->gl->glFinish();
+            if (part.timed)
+                spent += Clock::now() - start;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(spent).count());
+    }
+}
+
 void BM_PlainFrame(benchmark::State& state)
 {
     drawFrames<&PassFrame::plainFrame>(state);
@@ -181,12 +233,24 @@ void BM_HaloFrame(benchmark::State& state)
 {
     drawFrames<&PassFrame::haloFrame>(state);
 }
+void BM_AmbientOcclusionPass(benchmark::State& state)
+{
+    timePassAlone(state, {{&PassFrame::aoGeometry, true},
+                          {&PassFrame::aoSceneColour, false},
+                          {&PassFrame::aoComposite, true}});
+}
+void BM_HaloPass(benchmark::State& state)
+{
+    timePassAlone(state, {{&PassFrame::plainFrame, false}, {&PassFrame::haloPass, true}});
+}
 
 } // namespace
 
 BENCHMARK(BM_PlainFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_AmbientOcclusionFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_HaloFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AmbientOcclusionPass)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_HaloPass)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 int main(int argc, char** argv)
 {
@@ -197,15 +261,18 @@ int main(int argc, char** argv)
         const double plain = reporter.timeOf("BM_PlainFrame");
         const double ao = reporter.timeOf("BM_AmbientOcclusionFrame");
         const double halo = reporter.timeOf("BM_HaloFrame");
+        const double aoPass = reporter.timeOf("BM_AmbientOcclusionPass");
+        const double haloPass = reporter.timeOf("BM_HaloPass");
         if (plain > 0.0) {
             std::printf("plain frame %.3f ms\n", plain);
-            if (ao > 0.0)
-                std::printf(
-                    "with ambient occlusion %.3f ms: pass %.3f ms, %.2f x the plain frame\n", ao,
-                    ao - plain, (ao - plain) / plain);
-            if (halo > 0.0)
-                std::printf("with selection halo %.3f ms: pass %.3f ms, %.2f x the plain frame\n",
-                            halo, halo - plain, (halo - plain) / plain);
+            if (ao > 0.0 && aoPass > 0.0)
+                std::printf("with ambient occlusion %.3f ms: the pass alone %.3f ms, %.2f x the "
+                            "plain frame\n",
+                            ao, aoPass, aoPass / plain);
+            if (halo > 0.0 && haloPass > 0.0)
+                std::printf("with selection halo %.3f ms: the pass alone %.3f ms, %.2f x the "
+                            "plain frame\n",
+                            halo, haloPass, haloPass / plain);
         }
         // The rows of the run's summary table: each pass's frame beside the
         // plain frame.

@@ -189,10 +189,16 @@ int main(int argc, char** argv)
     const double laser = reporter.timeOf("BM_LaserFillParts");
     const double clip = reporter.timeOf("BM_Clipper1HatchClip");
     const double grouping = reporter.timeOf("BM_LaserPartsGroupAndOrder");
-    if (laser > 0.0 && clip > 0.0)
+    // The grouping's own row may have been left out (a filter) or failed:
+    // its time is then no figure to print.
+    if (laser > 0.0 && clip > 0.0 && grouping > 0.0)
         std::printf("laser fill of 5000 parts %.1f ms (of which grouping and order %.1f ms), "
                     "Clipper 1 hatch clip %.1f ms, ratio laser / clip %.2f\n",
                     laser, grouping, clip, laser / clip);
+    else if (laser > 0.0 && clip > 0.0)
+        std::printf("laser fill of 5000 parts %.1f ms, Clipper 1 hatch clip %.1f ms, ratio "
+                    "laser / clip %.2f\n",
+                    laser, clip, laser / clip);
     const double job = reporter.timeOf("BM_Thread3DTwentyBores");
     const double ours = reporter.timeOf("BM_Thread3DRaysOurs");
     const double embree = reporter.timeOf("BM_Thread3DRaysEmbree");
