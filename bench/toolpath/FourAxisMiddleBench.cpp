@@ -201,7 +201,7 @@ void BM_GenerateGCode(benchmark::State& state)
     // callback (the synchronous call has none) whose elapsed seconds time
     // the stages.
     Path4d::GCodeJobConfig job = jobConfig(full);
-    cpu_pathplan::GenerateConfig config = Path4d::ToGenerateConfig(job);
+    FourAxisPipeline::GenerateConfig config = Path4d::ToGenerateConfig(job);
     std::array<double, 7> at{};
     config.progress = [&at](const std::string&, int step, int, double elapsed) {
         at[std::size_t(step)] = elapsed;
@@ -209,7 +209,7 @@ void BM_GenerateGCode(benchmark::State& state)
     StageTimes times;
     for (auto _ : state) {
         try {
-            const cpu_pathplan::GenerateResult result = cpu_pathplan::GenerateGCode(config);
+            const FourAxisPipeline::GenerateResult result = FourAxisPipeline::GenerateGCode(config);
             times.programBytes = result.gcode.size();
             benchmark::DoNotOptimize(result.gcode.data());
         } catch (const std::exception& refusal) {

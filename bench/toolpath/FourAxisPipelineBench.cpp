@@ -111,12 +111,12 @@ double bigStageMegabytes()
     return double(bigStage().size()) / 1e6;
 }
 
-void combine(benchmark::State& state, const cpu_pathplan::GCodeSafety& safety)
+void combine(benchmark::State& state, const FourAxisPipeline::GCodeSafety& safety)
 {
-    const std::vector<cpu_pathplan::GCodeTextSection> sections{
+    const std::vector<FourAxisPipeline::GCodeTextSection> sections{
         {"ROUGHING", "G0 X0 Y0 Z30 A0\nG1 X10 Z22 F800\n", 1}, {"FINISHING", bigStage(), 3}};
     for (auto _ : state) {
-        const std::string program = cpu_pathplan::CombineGCode(sections, safety);
+        const std::string program = FourAxisPipeline::CombineGCode(sections, safety);
         benchmark::DoNotOptimize(program.data());
     }
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(bigStage().size()));
@@ -124,24 +124,24 @@ void combine(benchmark::State& state, const cpu_pathplan::GCodeSafety& safety)
 
 void BM_CombineStubbedCheck(benchmark::State& state)
 {
-    cpu_pathplan::GCodeSafety safety;
+    FourAxisPipeline::GCodeSafety safety;
     safety.safeHeight = 25.0;
-    safety.transitionCheck = [](int, const cpu_pathplan::MachineAxes&,
-                                const cpu_pathplan::MachineAxes&) { return true; };
+    safety.transitionCheck = [](int, const FourAxisPipeline::MachineAxes&,
+                                const FourAxisPipeline::MachineAxes&) { return true; };
     combine(state, safety);
 }
 
 void BM_CombineRealSweeps(benchmark::State& state)
 {
     namespace shapes = brenwick::test::fouraxis;
-    cpu_pathplan::GCodeSafety safety;
+    FourAxisPipeline::GCodeSafety safety;
     safety.safeHeight = 25.0;
     safety.mesh = std::make_shared<const ToolCollision::Mesh>(
         shapes::shaftTriangles(shapes::steppedShaftShape(360)), shapes::rotaryAxisFrame());
     const ToolGeometry ball{1, 1, 1.0, 1.0, 30.0, 20.0, 0.0};
     safety.tools = {ball, ball, ball};
     safety.toolNumbers = {1, 2, 3};
-    cpu_pathplan::BindTransitionCheck(safety);
+    FourAxisPipeline::BindTransitionCheck(safety);
     combine(state, safety);
 }
 

@@ -14,7 +14,7 @@
 #include <sstream>
 #include <stdexcept>
 
-namespace cpu_pathplan {
+namespace FourAxisPipeline {
 namespace {
 
 constexpr const char* kBlank = " \t\n\v\f\r";
@@ -268,4 +268,4 @@ std::string CombineGCode(const std::vector<GCodeTextSection>& sections, const GC
     return Combination(safety).run(sections);
 }
 
-} // namespace cpu_pathplan
+} // namespace FourAxisPipeline

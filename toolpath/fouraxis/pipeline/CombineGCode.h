@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace cpu_pathplan {
+namespace FourAxisPipeline {
 
 // Throws std::invalid_argument for a bad safety, no section or a tool
 // number below 1, and std::runtime_error for a malformed stage program or
@@ -21,4 +21,4 @@ std::string CombineGCode(const std::vector<GCodeTextSection>& sections, const GC
 // after X, Y, Z, A, B, C, I, J, K, R and F, up to a comment.
 std::string CompactGCodeNumbers(const std::string& line);
 
-} // namespace cpu_pathplan
+} // namespace FourAxisPipeline

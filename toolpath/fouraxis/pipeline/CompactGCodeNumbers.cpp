@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-namespace cpu_pathplan {
+namespace FourAxisPipeline {
 
 std::string CompactGCodeNumbers(const std::string& line)
 {
@@ -48,4 +48,4 @@ std::string CompactGCodeNumbers(const std::string& line)
     return out;
 }
 
-} // namespace cpu_pathplan
+} // namespace FourAxisPipeline

@@ -7,9 +7,9 @@
 
 namespace Path4d {
 
-cpu_pathplan::GenerateConfig ToGenerateConfig(GCodeJobConfig& config)
+FourAxisPipeline::GenerateConfig ToGenerateConfig(GCodeJobConfig& config)
 {
-    cpu_pathplan::GenerateConfig out;
+    FourAxisPipeline::GenerateConfig out;
     out.vertices = std::move(config.vertices);
     config.vertices.clear();
     if (std::uint32_t(config.mode) > 3u)
@@ -47,7 +47,8 @@ cpu_pathplan::GenerateConfig ToGenerateConfig(GCodeJobConfig& config)
 GCodeJobResult GenerateGCode(const GCodeJobConfig& config)
 {
     GCodeJobConfig copy = config;
-    cpu_pathplan::GenerateResult generated = cpu_pathplan::GenerateGCode(ToGenerateConfig(copy));
+    FourAxisPipeline::GenerateResult generated =
+        FourAxisPipeline::GenerateGCode(ToGenerateConfig(copy));
     GCodeJobResult result;
     result.gcode = std::move(generated.gcode);
     // The pipeline's display lines are this interface's records already.

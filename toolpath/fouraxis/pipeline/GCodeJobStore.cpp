@@ -39,7 +39,7 @@ void ResetGCodeJobStore()
     store.stagePrograms = {};
     store.toolpathLines.clear();
     store.simulationTransform = glm::mat4(1.0f);
-    store.safety = cpu_pathplan::GCodeSafety{};
+    store.safety = FourAxisPipeline::GCodeSafety{};
     store.startTime = {};
     store.startThread = nullptr;
 }

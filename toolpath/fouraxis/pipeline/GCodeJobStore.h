@@ -59,7 +59,7 @@ struct GCodeJobStore
     std::array<StoredStageProgram, 3> stagePrograms; // roughing, middle, finishing
     std::vector<ToolpathLine> toolpathLines;         // of the last good job, until consumed
     glm::mat4 simulationTransform{1.0f};             // of the last good job
-    cpu_pathplan::GCodeSafety safety;                // of the last good job
+    FourAxisPipeline::GCodeSafety safety;            // of the last good job
     std::chrono::steady_clock::time_point startTime{};
     JobThreadStarter startThread; // empty: a detached std::thread
 };
@@ -82,7 +82,7 @@ JobThreadStarter SetJobThreadStarter(JobThreadStarter starter);
 // The job configuration as the pipeline takes it. Moves the vertices out of
 // `config`; throws std::invalid_argument "Unsupported toolpath mode." for a
 // mode outside 0 to 3.
-cpu_pathplan::GenerateConfig ToGenerateConfig(GCodeJobConfig& config);
+FourAxisPipeline::GenerateConfig ToGenerateConfig(GCodeJobConfig& config);
 
 // The body of the job thread: runs the pipeline and stores its outcome.
 // Never throws.
@@ -104,7 +104,7 @@ struct JobOutcome
     std::array<bool, 3> stagesAsked{{false, false, false}};
     std::vector<ToolpathLine> toolpathLines;
     glm::mat4 simulationTransform{1.0f};
-    cpu_pathplan::GCodeSafety safety;
+    FourAxisPipeline::GCodeSafety safety;
     JobFingerprint fingerprint;
 };
 

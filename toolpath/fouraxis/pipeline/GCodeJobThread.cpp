@@ -30,9 +30,9 @@ void startDetachedJobThread(std::function<void()> body)
 // The stored rest milling of an earlier job on the same model, for a job
 // that finishes without milling the rest itself; its frame is compared
 // once the job has planned its own.
-cpu_pathplan::EarlierStageProgram earlierRestFor(const cpu_pathplan::GenerateConfig& job)
+FourAxisPipeline::EarlierStageProgram earlierRestFor(const FourAxisPipeline::GenerateConfig& job)
 {
-    cpu_pathplan::EarlierStageProgram earlier;
+    FourAxisPipeline::EarlierStageProgram earlier;
     if (job.runMiddle || !job.runFinish)
         return earlier;
     const JobFingerprint model = FingerprintOf(job.vertices, glm::mat4(1.0f));
@@ -56,10 +56,10 @@ void RunGCodeJob(GCodeJobConfig config)
     std::uint64_t triangles = config.vertices.size() / 3;
     try {
         try {
-            cpu_pathplan::GenerateConfig generate = ToGenerateConfig(config);
+            FourAxisPipeline::GenerateConfig generate = ToGenerateConfig(config);
             generate.progress = ReportJobProgress;
             generate.earlierRest = earlierRestFor(generate);
-            cpu_pathplan::GenerateResult result = cpu_pathplan::GenerateGCode(generate);
+            FourAxisPipeline::GenerateResult result = FourAxisPipeline::GenerateGCode(generate);
             triangles = result.triangleCount;
             JobOutcome outcome;
             outcome.status = "Generated toolpath.";

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace cpu_pathplan {
+namespace FourAxisPipeline {
 
 double ToolSafeHeight(const ToolCollision::Mesh& mesh, const ToolGeometry& tool)
 {
@@ -46,4 +46,4 @@ void BindTransitionCheck(GCodeSafety& safety)
     };
 }
 
-} // namespace cpu_pathplan
+} // namespace FourAxisPipeline

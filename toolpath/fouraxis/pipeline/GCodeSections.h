@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-namespace cpu_pathplan {
+namespace FourAxisPipeline {
 
 struct GCodeTextSection
 {
@@ -54,4 +54,4 @@ double ToolSafeHeight(const ToolCollision::Mesh& mesh, const ToolGeometry& tool)
 // for a number no stage has or without a model.
 void BindTransitionCheck(GCodeSafety& safety);
 
-} // namespace cpu_pathplan
+} // namespace FourAxisPipeline

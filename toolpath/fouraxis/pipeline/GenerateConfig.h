@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace cpu_pathplan {
+namespace FourAxisPipeline {
 
 using ProgressCallback =
     std::function<void(const std::string& text, int step, int stepCount, double elapsedSeconds)>;
@@ -85,4 +85,4 @@ struct GenerateResult
 // exception; the working directory is removed on every way out.
 GenerateResult GenerateGCode(const GenerateConfig& config);
 
-} // namespace cpu_pathplan
+} // namespace FourAxisPipeline

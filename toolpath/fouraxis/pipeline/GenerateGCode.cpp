@@ -17,7 +17,7 @@
 #include <memory>
 #include <stdexcept>
 
-namespace cpu_pathplan {
+namespace FourAxisPipeline {
 namespace {
 
 constexpr int kProgressSteps = 6;
@@ -289,8 +289,8 @@ GenerateResult generateGCodeImpl(const GenerateConfig& c)
     if (c.runFinish) {
         report("Generating finishing and checked local links", 4);
         const StageLayers::SlicedContours sliced = sliceAlongX(mesh, finish.layerSpacing);
-        const FinishStageResult stage =
-            RunFinishStage(sliced, mesh.triangles, finish, frame, work.path() / "finish");
+        const cpu_pathplan::FinishStageResult stage = cpu_pathplan::RunFinishStage(
+            sliced, mesh.triangles, finish, frame, work.path() / "finish");
         result.finishGCode = ReadStageProgram(stage.programPath);
         playStage(stock, 2, result.finishGCode, tools, true);
     }
@@ -332,4 +332,4 @@ GenerateResult GenerateGCode(const GenerateConfig& config)
     return generateGCodeImpl(config);
 }
 
-} // namespace cpu_pathplan
+} // namespace FourAxisPipeline

@@ -12,8 +12,8 @@ bool GetGeneratedGCode(const std::string& header, const std::vector<int>& stages
                        std::string& gcode, std::string& error)
 {
     static const char* const names[3] = {"ROUGHING", "REST_MILLING", "FINISHING"};
-    std::vector<cpu_pathplan::GCodeTextSection> sections;
-    cpu_pathplan::GCodeSafety safety;
+    std::vector<FourAxisPipeline::GCodeTextSection> sections;
+    FourAxisPipeline::GCodeSafety safety;
     {
         GCodeJobStore& store = JobStore();
         const std::lock_guard<std::mutex> lock(store.mutex);
@@ -38,8 +38,8 @@ bool GetGeneratedGCode(const std::string& header, const std::vector<int>& stages
         return false;
     }
     safety.toolNumbers = {{1, 2, 3}};
-    cpu_pathplan::BindTransitionCheck(safety);
-    gcode = AssembleRecombinedProgram(cpu_pathplan::CombineGCode(sections, safety), header);
+    FourAxisPipeline::BindTransitionCheck(safety);
+    gcode = AssembleRecombinedProgram(FourAxisPipeline::CombineGCode(sections, safety), header);
     error.clear();
     return true;
 }

@@ -12,7 +12,7 @@
 #include <cstring>
 #include <sstream>
 
-namespace cpu_pathplan {
+namespace FourAxisPipeline {
 namespace {
 
 const glm::vec3 kRapidColour(0.55f, 0.55f, 0.55f);
@@ -96,4 +96,4 @@ void AppendDisplayLines(const std::string& gcode, const glm::mat4& m,
     }
 }
 
-} // namespace cpu_pathplan
+} // namespace FourAxisPipeline

@@ -9,7 +9,7 @@
 #include <array>
 #include <string>
 
-namespace cpu_pathplan {
+namespace FourAxisPipeline {
 
 // M · (X, Y, Z, 1) = Rᵀ · ((Y, Z, X) − t) for the frame's rotation R and
 // translation t.
@@ -25,4 +25,4 @@ std::string SimulationTransformLine(const glm::mat4& m);
 void AppendDisplayLines(const std::string& gcode, const glm::mat4& m,
                         const std::array<std::int32_t, 3>& toolNumbers, GenerateResult& result);
 
-} // namespace cpu_pathplan
+} // namespace FourAxisPipeline

@@ -15,7 +15,7 @@
 #include <sstream>
 #include <stdexcept>
 
-namespace cpu_pathplan {
+namespace FourAxisPipeline {
 namespace {
 
 using StageAxes = std::array<double, 4>; // X, Y, Z (mm), A (degrees)
@@ -143,4 +143,4 @@ void RequireEngagementWithin(const StageEngagement& played, const char* stage, d
                                          played.radius, played.movesOver));
 }
 
-} // namespace cpu_pathplan
+} // namespace FourAxisPipeline

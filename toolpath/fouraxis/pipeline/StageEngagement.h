@@ -14,7 +14,7 @@
 #include <cstddef>
 #include <string>
 
-namespace cpu_pathplan {
+namespace FourAxisPipeline {
 
 // The deepest feed move of one played stage program.
 struct StageEngagement
@@ -45,4 +45,4 @@ StageEngagement PlayStage(StandingStockGrid& stock, const std::string& program,
 // the limit and the region when the stage's deepest move is over the limit.
 void RequireEngagementWithin(const StageEngagement& played, const char* stage, double limit);
 
-} // namespace cpu_pathplan
+} // namespace FourAxisPipeline

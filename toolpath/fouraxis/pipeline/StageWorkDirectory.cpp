@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <system_error>
 
-namespace cpu_pathplan {
+namespace FourAxisPipeline {
 namespace {
 
 std::atomic<std::uint64_t> workDirectorySequence{0};
@@ -51,4 +51,4 @@ std::string ReadStageProgram(const std::filesystem::path& path)
     return text;
 }
 
-} // namespace cpu_pathplan
+} // namespace FourAxisPipeline

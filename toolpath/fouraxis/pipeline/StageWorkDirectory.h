@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-namespace cpu_pathplan {
+namespace FourAxisPipeline {
 
 // "brenwick-v4d-" + ticks + "-" + sequence.
 std::string WorkDirectoryName(std::int64_t steadyTicks, std::uint64_t sequence);
@@ -35,4 +35,4 @@ private:
 // generated four-axis stage" or "Cannot finish reading four-axis stage".
 std::string ReadStageProgram(const std::filesystem::path& path);
 
-} // namespace cpu_pathplan
+} // namespace FourAxisPipeline

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
-namespace cpu_pathplan {
+namespace FourAxisPipeline {
 
 CutterRadiusTable::CutterRadiusTable(const ToolGeometry& tool, double step) : step_(step)
 {
@@ -143,4 +143,4 @@ double StandingStockGrid::cut(const glm::dvec3& tip, const glm::dvec3& axis,
     return deepest;
 }
 
-} // namespace cpu_pathplan
+} // namespace FourAxisPipeline

@@ -19,7 +19,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace cpu_pathplan {
+namespace FourAxisPipeline {
 
 // A cutter's radius at each height above its tip, in bins of step, each bin
 // holding the largest radius it spans (the profiles only widen upward);
@@ -89,4 +89,4 @@ private:
     std::vector<RowSpan> rows_;
 };
 
-} // namespace cpu_pathplan
+} // namespace FourAxisPipeline

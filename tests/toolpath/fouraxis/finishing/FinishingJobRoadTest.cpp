@@ -72,9 +72,9 @@ const jobRoad::Triangles& jobShaft()
     return model;
 }
 
-cpu_pathplan::GenerateConfig finishingJob(const JobCutter& cutter, bool full, float spacing)
+FourAxisPipeline::GenerateConfig finishingJob(const JobCutter& cutter, bool full, float spacing)
 {
-    cpu_pathplan::GenerateConfig config;
+    FourAxisPipeline::GenerateConfig config;
     config.vertices = jobRoad::cornerSoup(jobShaft());
     config.runRough = false;
     config.runMiddle = false;
@@ -94,10 +94,10 @@ cpu_pathplan::GenerateConfig finishingJob(const JobCutter& cutter, bool full, fl
     return config;
 }
 
-cpu_pathplan::GenerateResult finishedJob(const JobCutter& cutter, bool full)
+FourAxisPipeline::GenerateResult finishedJob(const JobCutter& cutter, bool full)
 {
     const jobRoad::ReportCapture quiet;
-    return cpu_pathplan::GenerateGCode(finishingJob(cutter, full, cutter.spacing));
+    return FourAxisPipeline::GenerateGCode(finishingJob(cutter, full, cutter.spacing));
 }
 
 ToolGeometry jobTool(const JobCutter& cutter)
@@ -118,7 +118,7 @@ std::vector<bool> judgedModes(const JobCutter& cutter)
 // The program's section and validation line, and every block's end and
 // middle judged by the oracle.
 void expectProgramKeepsOffTheShaft(const ToolCollision::Mesh& world, const JobCutter& cutter,
-                                   bool full, const cpu_pathplan::GenerateResult& result)
+                                   bool full, const FourAxisPipeline::GenerateResult& result)
 {
     {
         {
@@ -239,7 +239,7 @@ bool withinOfCutter(const ToolGeometry& tool, const glm::dvec3& tip, const glm::
 constexpr double kCoverageReach = 0.2; // mm
 
 void expectCutterPassesItsLayersSurface(const ToolCollision::Mesh& world, const JobCutter& cutter,
-                                        bool full, const cpu_pathplan::GenerateResult& result)
+                                        bool full, const FourAxisPipeline::GenerateResult& result)
 {
     {
         const ToolGeometry tool = jobTool(cutter);
@@ -291,7 +291,7 @@ void expectCutterPassesItsLayersSurface(const ToolCollision::Mesh& world, const 
 // The stock a finishing job stands in: the shaft roughed to the allowance
 // (its sections grown by it) inside the 22 mm bar, over the shaft's length
 // in program X.
-jobRoad::StockOfRevolution roughedShaft(const cpu_pathplan::GenerateResult& result)
+jobRoad::StockOfRevolution roughedShaft(const FourAxisPipeline::GenerateResult& result)
 {
     const glm::mat4 m = result.simulationTransform;
     const auto worldX = [m](double x) { return double((m * glm::vec4(float(x), 0, 0, 1)).x); };
@@ -310,7 +310,7 @@ jobRoad::StockOfRevolution roughedShaft(const cpu_pathplan::GenerateResult& resu
 // tip's ball or flat), grown by 0.1 mm where it cuts and shrunk by as much
 // where it rapids.
 void expectNoRapidThroughTheAllowance(const JobCutter& cutter, bool full,
-                                      const cpu_pathplan::GenerateResult& result)
+                                      const FourAxisPipeline::GenerateResult& result)
 {
     const bool ball = cutter.kind == 1 || cutter.kind == 2;
     const jobRoad::CutterShape shape =
@@ -334,7 +334,7 @@ TEST_P(FinishingJobRoad, ProgramKeepsOffAndPassesTheShaftsSurface)
     const ToolCollision::Mesh world(jobShaft(), PlanningFrame{});
     for (const bool full : judgedModes(cutter)) {
         SCOPED_TRACE(full ? "FULL" : "FAST");
-        const cpu_pathplan::GenerateResult result = finishedJob(cutter, full);
+        const FourAxisPipeline::GenerateResult result = finishedJob(cutter, full);
         expectProgramKeepsOffTheShaft(world, cutter, full, result);
         expectCutterPassesItsLayersSurface(world, cutter, full, result);
         expectNoRapidThroughTheAllowance(cutter, full, result);
@@ -371,7 +371,7 @@ TEST(FinishingJobRoadFailures, AGougingLayerFailsTheJobForEveryCutterKind)
         {
             const jobRoad::ReportCapture quiet;
             try {
-                cpu_pathplan::GenerateGCode(finishingJob(cutter, false, 2.0f * cutter.spacing));
+                FourAxisPipeline::GenerateGCode(finishingJob(cutter, false, 2.0f * cutter.spacing));
             } catch (const std::runtime_error& e) {
                 message = e.what();
             }
@@ -388,12 +388,12 @@ TEST(FinishingJobRoadFailures, AGougingLayerFailsTheJobForEveryCutterKind)
 TEST(FinishingJobRoadBytes, SameBytesOnOneAndFourThreadsAndInAnyLocale)
 {
     const jobRoad::ReportCapture quiet;
-    const cpu_pathplan::GenerateConfig job = finishingJob({1, 6.0f, 6.0f}, false, 6.0f);
+    const FourAxisPipeline::GenerateConfig job = finishingJob({1, 6.0f, 6.0f}, false, 6.0f);
     const int threads = omp_get_max_threads();
     omp_set_num_threads(1);
-    const std::string one = cpu_pathplan::GenerateGCode(job).finishGCode;
+    const std::string one = FourAxisPipeline::GenerateGCode(job).finishGCode;
     omp_set_num_threads(4);
-    const std::string four = cpu_pathplan::GenerateGCode(job).finishGCode;
+    const std::string four = FourAxisPipeline::GenerateGCode(job).finishGCode;
     omp_set_num_threads(threads);
     EXPECT_NE(one.find("G1 "), std::string::npos);
     EXPECT_EQ(one, four);
@@ -402,7 +402,7 @@ TEST(FinishingJobRoadBytes, SameBytesOnOneAndFourThreadsAndInAnyLocale)
     if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr)
         GTEST_SKIP() << "de_DE.UTF-8 is not installed";
     const std::locale previous = std::locale::global(std::locale("de_DE.UTF-8"));
-    const std::string german = cpu_pathplan::GenerateGCode(job).finishGCode;
+    const std::string german = FourAxisPipeline::GenerateGCode(job).finishGCode;
     std::locale::global(previous);
     std::setlocale(LC_ALL, before.c_str());
     EXPECT_EQ(german, one);

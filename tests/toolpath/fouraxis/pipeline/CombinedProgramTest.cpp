@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-using namespace cpu_pathplan;
+using namespace FourAxisPipeline;
 using namespace StageLayers;
 
 namespace {

@@ -184,7 +184,7 @@ TEST_F(FourAxisJob, ConfigurationForThePipeline)
     for (const Case& c : modes) {
         Path4d::GCodeJobConfig config = barJob(c.mode);
         const std::size_t vertices = config.vertices.size();
-        const cpu_pathplan::GenerateConfig out = Path4d::ToGenerateConfig(config);
+        const FourAxisPipeline::GenerateConfig out = Path4d::ToGenerateConfig(config);
         EXPECT_EQ(out.runRough, c.rough) << c.mode;
         EXPECT_EQ(out.runMiddle, c.middle) << c.mode;
         EXPECT_EQ(out.runFinish, c.finish) << c.mode;
@@ -208,7 +208,7 @@ TEST_F(FourAxisJob, ConfigurationForThePipeline)
         EXPECT_EQ(Path4d::ToGenerateConfig(config).layerHeight, 3.0f) << height;
     }
     config.layerHeight = 0.7f;
-    const cpu_pathplan::GenerateConfig out = Path4d::ToGenerateConfig(config);
+    const FourAxisPipeline::GenerateConfig out = Path4d::ToGenerateConfig(config);
     EXPECT_EQ(out.layerHeight, 0.7f);
     EXPECT_EQ(out.toolNumbers, config.toolNumbers);
     EXPECT_EQ(out.feedRates, config.feedRates);

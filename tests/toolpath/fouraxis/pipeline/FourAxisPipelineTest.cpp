@@ -15,7 +15,7 @@
 #include <stdexcept>
 #include <string>
 
-using namespace cpu_pathplan;
+using namespace FourAxisPipeline;
 using namespace StageLayers;
 namespace shapes = brenwick::test::fouraxis;
 

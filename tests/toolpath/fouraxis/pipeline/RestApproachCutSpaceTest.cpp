@@ -111,9 +111,9 @@ TEST_F(RestApproachCutSpace, EveryWayOntoARestPassRunsThroughClearedSpace)
     for (const float wall : walls) {
         Path4d::GCodeJobConfig job = cProfileJob(1);
         job.vertices = restShapes::cornerSoup(restShapes::cProfile(6.0f, 16.0f, wall, 3.0f));
-        cpu_pathplan::GenerateConfig config = Path4d::ToGenerateConfig(job);
+        FourAxisPipeline::GenerateConfig config = Path4d::ToGenerateConfig(job);
         config.runRough = true;
-        const cpu_pathplan::GenerateResult result = cpu_pathplan::GenerateGCode(config);
+        const FourAxisPipeline::GenerateResult result = FourAxisPipeline::GenerateGCode(config);
         ASSERT_FALSE(result.middleGCode.empty()) << wall;
 
         // The stock bar about the part in program coordinates: the model's
@@ -182,7 +182,7 @@ TEST_F(RestApproachCutSpace, ARestMilledInAnotherFrameIsNotCounted)
 {
     ASSERT_TRUE(run(cProfileJob(3)).succeeded);
     Path4d::GCodeJobConfig job = cProfileJob(2);
-    cpu_pathplan::GenerateConfig finish = Path4d::ToGenerateConfig(job);
+    FourAxisPipeline::GenerateConfig finish = Path4d::ToGenerateConfig(job);
     {
         Path4d::GCodeJobStore& store = Path4d::JobStore();
         const std::lock_guard<std::mutex> lock(store.mutex);
@@ -191,9 +191,9 @@ TEST_F(RestApproachCutSpace, ARestMilledInAnotherFrameIsNotCounted)
         finish.earlierRest.frameTransform = store.stagePrograms[1].fingerprint.frame;
     }
     ASSERT_FALSE(finish.earlierRest.text.empty());
-    EXPECT_NO_THROW(cpu_pathplan::GenerateGCode(finish));
+    EXPECT_NO_THROW(FourAxisPipeline::GenerateGCode(finish));
     finish.earlierRest.frameTransform[3][0] += 1.0f;
-    EXPECT_THROW(cpu_pathplan::GenerateGCode(finish), std::runtime_error);
+    EXPECT_THROW(FourAxisPipeline::GenerateGCode(finish), std::runtime_error);
 }
 
 } // namespace

@@ -31,7 +31,7 @@
 #include <string>
 #include <vector>
 
-using namespace cpu_pathplan;
+using namespace FourAxisPipeline;
 
 namespace {
 

@@ -13,11 +13,11 @@
 
 namespace {
 
-using cpu_pathplan::EngagementLimit;
-using cpu_pathplan::PlayStage;
-using cpu_pathplan::RequireEngagementWithin;
-using cpu_pathplan::StageEngagement;
-using cpu_pathplan::StandingStockGrid;
+using FourAxisPipeline::EngagementLimit;
+using FourAxisPipeline::PlayStage;
+using FourAxisPipeline::RequireEngagementWithin;
+using FourAxisPipeline::StageEngagement;
+using FourAxisPipeline::StandingStockGrid;
 
 constexpr double kCell = 0.25;
 
