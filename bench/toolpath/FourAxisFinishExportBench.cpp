@@ -37,7 +37,7 @@ struct ShaftBlocks
 {
     std::shared_ptr<ToolCollision::Mesh> mesh;
     std::vector<FinishLayer::Pose> planned; // the route before it is lowered
-    cpu_pathplan::FinishNominalBlocks nominal;
+    FourAxisFinishing::FinishNominalBlocks nominal;
 };
 
 // The finishing stage on the stepped shaft, its route rebuilt from the
@@ -61,25 +61,25 @@ const ShaftBlocks& shaftBlocks()
         const std::filesystem::path directory =
             std::filesystem::temp_directory_path() /
             ("brenwick-finish-bench-" + std::to_string(::getpid()));
-        const cpu_pathplan::FinishStageResult stage =
-            cpu_pathplan::RunFinishStage(slices, triangles, settings, frame, directory);
+        const FourAxisFinishing::FinishStageResult stage =
+            FourAxisFinishing::RunFinishStage(slices, triangles, settings, frame, directory);
         std::filesystem::remove_all(directory);
 
         ShaftBlocks out;
         out.mesh = std::make_shared<ToolCollision::Mesh>(triangles, frame);
-        cpu_pathplan::FinishExportSettings exportSettings;
+        FourAxisFinishing::FinishExportSettings exportSettings;
         exportSettings.validationMesh = out.mesh;
-        const cpu_pathplan::FinishRouteLayers lists =
-            cpu_pathplan::BuildFinishLayerLists(stage.assembly);
-        const cpu_pathplan::FinishRadiusInputs radii = cpu_pathplan::FinishExportRadii(
+        const FourAxisFinishing::FinishRouteLayers lists =
+            FourAxisFinishing::BuildFinishLayerLists(stage.assembly);
+        const FourAxisFinishing::FinishRadiusInputs radii = FourAxisFinishing::FinishExportRadii(
             stage.assembly, lists, exportSettings, settings.finishTool);
-        cpu_pathplan::FinishRoute route = cpu_pathplan::AssembleFinishRoute(
+        FourAxisFinishing::FinishRoute route = FourAxisFinishing::AssembleFinishRoute(
             lists, stage.assembly, exportSettings, settings.finishTool, radii);
         out.planned = route.poses;
-        cpu_pathplan::PlaceFinishToolTips(route.poses, *out.mesh, settings.finishTool,
-                                          exportSettings);
-        out.nominal = cpu_pathplan::BuildFinishNominalBlocks(
-            route.poses, cpu_pathplan::FinishBlockMoves(route.poses, exportSettings),
+        FourAxisFinishing::PlaceFinishToolTips(route.poses, *out.mesh, settings.finishTool,
+                                               exportSettings);
+        out.nominal = FourAxisFinishing::BuildFinishNominalBlocks(
+            route.poses, FourAxisFinishing::FinishBlockMoves(route.poses, exportSettings),
             settings.finishTool);
         FourAxis::SetReportSink(previous);
         return out;
@@ -96,7 +96,7 @@ void BM_CheckExportSweeps(benchmark::State& state)
     const bool fast = state.range(0) != 0;
     const int threads = int(state.range(1));
     const ShaftBlocks& blocks = shaftBlocks();
-    cpu_pathplan::FinishExportSettings settings;
+    FourAxisFinishing::FinishExportSettings settings;
     settings.fastValidation = fast;
     settings.validationMesh = blocks.mesh;
     const ToolGeometry tool = benchShapes::sixMillimetreBall();
@@ -105,12 +105,12 @@ void BM_CheckExportSweeps(benchmark::State& state)
     const int saved = omp_get_max_threads();
     omp_set_num_threads(threads);
     for (auto _ : state) {
-        const std::vector<std::uint8_t> verdicts = cpu_pathplan::CheckExportSweeps(
+        const std::vector<std::uint8_t> verdicts = FourAxisFinishing::CheckExportSweeps(
             blocks.nominal.targets,
             {blocks.nominal.continuousCheck, blocks.nominal.checkRequired, settings, tool},
             blocks.nominal.layers);
-        unproven[fast ? 1 : 0] =
-            std::size_t(std::count(verdicts.begin(), verdicts.end(), cpu_pathplan::kNotProven));
+        unproven[fast ? 1 : 0] = std::size_t(
+            std::count(verdicts.begin(), verdicts.end(), FourAxisFinishing::kNotProven));
         benchmark::DoNotOptimize(verdicts);
     }
     omp_set_num_threads(saved);
@@ -150,14 +150,14 @@ void BM_PlaceFinishToolTips(benchmark::State& state)
 {
     const ShaftBlocks& blocks = shaftBlocks();
     const ToolGeometry tool = benchShapes::sixMillimetreBall();
-    cpu_pathplan::FinishExportSettings settings;
+    FourAxisFinishing::FinishExportSettings settings;
     settings.validationMesh = blocks.mesh;
     const int saved = omp_get_max_threads();
     omp_set_num_threads(int(state.range(0)));
     for (auto _ : state) {
         std::vector<FinishLayer::Pose> route = blocks.planned;
-        const cpu_pathplan::FinishTipPlacement placement =
-            cpu_pathplan::PlaceFinishToolTips(route, *blocks.mesh, tool, settings);
+        const FourAxisFinishing::FinishTipPlacement placement =
+            FourAxisFinishing::PlaceFinishToolTips(route, *blocks.mesh, tool, settings);
         state.counters["whole"] = double(placement.lowered);
         state.counters["partly"] = double(placement.partial);
         state.counters["blocked"] = double(placement.unchanged);

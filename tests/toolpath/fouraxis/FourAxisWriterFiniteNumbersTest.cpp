@@ -51,7 +51,7 @@ void writeFinishing(double value, const std::string& file)
     route[2].position = {float(value), 22.0f, 12.0f};
     for (FinishLayer::Pose& pose : route)
         pose.direction = {0.0f, 1.0f, 0.0f};
-    cpu_pathplan::WriteFinishProgram(route, file, shapes::sixMillimetreBall(), 800.0f, {}, {});
+    FourAxisFinishing::WriteFinishProgram(route, file, shapes::sixMillimetreBall(), 800.0f, {}, {});
 }
 
 void writeMiddle(double value, const std::string& file)

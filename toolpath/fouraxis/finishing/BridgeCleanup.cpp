@@ -10,7 +10,7 @@
 #include <cmath>
 #include <utility>
 
-namespace cpu_pathplan {
+namespace FourAxisFinishing {
 
 namespace {
 
@@ -313,4 +313,4 @@ FinishBridgeCounts CleanUpFinishBridges(StageLayers::MdsLayerSet& set,
     return tally;
 }
 
-} // namespace cpu_pathplan
+} // namespace FourAxisFinishing

@@ -19,7 +19,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace cpu_pathplan {
+namespace FourAxisFinishing {
 
 // The obstacles of one layer: its tool-safe contours of at least three
 // points in the layer plane, kept closed.
@@ -100,4 +100,4 @@ FinishBridgeCounts CleanUpFinishBridges(StageLayers::MdsLayerSet& set,
                                         const StageLayers::LayerContours& toolSafe,
                                         float atomicSpacing, float tipRadius, float toolLength);
 
-} // namespace cpu_pathplan
+} // namespace FourAxisFinishing

@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace cpu_pathplan {
+namespace FourAxisFinishing {
 
 namespace {
 
@@ -72,4 +72,4 @@ std::vector<std::uint8_t> CheckExportSweeps(const std::vector<glm::dvec4>& targe
     return verdicts;
 }
 
-} // namespace cpu_pathplan
+} // namespace FourAxisFinishing

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace cpu_pathplan {
+namespace FourAxisFinishing {
 
 enum ExportSweepVerdict : std::uint8_t {
     kNotProven = 0, // the writer proves the block again
@@ -47,4 +47,4 @@ std::vector<std::uint8_t> CheckExportSweeps(const std::vector<glm::dvec4>& targe
                                             const ExportSweepChecks& checks,
                                             const std::vector<std::int32_t>& layerIndices);
 
-} // namespace cpu_pathplan
+} // namespace FourAxisFinishing

@@ -16,7 +16,7 @@
 #include <cmath>
 #include <optional>
 
-namespace cpu_pathplan {
+namespace FourAxisFinishing {
 
 namespace {
 
@@ -382,4 +382,4 @@ void ConnectFinishLayers(StageLayers::MdsLayerSet& layerSet,
     });
 }
 
-} // namespace cpu_pathplan
+} // namespace FourAxisFinishing

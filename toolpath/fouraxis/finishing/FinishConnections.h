@@ -17,7 +17,7 @@
 #include <cstdint>
 #include <memory>
 
-namespace cpu_pathplan {
+namespace FourAxisFinishing {
 
 // The inputs every layer shares, read-only during the loop.
 struct FinishConnectionSettings
@@ -67,4 +67,4 @@ float FinishLayerSafetyRadius(const StageLayers::MdsLayer& layer,
                               const StageLayers::MdsLayerSet& header,
                               const FinishConnectionSettings& settings);
 
-} // namespace cpu_pathplan
+} // namespace FourAxisFinishing

@@ -12,7 +12,7 @@
 #include <cmath>
 #include <limits>
 
-namespace cpu_pathplan {
+namespace FourAxisFinishing {
 
 namespace {
 
@@ -441,4 +441,4 @@ FinishRoute AssembleFinishRoute(FinishRouteLayers layers, const StageLayers::Mds
     return out;
 }
 
-} // namespace cpu_pathplan
+} // namespace FourAxisFinishing

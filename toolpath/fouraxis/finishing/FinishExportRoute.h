@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace cpu_pathplan {
+namespace FourAxisFinishing {
 
 // One list of route poses per layer with a path, in layer order: positions
 // and directions in the planning frame (directions flattened to the planning
@@ -53,4 +53,4 @@ FinishRoute AssembleFinishRoute(FinishRouteLayers layers, const StageLayers::Mds
                                 const FinishExportSettings& settings, const ToolGeometry& tool,
                                 const FinishRadiusInputs& radii);
 
-} // namespace cpu_pathplan
+} // namespace FourAxisFinishing

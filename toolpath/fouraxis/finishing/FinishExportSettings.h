@@ -8,7 +8,7 @@
 
 #include <memory>
 
-namespace cpu_pathplan {
+namespace FourAxisFinishing {
 
 struct FinishExportSettings
 {
@@ -57,4 +57,4 @@ inline const ToolCollision::Mesh* ProgramValidationMesh(const FinishExportSettin
     return settings.collisionMesh.get();
 }
 
-} // namespace cpu_pathplan
+} // namespace FourAxisFinishing

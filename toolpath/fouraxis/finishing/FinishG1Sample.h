@@ -4,7 +4,7 @@
 
 #include <glm/vec3.hpp>
 
-namespace cpu_pathplan {
+namespace FourAxisFinishing {
 
 struct FinishG1Sample
 {
@@ -13,4 +13,4 @@ struct FinishG1Sample
     bool rapid = false;
 };
 
-} // namespace cpu_pathplan
+} // namespace FourAxisFinishing

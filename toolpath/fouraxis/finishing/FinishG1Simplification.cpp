@@ -8,7 +8,7 @@
 #include <cmath>
 #include <utility>
 
-namespace cpu_pathplan {
+namespace FourAxisFinishing {
 
 namespace {
 
@@ -128,4 +128,4 @@ FinishG1Simplification SimplifyFixedDirectionCuttingRuns(const std::vector<Finis
     return result;
 }
 
-} // namespace cpu_pathplan
+} // namespace FourAxisFinishing

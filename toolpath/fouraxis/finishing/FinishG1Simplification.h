@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace cpu_pathplan {
+namespace FourAxisFinishing {
 
 struct FinishG1Simplification
 {
@@ -34,4 +34,4 @@ FinishG1Simplification SimplifyFixedDirectionCuttingRuns(const std::vector<Finis
 void SimplifyG1Range(const std::vector<FinishG1Sample>& samples, std::uint64_t first,
                      std::uint64_t last, std::vector<bool>& keep, float squaredTolerance);
 
-} // namespace cpu_pathplan
+} // namespace FourAxisFinishing

@@ -5,7 +5,7 @@
 
 #include <utility>
 
-namespace cpu_pathplan {
+namespace FourAxisFinishing {
 
 namespace {
 
@@ -87,4 +87,4 @@ void ReplaceLayersInParallel(
     layers = std::move(replaced);
 }
 
-} // namespace cpu_pathplan
+} // namespace FourAxisFinishing

@@ -11,7 +11,7 @@
 #include <functional>
 #include <vector>
 
-namespace cpu_pathplan {
+namespace FourAxisFinishing {
 
 using FinishRouteLayers = std::vector<std::vector<FinishLayer::Pose>>;
 
@@ -36,4 +36,4 @@ void ReplaceLayersInParallel(
     const std::function<std::vector<FinishLayer::Pose>(const std::vector<FinishLayer::Pose>&)>&
         make);
 
-} // namespace cpu_pathplan
+} // namespace FourAxisFinishing

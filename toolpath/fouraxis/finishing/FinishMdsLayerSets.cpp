@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-namespace cpu_pathplan {
+namespace FourAxisFinishing {
 
 namespace {
 
@@ -94,4 +94,4 @@ void AssembleTaperedFinishLayerSet(StageLayers::MdsLayerSet& out,
     out.valid = poses != 0;
 }
 
-} // namespace cpu_pathplan
+} // namespace FourAxisFinishing

@@ -7,7 +7,7 @@
 #include "toolpath/fouraxis/contours/MdsLayerSet.h"
 #include "toolpath/fouraxis/contours/PlanningResult.h"
 
-namespace cpu_pathplan {
+namespace FourAxisFinishing {
 
 // BuildMdsLayerSet for the finishing planner. With snapDirections each tool
 // direction moves to the nearest allowed 5-degree direction of its span
@@ -25,4 +25,4 @@ void AssembleTaperedFinishLayerSet(StageLayers::MdsLayerSet& out,
                                    const FinishPath4d::PlanningResult& backbone,
                                    const glm::vec3& sliceNormal, const ToolGeometry& tool);
 
-} // namespace cpu_pathplan
+} // namespace FourAxisFinishing

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <stdexcept>
 
-namespace cpu_pathplan {
+namespace FourAxisFinishing {
 
 namespace {
 
@@ -129,4 +129,4 @@ FinishNominalBlocks BuildFinishNominalBlocks(const std::vector<FinishLayer::Pose
     return nominal;
 }
 
-} // namespace cpu_pathplan
+} // namespace FourAxisFinishing

@@ -17,7 +17,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace cpu_pathplan {
+namespace FourAxisFinishing {
 
 // The move from the previous route pose into one route pose.
 struct FinishBlockMove
@@ -65,4 +65,4 @@ FinishNominalBlocks BuildFinishNominalBlocks(const std::vector<FinishLayer::Pose
                                              const std::vector<FinishBlockMove>& moves,
                                              const ToolGeometry& tool);
 
-} // namespace cpu_pathplan
+} // namespace FourAxisFinishing

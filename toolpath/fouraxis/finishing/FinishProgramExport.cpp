@@ -13,7 +13,7 @@
 #include <cmath>
 #include <stdexcept>
 
-namespace cpu_pathplan {
+namespace FourAxisFinishing {
 
 namespace {
 
@@ -118,4 +118,4 @@ void ExportFinishProgram(FinishExportStats& stats, const StageLayers::MdsLayerSe
     stats = filled;
 }
 
-} // namespace cpu_pathplan
+} // namespace FourAxisFinishing

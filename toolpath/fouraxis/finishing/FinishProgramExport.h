@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 
-namespace cpu_pathplan {
+namespace FourAxisFinishing {
 
 struct FinishExportStats
 {
@@ -36,4 +36,4 @@ void ExportFinishProgram(FinishExportStats& stats, const StageLayers::MdsLayerSe
                          const std::filesystem::path& path, const ToolGeometry& tool,
                          const FinishExportSettings& settings, float feedRate);
 
-} // namespace cpu_pathplan
+} // namespace FourAxisFinishing

@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-namespace cpu_pathplan {
+namespace FourAxisFinishing {
 
 namespace {
 
@@ -79,4 +79,4 @@ std::string FinishValidationHeader(const FinishExportSettings& settings, bool va
     return text;
 }
 
-} // namespace cpu_pathplan
+} // namespace FourAxisFinishing

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <string>
 
-namespace cpu_pathplan {
+namespace FourAxisFinishing {
 
 // The artificial-bridge cleanup's tally, as the finishing stage keeps it.
 struct FinishBridgeCounts
@@ -51,4 +51,4 @@ std::string FinishProgramHeader(const FinishExportSettings& settings, const Tool
 // blocks (the FULL or FAST line), else the line says nothing was proven.
 std::string FinishValidationHeader(const FinishExportSettings& settings, bool validated);
 
-} // namespace cpu_pathplan
+} // namespace FourAxisFinishing

@@ -16,7 +16,7 @@
 #include <stdexcept>
 #include <utility>
 
-namespace cpu_pathplan {
+namespace FourAxisFinishing {
 
 namespace {
 
@@ -231,4 +231,4 @@ std::uint64_t WriteFinishProgram(const std::vector<FinishLayer::Pose>& route,
     return tally.blocks;
 }
 
-} // namespace cpu_pathplan
+} // namespace FourAxisFinishing

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-namespace cpu_pathplan {
+namespace FourAxisFinishing {
 
 // How the writer proves a block it has to check itself. The mesh gives the
 // checks the program is proven with; tests give their own.
@@ -73,4 +73,4 @@ std::uint64_t WriteFinishProgram(const std::vector<FinishLayer::Pose>& route,
                                  float feedRate, const FinishExportSettings& settings,
                                  const FinishProgramReport& report);
 
-} // namespace cpu_pathplan
+} // namespace FourAxisFinishing

@@ -9,7 +9,7 @@
 #include <array>
 #include <cmath>
 
-namespace cpu_pathplan {
+namespace FourAxisFinishing {
 
 namespace {
 
@@ -150,4 +150,4 @@ FinishRetractionStats ShortenRetractions(std::vector<FinishLayer::Pose>& poses,
     return stats;
 }
 
-} // namespace cpu_pathplan
+} // namespace FourAxisFinishing

@@ -11,7 +11,7 @@
 #include <functional>
 #include <vector>
 
-namespace cpu_pathplan {
+namespace FourAxisFinishing {
 
 struct FinishRetractionStats
 {
@@ -41,4 +41,4 @@ using RetractionTransitionCheck =
 FinishRetractionStats ShortenRetractions(std::vector<FinishLayer::Pose>& poses,
                                          const RetractionTransitionCheck& clear);
 
-} // namespace cpu_pathplan
+} // namespace FourAxisFinishing

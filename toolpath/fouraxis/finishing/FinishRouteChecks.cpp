@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace cpu_pathplan {
+namespace FourAxisFinishing {
 
 namespace {
 
@@ -251,4 +251,4 @@ bool ShortRetractClear(const ShortRetractQuery& query, FinishLayer::Pose* lifted
     return true;
 }
 
-} // namespace cpu_pathplan
+} // namespace FourAxisFinishing

@@ -18,7 +18,7 @@
 #include <map>
 #include <vector>
 
-namespace cpu_pathplan {
+namespace FourAxisFinishing {
 
 // What the safety radius at a pose is computed from, prepared by the export.
 struct FinishRadiusInputs
@@ -114,4 +114,4 @@ struct ShortRetractQuery
 bool ShortRetractClear(const ShortRetractQuery& query, FinishLayer::Pose* liftedA,
                        FinishLayer::Pose* liftedB, float t);
 
-} // namespace cpu_pathplan
+} // namespace FourAxisFinishing

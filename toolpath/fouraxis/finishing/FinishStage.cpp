@@ -31,7 +31,7 @@
 #include <memory>
 #include <stdexcept>
 
-namespace cpu_pathplan {
+namespace FourAxisFinishing {
 
 namespace {
 
@@ -340,4 +340,4 @@ RunFinishStage(const StageLayers::SlicedContours& slices,
     return result;
 }
 
-} // namespace cpu_pathplan
+} // namespace FourAxisFinishing

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <vector>
 
-namespace cpu_pathplan {
+namespace FourAxisFinishing {
 
 struct FinishStageResult
 {
@@ -28,4 +28,4 @@ RunFinishStage(const StageLayers::SlicedContours& slices,
                const StageLayers::FinishStageSettings& settings, const PlanningFrame& frame,
                const std::filesystem::path& directory);
 
-} // namespace cpu_pathplan
+} // namespace FourAxisFinishing

@@ -3,7 +3,7 @@
 #include <mutex>
 #include <utility>
 
-namespace cpu_pathplan {
+namespace FourAxisFinishing {
 
 namespace {
 
@@ -39,4 +39,4 @@ void RunFinishExportHook(StageLayers::MdsLayerSet& connected)
         hook(connected);
 }
 
-} // namespace cpu_pathplan
+} // namespace FourAxisFinishing

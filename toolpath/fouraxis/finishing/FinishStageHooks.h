@@ -8,7 +8,7 @@
 
 #include <functional>
 
-namespace cpu_pathplan {
+namespace FourAxisFinishing {
 
 using FinishExportHook = std::function<void(StageLayers::MdsLayerSet& connected)>;
 
@@ -18,4 +18,4 @@ FinishExportHook SetFinishExportHook(FinishExportHook hook);
 // Calls the installed hook, if any, on connected.
 void RunFinishExportHook(StageLayers::MdsLayerSet& connected);
 
-} // namespace cpu_pathplan
+} // namespace FourAxisFinishing

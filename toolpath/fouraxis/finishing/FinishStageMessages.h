@@ -2,7 +2,7 @@
 // The finishing stage's messages, in one place. Entries with fields are fmt
 // format strings; coordinates in them are written with five decimals.
 
-namespace cpu_pathplan::FinishStageMessages {
+namespace FourAxisFinishing::FinishStageMessages {
 
 // The stage.
 constexpr const char* SlicesEmpty = "The finishing slices are empty";
@@ -37,4 +37,4 @@ constexpr const char* MeshSweepFailed =
     "A{:.5f}, start {:.5f},{:.5f},{:.5f},{:.5f}, subdivision depth={}, continuous check={}, end "
     "collision={}";
 
-} // namespace cpu_pathplan::FinishStageMessages
+} // namespace FourAxisFinishing::FinishStageMessages

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace cpu_pathplan {
+namespace FourAxisFinishing {
 
 FinishPath4d::PlannerParameters
 FinishStagePlannerParameters(const StageLayers::FinishStageSettings& settings,
@@ -79,4 +79,4 @@ float FinishStageSafetyRadius(const StageLayers::MdsLayerSet& set,
                : radius;
 }
 
-} // namespace cpu_pathplan
+} // namespace FourAxisFinishing

@@ -10,7 +10,7 @@
 
 #include <memory>
 
-namespace cpu_pathplan {
+namespace FourAxisFinishing {
 
 // The planner's record from the stage settings: the collision view of a
 // tapered flat end is a tapered ball, negative counts become 0.
@@ -31,4 +31,4 @@ float FinishStageSafetyRadius(const StageLayers::MdsLayerSet& set,
                               const ToolCollision::Mesh* planningMesh, const glm::vec3& centre,
                               const StageLayers::LayerFrame& frame);
 
-} // namespace cpu_pathplan
+} // namespace FourAxisFinishing

@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <utility>
 
-namespace cpu_pathplan {
+namespace FourAxisFinishing {
 
 namespace {
 
@@ -222,4 +222,4 @@ FinishTipPlacement PlaceFinishToolTips(std::vector<FinishLayer::Pose>& route,
     return placement;
 }
 
-} // namespace cpu_pathplan
+} // namespace FourAxisFinishing

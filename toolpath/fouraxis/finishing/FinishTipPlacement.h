@@ -18,7 +18,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace cpu_pathplan {
+namespace FourAxisFinishing {
 
 struct FinishTipPlacement
 {
@@ -45,4 +45,4 @@ FinishTipPlacement PlaceFinishToolTips(std::vector<FinishLayer::Pose>& route,
                                        const ToolCollision::Mesh& model, const ToolGeometry& tool,
                                        const FinishExportSettings& settings);
 
-} // namespace cpu_pathplan
+} // namespace FourAxisFinishing

@@ -289,7 +289,7 @@ GenerateResult generateGCodeImpl(const GenerateConfig& c)
     if (c.runFinish) {
         report("Generating finishing and checked local links", 4);
         const StageLayers::SlicedContours sliced = sliceAlongX(mesh, finish.layerSpacing);
-        const cpu_pathplan::FinishStageResult stage = cpu_pathplan::RunFinishStage(
+        const FourAxisFinishing::FinishStageResult stage = FourAxisFinishing::RunFinishStage(
             sliced, mesh.triangles, finish, frame, work.path() / "finish");
         result.finishGCode = ReadStageProgram(stage.programPath);
         playStage(stock, 2, result.finishGCode, tools, true);

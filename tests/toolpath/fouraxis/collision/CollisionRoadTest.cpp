@@ -223,8 +223,8 @@ TEST(FourAxisCollisionRoad, ShortenedRetractsKeepTheCutAndNeverTouchTheShaft)
         const ToolGeometry tool = roadTool(tapered);
         const std::vector<FinishLayer::Pose> before = retractedRoute();
         std::vector<FinishLayer::Pose> route = before;
-        const cpu_pathplan::FinishRetractionStats stats =
-            cpu_pathplan::ShortenRetractions(route, shaftMesh(), tool, 0.005, 0.0);
+        const FourAxisFinishing::FinishRetractionStats stats =
+            FourAxisFinishing::ShortenRetractions(route, shaftMesh(), tool, 0.005, 0.0);
         // Beside the last ring the direct move is shortest; across the
         // shoulders only a transfer just above the higher section is clear.
         EXPECT_EQ(stats.direct, 1u) << tapered;

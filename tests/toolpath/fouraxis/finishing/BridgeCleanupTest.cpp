@@ -46,26 +46,26 @@ struct Cleanup
 {
     explicit Cleanup(std::vector<Polygon> polygons)
     {
-        lookup[3] = cpu_pathplan::LayerObstacles{3, &layer, std::move(polygons)};
-        lookup[4] = cpu_pathplan::LayerObstacles{4, &layer, {}};
+        lookup[3] = FourAxisFinishing::LayerObstacles{3, &layer, std::move(polygons)};
+        lookup[4] = FourAxisFinishing::LayerObstacles{4, &layer, {}};
     }
-    cpu_pathplan::BridgeCleanupResult judge(const RegionBridge& bridge,
-                                            glm::vec2 centre = {0.0f, -20.0f}) const
+    FourAxisFinishing::BridgeCleanupResult judge(const RegionBridge& bridge,
+                                                 glm::vec2 centre = {0.0f, -20.0f}) const
     {
         const std::vector<RegionBridge> bridges = {bridge};
-        cpu_pathplan::BridgeCleanupInputs inputs{bridges, lookup};
+        FourAxisFinishing::BridgeCleanupInputs inputs{bridges, lookup};
         inputs.centre = centre;
         inputs.clearance = 0.5f;
         inputs.minimumRun = minimumRun;
         inputs.sampleStep = 0.125f;
         inputs.toolLength = 50.0f;
-        cpu_pathplan::BridgeCleanupResult result;
+        FourAxisFinishing::BridgeCleanupResult result;
         result.status = 99;
-        cpu_pathplan::CleanUpArtificialBridge(inputs, 0, result);
+        FourAxisFinishing::CleanUpArtificialBridge(inputs, 0, result);
         return result;
     }
     StageLayers::MdsLayer layer;
-    cpu_pathplan::LayerObstacleLookup lookup;
+    FourAxisFinishing::LayerObstacleLookup lookup;
     float minimumRun = 0.25f;
 };
 
@@ -79,18 +79,18 @@ TEST(BridgeCleanup, EveryBridgeEndsWithOneStatus)
         const char* what;
     };
     const Case cases[] = {
-        {bridgeOf({-5, 0}, {5, 0}, 9), cpu_pathplan::kBridgeNoObstacles, "no layer"},
-        {bridgeOf({-5, 0}, {5, 0}, 4), cpu_pathplan::kBridgeNoObstacles, "no contours"},
-        {bridgeOf({0, 20}, {1.25f, 20}), cpu_pathplan::kBridgeShort, "exactly 2 rho + m"},
-        {bridgeOf({0, 20}, {1.2500002f, 20}), cpu_pathplan::kBridgeAccepted, "just longer"},
+        {bridgeOf({-5, 0}, {5, 0}, 9), FourAxisFinishing::kBridgeNoObstacles, "no layer"},
+        {bridgeOf({-5, 0}, {5, 0}, 4), FourAxisFinishing::kBridgeNoObstacles, "no contours"},
+        {bridgeOf({0, 20}, {1.25f, 20}), FourAxisFinishing::kBridgeShort, "exactly 2 rho + m"},
+        {bridgeOf({0, 20}, {1.2500002f, 20}), FourAxisFinishing::kBridgeAccepted, "just longer"},
         // Along the squares' top edges 0.2 off: every sample within rho.
-        {bridgeOf({-9, 2.2f}, {-6, 2.2f}), cpu_pathplan::kBridgeNoClearRun, "all near"},
-        {bridgeOf({-5, 0}, {5, 0}), cpu_pathplan::kBridgeAccepted, "clear"},
+        {bridgeOf({-9, 2.2f}, {-6, 2.2f}), FourAxisFinishing::kBridgeNoClearRun, "all near"},
+        {bridgeOf({-5, 0}, {5, 0}), FourAxisFinishing::kBridgeAccepted, "clear"},
     };
     for (const Case& c : cases) {
-        const cpu_pathplan::BridgeCleanupResult result = open.judge(c.bridge);
+        const FourAxisFinishing::BridgeCleanupResult result = open.judge(c.bridge);
         EXPECT_EQ(result.status, c.status) << c.what;
-        if (c.status == cpu_pathplan::kBridgeNoObstacles) {
+        if (c.status == FourAxisFinishing::kBridgeNoObstacles) {
             EXPECT_EQ(result.layer, nullptr);
             EXPECT_EQ(result.from, glm::vec2(0.0f));
         } else {
@@ -102,7 +102,8 @@ TEST(BridgeCleanup, EveryBridgeEndsWithOneStatus)
     // Two squares under a bridge 0.2 off their tops, 1.1 apart: the clear
     // stretch over the gap is shorter than m.
     const Cleanup gap({box(-10, -2, -0.55f, 0), box(0.55f, -2, 10, 0)});
-    EXPECT_EQ(gap.judge(bridgeOf({-4, 0.2f}, {4, 0.2f})).status, cpu_pathplan::kBridgeNoClearRun);
+    EXPECT_EQ(gap.judge(bridgeOf({-4, 0.2f}, {4, 0.2f})).status,
+              FourAxisFinishing::kBridgeNoClearRun);
 }
 
 TEST(BridgeCleanup, AClearRunWithoutAToolDirectionIsRefused)
@@ -111,14 +112,14 @@ TEST(BridgeCleanup, AClearRunWithoutAToolDirectionIsRefused)
     // and 0.125: exactly these two are clear.
     Cleanup ringed({closedRing(), box(-9, -2, -0.4875f, 0), box(0.6125f, -2, 9, 0)});
     ringed.minimumRun = 0.1f;
-    const cpu_pathplan::BridgeCleanupResult twoSamples =
+    const FourAxisFinishing::BridgeCleanupResult twoSamples =
         ringed.judge(bridgeOf({-4, 0.2f}, {4, 0.2f}));
-    EXPECT_EQ(twoSamples.status, cpu_pathplan::kBridgeNoDirection);
+    EXPECT_EQ(twoSamples.status, FourAxisFinishing::kBridgeNoDirection);
     EXPECT_TRUE(twoSamples.runs.empty());
     // A long clear run is split in halves, and no half finds a direction either.
     const Cleanup long_({closedRing(), box(-9, -2, -5, 0), box(5, -2, 9, 0)});
     EXPECT_EQ(long_.judge(bridgeOf({-4, 0.2f}, {4, 0.2f})).status,
-              cpu_pathplan::kBridgeNoDirection);
+              FourAxisFinishing::kBridgeNoDirection);
 }
 
 TEST(BridgeCleanup, AcceptedRunsArePosesAlongTheBridge)
@@ -126,8 +127,8 @@ TEST(BridgeCleanup, AcceptedRunsArePosesAlongTheBridge)
     const Cleanup open({box(-10, -2, -5, 2), box(5, -2, 10, 2)});
     // The base direction points from the rotary axis through the bridge's
     // middle: straight up from a centre below it.
-    const cpu_pathplan::BridgeCleanupResult up = open.judge(bridgeOf({-5, 0}, {5, 0}));
-    ASSERT_EQ(up.status, cpu_pathplan::kBridgeAccepted);
+    const FourAxisFinishing::BridgeCleanupResult up = open.judge(bridgeOf({-5, 0}, {5, 0}));
+    ASSERT_EQ(up.status, FourAxisFinishing::kBridgeAccepted);
     ASSERT_EQ(up.runs.size(), 1u);
     const std::vector<StageLayers::MdsPose>& run = up.runs[0];
     ASSERT_EQ(run.size(), 73u); // 9 mm between the pulled-in ends, 0.125 apart
@@ -141,9 +142,9 @@ TEST(BridgeCleanup, AcceptedRunsArePosesAlongTheBridge)
     }
     // With the centre at the sampled midpoint the base direction is u.
     const Cleanup sideways({box(-2, -10, 2, -5), box(-2, 5, 2, 10)});
-    const cpu_pathplan::BridgeCleanupResult along =
+    const FourAxisFinishing::BridgeCleanupResult along =
         sideways.judge(bridgeOf({0, -5}, {0, 5}), {0.0f, 0.0f});
-    ASSERT_EQ(along.status, cpu_pathplan::kBridgeAccepted);
+    ASSERT_EQ(along.status, FourAxisFinishing::kBridgeAccepted);
     EXPECT_EQ(along.runs[0].front().toolDirection, glm::vec3(1, 0, 0));
 }
 
@@ -155,27 +156,29 @@ TEST(BridgeCleanup, TallyCountsEachBridgeOnceAndAddsAcceptedRuns)
     layer.segmentContours = {5}; // shorter than the segments
     const auto result = [&layer](std::int32_t status, glm::vec2 a, glm::vec2 b, int layerIndex = 3,
                                  std::size_t poses = 0) {
-        cpu_pathplan::BridgeCleanupResult r;
+        FourAxisFinishing::BridgeCleanupResult r;
         r.status = status;
         r.layerIndex = layerIndex;
         r.from = a;
         r.to = b;
-        r.layer = status == cpu_pathplan::kBridgeNoObstacles ? nullptr : &layer;
+        r.layer = status == FourAxisFinishing::kBridgeNoObstacles ? nullptr : &layer;
         if (poses)
             r.runs = {std::vector<StageLayers::MdsPose>(poses)};
         return r;
     };
-    const std::vector<cpu_pathplan::BridgeCleanupResult> results = {
-        result(cpu_pathplan::kBridgeNoObstacles, {0, 0}, {0, 0}, -1),
-        result(cpu_pathplan::kBridgeAccepted, {0, 0}, {4, 0}, 3, 9),
-        result(cpu_pathplan::kBridgeAccepted, {4.015f, 0}, {0, 0.015f}, 3, 9), // swapped, close
-        result(cpu_pathplan::kBridgeShort, {0, 0.01f}, {4, 0}),                // close
-        result(cpu_pathplan::kBridgeShort, {0, 0}, {4, 0}, 2),                 // another layer
-        result(cpu_pathplan::kBridgeNoClearRun, {0, 0.03f}, {4, 0}),           // 0.03 off
-        result(cpu_pathplan::kBridgeNoDirection, {1, 1}, {2, 2}),
-        result(cpu_pathplan::kBridgeNoObstacles, {0, 0}, {4, 0}),
+    const std::vector<FourAxisFinishing::BridgeCleanupResult> results = {
+        result(FourAxisFinishing::kBridgeNoObstacles, {0, 0}, {0, 0}, -1),
+        result(FourAxisFinishing::kBridgeAccepted, {0, 0}, {4, 0}, 3, 9),
+        result(FourAxisFinishing::kBridgeAccepted, {4.015f, 0}, {0, 0.015f}, 3,
+               9),                                                        // swapped, close
+        result(FourAxisFinishing::kBridgeShort, {0, 0.01f}, {4, 0}),      // close
+        result(FourAxisFinishing::kBridgeShort, {0, 0}, {4, 0}, 2),       // another layer
+        result(FourAxisFinishing::kBridgeNoClearRun, {0, 0.03f}, {4, 0}), // 0.03 off
+        result(FourAxisFinishing::kBridgeNoDirection, {1, 1}, {2, 2}),
+        result(FourAxisFinishing::kBridgeNoObstacles, {0, 0}, {4, 0}),
     };
-    const cpu_pathplan::FinishBridgeCounts counts = cpu_pathplan::TallyBridgeCleanup(results);
+    const FourAxisFinishing::FinishBridgeCounts counts =
+        FourAxisFinishing::TallyBridgeCleanup(results);
     EXPECT_EQ(counts.candidates, 0u);
     EXPECT_EQ(counts.accepted, 1u);
     EXPECT_EQ(counts.skippedShort, 1u);
@@ -214,15 +217,16 @@ TEST(BridgeCleanup, TheStageStepCleansTheAssembledLayers)
     across.to = at(5, 0);
     RegionBridge elsewhere = across;
     elsewhere.layerIndex = 8;
-    const cpu_pathplan::FinishBridgeCounts counts = cpu_pathplan::CleanUpFinishBridges(
+    const FourAxisFinishing::FinishBridgeCounts counts = FourAxisFinishing::CleanUpFinishBridges(
         set, {across, across, elsewhere}, toolSafe, 0.2f, 0.49f, 30.0f);
     EXPECT_EQ(counts.candidates, 3u);
     EXPECT_EQ(counts.accepted, 1u);
     EXPECT_EQ(counts.skippedClearance, 1u); // no layer 8 in the set
     ASSERT_EQ(set.layers[0].segments.size(), 1u);
     EXPECT_GT(set.layers[0].segments[0].size(), 2u);
-    EXPECT_EQ(cpu_pathplan::CleanUpFinishBridges(set, {}, toolSafe, 0.2f, 0.49f, 30.0f).candidates,
-              0u);
+    EXPECT_EQ(
+        FourAxisFinishing::CleanUpFinishBridges(set, {}, toolSafe, 0.2f, 0.49f, 30.0f).candidates,
+        0u);
 }
 
 } // namespace

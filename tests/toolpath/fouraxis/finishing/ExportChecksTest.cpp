@@ -51,9 +51,9 @@ bool sameLayer(const std::vector<FinishLayer::Pose>& a, const std::vector<Finish
     return true;
 }
 
-cpu_pathplan::FinishExportSettings g1Settings(bool withMesh)
+FourAxisFinishing::FinishExportSettings g1Settings(bool withMesh)
 {
-    cpu_pathplan::FinishExportSettings settings;
+    FourAxisFinishing::FinishExportSettings settings;
     settings.g1Simplification = true;
     if (withMesh)
         settings.collisionMesh = exportShapes::radiusTwentyCylinderMesh();
@@ -85,25 +85,25 @@ TEST(FinishMachineMoves, ParallelLoopRethrowsTheLowestFailureAfterRunningEveryLo
 
 TEST(FinishMachineMoves, G1LayersKeepTheSimplifiersPosesWhereNothingIsChecked)
 {
-    cpu_pathplan::FinishRouteLayers layers = {straightRun(25, 10, 11), straightRun(25, 20, 2)};
+    FourAxisFinishing::FinishRouteLayers layers = {straightRun(25, 10, 11), straightRun(25, 20, 2)};
     layers[0].insert(layers[0].begin(), straightRun(40, 10, 1)[0]);
     layers[0].front().rapid = true;
-    const cpu_pathplan::FinishRouteLayers before = layers;
+    const FourAxisFinishing::FinishRouteLayers before = layers;
 
-    cpu_pathplan::FinishExportSettings off = g1Settings(true);
+    FourAxisFinishing::FinishExportSettings off = g1Settings(true);
     off.g1Simplification = false;
-    cpu_pathplan::SimplifyFinishLayersG1(layers, off, exportShapes::sixMillimetreBall());
-    cpu_pathplan::SimplifyFinishLayerG1(layers, 0, off, exportShapes::sixMillimetreBall());
+    FourAxisFinishing::SimplifyFinishLayersG1(layers, off, exportShapes::sixMillimetreBall());
+    FourAxisFinishing::SimplifyFinishLayerG1(layers, 0, off, exportShapes::sixMillimetreBall());
     EXPECT_TRUE(sameLayer(layers[0], before[0]));
 
-    std::vector<cpu_pathplan::FinishG1Sample> samples;
+    std::vector<FourAxisFinishing::FinishG1Sample> samples;
     for (const FinishLayer::Pose& pose : before[0])
         samples.push_back({pose.position, pose.direction, pose.rapid});
     const std::vector<std::uint64_t> kept =
-        cpu_pathplan::SimplifyFixedDirectionCuttingRuns(samples, 0.004f, 0.001f).kept;
+        FourAxisFinishing::SimplifyFixedDirectionCuttingRuns(samples, 0.004f, 0.001f).kept;
     ASSERT_EQ(kept, (std::vector<std::uint64_t>{0, 1, 11}));
-    cpu_pathplan::SimplifyFinishLayersG1(layers, g1Settings(false),
-                                         exportShapes::sixMillimetreBall());
+    FourAxisFinishing::SimplifyFinishLayersG1(layers, g1Settings(false),
+                                              exportShapes::sixMillimetreBall());
     ASSERT_EQ(layers[0].size(), kept.size());
     for (std::size_t k = 0; k < kept.size(); ++k)
         EXPECT_TRUE(sameLayer({layers[0][k]}, {before[0][kept[k]]})) << k;
@@ -113,17 +113,17 @@ TEST(FinishMachineMoves, G1LayersKeepTheSimplifiersPosesWhereNothingIsChecked)
 TEST(FinishMachineMoves, G1MergesAreProvenOrGiveTheirPosesBack)
 {
     // 5 mm off the cylinder and straight: the chord stands as it is.
-    cpu_pathplan::FinishRouteLayers layers = {straightRun(25, 10, 11)};
-    cpu_pathplan::SimplifyFinishLayerG1(layers, 0, g1Settings(true),
-                                        exportShapes::sixMillimetreBall());
+    FourAxisFinishing::FinishRouteLayers layers = {straightRun(25, 10, 11)};
+    FourAxisFinishing::SimplifyFinishLayerG1(layers, 0, g1Settings(true),
+                                             exportShapes::sixMillimetreBall());
     ASSERT_EQ(layers[0].size(), 2u);
     EXPECT_FALSE(layers[0][1].link || layers[0][1].continuousCheck);
 
     // 0.5 mm inside the cylinder: the planning sweep fails, every pose returns.
     const std::vector<FinishLayer::Pose> gouging = straightRun(19.5, 10, 11);
     layers = {gouging};
-    cpu_pathplan::SimplifyFinishLayerG1(layers, 0, g1Settings(true),
-                                        exportShapes::sixMillimetreBall());
+    FourAxisFinishing::SimplifyFinishLayerG1(layers, 0, g1Settings(true),
+                                             exportShapes::sixMillimetreBall());
     EXPECT_TRUE(sameLayer(layers[0], gouging));
 
     // A pose 0.003 off the chord: within the thinning's 0.004 but beyond the
@@ -131,8 +131,8 @@ TEST(FinishMachineMoves, G1MergesAreProvenOrGiveTheirPosesBack)
     std::vector<FinishLayer::Pose> bent = straightRun(25, 10, 5);
     bent[2].position.x += 0.003f;
     layers = {bent};
-    cpu_pathplan::SimplifyFinishLayerG1(layers, 0, g1Settings(true),
-                                        exportShapes::sixMillimetreBall());
+    FourAxisFinishing::SimplifyFinishLayerG1(layers, 0, g1Settings(true),
+                                             exportShapes::sixMillimetreBall());
     ASSERT_EQ(layers[0].size(), 2u);
     EXPECT_EQ(layers[0][1].position, bent[4].position);
     EXPECT_TRUE(layers[0][1].link && layers[0][1].continuousCheck);
@@ -141,27 +141,29 @@ TEST(FinishMachineMoves, G1MergesAreProvenOrGiveTheirPosesBack)
 TEST(FinishMachineMoves, G1LayersAreTheSameAtOneAndFourThreadsAndAllOrNothing)
 {
     const int threads = omp_get_max_threads();
-    cpu_pathplan::FinishRouteLayers route;
+    FourAxisFinishing::FinishRouteLayers route;
     for (int layer = 0; layer < 24; ++layer) {
         std::vector<FinishLayer::Pose> run = straightRun(layer % 3 == 0 ? 19.5 : 25, 5, 30, layer);
         run[7].position.x += 0.003f * float(layer % 4);
         route.push_back(run);
     }
-    cpu_pathplan::FinishRouteLayers one = route, four = route;
+    FourAxisFinishing::FinishRouteLayers one = route, four = route;
     omp_set_num_threads(1);
-    cpu_pathplan::SimplifyFinishLayersG1(one, g1Settings(true), exportShapes::sixMillimetreBall());
+    FourAxisFinishing::SimplifyFinishLayersG1(one, g1Settings(true),
+                                              exportShapes::sixMillimetreBall());
     omp_set_num_threads(4);
-    cpu_pathplan::SimplifyFinishLayersG1(four, g1Settings(true), exportShapes::sixMillimetreBall());
+    FourAxisFinishing::SimplifyFinishLayersG1(four, g1Settings(true),
+                                              exportShapes::sixMillimetreBall());
     ASSERT_EQ(one.size(), four.size());
     for (std::size_t k = 0; k < one.size(); ++k)
         EXPECT_TRUE(sameLayer(one[k], four[k])) << k;
 
     for (const int count : {1, 4}) {
         omp_set_num_threads(count);
-        cpu_pathplan::FinishRouteLayers layers = route;
+        FourAxisFinishing::FinishRouteLayers layers = route;
         std::string message;
         try {
-            cpu_pathplan::ReplaceLayersInParallel(
+            FourAxisFinishing::ReplaceLayersInParallel(
                 layers, [](const std::vector<FinishLayer::Pose>& layer) {
                     if (layer.front().layer == 5 || layer.front().layer == 17)
                         throw std::runtime_error("layer " + std::to_string(layer.front().layer));
@@ -197,13 +199,13 @@ struct ExportLists
     // program validation of every cutter kind, as the validation model only.
     std::vector<std::uint8_t> run(bool fast, bool validationOnly = false) const
     {
-        cpu_pathplan::FinishExportSettings settings;
+        FourAxisFinishing::FinishExportSettings settings;
         settings.fastValidation = fast;
         (validationOnly ? settings.validationMesh : settings.collisionMesh) =
             exportShapes::radiusTwentyCylinderMesh();
         const ToolGeometry tool = exportShapes::sixMillimetreBall();
-        return cpu_pathplan::CheckExportSweeps(targets, {continuous, required, settings, tool},
-                                               layers);
+        return FourAxisFinishing::CheckExportSweeps(targets, {continuous, required, settings, tool},
+                                                    layers);
     }
     std::vector<glm::dvec4> targets;
     std::vector<std::uint8_t> continuous;
@@ -222,11 +224,11 @@ TEST(FinishMachineMoves, FastPreCheckSamplesEvery32ndAndFlaggedBlock)
     const ReportCapture capture;
     const std::vector<std::uint8_t> fast = lists.run(true);
     for (std::size_t i = 0; i < fast.size(); ++i) {
-        std::uint8_t expected = cpu_pathplan::kTakenFromSlice;
+        std::uint8_t expected = FourAxisFinishing::kTakenFromSlice;
         if (i % 32 == 0 || i == 40)
-            expected = cpu_pathplan::kProvenSampled;
+            expected = FourAxisFinishing::kProvenSampled;
         if (i == 5)
-            expected = cpu_pathplan::kProvenContinuous;
+            expected = FourAxisFinishing::kProvenContinuous;
         EXPECT_EQ(fast[i], expected) << i;
     }
     ASSERT_EQ(capture.lines().size(), 1u);
@@ -239,7 +241,8 @@ TEST(FinishMachineMoves, FastPreCheckSamplesEvery32ndAndFlaggedBlock)
     lists.targets[61] = {10.0, 40.0, 5.0, 0.0};
     const std::vector<std::uint8_t> full = lists.run(false);
     for (std::size_t i = 0; i < full.size(); ++i)
-        EXPECT_EQ(full[i], i == 61 ? cpu_pathplan::kNotProven : cpu_pathplan::kProvenContinuous)
+        EXPECT_EQ(full[i],
+                  i == 61 ? FourAxisFinishing::kNotProven : FourAxisFinishing::kProvenContinuous)
             << i;
 
     // The same verdicts whatever the thread count.
@@ -285,7 +288,8 @@ TEST(FinishMachineMoves, ProgressLinesAtEvery50000BlocksAndTheLast)
     ExportLists lists(std::vector<glm::dvec4>(100001, glm::dvec4(5.0, 0.0, 100.0, 0.0)));
     const ReportCapture capture;
     const std::vector<std::uint8_t> verdicts = lists.run(true);
-    EXPECT_EQ(std::count(verdicts.begin(), verdicts.end(), cpu_pathplan::kProvenSampled), 3126);
+    EXPECT_EQ(std::count(verdicts.begin(), verdicts.end(), FourAxisFinishing::kProvenSampled),
+              3126);
     std::vector<std::string> lines;
     for (const auto& line : capture.lines())
         lines.push_back(line.second);
@@ -326,12 +330,12 @@ TEST(FinishMachineMoves, ExportChecksRefuseInconsistentInput)
     ExportLists flags(clearTargets(10));
     flags.required.pop_back();
     EXPECT_THROW(flags.run(true), std::invalid_argument);
-    cpu_pathplan::FinishExportSettings noMesh;
+    FourAxisFinishing::FinishExportSettings noMesh;
     const ToolGeometry tool = exportShapes::sixMillimetreBall();
-    EXPECT_THROW(cpu_pathplan::CheckExportSweeps(flags.targets,
-                                                 {flags.continuous, flags.continuous, noMesh, tool},
-                                                 flags.layers),
-                 std::invalid_argument);
+    EXPECT_THROW(
+        FourAxisFinishing::CheckExportSweeps(
+            flags.targets, {flags.continuous, flags.continuous, noMesh, tool}, flags.layers),
+        std::invalid_argument);
 }
 
 } // namespace

@@ -48,12 +48,12 @@ struct Connection
         layer.layerIndex = 2;
         layer.segmentContours.assign(segments.size(), 7);
         layer.segments = std::move(segments);
-        cpu_pathplan::FilterSelectedContacts(layer, header, settings);
+        FourAxisFinishing::FilterSelectedContacts(layer, header, settings);
         return layer;
     }
     ToolGeometry tool = connectShapes::sixMillimetreBall();
     StageLayers::MdsLayerSet header;
-    cpu_pathplan::FinishConnectionSettings settings;
+    FourAxisFinishing::FinishConnectionSettings settings;
 };
 
 bool samePose(const StageLayers::MdsPose& a, const StageLayers::MdsPose& b)
@@ -171,14 +171,14 @@ TEST(FinishConnections, RotaryStepsFollowTheTurnAndTheChord)
         return ToolCollision::Pose{{radius * std::cos(a), radius * std::sin(a), 30.0},
                                    {std::cos(a), std::sin(a), 0.0}};
     };
-    EXPECT_EQ(cpu_pathplan::RotaryStepCount(pose(0, 0), pose(5, 0)), 3);
-    EXPECT_EQ(cpu_pathplan::RotaryStepCount(pose(0, 0), pose(1e-7 * 180 / Math::kPi, 0)), 1);
-    EXPECT_GT(cpu_pathplan::RotaryStepCount(pose(0, 23), pose(5, 23)), 3);
+    EXPECT_EQ(FourAxisFinishing::RotaryStepCount(pose(0, 0), pose(5, 0)), 3);
+    EXPECT_EQ(FourAxisFinishing::RotaryStepCount(pose(0, 0), pose(1e-7 * 180 / Math::kPi, 0)), 1);
+    EXPECT_GT(FourAxisFinishing::RotaryStepCount(pose(0, 23), pose(5, 23)), 3);
     const ToolGeometry tool = connectShapes::sixMillimetreBall();
-    EXPECT_TRUE(cpu_pathplan::RotaryStepsClear(*connectShapes::radiusTwentyCylinderMesh(720), tool,
-                                               pose(0, 23), pose(30, 23)));
-    EXPECT_FALSE(cpu_pathplan::RotaryStepsClear(*connectShapes::radiusTwentyCylinderMesh(720), tool,
-                                                pose(0, 23), pose(30, 19.5)));
+    EXPECT_TRUE(FourAxisFinishing::RotaryStepsClear(*connectShapes::radiusTwentyCylinderMesh(720),
+                                                    tool, pose(0, 23), pose(30, 23)));
+    EXPECT_FALSE(FourAxisFinishing::RotaryStepsClear(*connectShapes::radiusTwentyCylinderMesh(720),
+                                                     tool, pose(0, 23), pose(30, 19.5)));
 }
 
 TEST(FinishConnections, LayerRadiusIsFixedDynamicOrTheModelsReach)
@@ -192,20 +192,23 @@ TEST(FinishConnections, LayerRadiusIsFixedDynamicOrTheModelsReach)
     c.settings.safetyClearance = 1.0f;
 
     c.settings.fastValidation = false;
-    EXPECT_FLOAT_EQ(cpu_pathplan::FinishLayerSafetyRadius(layer, c.header, c.settings), 150.0f);
+    EXPECT_FLOAT_EQ(FourAxisFinishing::FinishLayerSafetyRadius(layer, c.header, c.settings),
+                    150.0f);
     c.settings.dynamicSafetyRadius = true;
-    EXPECT_FLOAT_EQ(cpu_pathplan::FinishLayerSafetyRadius(layer, c.header, c.settings), 31.0f);
+    EXPECT_FLOAT_EQ(FourAxisFinishing::FinishLayerSafetyRadius(layer, c.header, c.settings), 31.0f);
     StageLayers::MdsLayer empty;
     empty.layerIndex = 5;
-    EXPECT_FLOAT_EQ(cpu_pathplan::FinishLayerSafetyRadius(empty, c.header, c.settings), 77.0f);
+    EXPECT_FLOAT_EQ(FourAxisFinishing::FinishLayerSafetyRadius(empty, c.header, c.settings), 77.0f);
 
     // FAST with a model: the cylinder's reach about the first pose, plus half
     // the shank and the margin, raised to every pose's own distance.
     c.settings.fastValidation = true;
-    EXPECT_NEAR(cpu_pathplan::FinishLayerSafetyRadius(layer, c.header, c.settings), 27.0f, 1e-3f);
+    EXPECT_NEAR(FourAxisFinishing::FinishLayerSafetyRadius(layer, c.header, c.settings), 27.0f,
+                1e-3f);
     layer.segments[0].push_back(contact(0, 40, 30, 90));
-    EXPECT_NEAR(cpu_pathplan::FinishLayerSafetyRadius(layer, c.header, c.settings), 41.0f, 1e-3f);
-    EXPECT_FLOAT_EQ(cpu_pathplan::FinishLayerSafetyRadius(empty, c.header, c.settings), 77.0f);
+    EXPECT_NEAR(FourAxisFinishing::FinishLayerSafetyRadius(layer, c.header, c.settings), 41.0f,
+                1e-3f);
+    EXPECT_FLOAT_EQ(FourAxisFinishing::FinishLayerSafetyRadius(empty, c.header, c.settings), 77.0f);
 }
 
 TEST(FinishConnections, EveryLayerIsConnectedWithProgressLines)
@@ -220,7 +223,7 @@ TEST(FinishConnections, EveryLayerIsConnectedWithProgressLines)
         set.layers.push_back(layer);
     }
     const connectShapes::ReportCapture capture;
-    cpu_pathplan::ConnectFinishLayers(set, c.settings);
+    FourAxisFinishing::ConnectFinishLayers(set, c.settings);
     std::vector<std::string> lines = capture.linesStartingWith("Finish connections: ");
     std::sort(lines.begin(), lines.end());
     EXPECT_EQ(lines, (std::vector<std::string>{"Finish connections: 100/120 layers\n",
@@ -235,7 +238,7 @@ TEST(FinishConnections, EveryLayerIsConnectedWithProgressLines)
     StageLayers::MdsLayer layer;
     layer.segments = {{contact(23, 0, 30, 0), contact(19, 0, 30.5f, 0), contact(23, 0, 31, 0)}};
     unfiltered.layers = {layer};
-    cpu_pathplan::ConnectFinishLayers(unfiltered, c.settings);
+    FourAxisFinishing::ConnectFinishLayers(unfiltered, c.settings);
     EXPECT_EQ(unfiltered.layers[0].droppedContacts + unfiltered.layers[0].repairedContacts, 0u);
     EXPECT_EQ(unfiltered.layers[0].segments[0].size(), 3u);
 }

@@ -65,17 +65,17 @@ StageLayers::MdsLayerSet ringSet(int layers, float firstZ = 20.0f, float step = 
 }
 
 std::string exportFailure(const StageLayers::MdsLayerSet& set,
-                          const cpu_pathplan::FinishExportSettings& settings,
+                          const FourAxisFinishing::FinishExportSettings& settings,
                           const ToolGeometry& tool = exportRouteShapes::sixMillimetreBall())
 {
     QTemporaryDir dir;
     const std::filesystem::path path =
         std::filesystem::path(dir.path().toStdString()) / "finish_toolpath.gcode";
     const ReportCapture capture;
-    cpu_pathplan::FinishExportStats stats;
+    FourAxisFinishing::FinishExportStats stats;
     stats.programBlocks = 12345;
     try {
-        cpu_pathplan::ExportFinishProgram(stats, set, path, tool, settings, 800.0f);
+        FourAxisFinishing::ExportFinishProgram(stats, set, path, tool, settings, 800.0f);
     } catch (const std::exception& e) {
         EXPECT_EQ(stats.programBlocks, 12345u);
         EXPECT_FALSE(std::filesystem::exists(path));
@@ -87,9 +87,9 @@ std::string exportFailure(const StageLayers::MdsLayerSet& set,
 
 // The settings of an export whose program is proven against (and whose
 // tool is placed on) the radius-20 cylinder under the rings.
-cpu_pathplan::FinishExportSettings modelledExport()
+FourAxisFinishing::FinishExportSettings modelledExport()
 {
-    cpu_pathplan::FinishExportSettings settings;
+    FourAxisFinishing::FinishExportSettings settings;
     settings.validationMesh = exportRouteShapes::radiusTwentyCylinderMesh();
     return settings;
 }
@@ -139,7 +139,7 @@ TEST(FinishExport, SettingsAndResultAreCheckedBeforeAnythingIsWritten)
         {false, 0.0f, 0.0f, false, 0.0f, true, 0.5f, ""},
     };
     for (const Case& c : cases) {
-        cpu_pathplan::FinishExportSettings settings = modelledExport();
+        FourAxisFinishing::FinishExportSettings settings = modelledExport();
         settings.adaptiveLayerLinks = c.adaptive;
         settings.adaptiveLinkMaxDistance = c.distance;
         settings.adaptiveLinkMaxAngle = c.angle;
@@ -160,15 +160,15 @@ TEST(FinishWithoutModel, ExportIsRefusedOrPlacedFromThePlanningModel)
     const StageLayers::MdsLayerSet set = ringSet(2);
     EXPECT_EQ(exportFailure(set, {}), "A finishing program needs a model to place the tool.");
 
-    cpu_pathplan::FinishExportSettings planning;
+    FourAxisFinishing::FinishExportSettings planning;
     planning.collisionMesh = exportRouteShapes::radiusTwentyCylinderMesh();
     QTemporaryDir dir;
     const std::filesystem::path path =
         std::filesystem::path(dir.path().toStdString()) / "finish_toolpath.gcode";
     const ReportCapture capture;
-    cpu_pathplan::FinishExportStats stats;
-    cpu_pathplan::ExportFinishProgram(stats, set, path, exportRouteShapes::sixMillimetreBall(),
-                                      planning, 800.0f);
+    FourAxisFinishing::FinishExportStats stats;
+    FourAxisFinishing::ExportFinishProgram(stats, set, path, exportRouteShapes::sixMillimetreBall(),
+                                           planning, 800.0f);
     const std::vector<std::string> tips =
         capture.linesStartingWith("Finish tool tips on the part: ");
     ASSERT_EQ(tips.size(), 1u);
@@ -184,33 +184,34 @@ TEST(FinishExport, SafetyExitsMeetTheCylinderAlongTheTool)
     FinishLayer::Pose pose;
     pose.position = {0, 0, 7};
     pose.direction = {0, 0, 0};
-    const FinishLayer::Pose axis = cpu_pathplan::FinishSafetyExit(pose, 50.0f);
+    const FinishLayer::Pose axis = FourAxisFinishing::FinishSafetyExit(pose, 50.0f);
     EXPECT_EQ(axis.position, glm::vec3(50, 0, 7));
     EXPECT_TRUE(axis.rapid);
     pose.position = {0, 10, 3};
     pose.direction = {1, 0, 0};
-    EXPECT_NEAR(cpu_pathplan::FinishSafetyExit(pose, 26.0f).position.x, 24.0f, 1e-4f);
+    EXPECT_NEAR(FourAxisFinishing::FinishSafetyExit(pose, 26.0f).position.x, 24.0f, 1e-4f);
     // Beyond the cylinder already: straight out from the axis onto it.
     pose.position = {0, 40, 3};
-    EXPECT_NEAR(cpu_pathplan::FinishSafetyExit(pose, 26.0f).position.y, 26.0f, 1e-4f);
+    EXPECT_NEAR(FourAxisFinishing::FinishSafetyExit(pose, 26.0f).position.y, 26.0f, 1e-4f);
 }
 
 struct AssembledRoute
 {
-    cpu_pathplan::FinishRoute route;
+    FourAxisFinishing::FinishRoute route;
     std::vector<std::string> entryLines;
 };
 
 AssembledRoute assemble(const StageLayers::MdsLayerSet& set,
-                        const cpu_pathplan::FinishExportSettings& settings)
+                        const FourAxisFinishing::FinishExportSettings& settings)
 {
     const ReportCapture capture;
-    const cpu_pathplan::FinishRouteLayers lists = cpu_pathplan::BuildFinishLayerLists(set);
-    const cpu_pathplan::FinishRadiusInputs radii = cpu_pathplan::FinishExportRadii(
+    const FourAxisFinishing::FinishRouteLayers lists =
+        FourAxisFinishing::BuildFinishLayerLists(set);
+    const FourAxisFinishing::FinishRadiusInputs radii = FourAxisFinishing::FinishExportRadii(
         set, lists, settings, exportRouteShapes::sixMillimetreBall());
     AssembledRoute out;
-    out.route = cpu_pathplan::AssembleFinishRoute(lists, set, settings,
-                                                  exportRouteShapes::sixMillimetreBall(), radii);
+    out.route = FourAxisFinishing::AssembleFinishRoute(
+        lists, set, settings, exportRouteShapes::sixMillimetreBall(), radii);
     out.entryLines = capture.linesStartingWith("Finish layer entries: ");
     return out;
 }
@@ -244,11 +245,11 @@ TEST(FinishExport, FullRetractsGoRoundTheCylinderInPiecesOfAtMost2mm)
     set.layers[1].path = ringPath(23.0f, 21.0f, 90.0f); // enters 90 degrees further on
     // With contours for layer 0 only the short retract is not tried.
     const LayerContourMap contours = {{0, {contourCircle(20, 20)}}};
-    cpu_pathplan::FinishExportSettings settings;
+    FourAxisFinishing::FinishExportSettings settings;
     settings.layerContours = &contours;
     settings.validationMesh = exportRouteShapes::radiusTwentyCylinderMesh(); // proves the rapids
     const AssembledRoute assembled = assemble(set, settings);
-    const cpu_pathplan::FinishRoute& route = assembled.route;
+    const FourAxisFinishing::FinishRoute& route = assembled.route;
     EXPECT_EQ(route.retractLayerLinks, 1u);
     EXPECT_EQ(route.directLayerLinks, 0u);
     EXPECT_FLOAT_EQ(route.retractRadiusMin, 150.0f);
@@ -274,14 +275,14 @@ TEST(RetractCylinderRadius, RapidsOverTheCylinderRunOutsideTheStock)
     StageLayers::MdsLayerSet set = ringSet(2);
     set.layers[1].path = ringPath(23.0f, 21.0f, 90.0f);
     const LayerContourMap contours = {{0, {contourCircle(20, 20)}}};
-    cpu_pathplan::FinishExportSettings settings;
+    FourAxisFinishing::FinishExportSettings settings;
     settings.layerContours = &contours;
     settings.dynamicSafetyRadius = true;
     settings.safetyClearance = 1.0f;
     settings.validationMesh = exportRouteShapes::radiusTwentyCylinderMesh();
     settings.stockRadius = 30.0f;
     const AssembledRoute assembled = assemble(set, settings);
-    const cpu_pathplan::FinishRoute& route = assembled.route;
+    const FourAxisFinishing::FinishRoute& route = assembled.route;
     ASSERT_EQ(route.retractLayerLinks, 1u);
     EXPECT_GE(route.retractRadiusMin, 31.0f - 1e-3f);
     const auto radius = [](const FinishLayer::Pose& p) {
@@ -309,11 +310,11 @@ TEST(RetractCylinderRadius, FullRetractLegsNotProvenClearAreFed)
     set.layers[1].path = ringPath(23.0f, 21.0f, 90.0f);
     const LayerContourMap contours = {{0, {contourCircle(20, 20)}}};
     for (const float allowance : {0.5f, 3.5f}) {
-        cpu_pathplan::FinishExportSettings settings;
+        FourAxisFinishing::FinishExportSettings settings;
         settings.layerContours = &contours;
         settings.validationMesh = exportRouteShapes::radiusTwentyCylinderMesh();
         settings.standingAllowance = allowance;
-        const cpu_pathplan::FinishRoute route = assemble(set, settings).route;
+        const FourAxisFinishing::FinishRoute route = assemble(set, settings).route;
         std::size_t last = 0;
         while (route.poses[last + 1].layer == 0)
             ++last;
@@ -329,9 +330,9 @@ TEST(FinishExport, ShortRetractsLiftOnlyAsFarAsTheContoursAsk)
 {
     const StageLayers::MdsLayerSet set = ringSet(2);
     const LayerContourMap contours = {{0, {contourCircle(20, 20)}}, {1, {contourCircle(20, 21)}}};
-    cpu_pathplan::FinishExportSettings settings;
+    FourAxisFinishing::FinishExportSettings settings;
     settings.layerContours = &contours;
-    const cpu_pathplan::FinishRoute route = assemble(set, settings).route;
+    const FourAxisFinishing::FinishRoute route = assemble(set, settings).route;
     EXPECT_EQ(route.retractLayerLinks, 1u);
     // Nothing stands in the way: 1/16 of the way to the 150 mm cylinder
     // passes, and five halvings towards 0 pass as well.
@@ -340,7 +341,7 @@ TEST(FinishExport, ShortRetractsLiftOnlyAsFarAsTheContoursAsk)
     settings.adaptiveLayerLinks = true;
     settings.adaptiveLinkMaxDistance = 2.0f;
     settings.adaptiveLinkMaxAngle = 15.0f;
-    const cpu_pathplan::FinishRoute direct = assemble(set, settings).route;
+    const FourAxisFinishing::FinishRoute direct = assemble(set, settings).route;
     EXPECT_EQ(direct.directLayerLinks, 1u);
     EXPECT_EQ(direct.retractLayerLinks, 0u);
 }
@@ -366,7 +367,7 @@ TEST(FinishExport, LayerChangesAreFedWhereTheyMeetTheNextLayersStock)
         StageLayers::MdsLayerSet set = ringSet(2);
         set.layers[1].path = ringPath(23.0f, 21.0f, c.entryDegrees);
         const glm::vec3 start = set.layers[1].path.front().position;
-        cpu_pathplan::FinishExportSettings settings;
+        FourAxisFinishing::FinishExportSettings settings;
         settings.layerContours = c.contours;
         settings.validationMesh = exportRouteShapes::radiusTwentyCylinderMesh();
         const std::vector<FinishLayer::Pose> poses = assemble(set, settings).route.poses;
@@ -393,8 +394,8 @@ TEST(FinishExport, LayerChangesAreFedWhereTheyMeetTheNextLayersStock)
             }
         }
         // The program's blocks run the fed link straight, as they did the rapid.
-        const std::vector<cpu_pathplan::FinishBlockMove> moves =
-            cpu_pathplan::FinishBlockMoves(poses, settings);
+        const std::vector<FourAxisFinishing::FinishBlockMove> moves =
+            FourAxisFinishing::FinishBlockMoves(poses, settings);
         EXPECT_TRUE(moves[entry].straight && moves[last + 2].straight) << c.name;
         EXPECT_FALSE(moves[entry + 1].straight) << c.name;
     }
@@ -402,7 +403,7 @@ TEST(FinishExport, LayerChangesAreFedWhereTheyMeetTheNextLayersStock)
 
 TEST(FinishExport, ClosedLayersAreEnteredAtTheBestCandidate)
 {
-    cpu_pathplan::FinishExportSettings settings;
+    FourAxisFinishing::FinishExportSettings settings;
     settings.adaptiveLayerLinks = true;
     settings.adaptiveLinkMaxDistance = 2.0f;
     settings.adaptiveLinkMaxAngle = 15.0f;
@@ -451,12 +452,12 @@ TEST(FinishExport, ProgramOfThreeRingsIsWrittenWithItsFigures)
     StageLayers::MdsLayerSet set = ringSet(3);
     set.bridgeCandidates = 4;
     set.bridgesAccepted = 1;
-    cpu_pathplan::FinishExportSettings settings;
+    FourAxisFinishing::FinishExportSettings settings;
     settings.validationMesh = exportRouteShapes::radiusTwentyCylinderMesh();
-    cpu_pathplan::FinishExportStats stats;
+    FourAxisFinishing::FinishExportStats stats;
     const ReportCapture capture;
-    cpu_pathplan::ExportFinishProgram(stats, set, path, exportRouteShapes::sixMillimetreBall(),
-                                      settings, 800.0f);
+    FourAxisFinishing::ExportFinishProgram(stats, set, path, exportRouteShapes::sixMillimetreBall(),
+                                           settings, 800.0f);
     EXPECT_EQ(stats.exportedLayers, 3u);
     EXPECT_EQ(stats.sourceCuttingPoses, 3u * 37u); // closed rings repeat their first pose
     EXPECT_EQ(stats.retainedCuttingPoses, stats.sourceCuttingPoses);

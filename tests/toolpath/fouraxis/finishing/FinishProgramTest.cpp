@@ -41,13 +41,13 @@ FinishLayer::Pose programPose(float x, float y, float z, double aDegrees, bool r
 }
 
 std::string blocksOf(const std::vector<FinishLayer::Pose>& route,
-                     const cpu_pathplan::FinishExportSettings& settings = {},
-                     const cpu_pathplan::FinishProgramProof* proof = nullptr,
-                     cpu_pathplan::FinishBlockTally* tally = nullptr)
+                     const FourAxisFinishing::FinishExportSettings& settings = {},
+                     const FourAxisFinishing::FinishProgramProof* proof = nullptr,
+                     FourAxisFinishing::FinishBlockTally* tally = nullptr)
 {
     std::string text;
-    const cpu_pathplan::FinishBlockTally counted = cpu_pathplan::WriteFinishBlocks(
-        text, route, cpu_pathplan::FinishBlockMoves(route, settings),
+    const FourAxisFinishing::FinishBlockTally counted = FourAxisFinishing::WriteFinishBlocks(
+        text, route, FourAxisFinishing::FinishBlockMoves(route, settings),
         programShapes::sixMillimetreBall(), 800.0f, settings, proof);
     if (tally)
         *tally = counted;
@@ -71,7 +71,7 @@ TEST(FinishProgram, BlocksWriteOnlyChangedWordsAndTheFeedOnce)
         programPose(0, 30, 12, 0, true),  programPose(0, 22, 12, 0, false),
         programPose(0, 0, 12, 0, false),  programPose(0, 0, 12, 1, false), // on the axis: A only
     };
-    cpu_pathplan::FinishBlockTally tally;
+    FourAxisFinishing::FinishBlockTally tally;
     EXPECT_EQ(blocksOf(route, {}, nullptr, &tally), ";@KSW|LAYER|index=0\n"
                                                     "G0 X10.00000 Y0.00000 Z25.00000 A0.00000\n"
                                                     "G1 Z22.00000 F800.00000\n"
@@ -114,24 +114,24 @@ TEST(FinishProgram, TurningMovesAreSplitByTurnAndChord)
     for (const Case& c :
          {Case{false, true, false, 6}, Case{true, true, false, 5}, Case{false, false, false, 5},
           Case{false, false, true, 6}, Case{true, false, true, 5}}) {
-        cpu_pathplan::FinishExportSettings settings;
+        FourAxisFinishing::FinishExportSettings settings;
         settings.fastValidation = c.fast;
         settings.g1Simplification = c.g1;
         FinishLayer::Pose to = programPose(0, 50, 10, 9, c.rapid);
-        EXPECT_EQ(cpu_pathplan::FinishBlockCount(from, to, settings), c.blocks)
+        EXPECT_EQ(FourAxisFinishing::FinishBlockCount(from, to, settings), c.blocks)
             << c.rapid << c.fast << c.g1;
-        const std::vector<cpu_pathplan::FinishBlockMove> moves =
-            cpu_pathplan::FinishBlockMoves({from, to}, settings);
+        const std::vector<FourAxisFinishing::FinishBlockMove> moves =
+            FourAxisFinishing::FinishBlockMoves({from, to}, settings);
         ASSERT_EQ(moves.size(), 2u);
         EXPECT_EQ(moves[0].blocks, 1);
         EXPECT_EQ(moves[1].blocks, c.blocks);
         // The last block of the move lands on the pose itself.
-        const glm::dvec4 end =
-            cpu_pathplan::FinishBlockPosition(programShapes::sixMillimetreBall(), moves[1], 1.0);
+        const glm::dvec4 end = FourAxisFinishing::FinishBlockPosition(
+            programShapes::sixMillimetreBall(), moves[1], 1.0);
         EXPECT_NEAR(end.w, 9.0, 1e-5);
     }
     // No turn and no travel: one block.
-    EXPECT_EQ(cpu_pathplan::FinishBlockCount(from, from, {}), 1);
+    EXPECT_EQ(FourAxisFinishing::FinishBlockCount(from, from, {}), 1);
 }
 
 TEST(FinishProgram, TheProgramsAStaysContinuousPastAFullTurn)
@@ -139,11 +139,12 @@ TEST(FinishProgram, TheProgramsAStaysContinuousPastAFullTurn)
     std::vector<FinishLayer::Pose> route;
     for (int k = 0; k <= 40; ++k)
         route.push_back(programPose(0, 0, 5, 10.0 * k, false));
-    const std::vector<cpu_pathplan::FinishBlockMove> moves =
-        cpu_pathplan::FinishBlockMoves(route, {});
-    EXPECT_NEAR(
-        cpu_pathplan::FinishBlockPosition(programShapes::sixMillimetreBall(), moves.back(), 1.0).w,
-        400.0, 1e-5);
+    const std::vector<FourAxisFinishing::FinishBlockMove> moves =
+        FourAxisFinishing::FinishBlockMoves(route, {});
+    EXPECT_NEAR(FourAxisFinishing::FinishBlockPosition(programShapes::sixMillimetreBall(),
+                                                       moves.back(), 1.0)
+                    .w,
+                400.0, 1e-5);
 }
 
 TEST(FinishProgram, RouteThatCannotBeWrittenIsRefused)
@@ -151,10 +152,10 @@ TEST(FinishProgram, RouteThatCannotBeWrittenIsRefused)
     std::vector<FinishLayer::Pose> route = {programPose(0, 25, 10, 0, true),
                                             programPose(0, 25, 10, 0, false)};
     route[1].position.x = std::nanf("");
-    EXPECT_THROW(cpu_pathplan::FinishBlockMoves(route, {}), std::runtime_error);
+    EXPECT_THROW(FourAxisFinishing::FinishBlockMoves(route, {}), std::runtime_error);
     route[1].position.x = 2e9f;
     try {
-        cpu_pathplan::FinishBlockMoves(route, {});
+        FourAxisFinishing::FinishBlockMoves(route, {});
         ADD_FAILURE() << "no exception";
     } catch (const std::runtime_error& e) {
         EXPECT_STREQ(e.what(), "The finishing route has a pose that cannot be written as machine "
@@ -163,9 +164,9 @@ TEST(FinishProgram, RouteThatCannotBeWrittenIsRefused)
 }
 
 // The checks of a test: no pose collides; refined moves are clear or not.
-cpu_pathplan::FinishBlockChecks fixedChecks(bool movesClear)
+FourAxisFinishing::FinishBlockChecks fixedChecks(bool movesClear)
 {
-    cpu_pathplan::FinishBlockChecks checks;
+    FourAxisFinishing::FinishBlockChecks checks;
     checks.poseCollides = [](const glm::dvec4&) { return false; };
     checks.moveClear = [movesClear](const glm::dvec4&, const glm::dvec4&, bool) {
         return movesClear;
@@ -177,24 +178,24 @@ struct ProvenRoute
 {
     ProvenRoute()
         : route{programPose(0, 22, 0, 0, false, 3), programPose(0, 22, 100, 0, false, 3)},
-          nominal(cpu_pathplan::BuildFinishNominalBlocks(route,
-                                                         cpu_pathplan::FinishBlockMoves(route, {}),
-                                                         programShapes::sixMillimetreBall())),
-          verdicts{cpu_pathplan::kProvenContinuous, cpu_pathplan::kNotProven}
+          nominal(FourAxisFinishing::BuildFinishNominalBlocks(
+              route, FourAxisFinishing::FinishBlockMoves(route, {}),
+              programShapes::sixMillimetreBall())),
+          verdicts{FourAxisFinishing::kProvenContinuous, FourAxisFinishing::kNotProven}
     {
     }
-    std::string write(const cpu_pathplan::FinishBlockChecks& checks,
-                      cpu_pathplan::FinishBlockTally* tally = nullptr) const
+    std::string write(const FourAxisFinishing::FinishBlockChecks& checks,
+                      FourAxisFinishing::FinishBlockTally* tally = nullptr) const
     {
-        const cpu_pathplan::FinishProgramProof proof{nominal, verdicts, checks};
+        const FourAxisFinishing::FinishProgramProof proof{nominal, verdicts, checks};
         return blocksOf(route, {}, &proof, tally);
     }
     std::vector<FinishLayer::Pose> route;
-    cpu_pathplan::FinishNominalBlocks nominal;
+    FourAxisFinishing::FinishNominalBlocks nominal;
     std::vector<std::uint8_t> verdicts;
 };
 
-std::string failureOf(const ProvenRoute& proven, const cpu_pathplan::FinishBlockChecks& checks)
+std::string failureOf(const ProvenRoute& proven, const FourAxisFinishing::FinishBlockChecks& checks)
 {
     try {
         proven.write(checks);
@@ -208,7 +209,7 @@ TEST(FinishProgram, UnprovenBlocksAreSplitInHalvesUntilProvenOrDepth16)
 {
     const ProvenRoute proven;
     ASSERT_EQ(proven.nominal.targets.size(), 2u);
-    cpu_pathplan::FinishBlockTally tally;
+    FourAxisFinishing::FinishBlockTally tally;
     EXPECT_EQ(proven.write(fixedChecks(true), &tally),
               ";@KSW|LAYER|index=3\n"
               "G1 X0.00000 Y0.00000 Z22.00000 A0.00000 F800.00000\n"
@@ -227,7 +228,7 @@ TEST(FinishProgram, UnprovenBlocksAreSplitInHalvesUntilProvenOrDepth16)
 
     // A first block that is not proven cannot be split.
     ProvenRoute first;
-    first.verdicts[0] = cpu_pathplan::kNotProven;
+    first.verdicts[0] = FourAxisFinishing::kNotProven;
     EXPECT_EQ(failureOf(first, fixedChecks(true)),
               "Finishing mesh sweep re-check failed: layer 3, output move 0, G1 X0.00000 Y0.00000 "
               "Z22.00000 A0.00000, start 0.00000,0.00000,0.00000,0.00000, subdivision depth=0, "
@@ -246,7 +247,7 @@ TEST(FinishProgram, VerdictsThatDoNotMatchTheWrittenBlocksFail)
     EXPECT_EQ(failureOf(shortVerdicts, fixedChecks(true)), mismatch);
     ProvenRoute extra;
     extra.nominal.targets.push_back(extra.nominal.targets.back());
-    extra.verdicts.push_back(cpu_pathplan::kProvenContinuous);
+    extra.verdicts.push_back(FourAxisFinishing::kProvenContinuous);
     EXPECT_EQ(failureOf(extra, fixedChecks(true)),
               "The finishing parallel re-check results were not fully consumed");
 }
@@ -287,7 +288,7 @@ TEST(FinishProgram, HeaderNamesTheToolOfEveryKind)
         tool.tipDiameter = c.tip;
         tool.shankDiameter = c.shank;
         tool.taperHalfAngle = c.halfAngle;
-        const std::string header = cpu_pathplan::FinishProgramHeader({}, tool, {});
+        const std::string header = FourAxisFinishing::FinishProgramHeader({}, tool, {});
         const std::string toolLine =
             std::string(";@KSW|TOOL|number=1|id=closed_mds_fine|name=Closed MDS Fine") + c.line;
         EXPECT_NE(header.find("; Tool length mm: 30.000\n" + toolLine + "G21\nG90\nG94\nT1 M6\n"),
@@ -298,14 +299,14 @@ TEST(FinishProgram, HeaderNamesTheToolOfEveryKind)
 
 TEST(FinishProgram, HeaderReportsTheRouteAndTheValidationThatRan)
 {
-    cpu_pathplan::FinishExportSettings settings;
+    FourAxisFinishing::FinishExportSettings settings;
     settings.dynamicSafetyRadius = true;
     settings.safetyClearance = 1.0f;
     settings.adaptiveLayerLinks = true;
     settings.adaptiveLinkMaxDistance = 2.0f;
     settings.adaptiveLinkMaxAngle = 15.0f;
     settings.g1Simplification = true;
-    cpu_pathplan::FinishProgramReport report;
+    FourAxisFinishing::FinishProgramReport report;
     report.fallbackRadius = 31.25f;
     report.retractRadiusMin = 25.0f;
     report.retractRadiusAvg = 27.5f;
@@ -317,8 +318,8 @@ TEST(FinishProgram, HeaderReportsTheRouteAndTheValidationThatRan)
     report.reselectedEntries = 3;
     report.shortenedRetracts = {1, 2, 1};
     report.bridges = {6, 2, 1, 2, 1};
-    const std::string header =
-        cpu_pathplan::FinishProgramHeader(settings, programShapes::sixMillimetreBall(), report);
+    const std::string header = FourAxisFinishing::FinishProgramHeader(
+        settings, programShapes::sixMillimetreBall(), report);
     EXPECT_EQ(header.substr(0, header.find(";@KSW|TOOL")),
               "; Closed-MDS simultaneous four-axis toolpath (X axis, Z up)\n"
               "; Connection mode: safe_retract\n"
@@ -339,7 +340,7 @@ TEST(FinishProgram, HeaderReportsTheRouteAndTheValidationThatRan)
               "1; skipped clearance 2; skipped direction 1\n"
               "; Calibrate axis signs, rotary zero and fixture offsets before machining.\n"
               "; Tool length mm: 30.000\n");
-    EXPECT_NE(cpu_pathplan::FinishProgramHeader({}, programShapes::sixMillimetreBall(), {})
+    EXPECT_NE(FourAxisFinishing::FinishProgramHeader({}, programShapes::sixMillimetreBall(), {})
                   .find("; Safety-cylinder fallback radius mm: 150.000 (manual)\n"
                         "; Dynamic safety radius: disabled;"),
               std::string::npos);
@@ -347,18 +348,18 @@ TEST(FinishProgram, HeaderReportsTheRouteAndTheValidationThatRan)
     const std::string rest = "; Four-axis workpiece-line tolerance: 0.01 mm; maximum block turn: "
                              "2 deg\n; Modal output: unchanged X/Y/Z/A coordinates and repeated "
                              "feed are omitted\n";
-    cpu_pathplan::FinishExportSettings fast;
+    FourAxisFinishing::FinishExportSettings fast;
     fast.fastValidation = true;
-    EXPECT_EQ(cpu_pathplan::FinishValidationHeader({}, true),
+    EXPECT_EQ(FourAxisFinishing::FinishValidationHeader({}, true),
               "; Finish validation: FULL; continuous mesh sweeps\n" + rest);
-    EXPECT_EQ(cpu_pathplan::FinishValidationHeader(fast, true),
+    EXPECT_EQ(FourAxisFinishing::FinishValidationHeader(fast, true),
               "; Finish validation: FAST; slice body, sampled links, continuous shortened "
               "transfers; whole-path clearance not proved\n" +
                   rest);
     for (const bool isFast : {false, true}) {
-        cpu_pathplan::FinishExportSettings mode;
+        FourAxisFinishing::FinishExportSettings mode;
         mode.fastValidation = isFast;
-        EXPECT_EQ(cpu_pathplan::FinishValidationHeader(mode, false),
+        EXPECT_EQ(FourAxisFinishing::FinishValidationHeader(mode, false),
                   "; Finish validation: none (no collision model)\n" + rest);
     }
 }
@@ -385,22 +386,22 @@ struct ProgramRun
 };
 
 ProgramRun runProgram(const std::vector<FinishLayer::Pose>& route,
-                      const cpu_pathplan::FinishExportSettings& settings)
+                      const FourAxisFinishing::FinishExportSettings& settings)
 {
     QTemporaryDir dir;
     const std::filesystem::path path =
         std::filesystem::path(dir.path().toStdString()) / "finish" / "finish_toolpath.gcode";
     const ReportCapture capture;
     ProgramRun run;
-    run.blocks = cpu_pathplan::WriteFinishProgram(route, path, programShapes::sixMillimetreBall(),
-                                                  800.0f, settings, {});
+    run.blocks = FourAxisFinishing::WriteFinishProgram(
+        route, path, programShapes::sixMillimetreBall(), 800.0f, settings, {});
     run.text = readAll(path);
     run.lines = capture.lines();
     return run;
 }
 
 std::string programFailure(const std::vector<FinishLayer::Pose>& route,
-                           const cpu_pathplan::FinishExportSettings& settings, bool& fileLeft)
+                           const FourAxisFinishing::FinishExportSettings& settings, bool& fileLeft)
 {
     QTemporaryDir dir;
     const std::filesystem::path path =
@@ -408,8 +409,8 @@ std::string programFailure(const std::vector<FinishLayer::Pose>& route,
     std::string message = "no exception";
     const ReportCapture capture;
     try {
-        cpu_pathplan::WriteFinishProgram(route, path, programShapes::sixMillimetreBall(), 800.0f,
-                                         settings, {});
+        FourAxisFinishing::WriteFinishProgram(route, path, programShapes::sixMillimetreBall(),
+                                              800.0f, settings, {});
     } catch (const std::runtime_error& e) {
         message = e.what();
     }
@@ -439,7 +440,7 @@ TEST(FinishProgram, ProgramIsProvenAgainstTheModelInEitherModeAndNamesIt)
     };
     std::string unproven;
     for (const Case& c : cases) {
-        cpu_pathplan::FinishExportSettings settings;
+        FourAxisFinishing::FinishExportSettings settings;
         settings.fastValidation = c.fast;
         if (c.mesh)
             settings.validationMesh = programShapes::radiusTwentyCylinderMesh();
@@ -476,7 +477,7 @@ TEST(FinishProgram, ProgramIsProvenAgainstTheModelInEitherModeAndNamesIt)
         }
     }
     // The same program text whatever the validation: only the header line differs.
-    cpu_pathplan::FinishExportSettings full;
+    FourAxisFinishing::FinishExportSettings full;
     full.validationMesh = programShapes::radiusTwentyCylinderMesh();
     std::string proven = runProgram(route, full).text;
     const std::string fullLine = "; Finish validation: FULL; continuous mesh sweeps\n";
@@ -489,7 +490,7 @@ TEST(FinishProgram, ProgramTextIsTheSameAtOneAndFourThreads)
 {
     const int threads = omp_get_max_threads();
     for (const bool fast : {false, true}) {
-        cpu_pathplan::FinishExportSettings settings;
+        FourAxisFinishing::FinishExportSettings settings;
         settings.fastValidation = fast;
         settings.collisionMesh = programShapes::radiusTwentyCylinderMesh();
         omp_set_num_threads(1);
@@ -502,7 +503,7 @@ TEST(FinishProgram, ProgramTextIsTheSameAtOneAndFourThreads)
 
 TEST(FinishProgram, GougingProgramsFailAndLeaveNoFile)
 {
-    cpu_pathplan::FinishExportSettings settings;
+    FourAxisFinishing::FinishExportSettings settings;
     settings.validationMesh = programShapes::radiusTwentyCylinderMesh();
     bool fileLeft = true;
     // A plunge 0.5 mm into the cylinder: the pre-check finds the colliding end.
@@ -536,20 +537,20 @@ TEST(FinishProgram, FileThatCannotBeWrittenFailsBeforeAnyCheck)
 {
     QTemporaryDir dir;
     const std::filesystem::path folder(dir.path().toStdString());
-    cpu_pathplan::FinishExportSettings settings;
+    FourAxisFinishing::FinishExportSettings settings;
     settings.validationMesh = programShapes::radiusTwentyCylinderMesh();
     const ReportCapture capture;
     try {
-        cpu_pathplan::WriteFinishProgram(ringRoute(19.5f), folder,
-                                         programShapes::sixMillimetreBall(), 800.0f, settings, {});
+        FourAxisFinishing::WriteFinishProgram(
+            ringRoute(19.5f), folder, programShapes::sixMillimetreBall(), 800.0f, settings, {});
         ADD_FAILURE() << "no exception";
     } catch (const std::runtime_error& e) {
         EXPECT_EQ(std::string(e.what()), "Cannot write the G-code: " + folder.string());
     }
     EXPECT_TRUE(capture.lines().empty());
-    EXPECT_THROW(cpu_pathplan::WriteFinishProgram(ringRoute(23.0f), folder / "p.gcode",
-                                                  programShapes::sixMillimetreBall(), std::nanf(""),
-                                                  {}, {}),
+    EXPECT_THROW(FourAxisFinishing::WriteFinishProgram(ringRoute(23.0f), folder / "p.gcode",
+                                                       programShapes::sixMillimetreBall(),
+                                                       std::nanf(""), {}, {}),
                  std::runtime_error);
     EXPECT_FALSE(std::filesystem::exists(folder / "p.gcode"));
 }

@@ -55,27 +55,27 @@ StageLayers::MdsLayerSet identitySet()
 TEST(FinishRouteChecks, SafetyRadiusFollowsTheModelTheContoursOrTheFallback)
 {
     const LayerContourMap contours = {{3, {circle(10, 3)}}};
-    cpu_pathplan::FinishRadiusInputs inputs;
+    FourAxisFinishing::FinishRadiusInputs inputs;
     inputs.toolRadius = 3.0f;
     inputs.fallbackRadius = 150.0f;
     inputs.layerExtents = {{3, 10.0f}, {4, 18.0f}};
     inputs.largestExtent = 18.0f;
 
-    cpu_pathplan::FinishExportSettings dynamic;
+    FourAxisFinishing::FinishExportSettings dynamic;
     dynamic.dynamicSafetyRadius = true;
     dynamic.safetyClearance = 1.0f;
     dynamic.layerContours = &contours;
-    cpu_pathplan::FinishExportSettings fast = dynamic;
+    FourAxisFinishing::FinishExportSettings fast = dynamic;
     fast.fastValidation = true;
     fast.collisionMesh = routeShapes::radiusTwentyCylinderMesh();
-    cpu_pathplan::FinishExportSettings manual = dynamic;
+    FourAxisFinishing::FinishExportSettings manual = dynamic;
     manual.dynamicSafetyRadius = false;
-    cpu_pathplan::FinishExportSettings noContours = dynamic;
+    FourAxisFinishing::FinishExportSettings noContours = dynamic;
     noContours.layerContours = nullptr;
 
     struct Case
     {
-        const cpu_pathplan::FinishExportSettings* settings;
+        const FourAxisFinishing::FinishExportSettings* settings;
         int layer;
         float radius; // of the pose
         float expected;
@@ -92,7 +92,7 @@ TEST(FinishRouteChecks, SafetyRadiusFollowsTheModelTheContoursOrTheFallback)
     };
     for (const Case& c : cases) {
         const FinishLayer::Pose pose = routePose({0, c.radius, 30}, {0, 1, 0}, c.layer);
-        EXPECT_NEAR(cpu_pathplan::DynamicSafetyRadius(
+        EXPECT_NEAR(FourAxisFinishing::DynamicSafetyRadius(
                         inputs, *c.settings, routeShapes::sixMillimetreBall(), c.layer, pose),
                     c.expected, 1e-3f)
             << c.layer << " " << c.radius;
@@ -103,27 +103,27 @@ TEST(FinishRouteChecks, RepeatedPosesAreAppendedOnce)
 {
     std::vector<FinishLayer::Pose> route;
     const FinishLayer::Pose pose = routePose({1, 2, 3}, {0, 1, 0});
-    cpu_pathplan::AppendExportPose(route, pose);
-    cpu_pathplan::AppendExportPose(route, pose);
+    FourAxisFinishing::AppendExportPose(route, pose);
+    FourAxisFinishing::AppendExportPose(route, pose);
     FinishLayer::Pose near = pose;
     near.position.x += 1e-7f;
-    cpu_pathplan::AppendExportPose(route, near);
+    FourAxisFinishing::AppendExportPose(route, near);
     EXPECT_EQ(route.size(), 1u);
     FinishLayer::Pose rapid = pose;
     rapid.rapid = true;
-    cpu_pathplan::AppendExportPose(route, rapid);
+    FourAxisFinishing::AppendExportPose(route, rapid);
     FinishLayer::Pose turned = rapid;
     turned.direction = {1, 0, 0};
-    cpu_pathplan::AppendExportPose(route, turned);
+    FourAxisFinishing::AppendExportPose(route, turned);
     EXPECT_EQ(route.size(), 3u);
 }
 
 std::vector<std::uint64_t> entryIndices(const std::vector<FinishLayer::Pose>& run,
                                         double maxDistance, double maxAngle)
 {
-    std::vector<cpu_pathplan::FinishEntryCandidate> out = {{99, 0.0}};
-    cpu_pathplan::RankClosedRunEntries(out, routePose({0, 0, 0}, {1, 0, 0}), run, maxDistance,
-                                       maxAngle);
+    std::vector<FourAxisFinishing::FinishEntryCandidate> out = {{99, 0.0}};
+    FourAxisFinishing::RankClosedRunEntries(out, routePose({0, 0, 0}, {1, 0, 0}), run, maxDistance,
+                                            maxAngle);
     std::vector<std::uint64_t> indices;
     for (const auto& candidate : out)
         indices.push_back(candidate.index);
@@ -169,34 +169,34 @@ TEST(FinishRouteChecks, ToolSegmentTestsTheToolBetweenOffsetAndLength)
     // The tool from (0, 0) up +y, 10 long, across a square at y 3..6.
     const Contours bump = {square(-1, 3, 1, 6)};
     const glm::vec3 p(0, 0, 0), d(0, 2, 0);
-    EXPECT_TRUE(cpu_pathplan::ToolSegmentHitsContours(p, d, bump, frame, 10, 2));
-    EXPECT_FALSE(cpu_pathplan::ToolSegmentHitsContours(p, d, bump, frame, 10, 7));
+    EXPECT_TRUE(FourAxisFinishing::ToolSegmentHitsContours(p, d, bump, frame, 10, 2));
+    EXPECT_FALSE(FourAxisFinishing::ToolSegmentHitsContours(p, d, bump, frame, 10, 7));
     // An offset beyond the length leaves the end point alone.
-    EXPECT_FALSE(cpu_pathplan::ToolSegmentHitsContours(p, d, bump, frame, 10, 20));
-    EXPECT_TRUE(cpu_pathplan::ToolSegmentHitsContours(p, d, bump, frame, 5, 20));
+    EXPECT_FALSE(FourAxisFinishing::ToolSegmentHitsContours(p, d, bump, frame, 10, 20));
+    EXPECT_TRUE(FourAxisFinishing::ToolSegmentHitsContours(p, d, bump, frame, 5, 20));
     // Too short a tool, no direction, or contours of two points: no hit.
-    EXPECT_FALSE(cpu_pathplan::ToolSegmentHitsContours(p, d, bump, frame, 1e-5f, 0));
-    EXPECT_FALSE(cpu_pathplan::ToolSegmentHitsContours(p, glm::vec3(0), bump, frame, 10, 0));
+    EXPECT_FALSE(FourAxisFinishing::ToolSegmentHitsContours(p, d, bump, frame, 1e-5f, 0));
+    EXPECT_FALSE(FourAxisFinishing::ToolSegmentHitsContours(p, glm::vec3(0), bump, frame, 10, 0));
     const Contours line = {{{-1, 4, 0}, {1, 4, 0}}};
-    EXPECT_FALSE(cpu_pathplan::ToolSegmentHitsContours(p, d, line, frame, 10, 0));
+    EXPECT_FALSE(FourAxisFinishing::ToolSegmentHitsContours(p, d, line, frame, 10, 0));
 }
 
 TEST(FinishRouteChecks, PoseMovesTestTheirInteriorSteps)
 {
     const Contours bump = {square(-1, 3, 1, 6)};
-    cpu_pathplan::ContourObstacleSet obstacles{{&bump, nullptr}, {}, 10.0f};
+    FourAxisFinishing::ContourObstacleSet obstacles{{&bump, nullptr}, {}, 10.0f};
     // Equal poses still test one interior step.
-    const cpu_pathplan::ContourTestPose at{{0, 0, 0}, {0, 1, 0}};
-    EXPECT_TRUE(cpu_pathplan::PoseMoveHitsContours(at, at, obstacles, 10, 0));
+    const FourAxisFinishing::ContourTestPose at{{0, 0, 0}, {0, 1, 0}};
+    EXPECT_TRUE(FourAxisFinishing::PoseMoveHitsContours(at, at, obstacles, 10, 0));
     // Only the ends of this move hit: the interior passes beside the square.
-    const cpu_pathplan::ContourTestPose left{{-3, 0, 0}, {0, 1, 0}};
-    const cpu_pathplan::ContourTestPose right{{3, 0, 0}, {0, 1, 0}};
-    EXPECT_TRUE(cpu_pathplan::PoseMoveHitsContours(left, right, obstacles, 10, 0));
-    const cpu_pathplan::ContourTestPose farLeft{{-3, 0, 0}, {0, -1, 0}};
-    const cpu_pathplan::ContourTestPose farRight{{3, 0, 0}, {0, -1, 0}};
-    EXPECT_FALSE(cpu_pathplan::PoseMoveHitsContours(farLeft, farRight, obstacles, 10, 0));
-    EXPECT_FALSE(cpu_pathplan::PoseMoveHitsContours(at, at, obstacles, 1e-5f, 0));
-    EXPECT_FALSE(cpu_pathplan::PoseMoveHitsContours(at, at, {{}, {}, 10.0f}, 10, 0));
+    const FourAxisFinishing::ContourTestPose left{{-3, 0, 0}, {0, 1, 0}};
+    const FourAxisFinishing::ContourTestPose right{{3, 0, 0}, {0, 1, 0}};
+    EXPECT_TRUE(FourAxisFinishing::PoseMoveHitsContours(left, right, obstacles, 10, 0));
+    const FourAxisFinishing::ContourTestPose farLeft{{-3, 0, 0}, {0, -1, 0}};
+    const FourAxisFinishing::ContourTestPose farRight{{3, 0, 0}, {0, -1, 0}};
+    EXPECT_FALSE(FourAxisFinishing::PoseMoveHitsContours(farLeft, farRight, obstacles, 10, 0));
+    EXPECT_FALSE(FourAxisFinishing::PoseMoveHitsContours(at, at, obstacles, 1e-5f, 0));
+    EXPECT_FALSE(FourAxisFinishing::PoseMoveHitsContours(at, at, {{}, {}, 10.0f}, 10, 0));
 }
 
 TEST(FinishRouteChecks, DirectLinksJoinOnlyNeighbouringLayersThatStayClear)
@@ -205,7 +205,7 @@ TEST(FinishRouteChecks, DirectLinksJoinOnlyNeighbouringLayersThatStayClear)
         {0, {circle(20, 0)}}, {1, {circle(20, 1)}}, {2, {circle(20, 2)}}, {5, {}}};
     LayerContourMap bumped = contours;
     bumped[2].push_back(square(-1, 35, 1, 37, 2));
-    cpu_pathplan::FinishExportSettings settings;
+    FourAxisFinishing::FinishExportSettings settings;
     settings.adaptiveLayerLinks = true;
     settings.adaptiveLinkMaxDistance = 2.0f;
     settings.adaptiveLinkMaxAngle = 15.0f;
@@ -215,9 +215,10 @@ TEST(FinishRouteChecks, DirectLinksJoinOnlyNeighbouringLayersThatStayClear)
     const ToolGeometry tool = routeShapes::sixMillimetreBall();
     const glm::vec3 up(0, 1, 0);
     const FinishLayer::Pose a = routePose({0, 23, 10}, up, 0);
-    const auto clear = [&](const cpu_pathplan::FinishExportSettings& s,
+    const auto clear = [&](const FourAxisFinishing::FinishExportSettings& s,
                            const FinishLayer::Pose& b) {
-        return cpu_pathplan::AdjacentLayerDirectLinkClear(s, tool, set, frame, 30.0f, 6.0f, a, b);
+        return FourAxisFinishing::AdjacentLayerDirectLinkClear(s, tool, set, frame, 30.0f, 6.0f, a,
+                                                               b);
     };
     EXPECT_TRUE(clear(settings, routePose({0, 23, 11}, up, 1)));
     EXPECT_FALSE(clear(settings, routePose({0, 23, 11}, up, 2)));    // two layers apart
@@ -226,29 +227,29 @@ TEST(FinishRouteChecks, DirectLinksJoinOnlyNeighbouringLayersThatStayClear)
     const float turn = 20.0f * Math::kRadPerDegF;
     EXPECT_FALSE(clear(settings, routePose({0, 23, 11}, {std::sin(turn), std::cos(turn), 0}, 1)));
 
-    cpu_pathplan::FinishExportSettings fast = settings;
+    FourAxisFinishing::FinishExportSettings fast = settings;
     fast.fastValidation = true;
-    cpu_pathplan::FinishExportSettings off = settings;
+    FourAxisFinishing::FinishExportSettings off = settings;
     off.adaptiveLayerLinks = false;
-    cpu_pathplan::FinishExportSettings none = settings;
+    FourAxisFinishing::FinishExportSettings none = settings;
     none.layerContours = nullptr;
     for (const auto* s : {&fast, &off, &none})
         EXPECT_FALSE(clear(*s, routePose({0, 23, 11}, up, 1)));
 
     // A layer without contours, or a neighbour's contour in the tool's way.
-    cpu_pathplan::FinishExportSettings bumpedSettings = settings;
+    FourAxisFinishing::FinishExportSettings bumpedSettings = settings;
     bumpedSettings.layerContours = &bumped;
     EXPECT_FALSE(clear(bumpedSettings, routePose({0, 23, 11}, up, 1)));
     const FinishLayer::Pose inFive = routePose({0, 23, 11}, up, 5);
-    EXPECT_FALSE(cpu_pathplan::AdjacentLayerDirectLinkClear(settings, tool, set, frame, 30.0f, 6.0f,
-                                                            routePose({0, 23, 10}, up, 4), inFive));
+    EXPECT_FALSE(FourAxisFinishing::AdjacentLayerDirectLinkClear(
+        settings, tool, set, frame, 30.0f, 6.0f, routePose({0, 23, 10}, up, 4), inFive));
 
     // With a planning model the sweep decides too.
-    cpu_pathplan::FinishExportSettings modelled = settings;
+    FourAxisFinishing::FinishExportSettings modelled = settings;
     modelled.collisionMesh = routeShapes::radiusTwentyCylinderMesh();
     EXPECT_TRUE(clear(modelled, routePose({0, 23, 11}, up, 1)));
     const FinishLayer::Pose inside = routePose({0, 19.5f, 10}, up, 0);
-    EXPECT_FALSE(cpu_pathplan::AdjacentLayerDirectLinkClear(
+    EXPECT_FALSE(FourAxisFinishing::AdjacentLayerDirectLinkClear(
         modelled, tool, set, frame, 30.0f, 6.0f, inside, routePose({0, 19.5f, 11}, up, 1)));
 }
 
@@ -258,23 +259,23 @@ TEST(FinishRouteChecks, ShortRetractsLiftUntilTheContoursAreClear)
     // by t passes over it once 21 + 39·t clears 26.
     const Contours obstacles = {circle(20, 0), square(-1, 20, 1, 26)};
     const StageLayers::MdsLayerSet set = identitySet();
-    const cpu_pathplan::ContourObstacleSet set2{
+    const FourAxisFinishing::ContourObstacleSet set2{
         {&obstacles}, StageLayers::MakeLayerFrame(set.sliceNormal), 30.0f};
     const glm::vec3 up(0, 1, 0);
     FinishLayer::Pose a = routePose({-5, 21, 0}, up, 0);
     a.link = true;
     FinishLayer::Pose b = routePose({5, 21, 0}, up, 1);
     b.continuousCheck = true;
-    const cpu_pathplan::ShortRetractQuery query{a, b, {-5, 60, 0}, {5, 60, 0}, set, set2};
+    const FourAxisFinishing::ShortRetractQuery query{a, b, {-5, 60, 0}, {5, 60, 0}, set, set2};
 
     FinishLayer::Pose liftedA = routePose({7, 7, 7}, up, 9), liftedB = liftedA;
     for (const float t : {1.0f / 16.0f, 1.0f / 8.0f}) {
-        EXPECT_FALSE(cpu_pathplan::ShortRetractClear(query, &liftedA, &liftedB, t)) << t;
+        EXPECT_FALSE(FourAxisFinishing::ShortRetractClear(query, &liftedA, &liftedB, t)) << t;
         EXPECT_EQ(liftedA.position, glm::vec3(7, 7, 7));
         EXPECT_EQ(liftedB.layer, 9);
     }
-    EXPECT_TRUE(cpu_pathplan::ShortRetractClear(query, nullptr, nullptr, 0.25f));
-    ASSERT_TRUE(cpu_pathplan::ShortRetractClear(query, &liftedA, &liftedB, 0.25f));
+    EXPECT_TRUE(FourAxisFinishing::ShortRetractClear(query, nullptr, nullptr, 0.25f));
+    ASSERT_TRUE(FourAxisFinishing::ShortRetractClear(query, &liftedA, &liftedB, 0.25f));
     EXPECT_EQ(liftedA.position, glm::vec3(-5, 30.75f, 0));
     EXPECT_TRUE(liftedA.rapid && liftedB.rapid);
     EXPECT_EQ(liftedA.layer, 1);
@@ -282,7 +283,7 @@ TEST(FinishRouteChecks, ShortRetractsLiftUntilTheContoursAreClear)
     EXPECT_TRUE(liftedA.link && !liftedA.continuousCheck);
     EXPECT_TRUE(!liftedB.link && liftedB.continuousCheck);
     // t = 1 tests the full retract points.
-    ASSERT_TRUE(cpu_pathplan::ShortRetractClear(query, &liftedA, &liftedB, 1.0f));
+    ASSERT_TRUE(FourAxisFinishing::ShortRetractClear(query, &liftedA, &liftedB, 1.0f));
     EXPECT_EQ(liftedA.position, query.aUp);
     EXPECT_EQ(liftedB.position, query.bUp);
 }

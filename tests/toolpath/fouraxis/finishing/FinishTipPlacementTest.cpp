@@ -64,8 +64,9 @@ TEST(FinishTipPlacement, FedPosesComeDownByTheTipRadiusAndTheWaysInAndOutStay)
     route.push_back(lift);
     std::vector<FinishLayer::Pose> planned = route;
 
-    const cpu_pathplan::FinishTipPlacement placement = cpu_pathplan::PlaceFinishToolTips(
-        route, *shapes::radiusTwentyCylinderMesh(), ball, cpu_pathplan::FinishExportSettings{});
+    const FourAxisFinishing::FinishTipPlacement placement =
+        FourAxisFinishing::PlaceFinishToolTips(route, *shapes::radiusTwentyCylinderMesh(), ball,
+                                               FourAxisFinishing::FinishExportSettings{});
     ASSERT_EQ(route.size(), planned.size() + 1);
     EXPECT_EQ(placement.lowered, 91u);
     EXPECT_EQ(placement.partial, 0u);
@@ -90,8 +91,8 @@ TEST(FinishTipPlacement, MovesThatWouldCutTheChordAreRaisedUntilTheyClear)
     const ToolGeometry ball = shapes::sixMillimetreBall();
     const auto mesh = shapes::radiusTwentyCylinderMesh();
     std::vector<FinishLayer::Pose> route = arcOfPoses(23.0f, 10.0f);
-    const cpu_pathplan::FinishTipPlacement placement =
-        cpu_pathplan::PlaceFinishToolTips(route, *mesh, ball, cpu_pathplan::FinishExportSettings{});
+    const FourAxisFinishing::FinishTipPlacement placement = FourAxisFinishing::PlaceFinishToolTips(
+        route, *mesh, ball, FourAxisFinishing::FinishExportSettings{});
     EXPECT_EQ(placement.lowered + placement.partial, route.size());
     EXPECT_GT(placement.partial, 0u);
     for (std::size_t i = 0; i < route.size(); ++i) {
@@ -116,8 +117,8 @@ TEST(FinishTipPlacement, ATiltedFlatEndComesDownUntilItsRimMeetsThePart)
     pose.direction = {std::cos(tilt), std::sin(tilt), 0.0f};
     pose.position = {23.002f, 0.0f, 30.0f};
     std::vector<FinishLayer::Pose> route{pose};
-    const cpu_pathplan::FinishTipPlacement placement =
-        cpu_pathplan::PlaceFinishToolTips(route, *mesh, flat, cpu_pathplan::FinishExportSettings{});
+    const FourAxisFinishing::FinishTipPlacement placement = FourAxisFinishing::PlaceFinishToolTips(
+        route, *mesh, flat, FourAxisFinishing::FinishExportSettings{});
     EXPECT_EQ(placement.partial, 1u);
     const float drop = glm::length(pose.position - route[0].position);
     EXPECT_GT(drop, 0.0f);
@@ -125,7 +126,7 @@ TEST(FinishTipPlacement, ATiltedFlatEndComesDownUntilItsRimMeetsThePart)
     const auto collides = [&](float by) {
         return mesh->Collides(
             flat, {glm::dvec3(pose.position - by * pose.direction), glm::dvec3(pose.direction)},
-            cpu_pathplan::kFinishTipClearance, 1e-4);
+            FourAxisFinishing::kFinishTipClearance, 1e-4);
     };
     EXPECT_FALSE(collides(drop));
     EXPECT_TRUE(collides(drop + 0.002f));
@@ -139,9 +140,9 @@ TEST(FinishTipPlacement, PlannedPointsThatTouchArePassedOnUnchanged)
     // A pose that cannot be written at all stays too, for the writer to name.
     route[3].position.x = std::nanf("");
     const std::vector<FinishLayer::Pose> planned = route;
-    const cpu_pathplan::FinishTipPlacement placement = cpu_pathplan::PlaceFinishToolTips(
+    const FourAxisFinishing::FinishTipPlacement placement = FourAxisFinishing::PlaceFinishToolTips(
         route, *shapes::radiusTwentyCylinderMesh(), shapes::sixMillimetreBall(),
-        cpu_pathplan::FinishExportSettings{});
+        FourAxisFinishing::FinishExportSettings{});
     EXPECT_EQ(placement.unchanged, route.size());
     for (std::size_t i = 0; i < route.size(); ++i)
         EXPECT_TRUE(sameBits(route[i], planned[i])) << i;
@@ -149,9 +150,9 @@ TEST(FinishTipPlacement, PlannedPointsThatTouchArePassedOnUnchanged)
     // Beside a pose that cannot be written the others still come down.
     std::vector<FinishLayer::Pose> clear = arcOfPoses(23.01f, 1.0f);
     clear[3].position.x = std::nanf("");
-    const cpu_pathplan::FinishTipPlacement around = cpu_pathplan::PlaceFinishToolTips(
+    const FourAxisFinishing::FinishTipPlacement around = FourAxisFinishing::PlaceFinishToolTips(
         clear, *shapes::radiusTwentyCylinderMesh(), shapes::sixMillimetreBall(),
-        cpu_pathplan::FinishExportSettings{});
+        FourAxisFinishing::FinishExportSettings{});
     EXPECT_EQ(around.unchanged, 3u); // the pose and its two neighbours
     EXPECT_EQ(around.lowered, clear.size() - 3u);
 }

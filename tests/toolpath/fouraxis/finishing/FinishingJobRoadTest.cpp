@@ -357,8 +357,8 @@ TEST(FinishingJobRoadFailures, AGougingLayerFailsTheJobForEveryCutterKind)
         // Half a millimetre into the shaft from the planned points, which
         // stand a tip radius off it: lowering them cannot take it back.
         const float depth = 0.5f * cutter.tip + 0.5f;
-        const cpu_pathplan::FinishExportHook previous =
-            cpu_pathplan::SetFinishExportHook([depth](StageLayers::MdsLayerSet& set) {
+        const FourAxisFinishing::FinishExportHook previous =
+            FourAxisFinishing::SetFinishExportHook([depth](StageLayers::MdsLayerSet& set) {
                 // The first layer with a path from the middle on.
                 for (std::size_t i = set.layers.size() / 2; i < set.layers.size(); ++i) {
                     for (StageLayers::MdsPose& pose : set.layers[i].path)
@@ -376,7 +376,7 @@ TEST(FinishingJobRoadFailures, AGougingLayerFailsTheJobForEveryCutterKind)
                 message = e.what();
             }
         }
-        cpu_pathplan::SetFinishExportHook(previous);
+        FourAxisFinishing::SetFinishExportHook(previous);
         EXPECT_TRUE(message.rfind("Finishing export end-point collision: layer ", 0) == 0 ||
                     message.rfind("Finishing mesh sweep re-check failed: layer ", 0) == 0)
             << cutter.kind << ": " << message;

@@ -67,7 +67,8 @@ TEST(FinishingLayerSets, SnappedDirectionsTakeTheNearestAllowedBin)
     };
     for (const Case& c : cases) {
         StageLayers::MdsLayerSet set;
-        cpu_pathplan::BuildFinishMdsLayerSet(set, oneSegment(c.desired, c.bins), {0, 0, 1}, c.snap);
+        FourAxisFinishing::BuildFinishMdsLayerSet(set, oneSegment(c.desired, c.bins), {0, 0, 1},
+                                                  c.snap);
         EXPECT_NEAR(directionDegrees(set), c.expected, 1e-3f) << c.desired;
     }
 }
@@ -84,8 +85,8 @@ TEST(FinishingLayerSets, VerificationFlagsSetAdjustedAndTheSegmentFlag)
                           Case{false, true, false, 0, false}, Case{true, false, true, 1, true},
                           Case{false, true, true, 0, true}, Case{false, false, true, 1, false}}) {
         StageLayers::MdsLayerSet set;
-        cpu_pathplan::BuildFinishMdsLayerSet(set, oneSegment(0.0f, {0}, c.mesh, c.fast), {0, 0, 1},
-                                             c.snap);
+        FourAxisFinishing::BuildFinishMdsLayerSet(set, oneSegment(0.0f, {0}, c.mesh, c.fast),
+                                                  {0, 0, 1}, c.snap);
         ASSERT_EQ(set.layers.size(), 1u);
         const StageLayers::MdsLayer& layer = set.layers[0];
         EXPECT_EQ(layer.layerIndex, 4);
@@ -117,7 +118,8 @@ TEST(FinishingLayerSets, TaperedAssemblyShiftsOnlyATaperedBallsToolPoints)
         tool.kind = c.kind;
         tool.tipDiameter = c.tip;
         StageLayers::MdsLayerSet set;
-        cpu_pathplan::AssembleTaperedFinishLayerSet(set, oneSegment(88.0f, {18}), {0, 0, 1}, tool);
+        FourAxisFinishing::AssembleTaperedFinishLayerSet(set, oneSegment(88.0f, {18}), {0, 0, 1},
+                                                         tool);
         EXPECT_TRUE(set.valid);
         EXPECT_EQ(set.poseCount, 2u);
         const glm::vec3 p = set.layers[0].segments[0][0].position;
@@ -130,7 +132,7 @@ TEST(FinishingLayerSets, TaperedAssemblyShiftsOnlyATaperedBallsToolPoints)
     FinishPath4d::PlanningResult shortOnes = oneSegment(0.0f, {0});
     shortOnes.layer_segments[0][0].atoms = {2, -1, 0};
     StageLayers::MdsLayerSet set;
-    cpu_pathplan::AssembleTaperedFinishLayerSet(set, shortOnes, {0, 0, 1}, tool);
+    FourAxisFinishing::AssembleTaperedFinishLayerSet(set, shortOnes, {0, 0, 1}, tool);
     EXPECT_FALSE(set.valid);
     EXPECT_EQ(set.poseCount, 0u);
 }

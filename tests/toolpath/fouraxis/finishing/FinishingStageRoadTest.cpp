@@ -31,8 +31,8 @@ TEST(FinishingStageRoad, AGougingLayerFailsTheExportForEveryCutterKind)
         StageJob job(30.0f);
         job.settings.finishTool = stageTool(kind);
         std::int32_t pushed = -1;
-        const cpu_pathplan::FinishExportHook previous =
-            cpu_pathplan::SetFinishExportHook([&pushed, kind](StageLayers::MdsLayerSet& set) {
+        const FourAxisFinishing::FinishExportHook previous =
+            FourAxisFinishing::SetFinishExportHook([&pushed, kind](StageLayers::MdsLayerSet& set) {
                 StageLayers::MdsLayer& layer = set.layers[set.layers.size() / 2];
                 pushed = layer.layerIndex;
                 // The paths run a tip radius off the surface: 0.5 mm below it.
@@ -47,13 +47,13 @@ TEST(FinishingStageRoad, AGougingLayerFailsTheExportForEveryCutterKind)
         {
             const stageShapes::ReportCapture capture;
             try {
-                cpu_pathplan::RunFinishStage(job.slices, job.triangles, job.settings, job.frame,
-                                             finish);
+                FourAxisFinishing::RunFinishStage(job.slices, job.triangles, job.settings,
+                                                  job.frame, finish);
             } catch (const std::runtime_error& e) {
                 message = e.what();
             }
         }
-        cpu_pathplan::SetFinishExportHook(previous);
+        FourAxisFinishing::SetFinishExportHook(previous);
         const bool named = message.rfind("Finishing export end-point collision: layer " +
                                              std::to_string(pushed) + ",",
                                          0) == 0 ||

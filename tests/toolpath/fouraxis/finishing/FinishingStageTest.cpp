@@ -40,7 +40,8 @@ TEST(FinishingStage, EmptySlicesFailBeforeAnyWork)
     QTemporaryDir dir;
     const std::filesystem::path finish = std::filesystem::path(dir.path().toStdString()) / "finish";
     try {
-        cpu_pathplan::RunFinishStage(job.slices, job.triangles, job.settings, job.frame, finish);
+        FourAxisFinishing::RunFinishStage(job.slices, job.triangles, job.settings, job.frame,
+                                          finish);
         ADD_FAILURE() << "no exception";
     } catch (const std::runtime_error& e) {
         EXPECT_STREQ(e.what(), "The finishing slices are empty");
@@ -59,7 +60,7 @@ TEST(FinishingStage, PlannerSettingsFollowTheStageSettings)
         stageShapes::shaftTriangles(stageShapes::cylinderShape(36)),
         stageShapes::rotaryAxisFrame());
     const FinishPath4d::PlannerParameters p =
-        cpu_pathplan::FinishStagePlannerParameters(settings, {1, 0, 0}, mesh);
+        FourAxisFinishing::FinishStagePlannerParameters(settings, {1, 0, 0}, mesh);
     EXPECT_EQ(p.collision_mesh.get(), mesh.get());
     EXPECT_EQ(p.cutting_tool.kind, 3);
     EXPECT_EQ(p.collision_tool.kind, 2); // a tapered flat end collides as a tapered ball
@@ -74,7 +75,7 @@ TEST(FinishingStage, PlannerSettingsFollowTheStageSettings)
     EXPECT_FALSE(p.optimize_orientation);
     EXPECT_EQ(p.connection_strategy, 1);
     settings.finishTool = stageTool(1);
-    EXPECT_EQ(cpu_pathplan::FinishStagePlannerParameters(settings, {1, 0, 0}, nullptr)
+    EXPECT_EQ(FourAxisFinishing::FinishStagePlannerParameters(settings, {1, 0, 0}, nullptr)
                   .collision_tool.kind,
               1);
 }
@@ -92,31 +93,31 @@ TEST(FinishingStage, SafetyRadiusOfTheConnections)
     StageLayers::FinishStageSettings settings;
     settings.fastValidation = false;
     settings.dynamicSafetyRadius = false;
-    EXPECT_FLOAT_EQ(cpu_pathplan::FinishStageSafetyRadius(set, toolSafe, settings, nullptr,
-                                                          glm::vec3(0), frame),
+    EXPECT_FLOAT_EQ(FourAxisFinishing::FinishStageSafetyRadius(set, toolSafe, settings, nullptr,
+                                                               glm::vec3(0), frame),
                     150.0f);
     settings.dynamicSafetyRadius = true;
     settings.safetyClearance = 1.0f;
-    EXPECT_FLOAT_EQ(cpu_pathplan::FinishStageSafetyRadius(set, toolSafe, settings, nullptr,
-                                                          glm::vec3(0), frame),
+    EXPECT_FLOAT_EQ(FourAxisFinishing::FinishStageSafetyRadius(set, toolSafe, settings, nullptr,
+                                                               glm::vec3(0), frame),
                     21.0f);
     settings.safetyClearance = 0.05f;
-    EXPECT_FLOAT_EQ(cpu_pathplan::FinishStageSafetyRadius(set, toolSafe, settings, nullptr,
-                                                          glm::vec3(0), frame),
+    EXPECT_FLOAT_EQ(FourAxisFinishing::FinishStageSafetyRadius(set, toolSafe, settings, nullptr,
+                                                               glm::vec3(0), frame),
                     20.1f);
     // FAST with a planning model: at least its reach plus half the shank.
     settings.fastValidation = true;
     settings.finishTool = stageTool(2);
     const ToolCollision::Mesh mesh(stageShapes::shaftTriangles(stageShapes::cylinderShape(36)),
                                    stageShapes::rotaryAxisFrame());
-    EXPECT_NEAR(
-        cpu_pathplan::FinishStageSafetyRadius(set, toolSafe, settings, &mesh, glm::vec3(0), frame),
-        float(3.0 + mesh.maxRadius) + 0.1f, 1e-4f);
+    EXPECT_NEAR(FourAxisFinishing::FinishStageSafetyRadius(set, toolSafe, settings, &mesh,
+                                                           glm::vec3(0), frame),
+                float(3.0 + mesh.maxRadius) + 0.1f, 1e-4f);
 }
 
 struct StageRun
 {
-    cpu_pathplan::FinishStageResult result;
+    FourAxisFinishing::FinishStageResult result;
     std::string program;
     std::vector<std::string> lines;
 };
@@ -125,8 +126,8 @@ StageRun runStage(const StageJob& job, const std::filesystem::path& finish)
 {
     const stageShapes::ReportCapture capture;
     StageRun run;
-    run.result =
-        cpu_pathplan::RunFinishStage(job.slices, job.triangles, job.settings, job.frame, finish);
+    run.result = FourAxisFinishing::RunFinishStage(job.slices, job.triangles, job.settings,
+                                                   job.frame, finish);
     run.program = readStageProgram(run.result.programPath);
     for (const auto& line : capture.lines())
         run.lines.push_back(line.second);

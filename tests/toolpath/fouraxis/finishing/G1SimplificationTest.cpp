@@ -7,7 +7,7 @@
 
 namespace {
 
-using G1Samples = std::vector<cpu_pathplan::FinishG1Sample>;
+using G1Samples = std::vector<FourAxisFinishing::FinishG1Sample>;
 
 G1Samples cuttingLine(const std::vector<glm::vec3>& points, glm::vec3 direction = {1, 0, 0})
 {
@@ -37,7 +37,8 @@ TEST(FinishRetractionG1, ChordToleranceOverARange)
         {0, 2, -0.001f, false}, // negative tolerance
     };
     for (const Case& c : cases)
-        EXPECT_EQ(cpu_pathplan::G1ChordWithinTolerance(samples, c.a, c.b, c.tolerance), c.within)
+        EXPECT_EQ(FourAxisFinishing::G1ChordWithinTolerance(samples, c.a, c.b, c.tolerance),
+                  c.within)
             << c.a << ".." << c.b << " at " << c.tolerance;
 }
 
@@ -80,8 +81,8 @@ TEST(FinishRetractionG1, FixedDirectionRunsKeepOnlyWhatTheChordNeeds)
         {"empty", {}, {}, 0},
     };
     for (const Case& c : cases) {
-        const cpu_pathplan::FinishG1Simplification result =
-            cpu_pathplan::SimplifyFixedDirectionCuttingRuns(c.samples, 0.004f, 0.001f);
+        const FourAxisFinishing::FinishG1Simplification result =
+            FourAxisFinishing::SimplifyFixedDirectionCuttingRuns(c.samples, 0.004f, 0.001f);
         EXPECT_EQ(result.kept, c.kept) << c.name;
         EXPECT_EQ(result.cuttingSamples, c.cutting) << c.name;
         std::uint64_t keptCutting = 0;
@@ -92,7 +93,7 @@ TEST(FinishRetractionG1, FixedDirectionRunsKeepOnlyWhatTheChordNeeds)
     // Negative tolerances count as zero: a bulge of any size is kept, and
     // any turn splits.
     const G1Samples bent = cuttingLine({{0, 0, 0}, {1, 1e-5f, 0}, {2, 0, 0}});
-    EXPECT_EQ(cpu_pathplan::SimplifyFixedDirectionCuttingRuns(bent, -1.0f, -1.0f).kept,
+    EXPECT_EQ(FourAxisFinishing::SimplifyFixedDirectionCuttingRuns(bent, -1.0f, -1.0f).kept,
               (std::vector<std::uint64_t>{0, 1, 2}));
 }
 

@@ -86,7 +86,7 @@ TEST(FinishRetraction, RunsBecomeDirectLoweredOrStay)
 {
     std::vector<FinishLayer::Pose> poses = threeRunRoute();
     const std::vector<FinishLayer::Pose> before = poses;
-    const cpu_pathplan::FinishRetractionStats stats = cpu_pathplan::ShortenRetractions(
+    const FourAxisFinishing::FinishRetractionStats stats = FourAxisFinishing::ShortenRetractions(
         poses, retractShaft(), retractShapes::sixMillimetreBall(), 0.005, 0.0);
     EXPECT_EQ(stats.direct, 1u);
     EXPECT_EQ(stats.lowered, 1u);
@@ -137,8 +137,9 @@ TEST(StandingStockRapids, ShortenedRetractsClearTheAllowanceStillToFinish)
             rapidAt(60, 45, 0), cutAt(20.3, 45, 0),          rapidAt(60, 45, 0),
             rapidAt(60, 55, 0), rapidAt(c.endRadius, 55, 1), cutAt(c.endRadius, 55, 1)};
         const std::vector<FinishLayer::Pose> before = poses;
-        const cpu_pathplan::FinishRetractionStats stats = cpu_pathplan::ShortenRetractions(
-            poses, retractShaft(), retractShapes::sixMillimetreBall(), 0.005, c.allowance);
+        const FourAxisFinishing::FinishRetractionStats stats =
+            FourAxisFinishing::ShortenRetractions(
+                poses, retractShaft(), retractShapes::sixMillimetreBall(), 0.005, c.allowance);
         EXPECT_EQ(stats.direct, c.direct ? 1u : 0u) << c.endRadius << " " << c.allowance;
         if (!c.direct) {
             EXPECT_EQ(stats.originalFallback, 1u);
@@ -156,8 +157,9 @@ TEST(FinishRetraction, ListsWithoutRunsAreUntouched)
     };
     for (const std::vector<FinishLayer::Pose>& route : routes) {
         std::vector<FinishLayer::Pose> poses = route;
-        const cpu_pathplan::FinishRetractionStats stats = cpu_pathplan::ShortenRetractions(
-            poses, retractShaft(), retractShapes::sixMillimetreBall(), 0.005, 0.0);
+        const FourAxisFinishing::FinishRetractionStats stats =
+            FourAxisFinishing::ShortenRetractions(poses, retractShaft(),
+                                                  retractShapes::sixMillimetreBall(), 0.005, 0.0);
         EXPECT_EQ(stats.direct + stats.lowered + stats.originalFallback, 0u);
         EXPECT_TRUE(sameRoute(poses, route));
     }
@@ -175,7 +177,7 @@ TEST(FinishRetraction, LowerTransfersAreTriedInTableOrderBelowTheRunsTop)
     const std::vector<FinishLayer::Pose> before = poses;
     std::vector<double> tried;
     std::vector<FinishLayer::Pose> lifted;
-    const cpu_pathplan::FinishRetractionStats stats = cpu_pathplan::ShortenRetractions(
+    const FourAxisFinishing::FinishRetractionStats stats = FourAxisFinishing::ShortenRetractions(
         poses, [&](const FinishLayer::Pose& from, const FinishLayer::Pose& to, double& length) {
             EXPECT_TRUE(samePose(from, p0));
             tried.push_back(machineZ(to));
@@ -209,7 +211,7 @@ TEST(FinishRetraction, AThrowingRunLeavesTheListUnchanged)
         // The second and third runs start on layers 1 and 2 and throw.
         std::string message;
         try {
-            cpu_pathplan::ShortenRetractions(
+            FourAxisFinishing::ShortenRetractions(
                 poses, [](const FinishLayer::Pose& from, const FinishLayer::Pose&, double& length) {
                     if (from.layer > 0)
                         throw std::runtime_error("run from layer " + std::to_string(from.layer));
@@ -235,10 +237,10 @@ TEST(FinishRetraction, SameRouteAtOneAndFourThreads)
     }
     std::vector<FinishLayer::Pose> one = route, four = route;
     omp_set_num_threads(1);
-    const cpu_pathplan::FinishRetractionStats a = cpu_pathplan::ShortenRetractions(
+    const FourAxisFinishing::FinishRetractionStats a = FourAxisFinishing::ShortenRetractions(
         one, retractShaft(), retractShapes::sixMillimetreBall(), 0.005, 0.0);
     omp_set_num_threads(4);
-    const cpu_pathplan::FinishRetractionStats b = cpu_pathplan::ShortenRetractions(
+    const FourAxisFinishing::FinishRetractionStats b = FourAxisFinishing::ShortenRetractions(
         four, retractShaft(), retractShapes::sixMillimetreBall(), 0.005, 0.0);
     omp_set_num_threads(threads);
     EXPECT_TRUE(sameRoute(one, four));
