@@ -8,7 +8,8 @@
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
 #include "scene/services/MeshDepths.h"
-#include "toolpath/heightmap/relief/ModelTopDepth.h"
+#include "toolpath/heightmap/ReliefGenerator.h"
+#include "workspace/Application.h"
 #include "workspace/Interaction.h"
 #include "workspace/ModelRadialReach.h"
 #include "workspace/ReliefCutDepth.h"
@@ -338,19 +339,24 @@ double modelsWallDepth(const std::vector<std::string>& ids)
     return std::max(0.0, std::min(radial, *largest - *smallest));
 }
 
-double modelsReliefDepth(const std::vector<std::string>& ids)
+double modelsReliefDepth(const std::vector<std::string>& ids, std::optional<double> lastLayerDepth)
 {
     Scene* scene = WorkspaceServices::get().scene();
-    AxisNodeMesh* node = meshdepths::activeFrame(scene);
-    if (ids.empty() || !node)
+    Application* app = Application::this_instance;
+    if (ids.empty() || !meshdepths::activeFrame(scene) || !app || !app->reliefGenerator)
         return Interaction::kNoDepth;
     const StockInfo& stock = ProjectManager::getInstance().getProjectInfo().stStockInfo;
     const glm::AABB stockBox =
         SceneStockFit::stockBoxOfSize(scene, stock.length, stock.width, stock.height);
     if (stockBox.isEmpty())
         return Interaction::kNoDepth;
-    const std::optional<float> lowest =
-        relieftop::lowestTop(frameTriangles(scene, ids, glm::inverse(node->worldMatrix)));
+    std::vector<Mesh*> models;
+    for (const std::string& id : ids)
+        if (Mesh* model = scene->getMeshById(id))
+            models.push_back(model);
+    // Measured by the relief's own generator, on its own regions and floors.
+    const std::optional<float> lowest = app->reliefGenerator->lowestReach(
+        models, lastLayerDepth ? std::optional<float>(float(*lastLayerDepth)) : std::nullopt);
     if (!lowest)
         return Interaction::kNoDepth;
     return std::max(0.0, double(stockBox.max.z) - double(*lowest));

@@ -29,9 +29,8 @@ struct ReliefConversionInputs
 {
     double stockHeight = 0.0;
     double cutDepth = 0.0;
-    bool metal = false; // for the allowances: any metal duty
-    bool tabs = false;
-    Tab tab;
+    bool metal = false;              // for the allowances: any metal duty
+    std::optional<double> lastLayer; // where the tabs hold the part
 };
 
 // Copies of every tool of the item, in order.
@@ -65,11 +64,11 @@ void setPreFinishStepOver(Tool& tool)
 // top so that the tabs keep the part in place.
 void keepAboveTabs(Paths& path, const ReliefConversionInputs& inputs)
 {
-    if (!inputs.tabs)
+    if (!inputs.lastLayer)
         return;
     Depth depth = *path.getDepth();
     depth.setEnableLastLayer(true);
-    depth.setFinishStepDown(inputs.stockHeight - inputs.tab.getTabsHeight());
+    depth.setFinishStepDown(*inputs.lastLayer);
     path.setDepth(depth);
 }
 
@@ -126,6 +125,16 @@ void Relief3DStrategy::initSchemeUI(ISchemeContext* context)
         addReliefPages(*context, {}, 0);
 }
 
+std::optional<double> Relief3DStrategy::tabsLastLayer(double stockHeight, double cutDepth,
+                                                      bool contours)
+{
+    const bool reachesBottom =
+        std::abs(stockHeight - cutDepth) <= kReliefThroughTolerance || cutDepth > stockHeight;
+    if (!contours || !reachesBottom)
+        return std::nullopt;
+    return stockHeight - calculateSupportTab(true).getTabsHeight();
+}
+
 QList<Paths*> Relief3DStrategy::convertSchemeToPaths(ISchemeContext*)
 {
     clearSchemePathOrigins();
@@ -138,12 +147,8 @@ QList<Paths*> Relief3DStrategy::convertSchemeToPaths(ISchemeContext*)
     inputs.metal = project.stStockInfo.material.metalDuty != 0;
     qDebug() << "relief stock height" << inputs.stockHeight << "required cut depth"
              << inputs.cutDepth;
-    const bool reachesBottom =
-        std::abs(inputs.stockHeight - inputs.cutDepth) <= kReliefThroughTolerance ||
-        inputs.cutDepth > inputs.stockHeight;
-    inputs.tabs = !scheme.lstContourScheme.isEmpty() && reachesBottom;
-    if (inputs.tabs)
-        inputs.tab = calculateSupportTab(true);
+    inputs.lastLayer =
+        tabsLastLayer(inputs.stockHeight, inputs.cutDepth, !scheme.lstContourScheme.isEmpty());
     const double allowance = inputs.metal ? kReliefMetalAllowance : kReliefAllowance;
 
     OwnedPaths owned;

@@ -5,6 +5,8 @@
 
 #include "schemes/core/SchemeStrategy.h"
 
+#include <optional>
+
 class Relief3DStrategy : public SchemeStrategy
 {
 public:
@@ -18,4 +20,9 @@ public:
     // in item order; tools numbered across the result. Reads the project
     // only.
     QList<Paths*> convertSchemeToPaths(ISchemeContext* context) override;
+
+    // How far below the stock's top the relief's passes stop so that the
+    // part stays on its tabs: where `contours` cut it free, the cut
+    // reaching the stock's bottom; none otherwise.
+    static std::optional<double> tabsLastLayer(double stockHeight, double cutDepth, bool contours);
 };

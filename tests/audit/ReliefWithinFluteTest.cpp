@@ -14,6 +14,7 @@
 #include "tests/support/HeadlessWorkspace.h"
 
 #include "model/CutterReachRule.h"
+#include "model/Depth.h"
 #include "model/Relief3DPath.h"
 #include "model/SafePosition.h"
 #include "model/Tool.h"
@@ -34,7 +35,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -118,6 +121,13 @@ protected:
     {
         Interaction::setThumbnailWaitLimit(5000);
         ProjectManager::getInstance().resetProjectInfo();
+    }
+
+    // The part as a mesh file: its own where it has one.
+    static audit::FamilyPart meshOf(audit::FamilyPart part)
+    {
+        part.meshFile = part.meshFile.empty() ? part.file : part.meshFile;
+        return part;
     }
 
     // The seed's part opened from its mesh file, its top flush with the
@@ -257,6 +267,81 @@ TEST_F(ReliefWithinFlute, NoPassCutsPastItsFluteAndAReachingCutterMakesTheRelief
     }
     EXPECT_TRUE(sawPlate);
     EXPECT_TRUE(sawFoot);
+}
+
+// The depth the finishing recommendation asks a relief's flutes to reach
+// (the lowest point the relief reaches from above: the lowest top, or the
+// floor its passes stop at inside an opening the part leaves) holds what
+// generation then measures of the written passes, on every family the
+// relief road takes, with the passes free and stopped above the tabs: a
+// finishing ball nose whose flute is just that depth passes the
+// generation's deepest-cut check, and cuts within its flute.
+TEST_F(ReliefWithinFlute, TheDepthTheRecommendationAsksHoldsEveryFinishingPass)
+{
+    Interaction& facade = *Interaction::getInstance();
+    struct Seeds
+    {
+        audit::Family family;
+        std::vector<std::uint32_t> seeds;
+    };
+    // A gear (mesh 17) and a stepped solid (mesh-solid 16) with a bore or
+    // a through hole, where the finishing ball goes down to the foot.
+    const std::vector<std::uint32_t> some =
+        audit::longRun() ? audit::auditSeeds(1) : std::vector<std::uint32_t>{1, 2};
+    const auto with = [&some](std::vector<std::uint32_t> extra) {
+        extra.insert(extra.begin(), some.begin(), some.end());
+        return extra;
+    };
+    const Seeds families[] = {
+        {audit::Family::Mesh, with({17})},  {audit::Family::MeshSolid, with({16})},
+        {audit::Family::HeightField, some}, {audit::Family::Overhang, some},
+        {audit::Family::Gear, some},        {audit::Family::Deep, some},
+    };
+    int generated = 0;
+    for (const Seeds& run : families)
+        for (std::uint32_t seed : run.seeds) {
+            const audit::FamilyPart part =
+                audit::makeFamilyPart(run.family, seed, folder.path().toStdString());
+            SCOPED_TRACE(std::string(audit::familyName(run.family)) + " seed " +
+                         std::to_string(seed) + ": " + part.description);
+            if (!part.refusal.empty() || part.height > kStockHeight)
+                continue;
+            const std::string model = openFlushWithTheTop(meshOf(part));
+            ASSERT_FALSE(model.empty());
+            const glm::AABB box = workspace.mainScene->getMeshById(model)->getWorldBounds();
+            if (box.max.x - box.min.x > kStockSide || box.max.y - box.min.y > kStockSide) {
+                removeModel(model);
+                continue;
+            }
+            const double foot = facade.getRequiredCutDepth({model});
+            // Its passes free, and stopped 0.8 mm above the foot as the tabs
+            // stop them where the contours cut the part free.
+            for (const std::optional<double> layer : {std::optional<double>(), {foot - 0.8}}) {
+                const double asked = std::min(modelsReliefDepth({model}, layer), foot);
+                for (double diameter : {1.0, 2.0}) {
+                    SCOPED_TRACE("ball nose " + std::to_string(diameter) + ", flute " +
+                                 std::to_string(asked) + (layer ? ", above the tabs" : ""));
+                    Relief3DPath relief;
+                    setUpRelief(relief, model, {cutter("Ball Nose finish", 0, diameter, asked)});
+                    relief.setListFinishing({true});
+                    if (layer) {
+                        Depth depth = *relief.getDepth();
+                        depth.setEnableLastLayer(true);
+                        depth.setFinishStepDown(*layer);
+                        relief.setDepth(depth);
+                    }
+                    ASSERT_EQ(facade.generate3DReliefPath(&relief), 0);
+                    ++generated;
+                    const QStringList findings = deepestCutFindings(
+                        relief, deepestCutsBelowStockTop(facade.getStockAABBInCoord(), relief));
+                    EXPECT_TRUE(findings.isEmpty()) << findings.join('\n').toStdString();
+                    const std::string program = facade.exportPathsToGcode({&relief}, false, false);
+                    EXPECT_LE(deepestFeed(program), asked + cutterreach::kTolerance);
+                }
+            }
+            removeModel(model);
+        }
+    EXPECT_GT(generated, 0);
 }
 
 } // namespace

@@ -64,6 +64,21 @@ public:
     // lies under the stock's top and the passes found nothing, the cutter
     // was too wide to reach it.
     virtual std::optional<float> lowestModelTop() const;
+    // The lowest point a relief of `meshes` within their own outlines cuts
+    // to, in the scene's active coordinate system: the lowest top seen from
+    // above, or, inside an opening of the region it carves, the floor it
+    // stops at (passFloor: the last layer `lastLayerDepth` below the
+    // origin where one is set, else the lowest corner of the faces it
+    // outlines); none without a model seen from above.
+    std::optional<float> lowestReach(const std::vector<Mesh*>& meshes,
+                                     std::optional<float> lastLayerDepth);
+    // The height a pass stops at: its last layer's depth below the origin
+    // where the record sets one, else the lowest corner of the model the
+    // pass carves.
+    static float passFloor(bool lastLayer, float lastLayerDepth, float modelMinZ)
+    {
+        return lastLayer ? -lastLayerDepth : modelMinZ;
+    }
     virtual void setSelectedMeshes(std::vector<Mesh*> meshes)
     {
         selectedMeshes = std::move(meshes);

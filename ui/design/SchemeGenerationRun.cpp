@@ -15,6 +15,7 @@
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
 #include "schemes/core/CNC3DStrategy.h"
+#include "schemes/core/Relief3DStrategy.h"
 #include "schemes/core/SchemeStrategy.h"
 #include "schemes/core/ToolpathGenerationTransaction.h"
 #include "toolpath/engine/PathGenerator.h"
@@ -277,9 +278,17 @@ bool SchemeGenerationRun::setupStep()
     project.stModelInfo.wallDepth =
         project.b4DType ? static_cast<float>(modelsWallDepth(modelMeshes)) : -1.0f;
     // A relief drops its cutters onto the models from above: its flutes are
-    // asked the depth seen from above, not the foot its contour reaches.
-    const double reliefDepth =
-        scheme == SchemeType::Relief3D ? modelsReliefDepth(modelMeshes) : Interaction::kNoDepth;
+    // asked the depth it reaches so, not the foot its contour reaches.
+    // Whether the contours will cut the part free, its passes stopping at
+    // the tabs' top, is the user's choice until Generate: they are asked
+    // the deeper of the two.
+    double reliefDepth = Interaction::kNoDepth;
+    if (scheme == SchemeType::Relief3D) {
+        reliefDepth = modelsReliefDepth(modelMeshes);
+        if (const std::optional<double> tabs = Relief3DStrategy::tabsLastLayer(
+                project.stStockInfo.height, project.stModelInfo.requiredCutDepth, true))
+            reliefDepth = std::max(reliefDepth, modelsReliefDepth(modelMeshes, tabs));
+    }
     project.stModelInfo.reliefDepth = reliefDepth >= 0.0 ? static_cast<float>(reliefDepth) : -1.0f;
     if (ProjectDefaultConfigManager* defaults = ProjectDefaultConfigManager::getInstance())
         defaults->saveFromProjectInfo(project);

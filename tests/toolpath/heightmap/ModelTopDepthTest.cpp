@@ -1,5 +1,6 @@
 // The model's top as seen from above, on its fine grid: the lowest top a
-// dropped cutter could reach if it were thin enough.
+// dropped cutter could reach if it were thin enough, and the lowest point
+// a relief's cutter reaches, its floor inside an opening the model leaves.
 
 #include "toolpath/heightmap/relief/ModelTopDepth.h"
 
@@ -7,6 +8,7 @@
 
 #include <glm/vec3.hpp>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -65,6 +67,60 @@ TEST(ModelTopDepth, TheLowestTopSeenFromAbove)
             EXPECT_NEAR(*lowest, *c.lowest, 0.03) << c.what;
         }
     }
+}
+
+// A square frame round an opening from `inner` to `outer` (half widths
+// about the origin), from z `low` to `high`.
+std::vector<glm::vec3> frame(float inner, float outer, float low, float high)
+{
+    std::vector<glm::vec3> out = box({-outer, -outer, low}, {outer, -inner, high});
+    out = joined(out, box({-outer, inner, low}, {outer, outer, high}));
+    out = joined(out, box({-outer, -inner, low}, {-inner, inner, high}));
+    return joined(out, box({inner, -inner, low}, {outer, inner, high}));
+}
+
+TEST(ModelTopDepth, TheLowestPointAReliefReaches)
+{
+    const std::vector<glm::vec3> plate = box({0, 0, -14}, {54, 48, -8.4f});
+    struct Case
+    {
+        std::string what;
+        std::vector<glm::vec3> triangles;
+        float floor;
+        float lowest;
+    };
+    const Case cases[] = {
+        // No opening: the lowest top, as seen from above.
+        {"a cap over a plate that shows around it", joined(plate, box({5, 5, -3}, {49, 43, 0})),
+         -14.0f, -8.4f},
+        {"a cap wider than its plate hides it", joined(plate, box({-1, -1, -3}, {55, 49, 0})),
+         -14.0f, 0.0f},
+        // Round the part, outside its outline, the relief does not go.
+        {"two blocks side by side with air between",
+         joined(box({0, 0, -10}, {10, 10, -1}), box({20, 0, -10}, {30, 10, -1})), -10.0f, -1.0f},
+        // Inside it, the cutter goes down to the floor the relief stops at.
+        {"a frame round a 4 mm opening", frame(2.0f, 10.0f, -12.0f, -1.0f), -12.0f, -12.0f},
+        {"the same, the relief stopping at a last layer", frame(2.0f, 10.0f, -12.0f, -1.0f), -11.2f,
+         -11.2f},
+        {"the same, the relief stopping at the frame's top", frame(2.0f, 10.0f, -12.0f, -1.0f),
+         -1.0f, -1.0f},
+        {"a frame round a 0.6 mm opening", frame(0.3f, 10.0f, -12.0f, 0.0f), -12.0f, -12.0f},
+        // A crack between triangles no cutter enters: as deep as its width.
+        {"a frame round a 0.2 mm crack", frame(0.1f, 10.0f, -12.0f, 0.0f), -12.0f, -0.2f},
+        {"a cap over a frame hides its opening",
+         joined(frame(2.0f, 10.0f, -12.0f, -4.0f), box({-10, -10, -4}, {10, 10, 0})), -12.0f, 0.0f},
+        // Never below the floor, even where the top lies lower.
+        {"a plate under a last layer", plate, -6.0f, -6.0f},
+    };
+    for (const Case& c : cases) {
+        const std::optional<float> lowest = relieftop::lowestReach(c.triangles, c.floor, 0.1f);
+        ASSERT_TRUE(lowest.has_value()) << c.what;
+        EXPECT_NEAR(*lowest, c.lowest, 0.03) << c.what;
+        // Never above the top seen from above, but for a floor above it.
+        EXPECT_LE(*lowest, std::max(c.floor, *relieftop::lowestTop(c.triangles, 0.1f)) + 1e-4f)
+            << c.what;
+    }
+    EXPECT_FALSE(relieftop::lowestReach({}, 0.0f, 0.1f).has_value());
 }
 
 } // namespace

@@ -27,9 +27,20 @@ std::optional<float> heightOver(const glm::vec3& a, const glm::vec3& b, const gl
     return u * a.z + v * b.z + w * c.z;
 }
 
-} // namespace
+// The half width, in cells, of an opening no cutter goes down into.
+constexpr int kCrackCells = 2;
 
-std::optional<float> lowestTop(const std::vector<glm::vec3>& triangles, float cell)
+// The highest top over each cell's centre, row by row; `unset` where no
+// triangle lies over it.
+struct TopGrid
+{
+    int nx = 0, ny = 0;
+    std::vector<float> top;
+    static constexpr float unset = -std::numeric_limits<float>::max();
+    bool covered(int i, int j) const { return top[std::size_t(j) * std::size_t(nx) + i] != unset; }
+};
+
+std::optional<TopGrid> topGrid(const std::vector<glm::vec3>& triangles, float cell)
 {
     if (triangles.size() < 3 || !(cell > 0.0f))
         return std::nullopt;
@@ -41,9 +52,12 @@ std::optional<float> lowestTop(const std::vector<glm::vec3>& triangles, float ce
     const auto cells = [cell](float extent) {
         return std::max(1, static_cast<int>(std::ceil(extent / cell)));
     };
-    const int nx = cells(high.x - low.x), ny = cells(high.y - low.y);
-    const float unset = -std::numeric_limits<float>::max();
-    std::vector<float> top(static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny), unset);
+    TopGrid grid;
+    grid.nx = cells(high.x - low.x);
+    grid.ny = cells(high.y - low.y);
+    grid.top.assign(static_cast<std::size_t>(grid.nx) * static_cast<std::size_t>(grid.ny),
+                    TopGrid::unset);
+    const int nx = grid.nx, ny = grid.ny;
     const auto index = [&](float value, float origin, int count) {
         return std::clamp(static_cast<int>(std::floor((value - origin) / cell)), 0, count - 1);
     };
@@ -58,19 +72,84 @@ std::optional<float> lowestTop(const std::vector<glm::vec3>& triangles, float ce
                 const float x = low.x + (static_cast<float>(i) + 0.5f) * cell;
                 const float y = low.y + (static_cast<float>(j) + 0.5f) * cell;
                 if (const std::optional<float> z = heightOver(a, b, c, x, y)) {
-                    float& here = top[static_cast<std::size_t>(j) * nx + i];
+                    float& here = grid.top[static_cast<std::size_t>(j) * nx + i];
                     here = std::max(here, *z);
                 }
             }
     }
+    return grid;
+}
+
+std::optional<float> lowestOf(const TopGrid& grid)
+{
     std::optional<float> lowest;
-    for (float z : top)
-        if (z != unset)
+    for (float z : grid.top)
+        if (z != TopGrid::unset)
             lowest = lowest ? std::min(*lowest, z) : z;
     return lowest;
 }
 
-std::optional<float> lowestTop(const std::vector<glm::vec3>& triangles)
+// The cells no triangle lies over that the model closes in on every side
+// (a bore, a through hole): those not joined to the grid's edge through
+// other open cells.
+std::vector<bool> enclosedOpenCells(const TopGrid& grid)
+{
+    const int nx = grid.nx, ny = grid.ny;
+    std::vector<bool> outside(grid.top.size(), false);
+    std::vector<std::pair<int, int>> queue;
+    const auto reach = [&](int i, int j) {
+        if (i < 0 || j < 0 || i >= nx || j >= ny || grid.covered(i, j))
+            return;
+        const std::size_t k = std::size_t(j) * std::size_t(nx) + i;
+        if (outside[k])
+            return;
+        outside[k] = true;
+        queue.emplace_back(i, j);
+    };
+    for (int i = 0; i < nx; ++i) {
+        reach(i, 0);
+        reach(i, ny - 1);
+    }
+    for (int j = 0; j < ny; ++j) {
+        reach(0, j);
+        reach(nx - 1, j);
+    }
+    while (!queue.empty()) {
+        const auto [i, j] = queue.back();
+        queue.pop_back();
+        reach(i + 1, j);
+        reach(i - 1, j);
+        reach(i, j + 1);
+        reach(i, j - 1);
+    }
+    std::vector<bool> enclosed(grid.top.size(), false);
+    for (int j = 0; j < ny; ++j)
+        for (int i = 0; i < nx; ++i) {
+            const std::size_t k = std::size_t(j) * std::size_t(nx) + i;
+            enclosed[k] = !grid.covered(i, j) && !outside[k];
+        }
+    return enclosed;
+}
+
+// Whether every cell within `radius` cells of (i, j) is open: a cutter
+// could go down there, where a crack between triangles narrower than that
+// lets none in.
+bool openAround(const TopGrid& grid, int i, int j, int radius)
+{
+    for (int dj = -radius; dj <= radius; ++dj)
+        for (int di = -radius; di <= radius; ++di) {
+            if (di * di + dj * dj > radius * radius)
+                continue;
+            const int x = i + di, y = j + dj;
+            if (x >= 0 && y >= 0 && x < grid.nx && y < grid.ny && grid.covered(x, y))
+                return false;
+        }
+    return true;
+}
+
+// A tenth of a millimetre, coarser for a large model so that the cells
+// stay a few million.
+float fineCell(const std::vector<glm::vec3>& triangles)
 {
     constexpr float kCell = 0.1f;
     constexpr std::size_t kMostCells = 4000000;
@@ -80,8 +159,52 @@ std::optional<float> lowestTop(const std::vector<glm::vec3>& triangles)
         high = glm::max(high, p);
     }
     const float area = std::max(0.0f, (high.x - low.x) * (high.y - low.y));
-    const float cell = std::max(kCell, std::sqrt(area / static_cast<float>(kMostCells)));
-    return lowestTop(triangles, cell);
+    return std::max(kCell, std::sqrt(area / static_cast<float>(kMostCells)));
+}
+
+} // namespace
+
+std::optional<float> lowestTop(const std::vector<glm::vec3>& triangles, float cell)
+{
+    const std::optional<TopGrid> grid = topGrid(triangles, cell);
+    return grid ? lowestOf(*grid) : std::nullopt;
+}
+
+std::optional<float> lowestReach(const std::vector<glm::vec3>& triangles, float floor, float cell)
+{
+    const std::optional<TopGrid> grid = topGrid(triangles, cell);
+    if (!grid)
+        return std::nullopt;
+    const std::optional<float> lowest = lowestOf(*grid);
+    if (!lowest)
+        return std::nullopt;
+    const std::vector<bool> enclosed = enclosedOpenCells(*grid);
+    bool crack = false;
+    for (int j = 0; j < grid->ny; ++j)
+        for (int i = 0; i < grid->nx; ++i) {
+            if (!enclosed[std::size_t(j) * std::size_t(grid->nx) + i])
+                continue;
+            // The relief's height map stands at its floor where the model
+            // leaves an opening: a cutter that fits goes down to it.
+            if (openAround(*grid, i, j, kCrackCells))
+                return floor;
+            crack = true;
+        }
+    // A cutter dips into a crack no deeper than its half width below the
+    // tops beside it.
+    if (crack)
+        return std::max(floor, *lowest - static_cast<float>(kCrackCells) * cell);
+    return std::max(floor, *lowest);
+}
+
+std::optional<float> lowestTop(const std::vector<glm::vec3>& triangles)
+{
+    return lowestTop(triangles, fineCell(triangles));
+}
+
+std::optional<float> lowestReach(const std::vector<glm::vec3>& triangles, float floor)
+{
+    return lowestReach(triangles, floor, fineCell(triangles));
 }
 
 } // namespace relieftop

@@ -1,10 +1,9 @@
 #pragma once
 // The model's top as seen from above: a fine height grid of its triangles
-// (each cell the highest triangle over its centre), and the lowest of those
-// tops. A relief pass drops a cutter onto this surface; where the lowest
-// top lies deeper than the stock's top and the passes still found nothing
-// to remove, the cutter is too wide to reach down there, not the model
-// flush with the top.
+// (each cell the highest triangle over its centre), the lowest of those
+// tops, and the lowest point a relief's cutter reaches on it. A relief pass drops a cutter onto
+// this surface; where the lowest top lies deeper than the stock's top and the passes still found
+// nothing to remove, the cutter is too wide to reach down there, not the model flush with the top.
 
 #include <glm/vec3.hpp>
 
@@ -22,5 +21,17 @@ std::optional<float> lowestTop(const std::vector<glm::vec3>& triangles, float ce
 // any cutter, coarser for a large model so that the cells stay a few
 // million.
 std::optional<float> lowestTop(const std::vector<glm::vec3>& triangles);
+
+// The lowest point a relief's cutter reaches dropped onto the triangles
+// from above, on a grid of `cell` mm, where the relief stops at `floor`:
+// the lowest top, or the floor where they leave an opening a cutter fits
+// into inside their outline (a bore, a through hole: the relief's height
+// map has nothing there to hold the cutter up), never below the floor. A
+// crack between triangles too narrow for any cutter counts as deep as its
+// width. None when they cover no cell.
+std::optional<float> lowestReach(const std::vector<glm::vec3>& triangles, float floor, float cell);
+
+// The same on the grid of lowestTop.
+std::optional<float> lowestReach(const std::vector<glm::vec3>& triangles, float floor);
 
 } // namespace relieftop

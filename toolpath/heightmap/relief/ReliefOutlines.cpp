@@ -96,13 +96,13 @@ Clipper2Lib::PathD pathOfLoop(const std::vector<glm::dvec3>& loop)
     return path;
 }
 
-} // namespace
-
-std::optional<float> ReliefGenerator::lowestModelTop() const
+// The models' triangles in the scene's active coordinate system, every
+// three corners one.
+std::vector<glm::vec3> framedTriangles(Scene* scene, const std::vector<Mesh*>& meshes)
 {
     const glm::mat4 inverseCoordinate = fbvh::worldToCoordinate(scene);
     std::vector<glm::vec3> corners;
-    for (Mesh* selected : selectedMeshes)
+    for (Mesh* selected : meshes)
         walkModels(selected, [&](Mesh& m) {
             const std::vector<glm::vec3> v = framedVertices(m, inverseCoordinate, true);
             const std::vector<uint32_t>& idx = m.geometry->indices.data;
@@ -110,7 +110,34 @@ std::optional<float> ReliefGenerator::lowestModelTop() const
                 if (idx[i] < v.size() && idx[i + 1] < v.size() && idx[i + 2] < v.size())
                     corners.insert(corners.end(), {v[idx[i]], v[idx[i + 1]], v[idx[i + 2]]});
         });
-    return relieftop::lowestTop(corners);
+    return corners;
+}
+
+} // namespace
+
+std::optional<float> ReliefGenerator::lowestModelTop() const
+{
+    return relieftop::lowestTop(framedTriangles(scene, selectedMeshes));
+}
+
+std::optional<float> ReliefGenerator::lowestReach(const std::vector<Mesh*>& meshes,
+                                                  std::optional<float> lastLayerDepth)
+{
+    std::optional<float> lowest;
+    for (Mesh* mesh : meshes) {
+        // Each model is carved as its own region down to its own floor,
+        // as the passes take them.
+        glm::AABB region;
+        if (!mesh || getSelectedMeshesPolygonNew({mesh}, region).empty() || region.isEmpty())
+            continue;
+        const float floor =
+            passFloor(lastLayerDepth.has_value(), lastLayerDepth.value_or(0.0f), region.min.z);
+        const std::optional<float> reach =
+            relieftop::lowestReach(framedTriangles(scene, {mesh}), floor);
+        if (reach)
+            lowest = lowest ? std::min(*lowest, *reach) : *reach;
+    }
+    return lowest;
 }
 
 std::vector<glm::dvec2> ReliefGenerator::getTrianglesClipper(Mesh* mesh, glm::AABB& box,

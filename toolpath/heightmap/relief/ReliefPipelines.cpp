@@ -242,7 +242,7 @@ int ReliefGenerator::modelBranch(const ContourParam& p, Pipeline pipeline,
             e.stepDown = p.stepDown;
             e.stepOver = ReliefFootprints::stepOverDistance(p);
             e.startDepth = -p.startDepth;
-            e.depthLimit = p.enableLastLayer ? -p.finishStepDown : modelMinZ;
+            e.depthLimit = passFloor(p.enableLastLayer, p.finishStepDown, modelMinZ);
             ReliefFootprints::stageFootprint(e, p, 2.0f * p.toolRadius + s, p.axialAllowance);
             advance(progressStep);
             if (!road.offset)
@@ -267,7 +267,7 @@ int ReliefGenerator::modelBranch(const ContourParam& p, Pipeline pipeline,
                 e.stepDown = q.stepDown;
                 e.stepOver = ReliefFootprints::stepOverDistance(q);
                 e.startDepth = modelMaxZ;
-                e.depthLimit = q.enableLastLayer ? -q.finishStepDown : modelMinZ;
+                e.depthLimit = passFloor(q.enableLastLayer, q.finishStepDown, modelMinZ);
                 ReliefFootprints::stageFootprint(e, q, 2.0f * q.toolRadius + s, q.axialAllowance);
                 if (road.residual) {
                     if (road.pathVertex)
@@ -316,7 +316,7 @@ int ReliefGenerator::regionBranch(const ContourParam& p, Pipeline pipeline,
     e.stepDown = p.stepDown;
     e.stepOver = ReliefFootprints::stepOverDistance(p);
     e.startDepth = -p.startDepth;
-    e.depthLimit = p.enableLastLayer ? -p.finishStepDown : modelMinZ;
+    e.depthLimit = passFloor(p.enableLastLayer, p.finishStepDown, modelMinZ);
     ReliefFootprints::stageFootprint(e, p, 2.0f * p.toolRadius + s, p.axialAllowance);
     advance();
     if (!offset)
@@ -335,7 +335,7 @@ int ReliefGenerator::regionBranch(const ContourParam& p, Pipeline pipeline,
         e.stepDown = q.stepDown;
         e.stepOver = ReliefFootprints::stepOverDistance(q);
         e.startDepth = modelMaxZ;
-        e.depthLimit = q.enableLastLayer ? -q.finishStepDown : modelMinZ;
+        e.depthLimit = passFloor(q.enableLastLayer, q.finishStepDown, modelMinZ);
         ReliefFootprints::stageFootprint(e, q, 2.0f * q.toolRadius + s, q.axialAllowance);
         if (pathVertex)
             reliefPasses = builder.parseClipperRelief3D(region, q);
