@@ -9,6 +9,7 @@
 #include "tests/audit/AuditFamilies.h"
 #include "tests/audit/DrawnShape.h"
 #include "tests/audit/FlatTipFamily.h"
+#include "tests/audit/MillRoom.h"
 #include "tests/audit/OperationRoad.h"
 
 #include "geometry/MathConstants.h"
@@ -827,21 +828,27 @@ protected:
         return brenwick::test::numberText(std::round(v * 1000.0) / 1000.0);
     }
 
+    // How far the program's measure of a drawn hole (its outline rounded
+    // to 0.01) may lie from the one drawn.
+    static constexpr double kMeasured = 0.01;
+
     // Empty when the refusal is the family's own verdict for the hole of
-    // `d` and the thread the mill was left with: a mill not clearly
-    // narrower than the hole has no room in it (the refusal says so); a
-    // thread whose major diameter the hole nearly reaches leaves its wall
-    // uncut, one whose minor diameter is well wider than the hole ploughs
-    // its core. Between the clear cases either answer is right.
+    // `d` and the thread the mill was left with: a mill not narrower than
+    // the hole by the program's margin has no room in it (the refusal says
+    // so, and only then); a thread whose major diameter the hole nearly
+    // reaches leaves its wall uncut, one whose minor diameter is well wider
+    // than the hole ploughs its core. Between the clear cases either
+    // answer is right.
     static std::string refusalReason(double d, const Tool& mill, const QString& said)
     {
-        const double width = mill.getDiameter();
         const double nominal = mill.getThreadSpecification(), pitch = mill.getPitch();
-        const bool millNamed = said.contains(QLatin1String("The thread mill of diameter"));
-        if (d <= width + 0.005)
+        const bool millNamed = millroom::millRefusal(said);
+        const millroom::Verdict room = millroom::verdict(mill.getDiameter(), d, kMeasured);
+        if (room == millroom::Verdict::Refused)
             return millNamed ? "" : ", but not for the mill as wide as the hole";
         if (millNamed)
-            return d < width + 0.02 ? "" : ", for the mill, though it fits the hole";
+            return room == millroom::Verdict::Either ? ""
+                                                     : ", for the mill, though it fits the hole";
         const double minor = nominal - 1.0825 * pitch;
         if (d >= nominal - 0.25 * pitch || d < minor - 0.25 * pitch)
             return "";
@@ -963,6 +970,13 @@ TEST_P(Thread2DOnDrawings, EveryHoleSizeThreadedOnItsWallOrRefusedNamed)
             const Tool& mill = *thread->getTools().first();
             if (typed && iso.nominal > 0.0) {
                 EXPECT_DOUBLE_EQ(mill.getThreadSpecification(), iso.nominal) << what;
+            }
+            if (millroom::verdict(mill.getDiameter(), d, kMeasured) == millroom::Verdict::Refused) {
+                std::printf("[ BREACH ] seed %u | %s | thread2d | %s | (r) a program, though the "
+                            "mill of %s has no room in the hole\n",
+                            c.seed, family, operation.c_str(),
+                            numberText(mill.getDiameter()).c_str());
+                ADD_FAILURE() << what << ": a program, though the mill has no room in the hole";
             }
             const audit::ProgramRecord record = audit::readProgram(
                 exported(*thread, "thread2d-" + std::to_string(c.seed) + "-" + operation));

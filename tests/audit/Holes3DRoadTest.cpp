@@ -8,6 +8,7 @@
 // exported and audited.
 
 #include "tests/audit/HoleBlock.h"
+#include "tests/audit/MillRoom.h"
 #include "tests/audit/OperationRoad.h"
 
 #include "cad/step/StepFaceCache.h"
@@ -34,6 +35,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -1226,7 +1228,9 @@ INSTANTIATE_TEST_SUITE_P(Seeds, Chamfer3DWrittenElsewhereFacesKept,
 // front left corner and the generator's own solid laid in that stock,
 // never the program's header or the scene; a refusal must name the hole
 // and a reason the family expects (a flute or a holder too short, a
-// thread that does not fit the hole).
+// thread that does not fit the hole). A thread mill not narrower than the
+// hole by the program's margin must be refused for its width, and one
+// narrower never is.
 struct HoleBlockCase
 {
     std::uint32_t seed;
@@ -1248,6 +1252,43 @@ std::string holeFigure(double value)
 class Holes3DOnBlocks : public Holes3DRoad, public ::testing::WithParamInterface<HoleBlockCase>
 {
 protected:
+    // How far the program's measure of a wall (the box of its tessellated
+    // points) may lie from the hole the generator made.
+    static constexpr double kMeasured = 0.005;
+
+    // Empty when a refusal is one the family expects: it names the hole by
+    // its place, and gives the mill's width as its reason exactly where the
+    // mill has no room in the hole (naming that hole's size), else a flute
+    // or a holder too short or a thread that does not fit the hole.
+    static std::string refusalBreach(const QString& said, millroom::Verdict room, double hole)
+    {
+        if (!said.contains(QLatin1String("hole")) || !said.contains(QLatin1String("at (")))
+            return "refused, naming no hole by its place";
+        const bool forTheMill = millroom::millRefusal(said);
+        if (room == millroom::Verdict::Refused && !forTheMill)
+            return "refused, but not for the mill that has no room in the hole of " +
+                   holeFigure(hole);
+        if (room == millroom::Verdict::Fits && forTheMill)
+            return "refused for the mill, though it has room in the hole of " + holeFigure(hole);
+        if (forTheMill) {
+            const QString key = QStringLiteral("hole of diameter ");
+            const int at = said.indexOf(key) + key.size();
+            const int end = said.indexOf(QLatin1Char(' '), at);
+            const double named = QLocale::c().toDouble(said.mid(at, end - at));
+            // Printed to two decimals where the mill is wider.
+            return std::abs(named - hole) <= kMeasured + 0.005
+                       ? ""
+                       : "refused for the mill in a hole of " + holeFigure(named) +
+                             ", not the one of " + holeFigure(hole);
+        }
+        const bool expected = said.contains(QLatin1String("flute"), Qt::CaseInsensitive) ||
+                              said.contains(QLatin1String("is wider than the hole")) ||
+                              said.contains(QLatin1String("out of its holder")) ||
+                              said.contains(QLatin1String("the holder would hit")) ||
+                              said.contains(QLatin1String("does not fit"));
+        return expected ? "" : "refused";
+    }
+
     // The operation's card deleted by its own button, its question
     // answered: the list keeps one card at a time.
     testing::AssertionResult removeOperation(Paths& operation)
@@ -1358,28 +1399,33 @@ TEST_P(Holes3DOnBlocks, EveryHoleDrilledAndThreadedOrRefusedWithItsReason)
             ASSERT_TRUE(chooseFromAbove(*path, {at})) << what;
             const std::size_t boxes = script.boxes.size();
             ASSERT_TRUE(generateOnCard(*path)) << what;
+            // A thread mill's room in the hole the generator made, its
+            // wall measured by the program to within kMeasured.
+            const bool thread = path->getType() == PathType::Thread3D;
+            const millroom::Verdict room =
+                thread && !path->getTools().isEmpty()
+                    ? millroom::verdict(path->getTools().first()->getDiameter(), hole.diameter,
+                                        kMeasured)
+                    : millroom::Verdict::Fits;
             if (path->getPathState() != PathState::Success) {
                 ASSERT_GT(script.boxes.size(), boxes) << what << ": refused without a word";
                 QString said = script.boxes.back().text;
                 said.replace(QLatin1Char('\n'), QLatin1Char(' '));
-                // Every refusal names the hole by its place, the reach
-                // check's before the drill's own and the thread's "mill
-                // wider than the hole" too.
-                const bool named =
-                    said.contains(QLatin1String("hole")) && said.contains(QLatin1String("at ("));
-                const bool expected =
-                    named && (said.contains(QLatin1String("flute"), Qt::CaseInsensitive) ||
-                              said.contains(QLatin1String("is wider than the hole")) ||
-                              said.contains(QLatin1String("out of its holder")) ||
-                              said.contains(QLatin1String("the holder would hit")) ||
-                              said.contains(QLatin1String("does not fit")));
+                const std::string why = refusalBreach(said, room, hole.diameter);
                 std::printf("[ %s ] seed %u | %s | holes3d | %s | (r) %s | %s\n",
-                            expected ? "said" : "BREACH", c.seed, family, operation.c_str(),
-                            expected ? "refused as the family expects" : "refused",
+                            why.empty() ? "said" : "BREACH", c.seed, family, operation.c_str(),
+                            why.empty() ? "refused as the family expects" : why.c_str(),
                             said.toStdString().c_str());
-                EXPECT_TRUE(expected) << what << ": " << said.toStdString();
+                EXPECT_TRUE(why.empty()) << what << ": " << why << ": " << said.toStdString();
                 ASSERT_TRUE(removeOperation(*path)) << what;
                 continue;
+            }
+            if (room == millroom::Verdict::Refused) {
+                const std::string why = "a program, though the mill has no room in the hole of " +
+                                        holeFigure(hole.diameter);
+                std::printf("[ BREACH ] seed %u | %s | holes3d | %s | (r) %s\n", c.seed, family,
+                            operation.c_str(), why.c_str());
+                ADD_FAILURE() << what << ": " << why;
             }
             const audit::ProgramRecord record = audit::readProgram(exported(*path, operation));
             // Finishing to the part: the drill to its hole, the thread
