@@ -2,6 +2,8 @@
 // per-sample output lists.
 #include "toolpath/heightmap/engine/Fbvh.h"
 
+#include "toolpath/heightmap/engine/ClCall.h"
+
 #include "geometry/Bvh.h"
 
 #include <utility>
@@ -20,7 +22,9 @@ void FBVH::rebuildMeshBvh(Scene* target, const std::vector<Mesh*>& meshes)
     if (!scene)
         return;
     meshBvh = BVHImp::BVH::createFrom(scene, meshes);
-    if (meshBvh)
+    // A processor device's queries run on the processor's own walk
+    // (FbvhSafeHeight.cpp): the tree is not copied to it.
+    if (meshBvh && !clcall::deviceIsProcessor())
         meshBvh->initGPU();
 }
 

@@ -1,6 +1,8 @@
 // One ray a cell of a cylinder map, cast onto the model triangles.
 #include "toolpath/heightmap/rotary/CylinderRays.h"
 
+#include "toolpath/heightmap/engine/ClCall.h"
+
 #include "geometry/Bvh.h"
 #include "geometry/ElapseTime.h"
 
@@ -29,7 +31,10 @@ std::vector<float> castCylinderRays(const std::vector<bvh::Triangle<float>>& tri
     elapse_time("start gpu build");
     BVHImp::BVH tree(vertices);
     elapse_time("end gpu build");
-    tree.initGPU();
+    // A processor device (PoCL) walks the rays slower than the processor's
+    // own packet walk, which gives the same distances.
+    if (!clcall::deviceIsProcessor())
+        tree.initGPU();
     tree.IntersectGPUArray(rays, distances.data());
     tree.releaseGPU();
     return distances;
