@@ -22,13 +22,7 @@ bool sameCutter(const ToolGeometry& a, const ToolGeometry& b)
 MdsSegment splitPiece(const MdsSegment& segment, std::size_t first, std::size_t end,
                       const PlannerParameters& p)
 {
-    MdsSegment piece;
-    piece.layer = segment.layer;
-    piece.contour = segment.contour;
-    piece.atoms.assign(segment.atoms.begin() + std::ptrdiff_t(first),
-                       segment.atoms.begin() + std::ptrdiff_t(end));
-    piece.arcs.assign(segment.arcs.begin() + std::ptrdiff_t(first),
-                      segment.arcs.begin() + std::ptrdiff_t(end));
+    MdsSegment piece = MdsSegmentRun(segment, first, end);
     const bool singleDirections =
         std::all_of(piece.arcs.begin(), piece.arcs.end(),
                     [](const FourAxis::DirectionArc& arc) { return arc.directions.Count() == 1; });

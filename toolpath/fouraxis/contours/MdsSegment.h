@@ -5,6 +5,7 @@
 
 #include "toolpath/fouraxis/contours/DirectionArc.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -23,8 +24,23 @@ struct MdsSegment
     bool fast_verified = false;
 };
 
+// Atoms [first, end) of the segment with their arcs, on its layer and
+// contour, proven by nothing yet.
+inline MdsSegment MdsSegmentRun(const MdsSegment& segment, std::size_t first, std::size_t end)
+{
+    MdsSegment run;
+    run.layer = segment.layer;
+    run.contour = segment.contour;
+    run.atoms.assign(segment.atoms.begin() + std::ptrdiff_t(first),
+                     segment.atoms.begin() + std::ptrdiff_t(end));
+    run.arcs.assign(segment.arcs.begin() + std::ptrdiff_t(first),
+                    segment.arcs.begin() + std::ptrdiff_t(end));
+    return run;
+}
+
 } // namespace FourAxis
 
 namespace FinishPath4d {
 using FourAxis::MdsSegment;
+using FourAxis::MdsSegmentRun;
 } // namespace FinishPath4d

@@ -321,14 +321,7 @@ std::vector<MdsSegment> SplitUnsafeSweeps(const RoughingLayer& layer,
         if (poses.size() != count)
             throw std::runtime_error("Unexpected MDS pose count during sweep splitting");
         const auto emit = [&](std::size_t first, std::size_t end) {
-            MdsSegment piece;
-            piece.layer = segment.layer;
-            piece.contour = segment.contour;
-            piece.atoms.assign(segment.atoms.begin() + std::ptrdiff_t(first),
-                               segment.atoms.begin() + std::ptrdiff_t(end));
-            piece.arcs.assign(segment.arcs.begin() + std::ptrdiff_t(first),
-                              segment.arcs.begin() + std::ptrdiff_t(end));
-            out.push_back(std::move(piece));
+            out.push_back(FourAxis::MdsSegmentRun(segment, first, end));
         };
         std::size_t begin = 0;
         for (std::size_t k = 1; k < count; ++k)
