@@ -46,7 +46,7 @@ int main(int argc, char* argv[])
     });
     // The four-axis operation computes through the engine's synchronous job
     // call; the driver knows the engine only as a callable.
-    FourAxisDriver::install(Path4d::GenerateGCode);
+    FourAxisDriver::install(FourAxisPipeline::GenerateGCode);
     // The developer panel, shown only under its switch; its file dialogs and
     // picture window are the program's.
     installDeveloperPanel(

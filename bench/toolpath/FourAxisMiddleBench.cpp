@@ -2,7 +2,7 @@
 // C-profile (each face split into 64 triangles) in the planning frame, with
 // passes of a ball end all round it, swept through the connector's own
 // triangle hierarchy beside a loop over every triangle with the same exact
-// distance test. The whole job: Path4d::GenerateGCode with all three stages
+// distance test. The whole job: FourAxisPipeline::GenerateGCode with all three stages
 // on a shallow C-profile of 49 920 triangles (a deeper opening is refused at
 // the rest stage: the rest tool would engage more stock than its diameter),
 // FAST and FULL validation, on one
@@ -33,6 +33,7 @@ namespace {
 
 namespace road = brenwick::test::fouraxis;
 using namespace Path4d;
+using namespace FourAxisPipeline;
 
 road::Triangles split(const road::Triangles& in, int levels)
 {
@@ -201,7 +202,7 @@ void BM_GenerateGCode(benchmark::State& state)
     // callback (the synchronous call has none) whose elapsed seconds time
     // the stages.
     Path4d::GCodeJobConfig job = jobConfig(full);
-    FourAxisPipeline::GenerateConfig config = Path4d::ToGenerateConfig(job);
+    FourAxisPipeline::GenerateConfig config = FourAxisPipeline::ToGenerateConfig(job);
     std::array<double, 7> at{};
     config.progress = [&at](const std::string&, int step, int, double elapsed) {
         at[std::size_t(step)] = elapsed;

@@ -140,7 +140,7 @@ TEST_F(FourAxisOperationScene, ComputesThroughTheJobInterface)
 
     // The binding the program installs at start, over this scene.
     RotationV4DPath::setCalculator(
-        FourAxisDriver::makeCalculator(Path4d::GenerateGCode, [this] { return &scene; }));
+        FourAxisDriver::makeCalculator(FourAxisPipeline::GenerateGCode, [this] { return &scene; }));
     ASSERT_EQ(path.calculate(), 0) << path.getErrorText().toStdString();
     const std::string program = path.program().toStdString();
     ASSERT_FALSE(program.empty());

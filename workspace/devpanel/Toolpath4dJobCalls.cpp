@@ -5,11 +5,11 @@
 Toolpath4dJobCalls defaultToolpath4dJobCalls()
 {
     Toolpath4dJobCalls calls;
-    calls.StartGCodeJob = &Path4d::StartGCodeJob;
-    calls.GetGCodeJobStatus = &Path4d::GetGCodeJobStatus;
-    calls.ConsumeGeneratedToolpath = &Path4d::ConsumeGeneratedToolpath;
-    calls.GetGeneratedGCode = &Path4d::GetGeneratedGCode;
-    calls.ExportGeneratedGCode = &Path4d::ExportGeneratedGCode;
+    calls.StartGCodeJob = &FourAxisPipeline::StartGCodeJob;
+    calls.GetGCodeJobStatus = &FourAxisPipeline::GetGCodeJobStatus;
+    calls.ConsumeGeneratedToolpath = &FourAxisPipeline::ConsumeGeneratedToolpath;
+    calls.GetGeneratedGCode = &FourAxisPipeline::GetGeneratedGCode;
+    calls.ExportGeneratedGCode = &FourAxisPipeline::ExportGeneratedGCode;
     return calls;
 }
 

@@ -41,8 +41,8 @@ protected:
     void TearDown() override
     {
         // A running job would outlive the test's scene.
-        EXPECT_TRUE(testwait::pollUntil("no job running",
-                                        [] { return !Path4d::GetGCodeJobStatus().running; }));
+        EXPECT_TRUE(testwait::pollUntil(
+            "no job running", [] { return !FourAxisPipeline::GetGCodeJobStatus().running; }));
         toolpath4dWindowState() = Toolpath4dWindowState();
         tridexelWindowState() = TridexelWindowState();
         WorkspaceFixture::TearDown();
@@ -90,7 +90,7 @@ TEST_F(Toolpath4dJobRoad, ABarIsRoughedImportedAndSimulated)
     EXPECT_EQ(state.jobMeshUuids, std::vector<std::string>{bar->uuid});
     ASSERT_TRUE(
         framesUntil("the rough stage imported", [&] { return named(state.stageMeshIds[0]); }));
-    const Path4d::GCodeJobStatus status = Path4d::GetGCodeJobStatus();
+    const Path4d::GCodeJobStatus status = FourAxisPipeline::GetGCodeJobStatus();
     EXPECT_TRUE(status.succeeded) << status.status;
     EXPECT_TRUE(status.hasRough);
     EXPECT_GT(named(state.stageMeshIds[0])->geometry->position.data.size(), 0u);

@@ -5,9 +5,9 @@
 #include <stdexcept>
 #include <utility>
 
-namespace Path4d {
+namespace FourAxisPipeline {
 
-FourAxisPipeline::GenerateConfig ToGenerateConfig(GCodeJobConfig& config)
+FourAxisPipeline::GenerateConfig ToGenerateConfig(Path4d::GCodeJobConfig& config)
 {
     FourAxisPipeline::GenerateConfig out;
     out.vertices = std::move(config.vertices);
@@ -44,12 +44,12 @@ FourAxisPipeline::GenerateConfig ToGenerateConfig(GCodeJobConfig& config)
     return out;
 }
 
-GCodeJobResult GenerateGCode(const GCodeJobConfig& config)
+Path4d::GCodeJobResult GenerateGCode(const Path4d::GCodeJobConfig& config)
 {
-    GCodeJobConfig copy = config;
+    Path4d::GCodeJobConfig copy = config;
     FourAxisPipeline::GenerateResult generated =
         FourAxisPipeline::GenerateGCode(ToGenerateConfig(copy));
-    GCodeJobResult result;
+    Path4d::GCodeJobResult result;
     result.gcode = std::move(generated.gcode);
     // The pipeline's display lines are this interface's records already.
     result.toolpathLines = std::move(generated.toolpathLines);
@@ -57,4 +57,4 @@ GCodeJobResult GenerateGCode(const GCodeJobConfig& config)
     return result;
 }
 
-} // namespace Path4d
+} // namespace FourAxisPipeline

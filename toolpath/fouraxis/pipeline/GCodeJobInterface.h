@@ -18,23 +18,23 @@
 #include <string>
 #include <vector>
 
-namespace Path4d {
+namespace FourAxisPipeline {
 
 // Runs the whole pipeline on the calling thread. Every exception of the
 // conversion ("Unsupported toolpath mode.") and of the pipeline reaches the
 // caller; no shared state is touched.
-GCodeJobResult GenerateGCode(const GCodeJobConfig& config);
+Path4d::GCodeJobResult GenerateGCode(const Path4d::GCodeJobConfig& config);
 
 // Starts a background job on a copy of config: false, and nothing changed,
 // while a job runs. When no thread can be started, the status records
 // "Failed: " and the error and the error is rethrown.
-bool StartGCodeJob(const GCodeJobConfig& config);
+bool StartGCodeJob(const Path4d::GCodeJobConfig& config);
 
-GCodeJobStatus GetGCodeJobStatus();
+Path4d::GCodeJobStatus GetGCodeJobStatus();
 
 // Hands over the display lines of the last good job, once: true when lines
 // were moved into `lines`, which is left untouched on false.
-bool ConsumeGeneratedToolpath(std::vector<ToolpathLine>& lines);
+bool ConsumeGeneratedToolpath(std::vector<Path4d::ToolpathLine>& lines);
 
 // The stored programs of `stages` (1 roughing, 2 middle, 3 finishing; in
 // this order, repeats kept, others and empty stages skipped) combined into
@@ -53,4 +53,4 @@ bool GetGeneratedSimulationTransform(glm::mat4& transform);
 bool ExportGeneratedGCode(const std::string& path, const std::string& header,
                           const std::vector<int>& stages, std::string& error);
 
-} // namespace Path4d
+} // namespace FourAxisPipeline

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <utility>
 
-namespace Path4d {
+namespace FourAxisPipeline {
 namespace {
 
 double storeSecondsSince(std::chrono::steady_clock::time_point start)
@@ -16,7 +16,7 @@ double storeSecondsSince(std::chrono::steady_clock::time_point start)
 
 void RefreshStageFlags(GCodeJobStore& store)
 {
-    GCodeJobStatus& s = store.status;
+    Path4d::GCodeJobStatus& s = store.status;
     s.hasRough = !store.stagePrograms[0].text.empty();
     s.hasMiddle = !store.stagePrograms[1].text.empty();
     s.hasFinish = !store.stagePrograms[2].text.empty();
@@ -35,7 +35,7 @@ void ResetGCodeJobStore()
 {
     GCodeJobStore& store = JobStore();
     const std::lock_guard<std::mutex> lock(store.mutex);
-    store.status = GCodeJobStatus{};
+    store.status = Path4d::GCodeJobStatus{};
     store.stagePrograms = {};
     store.toolpathLines.clear();
     store.simulationTransform = glm::mat4(1.0f);
@@ -74,7 +74,7 @@ void StoreJobOutcome(JobOutcome outcome)
 {
     GCodeJobStore& store = JobStore();
     const std::lock_guard<std::mutex> lock(store.mutex);
-    GCodeJobStatus& s = store.status;
+    Path4d::GCodeJobStatus& s = store.status;
     s.running = false;
     s.finished = true;
     s.succeeded = outcome.succeeded;
@@ -103,7 +103,7 @@ void ReportJobProgress(const std::string& text, int step, int stepCount, double 
 {
     GCodeJobStore& store = JobStore();
     const std::lock_guard<std::mutex> lock(store.mutex);
-    GCodeJobStatus& s = store.status;
+    Path4d::GCodeJobStatus& s = store.status;
     s.message = text;
     s.step = step;
     s.stepCount = stepCount;
@@ -111,17 +111,17 @@ void ReportJobProgress(const std::string& text, int step, int stepCount, double 
     s.status = text;
 }
 
-GCodeJobStatus GetGCodeJobStatus()
+Path4d::GCodeJobStatus GetGCodeJobStatus()
 {
     GCodeJobStore& store = JobStore();
     const std::lock_guard<std::mutex> lock(store.mutex);
-    GCodeJobStatus s = store.status;
+    Path4d::GCodeJobStatus s = store.status;
     if (s.running)
         s.elapsedSeconds = s.totalSeconds = storeSecondsSince(store.startTime);
     return s;
 }
 
-bool ConsumeGeneratedToolpath(std::vector<ToolpathLine>& lines)
+bool ConsumeGeneratedToolpath(std::vector<Path4d::ToolpathLine>& lines)
 {
     GCodeJobStore& store = JobStore();
     const std::lock_guard<std::mutex> lock(store.mutex);
@@ -146,4 +146,4 @@ bool GetGeneratedSimulationTransform(glm::mat4& transform)
     return true;
 }
 
-} // namespace Path4d
+} // namespace FourAxisPipeline

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-namespace Path4d {
+namespace FourAxisPipeline {
 
 // What a stored stage program was made on. Programs of different
 // fingerprints never share a recombination: their handoffs would be checked
@@ -55,9 +55,9 @@ using JobThreadStarter = std::function<void(std::function<void()> body)>;
 struct GCodeJobStore
 {
     std::mutex mutex; // guards every field below
-    GCodeJobStatus status;
+    Path4d::GCodeJobStatus status;
     std::array<StoredStageProgram, 3> stagePrograms; // roughing, middle, finishing
-    std::vector<ToolpathLine> toolpathLines;         // of the last good job, until consumed
+    std::vector<Path4d::ToolpathLine> toolpathLines; // of the last good job, until consumed
     glm::mat4 simulationTransform{1.0f};             // of the last good job
     FourAxisPipeline::GCodeSafety safety;            // of the last good job
     std::chrono::steady_clock::time_point startTime{};
@@ -82,11 +82,11 @@ JobThreadStarter SetJobThreadStarter(JobThreadStarter starter);
 // The job configuration as the pipeline takes it. Moves the vertices out of
 // `config`; throws std::invalid_argument "Unsupported toolpath mode." for a
 // mode outside 0 to 3.
-FourAxisPipeline::GenerateConfig ToGenerateConfig(GCodeJobConfig& config);
+FourAxisPipeline::GenerateConfig ToGenerateConfig(Path4d::GCodeJobConfig& config);
 
 // The body of the job thread: runs the pipeline and stores its outcome.
 // Never throws.
-void RunGCodeJob(GCodeJobConfig config);
+void RunGCodeJob(Path4d::GCodeJobConfig config);
 
 // The job's progress callback: the report becomes the status.
 void ReportJobProgress(const std::string& text, int step, int stepCount, double elapsedSeconds);
@@ -102,7 +102,7 @@ struct JobOutcome
     // The rest only on success.
     std::array<std::string, 3> programs;
     std::array<bool, 3> stagesAsked{{false, false, false}};
-    std::vector<ToolpathLine> toolpathLines;
+    std::vector<Path4d::ToolpathLine> toolpathLines;
     glm::mat4 simulationTransform{1.0f};
     FourAxisPipeline::GCodeSafety safety;
     JobFingerprint fingerprint;
@@ -110,4 +110,4 @@ struct JobOutcome
 
 void StoreJobOutcome(JobOutcome outcome);
 
-} // namespace Path4d
+} // namespace FourAxisPipeline

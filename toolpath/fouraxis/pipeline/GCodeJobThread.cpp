@@ -5,7 +5,7 @@
 #include <thread>
 #include <utility>
 
-namespace Path4d {
+namespace FourAxisPipeline {
 namespace {
 
 double jobSecondsSince(std::chrono::steady_clock::time_point start)
@@ -50,7 +50,7 @@ FourAxisPipeline::EarlierStageProgram earlierRestFor(const FourAxisPipeline::Gen
 
 } // namespace
 
-void RunGCodeJob(GCodeJobConfig config)
+void RunGCodeJob(Path4d::GCodeJobConfig config)
 {
     const auto start = std::chrono::steady_clock::now();
     std::uint64_t triangles = config.vertices.size() / 3;
@@ -88,17 +88,17 @@ void RunGCodeJob(GCodeJobConfig config)
     }
 }
 
-bool StartGCodeJob(const GCodeJobConfig& config)
+bool StartGCodeJob(const Path4d::GCodeJobConfig& config)
 {
     GCodeJobStore& store = JobStore();
     JobThreadStarter startThread;
     const std::uint64_t triangles = config.vertices.size() / 3;
     {
         const std::lock_guard<std::mutex> lock(store.mutex);
-        GCodeJobStatus& s = store.status;
+        Path4d::GCodeJobStatus& s = store.status;
         if (s.running)
             return false;
-        s = GCodeJobStatus{};
+        s = Path4d::GCodeJobStatus{};
         s.running = true;
         s.status = "Queued";
         s.triangleCount = triangles;
@@ -125,4 +125,4 @@ bool StartGCodeJob(const GCodeJobConfig& config)
     return true;
 }
 
-} // namespace Path4d
+} // namespace FourAxisPipeline

@@ -6,7 +6,7 @@
 
 #include <utility>
 
-namespace Path4d {
+namespace FourAxisPipeline {
 
 bool GetGeneratedGCode(const std::string& header, const std::vector<int>& stages,
                        std::string& gcode, std::string& error)
@@ -68,4 +68,4 @@ bool ExportGeneratedGCode(const std::string& path, const std::string& header,
     return true;
 }
 
-} // namespace Path4d
+} // namespace FourAxisPipeline

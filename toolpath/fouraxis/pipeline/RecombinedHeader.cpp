@@ -4,7 +4,7 @@
 #include <sstream>
 #include <vector>
 
-namespace Path4d {
+namespace FourAxisPipeline {
 namespace {
 
 // The lines of text as std::getline splits them, each without a trailing
@@ -102,4 +102,4 @@ std::string AssembleRecombinedProgram(const std::string& combined, const std::st
     return out;
 }
 
-} // namespace Path4d
+} // namespace FourAxisPipeline

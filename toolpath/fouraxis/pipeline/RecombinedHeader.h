@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace Path4d {
+namespace FourAxisPipeline {
 
 // The built-in header: BEGIN, SCHEMA, CAM, UNIT, TIME (0 seconds), END.
 const std::string& BuiltInRecombinedHeader();
@@ -19,4 +19,4 @@ const std::string& BuiltInRecombinedHeader();
 // a line feed.
 std::string AssembleRecombinedProgram(const std::string& combined, const std::string& header);
 
-} // namespace Path4d
+} // namespace FourAxisPipeline

@@ -64,7 +64,7 @@ Path4d::GCodeJobConfig barJob(int mode)
 std::string syncFailure(const Path4d::GCodeJobConfig& config)
 {
     try {
-        Path4d::GenerateGCode(config);
+        FourAxisPipeline::GenerateGCode(config);
     } catch (const std::invalid_argument& e) {
         return e.what();
     }
@@ -108,10 +108,11 @@ ToolGeometry flatOf(double diameter)
 
 // A good job's outcome made in code: `stage` (0 to 2) asked for, with
 // `program`, on the bar in the planning frame of the shapes' rotary axis.
-Path4d::JobOutcome outcomeOf(std::size_t stage, std::string program,
-                             const Path4d::JobFingerprint& fingerprint, const ToolGeometry& tool)
+FourAxisPipeline::JobOutcome outcomeOf(std::size_t stage, std::string program,
+                                       const FourAxisPipeline::JobFingerprint& fingerprint,
+                                       const ToolGeometry& tool)
 {
-    Path4d::JobOutcome outcome;
+    FourAxisPipeline::JobOutcome outcome;
     outcome.status = "Generated toolpath.";
     outcome.succeeded = true;
     outcome.stagesAsked[stage] = true;
@@ -129,32 +130,32 @@ Path4d::JobOutcome outcomeOf(std::size_t stage, std::string program,
     return outcome;
 }
 
-const Path4d::JobFingerprint kModelA{3, 11, glm::mat4(1.0f)};
-const Path4d::JobFingerprint kModelB{3, 12, glm::mat4(1.0f)};
+const FourAxisPipeline::JobFingerprint kModelA{3, 11, glm::mat4(1.0f)};
+const FourAxisPipeline::JobFingerprint kModelB{3, 12, glm::mat4(1.0f)};
 
 // Every test starts from the store of a fresh program and leaves no job
 // running behind it.
 class FourAxisJob : public ::testing::Test
 {
 protected:
-    void SetUp() override { Path4d::ResetGCodeJobStore(); }
+    void SetUp() override { FourAxisPipeline::ResetGCodeJobStore(); }
     void TearDown() override
     {
         EXPECT_TRUE(waitForTheJob());
-        Path4d::ResetGCodeJobStore();
+        FourAxisPipeline::ResetGCodeJobStore();
     }
 
     static testing::AssertionResult waitForTheJob()
     {
         return testwait::pollUntil("the four-axis job to end",
-                                   [] { return !Path4d::GetGCodeJobStatus().running; });
+                                   [] { return !FourAxisPipeline::GetGCodeJobStatus().running; });
     }
 
     // Starts the next job's body only when runHeld() says so, on the
     // calling thread.
     void holdJobs()
     {
-        Path4d::SetJobThreadStarter(
+        FourAxisPipeline::SetJobThreadStarter(
             [this](std::function<void()> body) { held_ = std::move(body); });
     }
     void runHeld()
@@ -184,7 +185,7 @@ TEST_F(FourAxisJob, ConfigurationForThePipeline)
     for (const Case& c : modes) {
         Path4d::GCodeJobConfig config = barJob(c.mode);
         const std::size_t vertices = config.vertices.size();
-        const FourAxisPipeline::GenerateConfig out = Path4d::ToGenerateConfig(config);
+        const FourAxisPipeline::GenerateConfig out = FourAxisPipeline::ToGenerateConfig(config);
         EXPECT_EQ(out.runRough, c.rough) << c.mode;
         EXPECT_EQ(out.runMiddle, c.middle) << c.mode;
         EXPECT_EQ(out.runFinish, c.finish) << c.mode;
@@ -205,10 +206,10 @@ TEST_F(FourAxisJob, ConfigurationForThePipeline)
     config.finishIncludedAngle = 40.0f;
     for (const float height : {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN()}) {
         config.layerHeight = height;
-        EXPECT_EQ(Path4d::ToGenerateConfig(config).layerHeight, 3.0f) << height;
+        EXPECT_EQ(FourAxisPipeline::ToGenerateConfig(config).layerHeight, 3.0f) << height;
     }
     config.layerHeight = 0.7f;
-    const FourAxisPipeline::GenerateConfig out = Path4d::ToGenerateConfig(config);
+    const FourAxisPipeline::GenerateConfig out = FourAxisPipeline::ToGenerateConfig(config);
     EXPECT_EQ(out.layerHeight, 0.7f);
     EXPECT_EQ(out.toolNumbers, config.toolNumbers);
     EXPECT_EQ(out.feedRates, config.feedRates);
@@ -226,9 +227,9 @@ TEST_F(FourAxisJob, UnsupportedModesFailTheCallAndTheJob)
     for (const int mode : {4, -1}) {
         const Path4d::GCodeJobConfig config = barJob(mode);
         EXPECT_EQ(syncFailure(config), "Unsupported toolpath mode.") << mode;
-        ASSERT_TRUE(Path4d::StartGCodeJob(config)) << mode;
+        ASSERT_TRUE(FourAxisPipeline::StartGCodeJob(config)) << mode;
         ASSERT_TRUE(waitForTheJob());
-        const Path4d::GCodeJobStatus s = Path4d::GetGCodeJobStatus();
+        const Path4d::GCodeJobStatus s = FourAxisPipeline::GetGCodeJobStatus();
         EXPECT_EQ(s.status, "Failed: Unsupported toolpath mode.") << mode;
         EXPECT_TRUE(s.finished);
         EXPECT_FALSE(s.succeeded);
@@ -241,24 +242,25 @@ TEST_F(FourAxisJob, UnsupportedModesFailTheCallAndTheJob)
 TEST_F(FourAxisJob, SynchronousCallAndTheSameJobInTheBackground)
 {
     const Path4d::GCodeJobConfig config = barJob(0);
-    const Path4d::GCodeJobResult sync = Path4d::GenerateGCode(config);
+    const Path4d::GCodeJobResult sync = FourAxisPipeline::GenerateGCode(config);
     EXPECT_EQ(sync.gcode.rfind(";@KSW|TRIDEXEL_TRANSFORM|m00=", 0), 0u);
     EXPECT_FALSE(sync.toolpathLines.empty());
     EXPECT_EQ(config.vertices.size(), jobShapes::cornerSoup(jobBar()).size())
         << "the caller's model is kept";
     glm::mat4 transform(2.0f);
-    EXPECT_FALSE(Path4d::GetGeneratedSimulationTransform(transform)) << "the call stores nothing";
+    EXPECT_FALSE(FourAxisPipeline::GetGeneratedSimulationTransform(transform))
+        << "the call stores nothing";
     EXPECT_EQ(transform, glm::mat4(2.0f));
 
     holdJobs();
-    ASSERT_TRUE(Path4d::StartGCodeJob(config));
-    Path4d::GCodeJobStatus s = Path4d::GetGCodeJobStatus();
+    ASSERT_TRUE(FourAxisPipeline::StartGCodeJob(config));
+    Path4d::GCodeJobStatus s = FourAxisPipeline::GetGCodeJobStatus();
     EXPECT_TRUE(s.running);
     EXPECT_EQ(s.status, "Queued");
     EXPECT_EQ(s.triangleCount, config.vertices.size() / 3);
     runHeld();
 
-    s = Path4d::GetGCodeJobStatus();
+    s = FourAxisPipeline::GetGCodeJobStatus();
     EXPECT_FALSE(s.running);
     EXPECT_TRUE(s.finished);
     EXPECT_TRUE(s.succeeded);
@@ -271,57 +273,58 @@ TEST_F(FourAxisJob, SynchronousCallAndTheSameJobInTheBackground)
     EXPECT_TRUE(s.hasToolpath && s.hasGCode && s.hasRough);
     EXPECT_FALSE(s.hasMiddle || s.hasFinish);
 
-    ASSERT_TRUE(Path4d::GetGeneratedSimulationTransform(transform));
+    ASSERT_TRUE(FourAxisPipeline::GetGeneratedSimulationTransform(transform));
     EXPECT_EQ(transform, sync.simulationTransform);
     std::vector<Path4d::ToolpathLine> lines;
-    ASSERT_TRUE(Path4d::ConsumeGeneratedToolpath(lines));
+    ASSERT_TRUE(FourAxisPipeline::ConsumeGeneratedToolpath(lines));
     EXPECT_EQ(lines.size(), sync.toolpathLines.size());
-    EXPECT_FALSE(Path4d::GetGCodeJobStatus().hasToolpath);
+    EXPECT_FALSE(FourAxisPipeline::GetGCodeJobStatus().hasToolpath);
     std::vector<Path4d::ToolpathLine> untouched(3);
-    EXPECT_FALSE(Path4d::ConsumeGeneratedToolpath(untouched));
+    EXPECT_FALSE(FourAxisPipeline::ConsumeGeneratedToolpath(untouched));
     EXPECT_EQ(untouched.size(), 3u);
 }
 
 TEST_F(FourAxisJob, ASecondStartWhileOneRunsIsRefused)
 {
     holdJobs();
-    ASSERT_TRUE(Path4d::StartGCodeJob(barJob(-1)));
-    const Path4d::GCodeJobStatus before = Path4d::GetGCodeJobStatus();
-    EXPECT_FALSE(Path4d::StartGCodeJob(barJob(0)));
+    ASSERT_TRUE(FourAxisPipeline::StartGCodeJob(barJob(-1)));
+    const Path4d::GCodeJobStatus before = FourAxisPipeline::GetGCodeJobStatus();
+    EXPECT_FALSE(FourAxisPipeline::StartGCodeJob(barJob(0)));
     EXPECT_FALSE(held_ == nullptr) << "the first job is still the held one";
-    const Path4d::GCodeJobStatus after = Path4d::GetGCodeJobStatus();
+    const Path4d::GCodeJobStatus after = FourAxisPipeline::GetGCodeJobStatus();
     EXPECT_TRUE(after.running);
     EXPECT_EQ(after.status, before.status);
     EXPECT_EQ(after.triangleCount, before.triangleCount);
     EXPECT_EQ(after.finished, before.finished);
 
     runHeld();
-    EXPECT_EQ(Path4d::GetGCodeJobStatus().status, "Failed: Unsupported toolpath mode.");
-    ASSERT_TRUE(Path4d::StartGCodeJob(barJob(-1))) << "a new job once the first has ended";
+    EXPECT_EQ(FourAxisPipeline::GetGCodeJobStatus().status, "Failed: Unsupported toolpath mode.");
+    ASSERT_TRUE(FourAxisPipeline::StartGCodeJob(barJob(-1)))
+        << "a new job once the first has ended";
     runHeld();
 }
 
 TEST_F(FourAxisJob, AThreadThatCannotStartEndsTheJob)
 {
-    Path4d::SetJobThreadStarter([](std::function<void()>) {
+    FourAxisPipeline::SetJobThreadStarter([](std::function<void()>) {
         throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again),
                                 "no thread");
     });
     std::string what;
     try {
-        Path4d::StartGCodeJob(barJob(0));
+        FourAxisPipeline::StartGCodeJob(barJob(0));
     } catch (const std::system_error& e) {
         what = e.what();
     }
     ASSERT_FALSE(what.empty()) << "the error reaches the caller";
-    const Path4d::GCodeJobStatus s = Path4d::GetGCodeJobStatus();
+    const Path4d::GCodeJobStatus s = FourAxisPipeline::GetGCodeJobStatus();
     EXPECT_FALSE(s.running);
     EXPECT_TRUE(s.finished);
     EXPECT_FALSE(s.succeeded);
     EXPECT_EQ(s.status, "Failed: " + what);
 
     holdJobs();
-    EXPECT_TRUE(Path4d::StartGCodeJob(barJob(-1))) << "the next job may start";
+    EXPECT_TRUE(FourAxisPipeline::StartGCodeJob(barJob(-1))) << "the next job may start";
     runHeld();
 }
 
@@ -333,12 +336,12 @@ TEST_F(FourAxisJob, StatusPolledWhileAJobRunsOnItsThread)
                                       "Combining safe four-axis tool handoffs",
                                       "Four-axis toolpath ready",
                                       "Generated toolpath."};
-    ASSERT_TRUE(Path4d::StartGCodeJob(barJob(0)));
+    ASSERT_TRUE(FourAxisPipeline::StartGCodeJob(barJob(0)));
     std::vector<Path4d::GCodeJobStatus> seen;
     std::atomic<bool> polled{false};
     std::thread poller([&] {
         for (;;) {
-            seen.push_back(Path4d::GetGCodeJobStatus());
+            seen.push_back(FourAxisPipeline::GetGCodeJobStatus());
             if (!seen.back().running)
                 break;
             std::this_thread::yield();
@@ -363,20 +366,21 @@ TEST_F(FourAxisJob, StagesOfSeparateJobsRecombine)
 {
     Path4d::GCodeJobConfig rough = barJob(0);
     rough.toolNumbers = {4, 5, 6}; // recombined sections are numbered 1, 2, 3 all the same
-    ASSERT_TRUE(Path4d::StartGCodeJob(rough));
+    ASSERT_TRUE(FourAxisPipeline::StartGCodeJob(rough));
     ASSERT_TRUE(waitForTheJob());
-    ASSERT_TRUE(Path4d::GetGCodeJobStatus().succeeded) << Path4d::GetGCodeJobStatus().status;
+    ASSERT_TRUE(FourAxisPipeline::GetGCodeJobStatus().succeeded)
+        << FourAxisPipeline::GetGCodeJobStatus().status;
     Path4d::GCodeJobConfig finish = barJob(2);
     finish.toolNumbers = {4, 5, 6};
-    ASSERT_TRUE(Path4d::StartGCodeJob(finish));
+    ASSERT_TRUE(FourAxisPipeline::StartGCodeJob(finish));
     ASSERT_TRUE(waitForTheJob());
-    const Path4d::GCodeJobStatus s = Path4d::GetGCodeJobStatus();
+    const Path4d::GCodeJobStatus s = FourAxisPipeline::GetGCodeJobStatus();
     ASSERT_TRUE(s.succeeded) << s.status;
     EXPECT_TRUE(s.hasRough && s.hasFinish && s.hasGCode);
     EXPECT_FALSE(s.hasMiddle);
 
     std::string gcode, error = "stale";
-    ASSERT_TRUE(Path4d::GetGeneratedGCode("", {1, 2, 3}, gcode, error));
+    ASSERT_TRUE(FourAxisPipeline::GetGeneratedGCode("", {1, 2, 3}, gcode, error));
     EXPECT_EQ(error, "");
     EXPECT_EQ(linesBeginning(gcode, ";@KSW|TOOLPATH|"),
               (std::vector<std::string>{";@KSW|TOOLPATH|number=1|tool_number=1|name=ROUGHING",
@@ -385,12 +389,13 @@ TEST_F(FourAxisJob, StagesOfSeparateJobsRecombine)
     EXPECT_EQ(gcode.find("TRIDEXEL_TRANSFORM"), std::string::npos);
     EXPECT_EQ(gcode.rfind(";@KSW|BEGIN\n;@KSW|SCHEMA|v=1.0.0\n", 0), 0u);
 
-    ASSERT_TRUE(Path4d::GetGeneratedGCode(";@KSW|BEGIN\n;@KSW|MACHINE|m\n", {1}, gcode, error));
+    ASSERT_TRUE(
+        FourAxisPipeline::GetGeneratedGCode(";@KSW|BEGIN\n;@KSW|MACHINE|m\n", {1}, gcode, error));
     EXPECT_EQ(gcode.rfind(";@KSW|BEGIN\n;@KSW|MACHINE|m\n;@KSW|TOOL|", 0), 0u)
         << "the caller's header";
     EXPECT_NE(gcode.find("|name=ROUGHING\n;@KSW|END\n\n; Combined"), std::string::npos);
 
-    ASSERT_TRUE(Path4d::GetGeneratedGCode("", {3, 1, 1}, gcode, error));
+    ASSERT_TRUE(FourAxisPipeline::GetGeneratedGCode("", {3, 1, 1}, gcode, error));
     EXPECT_EQ(linesBeginning(gcode, ";@KSW|TOOLPATH|"),
               (std::vector<std::string>{";@KSW|TOOLPATH|number=1|tool_number=3|name=FINISHING",
                                         ";@KSW|TOOLPATH|number=2|tool_number=1|name=ROUGHING",
@@ -402,65 +407,70 @@ TEST_F(FourAxisJob, StagesOfSeparateJobsRecombine)
         v.y *= 0.8f;
         v.z *= 0.8f;
     }
-    ASSERT_TRUE(Path4d::StartGCodeJob(thinner));
+    ASSERT_TRUE(FourAxisPipeline::StartGCodeJob(thinner));
     ASSERT_TRUE(waitForTheJob());
-    const Path4d::GCodeJobStatus after = Path4d::GetGCodeJobStatus();
+    const Path4d::GCodeJobStatus after = FourAxisPipeline::GetGCodeJobStatus();
     ASSERT_TRUE(after.succeeded) << after.status;
     EXPECT_TRUE(after.hasRough);
     EXPECT_FALSE(after.hasFinish);
-    ASSERT_TRUE(Path4d::GetGeneratedGCode("", {1, 3}, gcode, error));
+    ASSERT_TRUE(FourAxisPipeline::GetGeneratedGCode("", {1, 3}, gcode, error));
     EXPECT_EQ(linesBeginning(gcode, ";@KSW|TOOLPATH|").size(), 1u);
 }
 
 TEST_F(FourAxisJob, ANewModelDropsTheStagesOfTheOldOne)
 {
-    Path4d::StoreJobOutcome(outcomeOf(0, stageText("G0 X0 Y0 Z20 A0"), kModelA, flatOf(1.0)));
-    Path4d::StoreJobOutcome(outcomeOf(2, stageText("G0 X0 Y0 Z20 A0"), kModelA, flatOf(1.0)));
-    EXPECT_TRUE(Path4d::GetGCodeJobStatus().hasRough) << "one model: stages are kept";
+    FourAxisPipeline::StoreJobOutcome(
+        outcomeOf(0, stageText("G0 X0 Y0 Z20 A0"), kModelA, flatOf(1.0)));
+    FourAxisPipeline::StoreJobOutcome(
+        outcomeOf(2, stageText("G0 X0 Y0 Z20 A0"), kModelA, flatOf(1.0)));
+    EXPECT_TRUE(FourAxisPipeline::GetGCodeJobStatus().hasRough) << "one model: stages are kept";
 
-    Path4d::JobOutcome failed;
+    FourAxisPipeline::JobOutcome failed;
     failed.status = "Failed: no";
-    Path4d::StoreJobOutcome(failed);
-    Path4d::GCodeJobStatus s = Path4d::GetGCodeJobStatus();
+    FourAxisPipeline::StoreJobOutcome(failed);
+    Path4d::GCodeJobStatus s = FourAxisPipeline::GetGCodeJobStatus();
     EXPECT_TRUE(s.hasRough && s.hasFinish) << "a failed job changes no stored program";
 
-    Path4d::StoreJobOutcome(outcomeOf(1, stageText("G0 X0 Y0 Z20 A0"), kModelB, flatOf(1.0)));
-    s = Path4d::GetGCodeJobStatus();
+    FourAxisPipeline::StoreJobOutcome(
+        outcomeOf(1, stageText("G0 X0 Y0 Z20 A0"), kModelB, flatOf(1.0)));
+    s = FourAxisPipeline::GetGCodeJobStatus();
     EXPECT_TRUE(s.hasMiddle);
     EXPECT_FALSE(s.hasRough || s.hasFinish);
     std::string gcode, error;
-    EXPECT_FALSE(Path4d::GetGeneratedGCode("", {1, 3}, gcode, error));
+    EXPECT_FALSE(FourAxisPipeline::GetGeneratedGCode("", {1, 3}, gcode, error));
 
     // The planning frame is part of what a program was made on.
-    Path4d::JobFingerprint turned = kModelB;
+    FourAxisPipeline::JobFingerprint turned = kModelB;
     turned.frame[3][0] = 1.0f;
-    Path4d::StoreJobOutcome(outcomeOf(0, stageText("G0 X0 Y0 Z20 A0"), turned, flatOf(1.0)));
-    s = Path4d::GetGCodeJobStatus();
+    FourAxisPipeline::StoreJobOutcome(
+        outcomeOf(0, stageText("G0 X0 Y0 Z20 A0"), turned, flatOf(1.0)));
+    s = FourAxisPipeline::GetGCodeJobStatus();
     EXPECT_TRUE(s.hasRough);
     EXPECT_FALSE(s.hasMiddle);
 
     const std::vector<glm::vec3> soup = jobShapes::cornerSoup(jobBar());
     std::vector<glm::vec3> moved = soup;
     moved[5].y += 1e-4f;
-    EXPECT_EQ(Path4d::FingerprintOf(soup, glm::mat4(1.0f)),
-              Path4d::FingerprintOf(jobShapes::cornerSoup(jobBar()), glm::mat4(1.0f)));
-    EXPECT_NE(Path4d::FingerprintOf(soup, glm::mat4(1.0f)),
-              Path4d::FingerprintOf(moved, glm::mat4(1.0f)));
+    EXPECT_EQ(FourAxisPipeline::FingerprintOf(soup, glm::mat4(1.0f)),
+              FourAxisPipeline::FingerprintOf(jobShapes::cornerSoup(jobBar()), glm::mat4(1.0f)));
+    EXPECT_NE(FourAxisPipeline::FingerprintOf(soup, glm::mat4(1.0f)),
+              FourAxisPipeline::FingerprintOf(moved, glm::mat4(1.0f)));
 }
 
 // The bar is round, so roughing leaves the middle tool nothing: the job
 // stores an empty middle program over the one an earlier job stored there.
 TEST_F(FourAxisJob, AMiddleOnlyJobWithoutRestMaterialClearsItsStage)
 {
-    const Path4d::JobFingerprint bar = Path4d::FingerprintOf(
-        jobShapes::cornerSoup(jobBar()), Path4d::GenerateGCode(barJob(0)).simulationTransform);
-    Path4d::StoreJobOutcome(outcomeOf(0, stageText("G0 X0 Y0 Z20 A0"), bar, flatOf(1.0)));
-    Path4d::StoreJobOutcome(outcomeOf(1, stageText("G0 X0 Y0 Z20 A0"), bar, flatOf(1.0)));
-    ASSERT_TRUE(Path4d::GetGCodeJobStatus().hasMiddle);
+    const FourAxisPipeline::JobFingerprint bar = FourAxisPipeline::FingerprintOf(
+        jobShapes::cornerSoup(jobBar()),
+        FourAxisPipeline::GenerateGCode(barJob(0)).simulationTransform);
+    FourAxisPipeline::StoreJobOutcome(outcomeOf(0, stageText("G0 X0 Y0 Z20 A0"), bar, flatOf(1.0)));
+    FourAxisPipeline::StoreJobOutcome(outcomeOf(1, stageText("G0 X0 Y0 Z20 A0"), bar, flatOf(1.0)));
+    ASSERT_TRUE(FourAxisPipeline::GetGCodeJobStatus().hasMiddle);
 
-    ASSERT_TRUE(Path4d::StartGCodeJob(barJob(1)));
+    ASSERT_TRUE(FourAxisPipeline::StartGCodeJob(barJob(1)));
     ASSERT_TRUE(waitForTheJob());
-    const Path4d::GCodeJobStatus s = Path4d::GetGCodeJobStatus();
+    const Path4d::GCodeJobStatus s = FourAxisPipeline::GetGCodeJobStatus();
     EXPECT_TRUE(s.succeeded) << s.status;
     EXPECT_FALSE(s.hasMiddle);
     EXPECT_TRUE(s.hasRough) << "the job ran on the model the roughing program was made on";
@@ -477,18 +487,18 @@ TEST_F(FourAxisJob, EachSectionIsCheckedWithTheToolOfItsOwnStage)
     // The finishing program was made with the 6 mm cutter; a later roughing
     // job's record names a 1 mm finishing tool, which must not be the one
     // its handoff is checked with.
-    Path4d::StoreJobOutcome(outcomeOf(2, finish, kModelA, flatOf(6.0)));
-    Path4d::StoreJobOutcome(outcomeOf(0, rough, kModelA, flatOf(1.0)));
+    FourAxisPipeline::StoreJobOutcome(outcomeOf(2, finish, kModelA, flatOf(6.0)));
+    FourAxisPipeline::StoreJobOutcome(outcomeOf(0, rough, kModelA, flatOf(1.0)));
     try {
-        Path4d::GetGeneratedGCode("", {1, 3}, gcode, error);
+        FourAxisPipeline::GetGeneratedGCode("", {1, 3}, gcode, error);
         ADD_FAILURE() << "the handoff onto the 6 mm cutter's stage was accepted";
     } catch (const std::runtime_error& e) {
         EXPECT_STREQ(e.what(), StageLayers::messages::kHandoffRefused);
     }
     EXPECT_TRUE(gcode.empty());
 
-    Path4d::StoreJobOutcome(outcomeOf(2, finish, kModelA, flatOf(1.0)));
-    ASSERT_TRUE(Path4d::GetGeneratedGCode("", {1, 3}, gcode, error));
+    FourAxisPipeline::StoreJobOutcome(outcomeOf(2, finish, kModelA, flatOf(1.0)));
+    ASSERT_TRUE(FourAxisPipeline::GetGeneratedGCode("", {1, 3}, gcode, error));
     EXPECT_EQ(linesBeginning(gcode, ";@KSW|TOOLPATH|").size(), 2u);
 }
 
@@ -517,14 +527,14 @@ protected:
 
 TEST_F(HandoffSafeHeight, EachSectionUsesItsOwnToolsHeight)
 {
-    Path4d::StoreJobOutcome(
+    FourAxisPipeline::StoreJobOutcome(
         outcomeOf(2, "M9\nG0 X5.00000 Y0.00000 Z8.00000 A0.00000\nG1 X6.00000 F500\n", kModelA,
                   flatOf(12.0)));
-    Path4d::StoreJobOutcome(
+    FourAxisPipeline::StoreJobOutcome(
         outcomeOf(0, "M9\nG0 X0.00000 Y0.00000 Z20.00000 A0.00000\nG1 Z6.00000 F500\nG1 X6.00000\n",
                   kModelA, flatOf(1.0)));
     std::string gcode, error;
-    ASSERT_TRUE(Path4d::GetGeneratedGCode("", {1, 3}, gcode, error)) << error;
+    ASSERT_TRUE(FourAxisPipeline::GetGeneratedGCode("", {1, 3}, gcode, error)) << error;
     EXPECT_NEAR(zAfter(gcode, "; Stage-end safety retract"), 6.5, 1e-4) << gcode;
     EXPECT_NEAR(zAfter(gcode, "; Safe tool handoff"), 12.0, 1e-4) << gcode;
 }
@@ -532,24 +542,25 @@ TEST_F(HandoffSafeHeight, EachSectionUsesItsOwnToolsHeight)
 TEST_F(FourAxisJob, NothingToExport)
 {
     glm::mat4 transform(2.0f);
-    EXPECT_FALSE(Path4d::GetGeneratedSimulationTransform(transform));
+    EXPECT_FALSE(FourAxisPipeline::GetGeneratedSimulationTransform(transform));
     EXPECT_EQ(transform, glm::mat4(2.0f));
     const std::string none = "No visible generated toolpath is available for export.";
     std::string gcode = "untouched", error;
-    EXPECT_FALSE(Path4d::GetGeneratedGCode("", {1, 2, 3}, gcode, error));
+    EXPECT_FALSE(FourAxisPipeline::GetGeneratedGCode("", {1, 2, 3}, gcode, error));
     EXPECT_EQ(error, none);
 
-    Path4d::StoreJobOutcome(outcomeOf(0, stageText("G0 X0 Y0 Z20 A0"), kModelA, flatOf(1.0)));
+    FourAxisPipeline::StoreJobOutcome(
+        outcomeOf(0, stageText("G0 X0 Y0 Z20 A0"), kModelA, flatOf(1.0)));
     for (const std::vector<int>& stages : {std::vector<int>{0, 4}, std::vector<int>{2, 3, -1}}) {
         error.clear();
-        EXPECT_FALSE(Path4d::GetGeneratedGCode("", stages, gcode, error));
+        EXPECT_FALSE(FourAxisPipeline::GetGeneratedGCode("", stages, gcode, error));
         EXPECT_EQ(error, none);
         EXPECT_EQ(gcode, "untouched");
         error.clear();
-        EXPECT_FALSE(Path4d::ExportGeneratedGCode("unused.nc", "", stages, error));
+        EXPECT_FALSE(FourAxisPipeline::ExportGeneratedGCode("unused.nc", "", stages, error));
         EXPECT_EQ(error, none);
     }
-    ASSERT_TRUE(Path4d::GetGeneratedSimulationTransform(transform));
+    ASSERT_TRUE(FourAxisPipeline::GetGeneratedSimulationTransform(transform));
     EXPECT_EQ(transform, kModelA.frame);
 }
 
@@ -563,27 +574,29 @@ TEST_F(FourAxisJob, ExportReplacesTheFileOnlyWhenTheWholeTextIsWritten)
     const std::string old = "old program\r\n\x01\xff";
     std::ofstream(target, std::ios::binary) << old;
 
-    Path4d::StoreJobOutcome(outcomeOf(0, stageText("G0 X0 Y0 Z20 A0"), kModelA, flatOf(1.0)));
+    FourAxisPipeline::StoreJobOutcome(
+        outcomeOf(0, stageText("G0 X0 Y0 Z20 A0"), kModelA, flatOf(1.0)));
     std::string error;
     {
         SyncRecording failingDisk;
         failingDisk.failFileSyncs(EIO);
-        EXPECT_FALSE(Path4d::ExportGeneratedGCode(target.string(), "", {1}, error));
+        EXPECT_FALSE(FourAxisPipeline::ExportGeneratedGCode(target.string(), "", {1}, error));
         EXPECT_EQ(error, "Failed while writing the export file.");
     }
     EXPECT_EQ(fileBytes(target), old);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 2)
         << "no temporary file is left";
 
-    EXPECT_FALSE(Path4d::ExportGeneratedGCode("", "", {1}, error));
+    EXPECT_FALSE(FourAxisPipeline::ExportGeneratedGCode("", "", {1}, error));
     EXPECT_EQ(error, "Export path is empty.");
-    EXPECT_FALSE(Path4d::ExportGeneratedGCode((folder / "a-folder").string(), "", {1}, error));
+    EXPECT_FALSE(
+        FourAxisPipeline::ExportGeneratedGCode((folder / "a-folder").string(), "", {1}, error));
     EXPECT_EQ(error, "Unable to open the selected export file.");
 
-    ASSERT_TRUE(Path4d::ExportGeneratedGCode(target.string(), "", {1}, error)) << error;
+    ASSERT_TRUE(FourAxisPipeline::ExportGeneratedGCode(target.string(), "", {1}, error)) << error;
     EXPECT_EQ(error, "");
     std::string gcode;
-    ASSERT_TRUE(Path4d::GetGeneratedGCode("", {1}, gcode, error));
+    ASSERT_TRUE(FourAxisPipeline::GetGeneratedGCode("", {1}, gcode, error));
     EXPECT_EQ(fileBytes(target), gcode);
     std::filesystem::remove_all(folder);
 }
@@ -626,5 +639,6 @@ TEST(FourAxisJobHeader, DeclarationsGatherIntoTheHeader)
          ";@KSW|BEGIN\n" + tools + ";@KSW|TIME|seconds=1\n" + toolpaths + ";@KSW|END\n" + body},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Path4d::AssembleRecombinedProgram(combined, c.header), c.expected) << c.name;
+        EXPECT_EQ(FourAxisPipeline::AssembleRecombinedProgram(combined, c.header), c.expected)
+            << c.name;
 }

@@ -77,7 +77,7 @@ Path4d::GCodeJobConfig operationJob(const opRoad::Triangles& model, std::int32_t
 Path4d::GCodeJobResult runOperation(const Path4d::GCodeJobConfig& job)
 {
     const opRoad::ReportCapture quiet;
-    return Path4d::GenerateGCode(job);
+    return FourAxisPipeline::GenerateGCode(job);
 }
 
 ToolGeometry flatOrBall(std::int32_t kind, double diameter)

@@ -68,18 +68,19 @@ class RestApproachCutSpace : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Path4d::ResetGCodeJobStore();
+        FourAxisPipeline::ResetGCodeJobStore();
         // Each job's body runs on the calling thread.
-        Path4d::SetJobThreadStarter([](std::function<void()> body) { body(); });
+        FourAxisPipeline::SetJobThreadStarter([](std::function<void()> body) { body(); });
     }
-    void TearDown() override { Path4d::ResetGCodeJobStore(); }
+    void TearDown() override { FourAxisPipeline::ResetGCodeJobStore(); }
 
     static Path4d::GCodeJobStatus run(const Path4d::GCodeJobConfig& job)
     {
-        EXPECT_TRUE(Path4d::StartGCodeJob(job));
-        EXPECT_TRUE(testwait::pollUntil("the four-axis job to end",
-                                        [] { return !Path4d::GetGCodeJobStatus().running; }));
-        return Path4d::GetGCodeJobStatus();
+        EXPECT_TRUE(FourAxisPipeline::StartGCodeJob(job));
+        EXPECT_TRUE(testwait::pollUntil("the four-axis job to end", [] {
+            return !FourAxisPipeline::GetGCodeJobStatus().running;
+        }));
+        return FourAxisPipeline::GetGCodeJobStatus();
     }
     restShapes::ReportCapture quiet_;
 };
@@ -111,7 +112,7 @@ TEST_F(RestApproachCutSpace, EveryWayOntoARestPassRunsThroughClearedSpace)
     for (const float wall : walls) {
         Path4d::GCodeJobConfig job = cProfileJob(1);
         job.vertices = restShapes::cornerSoup(restShapes::cProfile(6.0f, 16.0f, wall, 3.0f));
-        FourAxisPipeline::GenerateConfig config = Path4d::ToGenerateConfig(job);
+        FourAxisPipeline::GenerateConfig config = FourAxisPipeline::ToGenerateConfig(job);
         config.runRough = true;
         const FourAxisPipeline::GenerateResult result = FourAxisPipeline::GenerateGCode(config);
         ASSERT_FALSE(result.middleGCode.empty()) << wall;
@@ -163,8 +164,8 @@ TEST_F(RestApproachCutSpace, AFinishingJobCountsTheRestAnEarlierJobMilled)
         {"the rest milled, then a job on another model", {{3, false}, {0, true}}, false},
     };
     for (const Case& c : cases) {
-        Path4d::ResetGCodeJobStore();
-        Path4d::SetJobThreadStarter([](std::function<void()> body) { body(); });
+        FourAxisPipeline::ResetGCodeJobStore();
+        FourAxisPipeline::SetJobThreadStarter([](std::function<void()> body) { body(); });
         for (const auto& [mode, other] : c.before)
             ASSERT_TRUE(run(other ? barJob() : cProfileJob(mode)).succeeded) << c.name;
         const Path4d::GCodeJobStatus finish = run(cProfileJob(2));
@@ -182,9 +183,9 @@ TEST_F(RestApproachCutSpace, ARestMilledInAnotherFrameIsNotCounted)
 {
     ASSERT_TRUE(run(cProfileJob(3)).succeeded);
     Path4d::GCodeJobConfig job = cProfileJob(2);
-    FourAxisPipeline::GenerateConfig finish = Path4d::ToGenerateConfig(job);
+    FourAxisPipeline::GenerateConfig finish = FourAxisPipeline::ToGenerateConfig(job);
     {
-        Path4d::GCodeJobStore& store = Path4d::JobStore();
+        FourAxisPipeline::GCodeJobStore& store = FourAxisPipeline::JobStore();
         const std::lock_guard<std::mutex> lock(store.mutex);
         finish.earlierRest.text = store.stagePrograms[1].text;
         finish.earlierRest.tool = store.stagePrograms[1].tool;
