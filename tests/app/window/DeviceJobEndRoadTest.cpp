@@ -93,6 +93,13 @@ bool saveWithBox(QWidget* window, QWidget* box, const char* name)
                             .filePath(QLatin1String(name) + QLatin1String(".png")));
 }
 
+// The panel's read-outs at one status record.
+struct ShownRecord
+{
+    QString lines, percent, left;
+    bool finishedBox = false;
+};
+
 class JobEndRoad : public FakeMillRoad
 {
 protected:
@@ -136,6 +143,13 @@ protected:
         if (minutePerRecord)
             QObject::connect(&CNCStateManager::getInstance(), &CNCStateManager::sigStatusUpdated,
                              window, [this](const CNCStatus&) { clock->advance(60000); });
+        QObject::connect(&CNCStateManager::getInstance(), &CNCStateManager::sigStatusUpdated,
+                         window, [this](const CNCStatus&) {
+                             shownRecords.push_back(
+                                 {textOf("lblGCodePlayLines"), textOf("lblProgressValue"),
+                                  textOf("lblEstTime"),
+                                  panelProgress(*panel).jobFinishedBox() != nullptr});
+                         });
         script.answerFile({job});
         if (!byhand::click(panel, QStringLiteral("btnOpenGCode")) ||
             !pumpUntil("the job shown", [&] {
@@ -181,13 +195,35 @@ protected:
         auto* label = panel->findChild<QLabel*>(QLatin1String(name));
         return label ? label->text() : QString();
     }
-    int percentShown() const { return textOf("lblProgressValue").chopped(1).toInt(); }
+    // The read-outs of the first status record at `line` of the job since
+    // `from` (an index into the records), as the panel showed them; null
+    // while none came.
+    const ShownRecord* shownAtLine(int line, std::size_t from = 0) const
+    {
+        const QString prefix = QStringLiteral("%1/").arg(line);
+        for (std::size_t i = from; i < shownRecords.size(); ++i)
+            if (shownRecords[i].lines.startsWith(prefix))
+                return &shownRecords[i];
+        return nullptr;
+    }
+    static int percentOf(const ShownRecord& shown) { return shown.percent.chopped(1).toInt(); }
     fakemachine::PlayPlan movesThenNotes() const
     {
         fakemachine::PlayPlan plan;
         plan.firstLine = kFirstMoveLine;
         plan.lastLine = int(timedJob().count('\n'));
         plan.linesPerReport = 1;
+        return plan;
+    }
+    // The same job, which stays at `line` for far longer than any road
+    // lasts (a report a poll) before its last line would end it.
+    fakemachine::PlayPlan dwellingOn(int line) const
+    {
+        fakemachine::PlayPlan plan = movesThenNotes();
+        for (int at = plan.firstLine; at <= line; ++at)
+            plan.lines.push_back(at);
+        plan.lines.insert(plan.lines.end(), 100000, line);
+        plan.lines.push_back(plan.lastLine);
         return plan;
     }
 
@@ -201,12 +237,12 @@ protected:
         link = page->machineController()->connectionManager();
         link->setClock(linkClock);
         machine.withCore([&](FakeMachineCore& core) { core.setPlayPlan(movesThenNotes()); });
+        const std::size_t before = shownRecords.size();
         if (::testing::AssertionResult started = startRun(); !started)
             return started;
-        const QString middle = QStringLiteral("%1/").arg(kFirstMoveLine + 4);
         if (::testing::AssertionResult there =
                 pumpUntil("the middle of the moves",
-                          [&] { return textOf("lblGCodePlayLines").startsWith(middle); });
+                          [&] { return shownAtLine(kFirstMoveLine + 4, before) != nullptr; });
             !there)
             return there;
         shownAtLoss = textOf("lblProgressValue");
@@ -230,6 +266,13 @@ protected:
         QDialog* box = panelProgress(*panel).linkNoticeBox();
         return box && box->isVisible() && box->objectName() == QLatin1String(name) ? box : nullptr;
     }
+
+    // What the panel showed at each status record, read just after the
+    // panel took it (its slots run before the test's). The checks read the
+    // record of the line they name, not whatever the labels show when a
+    // wait next looks: on a busy machine that can be a later record's, and
+    // a wait for one line's label may never see it.
+    std::vector<ShownRecord> shownRecords;
 
     QTemporaryDir jobs;
     QString job;
@@ -329,22 +372,21 @@ TEST_F(JobFinishedNotice, TheProgramsOwnTimeGovernsAndTheMachinesEndIsTold)
     // Six minutes into the moves, a minute a line: about two thirds done
     // by the preview's timeline, and some four minutes of the program's
     // ten left (the preview's own estimate would leave seconds).
-    const QString middle = QStringLiteral("%1/").arg(kFirstMoveLine + 6);
     ASSERT_TRUE(pumpUntil("the middle of the moves",
-                          [&] { return textOf("lblGCodePlayLines").startsWith(middle); }));
-    EXPECT_GE(percentShown(), 50) << textOf("lblProgressValue").toStdString();
-    EXPECT_LE(percentShown(), 75) << textOf("lblProgressValue").toStdString();
-    const QString left = textOf("lblEstTime");
-    ASSERT_TRUE(left.endsWith(QLatin1Char('m'))) << left.toStdString();
-    EXPECT_GE(left.chopped(1).toInt(), 3) << left.toStdString();
-    EXPECT_LE(left.chopped(1).toInt(), 5) << left.toStdString();
+                          [&] { return shownAtLine(kFirstMoveLine + 6) != nullptr; }));
+    const ShownRecord middle = *shownAtLine(kFirstMoveLine + 6);
+    EXPECT_GE(percentOf(middle), 50) << middle.percent.toStdString();
+    EXPECT_LE(percentOf(middle), 75) << middle.percent.toStdString();
+    ASSERT_TRUE(middle.left.endsWith(QLatin1Char('m'))) << middle.left.toStdString();
+    EXPECT_GE(middle.left.chopped(1).toInt(), 3) << middle.left.toStdString();
+    EXPECT_LE(middle.left.chopped(1).toInt(), 5) << middle.left.toStdString();
 
     // Past the last move the machine still plays the notes: not yet done.
-    const QString notes = QStringLiteral("%1/").arg(kLastMoveLine + 2);
-    ASSERT_TRUE(pumpUntil("the closing notes",
-                          [&] { return textOf("lblGCodePlayLines").startsWith(notes); }));
-    EXPECT_EQ(textOf("lblProgressValue"), QStringLiteral("99%"));
-    EXPECT_EQ(panelProgress(*panel).jobFinishedBox(), nullptr);
+    const int notesLine = kLastMoveLine + 2;
+    ASSERT_TRUE(pumpUntil("the closing notes", [&] { return shownAtLine(notesLine) != nullptr; }));
+    const ShownRecord atNotes = *shownAtLine(notesLine);
+    EXPECT_EQ(atNotes.percent, QStringLiteral("99%"));
+    EXPECT_FALSE(atNotes.finishedBox);
 
     // The machine leaves its play: the whole job, and a box that says so.
     ASSERT_TRUE(pumpUntil("the finished box", [&] {
@@ -365,10 +407,14 @@ TEST_F(JobFinishedNotice, TheProgramsOwnTimeGovernsAndTheMachinesEndIsTold)
     ASSERT_TRUE(byhand::click(box, QStringLiteral("Ok")));
     ASSERT_TRUE(pumpUntil("the box gone", [&] { return !box || !box->isVisible(); }));
 
-    // A job ended with End has not finished: no box.
+    // A job ended with End has not finished: no box. This time the machine
+    // stays on the notes until it is told, so End reaches it mid-job
+    // however long the page takes to press it.
     QWidget* start = byhand::find(panel, QStringLiteral("btnTxtMain_Start_Progress"));
     ASSERT_TRUE(pumpUntil("Start again", [&] { return start->isEnabled(); }));
+    machine.withCore([&](FakeMachineCore& core) { core.setPlayPlan(dwellingOn(notesLine)); });
     ASSERT_TRUE(startRun());
+    const QString notes = QStringLiteral("%1/").arg(notesLine);
     ASSERT_TRUE(pumpUntil("the second job at its notes", [&] {
         return panel->isRun() && textOf("lblGCodePlayLines").startsWith(notes);
     }));
