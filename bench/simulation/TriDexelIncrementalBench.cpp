@@ -227,8 +227,18 @@ int main(int argc, char** argv)
     const double wholeAll = reporter.timeOf("BM_SurfaceAfterEachBatch/0/0");
     const double freecad = reporter.timeOf("BM_FreeCadBatches");
     std::printf("batches of %zu moves\n", kBatchMoves);
-    std::printf("brick-wise updates: one thread %.2f s, all cores %.2f s\n", bricksOne, bricksAll);
-    std::printf("whole stock meshed: one thread %.2f s, all cores %.2f s\n", wholeOne, wholeAll);
+    // A row that failed or was filtered out has no time (-1), which is no
+    // figure to print: its line says so instead.
+    if (bricksOne > 0.0 && bricksAll > 0.0)
+        std::printf("brick-wise updates: one thread %.2f s, all cores %.2f s\n", bricksOne,
+                    bricksAll);
+    else
+        std::printf("brick-wise updates: no time, a row failed or did not run\n");
+    if (wholeOne > 0.0 && wholeAll > 0.0)
+        std::printf("whole stock meshed: one thread %.2f s, all cores %.2f s\n", wholeOne,
+                    wholeAll);
+    else
+        std::printf("whole stock meshed: no time, a row failed or did not run\n");
     if (bricksOne > 0.0 && wholeOne > 0.0 && bricksAll > 0.0 && wholeAll > 0.0) {
         std::printf("time ratio brick-wise / whole: one thread %.3f, all cores %.3f\n",
                     bricksOne / wholeOne, bricksAll / wholeAll);
@@ -244,9 +254,17 @@ int main(int argc, char** argv)
     const double matchedBricksAll = reporter.timeOf("BM_SurfaceAfterEachBatchMatched/0/1");
     const double matchedWholeOne = reporter.timeOf("BM_SurfaceAfterEachBatchMatched/1/0");
     const double matchedWholeAll = reporter.timeOf("BM_SurfaceAfterEachBatchMatched/0/0");
-    std::printf("at cell %.2f mm (FreeCAD's mesh size): brick-wise updates: one thread %.3f s, "
-                "all cores %.3f s; whole stock meshed: one thread %.3f s, all cores %.3f s\n",
-                kMatchedCell, matchedBricksOne, matchedBricksAll, matchedWholeOne, matchedWholeAll);
+    if (matchedBricksOne > 0.0 && matchedBricksAll > 0.0 && matchedWholeOne > 0.0 &&
+        matchedWholeAll > 0.0)
+        std::printf("at cell %.2f mm (FreeCAD's mesh size): brick-wise updates: one thread %.3f "
+                    "s, all cores %.3f s; whole stock meshed: one thread %.3f s, all cores %.3f "
+                    "s\n",
+                    kMatchedCell, matchedBricksOne, matchedBricksAll, matchedWholeOne,
+                    matchedWholeAll);
+    else
+        std::printf("at cell %.2f mm (FreeCAD's mesh size): no time, a row failed or did not "
+                    "run\n",
+                    kMatchedCell);
     if (freecad > 0.0 && matchedBricksOne > 0.0 && matchedBricksAll > 0.0) {
         std::printf("time ratio brick-wise at cell %.2f mm / FreeCAD: one thread %.3f, all cores "
                     "%.3f\n",
