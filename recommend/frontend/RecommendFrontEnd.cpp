@@ -206,6 +206,24 @@ QString noCutterServesAnyCollet()
                         "that does.");
 }
 
+// The refusal with what would serve appended. Where that names a remedy
+// (a collet, a longer flute, a cutter of the stock's duty), it takes the
+// place of the generic advice to adjust the stock blank size, the model
+// or the parameters: by then the set-up's fit question has made the stock
+// hold the part, and a user sent back to it would type sizes that change
+// nothing. Where nothing in the library serves, the advice stays.
+void sayWhatWouldServe(ToolRecommendationResponse& response, const QString& hint)
+{
+    if (hint.isEmpty())
+        return;
+    if (hint != noCutterServesAnyCollet() &&
+        response.failure.message ==
+            ToolRecommendationAPI::standardMessage(ToolRecommendationStatus::NoMatchingTool))
+        response.failure.message = frontEndText(
+            "Tools are available, but none satisfy the recommendation rules for this toolpath.");
+    response.failure.message += QStringLiteral("\n") + hint;
+}
+
 // With no cutter for the project's collets: the collet the library's
 // cutters would need, or, when none serves with any collet, how far the
 // longest flute falls short of the cut depth, or, when a long flute is in
@@ -355,10 +373,8 @@ ToolRecommendationResponse ToolRecommendationAPI::recommend(const QString& toolp
     RecommendJob::answerGeneral(outcomes, tools.size(), response);
     if (response.status == ToolRecommendationStatus::NoMatchingTool ||
         response.status == ToolRecommendationStatus::EmptyLibrary) {
-        const QString hint = whatWouldServe(engine, job, materialId, diameters, project.stModelInfo,
-                                            response.failure.reasons);
-        if (!hint.isEmpty())
-            response.failure.message += QStringLiteral("\n") + hint;
+        sayWhatWouldServe(response, whatWouldServe(engine, job, materialId, diameters,
+                                                   project.stModelInfo, response.failure.reasons));
     }
     return response;
 }
@@ -413,7 +429,7 @@ ToolRecommendationResponse ToolRecommendationAPI::recommendGraph2D(Graph2DRecomm
         hint = longestFluteShort(params.materialId, params.machiningEndDepth);
     if (hint.isEmpty())
         hint = noCutterServesAnyCollet();
-    response.failure.message += QStringLiteral("\n") + hint;
+    sayWhatWouldServe(response, hint);
     return response;
 }
 
@@ -495,7 +511,7 @@ ToolRecommendationAPI::recommend3DFeature(Feature3DRecommendParams params)
             hint = dutyWanted(params.metalDutyFilter);
         if (hint.isEmpty())
             hint = noCutterServesAnyCollet();
-        response.failure.message += QStringLiteral("\n") + hint;
+        sayWhatWouldServe(response, hint);
     }
     return response;
 }

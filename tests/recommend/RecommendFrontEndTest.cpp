@@ -445,6 +445,14 @@ protected:
                 << r.failure.message.toStdString();
             const QStringList lines = r.failure.message.split('\n');
             EXPECT_EQ(lines.last().toStdString(), c.hint) << r.failure.message.toStdString();
+            // A named remedy stands in place of the generic advice to
+            // adjust the stock blank size; with none, the advice stays.
+            const bool remedy =
+                !QString::fromUtf8(c.hint).startsWith(QLatin1String("No cutter in the library"));
+            EXPECT_TRUE(lines.first().startsWith(QLatin1String("Tools are available, but none")))
+                << r.failure.message.toStdString();
+            EXPECT_NE(r.failure.message.contains(QLatin1String("stock blank size")), remedy)
+                << r.failure.message.toStdString();
             answers.push_back(r);
         }
         return answers;
