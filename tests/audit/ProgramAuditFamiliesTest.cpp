@@ -462,23 +462,26 @@ audit::FamilyPart withCustomRoadStops(const audit::FamilyPart& part, const RoadC
 
 // A relief whose roughing cutter is wider than every strip through which
 // the part's lower level shows from above (an overhang's plate around its
-// caps) finds nothing it can reach to remove, and says so.
-audit::FamilyPart withReliefReachStop(audit::FamilyPart part, const RoadCase& c)
+// caps) finds nothing it can reach to remove, and says so. The cutter is
+// the roughing operation's, or, where the failed run took its operations
+// back, the one its card holds (`cardCutter`, 0 when none).
+audit::FamilyPart withReliefReachStop(audit::FamilyPart part, const RoadCase& c, double cardCutter)
 {
     if (std::string(c.road) != "relief" || !(part.widestOpening > 0.0))
         return part;
+    double cutter = cardCutter;
     for (const Paths* path : auditroad::operations()) {
         if (path->getType() != PathType::Relief3D || path->getTools().isEmpty() ||
             !path->getTools().front())
             continue;
-        const double cutter = path->getTools().front()->getDiameter();
-        if (cutter > part.widestOpening)
-            part.expectedStops.push_back(
-                {"relief", "only where the cutter is too wide to reach down",
-                 "the plate shows around the caps by at most " + figure(part.widestOpening) +
-                     " mm, narrower than the roughing's " + figure(cutter) + " mm cutter"});
+        cutter = path->getTools().front()->getDiameter();
         break;
     }
+    if (cutter > part.widestOpening)
+        part.expectedStops.push_back(
+            {"relief", "only where the cutter is too wide to reach down",
+             "the plate shows around the caps by at most " + figure(part.widestOpening) +
+                 " mm, narrower than the roughing's " + figure(cutter) + " mm cutter"});
     return part;
 }
 
@@ -601,6 +604,22 @@ class ProgramAuditFamilies : public auditroad::UserCutterRoad,
                              public ::testing::WithParamInterface<RoadCase>
 {
 protected:
+    // The diameter of the cutter the relief roughing's card holds (0 when
+    // there is none): what the road ran with where its failed run took the
+    // operations back.
+    double reliefRoughingCardCutter() const
+    {
+        QStackedWidget* stack = roadsteps::schemeStack(design);
+        for (int i = 1; stack && i < stack->count(); ++i) {
+            auto* page = qobject_cast<SchemeStepWidget*>(stack->widget(i));
+            if (!page || page->config().pathType != PathType::Relief3D || page->config().finishing)
+                continue;
+            for (const CutterCmbWgt* slot : page->findChildren<CutterCmbWgt*>())
+                if (RecommendedToolValidity::isValidTool(slot->getCurrentTool()))
+                    return slot->getCurrentTool().getDiameter();
+        }
+        return 0.0;
+    }
     // A panel that lists its cutters (a V-carve's): Add Tool with the
     // library's `cutter` answered by hand, then the rows before it each
     // selected and deleted, until it alone is listed.
@@ -963,8 +982,10 @@ TEST_P(ProgramAuditFamilies, EveryProgramKeepsTheRules)
     // No cutter of the library mills the part's small hole, and the road
     // stops saying which would serve: a user adds that cutter first.
     const audit::SeedRun run{!walked, said.toStdString(), audited, !part.refusal.empty()};
-    reportVerdict(c, withReliefReachStop(withCustomRoadStops(part, c, asked, known), c), run,
-                  !walked && namesTheSmallHoleCutter(said, part), where);
+    reportVerdict(c,
+                  withReliefReachStop(withCustomRoadStops(part, c, asked, known), c,
+                                      reliefRoughingCardCutter()),
+                  run, !walked && namesTheSmallHoleCutter(said, part), where);
 }
 
 // The 2D road's pocket in a gear's bore, at the card's own depth: the card
