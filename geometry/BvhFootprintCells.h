@@ -37,6 +37,9 @@ struct FootprintCells
     std::vector<FootprintCell> cells;
     uint32_t layers = 0;          // one bit per layer of the query
     uint32_t layersWithCells = 0; // the layers with a cell inside the tool
+    // The smallest and largest offset of a cell's cast from its ray, in x
+    // and y: a ray's casts all start inside the box these make about it.
+    float lowX = 0.0f, lowY = 0.0f, highX = 0.0f, highY = 0.0f;
 };
 
 // Throws std::invalid_argument for more than 32 layers. A layer without a

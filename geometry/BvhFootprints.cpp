@@ -7,6 +7,7 @@
 #include <cmath>
 #include <omp.h>
 #include <stdexcept>
+#include <vector>
 
 namespace BVHImp {
 
@@ -32,6 +33,14 @@ FootprintCells footprintCells(const std::vector<FootprintLayer>& layers, float p
                                      float(kx) * pixelStep, float(ky) * pixelStep, k, uint32_t(n)});
                 out.layersWithCells |= 1u << n;
             }
+    }
+    for (std::size_t k = 0; k < out.cells.size(); ++k) {
+        const FootprintCell& c = out.cells[k];
+        const float x = c.shiftX - c.halfW + c.cellX, y = c.shiftY - c.halfH + c.cellY;
+        out.lowX = k == 0 ? x : std::min(out.lowX, x);
+        out.highX = k == 0 ? x : std::max(out.highX, x);
+        out.lowY = k == 0 ? y : std::min(out.lowY, y);
+        out.highY = k == 0 ? y : std::max(out.highY, y);
     }
     std::stable_sort(
         out.cells.begin(), out.cells.end(),
@@ -72,12 +81,55 @@ bool missesALayer(const BVH& tree, const glm::ray& in, const FootprintCells& cel
     return (hit & cells.layers) != cells.layers;
 }
 
+// The highest any leaf of the tree reaches over the footprint of a
+// downward ray (its casts' box, widened past every rounding of their
+// origins): no cast of the ray meets the model above it. kNoHit where the
+// ray is not vertical, -kNoHit where no leaf lies under the footprint.
+float highestUnder(const BVH& tree, const glm::ray& in, const FootprintCells& cells)
+{
+    if (in.direction != glm::vec3(0.0f, 0.0f, -1.0f) || tree.triangleCount() == 0 ||
+        tree.nodes() == nullptr || tree.nodesUsed() == 0)
+        return kNoHit;
+    constexpr float kPad = 0.01f;
+    const float lowX = in.origin.x + cells.lowX - kPad, highX = in.origin.x + cells.highX + kPad;
+    const float lowY = in.origin.y + cells.lowY - kPad, highY = in.origin.y + cells.highY + kPad;
+    const BVHNode* nodes = tree.nodes();
+    float top = -kNoHit;
+    std::vector<uint32_t> stack{0};
+    while (!stack.empty()) {
+        const BVHNode& n = nodes[stack.back()];
+        stack.pop_back();
+        if (n.maxz <= top || n.maxx < lowX || n.minx > highX || n.maxy < lowY || n.miny > highY)
+            continue;
+        if (n.isLeaf()) {
+            top = n.maxz;
+            continue;
+        }
+        stack.push_back(n.leftFirst);
+        stack.push_back(n.leftFirst + 1);
+    }
+    return top;
+}
+
 float dropOverCells(const BVH& tree, const glm::ray& in, const FootprintCells& cells,
                     float heightMax, float heightMin, float knifeMaxCenter)
 {
     float best = -kNoHit;
     uint32_t hit = 0;
+    // No cast meets the model above `top`: once the best height stands
+    // clear above what a cell could give there, neither it nor any later
+    // cell (their knife values fall, the best only rises) raises it. The
+    // margin lies far above the roundings of a hit's height, so the
+    // answer is the one every cast would give; a layer left unhit is
+    // still looked for below.
+    const float top = highestUnder(tree, in, cells);
     for (const FootprintCell& c : cells.cells) {
+        if (best != -kNoHit && top < kNoHit &&
+            top + c.knife + 1e-3f +
+                    1e-5f * (std::fabs(heightMax) + std::fabs(top) + std::fabs(c.knife) +
+                             std::fabs(best)) <
+                best)
+            break;
         // Only a hit nearer than heightMax + knife - best can raise best;
         // the traversal is told to look no farther, with a slack far above
         // the roundings of that sum and of the height below, so every hit

@@ -76,3 +76,53 @@ TEST(FootprintLayers, OneLayerWithoutCellsAnswersTheBottomAndMoreThan32AreRefuse
     EXPECT_THROW(bvh.IntersectCPUFootprints(rays, many, kStep, kTop, -4.0f, 0.0f, out.data()),
                  std::invalid_argument);
 }
+
+// The walk stops once no cell left can raise the best height over the
+// highest of the model under the footprint: over seeded terrains, bumps
+// and a footprint half off the model, with balls of several sizes and a
+// flat end, its answers are bit for bit those of every cell cast in full.
+TEST(FootprintLayers, TheWalkAnswersAsEveryCellCastInFull)
+{
+    struct Knife
+    {
+        const char* name;
+        int cells;
+        float radius; // 0: a flat end
+    };
+    const Knife knives[] = {{"ball 1", 9, 1.0f}, {"ball 2.5", 21, 2.5f}, {"flat 1.5", 13, 0.0f}};
+    const std::vector<glm::ray> rays = downGrid(29, -2.5f, 10.5f); // runs off every edge
+    for (const LayerCase& c : layerCases())
+        for (const Knife& k : knives) {
+            std::vector<float> map = k.radius > 0.0f
+                                         ? ballKnife(k.cells, k.radius, {}, 0.5f)
+                                         : std::vector<float>(std::size_t(k.cells * k.cells), 0.5f);
+            const float half = float(k.cells - 1) * kStep * 0.5f;
+            const BVHImp::BVH bvh(c.mesh);
+            std::vector<float> out(rays.size(), 0.0f);
+            bvh.IntersectCPUArray(rays, map.data(), k.cells, k.cells, kStep, kTop, c.bottom, 0.5f,
+                                  out.data());
+            std::vector<float> expected(rays.size(), c.bottom);
+            for (std::size_t r = 0; r < rays.size(); ++r) {
+                float best = -1e30f;
+                for (int y = 0; y < k.cells; ++y)
+                    for (int x = 0; x < k.cells; ++x) {
+                        const float knife = map[std::size_t(y * k.cells + x)];
+                        if (!(knife >= 0.0f))
+                            continue;
+                        const glm::ray cast{
+                            glm::vec3(rays[r].origin.x + 0.0f - half + float(x) * kStep,
+                                      rays[r].origin.y + 0.0f - half + float(y) * kStep, kTop),
+                            rays[r].direction};
+                        float t = 0.0f;
+                        if (bvh.IntersectCPU(cast, &t))
+                            best = std::max(best, kTop - t + knife);
+                    }
+                if (best != -1e30f)
+                    expected[r] = best - 0.5f;
+            }
+            const long at = firstDifferentBits(out, expected);
+            EXPECT_EQ(at, -1) << c.name << ", " << k.name << ": "
+                              << out[std::size_t(std::max(at, 0L))] << " for "
+                              << expected[std::size_t(std::max(at, 0L))];
+        }
+}
