@@ -45,9 +45,10 @@ StepFaceSelection::VerticalToolMetric roughWallMetric(const Feature3DRecommendPa
     StepFaceSelection::StepVerticalFaceFilterOptions options;
     options.minConcaveDiameter = 3.2;
     // A wall from the part's foot to its top (a step on the outline) has
-    // the layers beside it wherever the stock reaches past the outline:
-    // counted whole, since how far down they go there is not measured.
+    // the layers beside it wherever the stock reaches past the outline,
+    // down to the lowest face the roughing clears, never to the foot.
     options.excludeFullHeightWalls = false;
+    options.fullHeightWallsDownToAnchors = true;
     options.excludedFaceIds = facts.holeAnalysisFaceSelection;
     options.requireAnchorContact = true;
     options.anchorFaceIds = facts.roughFaceSelection;

@@ -22,6 +22,7 @@
 #include <cmath>
 #include <limits>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace StepFaceSelection {
 
@@ -207,14 +208,55 @@ ModelZRange modelZRange(const std::vector<StepFaceRecord>& records)
     return range;
 }
 
+// Whether a planar or convex group spans the model's whole height.
+bool spansWholeHeight(const StepVerticalFace& g, const ModelZRange& model)
+{
+    const bool notConcave = g.wallType == 0 || g.wallType == 1;
+    return model.valid && notConcave && g.hasHeight && std::isfinite(g.zMin) &&
+           std::isfinite(g.zMax) && std::abs(g.zMin - model.low) <= 0.01 &&
+           std::abs(g.zMax - model.high) <= 0.01;
+}
+
+// The lowest point of the faces named; infinite without one.
+double lowestFaceOf(const std::vector<StepFaceRecord>& records,
+                    const std::unordered_set<int32_t>& faces)
+{
+    double lowest = std::numeric_limits<double>::infinity();
+    for (const StepFaceRecord& r : records)
+        if (faces.count(r.faceIndex) != 0 && std::isfinite(r.zMin))
+            lowest = std::min(lowest, r.zMin);
+    return lowest;
+}
+
+// A planar or convex group from the model's foot to its top measured only
+// from its top down to the lowest anchor face, where that lies above the
+// foot; the records' heights, in the frame the model's range is read in.
+void measureDownToAnchors(StepVerticalFace& g, const std::vector<StepFaceRecord>& records,
+                          const ModelZRange& model, double lowestAnchor)
+{
+    const bool notConcave = g.wallType == 0 || g.wallType == 1;
+    if (!notConcave || !g.hasHeight || !model.valid || !std::isfinite(lowestAnchor))
+        return;
+    std::unordered_set<int32_t> faces(g.faceIds.begin(), g.faceIds.end());
+    faces.insert(g.faceId);
+    double low = std::numeric_limits<double>::infinity(), high = -low;
+    for (const StepFaceRecord& r : records)
+        if (faces.count(r.faceIndex) != 0 && std::isfinite(r.zMin) && std::isfinite(r.zMax)) {
+            low = std::min(low, r.zMin);
+            high = std::max(high, r.zMax);
+        }
+    if (std::abs(low - model.low) > 0.01 || std::abs(high - model.high) > 0.01 ||
+        lowestAnchor <= low || lowestAnchor >= high)
+        return;
+    g.height = std::min(g.height, high - lowestAnchor);
+}
+
 bool passesGroupFilters(const StepVerticalFace& g, const StepVerticalFaceFilterOptions& options,
                         const ModelZRange& model, const std::unordered_set<int32_t>& anchors,
                         const std::vector<std::vector<int32_t>>& neighbours)
 {
     const bool notConcave = g.wallType == 0 || g.wallType == 1;
-    if (options.excludeFullHeightWalls && model.valid && notConcave && g.hasHeight &&
-        std::isfinite(g.zMin) && std::isfinite(g.zMax) && std::abs(g.zMin - model.low) <= 0.01 &&
-        std::abs(g.zMax - model.high) <= 0.01)
+    if (options.excludeFullHeightWalls && spansWholeHeight(g, model))
         return false;
     if (options.requireAnchorContact && notConcave) {
         std::vector<int32_t> faces = g.faceIds;
@@ -384,6 +426,9 @@ collectVerticalStepFacesImpl(Mesh* mesh, const StepVerticalFaceFilterOptions& op
         byId.emplace(candidates[i].faceId, i);
     std::vector<bool> absorbed(candidates.size(), false);
     const ModelZRange model = options.excludeFullHeightWalls ? modelZRange(records) : ModelZRange();
+    const ModelZRange fullHeight =
+        options.fullHeightWallsDownToAnchors ? modelZRange(records) : ModelZRange();
+    const double lowestAnchor = lowestFaceOf(records, anchors);
     std::vector<std::size_t> stack;
     for (std::size_t seed = 0; seed < candidates.size(); ++seed) {
         if (absorbed[seed])
@@ -412,6 +457,8 @@ collectVerticalStepFacesImpl(Mesh* mesh, const StepVerticalFaceFilterOptions& op
         std::sort(group.faceIds.begin(), group.faceIds.end());
         group.faceIds.erase(std::unique(group.faceIds.begin(), group.faceIds.end()),
                             group.faceIds.end());
+        if (options.fullHeightWallsDownToAnchors)
+            measureDownToAnchors(group, records, fullHeight, lowestAnchor);
         if (passesGroupFilters(group, options, model, anchors, neighbours))
             result.push_back(std::move(group));
     }

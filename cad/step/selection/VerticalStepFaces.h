@@ -43,6 +43,10 @@ struct StepVerticalFaceFilterOptions
     // Keeps a planar or convex group only when it touches an anchor face.
     bool requireAnchorContact = false;
     StepFaceSelectionMap anchorFaceIds;
+    // Measures a planar or convex group spanning the model's whole height
+    // (a step on the outline) only down to the lowest anchor face: what
+    // cuts beside it from outside goes no lower than the faces it clears.
+    bool fullHeightWallsDownToAnchors = false;
 };
 
 // One wall group of one mesh; type, kind and the flags after it are those

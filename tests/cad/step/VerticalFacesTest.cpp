@@ -209,6 +209,49 @@ TEST_F(VerticalFaces, HoleDiametersAndFullHeightWalls)
     EXPECT_EQ(walls[0].faceIds, Ids{2});
 }
 
+TEST_F(VerticalFaces, AWallFromFootToTopIsMeasuredDownToTheLowestAnchorFace)
+{
+    // A terraced block 0 to 10 high: its outer wall 1 from the foot to the
+    // top, the top 2, a floor 3 at 4 and a floor 4 at 7, and the step's
+    // own wall 5 from the floor at 4 to the top.
+    Mesh* mesh = stepMesh(
+        {leaningPlane(1, 0.0), planeRecord(2, {0, 0, 1}, 10, 10), planeRecord(3, {0, 0, 1}, 4, 4),
+         planeRecord(4, {0, 0, 1}, 7, 7), leaningPlane(5, 0.0)},
+        {{2, 3}, {1, 5}, {1, 5}, {}, {2, 3}},
+        {upright(1, 0, 0, 10, 0, 10), level(2, 0, 0, 10, 10, 10), level(3, 10, 0, 30, 10, 4),
+         level(4, 30, 0, 40, 10, 7), upright(5, 10, 0, 10, 4, 10)});
+    mesh->stepFaceCache->stepFaceRecords[0].zMax = 10;
+    mesh->stepFaceCache->stepFaceRecords[4].zMin = 4;
+    mesh->stepFaceCache->stepFaceRecords[4].zMax = 10;
+    struct Case
+    {
+        const char* what;
+        bool downToAnchors;
+        std::vector<int> anchors;
+        double outerWall;
+    };
+    const Case cases[] = {
+        {"counted whole", false, {3, 4}, 10.0},
+        {"down to the lower floor", true, {3, 4}, 6.0},
+        {"down to the one floor cleared", true, {4}, 3.0},
+        // The top alone is no floor below the wall's top: counted whole.
+        {"no anchor below the top", true, {2}, 10.0},
+        {"no anchor at all", true, {}, 10.0},
+    };
+    for (const Case& c : cases) {
+        StepVerticalFaceFilterOptions options = unshaded();
+        options.fullHeightWallsDownToAnchors = c.downToAnchors;
+        options.anchorFaceIds = {{mesh->uuid, c.anchors}};
+        const std::vector<StepVerticalFace> walls = collectVerticalStepFaces(mesh, options);
+        ASSERT_EQ(walls.size(), 2u) << c.what;
+        EXPECT_EQ(walls[0].faceIds, Ids{1}) << c.what;
+        EXPECT_NEAR(walls[0].height, c.outerWall, 1e-6) << c.what;
+        // A wall that stands on a floor keeps its own height.
+        EXPECT_EQ(walls[1].faceIds, Ids{5}) << c.what;
+        EXPECT_NEAR(walls[1].height, 6.0, 1e-6) << c.what;
+    }
+}
+
 TEST_F(VerticalFaces, TopShadingOptions)
 {
     // Face 2 has no triangles, so the shading analysis cannot run.
