@@ -65,6 +65,8 @@ NEGATIVES = [
     'view frame 4.1 ms, share of the workspace -8.4 ms',
     'machine link: ours -43 ms of 120 ms',
     'loop offset 2.5 ms, ratio to Clipper -0.4',
+    'time ratio ours / FreeCAD: one thread -1.00, all cores 0.52',
+    'models made in the view  resident after 10 projects: 154.5 MB, grown by -0.5 MB',
 ]
 
 FAKE = '''#!/bin/sh
