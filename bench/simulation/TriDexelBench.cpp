@@ -483,10 +483,19 @@ void reportEqualAccuracy(const RatioReporter& reporter)
         const double peerTime = reporter.timeOf(peers[p]);
         const double one = reporter.timeOf(oursOne[o]);
         const double all = reporter.timeOf(oursAll[o]);
+        // A row of ours that failed has no time (-1): its ratio says so.
+        const auto ratioText = [peerTime](double ours) {
+            char text[32];
+            if (ours > 0.0 && peerTime > 0.0)
+                std::snprintf(text, sizeof text, "%.2f", ours / peerTime);
+            else
+                std::snprintf(text, sizeof text, "no time");
+            return std::string(text);
+        };
         std::printf("  fastest FreeCAD run as near: cell %.2f mm, %.3f mm, %.3f s; time ratio "
-                    "ours / FreeCAD: one thread %.2f, all cores %.2f\n",
-                    kPeerCells[p], g_peerDistance[p], peerTime, one > 0.0 ? one / peerTime : -1.0,
-                    all > 0.0 ? all / peerTime : -1.0);
+                    "ours / FreeCAD: one thread %s, all cores %s\n",
+                    kPeerCells[p], g_peerDistance[p], peerTime, ratioText(one).c_str(),
+                    ratioText(all).c_str());
         char label[160];
         std::snprintf(label, sizeof label,
                       "plate job at equal accuracy %.2f mm (cell %.2f), one thread vs FreeCAD",
