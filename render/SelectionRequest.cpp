@@ -1,8 +1,8 @@
 #include "render/SelectionRequest.h"
 
-#include "commands/SelectCommand.h"
 #include "scene/Scene.h"
 #include "scene/Sigs.h"
+#include "workspace/commands/SelectCommand.h"
 
 void applySelectionRequest(Scene& scene, const std::vector<Mesh*>& meshes)
 {

@@ -22,7 +22,6 @@
 #include "simulation/heightfield/CDLOD.h"
 #include "simulation/prototypes/VoxelNodeManager.h"
 
-#include "commands/WorkspaceServices.h"
 #include "toolpath/engine/PathGenerator.h"
 #include "toolpath/heightmap/ReliefGenerator.h"
 #include "toolpath/heightmap/RotationVReliefGenerator.h"
@@ -33,6 +32,7 @@
 #include "toolpath/special/Screw2DGenerator.h"
 #include "toolpath/special/Thread3DGenerator.h"
 #include "toolpath/special/VPathGenerator.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 // The hub connections the workspace keeps are destroyed with it here.
 #include <boost/signals2/connection.hpp>

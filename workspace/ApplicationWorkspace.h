@@ -3,7 +3,7 @@
 // the parts of one Application. Bound while the workspace is built, unbound
 // before its parts go (WorkspaceHooks).
 
-#include "commands/WorkspaceServices.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 class Application;
 

@@ -1,6 +1,5 @@
 #include "workspace/ChamferDownLines.h"
 
-#include "commands/WorkspaceServices.h"
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
 #include "scene/Scene.h"
@@ -8,6 +7,7 @@
 #include "toolpath/heightmap/pocket/Pocket3DGenerator.h"
 #include "workspace/FaceUnitProjection.h"
 #include "workspace/PickedStepFaceUnits.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 #include <algorithm>
 #include <cstdint>

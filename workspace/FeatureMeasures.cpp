@@ -1,6 +1,5 @@
 #include "workspace/FeatureMeasures.h"
 
-#include "commands/WorkspaceServices.h"
 #include "geometry/FramePoint.h"
 #include "project/ProjectManager.h"
 #include "render/core/Geometry.h"
@@ -15,6 +14,7 @@
 #include "workspace/ReliefCutDepth.h"
 #include "workspace/RotaryCutDepth.h"
 #include "workspace/SceneStockFit.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 #include <glm/vec4.hpp>
 

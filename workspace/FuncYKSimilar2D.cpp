@@ -2,12 +2,12 @@
 // and same-radius circles, measured in the active coordinate system.
 #include "workspace/FuncYK.h"
 
-#include "commands/WorkspaceServices.h"
 #include "render/core/Geometry.h"
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
 #include "workspace/FeatureCandidates.h"
 #include "workspace/FuncYKGrouping.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 #include <glm/geometric.hpp>
 #include <glm/vec4.hpp>

@@ -3,12 +3,12 @@
 // meshes between two planes.
 #include "workspace/FuncYK.h"
 
-#include "commands/WorkspaceServices.h"
 #include "render/core/Geometry.h"
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
 #include "workspace/FeatureCandidates.h"
 #include "workspace/FuncYKGrouping.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 #include <glm/vec4.hpp>
 

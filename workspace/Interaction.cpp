@@ -1,12 +1,12 @@
 #include "workspace/Interaction.h"
 
-#include "commands/WorkspaceServices.h"
 #include "model/Contour2DBasePath.h"
 #include "model/Contour3DPath.h"
 #include "model/Paths.h"
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
 #include "workspace/Application.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 #include <set>
 

@@ -1,15 +1,15 @@
 // Copy, cut and paste of the selection, each an undo step.
 #include "workspace/Interaction.h"
 
-#include "commands/CommandManager.h"
-#include "commands/CopyCommand.h"
-#include "commands/CutCommand.h"
-#include "commands/PasteCommand.h"
 #include "project/ProjectManager.h"
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
 #include "scene/Scene.h"
 #include "workspace/ModelLayerRecords.h"
+#include "workspace/commands/CommandManager.h"
+#include "workspace/commands/CopyCommand.h"
+#include "workspace/commands/CutCommand.h"
+#include "workspace/commands/PasteCommand.h"
 
 #include <QDebug>
 

@@ -2,7 +2,6 @@
 // hub's model-layer signals it answers for the undo commands.
 #include "workspace/Interaction.h"
 
-#include "commands/ModelLayerLookup.h"
 #include "workspace/FeatureMeasures.h"
 #include "workspace/ModelLayers.h"
 #include "workspace/SameShapeGroups.h"
@@ -15,10 +14,11 @@
 #include "workspace/SceneVisibility.h"
 #include "workspace/TabClickPlacement.h"
 #include "workspace/ToolpathGeneration.h"
+#include "workspace/commands/ModelLayerLookup.h"
 
-#include "commands/WorkspaceServices.h"
 #include "project/ProjectManager.h"
 #include "scene/Sigs.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 #include <memory>
 

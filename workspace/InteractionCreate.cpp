@@ -4,12 +4,12 @@
 // and records one creation command.
 #include "workspace/Interaction.h"
 
-#include "commands/CommandManager.h"
-#include "commands/CreatGraphicCommand.h"
-#include "commands/CreatModelCommand.h"
-#include "commands/CreationNodes.h"
-#include "commands/WorkspaceServices.h"
 #include "scene/Scene.h"
+#include "workspace/commands/CommandManager.h"
+#include "workspace/commands/CreatGraphicCommand.h"
+#include "workspace/commands/CreatModelCommand.h"
+#include "workspace/commands/CreationNodes.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 #include <glm/mat4x4.hpp>
 

@@ -2,9 +2,6 @@
 // toolpath meshes no operation owns, and the selection as an undo step.
 #include "workspace/Interaction.h"
 
-#include "commands/CommandManager.h"
-#include "commands/DeleteCommand.h"
-#include "commands/WorkspaceServices.h"
 #include "model/Chamfer3DPath.h"
 #include "model/Contour2DPath.h"
 #include "model/Contour3DPath.h"
@@ -17,6 +14,9 @@
 #include "scene/Scene.h"
 #include "toolpath/engine/PathGenerator.h"
 #include "workspace/ModelLayerRecords.h"
+#include "workspace/commands/CommandManager.h"
+#include "workspace/commands/DeleteCommand.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 #include <algorithm>
 

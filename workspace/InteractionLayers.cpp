@@ -5,12 +5,12 @@
 
 #include "workspace/WorkLayers.h"
 
-#include "commands/ChangeGridCommand.h"
-#include "commands/CommandManager.h"
-#include "commands/WorkspaceServices.h"
 #include "project/ProjectManager.h"
 #include "scene/AxisNodeMesh.h"
 #include "scene/Scene.h"
+#include "workspace/commands/ChangeGridCommand.h"
+#include "workspace/commands/CommandManager.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 #include <memory>
 

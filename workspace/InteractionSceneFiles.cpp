@@ -3,11 +3,11 @@
 // facade installs those hooks while it stands.
 #include "workspace/Interaction.h"
 
-#include "commands/CommandManager.h"
-#include "commands/WorkspaceServices.h"
 #include "project/ProjectManager.h"
 #include "scene/Scene.h"
 #include "workspace/SceneExport.h"
+#include "workspace/commands/CommandManager.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 #include <QFile>
 

@@ -4,7 +4,7 @@
 
 #include "workspace/SceneSelection.h"
 
-#include "commands/CommandManager.h"
+#include "workspace/commands/CommandManager.h"
 
 #include <algorithm>
 

@@ -2,10 +2,6 @@
 // on the stock, and the orientation reset.
 #include "workspace/Interaction.h"
 
-#include "commands/CommandManager.h"
-#include "commands/ImageTransfromCommand.h"
-#include "commands/TransCommand.h"
-#include "commands/WorkspaceServices.h"
 #include "geometry/GizmoMath.h"
 #include "geometry/StockFit.h"
 #include "model/Coordinates.h"
@@ -18,6 +14,10 @@
 #include "scene/Scene.h"
 #include "scene/Sigs.h"
 #include "workspace/SelectedTransformUndo.h"
+#include "workspace/commands/CommandManager.h"
+#include "workspace/commands/ImageTransfromCommand.h"
+#include "workspace/commands/TransCommand.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 #include <QDebug>
 

@@ -1,6 +1,5 @@
 #include "workspace/ModelLayers.h"
 
-#include "commands/CreationNodes.h"
 #include "model/Coordinates.h"
 #include "model/Graphics.h"
 #include "project/ProjectInfo.h"
@@ -9,6 +8,7 @@
 #include "scene/MeshType.h"
 #include "scene/Scene.h"
 #include "scene/Sigs.h"
+#include "workspace/commands/CreationNodes.h"
 
 #include <QSet>
 

@@ -1,10 +1,10 @@
 #include "workspace/OffsetPreview.h"
 
-#include "commands/WorkspaceServices.h"
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
 #include "toolpath/engine/ContourParam.h"
 #include "toolpath/engine/PathGenerator.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 namespace offsetpreview {
 

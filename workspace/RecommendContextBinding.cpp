@@ -1,8 +1,8 @@
 #include "workspace/RecommendContextBinding.h"
 
-#include "commands/WorkspaceServices.h"
 #include "recommend/context/RecommendContext.h"
 #include "workspace/Interaction.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 // member removed (or freed) meanwhile is never handed out.
 #include "workspace/SameShapeGroups.h"
 
-#include "commands/WorkspaceServices.h"
 #include "scene/Mesh.h"
 #include "scene/MeshUuids.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 #include <set>
 #include <unordered_map>

@@ -1,9 +1,9 @@
 #include "workspace/SameShapeGroups.h"
 
-#include "commands/WorkspaceServices.h"
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
 #include "workspace/FeatureCandidates.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 #include <algorithm>
 #include <optional>

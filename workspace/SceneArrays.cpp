@@ -2,11 +2,6 @@
 
 #include "geometry/ArrayMirror.h"
 
-#include "commands/ArrayCommand.h"
-#include "commands/CommandManager.h"
-#include "commands/CreationNodes.h"
-#include "commands/MirrorCommand.h"
-#include "commands/WorkspaceServices.h"
 #include "model/Graphics.h"
 #include "scene/AxisNodeMesh.h"
 #include "scene/Mesh.h"
@@ -14,6 +9,11 @@
 #include "scene/Scene.h"
 #include "scene/Sigs.h"
 #include "workspace/ModelLayers.h"
+#include "workspace/commands/ArrayCommand.h"
+#include "workspace/commands/CommandManager.h"
+#include "workspace/commands/CreationNodes.h"
+#include "workspace/commands/MirrorCommand.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 #include <QColor>
 #include <QString>

@@ -3,7 +3,6 @@
 // and the file is written through a temporary file.
 #include "workspace/SceneExport.h"
 
-#include "commands/WorkspaceServices.h"
 #include "geometry/Aabb.h"
 #include "import/image/ImageProgress.h"
 #include "model/Coordinates.h"
@@ -17,6 +16,7 @@
 #include "workspace/Application.h"
 #include "workspace/PartCollisionCheck.h"
 #include "workspace/SceneStockFit.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 #include <QEventLoop>
 #include <QSaveFile>

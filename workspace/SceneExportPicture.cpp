@@ -2,9 +2,9 @@
 // in a local event loop, and written as PNG through a temporary file.
 #include "workspace/SceneExport.h"
 
-#include "commands/WorkspaceServices.h"
 #include "project/ProjectManager.h"
 #include "scene/Scene.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 #include <QEventLoop>
 #include <QImage>

@@ -1,6 +1,5 @@
 #include "workspace/SceneImport.h"
 
-#include "commands/WorkspaceServices.h"
 #include "geometry/Aabb.h"
 #include "import/LoadingManager.h"
 #include "model/Coordinates.h"
@@ -13,6 +12,7 @@
 #include "workspace/SceneSelection.h"
 #include "workspace/SceneStockFit.h"
 #include "workspace/SceneVisibility.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 #include <QColor>
 

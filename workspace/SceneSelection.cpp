@@ -1,11 +1,11 @@
 #include "workspace/SceneSelection.h"
 
-#include "commands/WorkspaceServices.h"
 #include "model/Graphics.h"
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
 #include "scene/Sigs.h"
 #include "toolpath/engine/PathGenerator.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 #include <set>
 

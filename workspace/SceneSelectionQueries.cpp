@@ -2,10 +2,10 @@
 // grouping it per owner, and the picking switches the next pick obeys.
 #include "workspace/SceneSelection.h"
 
-#include "commands/WorkspaceServices.h"
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
 #include "scene/Scene.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 bool SceneSelection::any() const
 {

@@ -1,7 +1,5 @@
 #include "workspace/SceneStockFit.h"
 
-#include "commands/TransCommand.h"
-#include "commands/WorkspaceServices.h"
 #include "geometry/FramePoint.h"
 #include "geometry/GizmoMath.h"
 #include "geometry/StockFit.h"
@@ -15,6 +13,8 @@
 #include "scene/Scene.h"
 #include "workspace/SceneSelection.h"
 #include "workspace/SelectedTransformUndo.h"
+#include "workspace/commands/TransCommand.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 #include <cmath>
 #include <optional>

@@ -1,6 +1,5 @@
 #include "workspace/SceneTrace.h"
 
-#include "commands/WorkspaceServices.h"
 #include "import/image/ImageProgress.h"
 #include "model/Coordinates.h"
 #include "model/Graphics.h"
@@ -13,6 +12,7 @@
 #include "workspace/ImportLayers.h"
 #include "workspace/SceneImport.h"
 #include "workspace/SceneVisibility.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 #include <algorithm>
 

@@ -1,6 +1,5 @@
 #include "workspace/SceneVisibility.h"
 
-#include "commands/WorkspaceServices.h"
 #include "model/Chamfer3DPath.h"
 #include "model/Contour3DPath.h"
 #include "model/Paths.h"
@@ -12,6 +11,7 @@
 #include "scene/MeshType.h"
 #include "scene/Scene.h"
 #include "workspace/WorkLayers.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 #include <algorithm>
 #include <vector>

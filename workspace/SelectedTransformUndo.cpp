@@ -1,10 +1,10 @@
 #include "workspace/SelectedTransformUndo.h"
 
-#include "commands/CommandManager.h"
-#include "commands/TransCommand.h"
-#include "commands/WorkspaceServices.h"
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
+#include "workspace/commands/CommandManager.h"
+#include "workspace/commands/TransCommand.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 #include <vector>
 

@@ -1,6 +1,5 @@
 #include "workspace/TabClickPlacement.h"
 
-#include "commands/WorkspaceServices.h"
 #include "model/Contour2DBasePath.h"
 #include "model/Contour3DPath.h"
 #include "project/ProjectManager.h"
@@ -12,6 +11,7 @@
 #include "toolpath/engine/PathGenerator.h"
 #include "workspace/Application.h"
 #include "workspace/TabMarkers.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 #include <glm/matrix.hpp>
 

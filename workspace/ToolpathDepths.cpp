@@ -1,10 +1,10 @@
 #include "workspace/ToolpathDepths.h"
 
-#include "commands/WorkspaceServices.h"
 #include "model/Paths.h"
 #include "render/core/Geometry.h"
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 #include <algorithm>
 #include <limits>

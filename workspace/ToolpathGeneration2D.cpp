@@ -3,7 +3,6 @@
 
 #include "workspace/ToolpathGeneration.h"
 
-#include "commands/WorkspaceServices.h"
 #include "model/Contour2DPath.h"
 #include "model/Drill2DPath.h"
 #include "model/Pocket2DPath.h"
@@ -15,6 +14,7 @@
 #include "workspace/RecordConversions.h"
 #include "workspace/SceneSelection.h"
 #include "workspace/SceneVisibility.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 #include <vector>
 

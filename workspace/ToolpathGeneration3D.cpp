@@ -4,7 +4,6 @@
 
 #include "workspace/ToolpathGeneration.h"
 
-#include "commands/WorkspaceServices.h"
 #include "model/Pocket3DPath.h"
 #include "model/Relief3DPath.h"
 #include "toolpath/gcode/ContourParamFill.h"
@@ -16,6 +15,7 @@
 #include "workspace/SceneSelection.h"
 #include "workspace/SceneStockFit.h"
 #include "workspace/StepFaceLoan.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 #include <optional>
 #include <vector>

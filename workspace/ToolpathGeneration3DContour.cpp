@@ -3,7 +3,6 @@
 
 #include "workspace/ToolpathGeneration.h"
 
-#include "commands/WorkspaceServices.h"
 #include "model/Contour3DPath.h"
 #include "model/Drill3DPath.h"
 #include "model/Tool.h"
@@ -22,6 +21,7 @@
 #include "workspace/SceneSelection.h"
 #include "workspace/SceneStockFit.h"
 #include "workspace/StepFaceLoan.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 #include <algorithm>
 #include <limits>

@@ -3,7 +3,6 @@
 
 #include "workspace/ToolpathGeneration.h"
 
-#include "commands/WorkspaceServices.h"
 #include "model/Chamfer2DPath.h"
 #include "model/Chamfer3DPath.h"
 #include "model/ToolType.h"
@@ -16,6 +15,7 @@
 #include "workspace/RecordConversions.h"
 #include "workspace/SceneSelection.h"
 #include "workspace/StepFaceLoan.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 #include <optional>
 

@@ -2,7 +2,6 @@
 
 #include "workspace/ToolpathGeneration.h"
 
-#include "commands/WorkspaceServices.h"
 #include "model/LaserImagePath.h"
 #include "model/LaserVectorPath.h"
 #include "model/TangentialCutPath.h"
@@ -13,6 +12,7 @@
 #include "workspace/GenerationRun.h"
 #include "workspace/SceneExport.h"
 #include "workspace/SceneSelection.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 namespace {
 

@@ -3,7 +3,6 @@
 
 #include "workspace/ToolpathGeneration.h"
 
-#include "commands/WorkspaceServices.h"
 #include "model/RotationReliefPath.h"
 #include "toolpath/gcode/ContourParamFill.h"
 #include "toolpath/heightmap/rotary/Rotation4dGenerator.h"
@@ -12,6 +11,7 @@
 #include "workspace/RecordConversions.h"
 #include "workspace/SceneSelection.h"
 #include "workspace/StepFaceLoan.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 #include <vector>
 

@@ -2,7 +2,6 @@
 
 #include "workspace/ToolpathGeneration.h"
 
-#include "commands/WorkspaceServices.h"
 #include "model/Thread2DPath.h"
 #include "model/Thread3DPath.h"
 #include "model/Tool.h"
@@ -19,6 +18,7 @@
 #include "workspace/SceneSelection.h"
 #include "workspace/SceneStockFit.h"
 #include "workspace/StepFaceLoan.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 #include <cmath>
 #include <limits>

@@ -4,7 +4,7 @@
 // beside the facade rather than with the other commands because it needs
 // the renderer's gizmo controller.
 
-#include "commands/Command.h"
+#include "workspace/commands/Command.h"
 
 #include "geometry/GizmoMath.h"
 

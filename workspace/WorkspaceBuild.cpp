@@ -16,7 +16,6 @@
 #include "workspace/WorkspaceHooks.h"
 
 #include "base/AppPaths.h"
-#include "commands/CommandManager.h"
 #include "import/LoadingManager.h"
 #include "import/image/ImageProgress.h"
 #include "render/FrameBuffer.h"
@@ -39,6 +38,7 @@
 #include "scene/Sprite.h"
 #include "simulation/heightfield/CDLOD.h"
 #include "simulation/prototypes/VoxelNodeManager.h"
+#include "workspace/commands/CommandManager.h"
 
 #include "toolpath/engine/PathGenerator.h"
 #include "toolpath/heightmap/ReliefGenerator.h"

@@ -17,14 +17,14 @@
 #include "workspace/WorkspaceImages.h"
 
 #include "cad/step/StepFaceCacheRebuild.h"
-#include "commands/CommandManager.h"
-#include "commands/TypedTransformUndo.h"
 #include "import/LoadingManager.h"
 #include "project/ProjectManager.h"
 #include "scene/Mesh.h"
 #include "scene/MeshHelper.h"
 #include "scene/Scene.h"
 #include "scene/SceneView.h"
+#include "workspace/commands/CommandManager.h"
+#include "workspace/commands/TypedTransformUndo.h"
 
 void installWorkspaceHooks(Application& app)
 {

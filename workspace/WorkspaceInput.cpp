@@ -8,8 +8,6 @@
 #include "workspace/Application.h"
 #include "workspace/DeveloperPanelHooks.h"
 
-#include "commands/CommandManager.h"
-#include "commands/TransCommand.h"
 #include "geometry/ObjectTransform.h"
 #include "render/core/Camera.h"
 #include "render/core/ScreenRay.h"
@@ -17,6 +15,8 @@
 #include "scene/MeshType.h"
 #include "scene/Scene.h"
 #include "scene/Sigs.h"
+#include "workspace/commands/CommandManager.h"
+#include "workspace/commands/TransCommand.h"
 
 namespace {
 

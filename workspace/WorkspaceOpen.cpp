@@ -3,9 +3,9 @@
 // content (drawings, images, board layers) is lifted onto the work area.
 #include "workspace/Application.h"
 
-#include "commands/OpenedMeshes.h"
 #include "import/LoadingManager.h"
 #include "scene/Scene.h"
+#include "workspace/commands/OpenedMeshes.h"
 
 std::vector<std::string> Application::open(const std::wstring& path, const LoadFormat& format,
                                            bool place)

@@ -4,11 +4,11 @@
 #include "workspace/Application.h"
 #include "workspace/WorkspaceImages.h"
 
-#include "commands/CommandManager.h"
 #include "render/core/Camera.h"
 #include "render/core/GlFunctions.h"
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
+#include "workspace/commands/CommandManager.h"
 
 #include <QOpenGLFunctions_4_1_Core>
 

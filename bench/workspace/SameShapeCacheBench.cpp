@@ -5,13 +5,13 @@
 // both times and their ratio.
 #include "bench/support/RatioReporter.h"
 
-#include "commands/WorkspaceServices.h"
 #include "render/core/Geometry.h"
 #include "scene/AxisNodeMesh.h"
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
 #include "scene/Scene.h"
 #include "workspace/Interaction.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 #include <benchmark/benchmark.h>
 #include <opencv2/imgproc.hpp>

@@ -1,7 +1,7 @@
 #include "pcb/services/PcbBoundScene.h"
 
-#include "commands/WorkspaceServices.h"
 #include "scene/Scene.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 namespace pcbscene {
 

@@ -3,11 +3,11 @@
 #include "cad/step/selection/DisplayCounts.h"
 #include "cad/step/selection/Pocket3DUnits.h"
 #include "cad/step/selection/TopViewSelectableHoles.h"
-#include "commands/WorkspaceServices.h"
 #include "recommend/strategies/ReliefFinishingToolStrategy.h"
 #include "recommend/strategies/SchemeCommFunc.h"
 #include "scene/services/MeshDepths.h"
 #include "toolpath/heightmap/pocket/PocketRoughBuilder.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 #include <utility>
 

@@ -8,7 +8,6 @@
 
 #include "tests/pcb/PcbAlignmentFixture.h"
 
-#include "commands/CommandManager.h"
 #include "geometry/Aabb.h"
 #include "model/Contour2DPath.h"
 #include "model/Tool.h"
@@ -23,6 +22,7 @@
 #include "tests/workspace/EngineHeightsGuard.h"
 #include "tests/workspace/ProgramMoves.h"
 #include "ui/design/OperationCalculation.h"
+#include "workspace/commands/CommandManager.h"
 
 #include <QImage>
 #include <QJsonArray>

@@ -14,13 +14,13 @@
 
 #include "tests/pcb/PcbProjectFixture.h"
 
-#include "commands/CommandManager.h"
 #include "geometry/Aabb.h"
 #include "model/Drill2DPath.h"
 #include "model/Tool.h"
 #include "tests/support/ZipBytes.h"
 #include "tests/workspace/EngineHeightsGuard.h"
 #include "tests/workspace/ProgramMoves.h"
+#include "workspace/commands/CommandManager.h"
 
 #include <QImage>
 

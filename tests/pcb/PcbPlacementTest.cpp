@@ -7,10 +7,10 @@
 
 #include "tests/pcb/PcbProjectFixture.h"
 
-#include "commands/CommandManager.h"
 #include "geometry/Aabb.h"
 #include "model/Paths.h"
 #include "scene/AxisNodeMesh.h"
+#include "workspace/commands/CommandManager.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 

@@ -5,7 +5,7 @@
 
 #include "tests/pcb/PcbProjectFixture.h"
 
-#include "commands/CommandManager.h"
+#include "workspace/commands/CommandManager.h"
 
 namespace {
 

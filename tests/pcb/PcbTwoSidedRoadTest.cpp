@@ -17,12 +17,12 @@
 
 #include "tests/pcb/PcbAlignmentFixture.h"
 
-#include "commands/CommandManager.h"
 #include "geometry/Aabb.h"
 #include "model/Drill2DPath.h"
 #include "model/Tool.h"
 #include "tests/workspace/EngineHeightsGuard.h"
 #include "tests/workspace/ProgramMoves.h"
+#include "workspace/commands/CommandManager.h"
 
 #include <QImage>
 #include <QLabel>

@@ -6,7 +6,6 @@
 
 #include "tests/project/ProjectSandbox.h"
 
-#include "commands/CommandManager.h"
 #include "project/ProjectFolders.h"
 #include "project/ProjectManager.h"
 #include "render/core/MeshBasicMaterial.h"
@@ -16,6 +15,7 @@
 #include "scene/MeshType.h"
 #include "scene/Scene.h"
 #include "workspace/Interaction.h"
+#include "workspace/commands/CommandManager.h"
 
 #include <QFile>
 #include <QImage>

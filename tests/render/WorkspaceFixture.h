@@ -6,8 +6,8 @@
 
 #include "workspace/Application.h"
 
-#include "commands/CommandManager.h"
 #include "project/ProjectManager.h"
+#include "workspace/commands/CommandManager.h"
 
 #include <QCoreApplication>
 

@@ -6,7 +6,6 @@
 #include "render/gizmo/GizmoCollection.h"
 #include "render/gizmo/GizmoController.h"
 
-#include "commands/CommandManager.h"
 #include "render/FrameBuffer.h"
 #include "render/SelectedOutlineHelper.h"
 #include "render/core/LineBatch.h"
@@ -14,6 +13,7 @@
 #include "render/core/SharedLineLooks.h"
 #include "scene/AxisGeometry.h"
 #include "scene/DynamicGeometry.h"
+#include "workspace/commands/CommandManager.h"
 
 #include <QImage>
 

@@ -4,7 +4,6 @@
 
 #include "render/gizmo/GizmoController.h"
 
-#include "commands/TransCommand.h"
 #include "import/LoadingManager.h"
 #include "project/ProjectServices.h"
 #include "render/core/Camera.h"
@@ -16,6 +15,7 @@
 #include "scene/MirrorMode.h"
 #include "scene/Scene.h"
 #include "scene/SceneView.h"
+#include "workspace/commands/TransCommand.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -4,13 +4,13 @@
 
 #include "render/gizmo/GizmoController.h"
 
-#include "commands/TransCommand.h"
 #include "render/core/Camera.h"
 #include "render/core/Material.h"
 #include "scene/CubeGeometry.h"
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
 #include "scene/Scene.h"
+#include "workspace/commands/TransCommand.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 

@@ -3,9 +3,9 @@
 // afresh for a test: the facade goes with its hub connections, the history
 // with its commands, the project with its layers. Links workspace.
 
-#include "commands/CommandManager.h"
 #include "project/ProjectManager.h"
 #include "workspace/Interaction.h"
+#include "workspace/commands/CommandManager.h"
 
 inline void resetFacadeState()
 {

@@ -15,8 +15,6 @@
 // Links: workspace, workspace_commands, toolpath_engine, import.
 
 #include "base/AppPaths.h"
-#include "commands/OpenedMeshes.h"
-#include "commands/WorkspaceServices.h"
 #include "import/LoadingManager.h"
 #include "render/core/Camera.h"
 #include "render/gizmo/GizmoCollection.h"
@@ -29,6 +27,8 @@
 #include "scene/Scene.h"
 #include "toolpath/engine/PathGenerator.h"
 #include "workspace/HeightMapServiceBinding.h"
+#include "workspace/commands/OpenedMeshes.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 #include <QString>
 #include <glm/gtc/matrix_transform.hpp>

@@ -5,10 +5,10 @@
 // node between, with undo restoring exact world matrices.
 #include "tests/workspace/CreationFixture.h"
 
-#include "commands/ArrayCommand.h"
-#include "commands/MirrorCommand.h"
 #include "scene/MeshHelper.h"
 #include "scene/Sigs.h"
+#include "workspace/commands/ArrayCommand.h"
+#include "workspace/commands/MirrorCommand.h"
 
 #include <QString>
 

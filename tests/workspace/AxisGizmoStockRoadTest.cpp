@@ -5,9 +5,9 @@
 #include "tests/support/HeadlessWorkspace.h"
 #include "tests/support/TestPaths.h"
 
-#include "commands/ChangeGridCommand.h"
 #include "render/gizmo/GizmoCollection.h"
 #include "scene/SceneView.h"
+#include "workspace/commands/ChangeGridCommand.h"
 
 #include <gtest/gtest.h>
 

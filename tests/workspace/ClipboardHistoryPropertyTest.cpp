@@ -4,8 +4,8 @@
 // after each redo those after it, and no two layers share an id.
 #include "tests/workspace/ClipboardScene.h"
 
-#include "commands/Command.h"
 #include "scene/MeshType.h"
+#include "workspace/commands/Command.h"
 
 #include <gtest/gtest.h>
 

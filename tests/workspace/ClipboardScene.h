@@ -6,13 +6,13 @@
 #include "tests/support/FacadeReset.h"
 #include "tests/support/HeadlessWorkspace.h"
 
-#include "commands/CommandManager.h"
 #include "model/Graphics.h"
 #include "project/ProjectManager.h"
 #include "render/core/Geometry.h"
 #include "render/core/MeshBasicMaterial.h"
 #include "scene/AxisNodeMesh.h"
 #include "workspace/Interaction.h"
+#include "workspace/commands/CommandManager.h"
 
 #include <glm/vec3.hpp>
 

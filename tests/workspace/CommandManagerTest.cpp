@@ -1,8 +1,8 @@
 // The undo history: ownership, limits, the redo list, the commands that
 // arrive applied or are kept only behind others; the selection command.
-#include "commands/CommandManager.h"
-#include "commands/Command.h"
-#include "commands/SelectCommand.h"
+#include "workspace/commands/CommandManager.h"
+#include "workspace/commands/Command.h"
+#include "workspace/commands/SelectCommand.h"
 
 #include "scene/Mesh.h"
 #include "scene/Scene.h"

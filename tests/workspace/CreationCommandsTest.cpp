@@ -4,10 +4,10 @@
 // its layer.
 #include "tests/workspace/CreationFixture.h"
 
-#include "commands/CreatGraphicCommand.h"
-#include "commands/CreatModelCommand.h"
 #include "scene/MeshHelper.h"
 #include "scene/Sigs.h"
+#include "workspace/commands/CreatGraphicCommand.h"
+#include "workspace/commands/CreatModelCommand.h"
 
 #include <functional>
 

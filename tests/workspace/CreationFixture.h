@@ -8,7 +8,6 @@
 #include "tests/support/FacadeReset.h"
 #include "tests/support/HeadlessWorkspace.h"
 
-#include "commands/CommandManager.h"
 #include "model/Coordinates.h"
 #include "model/Graphics.h"
 #include "project/ProjectManager.h"
@@ -16,6 +15,7 @@
 #include "render/core/MeshBasicMaterial.h"
 #include "scene/AxisNodeMesh.h"
 #include "workspace/Interaction.h"
+#include "workspace/commands/CommandManager.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 

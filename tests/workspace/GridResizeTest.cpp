@@ -3,11 +3,11 @@
 #include "tests/support/FacadeReset.h"
 #include "tests/support/HeadlessWorkspace.h"
 
-#include "commands/ChangeGridCommand.h"
-#include "commands/CommandManager.h"
 #include "scene/AxisNodeMesh.h"
 #include "scene/Sigs.h"
 #include "workspace/Interaction.h"
+#include "workspace/commands/ChangeGridCommand.h"
+#include "workspace/commands/CommandManager.h"
 
 #include <gtest/gtest.h>
 

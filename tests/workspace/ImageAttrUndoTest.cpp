@@ -4,11 +4,11 @@
 
 #include "tests/workspace/FacadeScene.h"
 
-#include "commands/CommandManager.h"
-#include "commands/ImageTransfromCommand.h"
 #include "import/image/ImageProgress.h"
 #include "scene/Sigs.h"
 #include "workspace/Interaction.h"
+#include "workspace/commands/CommandManager.h"
+#include "workspace/commands/ImageTransfromCommand.h"
 
 #include <gtest/gtest.h>
 

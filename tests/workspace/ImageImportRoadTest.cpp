@@ -9,11 +9,11 @@
 
 #include "tests/import/ImageMeshFixtures.h"
 
-#include "commands/CommandManager.h"
-#include "commands/ImageTraceCommand.h"
 #include "import/image/ImageProgress.h"
 #include "scene/AxisNodeMesh.h"
 #include "workspace/Interaction.h"
+#include "workspace/commands/CommandManager.h"
+#include "workspace/commands/ImageTraceCommand.h"
 
 #include <QBuffer>
 #include <QPainter>

@@ -4,12 +4,12 @@
 // the trace; without a workspace nothing happens.
 #include "tests/import/ImageMeshFixtures.h"
 
-#include "commands/CommandManager.h"
-#include "commands/ImageTraceCommand.h"
-#include "commands/WorkspaceServices.h"
 #include "import/image/ImageProgress.h"
 #include "scene/AxisNodeMesh.h"
 #include "scene/Scene.h"
+#include "workspace/commands/CommandManager.h"
+#include "workspace/commands/ImageTraceCommand.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 #include <QPainter>
 

@@ -4,7 +4,6 @@
 // four-axis warning, and the file written whole or not at all.
 #include "workspace/Interaction.h"
 
-#include "commands/WorkspaceServices.h"
 #include "model/Coordinates.h"
 #include "model/Pocket2DPath.h"
 #include "model/RotationV4DPath.h"
@@ -15,6 +14,7 @@
 #include "scene/Scene.h"
 #include "tests/audit/ProgramAudit.h"
 #include "workspace/Application.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 #include <QCoreApplication>
 #include <QFile>

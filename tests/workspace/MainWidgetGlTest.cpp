@@ -4,7 +4,6 @@
 // diagnostic snapshots come when asked, pausing stops painting, teardown
 // frees the workspace with the view's context current, and a context without
 // the 4.1 core functions ends the program with status 1.
-#include "commands/WorkspaceServices.h"
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
 #include "tests/support/FacadeReset.h"
@@ -12,6 +11,7 @@
 #include "ui/view3d/MainWidget.h"
 #include "workspace/Application.h"
 #include "workspace/Interaction.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>

@@ -1,8 +1,8 @@
 // Typed move, rotation and scale of the selection, recorded as one undoable
 // transform of all its roots.
-#include "commands/CommandManager.h"
-#include "commands/TransCommand.h"
-#include "commands/TypedTransformUndo.h"
+#include "workspace/commands/CommandManager.h"
+#include "workspace/commands/TransCommand.h"
+#include "workspace/commands/TypedTransformUndo.h"
 
 #include "render/core/Material.h"
 #include "scene/AxisNodeMesh.h"

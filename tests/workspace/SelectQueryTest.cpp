@@ -4,11 +4,11 @@
 
 #include "tests/workspace/FacadeScene.h"
 
-#include "commands/Command.h"
-#include "commands/CommandManager.h"
 #include "render/gizmo/GizmoController.h"
 #include "scene/Sigs.h"
 #include "workspace/Interaction.h"
+#include "workspace/commands/Command.h"
+#include "workspace/commands/CommandManager.h"
 
 #include <gtest/gtest.h>
 

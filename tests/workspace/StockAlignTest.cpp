@@ -5,7 +5,6 @@
 
 #include "tests/workspace/FacadeScene.h"
 
-#include "commands/CommandManager.h"
 #include "geometry/GizmoMath.h"
 #include "geometry/StockFit.h"
 #include "model/Coordinates.h"
@@ -14,6 +13,7 @@
 #include "scene/GridMesh.h"
 #include "scene/Sigs.h"
 #include "workspace/Interaction.h"
+#include "workspace/commands/CommandManager.h"
 
 #include <gtest/gtest.h>
 

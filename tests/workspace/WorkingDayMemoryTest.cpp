@@ -7,7 +7,6 @@
 #include "tests/project/ProjectSandbox.h"
 #include "tests/support/FacadeReset.h"
 
-#include "commands/CommandManager.h"
 #include "model/Contour2DPath.h"
 #include "model/Tool.h"
 #include "project/ProjectManager.h"
@@ -19,6 +18,7 @@
 #include "scene/Scene.h"
 #include "workspace/Application.h"
 #include "workspace/Interaction.h"
+#include "workspace/commands/CommandManager.h"
 
 #include <QImage>
 

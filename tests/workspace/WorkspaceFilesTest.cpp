@@ -3,8 +3,6 @@
 #include "tests/support/FacadeReset.h"
 #include "tests/support/HeadlessWorkspace.h"
 
-#include "commands/CommandManager.h"
-#include "commands/TransCommand.h"
 #include "model/Graphics.h"
 #include "project/ProjectManager.h"
 #include "render/core/Geometry.h"
@@ -12,6 +10,8 @@
 #include "scene/AxisNodeMesh.h"
 #include "tests/project/ProjectSandbox.h"
 #include "workspace/Interaction.h"
+#include "workspace/commands/CommandManager.h"
+#include "workspace/commands/TransCommand.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -3,7 +3,6 @@
 #include "cad/step/selection/DisplayCounts.h"
 #include "cad/step/selection/StepFaceChooseState.h"
 #include "cad/step/selection/StepFaceSelectionMaps.h"
-#include "commands/WorkspaceServices.h"
 #include "model/Chamfer3DPath.h"
 #include "model/Contour3DPath.h"
 #include "project/ProjectManager.h"
@@ -20,6 +19,7 @@
 #include "ui/schemes/base/SchemeContourPreviewScene.h"
 #include "workspace/Application.h"
 #include "workspace/Interaction.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 #include <QStackedWidget>
 

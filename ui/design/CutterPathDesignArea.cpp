@@ -1,7 +1,7 @@
 // The page's construction, teardown, resizing and showing, and the members
 // the main window drives.
 #include "ui/design/CutterPathDesignArea.h"
-#include "commands/WorkspaceServices.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 #include "pcb/workflow/PCBWorkflowController.h"
 #include "project/ProjectManager.h"

@@ -3,13 +3,13 @@
 // selection is widened to whole groups and put back into the scene.
 #include "ui/design/CutterPathDesignArea.h"
 
-#include "commands/WorkspaceServices.h"
 #include "scene/Mesh.h"
 #include "ui/design/ObjectListRequests.h"
 #include "ui/design/SameGroupCompletion.h"
 #include "ui/objects/ChooseObjBtnWgt.h"
 #include "workspace/Application.h"
 #include "workspace/Interaction.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 bool CutterPathDesignArea::__process2DCNCSelectEndMeshes(const std::vector<Mesh*>& meshes)
 {

@@ -1,6 +1,5 @@
 #include "ui/design/DesignPreviewPlayer.h"
 
-#include "commands/WorkspaceServices.h"
 #include "machine/protocol/LanguageManager.h"
 #include "model/Chamfer3DPath.h"
 #include "model/Contour3DPath.h"
@@ -18,6 +17,7 @@
 #include "ui/operations/PreviewWidget.h"
 #include "widgets/MyMessageBox.h"
 #include "workspace/Interaction.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 #include <QApplication>
 #include <QButtonGroup>

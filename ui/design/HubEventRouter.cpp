@@ -1,6 +1,5 @@
 #include "ui/design/HubEventRouter.h"
 
-#include "commands/WorkspaceServices.h"
 #include "pcb/workflow/PCBWorkflowController.h"
 #include "project/ProjectManager.h"
 #include "scene/AxisNodeMesh.h"
@@ -14,6 +13,7 @@
 #include "ui/view3d/MainWidget.h"
 #include "workspace/Application.h"
 #include "workspace/Interaction.h"
+#include "workspace/commands/WorkspaceServices.h"
 #include "workspace/view/RenderRatePolicy.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,5 @@
 #include "ui/design/SchemeGenerationRun.h"
 
-#include "commands/WorkspaceServices.h"
 #include "model/Contour3DPath.h"
 #include "model/CutterChoice.h"
 #include "model/Graphics.h"
@@ -42,6 +41,7 @@
 #include "workspace/ModelRadialReach.h"
 #include "workspace/ReliefCutDepth.h"
 #include "workspace/ToolpathDepths.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 #include <QApplication>
 #include <QDebug>

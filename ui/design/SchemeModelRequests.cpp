@@ -1,6 +1,5 @@
 #include "ui/design/SchemeModelRequests.h"
 
-#include "commands/WorkspaceServices.h"
 #include "model/Coordinates.h"
 #include "model/Graphics.h"
 #include "pcb/workflow/PCBWorkflowController.h"
@@ -12,6 +11,7 @@
 #include "ui/operations/KnifePathControl.h"
 #include "widgets/MyMessageBox.h"
 #include "workspace/Interaction.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 #include <QFileInfo>
 #include <QStringList>

@@ -1,7 +1,5 @@
 #include "ui/design/StockChangeUndo.h"
 
-#include "commands/CommandManager.h"
-#include "commands/MeshCallbackCommand.h"
 #include "model/Coordinates.h"
 #include "model/Graphics.h"
 #include "project/ProjectManager.h"
@@ -9,6 +7,8 @@
 #include "scene/Scene.h"
 #include "scene/Sigs.h"
 #include "workspace/Interaction.h"
+#include "workspace/commands/CommandManager.h"
+#include "workspace/commands/MeshCallbackCommand.h"
 
 namespace StockChangeUndo {
 

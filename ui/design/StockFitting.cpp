@@ -1,6 +1,5 @@
 #include "ui/design/StockFitting.h"
 
-#include "commands/WorkspaceServices.h"
 #include "geometry/GizmoMath.h"
 #include "model/Coordinates.h"
 #include "model/Graphics.h"
@@ -10,6 +9,7 @@
 #include "scene/Scene.h"
 #include "ui/design/StockAlignTarget.h"
 #include "workspace/Interaction.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 

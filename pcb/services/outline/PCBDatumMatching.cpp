@@ -6,7 +6,7 @@
 #include "pcb/services/outline/PCBAlignmentService.h"
 #include "pcb/services/outline/PCBClosedContours.h"
 
-#include "commands/WorkspaceServices.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 #include <QObject>
 

@@ -13,10 +13,10 @@
 #include "pcb/services/outline/PCBOutlineSideMapping.h"
 #include "pcb/services/source/PCBSourceService.h"
 
-#include "commands/WorkspaceServices.h"
 #include "project/ProjectInfo.h"
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 #include <QObject>
 

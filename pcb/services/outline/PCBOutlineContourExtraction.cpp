@@ -4,7 +4,6 @@
 #include "pcb/services/outline/PCBOutlineGeometry.h"
 #include "pcb/services/outline/PCBWeldGrid.h"
 
-#include "commands/WorkspaceServices.h"
 #include "model/Coordinates.h"
 #include "model/Graphics.h"
 #include "project/ProjectInfo.h"
@@ -12,6 +11,7 @@
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
 #include "scene/Scene.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 #include <QObject>
 #include <QSet>

@@ -1,6 +1,5 @@
 #include "pcb/services/outline/PCBOutlineDetection.h"
 
-#include "commands/WorkspaceServices.h"
 #include "model/Graphics.h"
 #include "pcb/model/SchemeInfoPCB.h"
 #include "pcb/services/outline/PCBOutlineContourExtraction.h"
@@ -10,6 +9,7 @@
 #include "project/ProjectInfo.h"
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 #include <QSet>
 

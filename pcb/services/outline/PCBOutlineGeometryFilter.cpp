@@ -2,7 +2,6 @@
 
 #include "pcb/services/outline/PCBOutlineSelectionService.h"
 
-#include "commands/WorkspaceServices.h"
 #include "model/Graphics.h"
 #include "pcb/model/SchemeInfoPCB.h"
 #include "pcb/services/outline/PCBNameBasedMeshId.h"
@@ -18,6 +17,7 @@
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
 #include "scene/Scene.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec4.hpp>

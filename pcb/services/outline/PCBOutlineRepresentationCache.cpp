@@ -2,9 +2,9 @@
 
 #include "pcb/model/PCBOutlineFallbackState.h"
 
-#include "commands/WorkspaceServices.h"
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 #include <algorithm>
 #include <utility>

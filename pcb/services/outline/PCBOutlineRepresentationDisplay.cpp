@@ -5,9 +5,9 @@
 #include "pcb/services/outline/PCBOutlineRepresentationCache.h"
 #include "pcb/services/source/PCBSourceService.h"
 
-#include "commands/WorkspaceServices.h"
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 namespace {
 

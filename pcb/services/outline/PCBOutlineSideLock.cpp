@@ -2,7 +2,6 @@
 
 #include "pcb/services/outline/PCBOutlineSelectionService.h"
 
-#include "commands/WorkspaceServices.h"
 #include "model/Graphics.h"
 #include "pcb/model/SchemeInfoPCB.h"
 #include "pcb/services/outline/PCBOutlineSelectionTables.h"
@@ -10,6 +9,7 @@
 #include "project/ProjectInfo.h"
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 bool PCBOutlineSelectionService::isLockedByTop(const SchemeInfoPCB& pcb, PCBExecutionSide side)
 {

@@ -3,7 +3,6 @@
 
 #include "pcb/services/outline/PCBOutlineSelectionService.h"
 
-#include "commands/WorkspaceServices.h"
 #include "model/Graphics.h"
 #include "pcb/model/SchemeInfoPCB.h"
 #include "pcb/services/PcbSceneContext.h"
@@ -13,6 +12,7 @@
 #include "project/ProjectInfo.h"
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 namespace {
 

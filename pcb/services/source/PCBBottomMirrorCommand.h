@@ -11,7 +11,7 @@
 // recorded before inert (they compare an epoch), so no undo can mirror
 // layers that were placed anew.
 
-#include "commands/Command.h"
+#include "workspace/commands/Command.h"
 
 #include <string>
 #include <vector>

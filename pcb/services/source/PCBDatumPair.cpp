@@ -3,7 +3,6 @@
 #include "pcb/model/SchemeInfoPCB.h"
 #include "pcb/services/outline/PCBOutlineSelectionService.h"
 
-#include "commands/WorkspaceServices.h"
 #include "geometry/Aabb.h"
 #include "model/Coordinates.h"
 #include "pcb/services/PcbSceneContext.h"
@@ -12,6 +11,7 @@
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
 #include "scene/Scene.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 #include <QObject>
 

@@ -6,7 +6,6 @@
 
 #include "pcb/model/SchemeInfoPCB.h"
 
-#include "commands/WorkspaceServices.h"
 #include "model/Coordinates.h"
 #include "model/Graphics.h"
 #include "model/Paths.h"
@@ -17,6 +16,7 @@
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
 #include "scene/Scene.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 #include <QJsonDocument>
 #include <QSet>

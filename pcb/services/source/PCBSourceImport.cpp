@@ -9,12 +9,12 @@
 #include "pcb/services/source/PCBArchiveExtraction.h"
 #include "pcb/services/source/PCBImportMessages.h"
 
-#include "commands/WorkspaceServices.h"
 #include "import/gerber/ExcellonUnit.h"
 #include "model/Coordinates.h"
 #include "model/Graphics.h"
 #include "pcb/services/PcbSceneContext.h"
 #include "project/ProjectManager.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -7,8 +7,6 @@
 #include "pcb/model/SchemeInfoPCB.h"
 #include "pcb/services/source/PCBBottomMirrorCommand.h"
 
-#include "commands/CommandManager.h"
-#include "commands/WorkspaceServices.h"
 #include "geometry/Aabb.h"
 #include "model/Coordinates.h"
 #include "model/Graphics.h"
@@ -17,6 +15,8 @@
 #include "scene/AxisNodeMesh.h"
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
+#include "workspace/commands/CommandManager.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 #include <QHash>
 #include <QSet>

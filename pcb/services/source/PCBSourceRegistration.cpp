@@ -5,11 +5,11 @@
 #include "pcb/model/SchemeInfoPCB.h"
 #include "pcb/services/source/PCBLayerTextScan.h"
 
-#include "commands/WorkspaceServices.h"
 #include "model/Graphics.h"
 #include "project/ProjectManager.h"
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,7 +5,6 @@
 
 #include "pcb/model/SchemeInfoPCB.h"
 
-#include "commands/WorkspaceServices.h"
 #include "model/Coordinates.h"
 #include "model/Graphics.h"
 #include "pcb/services/PcbSceneContext.h"
@@ -13,6 +12,7 @@
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
 #include "scene/Scene.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 namespace {
 

@@ -6,7 +6,6 @@
 
 #include "pcb/model/PCBSourceRecord.h"
 
-#include "commands/WorkspaceServices.h"
 #include "import/LoadingManager.h"
 #include "model/Coordinates.h"
 #include "model/Graphics.h"
@@ -15,6 +14,7 @@
 #include "scene/AxisNodeMesh.h"
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 #include <QCoreApplication>
 

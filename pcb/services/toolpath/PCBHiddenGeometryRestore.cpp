@@ -2,7 +2,6 @@
 // under the ids they had: the scene file never holds them.
 #include "pcb/services/toolpath/PCBToolpathGeneration.h"
 
-#include "commands/WorkspaceServices.h"
 #include "pcb/model/SchemeInfoPCB.h"
 #include "pcb/services/outline/PCBOutlineSelectionService.h"
 #include "pcb/services/toolpath/PCBLaserToolpathBuilderDetail.h"
@@ -11,6 +10,7 @@
 #include "project/ProjectInfo.h"
 #include "scene/Scene.h"
 #include "scene/SceneLayerNames.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 #include <QSet>
 

@@ -2,7 +2,6 @@
 // cutters they name and the geometry they machine.
 #include "pcb/services/toolpath/PCBToolpathGeneration.h"
 
-#include "commands/WorkspaceServices.h"
 #include "library/CutterLibraryStore.h"
 #include "model/Tool.h"
 #include "pcb/model/PCBJson.h"
@@ -18,6 +17,7 @@
 #include "pcb/services/toolpath/PCBSoldermaskToolpathBuilder.h"
 #include "pcb/services/toolpath/PCBToolpathBuilderShared.h"
 #include "project/ProjectManager.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 #include <QObject>
 

@@ -17,7 +17,7 @@
 #include "ui/view3d/MainWidget.h"
 #include "workspace/Interaction.h"
 
-#include "commands/WorkspaceServices.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 #include <QAbstractEventDispatcher>
 #include <QStackedWidget>

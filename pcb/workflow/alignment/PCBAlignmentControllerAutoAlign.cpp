@@ -3,7 +3,6 @@
 // measurement that verifies it, and the outcome in the Bottom face state.
 #include "pcb/workflow/alignment/PCBAlignmentController.h"
 
-#include "commands/WorkspaceServices.h"
 #include "model/Coordinates.h"
 #include "model/Paths.h"
 #include "pcb/model/SchemeInfoPCB.h"
@@ -12,6 +11,7 @@
 #include "pcb/workflow/alignment/PCBBottomExecutionMove.h"
 #include "project/ProjectManager.h"
 #include "workspace/Interaction.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 #include <QCoreApplication>
 

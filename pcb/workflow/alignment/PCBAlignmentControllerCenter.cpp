@@ -3,7 +3,6 @@
 // between their centres.
 #include "pcb/workflow/alignment/PCBAlignmentController.h"
 
-#include "commands/WorkspaceServices.h"
 #include "model/Coordinates.h"
 #include "model/Graphics.h"
 #include "model/Paths.h"
@@ -16,6 +15,7 @@
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
 #include "workspace/Interaction.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 #include <QCoreApplication>
 #include <QStackedWidget>

@@ -3,7 +3,6 @@
 // commit of the insets the drag gives, and the preview pins' visibility.
 #include "pcb/workflow/alignment/PCBAlignmentController.h"
 
-#include "commands/WorkspaceServices.h"
 #include "pcb/model/SchemeInfoPCB.h"
 #include "pcb/services/source/PCBSourceService.h"
 #include "pcb/workflow/alignment/PCBAlignmentWidget.h"
@@ -13,6 +12,7 @@
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
 #include "workspace/Interaction.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 #include <QStackedWidget>
 #include <QTimer>

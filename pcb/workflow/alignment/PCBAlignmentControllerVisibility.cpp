@@ -4,7 +4,6 @@
 // rigid move of all their selected objects.
 #include "pcb/workflow/alignment/PCBAlignmentController.h"
 
-#include "commands/WorkspaceServices.h"
 #include "model/Coordinates.h"
 #include "model/Graphics.h"
 #include "pcb/model/SchemeInfoPCB.h"
@@ -18,6 +17,7 @@
 #include "scene/MeshType.h"
 #include "scene/Scene.h"
 #include "workspace/Interaction.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 #include <QSet>
 #include <QStackedWidget>

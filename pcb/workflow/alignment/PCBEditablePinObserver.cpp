@@ -1,6 +1,5 @@
 #include "pcb/workflow/alignment/PCBEditablePinObserver.h"
 
-#include "commands/WorkspaceServices.h"
 #include "model/Coordinates.h"
 #include "model/Paths.h"
 #include "pcb/model/SchemeInfoPCB.h"
@@ -9,6 +8,7 @@
 #include "scene/Scene.h"
 #include "ui/view3d/MainWidget.h"
 #include "workspace/Interaction.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 #include <set>
 

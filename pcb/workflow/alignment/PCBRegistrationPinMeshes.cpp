@@ -1,6 +1,5 @@
 #include "pcb/workflow/alignment/PCBRegistrationPinMeshes.h"
 
-#include "commands/WorkspaceServices.h"
 #include "pcb/model/PCBRegistrationPinState.h"
 #include "pcb/services/source/PCBSourceService.h"
 #include "pcb/workflow/alignment/PCBRegistrationPinLayout.h"
@@ -10,6 +9,7 @@
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
 #include "scene/Scene.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 #include <QUuid>
 

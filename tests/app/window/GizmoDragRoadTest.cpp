@@ -5,8 +5,6 @@
 // axis only, by the pixels it went, and is one undo step; two clicks on
 // Undo put both poses back in order. Only input events reach the widgets;
 // the file dialog is answered by the modal seam.
-#include "commands/CommandManager.h"
-#include "commands/TransCommand.h"
 #include "render/core/Camera.h"
 #include "render/gizmo/Gizmo3D.h"
 #include "render/gizmo/GizmoController.h"
@@ -21,6 +19,8 @@
 #include "ui/design/CutterPathDesignArea.h"
 #include "ui/view3d/MainWidget.h"
 #include "workspace/Application.h"
+#include "workspace/commands/CommandManager.h"
+#include "workspace/commands/TransCommand.h"
 
 #include <QApplication>
 #include <QImage>

@@ -8,7 +8,6 @@
 // contour nor the plate, with nothing to undo. Only input events reach the
 // widgets; the file dialog, which opens in the user's folder, is answered
 // by the modal seam.
-#include "commands/CommandManager.h"
 #include "render/core/Camera.h"
 #include "render/gizmo/GizmoController.h"
 #include "scene/Mesh.h"
@@ -25,6 +24,7 @@
 #include "ui/schemes/cards/Contour3DSchemeItemWgt.h"
 #include "ui/view3d/MainWidget.h"
 #include "workspace/Application.h"
+#include "workspace/commands/CommandManager.h"
 
 #include <QApplication>
 #include <QDir>

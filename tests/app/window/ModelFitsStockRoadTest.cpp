@@ -7,13 +7,13 @@
 // anything else is said; answered No the road stays on the set-up page and
 // recommends nothing, answered Yes it goes on. A model that fits asks
 // nothing. Sizes are drawn from seeds, so a failure names its shape.
-#include "commands/WorkspaceServices.h"
 #include "project/ProjectManager.h"
 #include "scene/Mesh.h"
 #include "tests/app/window/ByHand.h"
 #include "tests/app/window/FreshLibraryWindow.h"
 #include "tests/app/window/GeneratedStl.h"
 #include "tests/app/window/RoadSteps.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 #include <QMessageBox>
 #include <QStackedWidget>

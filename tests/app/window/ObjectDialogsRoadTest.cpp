@@ -10,11 +10,6 @@
 // outlines the box into a drawing layer. Only input events reach the
 // widgets; the file dialog is answered by the modal seam. The window is
 // grabbed with the Move dialog open and after the array.
-#include "commands/ArrayCommand.h"
-#include "commands/CommandManager.h"
-#include "commands/CreatModelCommand.h"
-#include "commands/MirrorCommand.h"
-#include "commands/TransCommand.h"
 #include "model/Coordinates.h"
 #include "model/Graphics.h"
 #include "project/ProjectManager.h"
@@ -33,6 +28,11 @@
 #include "ui/view3d/MainWidget.h"
 #include "workspace/Application.h"
 #include "workspace/ImportLayers.h"
+#include "workspace/commands/ArrayCommand.h"
+#include "workspace/commands/CommandManager.h"
+#include "workspace/commands/CreatModelCommand.h"
+#include "workspace/commands/MirrorCommand.h"
+#include "workspace/commands/TransCommand.h"
 
 #include <QCheckBox>
 #include <QTemporaryDir>

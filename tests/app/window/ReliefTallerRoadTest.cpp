@@ -8,7 +8,6 @@
 // cutter is recommended, by the fit question the modal seam answers No,
 // and nothing is made then. In a custom project the
 // same fields stand in the stock once it is typed to hold them.
-#include "commands/WorkspaceServices.h"
 #include "model/Coordinates.h"
 #include "model/Paths.h"
 #include "project/ProjectManager.h"
@@ -18,6 +17,7 @@
 #include "tests/app/window/RoadSteps.h"
 #include "ui/schemes/SchemeStepWidget.h"
 #include "workspace/Interaction.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 #include <QAbstractButton>
 #include <QFile>

@@ -2,10 +2,10 @@
 // says while a created shape waits for its click, and after Undo.
 #include "tests/app/window/FirstJobRoad.h"
 
-#include "commands/CommandManager.h"
 #include "ui/design/CutterPathDesignAreaForm.h"
 #include "ui/objects/CreateDlg.h"
 #include "ui/objects/MoveDlg.h"
+#include "workspace/commands/CommandManager.h"
 
 #include <QLabel>
 #include <QMessageBox>

@@ -2,7 +2,6 @@
 // program's window ("3D Model Machining", a STEP plate): the plate keeps
 // its place on the stock, and the size entry gives way to "other" once the
 // stock is no longer its size.
-#include "commands/WorkspaceServices.h"
 #include "project/ProjectManager.h"
 #include "scene/AxisNodeMesh.h"
 #include "scene/Mesh.h"
@@ -14,6 +13,7 @@
 #include "tests/support/WaitFor.h"
 #include "ui/design/CutterPathDesignArea.h"
 #include "workspace/Application.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -5,7 +5,6 @@
 #include "geometry/MathConstants.h"
 #include "tests/ui/design/MachiningPageFixture.h"
 
-#include "commands/WorkspaceServices.h"
 #include "model/Contour3DPath.h"
 #include "model/Drill2DPath.h"
 #include "model/Drill3DPath.h"
@@ -16,6 +15,7 @@
 #include "ui/objects/ChooseObjBtnWgt.h"
 #include "ui/objects/ObjectDlg.h"
 #include "ui/operations/KnifePathControl.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 #include <QAction>
 #include <QStackedWidget>

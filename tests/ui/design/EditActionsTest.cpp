@@ -1,8 +1,8 @@
 // The Design page's edit actions and the view's context menu: which entries
 // the selection enables, the layer submenu, and the actions reaching the
 // scene's clipboard and history.
-#include "commands/CommandManager.h"
 #include "tests/ui/design/DesignPageFixture.h"
+#include "workspace/commands/CommandManager.h"
 
 #include <QAction>
 #include <QMenu>

@@ -3,10 +3,10 @@
 // shape hands on (the frustum's bottom diameter first, the ellipse's half
 // axes), the rectangle's corner rules, closing ending placement once, and
 // sizes that never reach 0.
-#include "commands/CommandManager.h"
 #include "project/ProjectManager.h"
 #include "tests/ui/objects/ObjectDialogFixture.h"
 #include "ui/objects/CreateDlg.h"
+#include "workspace/commands/CommandManager.h"
 
 #include <QDoubleSpinBox>
 #include <QPushButton>

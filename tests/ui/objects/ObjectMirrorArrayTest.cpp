@@ -3,14 +3,14 @@
 // keeps its world place, also with the work system moved), the array's
 // spacings and counts as shown, "Filling Stock" hiding the counts, and a
 // refused array reported with nothing changed.
-#include "commands/ArrayCommand.h"
-#include "commands/CommandManager.h"
-#include "commands/MirrorCommand.h"
 #include "scene/AxisNodeMesh.h"
 #include "tests/support/ModalScript.h"
 #include "tests/ui/objects/ObjectDialogFixture.h"
 #include "ui/objects/ArrayDlg.h"
 #include "ui/objects/MirrorDlg.h"
+#include "workspace/commands/ArrayCommand.h"
+#include "workspace/commands/CommandManager.h"
+#include "workspace/commands/MirrorCommand.h"
 
 #include <QCheckBox>
 #include <QPushButton>

@@ -2,13 +2,13 @@
 // the preview player's speed items, the display origin on the stock box,
 // play, and the developer test programs from the settings.
 #include "base/AppSettings.h"
-#include "commands/ChangeGridCommand.h"
 #include "render/gcodepreview/GcodeViewer.h"
 #include "render/gcodepreview/PreviewMesh.h"
 #include "tests/base/AppSandbox.h"
 #include "tests/render/WorkspaceFixture.h"
 #include "tests/workspace/devpanel/HeadlessImGui.h"
 #include "workspace/DeveloperPanelHooks.h"
+#include "workspace/commands/ChangeGridCommand.h"
 #include "workspace/devpanel/GcodeControllerMenu.h"
 #include "workspace/devpanel/ImGUIHelper.h"
 #include "workspace/devpanel/InstallDeveloperPanel.h"

@@ -1,4 +1,3 @@
-#include "commands/ChangeGridCommand.h"
 #include "render/core/Camera.h"
 #include "scene/AxisNodeMesh.h"
 #include "scene/Scene.h"
@@ -6,6 +5,7 @@
 #include "tests/render/WorkspaceFixture.h"
 #include "tests/workspace/devpanel/HeadlessImGui.h"
 #include "workspace/DeveloperPanelHooks.h"
+#include "workspace/commands/ChangeGridCommand.h"
 #include "workspace/devpanel/ImGUIHelper.h"
 #include "workspace/devpanel/InstallDeveloperPanel.h"
 

@@ -1,12 +1,12 @@
 // The "VoxelSimulation" menu through headless panel frames over a workspace
 // built without a GL context.
-#include "commands/ChangeGridCommand.h"
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
 #include "simulation/prototypes/VoxelNodeManager.h"
 #include "tests/render/WorkspaceFixture.h"
 #include "tests/workspace/devpanel/HeadlessImGui.h"
 #include "workspace/DeveloperPanelHooks.h"
+#include "workspace/commands/ChangeGridCommand.h"
 #include "workspace/devpanel/ImGUIHelper.h"
 #include "workspace/devpanel/InstallDeveloperPanel.h"
 

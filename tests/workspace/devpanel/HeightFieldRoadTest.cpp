@@ -2,7 +2,6 @@
 // "Axis" -> "simulation display" lays a 20 x 10 x 5 mm stock out, a path
 // made in code is cut into it by seeking, keyframes computed ahead give
 // the same field, and a frame of the workspace shows the groove.
-#include "commands/ChangeGridCommand.h"
 #include "render/core/Camera.h"
 #include "simulation/heightfield/CDLOD.h"
 #include "tests/render/WorkspaceFixture.h"
@@ -13,6 +12,7 @@
 #include "tests/support/WorkspaceHost.h"
 #include "tests/workspace/devpanel/HeadlessImGui.h"
 #include "workspace/DeveloperPanelHooks.h"
+#include "workspace/commands/ChangeGridCommand.h"
 #include "workspace/devpanel/InstallDeveloperPanel.h"
 
 #include <QDir>

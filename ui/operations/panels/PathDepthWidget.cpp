@@ -1,6 +1,5 @@
 #include "ui/operations/panels/PathDepthWidget.h"
 
-#include "commands/WorkspaceServices.h"
 #include "model/Chamfer2DPath.h"
 #include "model/Chamfer3DPath.h"
 #include "model/Contour3DPath.h"
@@ -14,6 +13,7 @@
 #include "ui/operations/panels/PanelNumbers.h"
 #include "ui_PathDepthWidget.h"
 #include "workspace/Interaction.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 #include "ui/schemes/base/SchemeContourLineMaterial.h"
 
 #include "cad/step/selection/StepConnectedComponents.h"
-#include "commands/WorkspaceServices.h"
 #include "model/Chamfer3DPath.h"
 #include "model/Contour3DPath.h"
 #include "model/Graphics.h"
@@ -21,6 +20,7 @@
 #include "toolpath/engine/PreviewPolyline.h"
 #include "toolpath/heightmap/pocket/PocketRoughBuilder.h"
 #include "workspace/Interaction.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 #include <QStackedWidget>
 #include <QTimer>

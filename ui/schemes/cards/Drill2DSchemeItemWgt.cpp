@@ -2,7 +2,6 @@
 
 #include "ui/schemes/cards/CardFormParts.h"
 
-#include "commands/WorkspaceServices.h"
 #include "project/ProjectManager.h"
 #include "recommend/RecommendedToolValidity.h"
 #include "recommend/strategies/Drill2DRecommendParams.h"
@@ -16,6 +15,7 @@
 #include "widgets/CusComboBox.h"
 #include "widgets/UnitDoubleSpinBox.h"
 #include "workspace/Interaction.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 #include <QLabel>
 #include <QPushButton>

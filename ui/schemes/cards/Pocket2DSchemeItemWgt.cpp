@@ -2,7 +2,6 @@
 
 #include "ui/schemes/cards/CardFormParts.h"
 
-#include "commands/WorkspaceServices.h"
 #include "recommend/Graph2DRecommendParams.h"
 #include "recommend/strategies/Graph2DToolStrategy.h"
 #include "recommend/ui/ToolRecommendationNotifier.h"
@@ -14,6 +13,7 @@
 #include "ui/schemes/base/ToolListWgt.h"
 #include "widgets/UnitDoubleSpinBox.h"
 #include "workspace/Interaction.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 #include <QLabel>
 #include <QPushButton>

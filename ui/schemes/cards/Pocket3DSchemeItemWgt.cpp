@@ -7,7 +7,6 @@
 #include "cad/step/selection/MaxVerticalToolMetric.h"
 #include "cad/step/selection/StepFaceChooseState.h"
 #include "cad/step/selection/StepFaceSelectionMaps.h"
-#include "commands/WorkspaceServices.h"
 #include "project/ProjectManager.h"
 #include "recommend/Feature3DRecommendParams.h"
 #include "recommend/ToolRecommendationAPI.h"
@@ -26,6 +25,7 @@
 #include "ui/schemes/cards/PathControlHeaderWgt.h"
 #include "widgets/MyMessageBox.h"
 #include "workspace/Interaction.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 #include <QCoreApplication>
 #include <QLabel>

@@ -2,7 +2,6 @@
 
 #include "cad/step/selection/StepFaceChooseState.h"
 #include "cad/step/selection/StepFaceSelectionMaps.h"
-#include "commands/WorkspaceServices.h"
 #include "project/ProjectManager.h"
 #include "recommend/ToolRecommendationAPI.h"
 #include "recommend/ui/ToolRecommendationNotifier.h"
@@ -15,6 +14,7 @@
 #include "ui/schemes/cards/PathControlHeaderWgt.h"
 #include "widgets/MyMessageBox.h"
 #include "workspace/Interaction.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 #include <QEvent>
 #include <QListWidget>

@@ -2,7 +2,6 @@
 
 #include "ui/schemes/cards/CardFormParts.h"
 
-#include "commands/WorkspaceServices.h"
 #include "project/ProjectManager.h"
 #include "recommend/Graph2DRecommendParams.h"
 #include "recommend/strategies/Graph2DToolStrategy.h"
@@ -17,6 +16,7 @@
 #include "widgets/CusComboBox.h"
 #include "widgets/UnitDoubleSpinBox.h"
 #include "workspace/Interaction.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

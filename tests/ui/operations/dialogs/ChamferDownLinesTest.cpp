@@ -2,7 +2,6 @@
 // scene: real STEP models written by the geometry library and loaded by the
 // workspace, a plain mesh beside them, and the selection deciding which
 // models give their world boxes.
-#include "commands/WorkspaceServices.h"
 #include "geometry/FileHelper.h"
 #include "render/core/Geometry.h"
 #include "scene/Mesh.h"
@@ -13,6 +12,7 @@
 #include "tests/ui/operations/dialogs/BlockStep.h"
 #include "ui/operations/dialogs/Chamfer3DPathWgt.h"
 #include "workspace/Interaction.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 #include <QTemporaryDir>
 

@@ -11,7 +11,6 @@
 #include "tests/support/WaitFor.h"
 #include "tests/ui/operations/panels/PanelTestKit.h"
 
-#include "commands/CommandManager.h"
 #include "import/image/ImageProgress.h"
 #include "model/LaserImagePath.h"
 #include "model/LaserVectorPath.h"
@@ -24,6 +23,7 @@
 #include "widgets/UnitClickableSlider.h"
 #include "widgets/UnitSpinBox.h"
 #include "workspace/Interaction.h"
+#include "workspace/commands/CommandManager.h"
 
 #include <QApplication>
 #include <QImage>

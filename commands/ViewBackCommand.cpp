@@ -1,9 +1,0 @@
-#include "commands/ViewBackCommand.h"
-
-#include "render/core/Camera.h"
-
-void ViewBackCommand::redo()
-{
-    if (camera)
-        camera->toBackView(true);
-}

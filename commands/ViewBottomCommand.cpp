@@ -1,9 +1,0 @@
-#include "commands/ViewBottomCommand.h"
-
-#include "render/core/Camera.h"
-
-void ViewBottomCommand::redo()
-{
-    if (camera)
-        camera->toBackView(true);
-}

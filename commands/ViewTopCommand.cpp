@@ -1,9 +1,0 @@
-#include "commands/ViewTopCommand.h"
-
-#include "render/core/Camera.h"
-
-void ViewTopCommand::redo()
-{
-    if (camera)
-        camera->toBackView(true);
-}

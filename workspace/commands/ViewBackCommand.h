@@ -1,0 +1,11 @@
+#pragma once
+// Turns the camera to the back view.
+
+#include "workspace/commands/CameraViewCommand.h"
+
+class ViewBackCommand : public CameraViewCommand
+{
+public:
+    using CameraViewCommand::CameraViewCommand;
+    void redo() override;
+};

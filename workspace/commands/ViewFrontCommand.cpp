@@ -1,0 +1,9 @@
+#include "workspace/commands/ViewFrontCommand.h"
+
+#include "render/core/Camera.h"
+
+void ViewFrontCommand::redo()
+{
+    if (camera)
+        camera->toFrontView(true);
+}

@@ -1,0 +1,9 @@
+#include "workspace/commands/ViewLeftCommand.h"
+
+#include "render/core/Camera.h"
+
+void ViewLeftCommand::redo()
+{
+    if (camera)
+        camera->toTopView(true);
+}

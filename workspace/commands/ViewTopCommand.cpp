@@ -1,0 +1,9 @@
+#include "workspace/commands/ViewTopCommand.h"
+
+#include "render/core/Camera.h"
+
+void ViewTopCommand::redo()
+{
+    if (camera)
+        camera->toBackView(true);
+}
