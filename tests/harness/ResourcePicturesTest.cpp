@@ -20,11 +20,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The folders of the program's own code, forms and style sheets.
+// The folders of the program's own code, forms and style sheets (each
+// walked whole: workspace/commands with the workspace).
 const char* const kSourceFolders[] = {
-    "app",       "base",    "cad",        "cloud",    "commands", "geometry",  "import",
-    "library",   "machine", "model",      "pcb",      "project",  "recommend", "render",
-    "resources", "scene",   "simulation", "toolpath", "ui",       "widgets",   "workspace"};
+    "app",     "base",       "cad",      "cloud",   "geometry",  "import",   "library",
+    "machine", "model",      "pcb",      "project", "recommend", "render",   "resources",
+    "scene",   "simulation", "toolpath", "ui",      "widgets",   "workspace"};
 
 bool isScannedFile(const fs::path& file)
 {
