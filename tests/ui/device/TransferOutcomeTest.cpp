@@ -192,8 +192,9 @@ TEST_F(TransferOutcome, ALinkLostForThirtySecondsCancelsTheTransfer)
               "Network disconnected during file transfer. The transfer has been canceled.");
     clock->advance(30000);
     EXPECT_EQ(boxes.boxes.size(), 2u);
-    ASSERT_TRUE(machine.waitFor(
-        [](const fakemachine::FakeMachineCore& core) { return !core.verdicts().empty(); }));
+    // Waited for with the page's event loop turning, as every step before:
+    // a wait that held it would hold any part of the cancel still queued.
+    ASSERT_TRUE(pumpUntil("the machine's verdict", [&] { return !machine.verdicts().empty(); }));
     EXPECT_EQ(machine.verdicts().back().error, "cancelled by host");
 }
 
