@@ -61,9 +61,9 @@ struct Sphere
             }
     }
 
-    std::vector<GeometryProcess::MeshSlicer::Triangle> triangles() const
+    std::vector<ToolCollision::MeshSlicerTriangle> triangles() const
     {
-        std::vector<GeometryProcess::MeshSlicer::Triangle> out;
+        std::vector<ToolCollision::MeshSlicerTriangle> out;
         out.reserve(faces.size() / 3);
         const auto at = [&](uint32_t i) {
             return glm::vec3(xyz[3 * i], xyz[3 * i + 1], xyz[3 * i + 2]);
@@ -199,7 +199,7 @@ std::vector<int> lastCgal;
 
 void BM_RobustOuterContours(benchmark::State& state)
 {
-    const std::vector<GeometryProcess::MeshSlicer::Triangle> triangles = slicedSphere().triangles();
+    const std::vector<ToolCollision::MeshSlicerTriangle> triangles = slicedSphere().triangles();
     for (auto _ : state) {
         const LayerContourMap layers =
             outline::ExtractRobustOuterContours(triangles, {0, 0, 1}, layerSpacing(), 1e-5f);

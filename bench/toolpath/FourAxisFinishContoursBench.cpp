@@ -235,7 +235,7 @@ void BM_CollisionAccessibilityAllEdges(benchmark::State& state)
                     for (const FourAxis::ContourAtom& edge : edges) {
                         const bool sameSlice =
                             std::fabs(edge.contactPoint.z - atom.contactPoint.z) <= 0.005f;
-                        const float near = FourAxis::ClosestPointsBetweenSegments(
+                        const float near = ToolCollision::ClosestPointsBetweenSegments(
                             atom.contactPoint, atom.contactPoint, edge.startPoint, edge.endPoint);
                         const bool hit =
                             sameSlice && near <= context.exclusionRadiusSquared

@@ -36,7 +36,7 @@ namespace benchShapes = brenwick::test::fouraxis;
 struct ShaftBlocks
 {
     std::shared_ptr<ToolCollision::Mesh> mesh;
-    std::vector<FinishLayer::Pose> planned; // the route before it is lowered
+    std::vector<ToolCollision::FinishLayerPose> planned; // the route before it is lowered
     FourAxisFinishing::FinishNominalBlocks nominal;
 };
 
@@ -155,7 +155,7 @@ void BM_PlaceFinishToolTips(benchmark::State& state)
     const int saved = omp_get_max_threads();
     omp_set_num_threads(int(state.range(0)));
     for (auto _ : state) {
-        std::vector<FinishLayer::Pose> route = blocks.planned;
+        std::vector<ToolCollision::FinishLayerPose> route = blocks.planned;
         const FourAxisFinishing::FinishTipPlacement placement =
             FourAxisFinishing::PlaceFinishToolTips(route, *blocks.mesh, tool, settings);
         state.counters["whole"] = double(placement.lowered);

@@ -124,7 +124,7 @@ struct SlicedSphere
 {
     std::vector<float> xyz;
     std::vector<uint32_t> faces;
-    std::vector<GeometryProcess::MeshSlicer::Triangle> triangles;
+    std::vector<ToolCollision::MeshSlicerTriangle> triangles;
     SlicedSphere()
     {
         const int stacks = 501, slices = 1000;

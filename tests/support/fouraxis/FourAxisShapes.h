@@ -19,7 +19,7 @@
 
 namespace brenwick::test::fouraxis {
 
-using Triangles = std::vector<GeometryProcess::MeshSlicer::Triangle>;
+using Triangles = std::vector<ToolCollision::MeshSlicerTriangle>;
 
 // Model x -> planning z, model y -> planning x, model z -> planning y.
 inline PlanningFrame rotaryAxisFrame()

@@ -44,12 +44,12 @@ struct Writer
 
 void writeFinishing(double value, const std::string& file)
 {
-    std::vector<FinishLayer::Pose> route(3);
+    std::vector<ToolCollision::FinishLayerPose> route(3);
     route[0].position = {float(value), 25.0f, 10.0f};
     route[0].rapid = true;
     route[1].position = {float(value), 22.0f, 10.0f};
     route[2].position = {float(value), 22.0f, 12.0f};
-    for (FinishLayer::Pose& pose : route)
+    for (ToolCollision::FinishLayerPose& pose : route)
         pose.direction = {0.0f, 1.0f, 0.0f};
     FourAxisFinishing::WriteFinishProgram(route, file, shapes::sixMillimetreBall(), 800.0f, {}, {});
 }

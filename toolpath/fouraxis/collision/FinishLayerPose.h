@@ -6,9 +6,9 @@
 
 #include <cstdint>
 
-namespace FinishLayer {
+namespace ToolCollision {
 
-struct Pose
+struct FinishLayerPose
 {
     glm::vec3 position{0.0f};              // tool tip
     glm::vec3 direction{1.0f, 0.0f, 0.0f}; // unit, perpendicular to the rotary axis
@@ -19,4 +19,4 @@ struct Pose
     bool straightFeed = false;             // fed, but the tip runs straight as on a rapid
 };
 
-} // namespace FinishLayer
+} // namespace ToolCollision

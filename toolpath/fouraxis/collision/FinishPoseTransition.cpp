@@ -24,7 +24,7 @@ glm::dvec2 unitAt(double angle)
     return e / glm::length(e);
 }
 
-bool judgeable(const FinishLayer::Pose& pose)
+bool judgeable(const ToolCollision::FinishLayerPose& pose)
 {
     for (int i = 0; i < 3; ++i) {
         if (!std::isfinite(pose.position[i]) || !std::isfinite(pose.direction[i]))
@@ -35,7 +35,7 @@ bool judgeable(const FinishLayer::Pose& pose)
 
 } // namespace
 
-namespace FourAxis {
+namespace ToolCollision {
 
 double RotaryAngleOf(const glm::dvec3& direction)
 {
@@ -62,14 +62,14 @@ void InterpolateMachinePosition(glm::dvec4& out, const ToolGeometry& tool, bool 
         q = glm::dvec3(xy, (1.0 - t) * p1.z + t * p2.z);
     }
     const double c = std::cos(angle), s = std::sin(angle);
-    out = {FourAxis::RoundMachineCoordinate(q.z),
-           FourAxis::RoundMachineCoordinate(c * q.x - s * q.y),
-           FourAxis::RoundMachineCoordinate(s * q.x + c * q.y),
-           FourAxis::RoundMachineCoordinate((aOut0 + t * turn) * Math::kDegPerRad)};
+    out = {ToolCollision::RoundMachineCoordinate(q.z),
+           ToolCollision::RoundMachineCoordinate(c * q.x - s * q.y),
+           ToolCollision::RoundMachineCoordinate(s * q.x + c * q.y),
+           ToolCollision::RoundMachineCoordinate((aOut0 + t * turn) * Math::kDegPerRad)};
 }
 
-std::int64_t TransitionStepCount(const FinishLayer::Pose& a, const FinishLayer::Pose& b,
-                                 double tolerance)
+std::int64_t TransitionStepCount(const ToolCollision::FinishLayerPose& a,
+                                 const ToolCollision::FinishLayerPose& b, double tolerance)
 {
     if (!judgeable(a) || !judgeable(b))
         return 0;
@@ -95,8 +95,9 @@ std::int64_t TransitionStepCount(const FinishLayer::Pose& a, const FinishLayer::
 }
 
 bool FinishPoseTransitionClear(const ToolCollision::Mesh& mesh, const ToolGeometry& tool,
-                               const FinishLayer::Pose& a, const FinishLayer::Pose& b,
-                               double& length, bool checkPoses, double tolerance, double clearance)
+                               const ToolCollision::FinishLayerPose& a,
+                               const ToolCollision::FinishLayerPose& b, double& length,
+                               bool checkPoses, double tolerance, double clearance)
 {
     const std::int64_t n = TransitionStepCount(a, b, tolerance);
     if (n == 0)
@@ -125,4 +126,4 @@ bool FinishPoseTransitionClear(const ToolCollision::Mesh& mesh, const ToolGeomet
     return true;
 }
 
-} // namespace FourAxis
+} // namespace ToolCollision

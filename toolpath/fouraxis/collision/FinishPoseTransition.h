@@ -13,7 +13,7 @@
 
 #include <cstdint>
 
-namespace FourAxis {
+namespace ToolCollision {
 
 // The machine position X, Y, Z (mm), A (degrees) at t of the move from p1
 // seen at rotary angle a0 (radians) to p2 seen at a0 + turn. A cutting move of
@@ -32,8 +32,8 @@ double RotaryAngleOf(const glm::dvec3& direction);
 // keeps every step within 2 degrees of A and the chord estimate within the
 // tolerance's divisor. 0 when the poses cannot be judged or the count is
 // not finite (a tolerance that is not positive on a move that deviates).
-std::int64_t TransitionStepCount(const FinishLayer::Pose& a, const FinishLayer::Pose& b,
-                                 double tolerance);
+std::int64_t TransitionStepCount(const ToolCollision::FinishLayerPose& a,
+                                 const ToolCollision::FinishLayerPose& b, double tolerance);
 
 // True when the machine motion from a to b, cut into steps of at most 2
 // degrees and within the chord tolerance (0.072 mm into a rapid pose, else
@@ -45,8 +45,8 @@ std::int64_t TransitionStepCount(const FinishLayer::Pose& a, const FinishLayer::
 // far off the model: the allowance that stock still standing carries over
 // the part.
 bool FinishPoseTransitionClear(const ToolCollision::Mesh& mesh, const ToolGeometry& tool,
-                               const FinishLayer::Pose& a, const FinishLayer::Pose& b,
-                               double& length, bool checkPoses, double tolerance,
-                               double clearance = 0.0);
+                               const ToolCollision::FinishLayerPose& a,
+                               const ToolCollision::FinishLayerPose& b, double& length,
+                               bool checkPoses, double tolerance, double clearance = 0.0);
 
-} // namespace FourAxis
+} // namespace ToolCollision

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-namespace FourAxis {
+namespace ToolCollision {
 
 glm::dvec4 RoundedMachinePosition(const ToolCollision::Pose& pose)
 {
@@ -40,4 +40,4 @@ glm::dvec4 MachineMidpoint(const glm::dvec4& a, const glm::dvec4& b)
     return (a + to) * 0.5;
 }
 
-} // namespace FourAxis
+} // namespace ToolCollision

@@ -8,7 +8,7 @@
 
 #include <vector>
 
-namespace FourAxis {
+namespace ToolCollision {
 
 // The machine position X, Y, Z, A of a planning pose, each rounded to five
 // decimals as the machine program writes it (the inverse of ToolCollision::Mesh::MachinePose).
@@ -27,4 +27,4 @@ std::vector<glm::dvec4> RoundedMachineRoute(const std::vector<ToolCollision::Pos
 // Halfway between two machine positions, A halfway along the shorter turn.
 glm::dvec4 MachineMidpoint(const glm::dvec4& a, const glm::dvec4& b);
 
-} // namespace FourAxis
+} // namespace ToolCollision

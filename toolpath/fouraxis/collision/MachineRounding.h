@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-namespace FourAxis {
+namespace ToolCollision {
 
 inline double RoundMachineCoordinate(double v)
 {
@@ -25,4 +25,4 @@ inline double UnwrapMachineAngle(double a, double reference)
     return RoundMachineCoordinate(reference + std::remainder(a - reference, 360.0));
 }
 
-} // namespace FourAxis
+} // namespace ToolCollision

@@ -5,13 +5,13 @@
 
 #include <glm/vec3.hpp>
 
-namespace GeometryProcess::MeshSlicer {
+namespace ToolCollision {
 
-struct Triangle
+struct MeshSlicerTriangle
 {
     glm::vec3 v0{0.0f};
     glm::vec3 v1{0.0f};
     glm::vec3 v2{0.0f};
 };
 
-} // namespace GeometryProcess::MeshSlicer
+} // namespace ToolCollision

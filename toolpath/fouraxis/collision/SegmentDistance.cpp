@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace FourAxis {
+namespace ToolCollision {
 
 float ClosestPointsBetweenSegments(const glm::vec3& p1, const glm::vec3& q1, const glm::vec3& p2,
                                    const glm::vec3& q2)
@@ -44,4 +44,4 @@ float ClosestPointsBetweenSegments(const glm::vec3& p1, const glm::vec3& q1, con
     return glm::dot(gap, gap);
 }
 
-} // namespace FourAxis
+} // namespace ToolCollision

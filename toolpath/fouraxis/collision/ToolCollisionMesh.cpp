@@ -59,11 +59,10 @@ double slabExtent(const Mesh& mesh, std::int32_t index, double z0, double z1)
 
 } // namespace
 
-Mesh::Mesh(const std::vector<GeometryProcess::MeshSlicer::Triangle>& input,
-           const PlanningFrame& frame)
+Mesh::Mesh(const std::vector<ToolCollision::MeshSlicerTriangle>& input, const PlanningFrame& frame)
 {
     triangles.reserve(input.size());
-    for (const GeometryProcess::MeshSlicer::Triangle& t : input) {
+    for (const ToolCollision::MeshSlicerTriangle& t : input) {
         TriangleRecord r;
         r.vertex0 = toPlanning(t.v0, frame);
         r.vertex1 = toPlanning(t.v1, frame);

@@ -24,8 +24,7 @@ class Mesh
 public:
     // Throws std::invalid_argument "Mesh collision geometry is empty" for no
     // triangles. Degenerate triangles are kept.
-    Mesh(const std::vector<GeometryProcess::MeshSlicer::Triangle>& input,
-         const PlanningFrame& frame);
+    Mesh(const std::vector<ToolCollision::MeshSlicerTriangle>& input, const PlanningFrame& frame);
 
     // The largest distance from the rotary axis of the triangles whose z
     // range meets the slab [z0, z1] (bounds in either order); 0 when none.

@@ -115,7 +115,8 @@ bool ToolProfileHitsSegment(const ContourAtom& atom, const MdsPose& pose, const 
         const glm::vec3 p0 = pose.toolPoint + pose.toolDirection * float(band.zLow);
         const glm::vec3 p1 = pose.toolPoint + pose.toolDirection * float(band.zHigh);
         const float r = std::max(float(band.radius) - p.collision_allowance_mm, 0.0f);
-        if (r * r > ClosestPointsBetweenSegments(p0, p1, atom.startPoint, atom.endPoint))
+        if (r * r >
+            ToolCollision::ClosestPointsBetweenSegments(p0, p1, atom.startPoint, atom.endPoint))
             return true;
     }
     return false;
@@ -171,7 +172,7 @@ bool ToolProfileHitsSegment(const FourAxis::ContourAtom& atom, const FourAxis::M
     if (g.variant == 0 || g.kind == 1) {
         const float r = std::max(std::max(rt, rs) - tau, 0.0f);
         const glm::vec3 top = pose.toolPoint + pose.toolDirection * lengthLimit;
-        return r * r > ClosestPointsBetweenSegments(pose.toolPoint, top, a, b);
+        return r * r > ToolCollision::ClosestPointsBetweenSegments(pose.toolPoint, top, a, b);
     }
     const float axisSquared = glm::dot(pose.toolDirection, pose.toolDirection);
     if (axisSquared <= 1e-12f)

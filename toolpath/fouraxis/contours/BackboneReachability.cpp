@@ -68,7 +68,7 @@ bool backboneCollides(const AtomTree& tree, std::int32_t k, const BackboneProbe&
                 continue;
             const ContourAtom& e = *leaf.atom;
             const glm::vec3 c = probe.atom->contactPoint;
-            if (ClosestPointsBetweenSegments(c, c, e.startPoint, e.endPoint) <=
+            if (ToolCollision::ClosestPointsBetweenSegments(c, c, e.startPoint, e.endPoint) <=
                 probe.exclusionSquared) {
                 const glm::vec3 along = e.endPoint - e.startPoint;
                 const float a = glm::dot(along, along);
@@ -82,11 +82,12 @@ bool backboneCollides(const AtomTree& tree, std::int32_t k, const BackboneProbe&
                 const float u = sLo < 0.0f ? 0.0f : std::min(sLo, 1.0f);
                 const float v = sHi < 0.0f ? 0.0f : std::min(sHi, 1.0f);
                 if (u > 0.0f &&
-                    ClosestPointsBetweenSegments(o, probe.end, e.startPoint,
-                                                 e.startPoint + u * along) < marginSquared)
+                    ToolCollision::ClosestPointsBetweenSegments(
+                        o, probe.end, e.startPoint, e.startPoint + u * along) < marginSquared)
                     return true;
-                if (v < 1.0f && ClosestPointsBetweenSegments(o, probe.end, e.startPoint + v * along,
-                                                             e.endPoint) < marginSquared)
+                if (v < 1.0f &&
+                    ToolCollision::ClosestPointsBetweenSegments(
+                        o, probe.end, e.startPoint + v * along, e.endPoint) < marginSquared)
                     return true;
             } else if (ToolProfileHitsSegment(e, probe.pose, planner, leaf.boxMin, leaf.boxMax,
                                               probe.boxMin, probe.boxMax,

@@ -7,7 +7,7 @@
 
 namespace FourAxis {
 
-glm::vec3 BestSliceDirection(const std::vector<GeometryProcess::MeshSlicer::Triangle>& triangles,
+glm::vec3 BestSliceDirection(const std::vector<ToolCollision::MeshSlicerTriangle>& triangles,
                              std::int32_t candidateCount)
 {
     if (candidateCount <= 0)
@@ -22,7 +22,7 @@ glm::vec3 BestSliceDirection(const std::vector<GeometryProcess::MeshSlicer::Tria
         const float theta = float(i) * kGoldenAngle;
         const glm::vec3 d(r * std::cos(theta), r * std::sin(theta), z);
         double score = 0.0;
-        for (const GeometryProcess::MeshSlicer::Triangle& t : triangles) {
+        for (const ToolCollision::MeshSlicerTriangle& t : triangles) {
             const glm::vec3 n = glm::cross(t.v1 - t.v0, t.v2 - t.v0);
             const float length = glm::length(n);
             if (length <= 1e-12f)

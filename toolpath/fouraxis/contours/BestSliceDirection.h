@@ -14,7 +14,7 @@ namespace FourAxis {
 
 // candidateCount <= 0 gives (0, 0, 1). Ties keep the earlier candidate, so a
 // mesh without scoring triangles gives candidate 0.
-glm::vec3 BestSliceDirection(const std::vector<GeometryProcess::MeshSlicer::Triangle>& triangles,
+glm::vec3 BestSliceDirection(const std::vector<ToolCollision::MeshSlicerTriangle>& triangles,
                              std::int32_t candidateCount);
 
 } // namespace FourAxis

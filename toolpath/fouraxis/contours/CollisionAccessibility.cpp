@@ -75,7 +75,7 @@ bool leafClear(const FourAxis::AtomTreeLeaf& leaf, const glm::vec3& queryMin,
     const glm::vec3 contact = context.atom->contactPoint;
     const bool sameSlice =
         std::fabs(edge.contactPoint.z - contact.z) <= std::max(0.01f * p.layer_height_mm, 1e-5f);
-    const bool near = sameSlice && FourAxis::ClosestPointsBetweenSegments(
+    const bool near = sameSlice && ToolCollision::ClosestPointsBetweenSegments(
                                        contact, contact, edge.startPoint, edge.endPoint) <=
                                        context.exclusionRadiusSquared;
     if (near) {
@@ -197,7 +197,7 @@ bool SweepPoseClearOfCollisionTree(const FourAxis::AtomTree& tree, std::int32_t 
             const glm::vec3 a = context.first.contactPoint, b = context.last.contactPoint;
             const bool sameSlice = std::fabs(edge.contactPoint.z - a.z) <= context.sliceTolerance;
             const auto near = [&](const glm::vec3& c) {
-                return FourAxis::ClosestPointsBetweenSegments(
+                return ToolCollision::ClosestPointsBetweenSegments(
                            c, c, edge.startPoint, edge.endPoint) <= context.exclusionRadiusSquared;
             };
             if (sameSlice && (near(a) || near(b)))

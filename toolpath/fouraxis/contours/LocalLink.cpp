@@ -153,14 +153,15 @@ bool ValidateLinkChain(const LinkChainContext& context, const LocalLink& link)
         if (steps < 2.0)
             steps = 1.0;
         const auto n = int(std::min(steps, 1e6));
-        glm::dvec4 previous = RoundedMachinePosition(p);
+        glm::dvec4 previous = ToolCollision::RoundedMachinePosition(p);
         for (int h = 1; h <= n; ++h) {
             const double t = double(h) / double(n);
             const double theta = thetaP + t * turn;
             const ToolCollision::Pose pose{basePoint(p, q, t, theta, offset), turned(theta)};
-            const glm::dvec4 current = RoundedMachinePosition(pose, previous.w);
+            const glm::dvec4 current = ToolCollision::RoundedMachinePosition(pose, previous.w);
             if (!machinePoseClear(context.mesh, context.tool, current) ||
-                !machinePoseClear(context.mesh, context.tool, MachineMidpoint(previous, current)))
+                !machinePoseClear(context.mesh, context.tool,
+                                  ToolCollision::MachineMidpoint(previous, current)))
                 return false;
             previous = current;
         }
@@ -217,11 +218,13 @@ LocalLink PlanLocalLink(const ToolCollision::Mesh& mesh, const ToolGeometry& too
             const ToolCollision::Pose pose{
                 basePoint(a, b, s, theta, offset) + 4.0 * s * (1.0 - s) * lift * w, turned(theta)};
             const glm::dvec4 rounded =
-                k == 0 ? RoundedMachinePosition(pose) : RoundedMachinePosition(pose, previous.w);
+                k == 0 ? ToolCollision::RoundedMachinePosition(pose)
+                       : ToolCollision::RoundedMachinePosition(pose, previous.w);
             const bool endpoint = k == 0 || k == intervals;
             if (!(endpointsChecked && endpoint) && !machinePoseClear(mesh, tool, rounded))
                 blocked = true;
-            else if (k >= 1 && !machinePoseClear(mesh, tool, MachineMidpoint(previous, rounded)))
+            else if (k >= 1 && !machinePoseClear(mesh, tool,
+                                                 ToolCollision::MachineMidpoint(previous, rounded)))
                 blocked = true;
             previous = rounded;
             arch.push_back(pose);

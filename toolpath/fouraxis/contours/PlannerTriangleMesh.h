@@ -14,7 +14,7 @@ namespace FourAxis {
 struct TriangleMesh
 {
     std::vector<glm::vec3> vertices;
-    std::vector<GeometryProcess::MeshSlicer::Triangle> triangles;
+    std::vector<ToolCollision::MeshSlicerTriangle> triangles;
 };
 
 } // namespace FourAxis

@@ -297,7 +297,7 @@ void unite(const SliceShared& shared, const std::vector<SliceLoop>& loops, float
 } // namespace
 
 LayerContourMap
-ExtractRobustOuterContours(const std::vector<GeometryProcess::MeshSlicer::Triangle>& triangles,
+ExtractRobustOuterContours(const std::vector<ToolCollision::MeshSlicerTriangle>& triangles,
                            glm::vec3 sliceNormal, float layerSpacing, float minTolerance,
                            LayerContourMap* rawSegments, bool robust, float heightOffset)
 {

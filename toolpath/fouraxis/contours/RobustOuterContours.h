@@ -21,7 +21,7 @@ namespace outline {
 // layers from a closed raster of the triangles near them.
 // Throws std::invalid_argument "Slice layer count exceeds 1000000".
 LayerContourMap
-ExtractRobustOuterContours(const std::vector<GeometryProcess::MeshSlicer::Triangle>& triangles,
+ExtractRobustOuterContours(const std::vector<ToolCollision::MeshSlicerTriangle>& triangles,
                            glm::vec3 sliceNormal, float layerSpacing, float minTolerance,
                            LayerContourMap* rawSegments = nullptr, bool robust = false,
                            float heightOffset = 0.0f);

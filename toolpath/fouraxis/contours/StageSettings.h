@@ -57,7 +57,7 @@ struct FinishStageSettings
 struct FourAxisMesh
 {
     std::vector<glm::vec3> vertices;
-    std::vector<GeometryProcess::MeshSlicer::Triangle> triangles;
+    std::vector<ToolCollision::MeshSlicerTriangle> triangles;
 };
 
 struct SlicedContours

@@ -191,8 +191,8 @@ struct ContactFilter
         const StageLayers::MdsPose& prev = run.back();
         const ToolCollision::Pose a = contactPose(header, prev), b = contactPose(header, cur);
         const bool changed = cur.moved || prev.moved;
-        const double turn = std::remainder(FourAxis::RotaryAngleOf(b.direction) -
-                                               FourAxis::RotaryAngleOf(a.direction),
+        const double turn = std::remainder(ToolCollision::RotaryAngleOf(b.direction) -
+                                               ToolCollision::RotaryAngleOf(a.direction),
                                            2.0 * Math::kPi);
         bool clearMove = true;
         if (std::fabs(turn) < 1e-6) {
@@ -256,9 +256,9 @@ bool filtering(const FinishConnectionSettings& settings)
 
 std::int64_t RotaryStepCount(const ToolCollision::Pose& a, const ToolCollision::Pose& b)
 {
-    const double turn =
-        std::remainder(FourAxis::RotaryAngleOf(b.direction) - FourAxis::RotaryAngleOf(a.direction),
-                       2.0 * Math::kPi);
+    const double turn = std::remainder(ToolCollision::RotaryAngleOf(b.direction) -
+                                           ToolCollision::RotaryAngleOf(a.direction),
+                                       2.0 * Math::kPi);
     const double reach =
         std::max(std::hypot(a.position.x, a.position.y), std::hypot(b.position.x, b.position.y));
     const double travel = std::hypot(b.position.x - a.position.x, b.position.y - a.position.y);
@@ -276,16 +276,16 @@ bool RotaryStepsClear(const ToolCollision::Mesh& mesh, const ToolGeometry& tool,
     const std::int64_t n = RotaryStepCount(a, b);
     if (n == 0)
         return false;
-    const double angleA = FourAxis::RotaryAngleOf(a.direction);
+    const double angleA = ToolCollision::RotaryAngleOf(a.direction);
     const double turn =
-        std::remainder(FourAxis::RotaryAngleOf(b.direction) - angleA, 2.0 * Math::kPi);
+        std::remainder(ToolCollision::RotaryAngleOf(b.direction) - angleA, 2.0 * Math::kPi);
     glm::dvec4 previous;
-    FourAxis::InterpolateMachinePosition(previous, tool, false, angleA, turn, angleA, 0.0,
-                                         a.position, b.position);
+    ToolCollision::InterpolateMachinePosition(previous, tool, false, angleA, turn, angleA, 0.0,
+                                              a.position, b.position);
     for (std::int64_t i = 1; i <= n; ++i) {
         glm::dvec4 current;
-        FourAxis::InterpolateMachinePosition(current, tool, false, angleA, turn, angleA,
-                                             double(i) / double(n), a.position, b.position);
+        ToolCollision::InterpolateMachinePosition(current, tool, false, angleA, turn, angleA,
+                                                  double(i) / double(n), a.position, b.position);
         if (mesh.Collides(tool, ToolCollision::Mesh::MachinePose(current), 0.0002, 0.0001) ||
             mesh.Collides(tool, ToolCollision::Mesh::MachinePose(0.5 * (previous + current)),
                           0.0002, 0.0001))

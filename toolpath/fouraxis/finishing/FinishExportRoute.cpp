@@ -21,7 +21,7 @@ float radialOf(const glm::vec3& p)
     return std::sqrt(p.x * p.x + p.y * p.y);
 }
 
-bool sameClosedEnds(const std::vector<FinishLayer::Pose>& run)
+bool sameClosedEnds(const std::vector<ToolCollision::FinishLayerPose>& run)
 {
     return run.front().position == run.back().position &&
            run.front().direction == run.back().direction;
@@ -32,7 +32,7 @@ bool sameClosedEnds(const std::vector<FinishLayer::Pose>& run)
 // finished still carry, where a rapid must not go. Its tip keeps the
 // straight line the link checks proved, and as a link the export always
 // proves it against the mesh.
-FinishLayer::Pose fedLink(FinishLayer::Pose pose)
+ToolCollision::FinishLayerPose fedLink(ToolCollision::FinishLayerPose pose)
 {
     pose.rapid = false;
     pose.link = true;
@@ -40,15 +40,16 @@ FinishLayer::Pose fedLink(FinishLayer::Pose pose)
     return pose;
 }
 
-ToolCollision::Pose routeCollisionPose(const FinishLayer::Pose& pose)
+ToolCollision::Pose routeCollisionPose(const ToolCollision::FinishLayerPose& pose)
 {
     return {glm::dvec3(pose.position), glm::dvec3(pose.direction)};
 }
 
 // The poses of a local link between two route poses, empty when none.
 std::vector<ToolCollision::Pose> localLink(const FinishExportSettings& settings,
-                                           const ToolGeometry& tool, const FinishLayer::Pose& from,
-                                           const FinishLayer::Pose& to)
+                                           const ToolGeometry& tool,
+                                           const ToolCollision::FinishLayerPose& from,
+                                           const ToolCollision::FinishLayerPose& to)
 {
     return FourAxis::PlanLocalLink(*settings.collisionMesh, tool, routeCollisionPose(from),
                                    routeCollisionPose(to), glm::dvec3(from.direction),
@@ -58,7 +59,7 @@ std::vector<ToolCollision::Pose> localLink(const FinishExportSettings& settings,
 }
 
 // Starts a closed run at index c: the repeated last pose moves with it.
-void rotateClosedRun(std::vector<FinishLayer::Pose>& run, std::size_t c)
+void rotateClosedRun(std::vector<ToolCollision::FinishLayerPose>& run, std::size_t c)
 {
     run.front() = run.back();
     std::rotate(run.begin(), run.begin() + std::ptrdiff_t(c), run.end() - 1);
@@ -66,8 +67,8 @@ void rotateClosedRun(std::vector<FinishLayer::Pose>& run, std::size_t c)
     run.front().rapid = false;
 }
 
-void appendFrom(std::vector<FinishLayer::Pose>& route, const std::vector<FinishLayer::Pose>& run,
-                std::size_t first)
+void appendFrom(std::vector<ToolCollision::FinishLayerPose>& route,
+                const std::vector<ToolCollision::FinishLayerPose>& run, std::size_t first)
 {
     for (std::size_t i = first; i < run.size(); ++i)
         AppendExportPose(route, run[i]);
@@ -90,7 +91,7 @@ float outsideStock(const RouteContext& context, float radius)
     return std::max(radius, StockSafetyRadius(context.settings));
 }
 
-float poseRadius(const RouteContext& context, const FinishLayer::Pose& pose)
+float poseRadius(const RouteContext& context, const ToolCollision::FinishLayerPose& pose)
 {
     return outsideStock(context, DynamicSafetyRadius(context.radii, context.settings, context.tool,
                                                      pose.layer, pose));
@@ -99,22 +100,24 @@ float poseRadius(const RouteContext& context, const FinishLayer::Pose& pose)
 // A rapid of a retract proven clear of the stock standing where it runs:
 // the part grown by the allowance the unfinished layers carry. Without a
 // model nothing can be proven and the move is fed.
-bool rapidClearOfStandingStock(const RouteContext& context, const FinishLayer::Pose& from,
-                               const FinishLayer::Pose& to)
+bool rapidClearOfStandingStock(const RouteContext& context,
+                               const ToolCollision::FinishLayerPose& from,
+                               const ToolCollision::FinishLayerPose& to)
 {
     const ToolCollision::Mesh* model = ProgramValidationMesh(context.settings);
     if (!model)
         return false;
     double length = 0.0;
-    return FourAxis::FinishPoseTransitionClear(
+    return ToolCollision::FinishPoseTransitionClear(
         *model, context.tool, from, to, length, false, 0.005,
         std::max(0.0, double(context.settings.standingAllowance)));
 }
 
 // The contour lists about the two layers of a link; empty when either layer
 // has none of its own.
-ContourObstacleSet linkObstacles(const RouteContext& context, const FinishLayer::Pose& p,
-                                 const FinishLayer::Pose& e)
+ContourObstacleSet linkObstacles(const RouteContext& context,
+                                 const ToolCollision::FinishLayerPose& p,
+                                 const ToolCollision::FinishLayerPose& e)
 {
     ContourObstacleSet obstacles{{}, context.frame, context.toolLength};
     if (!context.settings.layerContours)
@@ -135,8 +138,8 @@ ContourObstacleSet linkObstacles(const RouteContext& context, const FinishLayer:
 
 // The short retract over the obstacle contours, lifted by the smallest
 // fraction found; false when none of the fractions passes.
-bool shortRetract(const ShortRetractQuery& query, FinishLayer::Pose& liftedA,
-                  FinishLayer::Pose& liftedB)
+bool shortRetract(const ShortRetractQuery& query, ToolCollision::FinishLayerPose& liftedA,
+                  ToolCollision::FinishLayerPose& liftedB)
 {
     float failing = 0.0f, passing = -1.0f;
     for (const float t : {1.0f / 16.0f, 1.0f / 8.0f, 0.25f, 0.5f, 0.75f, 1.0f}) {
@@ -161,9 +164,9 @@ bool shortRetract(const ShortRetractQuery& query, FinishLayer::Pose& liftedA,
 // The retract over the full safety cylinder: out along P's direction, round
 // the cylinder in pieces of at most 2 mm, in along E's direction. Returns
 // the cylinder's radius.
-float fullRetract(const RouteContext& context, std::vector<FinishLayer::Pose>& route,
-                  const FinishLayer::Pose& p, const FinishLayer::Pose& e, std::int32_t layer,
-                  std::uint64_t& fed)
+float fullRetract(const RouteContext& context, std::vector<ToolCollision::FinishLayerPose>& route,
+                  const ToolCollision::FinishLayerPose& p, const ToolCollision::FinishLayerPose& e,
+                  std::int32_t layer, std::uint64_t& fed)
 {
     float radius = outsideStock(context, context.radii.fallbackRadius);
     if (context.settings.collisionMesh)
@@ -171,9 +174,9 @@ float fullRetract(const RouteContext& context, std::vector<FinishLayer::Pose>& r
                                       context.radii.toolRadius + context.settings.safetyClearance);
     const std::size_t first = route.size();
     const glm::vec3 dP = p.direction, dE = e.direction;
-    const auto rapidAt = [layer](const FinishLayer::Pose& flags, const glm::vec3& position,
-                                 const glm::vec3& direction) {
-        FinishLayer::Pose pose = flags;
+    const auto rapidAt = [layer](const ToolCollision::FinishLayerPose& flags,
+                                 const glm::vec3& position, const glm::vec3& direction) {
+        ToolCollision::FinishLayerPose pose = flags;
         pose.position = position;
         pose.direction = direction;
         pose.rapid = true;
@@ -189,7 +192,7 @@ float fullRetract(const RouteContext& context, std::vector<FinishLayer::Pose>& r
         n = 1;
     for (std::int64_t k = 1; k < n; ++k) {
         const float theta = thetaP + float(k) / float(n) * turn;
-        FinishLayer::Pose arc;
+        ToolCollision::FinishLayerPose arc;
         arc.position = {radius * std::cos(theta), radius * std::sin(theta), p.position.z};
         arc.direction = {std::cos(theta), std::sin(theta), 0.0f};
         arc.rapid = true;
@@ -218,9 +221,9 @@ FinishRouteLayers BuildFinishLayerLists(const StageLayers::MdsLayerSet& result)
     for (const StageLayers::MdsLayer& layer : result.layers) {
         if (layer.path.empty())
             continue;
-        std::vector<FinishLayer::Pose> list;
+        std::vector<ToolCollision::FinishLayerPose> list;
         for (const StageLayers::MdsPose& m : layer.path) {
-            FinishLayer::Pose pose;
+            ToolCollision::FinishLayerPose pose;
             pose.position = result.rotation * m.position + result.translation;
             const glm::vec3 d = result.rotation * m.toolDirection;
             const glm::vec3 flat(d.x, d.y, 0.0f);
@@ -256,8 +259,8 @@ FinishRadiusInputs FinishExportRadii(const StageLayers::MdsLayerSet& result,
         }
     }
     float routeMax = 0.0f;
-    for (const std::vector<FinishLayer::Pose>& list : layers)
-        for (const FinishLayer::Pose& pose : list)
+    for (const std::vector<ToolCollision::FinishLayerPose>& list : layers)
+        for (const ToolCollision::FinishLayerPose& pose : list)
             routeMax = std::max(routeMax, radialOf(pose.position));
     float meshEnvelope = 0.0f;
     if (settings.fastValidation && settings.collisionMesh)
@@ -272,7 +275,8 @@ FinishRadiusInputs FinishExportRadii(const StageLayers::MdsLayerSet& result,
     return radii;
 }
 
-FinishLayer::Pose FinishSafetyExit(const FinishLayer::Pose& pose, float radius)
+ToolCollision::FinishLayerPose FinishSafetyExit(const ToolCollision::FinishLayerPose& pose,
+                                                float radius)
 {
     const glm::vec2 c(pose.position.x, pose.position.y);
     glm::vec2 d(pose.direction.x, pose.direction.y);
@@ -288,7 +292,7 @@ FinishLayer::Pose FinishSafetyExit(const FinishLayer::Pose& pose, float radius)
         exit = radius * (cc > 1e-12f ? c / std::sqrt(cc) : glm::normalize(d));
     else
         exit = c + s * d;
-    FinishLayer::Pose out = pose;
+    ToolCollision::FinishLayerPose out = pose;
     out.position.x = exit.x;
     out.position.y = exit.y;
     out.rapid = true;
@@ -309,9 +313,9 @@ FinishRoute AssembleFinishRoute(FinishRouteLayers layers, const StageLayers::Mds
     const bool entries = settings.adaptiveLayerLinks && settings.collisionMesh;
     const float shank = float(tool.shankDiameter) / 2.0f + 0.001f;
     FinishRoute out;
-    std::vector<FinishLayer::Pose>& route = out.poses;
+    std::vector<ToolCollision::FinishLayerPose>& route = out.poses;
 
-    const FinishLayer::Pose& first = layers.front().front();
+    const ToolCollision::FinishLayerPose& first = layers.front().front();
     AppendExportPose(route, FinishSafetyExit(first, poseRadius(context, first)));
     AppendExportPose(route, fedLink(first));
     appendFrom(route, layers.front(), 0);
@@ -319,8 +323,8 @@ FinishRoute AssembleFinishRoute(FinishRouteLayers layers, const StageLayers::Mds
     double radiusSum = 0.0;
     float radiusMin = std::numeric_limits<float>::max(), radiusMax = 0.0f;
     for (std::size_t li = 1; li < layers.size(); ++li) {
-        std::vector<FinishLayer::Pose>& run = layers[li];
-        const FinishLayer::Pose previous = route.back();
+        std::vector<ToolCollision::FinishLayerPose>& run = layers[li];
+        const ToolCollision::FinishLayerPose previous = route.back();
         const std::int32_t layer = run.front().layer;
         std::vector<ToolCollision::Pose> planned;
         bool candidateDirect = false, triedFirst = false;
@@ -352,13 +356,13 @@ FinishRoute AssembleFinishRoute(FinishRouteLayers layers, const StageLayers::Mds
                 break;
             }
         }
-        const FinishLayer::Pose entry = run.front();
+        const ToolCollision::FinishLayerPose entry = run.front();
         if (settings.fastValidation && entries && planned.empty() && !triedFirst)
             planned = localLink(settings, tool, previous, entry);
 
         if (planned.size() >= 2) {
             for (std::size_t k = 1; k < planned.size(); ++k) {
-                FinishLayer::Pose pose;
+                ToolCollision::FinishLayerPose pose;
                 pose.position = glm::vec3(planned[k].position);
                 pose.direction = glm::vec3(planned[k].direction);
                 pose.layer = layer;
@@ -372,7 +376,7 @@ FinishRoute AssembleFinishRoute(FinishRouteLayers layers, const StageLayers::Mds
         if (candidateDirect ||
             AdjacentLayerDirectLinkClear(settings, tool, result, context.frame, context.toolLength,
                                          context.tipDiameter, previous, entry)) {
-            FinishLayer::Pose cut = entry;
+            ToolCollision::FinishLayerPose cut = entry;
             cut.rapid = false;
             AppendExportPose(route, cut);
             appendFrom(route, run, 1);
@@ -392,12 +396,12 @@ FinishRoute AssembleFinishRoute(FinishRouteLayers layers, const StageLayers::Mds
         } else {
             radius = std::max(poseRadius(context, previous), poseRadius(context, entry));
         }
-        FinishLayer::Pose exitA = FinishSafetyExit(previous, radius);
-        FinishLayer::Pose exitB = FinishSafetyExit(entry, radius);
+        ToolCollision::FinishLayerPose exitA = FinishSafetyExit(previous, radius);
+        ToolCollision::FinishLayerPose exitB = FinishSafetyExit(entry, radius);
         exitA.layer = layer;
         exitB.layer = layer;
         const ContourObstacleSet obstacles = linkObstacles(context, previous, entry);
-        FinishLayer::Pose liftedA, liftedB;
+        ToolCollision::FinishLayerPose liftedA, liftedB;
         float linkRadius = 0.0f;
         const ShortRetractQuery query{previous,       entry,  exitA.position,
                                       exitB.position, result, obstacles};
@@ -431,7 +435,7 @@ FinishRoute AssembleFinishRoute(FinishRouteLayers layers, const StageLayers::Mds
                      fmt::format("Finish full-retract rapids fed, not proven clear of the "
                                  "standing stock: {}\n",
                                  out.fedRetractMoves));
-    const FinishLayer::Pose last = route.back();
+    const ToolCollision::FinishLayerPose last = route.back();
     AppendExportPose(route, FinishSafetyExit(last, poseRadius(context, last)));
     if (out.retractLayerLinks > 0) {
         out.retractRadiusAvg = float(radiusSum / double(out.retractLayerLinks));

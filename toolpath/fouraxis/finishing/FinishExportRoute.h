@@ -32,11 +32,12 @@ FinishRadiusInputs FinishExportRadii(const StageLayers::MdsLayerSet& result,
 
 // The pose where the move out of pose along its tool direction meets the
 // cylinder of radius about the rotary axis (z kept), as a rapid pose.
-FinishLayer::Pose FinishSafetyExit(const FinishLayer::Pose& pose, float radius);
+ToolCollision::FinishLayerPose FinishSafetyExit(const ToolCollision::FinishLayerPose& pose,
+                                                float radius);
 
 struct FinishRoute
 {
-    std::vector<FinishLayer::Pose> poses;
+    std::vector<ToolCollision::FinishLayerPose> poses;
     std::uint64_t directLayerLinks = 0;
     std::uint64_t retractLayerLinks = 0;
     std::uint64_t reselectedEntries = 0;

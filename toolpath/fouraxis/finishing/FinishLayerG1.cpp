@@ -9,29 +9,29 @@ namespace FourAxisFinishing {
 
 namespace {
 
-ToolCollision::Pose collisionPose(const FinishLayer::Pose& pose)
+ToolCollision::Pose collisionPose(const ToolCollision::FinishLayerPose& pose)
 {
     return {glm::dvec3(pose.position), glm::dvec3(pose.direction)};
 }
 
-std::vector<FinishLayer::Pose> simplifiedLayer(const std::vector<FinishLayer::Pose>& layer,
-                                               const FinishExportSettings& settings,
-                                               const ToolGeometry& tool)
+std::vector<ToolCollision::FinishLayerPose>
+simplifiedLayer(const std::vector<ToolCollision::FinishLayerPose>& layer,
+                const FinishExportSettings& settings, const ToolGeometry& tool)
 {
     std::vector<FinishG1Sample> samples;
     samples.reserve(layer.size());
-    for (const FinishLayer::Pose& pose : layer)
+    for (const ToolCollision::FinishLayerPose& pose : layer)
         samples.push_back({pose.position, pose.direction, pose.rapid});
     const std::vector<std::uint64_t> kept =
         SimplifyFixedDirectionCuttingRuns(samples, settings.g1ChordTolerance, 0.001f).kept;
 
     const ToolCollision::Mesh* mesh = settings.collisionMesh.get();
     const std::uint64_t budget = settings.fastValidation ? 1 : 1024;
-    std::vector<FinishLayer::Pose> out;
+    std::vector<ToolCollision::FinishLayerPose> out;
     out.reserve(kept.size());
     std::uint64_t v = 0;
     for (const std::uint64_t w : kept) {
-        FinishLayer::Pose end = layer[w];
+        ToolCollision::FinishLayerPose end = layer[w];
         if (w > v + 1 && mesh) {
             bool merged = false;
             if (mesh->PlanningSweepClear(tool, collisionPose(layer[v]), collisionPose(layer[w]),
@@ -39,8 +39,8 @@ std::vector<FinishLayer::Pose> simplifiedLayer(const std::vector<FinishLayer::Po
                 double length = 0.0;
                 if (G1ChordWithinTolerance(samples, v, w, 0.002f)) {
                     merged = true;
-                } else if (FourAxis::FinishPoseTransitionClear(*mesh, tool, layer[v], layer[w],
-                                                               length, true, 0.005)) {
+                } else if (ToolCollision::FinishPoseTransitionClear(*mesh, tool, layer[v], layer[w],
+                                                                    length, true, 0.005)) {
                     merged = true;
                     end.link = end.continuousCheck = true;
                 }
@@ -70,15 +70,14 @@ void SimplifyFinishLayersG1(FinishRouteLayers& layers, const FinishExportSetting
 {
     if (!settings.g1Simplification)
         return;
-    ReplaceLayersInParallel(layers, [&](const std::vector<FinishLayer::Pose>& layer) {
+    ReplaceLayersInParallel(layers, [&](const std::vector<ToolCollision::FinishLayerPose>& layer) {
         return simplifiedLayer(layer, settings, tool);
     });
 }
 
-void ReplaceLayersInParallel(
-    FinishRouteLayers& layers,
-    const std::function<std::vector<FinishLayer::Pose>(const std::vector<FinishLayer::Pose>&)>&
-        make)
+void ReplaceLayersInParallel(FinishRouteLayers& layers,
+                             const std::function<std::vector<ToolCollision::FinishLayerPose>(
+                                 const std::vector<ToolCollision::FinishLayerPose>&)>& make)
 {
     FinishRouteLayers replaced(layers.size());
     FourAxis::ParallelForLowestError(std::int64_t(layers.size()), 1, [&](std::int64_t k) {

@@ -13,7 +13,7 @@
 
 namespace FourAxisFinishing {
 
-using FinishRouteLayers = std::vector<std::vector<FinishLayer::Pose>>;
+using FinishRouteLayers = std::vector<std::vector<ToolCollision::FinishLayerPose>>;
 
 // Thins layers[i] in place when settings.g1Simplification is set. A merge
 // whose planning sweep is not clear, or whose chord is too far off and whose
@@ -31,9 +31,8 @@ void SimplifyFinishLayersG1(FinishRouteLayers& layers, const FinishExportSetting
 // Computes every layer's new list with make in parallel (one layer per chunk)
 // and replaces the layers only when none threw; otherwise rethrows the lowest
 // failing layer's exception and leaves all of them as they were.
-void ReplaceLayersInParallel(
-    FinishRouteLayers& layers,
-    const std::function<std::vector<FinishLayer::Pose>(const std::vector<FinishLayer::Pose>&)>&
-        make);
+void ReplaceLayersInParallel(FinishRouteLayers& layers,
+                             const std::function<std::vector<ToolCollision::FinishLayerPose>(
+                                 const std::vector<ToolCollision::FinishLayerPose>&)>& make);
 
 } // namespace FourAxisFinishing

@@ -19,7 +19,7 @@ constexpr double kMaxMoveBlocks = 1e7;
 // Beyond this (mm) a coordinate no longer fits the program's integer units.
 constexpr float kMaxRouteCoordinate = 1e9f;
 
-bool writablePose(const FinishLayer::Pose& pose)
+bool writablePose(const ToolCollision::FinishLayerPose& pose)
 {
     for (int i = 0; i < 3; ++i) {
         if (!(std::fabs(pose.position[i]) <= kMaxRouteCoordinate) ||
@@ -29,14 +29,15 @@ bool writablePose(const FinishLayer::Pose& pose)
     return true;
 }
 
-double poseAngle(const FinishLayer::Pose& pose)
+double poseAngle(const ToolCollision::FinishLayerPose& pose)
 {
-    return FourAxis::RotaryAngleOf(glm::dvec3(pose.direction));
+    return ToolCollision::RotaryAngleOf(glm::dvec3(pose.direction));
 }
 
 } // namespace
 
-std::int64_t FinishBlockCount(const FinishLayer::Pose& p, const FinishLayer::Pose& q,
+std::int64_t FinishBlockCount(const ToolCollision::FinishLayerPose& p,
+                              const ToolCollision::FinishLayerPose& q,
                               const FinishExportSettings& settings)
 {
     const double turn = std::remainder(poseAngle(q) - poseAngle(p), 2.0 * Math::kPi);
@@ -55,14 +56,15 @@ std::int64_t FinishBlockCount(const FinishLayer::Pose& p, const FinishLayer::Pos
     return n < 2.0 ? 1 : std::int64_t(n);
 }
 
-std::vector<FinishBlockMove> FinishBlockMoves(const std::vector<FinishLayer::Pose>& route,
-                                              const FinishExportSettings& settings)
+std::vector<FinishBlockMove>
+FinishBlockMoves(const std::vector<ToolCollision::FinishLayerPose>& route,
+                 const FinishExportSettings& settings)
 {
     std::vector<FinishBlockMove> moves;
     moves.reserve(route.size());
     double written = 0.0;
     for (std::size_t i = 0; i < route.size(); ++i) {
-        const FinishLayer::Pose& q = route[i];
+        const ToolCollision::FinishLayerPose& q = route[i];
         if (!writablePose(q))
             throw std::runtime_error(fmt::format(FinishStageMessages::UnwritablePose, i));
         FinishBlockMove move;
@@ -73,7 +75,7 @@ std::vector<FinishBlockMove> FinishBlockMoves(const std::vector<FinishLayer::Pos
             written = move.startAngle;
             move.straight = true;
         } else {
-            const FinishLayer::Pose& p = route[i - 1];
+            const ToolCollision::FinishLayerPose& p = route[i - 1];
             move.from = glm::dvec3(p.position);
             move.startAngle = poseAngle(p);
             move.turn = std::remainder(poseAngle(q) - move.startAngle, 2.0 * Math::kPi);
@@ -92,8 +94,8 @@ std::vector<FinishBlockMove> FinishBlockMoves(const std::vector<FinishLayer::Pos
 glm::dvec4 FinishBlockPosition(const ToolGeometry& tool, const FinishBlockMove& move, double t)
 {
     glm::dvec4 out;
-    FourAxis::InterpolateMachinePosition(out, tool, move.straight, move.startAngle, move.turn,
-                                         move.writtenStart, t, move.from, move.to);
+    ToolCollision::InterpolateMachinePosition(out, tool, move.straight, move.startAngle, move.turn,
+                                              move.writtenStart, t, move.from, move.to);
     return out;
 }
 
@@ -103,14 +105,14 @@ std::array<long long, 4> FinishBlockUnits(const glm::dvec4& position)
             std::llround(position.z * 100000.0), std::llround(position.w * 100000.0)};
 }
 
-FinishNominalBlocks BuildFinishNominalBlocks(const std::vector<FinishLayer::Pose>& route,
-                                             const std::vector<FinishBlockMove>& moves,
-                                             const ToolGeometry& tool)
+FinishNominalBlocks
+BuildFinishNominalBlocks(const std::vector<ToolCollision::FinishLayerPose>& route,
+                         const std::vector<FinishBlockMove>& moves, const ToolGeometry& tool)
 {
     FinishNominalBlocks nominal;
     std::array<long long, 4> last{};
     for (std::size_t i = 0; i < route.size(); ++i) {
-        const FinishLayer::Pose& q = route[i];
+        const ToolCollision::FinishLayerPose& q = route[i];
         const FinishBlockMove& move = moves[i];
         const bool required = q.rapid || q.link || i == 0 || std::fabs(move.turn) > 1e-8;
         for (std::int64_t k = 1; k <= move.blocks; ++k) {

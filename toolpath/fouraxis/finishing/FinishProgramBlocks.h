@@ -35,14 +35,16 @@ struct FinishBlockMove
 // reached from itself. Throws std::runtime_error naming the pose when a
 // pose is not finite, lies beyond 1e9 mm, or its move would need more than
 // 10 000 000 blocks.
-std::vector<FinishBlockMove> FinishBlockMoves(const std::vector<FinishLayer::Pose>& route,
-                                              const FinishExportSettings& settings);
+std::vector<FinishBlockMove>
+FinishBlockMoves(const std::vector<ToolCollision::FinishLayerPose>& route,
+                 const FinishExportSettings& settings);
 
 // The block count of the move from p to q: 2 degrees of A per block, and the
 // chord estimate within the tolerance (0.009 mm into a rapid pose, 0.005 mm
 // for cutting moves under FAST validation or G1 thinning, else 0.009 mm).
 // 0 when the count is not finite or beyond 10 000 000.
-std::int64_t FinishBlockCount(const FinishLayer::Pose& p, const FinishLayer::Pose& q,
+std::int64_t FinishBlockCount(const ToolCollision::FinishLayerPose& p,
+                              const ToolCollision::FinishLayerPose& q,
                               const FinishExportSettings& settings);
 
 // The rounded machine position at t of a move.
@@ -61,8 +63,8 @@ struct FinishNominalBlocks
     std::vector<std::uint8_t> continuousCheck; // the pose's continuousCheck
 };
 
-FinishNominalBlocks BuildFinishNominalBlocks(const std::vector<FinishLayer::Pose>& route,
-                                             const std::vector<FinishBlockMove>& moves,
-                                             const ToolGeometry& tool);
+FinishNominalBlocks
+BuildFinishNominalBlocks(const std::vector<ToolCollision::FinishLayerPose>& route,
+                         const std::vector<FinishBlockMove>& moves, const ToolGeometry& tool);
 
 } // namespace FourAxisFinishing

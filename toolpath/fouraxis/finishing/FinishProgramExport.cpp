@@ -42,8 +42,8 @@ void checkExport(const StageLayers::MdsLayerSet& result, const ToolGeometry& too
 std::uint64_t cuttingPoses(const FinishRouteLayers& layers)
 {
     std::uint64_t count = 0;
-    for (const std::vector<FinishLayer::Pose>& list : layers)
-        for (const FinishLayer::Pose& pose : list)
+    for (const std::vector<ToolCollision::FinishLayerPose>& list : layers)
+        for (const ToolCollision::FinishLayerPose& pose : list)
             count += pose.rapid ? 0 : 1;
     return count;
 }

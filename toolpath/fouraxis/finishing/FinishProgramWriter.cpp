@@ -28,9 +28,9 @@ struct WrittenBlock
     glm::dvec4 position{0.0};
 };
 
-void writeBlock(std::string& text, const FinishLayer::Pose& pose, const glm::dvec4& position,
-                const std::array<long long, 4>& units, const WrittenBlock& last, bool withFeed,
-                float feedRate)
+void writeBlock(std::string& text, const ToolCollision::FinishLayerPose& pose,
+                const glm::dvec4& position, const std::array<long long, 4>& units,
+                const WrittenBlock& last, bool withFeed, float feedRate)
 {
     auto out = std::back_inserter(text);
     text += pose.rapid ? "G0" : "G1";
@@ -44,16 +44,16 @@ void writeBlock(std::string& text, const FinishLayer::Pose& pose, const glm::dve
     text += '\n';
 }
 
-void requireFiniteRoute(const std::vector<FinishLayer::Pose>& route)
+void requireFiniteRoute(const std::vector<ToolCollision::FinishLayerPose>& route)
 {
     for (std::size_t i = 0; i < route.size(); ++i)
         FourAxis::RequireFiniteMove("the finishing program", i, route[i].position,
                                     route[i].direction);
 }
 
-[[noreturn]] void throwMeshSweepFailed(const FinishLayer::Pose& pose, std::uint64_t blocks,
-                                       const glm::dvec4& target, const WrittenBlock& last,
-                                       int depth, bool endCollides)
+[[noreturn]] void throwMeshSweepFailed(const ToolCollision::FinishLayerPose& pose,
+                                       std::uint64_t blocks, const glm::dvec4& target,
+                                       const WrittenBlock& last, int depth, bool endCollides)
 {
     const glm::dvec4 start = last.any ? last.position : glm::dvec4(0.0);
     throw std::runtime_error(fmt::format(FinishStageMessages::MeshSweepFailed, pose.layer, blocks,
@@ -92,7 +92,8 @@ FinishBlockChecks MeshBlockChecks(const ToolCollision::Mesh& mesh, const ToolGeo
     return checks;
 }
 
-FinishBlockTally WriteFinishBlocks(std::string& text, const std::vector<FinishLayer::Pose>& route,
+FinishBlockTally WriteFinishBlocks(std::string& text,
+                                   const std::vector<ToolCollision::FinishLayerPose>& route,
                                    const std::vector<FinishBlockMove>& moves,
                                    const ToolGeometry& tool, float feedRate,
                                    const FinishExportSettings& settings,
@@ -105,7 +106,7 @@ FinishBlockTally WriteFinishBlocks(std::string& text, const std::vector<FinishLa
     std::int32_t lastLayer = std::numeric_limits<std::int32_t>::min();
     std::vector<std::pair<double, int>> stack; // (t, refinement depth)
     for (std::size_t i = 0; i < route.size(); ++i) {
-        const FinishLayer::Pose& pose = route[i];
+        const ToolCollision::FinishLayerPose& pose = route[i];
         const FinishBlockMove& move = moves[i];
         if (pose.layer != lastLayer) {
             fmt::format_to(std::back_inserter(text), ";@KSW|LAYER|index={}\n", pose.layer);
@@ -157,7 +158,7 @@ FinishBlockTally WriteFinishBlocks(std::string& text, const std::vector<FinishLa
     return tally;
 }
 
-std::uint64_t WriteFinishProgram(const std::vector<FinishLayer::Pose>& route,
+std::uint64_t WriteFinishProgram(const std::vector<ToolCollision::FinishLayerPose>& route,
                                  const std::filesystem::path& path, const ToolGeometry& tool,
                                  float feedRate, const FinishExportSettings& settings,
                                  const FinishProgramReport& report)
@@ -168,8 +169,9 @@ std::uint64_t WriteFinishProgram(const std::vector<FinishLayer::Pose>& route,
     Utility::SafeFileWrite file(path.string());
     if (!file.open())
         throw std::runtime_error(fmt::format(FinishStageMessages::CannotWrite, path.string()));
-    const bool cuts = std::any_of(route.begin(), route.end(),
-                                  [](const FinishLayer::Pose& pose) { return !pose.rapid; });
+    const bool cuts =
+        std::any_of(route.begin(), route.end(),
+                    [](const ToolCollision::FinishLayerPose& pose) { return !pose.rapid; });
     if (cuts && !(std::isfinite(feedRate) && feedRate > 0.0f))
         throw std::runtime_error(FinishStageMessages::FeedRate);
 

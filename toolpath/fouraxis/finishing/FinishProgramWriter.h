@@ -56,7 +56,8 @@ struct FinishBlockTally
 // Without a proof nothing is checked. Throws std::runtime_error when a block
 // disagrees with the nominal block it consumes, when verdicts are left over,
 // and with the mesh-sweep message when a block fails and cannot be refined.
-FinishBlockTally WriteFinishBlocks(std::string& text, const std::vector<FinishLayer::Pose>& route,
+FinishBlockTally WriteFinishBlocks(std::string& text,
+                                   const std::vector<ToolCollision::FinishLayerPose>& route,
                                    const std::vector<FinishBlockMove>& moves,
                                    const ToolGeometry& tool, float feedRate,
                                    const FinishExportSettings& settings,
@@ -68,7 +69,7 @@ FinishBlockTally WriteFinishBlocks(std::string& text, const std::vector<FinishLa
 // the timing line. Throws std::runtime_error "Cannot write the G-code: ..."
 // before any work when the file cannot be created, and the writer's and the
 // pre-check's errors; the target is then left as it was.
-std::uint64_t WriteFinishProgram(const std::vector<FinishLayer::Pose>& route,
+std::uint64_t WriteFinishProgram(const std::vector<ToolCollision::FinishLayerPose>& route,
                                  const std::filesystem::path& path, const ToolGeometry& tool,
                                  float feedRate, const FinishExportSettings& settings,
                                  const FinishProgramReport& report);

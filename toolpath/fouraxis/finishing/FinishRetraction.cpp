@@ -19,11 +19,11 @@ struct RetractionRun
 {
     std::uint64_t start = 0; // the run is the poses [start, end)
     std::uint64_t end = 0;
-    std::vector<FinishLayer::Pose> replacement; // empty: the run is kept
+    std::vector<ToolCollision::FinishLayerPose> replacement; // empty: the run is kept
     bool direct = false;
 };
 
-std::vector<RetractionRun> findRuns(const std::vector<FinishLayer::Pose>& poses)
+std::vector<RetractionRun> findRuns(const std::vector<ToolCollision::FinishLayerPose>& poses)
 {
     std::vector<RetractionRun> runs;
     std::uint64_t i = 0;
@@ -43,30 +43,31 @@ std::vector<RetractionRun> findRuns(const std::vector<FinishLayer::Pose>& poses)
     return runs;
 }
 
-glm::dvec4 machineOf(const FinishLayer::Pose& pose)
+glm::dvec4 machineOf(const ToolCollision::FinishLayerPose& pose)
 {
-    return FourAxis::RoundedMachinePosition(
+    return ToolCollision::RoundedMachinePosition(
         ToolCollision::Pose{glm::dvec3(pose.position), glm::dvec3(pose.direction)});
 }
 
 // The pose moved along its own direction until its machine Z is height.
-FinishLayer::Pose liftedTo(const FinishLayer::Pose& pose, double height, std::int32_t layer)
+ToolCollision::FinishLayerPose liftedTo(const ToolCollision::FinishLayerPose& pose, double height,
+                                        std::int32_t layer)
 {
     const glm::dvec3 p(pose.position);
     glm::dvec3 d(pose.direction.x, pose.direction.y, 0.0);
     d /= glm::length(d);
-    FinishLayer::Pose out = pose;
+    ToolCollision::FinishLayerPose out = pose;
     out.position = glm::vec3(p + (height - glm::dot(p, d)) * d);
     out.rapid = out.link = out.continuousCheck = true;
     out.layer = layer;
     return out;
 }
 
-void decideRun(const std::vector<FinishLayer::Pose>& poses, const RetractionTransitionCheck& clear,
-               RetractionRun& run)
+void decideRun(const std::vector<ToolCollision::FinishLayerPose>& poses,
+               const RetractionTransitionCheck& clear, RetractionRun& run)
 {
-    const FinishLayer::Pose& p0 = poses[run.start - 1];
-    const FinishLayer::Pose& p1 = poses[run.end - 1];
+    const ToolCollision::FinishLayerPose& p0 = poses[run.start - 1];
+    const ToolCollision::FinishLayerPose& p1 = poses[run.end - 1];
     glm::dvec4 previous = machineOf(p0);
     double runLength = 0.0;
     double zMax = previous.z;
@@ -77,7 +78,7 @@ void decideRun(const std::vector<FinishLayer::Pose>& poses, const RetractionTran
         previous = current;
     }
     // NaN lengths or heights compare false below, so such a run is kept.
-    FinishLayer::Pose p1Linked = p1;
+    ToolCollision::FinishLayerPose p1Linked = p1;
     p1Linked.link = p1Linked.continuousCheck = true;
 
     double length = 0.0;
@@ -91,8 +92,8 @@ void decideRun(const std::vector<FinishLayer::Pose>& poses, const RetractionTran
         const double height = std::ceil((base + lift) * 100000.0) / 100000.0;
         if (!(height < zMax - 0.01))
             continue;
-        const FinishLayer::Pose up = liftedTo(p0, height, p1.layer);
-        const FinishLayer::Pose over = liftedTo(p1, height, p1.layer);
+        const ToolCollision::FinishLayerPose up = liftedTo(p0, height, p1.layer);
+        const ToolCollision::FinishLayerPose over = liftedTo(p1, height, p1.layer);
         length = 0.0;
         if (clear(p0, up, length) && clear(up, over, length) && clear(over, p1Linked, length) &&
             length < runLength) {
@@ -104,20 +105,20 @@ void decideRun(const std::vector<FinishLayer::Pose>& poses, const RetractionTran
 
 } // namespace
 
-FinishRetractionStats ShortenRetractions(std::vector<FinishLayer::Pose>& poses,
+FinishRetractionStats ShortenRetractions(std::vector<ToolCollision::FinishLayerPose>& poses,
                                          const ToolCollision::Mesh& model,
                                          const ToolGeometry& cutter, double tolerance,
                                          double standingAllowance)
 {
     const double clearance = std::max(0.0, standingAllowance);
-    return ShortenRetractions(
-        poses, [&](const FinishLayer::Pose& from, const FinishLayer::Pose& to, double& length) {
-            return FourAxis::FinishPoseTransitionClear(model, cutter, from, to, length, false,
-                                                       tolerance, clearance);
-        });
+    return ShortenRetractions(poses, [&](const ToolCollision::FinishLayerPose& from,
+                                         const ToolCollision::FinishLayerPose& to, double& length) {
+        return ToolCollision::FinishPoseTransitionClear(model, cutter, from, to, length, false,
+                                                        tolerance, clearance);
+    });
 }
 
-FinishRetractionStats ShortenRetractions(std::vector<FinishLayer::Pose>& poses,
+FinishRetractionStats ShortenRetractions(std::vector<ToolCollision::FinishLayerPose>& poses,
                                          const RetractionTransitionCheck& clear)
 {
     std::vector<RetractionRun> runs = findRuns(poses);
@@ -129,7 +130,7 @@ FinishRetractionStats ShortenRetractions(std::vector<FinishLayer::Pose>& poses,
     });
 
     FinishRetractionStats stats;
-    std::vector<FinishLayer::Pose> rebuilt;
+    std::vector<ToolCollision::FinishLayerPose> rebuilt;
     rebuilt.reserve(poses.size());
     std::uint64_t next = 0;
     for (const RetractionRun& run : runs) {

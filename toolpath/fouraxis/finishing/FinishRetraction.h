@@ -27,7 +27,7 @@ struct FinishRetractionStats
 // clear of the stock standing there: the part grown by standingAllowance
 // (what those layers still carry over it). Where that fails the full
 // retract stays.
-FinishRetractionStats ShortenRetractions(std::vector<FinishLayer::Pose>& poses,
+FinishRetractionStats ShortenRetractions(std::vector<ToolCollision::FinishLayerPose>& poses,
                                          const ToolCollision::Mesh& model,
                                          const ToolGeometry& cutter, double tolerance,
                                          double standingAllowance);
@@ -35,10 +35,11 @@ FinishRetractionStats ShortenRetractions(std::vector<FinishLayer::Pose>& poses,
 // Whether the move from one pose to the next is clear, adding its machine
 // length to the total; FinishPoseTransitionClear without its pose tests.
 using RetractionTransitionCheck =
-    std::function<bool(const FinishLayer::Pose& from, const FinishLayer::Pose& to, double& length)>;
+    std::function<bool(const ToolCollision::FinishLayerPose& from,
+                       const ToolCollision::FinishLayerPose& to, double& length)>;
 
 // ShortenRetractions with the move check given; called concurrently from many threads.
-FinishRetractionStats ShortenRetractions(std::vector<FinishLayer::Pose>& poses,
+FinishRetractionStats ShortenRetractions(std::vector<ToolCollision::FinishLayerPose>& poses,
                                          const RetractionTransitionCheck& clear);
 
 } // namespace FourAxisFinishing

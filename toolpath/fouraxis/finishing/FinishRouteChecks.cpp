@@ -53,7 +53,7 @@ const std::vector<std::vector<glm::vec3>>* nonEmptyList(const LayerContourMap& c
 
 float DynamicSafetyRadius(const FinishRadiusInputs& inputs, const FinishExportSettings& settings,
                           const ToolGeometry& tool, std::int32_t layerIndex,
-                          const FinishLayer::Pose& pose)
+                          const ToolCollision::FinishLayerPose& pose)
 {
     float bound = 0.0f;
     if (settings.fastValidation && settings.collisionMesh) {
@@ -70,10 +70,11 @@ float DynamicSafetyRadius(const FinishRadiusInputs& inputs, const FinishExportSe
     return std::max(radialDistance(pose.position), bound) + settings.safetyClearance;
 }
 
-void AppendExportPose(std::vector<FinishLayer::Pose>& route, const FinishLayer::Pose& pose)
+void AppendExportPose(std::vector<ToolCollision::FinishLayerPose>& route,
+                      const ToolCollision::FinishLayerPose& pose)
 {
     if (!route.empty()) {
-        const FinishLayer::Pose& last = route.back();
+        const ToolCollision::FinishLayerPose& last = route.back();
         const glm::vec3 dp = last.position - pose.position;
         const glm::vec3 dd = last.direction - pose.direction;
         if (last.rapid == pose.rapid && glm::dot(dp, dp) <= 1e-12f && glm::dot(dd, dd) <= 1e-12f)
@@ -83,9 +84,9 @@ void AppendExportPose(std::vector<FinishLayer::Pose>& route, const FinishLayer::
 }
 
 void RankClosedRunEntries(std::vector<FinishEntryCandidate>& out,
-                          const FinishLayer::Pose& reference,
-                          const std::vector<FinishLayer::Pose>& run, double maxDistance,
-                          double maxAngleDegrees)
+                          const ToolCollision::FinishLayerPose& reference,
+                          const std::vector<ToolCollision::FinishLayerPose>& run,
+                          double maxDistance, double maxAngleDegrees)
 {
     out.clear();
     if (run.size() < 4 || run.front().position != run.back().position ||
@@ -95,7 +96,7 @@ void RankClosedRunEntries(std::vector<FinishEntryCandidate>& out,
     const glm::dvec3 ref(reference.position);
     const double rx = reference.direction.x, ry = reference.direction.y;
     for (std::size_t i = 0; i + 1 < run.size(); ++i) {
-        const FinishLayer::Pose& pose = run[i];
+        const ToolCollision::FinishLayerPose& pose = run[i];
         if (pose.rapid)
             continue;
         const glm::dvec3 p(pose.position);
@@ -177,8 +178,8 @@ bool PoseMoveHitsContours(const ContourTestPose& a, const ContourTestPose& b,
 bool AdjacentLayerDirectLinkClear(const FinishExportSettings& settings, const ToolGeometry& tool,
                                   const StageLayers::MdsLayerSet& set,
                                   const StageLayers::LayerFrame& frame, float toolLength,
-                                  float tipDiameter, const FinishLayer::Pose& a,
-                                  const FinishLayer::Pose& b)
+                                  float tipDiameter, const ToolCollision::FinishLayerPose& a,
+                                  const ToolCollision::FinishLayerPose& b)
 {
     if (settings.fastValidation || !settings.adaptiveLayerLinks || !settings.layerContours)
         return false;
@@ -211,11 +212,11 @@ bool AdjacentLayerDirectLinkClear(const FinishExportSettings& settings, const To
                                  tipDiameter);
 }
 
-bool ShortRetractClear(const ShortRetractQuery& query, FinishLayer::Pose* liftedA,
-                       FinishLayer::Pose* liftedB, float t)
+bool ShortRetractClear(const ShortRetractQuery& query, ToolCollision::FinishLayerPose* liftedA,
+                       ToolCollision::FinishLayerPose* liftedB, float t)
 {
-    const FinishLayer::Pose& a = query.a;
-    const FinishLayer::Pose& b = query.b;
+    const ToolCollision::FinishLayerPose& a = query.a;
+    const ToolCollision::FinishLayerPose& b = query.b;
     const glm::vec3 liftA = (1.0f - t) * a.position + t * query.aUp;
     const glm::vec3 liftB = (1.0f - t) * b.position + t * query.bUp;
     const ContourTestPose pa = pipelinePose(query.set, a.position, a.direction);

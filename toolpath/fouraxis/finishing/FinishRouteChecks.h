@@ -36,11 +36,12 @@ struct FinishRadiusInputs
 // otherwise the fallback radius.
 float DynamicSafetyRadius(const FinishRadiusInputs& inputs, const FinishExportSettings& settings,
                           const ToolGeometry& tool, std::int32_t layerIndex,
-                          const FinishLayer::Pose& pose);
+                          const ToolCollision::FinishLayerPose& pose);
 
 // Appends pose unless it repeats the last one (same rapid flag, position and
 // direction within 1e-6).
-void AppendExportPose(std::vector<FinishLayer::Pose>& route, const FinishLayer::Pose& pose);
+void AppendExportPose(std::vector<ToolCollision::FinishLayerPose>& route,
+                      const ToolCollision::FinishLayerPose& pose);
 
 struct FinishEntryCandidate
 {
@@ -53,9 +54,9 @@ struct FinishEntryCandidate
 // cheapest first, ties by index. Rapid poses and the repeated last pose are
 // never candidates. out is cleared first.
 void RankClosedRunEntries(std::vector<FinishEntryCandidate>& out,
-                          const FinishLayer::Pose& reference,
-                          const std::vector<FinishLayer::Pose>& run, double maxDistance,
-                          double maxAngleDegrees);
+                          const ToolCollision::FinishLayerPose& reference,
+                          const std::vector<ToolCollision::FinishLayerPose>& run,
+                          double maxDistance, double maxAngleDegrees);
 
 // The contour lists a move is tested against (null entries are skipped), in
 // the layer frame, with the tool length of the tests.
@@ -92,15 +93,15 @@ bool PoseMoveHitsContours(const ContourTestPose& a, const ContourTestPose& b,
 bool AdjacentLayerDirectLinkClear(const FinishExportSettings& settings, const ToolGeometry& tool,
                                   const StageLayers::MdsLayerSet& set,
                                   const StageLayers::LayerFrame& frame, float toolLength,
-                                  float tipDiameter, const FinishLayer::Pose& a,
-                                  const FinishLayer::Pose& b);
+                                  float tipDiameter, const ToolCollision::FinishLayerPose& a,
+                                  const ToolCollision::FinishLayerPose& b);
 
 // A retract from a to b lifted by a fraction of the way to their full
 // retract points aUp and bUp (planning frame).
 struct ShortRetractQuery
 {
-    const FinishLayer::Pose& a;
-    const FinishLayer::Pose& b;
+    const ToolCollision::FinishLayerPose& a;
+    const ToolCollision::FinishLayerPose& b;
     glm::vec3 aUp{0.0f};
     glm::vec3 bUp{0.0f};
     const StageLayers::MdsLayerSet& set;
@@ -111,7 +112,7 @@ struct ShortRetractQuery
 // (the lifted poses and the three moves a → A', A' → B', B' → b). On success
 // the lifted poses, rapid and of b's layer, go to liftedA and liftedB when
 // given; on failure they are left untouched.
-bool ShortRetractClear(const ShortRetractQuery& query, FinishLayer::Pose* liftedA,
-                       FinishLayer::Pose* liftedB, float t);
+bool ShortRetractClear(const ShortRetractQuery& query, ToolCollision::FinishLayerPose* liftedA,
+                       ToolCollision::FinishLayerPose* liftedB, float t);
 
 } // namespace FourAxisFinishing

@@ -71,7 +71,7 @@ struct TaperedProfile
     StageLayers::LayerContours minus, plus;
 };
 
-TaperedProfile taperedProfile(const std::vector<GeometryProcess::MeshSlicer::Triangle>& triangles,
+TaperedProfile taperedProfile(const std::vector<ToolCollision::MeshSlicerTriangle>& triangles,
                               const glm::vec3& sliceNormal,
                               const StageLayers::FinishStageSettings& settings)
 {
@@ -273,11 +273,10 @@ void exportFinishProgram(StageLayers::MdsLayerSet& assembled,
 
 } // namespace
 
-FinishStageResult
-RunFinishStage(const StageLayers::SlicedContours& slices,
-               const std::vector<GeometryProcess::MeshSlicer::Triangle>& triangles,
-               const StageLayers::FinishStageSettings& settings, const PlanningFrame& frame,
-               const std::filesystem::path& directory)
+FinishStageResult RunFinishStage(const StageLayers::SlicedContours& slices,
+                                 const std::vector<ToolCollision::MeshSlicerTriangle>& triangles,
+                                 const StageLayers::FinishStageSettings& settings,
+                                 const PlanningFrame& frame, const std::filesystem::path& directory)
 {
     if (slices.layers.empty())
         throw std::runtime_error(FinishStageMessages::SlicesEmpty);

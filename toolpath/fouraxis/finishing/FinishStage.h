@@ -22,10 +22,10 @@ struct FinishStageResult
 // planning succeeded). Throws std::runtime_error "The finishing slices are
 // empty", "The closed MDS produced no valid material boundary" or "... no
 // exportable toolpath", and passes on the planners' and the export's errors.
-FinishStageResult
-RunFinishStage(const StageLayers::SlicedContours& slices,
-               const std::vector<GeometryProcess::MeshSlicer::Triangle>& triangles,
-               const StageLayers::FinishStageSettings& settings, const PlanningFrame& frame,
-               const std::filesystem::path& directory);
+FinishStageResult RunFinishStage(const StageLayers::SlicedContours& slices,
+                                 const std::vector<ToolCollision::MeshSlicerTriangle>& triangles,
+                                 const StageLayers::FinishStageSettings& settings,
+                                 const PlanningFrame& frame,
+                                 const std::filesystem::path& directory);
 
 } // namespace FourAxisFinishing

@@ -20,7 +20,7 @@ constexpr int kMoveRounds = 8;
 constexpr double kSampleSpacing = 0.05;    // mm
 constexpr double kSampleTurnDegrees = 0.1; // of A
 
-bool fedPose(const FinishLayer::Pose& pose)
+bool fedPose(const ToolCollision::FinishLayerPose& pose)
 {
     return !pose.rapid && !pose.straightFeed;
 }
@@ -28,12 +28,12 @@ bool fedPose(const FinishLayer::Pose& pose)
 // The route's planned poses and how far each is lowered.
 struct Lowering
 {
-    std::vector<FinishLayer::Pose> planned;
+    std::vector<ToolCollision::FinishLayerPose> planned;
     std::vector<float> drop;
 
-    FinishLayer::Pose at(std::size_t i, float by) const
+    ToolCollision::FinishLayerPose at(std::size_t i, float by) const
     {
-        FinishLayer::Pose pose = planned[i];
+        ToolCollision::FinishLayerPose pose = planned[i];
         pose.position -= by * pose.direction;
         return pose;
     }
@@ -48,7 +48,7 @@ public:
     {
     }
 
-    bool poseClear(const FinishLayer::Pose& pose) const
+    bool poseClear(const ToolCollision::FinishLayerPose& pose) const
     {
         return !model_.Collides(
             tool_, ToolCollision::Pose{glm::dvec3(pose.position), glm::dvec3(pose.direction)},
@@ -61,7 +61,8 @@ public:
     // cutter cannot dip further than its own curvature allows over 0.05 mm,
     // a small part of the clearance, so the program's continuous proof of
     // the same blocks agrees; it stays the judge.
-    bool moveClear(const FinishLayer::Pose& a, const FinishLayer::Pose& b) const
+    bool moveClear(const ToolCollision::FinishLayerPose& a,
+                   const ToolCollision::FinishLayerPose& b) const
     {
         std::vector<FinishBlockMove> moves;
         try {
@@ -175,13 +176,13 @@ void clearMoves(const TipChecks& checks, Lowering& lowering)
 // A way down onto a layer ends where the layer's first cut begins, and the
 // route keeps one pose for both. The way down stays as planned, so the cut
 // gets its own pose there again, to be lowered like the rest.
-void restoreEntryCuts(std::vector<FinishLayer::Pose>& route)
+void restoreEntryCuts(std::vector<ToolCollision::FinishLayerPose>& route)
 {
-    std::vector<FinishLayer::Pose> out;
+    std::vector<ToolCollision::FinishLayerPose> out;
     out.reserve(route.size() + route.size() / 16);
     for (std::size_t i = 0; i < route.size(); ++i) {
         out.push_back(route[i]);
-        const FinishLayer::Pose& way = route[i];
+        const ToolCollision::FinishLayerPose& way = route[i];
         if (way.straightFeed && i + 1 < route.size() && fedPose(route[i + 1]) &&
             route[i + 1].position != way.position) {
             out.push_back(way);
@@ -193,7 +194,7 @@ void restoreEntryCuts(std::vector<FinishLayer::Pose>& route)
 
 } // namespace
 
-FinishTipPlacement PlaceFinishToolTips(std::vector<FinishLayer::Pose>& route,
+FinishTipPlacement PlaceFinishToolTips(std::vector<ToolCollision::FinishLayerPose>& route,
                                        const ToolCollision::Mesh& model, const ToolGeometry& tool,
                                        const FinishExportSettings& settings)
 {

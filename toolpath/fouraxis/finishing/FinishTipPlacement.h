@@ -41,7 +41,7 @@ inline constexpr double kFinishTipClearance = 0.002;
 // planned point already touches is left for the program's proof to refuse.
 // Every check of a round runs in parallel and is applied in route order, so
 // the result does not depend on the thread count.
-FinishTipPlacement PlaceFinishToolTips(std::vector<FinishLayer::Pose>& route,
+FinishTipPlacement PlaceFinishToolTips(std::vector<ToolCollision::FinishLayerPose>& route,
                                        const ToolCollision::Mesh& model, const ToolGeometry& tool,
                                        const FinishExportSettings& settings);
 

@@ -135,7 +135,7 @@ Path4d::TriangleMesh MeshInPlanningFrame(const StageLayers::FourAxisMesh& mesh,
     for (const glm::vec3& v : mesh.vertices)
         out.vertices.push_back(place(v));
     out.triangles.reserve(mesh.triangles.size());
-    for (const GeometryProcess::MeshSlicer::Triangle& t : mesh.triangles)
+    for (const ToolCollision::MeshSlicerTriangle& t : mesh.triangles)
         out.triangles.push_back({place(t.v0), place(t.v1), place(t.v2)});
     return out;
 }

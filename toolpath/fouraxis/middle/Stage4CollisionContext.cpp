@@ -38,7 +38,7 @@ bool segmentSweepHits(const Stage4CollisionContext& context, const Stage4PassSeg
 
 Stage4CollisionContext
 BuildStage4CollisionContext(const ToolGeometry& tool,
-                            const std::vector<GeometryProcess::MeshSlicer::Triangle>& triangles)
+                            const std::vector<ToolCollision::MeshSlicerTriangle>& triangles)
 {
     Stage4CollisionContext context;
     context.tool = tool;

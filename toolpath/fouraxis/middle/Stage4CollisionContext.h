@@ -50,7 +50,7 @@ struct Stage4LinkPose
 // std::invalid_argument (from its profile) passes through.
 Stage4CollisionContext
 BuildStage4CollisionContext(const ToolGeometry& tool,
-                            const std::vector<GeometryProcess::MeshSlicer::Triangle>& triangles);
+                            const std::vector<ToolCollision::MeshSlicerTriangle>& triangles);
 
 // segmentsExamined, when given, gains the segments looked at (up to the
 // first that is not clear).

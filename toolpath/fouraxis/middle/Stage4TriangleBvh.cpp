@@ -45,11 +45,10 @@ bool outsideSlab(double boxLo, double boxHi, double lo, double hi, double radius
 
 } // namespace
 
-Stage4TriangleBvh::Stage4TriangleBvh(
-    const std::vector<GeometryProcess::MeshSlicer::Triangle>& input)
+Stage4TriangleBvh::Stage4TriangleBvh(const std::vector<ToolCollision::MeshSlicerTriangle>& input)
 {
     triangles.reserve(input.size());
-    for (const GeometryProcess::MeshSlicer::Triangle& t : input) {
+    for (const ToolCollision::MeshSlicerTriangle& t : input) {
         Stage4BvhTriangle record;
         record.corners = {glm::dvec3(t.v0), glm::dvec3(t.v1), glm::dvec3(t.v2)};
         record.boxMin = glm::min(glm::min(record.corners.a, record.corners.b), record.corners.c);

@@ -36,7 +36,7 @@ class Stage4TriangleBvh
 {
 public:
     Stage4TriangleBvh() = default;
-    explicit Stage4TriangleBvh(const std::vector<GeometryProcess::MeshSlicer::Triangle>& input);
+    explicit Stage4TriangleBvh(const std::vector<ToolCollision::MeshSlicerTriangle>& input);
 
     bool empty() const { return root < 0; }
 

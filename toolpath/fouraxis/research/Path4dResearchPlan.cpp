@@ -32,7 +32,7 @@ using FourAxis::ReportStream;
 std::vector<std::vector<ToolPose>> researchAxialRoughing(
     RoughingPlanningResult& result, const CoarsePath4d::RoughingPlannerParameters& p,
     const CoarsePath4d::RoughingPlannerParameters& roughing,
-    const std::vector<GeometryProcess::MeshSlicer::Triangle>& triangles, bool rawSlices)
+    const std::vector<ToolCollision::MeshSlicerTriangle>& triangles, bool rawSlices)
 {
     Report(ReportStream::Output,
            fmt::format("Building radial roughing safety envelope at {} mm...\n", p.LayerHeight));

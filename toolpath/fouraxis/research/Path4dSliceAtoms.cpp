@@ -5,7 +5,7 @@
 namespace Path4d {
 
 std::vector<RoughingLayer>
-SliceRawAtoms(const std::vector<GeometryProcess::MeshSlicer::Triangle>& planningTriangles,
+SliceRawAtoms(const std::vector<ToolCollision::MeshSlicerTriangle>& planningTriangles,
               float layerHeight, float tolerance)
 {
     return CoarsePath4d::UnoffsetLayersFromSlices(
@@ -13,7 +13,7 @@ SliceRawAtoms(const std::vector<GeometryProcess::MeshSlicer::Triangle>& planning
 }
 
 std::vector<RoughingLayer>
-SliceToolOffsetAtoms(const std::vector<GeometryProcess::MeshSlicer::Triangle>& planningTriangles,
+SliceToolOffsetAtoms(const std::vector<ToolCollision::MeshSlicerTriangle>& planningTriangles,
                      const CoarsePath4d::RoughingPlannerParameters& parameters)
 {
     return CoarsePath4d::OffsetLayersFromSlices(

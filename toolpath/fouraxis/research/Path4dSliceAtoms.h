@@ -15,13 +15,13 @@ namespace Path4d {
 
 // Layer height raised to at least 0.001, tolerance to at least 0.0001.
 std::vector<RoughingLayer>
-SliceRawAtoms(const std::vector<GeometryProcess::MeshSlicer::Triangle>& planningTriangles,
+SliceRawAtoms(const std::vector<ToolCollision::MeshSlicerTriangle>& planningTriangles,
               float layerHeight, float tolerance);
 
 // Layer height raised to at least 0.0001; grown by ToolTipRadius + 0.002,
 // resampled at AtomicSpacing.
 std::vector<RoughingLayer>
-SliceToolOffsetAtoms(const std::vector<GeometryProcess::MeshSlicer::Triangle>& planningTriangles,
+SliceToolOffsetAtoms(const std::vector<ToolCollision::MeshSlicerTriangle>& planningTriangles,
                      const CoarsePath4d::RoughingPlannerParameters& parameters);
 
 } // namespace Path4d

@@ -14,7 +14,7 @@ namespace Path4d {
 
 namespace {
 
-using GeometryProcess::MeshSlicer::Triangle;
+using ToolCollision::MeshSlicerTriangle;
 
 constexpr std::size_t kMaxPlanningSliceLayers = 1000000;
 
@@ -50,7 +50,7 @@ float squaredLength(const glm::vec3& v)
     return glm::dot(v, v);
 }
 
-bool degenerateTriangle(const Triangle& t)
+bool degenerateTriangle(const MeshSlicerTriangle& t)
 {
     if (!finitePoint(t.v0) || !finitePoint(t.v1) || !finitePoint(t.v2))
         return true;
@@ -89,7 +89,7 @@ std::vector<float> LayerHeights(const SliceSettings& settings, float minimumHeig
     return heights;
 }
 
-bool IntersectTriangleAtHeight(const Triangle& triangle, float height, float tolerance,
+bool IntersectTriangleAtHeight(const MeshSlicerTriangle& triangle, float height, float tolerance,
                                SliceSegment& segment)
 {
     SliceSegment found;
@@ -99,8 +99,8 @@ bool IntersectTriangleAtHeight(const Triangle& triangle, float height, float tol
     return true;
 }
 
-TriangleCrossing CrossTriangleAtHeight(const Triangle& triangle, float height, float tolerance,
-                                       SliceSegment& segment)
+TriangleCrossing CrossTriangleAtHeight(const MeshSlicerTriangle& triangle, float height,
+                                       float tolerance, SliceSegment& segment)
 {
     const glm::vec3* corners[3] = {&triangle.v0, &triangle.v1, &triangle.v2};
     const float lowest = std::min({triangle.v0.z, triangle.v1.z, triangle.v2.z});
@@ -139,7 +139,7 @@ TriangleCrossing CrossTriangleAtHeight(const Triangle& triangle, float height, f
 }
 
 SlicedLayers SliceTrianglesByLayer(const SliceSettings& settings,
-                                   const std::vector<Triangle>& triangles)
+                                   const std::vector<MeshSlicerTriangle>& triangles)
 {
     checkSliceSettings(settings);
     SlicedLayers result;
@@ -147,11 +147,12 @@ SlicedLayers SliceTrianglesByLayer(const SliceSettings& settings,
         return result;
     const PlanningSliceFrame frame = makePlanningSliceFrame(settings.Direction);
 
-    std::vector<Triangle> local;
+    std::vector<MeshSlicerTriangle> local;
     local.reserve(triangles.size());
     glm::vec3 boxMin(0.0f), boxMax(0.0f);
-    for (const Triangle& t : triangles) {
-        const Triangle s{frame.toSlice * t.v0, frame.toSlice * t.v1, frame.toSlice * t.v2};
+    for (const MeshSlicerTriangle& t : triangles) {
+        const MeshSlicerTriangle s{frame.toSlice * t.v0, frame.toSlice * t.v1,
+                                   frame.toSlice * t.v2};
         if (degenerateTriangle(s))
             continue;
         if (local.empty())
@@ -175,7 +176,7 @@ SlicedLayers SliceTrianglesByLayer(const SliceSettings& settings,
     // vertex: one lying in a plane or touching it with a corner adds nothing.
     std::vector<std::vector<std::uint32_t>> buckets(heights.size());
     for (std::size_t i = 0; i < local.size(); ++i) {
-        const Triangle& t = local[i];
+        const MeshSlicerTriangle& t = local[i];
         const float lo = std::min({t.v0.z, t.v1.z, t.v2.z});
         const float hi = std::max({t.v0.z, t.v1.z, t.v2.z});
         const auto first = std::upper_bound(heights.begin(), heights.end(), lo);

@@ -41,9 +41,8 @@ struct SliceSegment
 // empty or flat mesh gives an empty map. Throws std::invalid_argument for a
 // zero or non-finite direction, a layer height or minimum tolerance that is
 // not a positive number, and "Slice layer count exceeds 1000000".
-SlicedLayers
-SliceTrianglesByLayer(const SliceSettings& settings,
-                      const std::vector<GeometryProcess::MeshSlicer::Triangle>& triangles);
+SlicedLayers SliceTrianglesByLayer(const SliceSettings& settings,
+                                   const std::vector<ToolCollision::MeshSlicerTriangle>& triangles);
 
 // Heights minimum + k * LayerHeight (by repeated float addition) strictly
 // below maximum, for k = 1, 2, ...; throws past 1000000 heights.
@@ -52,7 +51,7 @@ std::vector<float> LayerHeights(const SliceSettings& settings, float minimumHeig
 
 // The plane at height cuts the triangle (slicing-frame coordinates) in a
 // segment longer than the tolerance: fills segment and returns true.
-bool IntersectTriangleAtHeight(const GeometryProcess::MeshSlicer::Triangle& triangle, float height,
+bool IntersectTriangleAtHeight(const ToolCollision::MeshSlicerTriangle& triangle, float height,
                                float tolerance, SliceSegment& segment);
 
 enum class TriangleCrossing {
@@ -64,7 +63,7 @@ enum class TriangleCrossing {
 // As IntersectTriangleAtHeight, but also fills segment with a crossing too
 // short to keep: near a vertex that lies close to the plane, its two ends are
 // the points where the neighbouring triangles' segments meet.
-TriangleCrossing CrossTriangleAtHeight(const GeometryProcess::MeshSlicer::Triangle& triangle,
+TriangleCrossing CrossTriangleAtHeight(const ToolCollision::MeshSlicerTriangle& triangle,
                                        float height, float tolerance, SliceSegment& segment);
 
 // Joins segments whose ends snap to the same grid point (spacing tolerance)

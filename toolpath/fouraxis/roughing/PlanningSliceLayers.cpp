@@ -178,7 +178,7 @@ std::vector<RoughingLayer> OffsetLayersFromSlices(const Path4d::SlicedLayers& sl
 }
 
 Path4d::SlicedLayers
-SlicePlanningTriangles(const std::vector<GeometryProcess::MeshSlicer::Triangle>& triangles,
+SlicePlanningTriangles(const std::vector<ToolCollision::MeshSlicerTriangle>& triangles,
                        float layerHeight, float minimumHeight, float geometryTolerance)
 {
     Path4d::SliceSettings settings;

@@ -52,7 +52,7 @@ std::vector<RoughingLayer> OffsetLayersFromSlices(const Path4d::SlicedLayers& sl
 // Slices planning triangles across +Z at layerHeight (raised to at least
 // minimumHeight) with the tolerance GeometryTolerance (at least 0.0001).
 Path4d::SlicedLayers
-SlicePlanningTriangles(const std::vector<GeometryProcess::MeshSlicer::Triangle>& triangles,
+SlicePlanningTriangles(const std::vector<ToolCollision::MeshSlicerTriangle>& triangles,
                        float layerHeight, float minimumHeight, float geometryTolerance);
 
 // The axial strategy's collision slicing step: a quarter of the segment

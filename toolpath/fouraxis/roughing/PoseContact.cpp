@@ -23,7 +23,7 @@ bool PoseHitsSegment(const AtomicSegment& segment, const ToolPose& pose,
     for (int a = 0; a < 3; ++a)
         if (hi[a] < segment.BoundsMin[a] || segment.BoundsMax[a] < lo[a])
             return false;
-    return FourAxis::ClosestPointsBetweenSegments(p0, p1, segment.Start, segment.End) < r * r;
+    return ToolCollision::ClosestPointsBetweenSegments(p0, p1, segment.Start, segment.End) < r * r;
 }
 
 std::vector<const AtomicSegment*> ContactObstacles(const RoughingLayer& layer, const ToolPose& pose,

@@ -40,7 +40,7 @@ PlanningMesh MoveIntoPlanningFrame(const TriangleMesh& mesh, const glm::vec3& di
         v += t;
 
     out.Triangles.reserve(mesh.triangles.size());
-    for (const GeometryProcess::MeshSlicer::Triangle& tri : mesh.triangles)
+    for (const ToolCollision::MeshSlicerTriangle& tri : mesh.triangles)
         out.Triangles.push_back({r * tri.v0 + t, r * tri.v1 + t, r * tri.v2 + t});
     return out;
 }

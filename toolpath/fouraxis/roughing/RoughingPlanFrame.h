@@ -26,7 +26,7 @@ struct PlanningMesh
 {
     PlanningFrame Frame;
     std::vector<glm::vec3> Vertices;
-    std::vector<GeometryProcess::MeshSlicer::Triangle> Triangles;
+    std::vector<ToolCollision::MeshSlicerTriangle> Triangles;
 };
 
 // The rotation maps direction onto +Z; the translation centres the rotated

@@ -71,7 +71,7 @@ std::vector<std::vector<ToolPose>>
 PlanAxialRoughing(RoughingPlanningResult& result, const RoughingPlannerParameters& planner,
                   const RoughingPlannerParameters& roughing,
                   const std::vector<glm::vec3>& planningVertices,
-                  const std::vector<GeometryProcess::MeshSlicer::Triangle>& planningTriangles)
+                  const std::vector<ToolCollision::MeshSlicerTriangle>& planningTriangles)
 {
     using FourAxis::Report;
     using FourAxis::ReportStream;

@@ -44,6 +44,6 @@ std::vector<std::vector<ToolPose>>
 PlanAxialRoughing(RoughingPlanningResult& result, const RoughingPlannerParameters& planner,
                   const RoughingPlannerParameters& roughing,
                   const std::vector<glm::vec3>& planningVertices,
-                  const std::vector<GeometryProcess::MeshSlicer::Triangle>& planningTriangles);
+                  const std::vector<ToolCollision::MeshSlicerTriangle>& planningTriangles);
 
 } // namespace CoarsePath4d

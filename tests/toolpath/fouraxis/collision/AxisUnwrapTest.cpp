@@ -80,10 +80,10 @@ TEST(AxisUnwrap, RouteThroughTheWrapTurnsADegreeEitherWay)
     for (const Case c : {Case{170, 190}, Case{190, 170}, Case{-170, -190}}) {
         SCOPED_TRACE(std::to_string(c.from) + " to " + std::to_string(c.to));
         const std::vector<glm::dvec4> machine =
-            FourAxis::RoundedMachineRoute(radialRoute(20.01, c.from, c.to));
+            ToolCollision::RoundedMachineRoute(radialRoute(20.01, c.from, c.to));
         ASSERT_EQ(machine.size(), 21u);
         EXPECT_NEAR(machine.front().w,
-                    FourAxis::RoundedMachinePosition(radialPose(20.01, c.from)).w, 1e-9);
+                    ToolCollision::RoundedMachinePosition(radialPose(20.01, c.from)).w, 1e-9);
         expectDegreeSteps(machine, c.to > c.from ? 1.0 : -1.0);
     }
 }
@@ -93,7 +93,7 @@ TEST(AxisUnwrap, FullTurnEndsAWholeTurnFromItsStart)
     for (const double sign : {1.0, -1.0}) {
         SCOPED_TRACE(sign);
         const std::vector<glm::dvec4> machine =
-            FourAxis::RoundedMachineRoute(radialRoute(20.01, 0, int(sign) * 360));
+            ToolCollision::RoundedMachineRoute(radialRoute(20.01, 0, int(sign) * 360));
         ASSERT_EQ(machine.size(), 361u);
         EXPECT_NEAR(machine.back().w - machine.front().w, -sign * 360.0, 1e-9);
         EXPECT_NEAR(machine.back().y, machine.front().y, 1e-9);
@@ -114,7 +114,7 @@ TEST(AxisUnwrap, MidpointLiesOnTheShorterTurn)
     };
     for (const Case& c : cases) {
         const glm::dvec4 mid =
-            FourAxis::MachineMidpoint({1.0, 2.0, 3.0, c.a}, {3.0, 4.0, 5.0, c.b});
+            ToolCollision::MachineMidpoint({1.0, 2.0, 3.0, c.a}, {3.0, 4.0, 5.0, c.b});
         EXPECT_NEAR(mid.w, c.mid, 1e-9) << c.a << " and " << c.b;
         EXPECT_EQ(glm::dvec3(mid), glm::dvec3(2.0, 3.0, 4.0));
     }

@@ -54,10 +54,10 @@ double sectionRadius(double z)
     return z < 20.0 ? 10.0 : (z < 40.0 ? 15.0 : 20.0);
 }
 
-FinishLayer::Pose roadPose(double r, double degrees, double z, bool rapid, int layer)
+ToolCollision::FinishLayerPose roadPose(double r, double degrees, double z, bool rapid, int layer)
 {
     const double a = degrees * Math::kPi / 180.0;
-    FinishLayer::Pose pose;
+    ToolCollision::FinishLayerPose pose;
     pose.direction = glm::vec3(float(std::cos(a)), float(std::sin(a)), 0.0f);
     pose.position = glm::vec3(float(r * std::cos(a)), float(r * std::sin(a)), float(z));
     pose.rapid = rapid;
@@ -67,42 +67,42 @@ FinishLayer::Pose roadPose(double r, double degrees, double z, bool rapid, int l
 
 // A closed ring of cutting poses 0.01 mm off the section at height z, a
 // degree apart as the finishing samples are.
-std::vector<FinishLayer::Pose> finishingRing(double z, int layer)
+std::vector<ToolCollision::FinishLayerPose> finishingRing(double z, int layer)
 {
-    std::vector<FinishLayer::Pose> ring;
+    std::vector<ToolCollision::FinishLayerPose> ring;
     for (int k = 0; k <= 360; ++k)
         ring.push_back(roadPose(sectionRadius(z) + 0.01, double(k), z, false, layer));
     return ring;
 }
 
-glm::dvec4 machineVertex(const FinishLayer::Pose& pose)
+glm::dvec4 machineVertex(const ToolCollision::FinishLayerPose& pose)
 {
-    return FourAxis::RoundedMachinePosition(
+    return ToolCollision::RoundedMachinePosition(
         {glm::dvec3(pose.position), glm::dvec3(pose.direction)});
 }
 
-std::vector<glm::dvec4> machineRoute(const std::vector<FinishLayer::Pose>& poses)
+std::vector<glm::dvec4> machineRoute(const std::vector<ToolCollision::FinishLayerPose>& poses)
 {
     std::vector<ToolCollision::Pose> route;
-    for (const FinishLayer::Pose& pose : poses)
+    for (const ToolCollision::FinishLayerPose& pose : poses)
         route.push_back({glm::dvec3(pose.position), glm::dvec3(pose.direction)});
-    return FourAxis::RoundedMachineRoute(route);
+    return ToolCollision::RoundedMachineRoute(route);
 }
 
 // Whether the oracle finds the cutter, shrunk by the model's 1e-4 side
 // tolerance, touching the shaft at any of the interior samples of the
 // machine motion from a to b.
-bool oracleTouchesMove(const ToolGeometry& tool, const FinishLayer::Pose& a,
-                       const FinishLayer::Pose& b, int samples)
+bool oracleTouchesMove(const ToolGeometry& tool, const ToolCollision::FinishLayerPose& a,
+                       const ToolCollision::FinishLayerPose& b, int samples)
 {
-    const double angleA = FourAxis::RotaryAngleOf(glm::dvec3(a.direction));
-    const double turn =
-        std::remainder(FourAxis::RotaryAngleOf(glm::dvec3(b.direction)) - angleA, 2.0 * Math::kPi);
+    const double angleA = ToolCollision::RotaryAngleOf(glm::dvec3(a.direction));
+    const double turn = std::remainder(
+        ToolCollision::RotaryAngleOf(glm::dvec3(b.direction)) - angleA, 2.0 * Math::kPi);
     for (int k = 1; k < samples; ++k) {
         glm::dvec4 m;
-        FourAxis::InterpolateMachinePosition(m, tool, b.rapid, angleA, turn, angleA,
-                                             double(k) / double(samples), glm::dvec3(a.position),
-                                             glm::dvec3(b.position));
+        ToolCollision::InterpolateMachinePosition(m, tool, b.rapid, angleA, turn, angleA,
+                                                  double(k) / double(samples),
+                                                  glm::dvec3(a.position), glm::dvec3(b.position));
         if (roadShapes::oracleTouches(shaftMesh().triangles, tool,
                                       ToolCollision::Mesh::MachinePose(m), -1e-4))
             return true;
@@ -136,11 +136,11 @@ TEST(FourAxisCollisionRoad, RingMovesAreProvenClearOrRefused)
 {
     for (const bool tapered : {false, true}) {
         const ToolGeometry tool = roadTool(tapered);
-        std::vector<std::vector<FinishLayer::Pose>> rings;
+        std::vector<std::vector<ToolCollision::FinishLayerPose>> rings;
         for (const double z : {10.0, 30.0, 50.0})
             rings.push_back(finishingRing(z, int(rings.size())));
         int proven = 0;
-        for (const std::vector<FinishLayer::Pose>& ring : rings) {
+        for (const std::vector<ToolCollision::FinishLayerPose>& ring : rings) {
             // A along the ring as the program writes it: continuous through
             // the direction's wrap at 180 degrees.
             const std::vector<glm::dvec4> machine = machineRoute(ring);
@@ -175,7 +175,7 @@ TEST(FourAxisCollisionRoad, RingMovesAreProvenClearOrRefused)
             tool, machineVertex(rings[0][0]), machineVertex(rings[2][0]), 256, 0.0);
         EXPECT_NE(across.status, 0) << tapered;
         // 0.5 mm into the middle section, where the oracle finds contact too.
-        const FinishLayer::Pose inside = roadPose(14.5, 120, 30, false, 1);
+        const ToolCollision::FinishLayerPose inside = roadPose(14.5, 120, 30, false, 1);
         EXPECT_TRUE(roadShapes::oracleTouches(
             shaftMesh().triangles, tool, ToolCollision::Mesh::MachinePose(machineVertex(inside)),
             -1e-4));
@@ -188,9 +188,9 @@ TEST(FourAxisCollisionRoad, RingMovesAreProvenClearOrRefused)
 
 // Rings on the three sections and a fourth beside the last, joined by full
 // retracts to 40 mm, transfers and approaches 0.5 mm above the next ring.
-std::vector<FinishLayer::Pose> retractedRoute()
+std::vector<ToolCollision::FinishLayerPose> retractedRoute()
 {
-    std::vector<FinishLayer::Pose> route{roadPose(40, 0, 10, true, 0)};
+    std::vector<ToolCollision::FinishLayerPose> route{roadPose(40, 0, 10, true, 0)};
     const double heights[] = {10.0, 30.0, 50.0, 54.0};
     for (int layer = 0; layer < 4; ++layer) {
         const double z = heights[layer];
@@ -200,17 +200,18 @@ std::vector<FinishLayer::Pose> retractedRoute()
             route.push_back(roadPose(40, 0, z, true, layer));
             route.push_back(roadPose(sectionRadius(z) + 0.51, 0, z, true, layer));
         }
-        const std::vector<FinishLayer::Pose> ring = finishingRing(z, layer);
+        const std::vector<ToolCollision::FinishLayerPose> ring = finishingRing(z, layer);
         route.insert(route.end(), ring.begin(), ring.end());
     }
     route.push_back(roadPose(40, 0, 54, true, 3));
     return route;
 }
 
-std::vector<FinishLayer::Pose> cuttingPoses(const std::vector<FinishLayer::Pose>& route)
+std::vector<ToolCollision::FinishLayerPose>
+cuttingPoses(const std::vector<ToolCollision::FinishLayerPose>& route)
 {
-    std::vector<FinishLayer::Pose> out;
-    for (const FinishLayer::Pose& pose : route) {
+    std::vector<ToolCollision::FinishLayerPose> out;
+    for (const ToolCollision::FinishLayerPose& pose : route) {
         if (!pose.rapid)
             out.push_back(pose);
     }
@@ -221,8 +222,8 @@ TEST(FourAxisCollisionRoad, ShortenedRetractsKeepTheCutAndNeverTouchTheShaft)
 {
     for (const bool tapered : {false, true}) {
         const ToolGeometry tool = roadTool(tapered);
-        const std::vector<FinishLayer::Pose> before = retractedRoute();
-        std::vector<FinishLayer::Pose> route = before;
+        const std::vector<ToolCollision::FinishLayerPose> before = retractedRoute();
+        std::vector<ToolCollision::FinishLayerPose> route = before;
         const FourAxisFinishing::FinishRetractionStats stats =
             FourAxisFinishing::ShortenRetractions(route, shaftMesh(), tool, 0.005, 0.0);
         // Beside the last ring the direct move is shortest; across the
@@ -232,8 +233,8 @@ TEST(FourAxisCollisionRoad, ShortenedRetractsKeepTheCutAndNeverTouchTheShaft)
         EXPECT_EQ(stats.originalFallback, 0u) << tapered;
         EXPECT_LT(route.size(), before.size());
 
-        const std::vector<FinishLayer::Pose> cutBefore = cuttingPoses(before);
-        const std::vector<FinishLayer::Pose> cutAfter = cuttingPoses(route);
+        const std::vector<ToolCollision::FinishLayerPose> cutBefore = cuttingPoses(before);
+        const std::vector<ToolCollision::FinishLayerPose> cutAfter = cuttingPoses(route);
         ASSERT_EQ(cutAfter.size(), cutBefore.size());
         for (std::size_t k = 0; k < cutAfter.size(); ++k) {
             EXPECT_EQ(cutAfter[k].position, cutBefore[k].position) << k;

@@ -25,19 +25,19 @@ ToolGeometry moveTool(int kind)
 }
 
 // A pose at radius r from the rotary axis along the direction at degrees, height z.
-FinishLayer::Pose movePose(double r, double degrees, double z, bool rapid = false)
+ToolCollision::FinishLayerPose movePose(double r, double degrees, double z, bool rapid = false)
 {
     const double a = degrees * Math::kPi / 180.0;
-    FinishLayer::Pose pose;
+    ToolCollision::FinishLayerPose pose;
     pose.direction = glm::vec3(float(std::cos(a)), float(std::sin(a)), 0.0f);
     pose.position = glm::vec3(float(r * std::cos(a)), float(r * std::sin(a)), float(z));
     pose.rapid = rapid;
     return pose;
 }
 
-glm::dvec4 roundedEnd(const FinishLayer::Pose& pose)
+glm::dvec4 roundedEnd(const ToolCollision::FinishLayerPose& pose)
 {
-    return FourAxis::RoundedMachinePosition(
+    return ToolCollision::RoundedMachinePosition(
         {glm::dvec3(pose.position), glm::dvec3(pose.direction)});
 }
 
@@ -50,19 +50,19 @@ const ToolCollision::Mesh& moveCylinder()
 
 TEST(FinishMachineMoves, InterpolationMeetsTheRoundedEndsExactly)
 {
-    FinishLayer::Pose a = movePose(12.0, 20.0, 3.0);
+    ToolCollision::FinishLayerPose a = movePose(12.0, 20.0, 3.0);
     a.position.y += 5.0f;
-    FinishLayer::Pose b = movePose(14.0, 50.0, 9.0);
+    ToolCollision::FinishLayerPose b = movePose(14.0, 50.0, 9.0);
     b.position.x -= 4.0f;
-    const double angleA = FourAxis::RotaryAngleOf(glm::dvec3(a.direction));
-    const double turn = FourAxis::RotaryAngleOf(glm::dvec3(b.direction)) - angleA;
+    const double angleA = ToolCollision::RotaryAngleOf(glm::dvec3(a.direction));
+    const double turn = ToolCollision::RotaryAngleOf(glm::dvec3(b.direction)) - angleA;
     for (const int kind : {0, 2}) {
         for (const bool rapid : {false, true}) {
             glm::dvec4 start, end;
-            FourAxis::InterpolateMachinePosition(start, moveTool(kind), rapid, angleA, turn, angleA,
-                                                 0.0, a.position, b.position);
-            FourAxis::InterpolateMachinePosition(end, moveTool(kind), rapid, angleA, turn, angleA,
-                                                 1.0, a.position, b.position);
+            ToolCollision::InterpolateMachinePosition(start, moveTool(kind), rapid, angleA, turn,
+                                                      angleA, 0.0, a.position, b.position);
+            ToolCollision::InterpolateMachinePosition(end, moveTool(kind), rapid, angleA, turn,
+                                                      angleA, 1.0, a.position, b.position);
             EXPECT_EQ(start, roundedEnd(a)) << kind << rapid;
             EXPECT_EQ(end, roundedEnd(b)) << kind << rapid;
         }
@@ -71,10 +71,10 @@ TEST(FinishMachineMoves, InterpolationMeetsTheRoundedEndsExactly)
 
 TEST(FinishMachineMoves, InterpolationMovesTheTipOrTheBallCentreStraight)
 {
-    const FinishLayer::Pose a = movePose(12.0, 20.0, 3.0);
-    const FinishLayer::Pose b = movePose(14.0, 80.0, 9.0);
-    const double angleA = FourAxis::RotaryAngleOf(glm::dvec3(a.direction));
-    const double turn = FourAxis::RotaryAngleOf(glm::dvec3(b.direction)) - angleA;
+    const ToolCollision::FinishLayerPose a = movePose(12.0, 20.0, 3.0);
+    const ToolCollision::FinishLayerPose b = movePose(14.0, 80.0, 9.0);
+    const double angleA = ToolCollision::RotaryAngleOf(glm::dvec3(a.direction));
+    const double turn = ToolCollision::RotaryAngleOf(glm::dvec3(b.direction)) - angleA;
     struct Case
     {
         int kind;
@@ -84,8 +84,8 @@ TEST(FinishMachineMoves, InterpolationMovesTheTipOrTheBallCentreStraight)
     const Case cases[] = {{0, false, 0.0}, {2, true, 0.0}, {2, false, 0.5}};
     for (const Case& c : cases) {
         glm::dvec4 middle;
-        FourAxis::InterpolateMachinePosition(middle, moveTool(c.kind), c.rapid, angleA, turn,
-                                             angleA, 0.25, a.position, b.position);
+        ToolCollision::InterpolateMachinePosition(middle, moveTool(c.kind), c.rapid, angleA, turn,
+                                                  angleA, 0.25, a.position, b.position);
         const ToolCollision::Pose pose = ToolCollision::Mesh::MachinePose(middle);
         const glm::dvec3 at = pose.position + c.centre * pose.direction;
         const glm::dvec3 from = glm::dvec3(a.position) + c.centre * glm::dvec3(a.direction);
@@ -99,12 +99,12 @@ TEST(FinishMachineMoves, InterpolationMovesTheTipOrTheBallCentreStraight)
 TEST(FinishMachineMoves, StepCountKeepsTurnAndChordWithinBounds)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    FinishLayer::Pose zeroDirection = movePose(10.0, 0.0, 0.0);
+    ToolCollision::FinishLayerPose zeroDirection = movePose(10.0, 0.0, 0.0);
     zeroDirection.direction = glm::vec3(0.0f);
     struct Case
     {
         const char* name;
-        FinishLayer::Pose a, b;
+        ToolCollision::FinishLayerPose a, b;
         double tolerance;
         std::int64_t steps;
     };
@@ -124,7 +124,7 @@ TEST(FinishMachineMoves, StepCountKeepsTurnAndChordWithinBounds)
         {"zero direction", zeroDirection, movePose(25, 3, 0), 0.005, 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(FourAxis::TransitionStepCount(c.a, c.b, c.tolerance), c.steps) << c.name;
+        EXPECT_EQ(ToolCollision::TransitionStepCount(c.a, c.b, c.tolerance), c.steps) << c.name;
 }
 
 TEST(FinishMachineMoves, TransitionIsProvenOrRefusedAndMeasured)
@@ -132,23 +132,23 @@ TEST(FinishMachineMoves, TransitionIsProvenOrRefusedAndMeasured)
     const ToolGeometry ball = moveTool(1);
     double length = 5.0;
     // Straight along the axis 5 mm above the cylinder: one step of 20 mm.
-    EXPECT_TRUE(FourAxis::FinishPoseTransitionClear(moveCylinder(), ball, movePose(25, 0, 10),
-                                                    movePose(25, 0, 30), length, true, 0.005));
+    EXPECT_TRUE(ToolCollision::FinishPoseTransitionClear(moveCylinder(), ball, movePose(25, 0, 10),
+                                                         movePose(25, 0, 30), length, true, 0.005));
     EXPECT_NEAR(length, 25.0, 1e-9);
 
     // Turning 30 degrees at radius 25: the chord dips to 24.1 mm, still clear,
     // and the machine path is longer than the axial travel.
     length = 0.0;
-    EXPECT_TRUE(FourAxis::FinishPoseTransitionClear(moveCylinder(), ball, movePose(25, 0, 10),
-                                                    movePose(25, 30, 20, true), length, false,
-                                                    0.005));
+    EXPECT_TRUE(ToolCollision::FinishPoseTransitionClear(moveCylinder(), ball, movePose(25, 0, 10),
+                                                         movePose(25, 30, 20, true), length, false,
+                                                         0.005));
     EXPECT_GT(length, 10.0);
     EXPECT_LT(length, 13.0);
 
     struct Refused
     {
         const char* name;
-        FinishLayer::Pose b;
+        ToolCollision::FinishLayerPose b;
         bool checkPoses;
     };
     const Refused refused[] = {
@@ -160,8 +160,8 @@ TEST(FinishMachineMoves, TransitionIsProvenOrRefusedAndMeasured)
     };
     for (const Refused& c : refused) {
         length = 0.0;
-        EXPECT_FALSE(FourAxis::FinishPoseTransitionClear(moveCylinder(), ball, movePose(25, 0, 10),
-                                                         c.b, length, c.checkPoses, 0.005))
+        EXPECT_FALSE(ToolCollision::FinishPoseTransitionClear(
+            moveCylinder(), ball, movePose(25, 0, 10), c.b, length, c.checkPoses, 0.005))
             << c.name;
     }
 }
@@ -173,17 +173,17 @@ TEST(FinishMachineMoves, WithoutPoseTestsOnlyTheSweepsDecide)
     // the tip, where the side tolerance does not apply).
     const ToolCollision::Mesh block(moveShapes::boxTriangles({-10, -10, -10}, {10, 20, 10}),
                                     PlanningFrame{});
-    FinishLayer::Pose a, b;
+    ToolCollision::FinishLayerPose a, b;
     a.direction = b.direction = glm::vec3(0.0f, 1.0f, 0.0f);
     a.position = glm::vec3(0.0f, 20.00005f, 0.0f);
     b.position = glm::vec3(0.0f, 20.00005f, 1.0f);
     double length = 0.0;
     EXPECT_TRUE(
-        FourAxis::FinishPoseTransitionClear(block, moveTool(0), a, b, length, false, 0.005));
+        ToolCollision::FinishPoseTransitionClear(block, moveTool(0), a, b, length, false, 0.005));
     EXPECT_NEAR(length, 1.0, 1e-9);
     length = 0.0;
     EXPECT_FALSE(
-        FourAxis::FinishPoseTransitionClear(block, moveTool(0), a, b, length, true, 0.005));
+        ToolCollision::FinishPoseTransitionClear(block, moveTool(0), a, b, length, true, 0.005));
 }
 
 } // namespace

@@ -151,10 +151,7 @@ TEST(FourAxisToolProfile, BandCountsPerKindAndVariant)
     EXPECT_THROW(SampleToolProfile(makeTool(0, 6, 4, 30, 20)), std::invalid_argument);
 }
 
-using SegmentDistanceFn = float (*)(const glm::vec3&, const glm::vec3&, const glm::vec3&,
-                                    const glm::vec3&);
-
-TEST(FourAxisToolProfile, SegmentDistanceUnderBothStageNames)
+TEST(FourAxisToolProfile, SquaredSegmentDistance)
 {
     struct Case
     {
@@ -173,11 +170,10 @@ TEST(FourAxisToolProfile, SegmentDistanceUnderBothStageNames)
         {"parallel overlapping", {0, 0, 0}, {4, 0, 0}, {1, 1, 0}, {2, 1, 0}, 1.0f},
         {"parallel, opposite", {0, 0, 0}, {4, 0, 0}, {6, 2, 0}, {5, 2, 0}, 5.0f},
     };
-    const SegmentDistanceFn names[] = {&FourAxis::ClosestPointsBetweenSegments,
-                                       &FinishPath4d::ClosestPointsBetweenSegments};
-    for (SegmentDistanceFn fn : names) {
-        for (const Case& c : cases)
-            EXPECT_NEAR(fn(c.p1, c.q1, c.p2, c.q2), c.squared, 1e-5f) << c.name;
+    for (const Case& c : cases) {
+        EXPECT_NEAR(ToolCollision::ClosestPointsBetweenSegments(c.p1, c.q1, c.p2, c.q2), c.squared,
+                    1e-5f)
+            << c.name;
     }
 }
 

@@ -196,7 +196,7 @@ void checkFinishRoad(const FinishPath4d::PlanningResult& result,
                 // The pose as the export writes it: machine X, Y, Z, A.
                 const ToolCollision::Pose planning{glm::dvec3(a.toolPoint),
                                                    glm::dvec3(a.toolDirection)};
-                const glm::dvec4 machine = FourAxis::RoundedMachinePosition(planning);
+                const glm::dvec4 machine = ToolCollision::RoundedMachinePosition(planning);
                 EXPECT_NEAR(machine.x, a.toolPoint.z, 1e-4) << atom;
                 const ToolCollision::Pose back = ToolCollision::Mesh::MachinePose(machine);
                 ASSERT_FALSE(mesh.Collides(p.collision_tool, back, 0.0, 1e-4)) << atom;

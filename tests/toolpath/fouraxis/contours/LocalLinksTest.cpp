@@ -144,7 +144,7 @@ TEST(FinishLocalLinks, MachineRoundingInvertsMachinePose)
 {
     const glm::dvec4 machine{12.345678, -3.210987, 25.5, 37.123456};
     const glm::dvec4 back =
-        FourAxis::RoundedMachinePosition(ToolCollision::Mesh::MachinePose(machine));
+        ToolCollision::RoundedMachinePosition(ToolCollision::Mesh::MachinePose(machine));
     const glm::dvec4 expected{12.34568, -3.21099, 25.5, 37.12346};
     for (int i = 0; i < 4; ++i)
         EXPECT_NEAR(back[i], expected[i], 1e-9) << i;

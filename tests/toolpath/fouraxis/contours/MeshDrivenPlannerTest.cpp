@@ -18,7 +18,7 @@
 
 namespace {
 
-using MeshTriangles = std::vector<GeometryProcess::MeshSlicer::Triangle>;
+using MeshTriangles = std::vector<ToolCollision::MeshSlicerTriangle>;
 
 glm::vec3 spiralCandidate(int i, int n)
 {

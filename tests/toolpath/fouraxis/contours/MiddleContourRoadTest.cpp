@@ -119,7 +119,7 @@ std::vector<RoadPose> posesOf(const FourAxis::PlanningResult& result)
                 const ToolCollision::Pose planning{
                     glm::dvec3(meshFrame.rotation * pose.modelTip + meshFrame.translation),
                     glm::dvec3(meshFrame.rotation * pose.modelAxis)};
-                pose.machine = FourAxis::RoundedMachinePosition(planning);
+                pose.machine = ToolCollision::RoundedMachinePosition(planning);
                 poses.push_back(pose);
             }
     return poses;

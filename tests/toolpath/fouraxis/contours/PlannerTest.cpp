@@ -134,7 +134,7 @@ TEST(ContourPlanner, FinishingPlannerChecksItsToolsFirst)
 
 TEST(ContourPlanner, FinishingRecordSharesTheCollisionModel)
 {
-    const std::vector<GeometryProcess::MeshSlicer::Triangle> triangle{
+    const std::vector<ToolCollision::MeshSlicerTriangle> triangle{
         {glm::vec3(0, 0, 0), glm::vec3(1, 0, 0), glm::vec3(0, 1, 0)}};
     auto mesh = std::make_shared<const ToolCollision::Mesh>(triangle, PlanningFrame{});
     FinishPath4d::PlannerParameters p;

@@ -26,11 +26,12 @@ namespace exportShapes = brenwick::test::fouraxis;
 using exportShapes::ReportCapture;
 
 // Cutting poses pointing +x at radius r, from z0 in steps of 0.5 mm.
-std::vector<FinishLayer::Pose> straightRun(double r, double z0, int count, int layer = 0)
+std::vector<ToolCollision::FinishLayerPose> straightRun(double r, double z0, int count,
+                                                        int layer = 0)
 {
-    std::vector<FinishLayer::Pose> run;
+    std::vector<ToolCollision::FinishLayerPose> run;
     for (int k = 0; k < count; ++k) {
-        FinishLayer::Pose pose;
+        ToolCollision::FinishLayerPose pose;
         pose.position = glm::vec3(float(r), 0.0f, float(z0 + 0.5 * k));
         pose.layer = layer;
         run.push_back(pose);
@@ -38,7 +39,8 @@ std::vector<FinishLayer::Pose> straightRun(double r, double z0, int count, int l
     return run;
 }
 
-bool sameLayer(const std::vector<FinishLayer::Pose>& a, const std::vector<FinishLayer::Pose>& b)
+bool sameLayer(const std::vector<ToolCollision::FinishLayerPose>& a,
+               const std::vector<ToolCollision::FinishLayerPose>& b)
 {
     if (a.size() != b.size())
         return false;
@@ -97,7 +99,7 @@ TEST(FinishMachineMoves, G1LayersKeepTheSimplifiersPosesWhereNothingIsChecked)
     EXPECT_TRUE(sameLayer(layers[0], before[0]));
 
     std::vector<FourAxisFinishing::FinishG1Sample> samples;
-    for (const FinishLayer::Pose& pose : before[0])
+    for (const ToolCollision::FinishLayerPose& pose : before[0])
         samples.push_back({pose.position, pose.direction, pose.rapid});
     const std::vector<std::uint64_t> kept =
         FourAxisFinishing::SimplifyFixedDirectionCuttingRuns(samples, 0.004f, 0.001f).kept;
@@ -120,7 +122,7 @@ TEST(FinishMachineMoves, G1MergesAreProvenOrGiveTheirPosesBack)
     EXPECT_FALSE(layers[0][1].link || layers[0][1].continuousCheck);
 
     // 0.5 mm inside the cylinder: the planning sweep fails, every pose returns.
-    const std::vector<FinishLayer::Pose> gouging = straightRun(19.5, 10, 11);
+    const std::vector<ToolCollision::FinishLayerPose> gouging = straightRun(19.5, 10, 11);
     layers = {gouging};
     FourAxisFinishing::SimplifyFinishLayerG1(layers, 0, g1Settings(true),
                                              exportShapes::sixMillimetreBall());
@@ -128,7 +130,7 @@ TEST(FinishMachineMoves, G1MergesAreProvenOrGiveTheirPosesBack)
 
     // A pose 0.003 off the chord: within the thinning's 0.004 but beyond the
     // chord check's 0.002, so only the machine motion proves the merge.
-    std::vector<FinishLayer::Pose> bent = straightRun(25, 10, 5);
+    std::vector<ToolCollision::FinishLayerPose> bent = straightRun(25, 10, 5);
     bent[2].position.x += 0.003f;
     layers = {bent};
     FourAxisFinishing::SimplifyFinishLayerG1(layers, 0, g1Settings(true),
@@ -143,7 +145,8 @@ TEST(FinishMachineMoves, G1LayersAreTheSameAtOneAndFourThreadsAndAllOrNothing)
     const int threads = omp_get_max_threads();
     FourAxisFinishing::FinishRouteLayers route;
     for (int layer = 0; layer < 24; ++layer) {
-        std::vector<FinishLayer::Pose> run = straightRun(layer % 3 == 0 ? 19.5 : 25, 5, 30, layer);
+        std::vector<ToolCollision::FinishLayerPose> run =
+            straightRun(layer % 3 == 0 ? 19.5 : 25, 5, 30, layer);
         run[7].position.x += 0.003f * float(layer % 4);
         route.push_back(run);
     }
@@ -164,10 +167,10 @@ TEST(FinishMachineMoves, G1LayersAreTheSameAtOneAndFourThreadsAndAllOrNothing)
         std::string message;
         try {
             FourAxisFinishing::ReplaceLayersInParallel(
-                layers, [](const std::vector<FinishLayer::Pose>& layer) {
+                layers, [](const std::vector<ToolCollision::FinishLayerPose>& layer) {
                     if (layer.front().layer == 5 || layer.front().layer == 17)
                         throw std::runtime_error("layer " + std::to_string(layer.front().layer));
-                    return std::vector<FinishLayer::Pose>{layer.front()};
+                    return std::vector<ToolCollision::FinishLayerPose>{layer.front()};
                 });
         } catch (const std::runtime_error& e) {
             message = e.what();

@@ -181,10 +181,10 @@ TEST(FinishWithoutModel, ExportIsRefusedOrPlacedFromThePlanningModel)
 
 TEST(FinishExport, SafetyExitsMeetTheCylinderAlongTheTool)
 {
-    FinishLayer::Pose pose;
+    ToolCollision::FinishLayerPose pose;
     pose.position = {0, 0, 7};
     pose.direction = {0, 0, 0};
-    const FinishLayer::Pose axis = FourAxisFinishing::FinishSafetyExit(pose, 50.0f);
+    const ToolCollision::FinishLayerPose axis = FourAxisFinishing::FinishSafetyExit(pose, 50.0f);
     EXPECT_EQ(axis.position, glm::vec3(50, 0, 7));
     EXPECT_TRUE(axis.rapid);
     pose.position = {0, 10, 3};
@@ -219,7 +219,7 @@ AssembledRoute assemble(const StageLayers::MdsLayerSet& set,
 TEST(FinishExport, ASingleLayerIsApproachedCutAndLeft)
 {
     const AssembledRoute one = assemble(ringSet(1), {});
-    const std::vector<FinishLayer::Pose>& poses = one.route.poses;
+    const std::vector<ToolCollision::FinishLayerPose>& poses = one.route.poses;
     ASSERT_EQ(poses.size(), 1u + 37u + 1u);
     // The exit on the 150 mm fallback cylinder is rapid; the way down onto
     // the ring ends in the stock the finish is still to cut, so it is fed
@@ -256,7 +256,7 @@ TEST(FinishExport, FullRetractsGoRoundTheCylinderInPiecesOfAtMost2mm)
     EXPECT_FLOAT_EQ(route.retractRadiusMax, 150.0f);
     EXPECT_FLOAT_EQ(route.retractRadiusAvg, 150.0f);
     std::size_t arc = 0;
-    for (const FinishLayer::Pose& pose : route.poses) {
+    for (const ToolCollision::FinishLayerPose& pose : route.poses) {
         if (pose.rapid && pose.link) {
             ++arc;
             EXPECT_NEAR(std::hypot(pose.position.x, pose.position.y), 150.0f, 1e-3f);
@@ -285,13 +285,13 @@ TEST(RetractCylinderRadius, RapidsOverTheCylinderRunOutsideTheStock)
     const FourAxisFinishing::FinishRoute& route = assembled.route;
     ASSERT_EQ(route.retractLayerLinks, 1u);
     EXPECT_GE(route.retractRadiusMin, 31.0f - 1e-3f);
-    const auto radius = [](const FinishLayer::Pose& p) {
+    const auto radius = [](const ToolCollision::FinishLayerPose& p) {
         return std::hypot(p.position.x, p.position.y);
     };
     EXPECT_GE(radius(route.poses.front()), 31.0f - 1e-3f);
     EXPECT_GE(radius(route.poses.back()), 31.0f - 1e-3f);
     std::size_t arc = 0;
-    for (const FinishLayer::Pose& pose : route.poses)
+    for (const ToolCollision::FinishLayerPose& pose : route.poses)
         if (pose.rapid && pose.link) {
             ++arc;
             EXPECT_GE(radius(pose), 31.0f - 1e-3f);
@@ -318,11 +318,12 @@ TEST(RetractCylinderRadius, FullRetractLegsNotProvenClearAreFed)
         std::size_t last = 0;
         while (route.poses[last + 1].layer == 0)
             ++last;
-        const FinishLayer::Pose& lift = route.poses[last + 1];
+        const ToolCollision::FinishLayerPose& lift = route.poses[last + 1];
         EXPECT_EQ(lift.rapid, allowance < 3.0f) << allowance;
         EXPECT_EQ(route.fedRetractMoves, allowance < 3.0f ? 0u : 1u) << allowance;
-        EXPECT_TRUE(std::any_of(route.poses.begin(), route.poses.end(),
-                                [](const FinishLayer::Pose& p) { return p.rapid && p.link; }));
+        EXPECT_TRUE(
+            std::any_of(route.poses.begin(), route.poses.end(),
+                        [](const ToolCollision::FinishLayerPose& p) { return p.rapid && p.link; }));
     }
 }
 
@@ -370,7 +371,8 @@ TEST(FinishExport, LayerChangesAreFedWhereTheyMeetTheNextLayersStock)
         FourAxisFinishing::FinishExportSettings settings;
         settings.layerContours = c.contours;
         settings.validationMesh = exportRouteShapes::radiusTwentyCylinderMesh();
-        const std::vector<FinishLayer::Pose> poses = assemble(set, settings).route.poses;
+        const std::vector<ToolCollision::FinishLayerPose> poses =
+            assemble(set, settings).route.poses;
         std::size_t last = 0; // the ring just finished ends here
         while (poses[last + 1].layer == 0)
             ++last;
@@ -426,7 +428,7 @@ TEST(FinishExport, ClosedLayersAreEnteredAtTheBestCandidate)
     EXPECT_EQ(rotated.route.directLayerLinks, 1u);
     EXPECT_EQ(rotated.entryLines, (std::vector<std::string>{
                                       "Finish layer entries: reselected=1; candidate checks=1\n"}));
-    const std::vector<FinishLayer::Pose>& poses = rotated.route.poses;
+    const std::vector<ToolCollision::FinishLayerPose>& poses = rotated.route.poses;
     const std::size_t entry = 1 + 37; // approach, the first ring from its fed start
     ASSERT_GT(poses.size(), entry + 37);
     EXPECT_FALSE(poses[entry].rapid);

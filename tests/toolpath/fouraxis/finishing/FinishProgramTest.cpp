@@ -29,10 +29,11 @@ namespace programShapes = brenwick::test::fouraxis;
 using programShapes::ReportCapture;
 
 // A route pose whose tool points at rotary angle aDegrees: (sin A, cos A, 0).
-FinishLayer::Pose programPose(float x, float y, float z, double aDegrees, bool rapid, int layer = 0)
+ToolCollision::FinishLayerPose programPose(float x, float y, float z, double aDegrees, bool rapid,
+                                           int layer = 0)
 {
     const double a = aDegrees * Math::kPi / 180.0;
-    FinishLayer::Pose pose;
+    ToolCollision::FinishLayerPose pose;
     pose.position = {x, y, z};
     pose.direction = {float(std::sin(a)), float(std::cos(a)), 0.0f};
     pose.rapid = rapid;
@@ -40,7 +41,7 @@ FinishLayer::Pose programPose(float x, float y, float z, double aDegrees, bool r
     return pose;
 }
 
-std::string blocksOf(const std::vector<FinishLayer::Pose>& route,
+std::string blocksOf(const std::vector<ToolCollision::FinishLayerPose>& route,
                      const FourAxisFinishing::FinishExportSettings& settings = {},
                      const FourAxisFinishing::FinishProgramProof* proof = nullptr,
                      FourAxisFinishing::FinishBlockTally* tally = nullptr)
@@ -64,7 +65,7 @@ std::string readAll(const std::filesystem::path& path)
 
 TEST(FinishProgram, BlocksWriteOnlyChangedWordsAndTheFeedOnce)
 {
-    const std::vector<FinishLayer::Pose> route = {
+    const std::vector<ToolCollision::FinishLayerPose> route = {
         programPose(0, 25, 10, 0, true),  programPose(0, 25, 10, 0, true), // a repeat
         programPose(0, 25, 10, 0, false),                                  // same place, cutting
         programPose(0, 22, 10, 0, false), programPose(0, 22, 12, 0, false),
@@ -87,7 +88,7 @@ TEST(FinishProgram, BlocksWriteOnlyChangedWordsAndTheFeedOnce)
 
 TEST(FinishProgram, TheLayerLineComesBeforeTheRetractIntoTheNewLayer)
 {
-    const std::vector<FinishLayer::Pose> route = {
+    const std::vector<ToolCollision::FinishLayerPose> route = {
         programPose(0, 22, 10, 0, false, 0), programPose(0, 22, 11, 0, false, 0),
         programPose(0, 40, 11, 0, true, 1),  programPose(0, 40, 12, 0, true, 1),
         programPose(0, 22, 12, 0, false, 1),
@@ -105,7 +106,7 @@ TEST(FinishProgram, TheLayerLineComesBeforeTheRetractIntoTheNewLayer)
 TEST(FinishProgram, TurningMovesAreSplitByTurnAndChord)
 {
     // A pose turning 9 degrees in place at 50 mm from the axis.
-    const FinishLayer::Pose from = programPose(0, 50, 10, 0, false);
+    const ToolCollision::FinishLayerPose from = programPose(0, 50, 10, 0, false);
     struct Case
     {
         bool rapid, fast, g1;
@@ -117,7 +118,7 @@ TEST(FinishProgram, TurningMovesAreSplitByTurnAndChord)
         FourAxisFinishing::FinishExportSettings settings;
         settings.fastValidation = c.fast;
         settings.g1Simplification = c.g1;
-        FinishLayer::Pose to = programPose(0, 50, 10, 9, c.rapid);
+        ToolCollision::FinishLayerPose to = programPose(0, 50, 10, 9, c.rapid);
         EXPECT_EQ(FourAxisFinishing::FinishBlockCount(from, to, settings), c.blocks)
             << c.rapid << c.fast << c.g1;
         const std::vector<FourAxisFinishing::FinishBlockMove> moves =
@@ -136,7 +137,7 @@ TEST(FinishProgram, TurningMovesAreSplitByTurnAndChord)
 
 TEST(FinishProgram, TheProgramsAStaysContinuousPastAFullTurn)
 {
-    std::vector<FinishLayer::Pose> route;
+    std::vector<ToolCollision::FinishLayerPose> route;
     for (int k = 0; k <= 40; ++k)
         route.push_back(programPose(0, 0, 5, 10.0 * k, false));
     const std::vector<FourAxisFinishing::FinishBlockMove> moves =
@@ -149,8 +150,8 @@ TEST(FinishProgram, TheProgramsAStaysContinuousPastAFullTurn)
 
 TEST(FinishProgram, RouteThatCannotBeWrittenIsRefused)
 {
-    std::vector<FinishLayer::Pose> route = {programPose(0, 25, 10, 0, true),
-                                            programPose(0, 25, 10, 0, false)};
+    std::vector<ToolCollision::FinishLayerPose> route = {programPose(0, 25, 10, 0, true),
+                                                         programPose(0, 25, 10, 0, false)};
     route[1].position.x = std::nanf("");
     EXPECT_THROW(FourAxisFinishing::FinishBlockMoves(route, {}), std::runtime_error);
     route[1].position.x = 2e9f;
@@ -190,7 +191,7 @@ struct ProvenRoute
         const FourAxisFinishing::FinishProgramProof proof{nominal, verdicts, checks};
         return blocksOf(route, {}, &proof, tally);
     }
-    std::vector<FinishLayer::Pose> route;
+    std::vector<ToolCollision::FinishLayerPose> route;
     FourAxisFinishing::FinishNominalBlocks nominal;
     std::vector<std::uint8_t> verdicts;
 };
@@ -365,10 +366,10 @@ TEST(FinishProgram, HeaderReportsTheRouteAndTheValidationThatRan)
 }
 
 // Approach, plunge, a ring 3 mm off the cylinder every 10 degrees, retract.
-std::vector<FinishLayer::Pose> ringRoute(float radius)
+std::vector<ToolCollision::FinishLayerPose> ringRoute(float radius)
 {
-    std::vector<FinishLayer::Pose> route = {programPose(0, 40, 30, 0, true),
-                                            programPose(0, radius, 30, 0, true)};
+    std::vector<ToolCollision::FinishLayerPose> route = {programPose(0, 40, 30, 0, true),
+                                                         programPose(0, radius, 30, 0, true)};
     for (int k = 0; k <= 36; ++k) {
         const double a = 10.0 * k * Math::kPi / 180.0;
         route.push_back(programPose(radius * float(std::sin(a)), radius * float(std::cos(a)), 30,
@@ -385,7 +386,7 @@ struct ProgramRun
     std::vector<std::pair<FourAxis::ReportStream, std::string>> lines;
 };
 
-ProgramRun runProgram(const std::vector<FinishLayer::Pose>& route,
+ProgramRun runProgram(const std::vector<ToolCollision::FinishLayerPose>& route,
                       const FourAxisFinishing::FinishExportSettings& settings)
 {
     QTemporaryDir dir;
@@ -400,7 +401,7 @@ ProgramRun runProgram(const std::vector<FinishLayer::Pose>& route,
     return run;
 }
 
-std::string programFailure(const std::vector<FinishLayer::Pose>& route,
+std::string programFailure(const std::vector<ToolCollision::FinishLayerPose>& route,
                            const FourAxisFinishing::FinishExportSettings& settings, bool& fileLeft)
 {
     QTemporaryDir dir;
@@ -420,7 +421,7 @@ std::string programFailure(const std::vector<FinishLayer::Pose>& route,
 
 TEST(FinishProgram, ProgramIsProvenAgainstTheModelInEitherModeAndNamesIt)
 {
-    const std::vector<FinishLayer::Pose> route = ringRoute(23.0f);
+    const std::vector<ToolCollision::FinishLayerPose> route = ringRoute(23.0f);
     struct Case
     {
         bool fast;
@@ -517,8 +518,8 @@ TEST(FinishProgram, GougingProgramsFailAndLeaveNoFile)
 
     // A rapid along the axis through the part, both ends clear: the block is
     // split and its midpoint collides.
-    const std::vector<FinishLayer::Pose> through = {programPose(0, 15, -10, 0, true),
-                                                    programPose(0, 15, 70, 0, true)};
+    const std::vector<ToolCollision::FinishLayerPose> through = {programPose(0, 15, -10, 0, true),
+                                                                 programPose(0, 15, 70, 0, true)};
     for (const bool fast : {false, true}) {
         settings.fastValidation = fast;
         EXPECT_EQ(programFailure(through, settings, fileLeft),

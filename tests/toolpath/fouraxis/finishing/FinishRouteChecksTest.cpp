@@ -15,10 +15,10 @@ namespace routeShapes = brenwick::test::fouraxis;
 
 using Contours = std::vector<std::vector<glm::vec3>>;
 
-FinishLayer::Pose routePose(glm::vec3 position, glm::vec3 direction, int layer = 0,
-                            bool rapid = false)
+ToolCollision::FinishLayerPose routePose(glm::vec3 position, glm::vec3 direction, int layer = 0,
+                                         bool rapid = false)
 {
-    FinishLayer::Pose pose;
+    ToolCollision::FinishLayerPose pose;
     pose.position = position;
     pose.direction = direction;
     pose.layer = layer;
@@ -91,7 +91,8 @@ TEST(FinishRouteChecks, SafetyRadiusFollowsTheModelTheContoursOrTheFallback)
         {&fast, 3, 40.0f, 41.0f},
     };
     for (const Case& c : cases) {
-        const FinishLayer::Pose pose = routePose({0, c.radius, 30}, {0, 1, 0}, c.layer);
+        const ToolCollision::FinishLayerPose pose =
+            routePose({0, c.radius, 30}, {0, 1, 0}, c.layer);
         EXPECT_NEAR(FourAxisFinishing::DynamicSafetyRadius(
                         inputs, *c.settings, routeShapes::sixMillimetreBall(), c.layer, pose),
                     c.expected, 1e-3f)
@@ -101,24 +102,24 @@ TEST(FinishRouteChecks, SafetyRadiusFollowsTheModelTheContoursOrTheFallback)
 
 TEST(FinishRouteChecks, RepeatedPosesAreAppendedOnce)
 {
-    std::vector<FinishLayer::Pose> route;
-    const FinishLayer::Pose pose = routePose({1, 2, 3}, {0, 1, 0});
+    std::vector<ToolCollision::FinishLayerPose> route;
+    const ToolCollision::FinishLayerPose pose = routePose({1, 2, 3}, {0, 1, 0});
     FourAxisFinishing::AppendExportPose(route, pose);
     FourAxisFinishing::AppendExportPose(route, pose);
-    FinishLayer::Pose near = pose;
+    ToolCollision::FinishLayerPose near = pose;
     near.position.x += 1e-7f;
     FourAxisFinishing::AppendExportPose(route, near);
     EXPECT_EQ(route.size(), 1u);
-    FinishLayer::Pose rapid = pose;
+    ToolCollision::FinishLayerPose rapid = pose;
     rapid.rapid = true;
     FourAxisFinishing::AppendExportPose(route, rapid);
-    FinishLayer::Pose turned = rapid;
+    ToolCollision::FinishLayerPose turned = rapid;
     turned.direction = {1, 0, 0};
     FourAxisFinishing::AppendExportPose(route, turned);
     EXPECT_EQ(route.size(), 3u);
 }
 
-std::vector<std::uint64_t> entryIndices(const std::vector<FinishLayer::Pose>& run,
+std::vector<std::uint64_t> entryIndices(const std::vector<ToolCollision::FinishLayerPose>& run,
                                         double maxDistance, double maxAngle)
 {
     std::vector<FourAxisFinishing::FinishEntryCandidate> out = {{99, 0.0}};
@@ -134,7 +135,7 @@ TEST(FinishRouteChecks, ClosedRunEntriesAreTheFourCheapestNearTheTool)
 {
     const glm::vec3 x(1, 0, 0);
     const float tilt = 30.0f * Math::kRadPerDegF;
-    std::vector<FinishLayer::Pose> run = {
+    std::vector<ToolCollision::FinishLayerPose> run = {
         routePose({3, 0, 0}, x),                                   // cost 3
         routePose({0, 2, 0}, x),                                   // cost 2
         routePose({0, -2, 0}, x),                                  // cost 2, after index 1
@@ -150,16 +151,16 @@ TEST(FinishRouteChecks, ClosedRunEntriesAreTheFourCheapestNearTheTool)
     EXPECT_EQ(entryIndices(run, 2.5, 29.0), (std::vector<std::uint64_t>{5, 1, 2}));
 
     // The repeated last pose is never a candidate, even the cheapest.
-    std::vector<FinishLayer::Pose> cheapLast = {routePose({0, 0, 0}, x), routePose({4, 0, 0}, x),
-                                                routePose({6, 0, 0}, x)};
+    std::vector<ToolCollision::FinishLayerPose> cheapLast = {
+        routePose({0, 0, 0}, x), routePose({4, 0, 0}, x), routePose({6, 0, 0}, x)};
     cheapLast.push_back(cheapLast.front());
     EXPECT_EQ(entryIndices(cheapLast, 10.0, 30.0), (std::vector<std::uint64_t>{0, 1, 2}));
 
     // An open run, or a closed one of three poses, gives nothing.
-    std::vector<FinishLayer::Pose> open = run;
+    std::vector<ToolCollision::FinishLayerPose> open = run;
     open.back().position.x += 0.5f;
     EXPECT_TRUE(entryIndices(open, 10.0, 30.0).empty());
-    const std::vector<FinishLayer::Pose> three = {run[0], run[1], run[0]};
+    const std::vector<ToolCollision::FinishLayerPose> three = {run[0], run[1], run[0]};
     EXPECT_TRUE(entryIndices(three, 10.0, 30.0).empty());
 }
 
@@ -214,9 +215,9 @@ TEST(FinishRouteChecks, DirectLinksJoinOnlyNeighbouringLayersThatStayClear)
     const StageLayers::LayerFrame frame = StageLayers::MakeLayerFrame(set.sliceNormal);
     const ToolGeometry tool = routeShapes::sixMillimetreBall();
     const glm::vec3 up(0, 1, 0);
-    const FinishLayer::Pose a = routePose({0, 23, 10}, up, 0);
+    const ToolCollision::FinishLayerPose a = routePose({0, 23, 10}, up, 0);
     const auto clear = [&](const FourAxisFinishing::FinishExportSettings& s,
-                           const FinishLayer::Pose& b) {
+                           const ToolCollision::FinishLayerPose& b) {
         return FourAxisFinishing::AdjacentLayerDirectLinkClear(s, tool, set, frame, 30.0f, 6.0f, a,
                                                                b);
     };
@@ -240,7 +241,7 @@ TEST(FinishRouteChecks, DirectLinksJoinOnlyNeighbouringLayersThatStayClear)
     FourAxisFinishing::FinishExportSettings bumpedSettings = settings;
     bumpedSettings.layerContours = &bumped;
     EXPECT_FALSE(clear(bumpedSettings, routePose({0, 23, 11}, up, 1)));
-    const FinishLayer::Pose inFive = routePose({0, 23, 11}, up, 5);
+    const ToolCollision::FinishLayerPose inFive = routePose({0, 23, 11}, up, 5);
     EXPECT_FALSE(FourAxisFinishing::AdjacentLayerDirectLinkClear(
         settings, tool, set, frame, 30.0f, 6.0f, routePose({0, 23, 10}, up, 4), inFive));
 
@@ -248,7 +249,7 @@ TEST(FinishRouteChecks, DirectLinksJoinOnlyNeighbouringLayersThatStayClear)
     FourAxisFinishing::FinishExportSettings modelled = settings;
     modelled.collisionMesh = routeShapes::radiusTwentyCylinderMesh();
     EXPECT_TRUE(clear(modelled, routePose({0, 23, 11}, up, 1)));
-    const FinishLayer::Pose inside = routePose({0, 19.5f, 10}, up, 0);
+    const ToolCollision::FinishLayerPose inside = routePose({0, 19.5f, 10}, up, 0);
     EXPECT_FALSE(FourAxisFinishing::AdjacentLayerDirectLinkClear(
         modelled, tool, set, frame, 30.0f, 6.0f, inside, routePose({0, 19.5f, 11}, up, 1)));
 }
@@ -262,13 +263,13 @@ TEST(FinishRouteChecks, ShortRetractsLiftUntilTheContoursAreClear)
     const FourAxisFinishing::ContourObstacleSet set2{
         {&obstacles}, StageLayers::MakeLayerFrame(set.sliceNormal), 30.0f};
     const glm::vec3 up(0, 1, 0);
-    FinishLayer::Pose a = routePose({-5, 21, 0}, up, 0);
+    ToolCollision::FinishLayerPose a = routePose({-5, 21, 0}, up, 0);
     a.link = true;
-    FinishLayer::Pose b = routePose({5, 21, 0}, up, 1);
+    ToolCollision::FinishLayerPose b = routePose({5, 21, 0}, up, 1);
     b.continuousCheck = true;
     const FourAxisFinishing::ShortRetractQuery query{a, b, {-5, 60, 0}, {5, 60, 0}, set, set2};
 
-    FinishLayer::Pose liftedA = routePose({7, 7, 7}, up, 9), liftedB = liftedA;
+    ToolCollision::FinishLayerPose liftedA = routePose({7, 7, 7}, up, 9), liftedB = liftedA;
     for (const float t : {1.0f / 16.0f, 1.0f / 8.0f}) {
         EXPECT_FALSE(FourAxisFinishing::ShortRetractClear(query, &liftedA, &liftedB, t)) << t;
         EXPECT_EQ(liftedA.position, glm::vec3(7, 7, 7));

@@ -20,12 +20,12 @@ namespace shapes = brenwick::test::fouraxis;
 
 // Cutting poses about the radius-20 cylinder's axis at radius r and height
 // 30, pointing away from it, every step degrees over a quarter turn.
-std::vector<FinishLayer::Pose> arcOfPoses(float r, float stepDegrees)
+std::vector<ToolCollision::FinishLayerPose> arcOfPoses(float r, float stepDegrees)
 {
-    std::vector<FinishLayer::Pose> poses;
+    std::vector<ToolCollision::FinishLayerPose> poses;
     for (float a = 0.0f; a <= 90.0f + 1e-3f; a += stepDegrees) {
         const float t = a * Math::kRadPerDegF;
-        FinishLayer::Pose pose;
+        ToolCollision::FinishLayerPose pose;
         pose.direction = {std::cos(t), std::sin(t), 0.0f};
         pose.position = glm::vec3(r * pose.direction.x, r * pose.direction.y, 30.0f);
         poses.push_back(pose);
@@ -33,12 +33,12 @@ std::vector<FinishLayer::Pose> arcOfPoses(float r, float stepDegrees)
     return poses;
 }
 
-float radialOf(const FinishLayer::Pose& pose)
+float radialOf(const ToolCollision::FinishLayerPose& pose)
 {
     return std::hypot(pose.position.x, pose.position.y);
 }
 
-bool sameBits(const FinishLayer::Pose& a, const FinishLayer::Pose& b)
+bool sameBits(const ToolCollision::FinishLayerPose& a, const ToolCollision::FinishLayerPose& b)
 {
     return std::memcmp(&a.position, &b.position, sizeof a.position) == 0 &&
            std::memcmp(&a.direction, &b.direction, sizeof a.direction) == 0;
@@ -49,20 +49,20 @@ bool sameBits(const FinishLayer::Pose& a, const FinishLayer::Pose& b)
 TEST(FinishTipPlacement, FedPosesComeDownByTheTipRadiusAndTheWaysInAndOutStay)
 {
     const ToolGeometry ball = shapes::sixMillimetreBall();
-    std::vector<FinishLayer::Pose> route = arcOfPoses(23.01f, 1.0f);
+    std::vector<ToolCollision::FinishLayerPose> route = arcOfPoses(23.01f, 1.0f);
     route[10].link = true; // an adjusted pose is cut like any other
-    FinishLayer::Pose& down = route.front();
+    ToolCollision::FinishLayerPose& down = route.front();
     down.link = down.straightFeed = true;
-    FinishLayer::Pose rapid = down;
+    ToolCollision::FinishLayerPose rapid = down;
     rapid.position *= glm::vec3(2.0f, 2.0f, 1.0f);
     rapid.rapid = true;
     rapid.link = rapid.straightFeed = false;
     route.insert(route.begin(), rapid);
-    FinishLayer::Pose lift = route.back();
+    ToolCollision::FinishLayerPose lift = route.back();
     lift.position += 5.0f * lift.direction;
     lift.rapid = true;
     route.push_back(lift);
-    std::vector<FinishLayer::Pose> planned = route;
+    std::vector<ToolCollision::FinishLayerPose> planned = route;
 
     const FourAxisFinishing::FinishTipPlacement placement =
         FourAxisFinishing::PlaceFinishToolTips(route, *shapes::radiusTwentyCylinderMesh(), ball,
@@ -90,7 +90,7 @@ TEST(FinishTipPlacement, MovesThatWouldCutTheChordAreRaisedUntilTheyClear)
 {
     const ToolGeometry ball = shapes::sixMillimetreBall();
     const auto mesh = shapes::radiusTwentyCylinderMesh();
-    std::vector<FinishLayer::Pose> route = arcOfPoses(23.0f, 10.0f);
+    std::vector<ToolCollision::FinishLayerPose> route = arcOfPoses(23.0f, 10.0f);
     const FourAxisFinishing::FinishTipPlacement placement = FourAxisFinishing::PlaceFinishToolTips(
         route, *mesh, ball, FourAxisFinishing::FinishExportSettings{});
     EXPECT_EQ(placement.lowered + placement.partial, route.size());
@@ -101,8 +101,8 @@ TEST(FinishTipPlacement, MovesThatWouldCutTheChordAreRaisedUntilTheyClear)
     }
     for (std::size_t i = 1; i < route.size(); ++i) {
         double length = 0.0;
-        EXPECT_TRUE(FourAxis::FinishPoseTransitionClear(*mesh, ball, route[i - 1], route[i], length,
-                                                        true, 0.009))
+        EXPECT_TRUE(ToolCollision::FinishPoseTransitionClear(*mesh, ball, route[i - 1], route[i],
+                                                             length, true, 0.009))
             << i;
     }
 }
@@ -112,11 +112,11 @@ TEST(FinishTipPlacement, ATiltedFlatEndComesDownUntilItsRimMeetsThePart)
     ToolGeometry flat = shapes::sixMillimetreBall();
     flat.kind = 0;
     const auto mesh = shapes::radiusTwentyCylinderMesh();
-    FinishLayer::Pose pose;
+    ToolCollision::FinishLayerPose pose;
     const float tilt = 30.0f * Math::kRadPerDegF;
     pose.direction = {std::cos(tilt), std::sin(tilt), 0.0f};
     pose.position = {23.002f, 0.0f, 30.0f};
-    std::vector<FinishLayer::Pose> route{pose};
+    std::vector<ToolCollision::FinishLayerPose> route{pose};
     const FourAxisFinishing::FinishTipPlacement placement = FourAxisFinishing::PlaceFinishToolTips(
         route, *mesh, flat, FourAxisFinishing::FinishExportSettings{});
     EXPECT_EQ(placement.partial, 1u);
@@ -136,10 +136,10 @@ TEST(FinishTipPlacement, ATiltedFlatEndComesDownUntilItsRimMeetsThePart)
 // refuses it.
 TEST(FinishTipPlacement, PlannedPointsThatTouchArePassedOnUnchanged)
 {
-    std::vector<FinishLayer::Pose> route = arcOfPoses(19.5f, 5.0f);
+    std::vector<ToolCollision::FinishLayerPose> route = arcOfPoses(19.5f, 5.0f);
     // A pose that cannot be written at all stays too, for the writer to name.
     route[3].position.x = std::nanf("");
-    const std::vector<FinishLayer::Pose> planned = route;
+    const std::vector<ToolCollision::FinishLayerPose> planned = route;
     const FourAxisFinishing::FinishTipPlacement placement = FourAxisFinishing::PlaceFinishToolTips(
         route, *shapes::radiusTwentyCylinderMesh(), shapes::sixMillimetreBall(),
         FourAxisFinishing::FinishExportSettings{});
@@ -148,7 +148,7 @@ TEST(FinishTipPlacement, PlannedPointsThatTouchArePassedOnUnchanged)
         EXPECT_TRUE(sameBits(route[i], planned[i])) << i;
 
     // Beside a pose that cannot be written the others still come down.
-    std::vector<FinishLayer::Pose> clear = arcOfPoses(23.01f, 1.0f);
+    std::vector<ToolCollision::FinishLayerPose> clear = arcOfPoses(23.01f, 1.0f);
     clear[3].position.x = std::nanf("");
     const FourAxisFinishing::FinishTipPlacement around = FourAxisFinishing::PlaceFinishToolTips(
         clear, *shapes::radiusTwentyCylinderMesh(), shapes::sixMillimetreBall(),

@@ -25,10 +25,11 @@ const ToolCollision::Mesh& retractShaft()
     return mesh;
 }
 
-FinishLayer::Pose routePose(double r, double z, bool rapid, int layer = 0, double degrees = 0.0)
+ToolCollision::FinishLayerPose routePose(double r, double z, bool rapid, int layer = 0,
+                                         double degrees = 0.0)
 {
     const double a = degrees * Math::kPi / 180.0;
-    FinishLayer::Pose pose;
+    ToolCollision::FinishLayerPose pose;
     pose.direction = glm::vec3(float(std::cos(a)), float(std::sin(a)), 0.0f);
     pose.position = glm::vec3(float(r * std::cos(a)), float(r * std::sin(a)), float(z));
     pose.rapid = rapid;
@@ -36,29 +37,31 @@ FinishLayer::Pose routePose(double r, double z, bool rapid, int layer = 0, doubl
     return pose;
 }
 
-FinishLayer::Pose cutAt(double r, double z, int layer = 0)
+ToolCollision::FinishLayerPose cutAt(double r, double z, int layer = 0)
 {
     return routePose(r, z, false, layer);
 }
 
-FinishLayer::Pose rapidAt(double r, double z, int layer = 0)
+ToolCollision::FinishLayerPose rapidAt(double r, double z, int layer = 0)
 {
     return routePose(r, z, true, layer);
 }
 
-double machineZ(const FinishLayer::Pose& pose)
+double machineZ(const ToolCollision::FinishLayerPose& pose)
 {
-    return FourAxis::RoundedMachinePosition({glm::dvec3(pose.position), glm::dvec3(pose.direction)})
+    return ToolCollision::RoundedMachinePosition(
+               {glm::dvec3(pose.position), glm::dvec3(pose.direction)})
         .z;
 }
 
-bool samePose(const FinishLayer::Pose& a, const FinishLayer::Pose& b)
+bool samePose(const ToolCollision::FinishLayerPose& a, const ToolCollision::FinishLayerPose& b)
 {
     return a.position == b.position && a.direction == b.direction && a.rapid == b.rapid &&
            a.layer == b.layer && a.link == b.link && a.continuousCheck == b.continuousCheck;
 }
 
-bool sameRoute(const std::vector<FinishLayer::Pose>& a, const std::vector<FinishLayer::Pose>& b)
+bool sameRoute(const std::vector<ToolCollision::FinishLayerPose>& a,
+               const std::vector<ToolCollision::FinishLayerPose>& b)
 {
     if (a.size() != b.size())
         return false;
@@ -74,7 +77,7 @@ bool sameRoute(const std::vector<FinishLayer::Pose>& a, const std::vector<Finish
 // transfer from the big section down to the small one (blocked by the
 // shoulders straight across, clear 0.5 mm above the big section) and a
 // one-pose run already as short as it gets (kept).
-std::vector<FinishLayer::Pose> threeRunRoute()
+std::vector<ToolCollision::FinishLayerPose> threeRunRoute()
 {
     return {rapidAt(60, 45, 0),  cutAt(20.01, 45, 0),  rapidAt(60, 45, 0),  rapidAt(60, 55, 0),
             rapidAt(21, 55, 1),  cutAt(20.01, 55, 1),  cutAt(20.01, 50, 1), rapidAt(60, 50, 1),
@@ -84,17 +87,17 @@ std::vector<FinishLayer::Pose> threeRunRoute()
 
 TEST(FinishRetraction, RunsBecomeDirectLoweredOrStay)
 {
-    std::vector<FinishLayer::Pose> poses = threeRunRoute();
-    const std::vector<FinishLayer::Pose> before = poses;
+    std::vector<ToolCollision::FinishLayerPose> poses = threeRunRoute();
+    const std::vector<ToolCollision::FinishLayerPose> before = poses;
     const FourAxisFinishing::FinishRetractionStats stats = FourAxisFinishing::ShortenRetractions(
         poses, retractShaft(), retractShapes::sixMillimetreBall(), 0.005, 0.0);
     EXPECT_EQ(stats.direct, 1u);
     EXPECT_EQ(stats.lowered, 1u);
     EXPECT_EQ(stats.originalFallback, 1u);
 
-    FinishLayer::Pose directEnd = before[4];
+    ToolCollision::FinishLayerPose directEnd = before[4];
     directEnd.link = directEnd.continuousCheck = true;
-    FinishLayer::Pose loweredEnd = before[9];
+    ToolCollision::FinishLayerPose loweredEnd = before[9];
     loweredEnd.link = loweredEnd.continuousCheck = true;
     ASSERT_EQ(poses.size(), 12u);
     // The approach at the start and the final retract are no runs.
@@ -133,10 +136,10 @@ TEST(StandingStockRapids, ShortenedRetractsClearTheAllowanceStillToFinish)
         {20.5, 0.2, true},
     };
     for (const auto& c : cases) {
-        std::vector<FinishLayer::Pose> poses = {
+        std::vector<ToolCollision::FinishLayerPose> poses = {
             rapidAt(60, 45, 0), cutAt(20.3, 45, 0),          rapidAt(60, 45, 0),
             rapidAt(60, 55, 0), rapidAt(c.endRadius, 55, 1), cutAt(c.endRadius, 55, 1)};
-        const std::vector<FinishLayer::Pose> before = poses;
+        const std::vector<ToolCollision::FinishLayerPose> before = poses;
         const FourAxisFinishing::FinishRetractionStats stats =
             FourAxisFinishing::ShortenRetractions(
                 poses, retractShaft(), retractShapes::sixMillimetreBall(), 0.005, c.allowance);
@@ -150,13 +153,13 @@ TEST(StandingStockRapids, ShortenedRetractsClearTheAllowanceStillToFinish)
 
 TEST(FinishRetraction, ListsWithoutRunsAreUntouched)
 {
-    const std::vector<std::vector<FinishLayer::Pose>> routes = {
+    const std::vector<std::vector<ToolCollision::FinishLayerPose>> routes = {
         {},
         {cutAt(20.01, 45), cutAt(20.01, 46)},
         {rapidAt(60, 45), rapidAt(21, 45), cutAt(20.01, 45), rapidAt(60, 45)},
     };
-    for (const std::vector<FinishLayer::Pose>& route : routes) {
-        std::vector<FinishLayer::Pose> poses = route;
+    for (const std::vector<ToolCollision::FinishLayerPose>& route : routes) {
+        std::vector<ToolCollision::FinishLayerPose> poses = route;
         const FourAxisFinishing::FinishRetractionStats stats =
             FourAxisFinishing::ShortenRetractions(poses, retractShaft(),
                                                   retractShapes::sixMillimetreBall(), 0.005, 0.0);
@@ -169,16 +172,17 @@ TEST(FinishRetraction, LowerTransfersAreTriedInTableOrderBelowTheRunsTop)
 {
     // P0 at machine Z 20 and P1 at machine Z 20 (turned 40 degrees), the run
     // reaching 35: lifts 0.5, 2, 5 and 10 stay below 34.99, 20 does not.
-    const FinishLayer::Pose p0 = routePose(20, 10, false, 3, 10.0);
-    const FinishLayer::Pose p1 = routePose(20, 20, true, 4, 50.0);
-    std::vector<FinishLayer::Pose> poses = {p0, routePose(35, 10, true, 3, 10.0),
-                                            routePose(35, 20, true, 4, 50.0), p1,
-                                            routePose(19, 20, false, 4, 50.0)};
-    const std::vector<FinishLayer::Pose> before = poses;
+    const ToolCollision::FinishLayerPose p0 = routePose(20, 10, false, 3, 10.0);
+    const ToolCollision::FinishLayerPose p1 = routePose(20, 20, true, 4, 50.0);
+    std::vector<ToolCollision::FinishLayerPose> poses = {p0, routePose(35, 10, true, 3, 10.0),
+                                                         routePose(35, 20, true, 4, 50.0), p1,
+                                                         routePose(19, 20, false, 4, 50.0)};
+    const std::vector<ToolCollision::FinishLayerPose> before = poses;
     std::vector<double> tried;
-    std::vector<FinishLayer::Pose> lifted;
+    std::vector<ToolCollision::FinishLayerPose> lifted;
     const FourAxisFinishing::FinishRetractionStats stats = FourAxisFinishing::ShortenRetractions(
-        poses, [&](const FinishLayer::Pose& from, const FinishLayer::Pose& to, double& length) {
+        poses, [&](const ToolCollision::FinishLayerPose& from,
+                   const ToolCollision::FinishLayerPose& to, double& length) {
             EXPECT_TRUE(samePose(from, p0));
             tried.push_back(machineZ(to));
             lifted.push_back(to);
@@ -206,13 +210,14 @@ TEST(FinishRetraction, AThrowingRunLeavesTheListUnchanged)
     const int threads = omp_get_max_threads();
     for (const int count : {1, 4}) {
         omp_set_num_threads(count);
-        std::vector<FinishLayer::Pose> poses = threeRunRoute();
-        const std::vector<FinishLayer::Pose> before = poses;
+        std::vector<ToolCollision::FinishLayerPose> poses = threeRunRoute();
+        const std::vector<ToolCollision::FinishLayerPose> before = poses;
         // The second and third runs start on layers 1 and 2 and throw.
         std::string message;
         try {
             FourAxisFinishing::ShortenRetractions(
-                poses, [](const FinishLayer::Pose& from, const FinishLayer::Pose&, double& length) {
+                poses, [](const ToolCollision::FinishLayerPose& from,
+                          const ToolCollision::FinishLayerPose&, double& length) {
                     if (from.layer > 0)
                         throw std::runtime_error("run from layer " + std::to_string(from.layer));
                     length += 1.0;
@@ -230,12 +235,12 @@ TEST(FinishRetraction, AThrowingRunLeavesTheListUnchanged)
 TEST(FinishRetraction, SameRouteAtOneAndFourThreads)
 {
     const int threads = omp_get_max_threads();
-    std::vector<FinishLayer::Pose> route;
+    std::vector<ToolCollision::FinishLayerPose> route;
     for (int k = 0; k < 4; ++k) {
-        const std::vector<FinishLayer::Pose> part = threeRunRoute();
+        const std::vector<ToolCollision::FinishLayerPose> part = threeRunRoute();
         route.insert(route.end(), part.begin(), part.end());
     }
-    std::vector<FinishLayer::Pose> one = route, four = route;
+    std::vector<ToolCollision::FinishLayerPose> one = route, four = route;
     omp_set_num_threads(1);
     const FourAxisFinishing::FinishRetractionStats a = FourAxisFinishing::ShortenRetractions(
         one, retractShaft(), retractShapes::sixMillimetreBall(), 0.005, 0.0);

@@ -33,7 +33,7 @@ ToolGeometry cylinderTool(int kind)
 shapes::Triangles planningCylinder()
 {
     shapes::Triangles out = shapes::shaftTriangles(shapes::cylinderShape(360));
-    for (GeometryProcess::MeshSlicer::Triangle& t : out)
+    for (ToolCollision::MeshSlicerTriangle& t : out)
         for (glm::vec3* v : {&t.v0, &t.v1, &t.v2})
             *v = glm::vec3(v->y, v->z, v->x);
     return out;

@@ -40,7 +40,7 @@ TriangleMesh farBlock()
 {
     TriangleMesh mesh;
     mesh.triangles = shapes::boxTriangles({-1, -1, -101}, {1, 1, -100});
-    for (const GeometryProcess::MeshSlicer::Triangle& t : mesh.triangles)
+    for (const ToolCollision::MeshSlicerTriangle& t : mesh.triangles)
         mesh.vertices.insert(mesh.vertices.end(), {t.v0, t.v1, t.v2});
     return mesh;
 }

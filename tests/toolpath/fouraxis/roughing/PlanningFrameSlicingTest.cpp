@@ -15,8 +15,8 @@
 namespace {
 
 namespace shapes = brenwick::test::fouraxis;
-using GeometryProcess::MeshSlicer::Triangle;
 using Path4d::SliceContour;
+using ToolCollision::MeshSlicerTriangle;
 
 // Twice the signed area in the plane of the first two coordinates.
 double twiceArea(const SliceContour& c)
@@ -42,10 +42,10 @@ Path4d::SliceSettings sliceSettings(float layerHeight, glm::vec3 direction = {0,
 
 TEST(PlanningFrameSlicing, MeshesWithNothingToCutGiveNoLayers)
 {
-    const Triangle degenerate{{0, 0, 0}, {1, 1, 1}, {2, 2, 2}};
-    const Triangle sliver{{0, 0, 0}, {0, 0, 1e-7f}, {0, 0, 5}};
+    const MeshSlicerTriangle degenerate{{0, 0, 0}, {1, 1, 1}, {2, 2, 2}};
+    const MeshSlicerTriangle sliver{{0, 0, 0}, {0, 0, 1e-7f}, {0, 0, 5}};
     const float nan = std::nanf("");
-    const std::vector<std::vector<Triangle>> meshes{
+    const std::vector<std::vector<MeshSlicerTriangle>> meshes{
         {},
         {degenerate, sliver},
         {{{0, 0, nan}, {1, 0, 0}, {0, 1, 3}}},
@@ -247,14 +247,14 @@ TEST(PlanningFrameSlicing, RefusesUnusableSettingsAndTooManyLayers)
 
 // A closed cylinder of radius 10 about Z from 0 to 10 whose one inner vertex
 // ring lies at ringHeight; the caps are fans about their centres.
-std::vector<Triangle> cylinderWithRingAt(float ringHeight, int facets = 64)
+std::vector<MeshSlicerTriangle> cylinderWithRingAt(float ringHeight, int facets = 64)
 {
     const float heights[3] = {0.0f, ringHeight, 10.0f};
     const auto at = [&](int ring, int facet) {
         const double a = 2.0 * Math::kPi * (facet % facets) / facets;
         return glm::vec3(float(10.0 * std::cos(a)), float(10.0 * std::sin(a)), heights[ring]);
     };
-    std::vector<Triangle> triangles;
+    std::vector<MeshSlicerTriangle> triangles;
     for (int l = 0; l < facets; ++l) {
         triangles.push_back({{0, 0, 0}, at(0, l + 1), at(0, l)});
         triangles.push_back({{0, 0, 10}, at(2, l), at(2, l + 1)});
@@ -292,7 +292,8 @@ TEST(PlanningFrameSlicing, TrianglesSharingASlantedEdgeCrossItAtOnePoint)
     // several of these heights the two ways round give points on either side
     // of a grid line.
     const glm::vec3 a{0, 0, 0}, b{40, 0, 0}, c{0, 40, 0}, apex{5, 7.226f, 40};
-    const std::vector<Triangle> tetrahedron{{a, c, b}, {a, b, apex}, {b, c, apex}, {c, a, apex}};
+    const std::vector<MeshSlicerTriangle> tetrahedron{
+        {a, c, b}, {a, b, apex}, {b, c, apex}, {c, a, apex}};
     const auto layers = Path4d::SliceTrianglesByLayer(sliceSettings(1.0f), tetrahedron);
     ASSERT_EQ(layers.size(), 39u);
     for (const auto& [layer, contours] : layers) {

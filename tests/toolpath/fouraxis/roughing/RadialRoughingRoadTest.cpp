@@ -118,7 +118,7 @@ TEST(RadialRoughingRoad, ShaftRoughedAxiallyStaysOffThePartAndCoversTheStock)
         std::size_t judged = 0;
         for (std::size_t i = 0; i < result.Poses.size(); ++i) {
             const ToolPose& pose = result.Poses[i];
-            const glm::dvec4 machine = FourAxis::RoundedMachinePosition(
+            const glm::dvec4 machine = ToolCollision::RoundedMachinePosition(
                 {glm::dvec3(pose.ToolPosition), glm::dvec3(pose.ToolDirection)});
             ASSERT_TRUE(std::isfinite(machine.w));
             const ToolCollision::Pose back = ToolCollision::Mesh::MachinePose(machine);
