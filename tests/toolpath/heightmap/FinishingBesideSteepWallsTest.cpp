@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
+#include <glm/vec2.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -142,16 +143,23 @@ Gouge deepest(const Terrain& t, const Path& path)
 {
     Gouge worst;
     const double r = kRadius;
+    // The directions around a ring, the same at every sample: worked out
+    // once, they left most of the oracle's time to the sampling itself.
+    constexpr int around = 72;
+    std::vector<glm::dvec2> direction(around);
+    for (int k = 0; k < around; ++k) {
+        const double angle = 2.0 * M_PI * k / around;
+        direction[std::size_t(k)] = {std::cos(angle), std::sin(angle)};
+    }
     const auto at = [&](const glm::vec3& tip) {
         for (int ring = 0; ring <= 24; ++ring) {
             const double q = (r - 0.004) * ring / 24.0;
             const double under = tip.z + r - std::sqrt(r * r - q * q);
-            const int around = ring == 0 ? 1 : 72;
-            for (int k = 0; k < around; ++k) {
-                const double angle = 2.0 * M_PI * k / around;
+            const int points = ring == 0 ? 1 : around;
+            for (int k = 0; k < points; ++k) {
+                const glm::dvec2& d = direction[std::size_t(k)];
                 double h = 0.0;
-                if (t.surface(tip.x + q * std::cos(angle), tip.y + q * std::sin(angle), h) &&
-                    h - under > worst.depth) {
+                if (t.surface(tip.x + q * d.x, tip.y + q * d.y, h) && h - under > worst.depth) {
                     worst.depth = h - under;
                     worst.where = tip;
                 }
