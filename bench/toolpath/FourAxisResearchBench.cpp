@@ -38,7 +38,7 @@
 
 namespace {
 
-namespace research = FourAxis::research;
+namespace research = FourAxisResearch;
 
 // n short segments round a circle of radius 50, each a chord of a tenth of
 // its share of the turn, shuffled so the component order is not the
@@ -188,7 +188,8 @@ void BM_ConnectMdsSegments(benchmark::State& state)
         FourAxis::SetReportSink([](FourAxis::ReportStream, const std::string&) {});
     const FourAxis::Planner planner = shaftPlanner();
     for (auto _ : state) {
-        const FourAxis::PlanningResult r = FourAxis::ConnectMdsSegments(planner, steppedShaft());
+        const FourAxis::PlanningResult r =
+            FourAxisResearch::ConnectMdsSegments(planner, steppedShaft());
         shaftPoses = r.tool_poses.size();
         benchmark::DoNotOptimize(r);
     }
@@ -237,7 +238,7 @@ void BM_Plan(benchmark::State& state)
         FourAxis::SetReportSink([](FourAxis::ReportStream, const std::string&) {});
     const FourAxis::Planner planner = planPlanner(strategy);
     for (auto _ : state) {
-        FourAxis::PlanningResult r = FourAxis::Plan(planner, twentyThousandShaft());
+        FourAxis::PlanningResult r = FourAxisResearch::Plan(planner, twentyThousandShaft());
         benchmark::DoNotOptimize(r);
         planResults[strategy] = std::move(r);
     }
@@ -269,7 +270,7 @@ double millisSince(std::chrono::steady_clock::time_point start)
 // over the layers and segments a plan left (reachability already found).
 PhaseMillis phasesOf(std::int32_t strategy, const FourAxis::PlanningResult& r)
 {
-    namespace research = FourAxis::research;
+    namespace research = FourAxisResearch;
     const FourAxis::Planner planner = planPlanner(strategy);
     PhaseMillis m;
     for (std::size_t i = 0; i < r.layers.size(); ++i) {

@@ -49,7 +49,7 @@ struct ShaftEnvelope
             planning.push_back(
                 {frame.rotation * t.v0, frame.rotation * t.v1, frame.rotation * t.v2});
         triangles = planning.size();
-        layers = Path4d::SliceRawAtoms(planning, 1.0f, 0.0001f);
+        layers = FourAxisResearch::SliceRawAtoms(planning, 1.0f, 0.0001f);
     }
 };
 
@@ -83,7 +83,8 @@ void BM_ZxASurfaceFieldAndGrids(benchmark::State& state)
         Path4d::RoughingPlanningResult result;
         result.Layers = envelope.layers;
         result.CylinderStockRadius = kStockRadius;
-        const auto components = Path4d::PlanZxACoverage(result, roughingTool(), envelope.layers);
+        const auto components =
+            FourAxisResearch::PlanZxACoverage(result, roughingTool(), envelope.layers);
         coveredCells = result.RoughingCoveredCellCount;
         const std::size_t k = state.range(0) == 0 ? 0 : 1;
         fieldSeconds[k] = result.RoughingSurfaceSeconds;

@@ -15,11 +15,8 @@
 #include <cmath>
 #include <type_traits>
 
-namespace FourAxis::research {
+namespace FourAxisResearch {
 namespace {
-
-using FinishPath4d::research::CollectObstacleAtoms;
-using FourAxis::research::CollectObstacleAtoms;
 
 constexpr float kCheckDirectionStep = 0.08726647f; // 5 degrees
 constexpr float kCheckTurnStep = 0.043633234f;     // 2.5 degrees
@@ -35,9 +32,9 @@ template <typename StagePlanner> ToolGeometry sampleTool(const StagePlanner& pla
 }
 
 template <typename StagePlanner>
-bool isContinuousCutSafe(const MdsPose& from, const MdsPose& to, const LayerAtoms& layer,
-                         std::int32_t contour, std::int32_t fromAtom, std::int32_t toAtom,
-                         const StagePlanner& planner)
+bool isContinuousCutSafe(const FourAxis::MdsPose& from, const FourAxis::MdsPose& to,
+                         const FourAxis::LayerAtoms& layer, std::int32_t contour,
+                         std::int32_t fromAtom, std::int32_t toAtom, const StagePlanner& planner)
 {
     const auto& p = planner.Parameters();
     const ObstacleList obstacles = CollectObstacleAtoms(layer, contour, fromAtom, toAtom, planner);
@@ -46,14 +43,14 @@ bool isContinuousCutSafe(const MdsPose& from, const MdsPose& to, const LayerAtom
                                        p.collision_allowance_mm);
     const ToolGeometry tool = sampleTool(planner);
     for (int i = 0; i <= n; ++i) {
-        MdsPose sample;
+        FourAxis::MdsPose sample;
         FinishPath4d::InterpolatePose(sample, from, to, kCut, tool, float(i) / float(n));
         sample.layer = to.layer;
         sample.flag = false;
         const glm::vec3 top = sample.toolPoint + sample.toolDirection * p.tool_length_mm;
         const glm::vec3 toolMin = glm::min(sample.toolPoint, top) - glm::vec3(r);
         const glm::vec3 toolMax = glm::max(sample.toolPoint, top) + glm::vec3(r);
-        for (const ContourAtom* atom : obstacles) {
+        for (const FourAxis::ContourAtom* atom : obstacles) {
             const glm::vec3 atomMin = glm::min(atom->startPoint, atom->endPoint);
             const glm::vec3 atomMax = glm::max(atom->startPoint, atom->endPoint);
             if (ToolProfileHitsSegment(*atom, sample, planner, atomMin, atomMax, toolMin, toolMax,
@@ -65,8 +62,8 @@ bool isContinuousCutSafe(const MdsPose& from, const MdsPose& to, const LayerAtom
 }
 
 template <typename StagePlanner>
-bool isPosePairCutSafe(const MdsPose& from, const MdsPose& to, const LayerAtoms& layer,
-                       const StagePlanner& planner)
+bool isPosePairCutSafe(const FourAxis::MdsPose& from, const FourAxis::MdsPose& to,
+                       const FourAxis::LayerAtoms& layer, const StagePlanner& planner)
 {
     if (layer.contours.empty())
         return false;
@@ -74,14 +71,15 @@ bool isPosePairCutSafe(const MdsPose& from, const MdsPose& to, const LayerAtoms&
     if (!NearestAtom(layer, from, fromContour, fromAtom) ||
         !NearestAtom(layer, to, toContour, toAtom) || fromContour != toContour)
         return false;
-    MdsPose rebased = to;
+    FourAxis::MdsPose rebased = to;
     rebased.unwrappedAngle = Rebase(from.unwrappedAngle, to.angle);
     return isContinuousCutSafe(from, rebased, layer, fromContour, fromAtom, toAtom, planner);
 }
 
 } // namespace
 
-int ContinuousCutIntervals(const MdsPose& from, const MdsPose& to, float spacing)
+int ContinuousCutIntervals(const FourAxis::MdsPose& from, const FourAxis::MdsPose& to,
+                           float spacing)
 {
     const float distanceSteps =
         std::ceil(glm::length(to.toolPoint - from.toolPoint) / std::max(spacing, 0.001f));
@@ -91,8 +89,8 @@ int ContinuousCutIntervals(const MdsPose& from, const MdsPose& to, float spacing
     return n < 2 ? 1 : n;
 }
 
-bool NearestAtom(const LayerAtoms& layer, const MdsPose& pose, std::int32_t& contour,
-                 std::int32_t& atom)
+bool NearestAtom(const FourAxis::LayerAtoms& layer, const FourAxis::MdsPose& pose,
+                 std::int32_t& contour, std::int32_t& atom)
 {
     float best = 0.0f;
     bool found = false;
@@ -110,27 +108,28 @@ bool NearestAtom(const LayerAtoms& layer, const MdsPose& pose, std::int32_t& con
     return found;
 }
 
-bool IsContinuousCutSafe(const MdsPose& from, const MdsPose& to, const LayerAtoms& layer,
-                         std::int32_t contour, std::int32_t fromAtom, std::int32_t toAtom,
-                         const Planner& planner)
+bool IsContinuousCutSafe(const FourAxis::MdsPose& from, const FourAxis::MdsPose& to,
+                         const FourAxis::LayerAtoms& layer, std::int32_t contour,
+                         std::int32_t fromAtom, std::int32_t toAtom,
+                         const FourAxis::Planner& planner)
 {
     return isContinuousCutSafe(from, to, layer, contour, fromAtom, toAtom, planner);
 }
 
-bool IsPosePairCutSafe(const MdsPose& from, const MdsPose& to, const LayerAtoms& layer,
-                       const Planner& planner)
+bool IsPosePairCutSafe(const FourAxis::MdsPose& from, const FourAxis::MdsPose& to,
+                       const FourAxis::LayerAtoms& layer, const FourAxis::Planner& planner)
 {
     return isPosePairCutSafe(from, to, layer, planner);
 }
 
-std::vector<std::int32_t> OrderedReachableDirections(const std::vector<DirectionArc>& arcs,
-                                                     float reference)
+std::vector<std::int32_t>
+OrderedReachableDirections(const std::vector<FourAxis::DirectionArc>& arcs, float reference)
 {
-    DirectionSet all;
-    for (const DirectionArc& arc : arcs)
+    FourAxis::DirectionSet all;
+    for (const FourAxis::DirectionArc& arc : arcs)
         all |= arc.directions;
     std::vector<std::int32_t> directions;
-    for (int j = 0; j < kToolDirectionCount; ++j)
+    for (int j = 0; j < FourAxis::kToolDirectionCount; ++j)
         if (all.Test(j))
             directions.push_back(j);
     const auto key = [reference](std::int32_t j) {
@@ -141,22 +140,19 @@ std::vector<std::int32_t> OrderedReachableDirections(const std::vector<Direction
     return directions;
 }
 
-} // namespace FourAxis::research
-
-namespace FinishPath4d::research {
-
-bool IsContinuousCutSafe(const MdsPose& from, const MdsPose& to, const FourAxis::LayerAtoms& layer,
-                         std::int32_t contour, std::int32_t fromAtom, std::int32_t toAtom,
-                         const Planner& planner)
+bool IsContinuousCutSafe(const FinishPath4d::MdsPose& from, const FinishPath4d::MdsPose& to,
+                         const FourAxis::LayerAtoms& layer, std::int32_t contour,
+                         std::int32_t fromAtom, std::int32_t toAtom,
+                         const FinishPath4d::Planner& planner)
 {
-    return FourAxis::research::isContinuousCutSafe(from, to, layer, contour, fromAtom, toAtom,
-                                                   planner);
+    return FourAxisResearch::isContinuousCutSafe(from, to, layer, contour, fromAtom, toAtom,
+                                                 planner);
 }
 
-bool IsPosePairCutSafe(const MdsPose& from, const MdsPose& to, const FourAxis::LayerAtoms& layer,
-                       const Planner& planner)
+bool IsPosePairCutSafe(const FinishPath4d::MdsPose& from, const FinishPath4d::MdsPose& to,
+                       const FourAxis::LayerAtoms& layer, const FinishPath4d::Planner& planner)
 {
-    return FourAxis::research::isPosePairCutSafe(from, to, layer, planner);
+    return FourAxisResearch::isPosePairCutSafe(from, to, layer, planner);
 }
 
-} // namespace FinishPath4d::research
+} // namespace FourAxisResearch

@@ -20,46 +20,41 @@ namespace FinishPath4d {
 class Planner;
 }
 
-namespace FourAxis::research {
+namespace FourAxisResearch {
 
 // The motion's intervals: the larger of its tool-point steps (spacing read
 // as at least 0.001) and its 2.5-degree turns, at least 1; it is sampled at
 // n + 1 poses.
-int ContinuousCutIntervals(const MdsPose& from, const MdsPose& to, float spacing);
+int ContinuousCutIntervals(const FourAxis::MdsPose& from, const FourAxis::MdsPose& to,
+                           float spacing);
 
 // Obstacles: every atom but those of `contour` near either end atom.
-bool IsContinuousCutSafe(const MdsPose& from, const MdsPose& to, const LayerAtoms& layer,
-                         std::int32_t contour, std::int32_t fromAtom, std::int32_t toAtom,
-                         const Planner& planner);
+bool IsContinuousCutSafe(const FourAxis::MdsPose& from, const FourAxis::MdsPose& to,
+                         const FourAxis::LayerAtoms& layer, std::int32_t contour,
+                         std::int32_t fromAtom, std::int32_t toAtom,
+                         const FourAxis::Planner& planner);
 
 // False on a layer without contours, or when the poses' nearest atoms (by
 // tool point, the first of equals) lie on different contours; else the
 // motion to a copy of `to` turned the short way from `from`.
-bool IsPosePairCutSafe(const MdsPose& from, const MdsPose& to, const LayerAtoms& layer,
-                       const Planner& planner);
+bool IsPosePairCutSafe(const FourAxis::MdsPose& from, const FourAxis::MdsPose& to,
+                       const FourAxis::LayerAtoms& layer, const FourAxis::Planner& planner);
 
 // The directions of all the arcs, nearest `reference` first (equal
 // distances in increasing index).
-std::vector<std::int32_t> OrderedReachableDirections(const std::vector<DirectionArc>& arcs,
-                                                     float reference);
+std::vector<std::int32_t>
+OrderedReachableDirections(const std::vector<FourAxis::DirectionArc>& arcs, float reference);
 
 // The contour and atom whose tool point lies nearest the pose's; false
 // when the layer holds no atom.
-bool NearestAtom(const LayerAtoms& layer, const MdsPose& pose, std::int32_t& contour,
-                 std::int32_t& atom);
+bool NearestAtom(const FourAxis::LayerAtoms& layer, const FourAxis::MdsPose& pose,
+                 std::int32_t& contour, std::int32_t& atom);
 
-} // namespace FourAxis::research
+bool IsContinuousCutSafe(const FinishPath4d::MdsPose& from, const FinishPath4d::MdsPose& to,
+                         const FourAxis::LayerAtoms& layer, std::int32_t contour,
+                         std::int32_t fromAtom, std::int32_t toAtom,
+                         const FinishPath4d::Planner& planner);
+bool IsPosePairCutSafe(const FinishPath4d::MdsPose& from, const FinishPath4d::MdsPose& to,
+                       const FourAxis::LayerAtoms& layer, const FinishPath4d::Planner& planner);
 
-namespace FinishPath4d::research {
-
-using FourAxis::research::ContinuousCutIntervals;
-using FourAxis::research::NearestAtom;
-using FourAxis::research::OrderedReachableDirections;
-
-bool IsContinuousCutSafe(const MdsPose& from, const MdsPose& to, const FourAxis::LayerAtoms& layer,
-                         std::int32_t contour, std::int32_t fromAtom, std::int32_t toAtom,
-                         const Planner& planner);
-bool IsPosePairCutSafe(const MdsPose& from, const MdsPose& to, const FourAxis::LayerAtoms& layer,
-                       const Planner& planner);
-
-} // namespace FinishPath4d::research
+} // namespace FourAxisResearch

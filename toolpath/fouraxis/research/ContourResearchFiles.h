@@ -10,20 +10,12 @@
 
 #include <filesystem>
 
-namespace FourAxis {
+namespace FourAxisResearch {
 
-void WriteCsv(const PlanningResult& result, const std::filesystem::path& path);
-void WriteGCode(const PlanningResult& result, const PlannerParameters& parameters,
-                const std::filesystem::path& path);
-void WriteSummary(const PlanningResult& result, const PlannerParameters& parameters,
-                  const std::filesystem::path& path);
+void WriteCsv(const FourAxis::PlanningResult& result, const std::filesystem::path& path);
+void WriteGCode(const FourAxis::PlanningResult& result,
+                const FourAxis::PlannerParameters& parameters, const std::filesystem::path& path);
+void WriteSummary(const FourAxis::PlanningResult& result,
+                  const FourAxis::PlannerParameters& parameters, const std::filesystem::path& path);
 
-} // namespace FourAxis
-
-namespace FinishPath4d {
-
-using FourAxis::WriteCsv;
-using FourAxis::WriteGCode;
-using FourAxis::WriteSummary;
-
-} // namespace FinishPath4d
+} // namespace FourAxisResearch

@@ -10,11 +10,8 @@
 #include <algorithm>
 #include <cmath>
 
-namespace FourAxis::research {
+namespace FourAxisResearch {
 namespace {
-
-using FinishPath4d::research::DirectJoinClear;
-using FourAxis::research::DirectJoinClear;
 
 // -1, 0 or +1, values within 1e-6 of zero counting as zero.
 int orientationClass(float value)
@@ -44,7 +41,7 @@ struct ContourWay
     bool blocked = false;
 };
 
-ContourWay walkContour(const std::vector<ContourAtom>& atoms, int from, int to, int step)
+ContourWay walkContour(const std::vector<FourAxis::ContourAtom>& atoms, int from, int to, int step)
 {
     const int count = int(atoms.size());
     ContourWay way;
@@ -60,22 +57,22 @@ ContourWay walkContour(const std::vector<ContourAtom>& atoms, int from, int to, 
     return way;
 }
 
-const MdsPose& endPose(const std::vector<std::vector<MdsPose>>& forward,
-                       const ComponentEndpoint& end)
+const FourAxis::MdsPose& endPose(const std::vector<std::vector<FourAxis::MdsPose>>& forward,
+                                 const ComponentEndpoint& end)
 {
-    const std::vector<MdsPose>& poses = forward.at(std::size_t(end.component));
+    const std::vector<FourAxis::MdsPose>& poses = forward.at(std::size_t(end.component));
     return end.at_start ? poses.front() : poses.back();
 }
 
 // The straight line between the two ends, each pushed half a tip radius out
 // along its normal, crosses no atom's piece of contour.
-bool straightLineClear(const LayerAtoms& layer, const ComponentEndpoint& a,
+bool straightLineClear(const FourAxis::LayerAtoms& layer, const ComponentEndpoint& a,
                        const ComponentEndpoint& b, float tipRadius)
 {
     const glm::vec2 p = a.point + 0.5f * tipRadius * a.normal;
     const glm::vec2 q = b.point + 0.5f * tipRadius * b.normal;
-    for (const std::vector<ContourAtom>& contour : layer.contours)
-        for (const ContourAtom& atom : contour)
+    for (const std::vector<FourAxis::ContourAtom>& contour : layer.contours)
+        for (const FourAxis::ContourAtom& atom : contour)
             if (SegmentsCross2d(p.x, p.y, q.x, q.y, atom.startPoint.x, atom.startPoint.y,
                                 atom.endPoint.x, atom.endPoint.y))
                 return false;
@@ -155,13 +152,13 @@ void matchEndpoints(EndpointMatching& state, const std::vector<std::int32_t>& ca
 } // namespace
 
 void MatchEndpoints(EndpointMatching& state, const std::vector<std::int32_t>& candidates,
-                    bool sameContour, bool neighbourMode, const Planner& planner)
+                    bool sameContour, bool neighbourMode, const FourAxis::Planner& planner)
 {
     matchEndpoints(state, candidates, sameContour, neighbourMode, planner);
 }
 
-float EndpointPairCost(const std::vector<std::vector<MdsPose>>& forward, const ComponentEndpoint& a,
-                       const ComponentEndpoint& b)
+float EndpointPairCost(const std::vector<std::vector<FourAxis::MdsPose>>& forward,
+                       const ComponentEndpoint& a, const ComponentEndpoint& b)
 {
     const float meanTurn =
         std::acos(std::clamp(glm::dot(a.mean_direction, b.mean_direction), -1.0f, 1.0f));
@@ -169,12 +166,13 @@ float EndpointPairCost(const std::vector<std::vector<MdsPose>>& forward, const C
     return glm::length(b.point - a.point) + 0.15f * meanTurn + 0.15f * poseTurn;
 }
 
-bool ContourWayBlocked(const std::vector<std::vector<ContourAtom>>& contours, std::int32_t contourA,
-                       std::int32_t atomA, std::int32_t contourB, std::int32_t atomB)
+bool ContourWayBlocked(const std::vector<std::vector<FourAxis::ContourAtom>>& contours,
+                       std::int32_t contourA, std::int32_t atomA, std::int32_t contourB,
+                       std::int32_t atomB)
 {
     if (contourA != contourB || contourA < 0 || std::size_t(contourA) >= contours.size())
         return false;
-    const std::vector<ContourAtom>& atoms = contours[std::size_t(contourA)];
+    const std::vector<FourAxis::ContourAtom>& atoms = contours[std::size_t(contourA)];
     const int count = int(atoms.size());
     if (count == 0 || atomA < 0 || atomA >= count || atomB < 0 || atomB >= count)
         return false;
@@ -201,14 +199,10 @@ bool SegmentsCross2d(float p1x, float p1y, float p2x, float p2y, float q1x, floa
            (o3 == 0 && inGrownBox(p1, q1, q2)) || (o4 == 0 && inGrownBox(p2, q1, q2));
 }
 
-} // namespace FourAxis::research
-
-namespace FinishPath4d::research {
-
 void MatchEndpoints(EndpointMatching& state, const std::vector<std::int32_t>& candidates,
-                    bool sameContour, bool neighbourMode, const Planner& planner)
+                    bool sameContour, bool neighbourMode, const FinishPath4d::Planner& planner)
 {
-    FourAxis::research::matchEndpoints(state, candidates, sameContour, neighbourMode, planner);
+    FourAxisResearch::matchEndpoints(state, candidates, sameContour, neighbourMode, planner);
 }
 
-} // namespace FinishPath4d::research
+} // namespace FourAxisResearch

@@ -2,7 +2,7 @@
 
 #include <random>
 
-namespace FourAxis::research {
+namespace FourAxisResearch {
 namespace {
 
 CoarsePath4d::EndpointCosts joinCosts(const EndpointGraph& graph)
@@ -51,4 +51,4 @@ std::optional<std::vector<TourStep>> SolveEndpointTourGreedy(const EndpointGraph
     return steps(CoarsePath4d::SearchEndpointTourGreedy(joinCosts(graph), &MaskedTourStart));
 }
 
-} // namespace FourAxis::research
+} // namespace FourAxisResearch

@@ -12,12 +12,12 @@
 #include <optional>
 #include <vector>
 
-namespace FourAxis::research {
+namespace FourAxisResearch {
 
 struct OrientedPoses
 {
-    std::vector<MdsPose> forward;  // atom order
-    std::vector<MdsPose> reversed; // against it
+    std::vector<FourAxis::MdsPose> forward;  // atom order
+    std::vector<FourAxis::MdsPose> reversed; // against it
 };
 
 // A tour step: the component (`Segment`) and whether it is cut reversed
@@ -42,13 +42,4 @@ std::int32_t MaskedTourStart(std::int32_t componentCount);
 std::optional<std::vector<TourStep>> SolveEndpointTspExhaustive(const EndpointGraph& graph);
 std::optional<std::vector<TourStep>> SolveEndpointTourGreedy(const EndpointGraph& graph);
 
-} // namespace FourAxis::research
-
-namespace FinishPath4d::research {
-using FourAxis::research::EndpointGraph;
-using FourAxis::research::MaskedTourStart;
-using FourAxis::research::OrientedPoses;
-using FourAxis::research::SolveEndpointTourGreedy;
-using FourAxis::research::SolveEndpointTspExhaustive;
-using FourAxis::research::TourStep;
-} // namespace FinishPath4d::research
+} // namespace FourAxisResearch

@@ -13,46 +13,44 @@
 
 #include <vector>
 
-namespace FourAxis::research {
+namespace FourAxisResearch {
 namespace {
 
 template <typename Result, typename Segment, typename StagePlanner>
-Result connectMdsSegments(const StagePlanner& planner, const TriangleMesh& mesh)
+Result connectMdsSegments(const StagePlanner& planner, const FourAxis::TriangleMesh& mesh)
 {
-    const SteadyClock::time_point entry = SteadyClock::now();
+    const FourAxis::SteadyClock::time_point entry = FourAxis::SteadyClock::now();
     Result result;
-    const std::vector<std::vector<MdsPose>> layerPoses = PlanResearchLayers<Result, Segment>(
-        result, planner, mesh, "Combining MDS segments into per-layer toolpaths...\n", "combined",
-        [&](const LayerAtoms& layer, const std::vector<Segment>& kept) {
-            return ResearchLayerPoses{ConnectStageSegments(layer, kept, planner), kept.size()};
-        });
+    const std::vector<std::vector<FourAxis::MdsPose>> layerPoses =
+        PlanResearchLayers<Result, Segment>(
+            result, planner, mesh, "Combining MDS segments into per-layer toolpaths...\n",
+            "combined", [&](const FourAxis::LayerAtoms& layer, const std::vector<Segment>& kept) {
+                return ResearchLayerPoses{ConnectStageSegments(layer, kept, planner), kept.size()};
+            });
 
-    for (const std::vector<MdsPose>& poses : layerPoses)
+    for (const std::vector<FourAxis::MdsPose>& poses : layerPoses)
         result.tool_poses.insert(result.tool_poses.end(), poses.begin(), poses.end());
-    result.total_seconds = SecondsSince(entry);
-    Report(ReportStream::Output,
-           fmt::format("MDS combination complete: {} layers, {} tool poses in {:.3f} s\n",
-                       result.layers.size(), result.tool_poses.size(), result.total_seconds));
+    result.total_seconds = FourAxis::SecondsSince(entry);
+    FourAxis::Report(FourAxis::ReportStream::Output,
+                     fmt::format("MDS combination complete: {} layers, {} tool poses in {:.3f} s\n",
+                                 result.layers.size(), result.tool_poses.size(),
+                                 result.total_seconds));
     return result;
 }
 
 } // namespace
-} // namespace FourAxis::research
 
-namespace FourAxis {
-
-PlanningResult ConnectMdsSegments(const Planner& planner, const TriangleMesh& mesh)
+FourAxis::PlanningResult ConnectMdsSegments(const FourAxis::Planner& planner,
+                                            const FourAxis::TriangleMesh& mesh)
 {
-    return research::connectMdsSegments<PlanningResult, MdsSegment>(planner, mesh);
+    return connectMdsSegments<FourAxis::PlanningResult, FourAxis::MdsSegment>(planner, mesh);
 }
 
-} // namespace FourAxis
-
-namespace FinishPath4d {
-
-PlanningResult ConnectMdsSegments(const Planner& planner, const FourAxis::TriangleMesh& mesh)
+FinishPath4d::PlanningResult ConnectMdsSegments(const FinishPath4d::Planner& planner,
+                                                const FourAxis::TriangleMesh& mesh)
 {
-    return FourAxis::research::connectMdsSegments<PlanningResult, MdsSegment>(planner, mesh);
+    return FourAxisResearch::connectMdsSegments<FinishPath4d::PlanningResult,
+                                                FinishPath4d::MdsSegment>(planner, mesh);
 }
 
-} // namespace FinishPath4d
+} // namespace FourAxisResearch

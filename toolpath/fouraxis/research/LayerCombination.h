@@ -4,7 +4,7 @@
 #include "toolpath/fouraxis/contours/FinishPlanner.h"
 #include "toolpath/fouraxis/contours/FourAxisPlanner.h"
 
-namespace FourAxis {
+namespace FourAxisResearch {
 
 // The mesh in the planner's planning frame, sliced; every layer's MDS
 // segments, the short clusters between long ones removed, joined into one
@@ -12,14 +12,12 @@ namespace FourAxis {
 // layers' pose lists in layer order. Progress lines go to the report sink.
 // Throws std::runtime_error "Mesh slicing produced no valid contours", or
 // the error of the lowest failing layer; no partial result.
-PlanningResult ConnectMdsSegments(const Planner& planner, const TriangleMesh& mesh);
-
-} // namespace FourAxis
-
-namespace FinishPath4d {
+FourAxis::PlanningResult ConnectMdsSegments(const FourAxis::Planner& planner,
+                                            const FourAxis::TriangleMesh& mesh);
 
 // As the middle stage's, over this stage's layers (contracted by the tool
 // profile), pose builder and collision tool.
-PlanningResult ConnectMdsSegments(const Planner& planner, const FourAxis::TriangleMesh& mesh);
+FinishPath4d::PlanningResult ConnectMdsSegments(const FinishPath4d::Planner& planner,
+                                                const FourAxis::TriangleMesh& mesh);
 
-} // namespace FinishPath4d
+} // namespace FourAxisResearch

@@ -17,21 +17,8 @@
 #include <stdexcept>
 #include <string>
 
-namespace FourAxis::research {
+namespace FourAxisResearch {
 namespace {
-
-using FinishPath4d::research::AppendTransitionPoses;
-using FinishPath4d::research::ConnectLayerSegments;
-using FinishPath4d::research::MediumSegmentJoin;
-using FinishPath4d::research::ObstacleAtomsNearPose;
-using FinishPath4d::research::PlanLiftedTransfer;
-using FinishPath4d::research::PlanPoseTransfer;
-using FourAxis::research::AppendTransitionPoses;
-using FourAxis::research::ConnectLayerSegments;
-using FourAxis::research::MediumSegmentJoin;
-using FourAxis::research::ObstacleAtomsNearPose;
-using FourAxis::research::PlanLiftedTransfer;
-using FourAxis::research::PlanPoseTransfer;
 
 float cross2(glm::vec2 u, glm::vec2 w)
 {
@@ -44,7 +31,7 @@ float turnTo(float from, float a)
     return WrapPi(a - Wrap0(from));
 }
 
-glm::vec2 planeDirection(const MdsPose& pose, glm::vec2 fallback)
+glm::vec2 planeDirection(const FourAxis::MdsPose& pose, glm::vec2 fallback)
 {
     const glm::vec2 d(pose.toolDirection.x, pose.toolDirection.y);
     const float squared = glm::dot(d, d);
@@ -71,17 +58,18 @@ struct Insertion
     std::uint64_t before = 0, last = 0;
     float cost = std::numeric_limits<float>::infinity();
     PoseJoin in, out;
-    std::vector<MdsPose> segment;
-    MdsPose reentry;
+    std::vector<FourAxis::MdsPose> segment;
+    FourAxis::MdsPose reentry;
 };
 
 template <typename StagePlanner>
-PoseJoin mediumSegmentJoin(const MdsPose& from, const MdsPose& to, const LayerAtoms& layer,
-                           const ObstacleList& atoms, const StagePlanner& planner)
+PoseJoin mediumSegmentJoin(const FourAxis::MdsPose& from, const FourAxis::MdsPose& to,
+                           const FourAxis::LayerAtoms& layer, const ObstacleList& atoms,
+                           const StagePlanner& planner)
 {
     const auto& p = planner.Parameters();
     if (p.connection_strategy == std::int32_t(ConnectionStrategy::PcPath4dClosedContours)) {
-        MdsPose target = to;
+        FourAxis::MdsPose target = to;
         target.unwrappedAngle = from.unwrappedAngle + turnTo(from.unwrappedAngle, to.angle);
         PoseJoin join;
         AppendTransitionPoses(join.poses, from, target, kCut, false, p.atomic_spacing_mm, planner);
@@ -96,8 +84,8 @@ PoseJoin mediumSegmentJoin(const MdsPose& from, const MdsPose& to, const LayerAt
     const float h = 0.5f * p.tool_tip_radius_mm;
     const glm::vec2 a = xy(from.contactPoint) + h * planeDirection(from, glm::vec2(0.0f));
     const glm::vec2 b = xy(to.contactPoint) + h * planeDirection(to, glm::vec2(0.0f));
-    for (const std::vector<ContourAtom>& contour : layer.contours)
-        for (const ContourAtom& atom : contour)
+    for (const std::vector<FourAxis::ContourAtom>& contour : layer.contours)
+        for (const FourAxis::ContourAtom& atom : contour)
             if (crossesPiece(a, b, xy(atom.startPoint), xy(atom.endPoint)))
                 return PlanLiftedTransfer(from, to, ObstacleAtomsNearPose(layer, from, planner),
                                           ObstacleAtomsNearPose(layer, to, planner), atoms,
@@ -106,17 +94,18 @@ PoseJoin mediumSegmentJoin(const MdsPose& from, const MdsPose& to, const LayerAt
 }
 
 template <typename StagePlanner>
-void tryCandidate(const GapCandidate& gap, const std::vector<MdsPose>& poses,
-                  const std::vector<MdsPose>& segmentPoses, const LayerAtoms& layer,
-                  const ObstacleList& atoms, const StagePlanner& planner, Insertion& best)
+void tryCandidate(const GapCandidate& gap, const std::vector<FourAxis::MdsPose>& poses,
+                  const std::vector<FourAxis::MdsPose>& segmentPoses,
+                  const FourAxis::LayerAtoms& layer, const ObstacleList& atoms,
+                  const StagePlanner& planner, Insertion& best)
 {
-    const MdsPose& before = poses[gap.before];
-    const MdsPose& last = poses[gap.last];
-    std::vector<MdsPose> shifted = segmentPoses;
+    const FourAxis::MdsPose& before = poses[gap.before];
+    const FourAxis::MdsPose& last = poses[gap.last];
+    std::vector<FourAxis::MdsPose> shifted = segmentPoses;
     const float shift = before.unwrappedAngle +
                         turnTo(before.unwrappedAngle, segmentPoses.front().angle) -
                         segmentPoses.front().unwrappedAngle;
-    for (MdsPose& pose : shifted)
+    for (FourAxis::MdsPose& pose : shifted)
         pose.unwrappedAngle += shift;
     PoseJoin in = MediumSegmentJoin(before, shifted.front(), layer, atoms, planner);
     if (!in.ok)
@@ -140,11 +129,13 @@ void tryCandidate(const GapCandidate& gap, const std::vector<MdsPose>& poses,
     best.segment = std::move(shifted);
 }
 
-std::vector<MdsPose> splice(const std::vector<MdsPose>& poses, const Insertion& best)
+std::vector<FourAxis::MdsPose> splice(const std::vector<FourAxis::MdsPose>& poses,
+                                      const Insertion& best)
 {
-    std::vector<MdsPose> out(poses.begin(), poses.begin() + std::ptrdiff_t(best.before + 1));
+    std::vector<FourAxis::MdsPose> out(poses.begin(),
+                                       poses.begin() + std::ptrdiff_t(best.before + 1));
     AppendJoinPoses(out, best.in);
-    for (MdsPose pose : best.segment) {
+    for (FourAxis::MdsPose pose : best.segment) {
         pose.motion = kCut;
         pose.flag = false;
         out.push_back(pose);
@@ -156,9 +147,10 @@ std::vector<MdsPose> splice(const std::vector<MdsPose>& poses, const Insertion& 
 }
 
 template <typename Segment, typename StagePlanner>
-std::vector<MdsPose>
-spliceMediumSegments(std::vector<MdsPose> poses, const std::vector<Segment>& medium,
-                     const LayerAtoms& layer, const StagePlanner& planner, bool allowCrossContour)
+std::vector<FourAxis::MdsPose>
+spliceMediumSegments(std::vector<FourAxis::MdsPose> poses, const std::vector<Segment>& medium,
+                     const FourAxis::LayerAtoms& layer, const StagePlanner& planner,
+                     bool allowCrossContour)
 {
     const ObstacleList atoms = FlattenLayerAtoms(layer);
     const float toolLength = planner.Parameters().tool_length_mm;
@@ -171,7 +163,7 @@ spliceMediumSegments(std::vector<MdsPose> poses, const std::vector<Segment>& med
                 next.push_back(segment);
                 continue;
             }
-            std::vector<MdsPose> segmentPoses;
+            std::vector<FourAxis::MdsPose> segmentPoses;
             CheckCuttingDirection(segmentPoses, layer, segment, false, planner, false);
             if (segmentPoses.size() < 2) {
                 next.push_back(segment);
@@ -201,7 +193,8 @@ spliceMediumSegments(std::vector<MdsPose> poses, const std::vector<Segment>& med
     }
     if (queue.empty())
         return poses;
-    std::vector<MdsPose> chain = ConnectLayerSegments(layer, queue, planner, allowCrossContour);
+    std::vector<FourAxis::MdsPose> chain =
+        ConnectLayerSegments(layer, queue, planner, allowCrossContour);
     if (poses.empty())
         return chain;
     if (chain.empty())
@@ -234,16 +227,15 @@ bool PointInQuad(glm::vec2 q1, glm::vec2 q2, glm::vec2 q3, glm::vec2 q4, glm::ve
     return inside(cross2(q3 - q2, p - q2), cross2(q4 - q3, p - q3), cross2(q2 - q4, p - q4));
 }
 
-std::vector<GapCandidate> MediumGapCandidates(const std::vector<MdsPose>& poses,
-                                              const LayerAtoms& layer, std::int32_t contour,
-                                              const std::vector<std::int32_t>& atoms,
-                                              const std::vector<MdsPose>& segmentPoses,
-                                              float toolLength)
+std::vector<GapCandidate>
+MediumGapCandidates(const std::vector<FourAxis::MdsPose>& poses, const FourAxis::LayerAtoms& layer,
+                    std::int32_t contour, const std::vector<std::int32_t>& atoms,
+                    const std::vector<FourAxis::MdsPose>& segmentPoses, float toolLength)
 {
     std::vector<GapCandidate> gaps;
     if (segmentPoses.empty() || contour < 0 || std::size_t(contour) >= layer.contours.size())
         return gaps;
-    const std::vector<ContourAtom>& contourAtoms = layer.contours[std::size_t(contour)];
+    const std::vector<FourAxis::ContourAtom>& contourAtoms = layer.contours[std::size_t(contour)];
     const auto valid = [&](std::int32_t a) {
         return a >= 0 && std::size_t(a) < contourAtoms.size();
     };
@@ -260,8 +252,8 @@ std::vector<GapCandidate> MediumGapCandidates(const std::vector<MdsPose>& poses,
         i = j + 1;
         if (first == 0)
             continue;
-        const MdsPose& u = poses[first - 1];
-        const MdsPose& v = poses[j];
+        const FourAxis::MdsPose& u = poses[first - 1];
+        const FourAxis::MdsPose& v = poses[j];
         if (u.layer != v.layer || u.motion == kRetract || v.motion == kRetract)
             continue;
         const glm::vec2 q1 = xy(u.toolPoint);
@@ -294,9 +286,9 @@ std::vector<GapCandidate> MediumGapCandidates(const std::vector<MdsPose>& poses,
     return gaps;
 }
 
-void AppendJoinPoses(std::vector<MdsPose>& poses, const PoseJoin& join)
+void AppendJoinPoses(std::vector<FourAxis::MdsPose>& poses, const PoseJoin& join)
 {
-    for (MdsPose pose : join.poses) {
+    for (FourAxis::MdsPose pose : join.poses) {
         if (join.kind == kDirectJoin) {
             pose.motion = kCut;
             pose.flag = true;
@@ -307,38 +299,35 @@ void AppendJoinPoses(std::vector<MdsPose>& poses, const PoseJoin& join)
     }
 }
 
-std::vector<MdsPose> SpliceMediumSegments(std::vector<MdsPose> poses,
-                                          const std::vector<MdsSegment>& medium,
-                                          const LayerAtoms& layer, const Planner& planner,
-                                          bool allowCrossContour)
+std::vector<FourAxis::MdsPose> SpliceMediumSegments(std::vector<FourAxis::MdsPose> poses,
+                                                    const std::vector<FourAxis::MdsSegment>& medium,
+                                                    const FourAxis::LayerAtoms& layer,
+                                                    const FourAxis::Planner& planner,
+                                                    bool allowCrossContour)
 {
     return spliceMediumSegments(std::move(poses), medium, layer, planner, allowCrossContour);
 }
 
-PoseJoin MediumSegmentJoin(const MdsPose& from, const MdsPose& to, const LayerAtoms& layer,
-                           const ObstacleList& atoms, const Planner& planner)
+PoseJoin MediumSegmentJoin(const FourAxis::MdsPose& from, const FourAxis::MdsPose& to,
+                           const FourAxis::LayerAtoms& layer, const ObstacleList& atoms,
+                           const FourAxis::Planner& planner)
 {
     return mediumSegmentJoin(from, to, layer, atoms, planner);
 }
 
-} // namespace FourAxis::research
-
-namespace FinishPath4d::research {
-
-std::vector<MdsPose> SpliceMediumSegments(std::vector<MdsPose> poses,
-                                          const std::vector<MdsSegment>& medium,
-                                          const FourAxis::LayerAtoms& layer, const Planner& planner,
-                                          bool allowCrossContour)
+std::vector<FinishPath4d::MdsPose> SpliceMediumSegments(
+    std::vector<FinishPath4d::MdsPose> poses, const std::vector<FinishPath4d::MdsSegment>& medium,
+    const FourAxis::LayerAtoms& layer, const FinishPath4d::Planner& planner, bool allowCrossContour)
 {
-    return FourAxis::research::spliceMediumSegments(std::move(poses), medium, layer, planner,
-                                                    allowCrossContour);
+    return FourAxisResearch::spliceMediumSegments(std::move(poses), medium, layer, planner,
+                                                  allowCrossContour);
 }
 
-PoseJoin MediumSegmentJoin(const MdsPose& from, const MdsPose& to,
+PoseJoin MediumSegmentJoin(const FinishPath4d::MdsPose& from, const FinishPath4d::MdsPose& to,
                            const FourAxis::LayerAtoms& layer, const ObstacleList& atoms,
-                           const Planner& planner)
+                           const FinishPath4d::Planner& planner)
 {
-    return FourAxis::research::mediumSegmentJoin(from, to, layer, atoms, planner);
+    return FourAxisResearch::mediumSegmentJoin(from, to, layer, atoms, planner);
 }
 
-} // namespace FinishPath4d::research
+} // namespace FourAxisResearch

@@ -17,7 +17,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace FourAxis::research {
+namespace FourAxisResearch {
 
 // A run of link poses a segment lies across: the pose before it, its last
 // pose, and the distance from the run's mouth to the segment's middle pose.
@@ -33,43 +33,36 @@ bool PointInQuad(glm::vec2 q1, glm::vec2 q2, glm::vec2 q3, glm::vec2 q4, glm::ve
 
 // The usable runs of `poses` over which the segment (the atoms of
 // `contour`, its poses `segmentPoses`) lies, in pose-list order.
-std::vector<GapCandidate> MediumGapCandidates(const std::vector<MdsPose>& poses,
-                                              const LayerAtoms& layer, std::int32_t contour,
-                                              const std::vector<std::int32_t>& atoms,
-                                              const std::vector<MdsPose>& segmentPoses,
-                                              float toolLength);
+std::vector<GapCandidate>
+MediumGapCandidates(const std::vector<FourAxis::MdsPose>& poses, const FourAxis::LayerAtoms& layer,
+                    std::int32_t contour, const std::vector<std::int32_t>& atoms,
+                    const std::vector<FourAxis::MdsPose>& segmentPoses, float toolLength);
 
 // The join's poses appended; a direct join's as link cuts.
-void AppendJoinPoses(std::vector<MdsPose>& poses, const PoseJoin& join);
+void AppendJoinPoses(std::vector<FourAxis::MdsPose>& poses, const PoseJoin& join);
 
 // `poses` with every medium segment placed in a run or appended. Throws
 // std::runtime_error "Unable to safely join medium MDS fallback component
 // in layer <slice>" when the leftovers cannot be reached.
-std::vector<MdsPose> SpliceMediumSegments(std::vector<MdsPose> poses,
-                                          const std::vector<MdsSegment>& medium,
-                                          const LayerAtoms& layer, const Planner& planner,
-                                          bool allowCrossContour);
+std::vector<FourAxis::MdsPose> SpliceMediumSegments(std::vector<FourAxis::MdsPose> poses,
+                                                    const std::vector<FourAxis::MdsSegment>& medium,
+                                                    const FourAxis::LayerAtoms& layer,
+                                                    const FourAxis::Planner& planner,
+                                                    bool allowCrossContour);
 
 // A link for the "pc" strategy, else a transfer that is lifted when its
 // straight line would cross the layer's contours.
-PoseJoin MediumSegmentJoin(const MdsPose& from, const MdsPose& to, const LayerAtoms& layer,
-                           const ObstacleList& atoms, const Planner& planner);
-
-} // namespace FourAxis::research
-
-namespace FinishPath4d::research {
-
-using FourAxis::research::AppendJoinPoses;
-using FourAxis::research::GapCandidate;
-using FourAxis::research::MediumGapCandidates;
-using FourAxis::research::PointInQuad;
-
-std::vector<MdsPose> SpliceMediumSegments(std::vector<MdsPose> poses,
-                                          const std::vector<MdsSegment>& medium,
-                                          const FourAxis::LayerAtoms& layer, const Planner& planner,
-                                          bool allowCrossContour);
-PoseJoin MediumSegmentJoin(const MdsPose& from, const MdsPose& to,
+PoseJoin MediumSegmentJoin(const FourAxis::MdsPose& from, const FourAxis::MdsPose& to,
                            const FourAxis::LayerAtoms& layer, const ObstacleList& atoms,
-                           const Planner& planner);
+                           const FourAxis::Planner& planner);
 
-} // namespace FinishPath4d::research
+std::vector<FinishPath4d::MdsPose>
+SpliceMediumSegments(std::vector<FinishPath4d::MdsPose> poses,
+                     const std::vector<FinishPath4d::MdsSegment>& medium,
+                     const FourAxis::LayerAtoms& layer, const FinishPath4d::Planner& planner,
+                     bool allowCrossContour);
+PoseJoin MediumSegmentJoin(const FinishPath4d::MdsPose& from, const FinishPath4d::MdsPose& to,
+                           const FourAxis::LayerAtoms& layer, const ObstacleList& atoms,
+                           const FinishPath4d::Planner& planner);
+
+} // namespace FourAxisResearch

@@ -15,13 +15,8 @@
 #include <map>
 #include <stdexcept>
 
-namespace FourAxis::research {
+namespace FourAxisResearch {
 namespace {
-
-using FinishPath4d::research::DirectJoinClear;
-using FinishPath4d::research::MatchEndpoints;
-using FourAxis::research::DirectJoinClear;
-using FourAxis::research::MatchEndpoints;
 
 constexpr float kConnectorDirectionStep = 0.0872664675f; // 5 degrees
 constexpr float kNoCost = std::numeric_limits<float>::infinity();
@@ -41,19 +36,19 @@ float angularDistance(float a, float b)
 // Steps between two direction indices the short way round.
 int indexDistance(int i, int j)
 {
-    const int d = std::abs(i - j) % kToolDirectionCount;
-    return std::min(d, kToolDirectionCount - d);
+    const int d = std::abs(i - j) % FourAxis::kToolDirectionCount;
+    return std::min(d, FourAxis::kToolDirectionCount - d);
 }
 
 bool lessThanQuarterApart(int i, int j)
 {
-    return indexDistance(i, j) < kToolDirectionCount / 4;
+    return indexDistance(i, j) < FourAxis::kToolDirectionCount / 4;
 }
 
-DirectionSet intersect(const DirectionSet& a, const DirectionSet& b)
+FourAxis::DirectionSet intersect(const FourAxis::DirectionSet& a, const FourAxis::DirectionSet& b)
 {
-    DirectionSet both;
-    for (int j = 0; j < kToolDirectionCount; ++j)
+    FourAxis::DirectionSet both;
+    for (int j = 0; j < FourAxis::kToolDirectionCount; ++j)
         if (a.Test(j) && b.Test(j))
             both.Set(j);
     return both;
@@ -61,14 +56,14 @@ DirectionSet intersect(const DirectionSet& a, const DirectionSet& b)
 
 // The unit mean of the set's directions, or the own arc's centre when they
 // cancel (a whole-circle arc: direction 0).
-glm::vec2 meanDirection(const DirectionSet& reachable, const DirectionArc& own)
+glm::vec2 meanDirection(const FourAxis::DirectionSet& reachable, const FourAxis::DirectionArc& own)
 {
     // Summed in double over exact angles so that an evenly spread set
     // cancels well below the threshold instead of leaving rounding noise to
     // normalise.
-    constexpr double step = Math::kTwoPi / double(kToolDirectionCount);
+    constexpr double step = Math::kTwoPi / double(FourAxis::kToolDirectionCount);
     double x = 0.0, y = 0.0;
-    for (int j = 0; j < kToolDirectionCount; ++j)
+    for (int j = 0; j < FourAxis::kToolDirectionCount; ++j)
         if (reachable.Test(j)) {
             x += std::cos(double(j) * step);
             y += std::sin(double(j) * step);
@@ -82,7 +77,7 @@ glm::vec2 meanDirection(const DirectionSet& reachable, const DirectionArc& own)
 }
 
 template <typename Segment>
-std::vector<ComponentEndpoint> buildEndpoints(const LayerAtoms& layer,
+std::vector<ComponentEndpoint> buildEndpoints(const FourAxis::LayerAtoms& layer,
                                               const std::vector<Segment>& segments)
 {
     std::vector<ComponentEndpoint> endpoints;
@@ -96,17 +91,17 @@ std::vector<ComponentEndpoint> buildEndpoints(const LayerAtoms& layer,
             end.contour = segment.contour;
             end.at_start = atStart;
             end.atom = atStart ? segment.atoms.front() : segment.atoms.back();
-            const ContourAtom& atom =
+            const FourAxis::ContourAtom& atom =
                 layer.contours.at(std::size_t(segment.contour)).at(std::size_t(end.atom));
             end.point = {atom.contactPoint.x, atom.contactPoint.y};
             end.normal = {atom.normal.x, atom.normal.y};
             if (glm::dot(end.normal, end.normal) > 1e-12f)
                 end.normal = glm::normalize(end.normal);
-            const DirectionArc& own = segment.arcs.at(atStart ? 0 : last);
+            const FourAxis::DirectionArc& own = segment.arcs.at(atStart ? 0 : last);
             end.reachable = own.directions;
             if (segment.arcs.size() >= 2) {
-                const DirectionArc& inner = segment.arcs.at(atStart ? 1 : last - 1);
-                const DirectionSet both = intersect(own.directions, inner.directions);
+                const FourAxis::DirectionArc& inner = segment.arcs.at(atStart ? 1 : last - 1);
+                const FourAxis::DirectionSet both = intersect(own.directions, inner.directions);
                 if (!both.Empty())
                     end.reachable = both;
             }
@@ -130,7 +125,7 @@ endpointsByContour(const std::vector<ComponentEndpoint>& endpoints, std::size_t 
     return byContour;
 }
 
-void unwrapAlong(std::vector<MdsPose>& poses)
+void unwrapAlong(std::vector<FourAxis::MdsPose>& poses)
 {
     for (std::size_t q = 0; q < poses.size(); ++q)
         poses[q].unwrappedAngle =
@@ -138,27 +133,14 @@ void unwrapAlong(std::vector<MdsPose>& poses)
                    : poses[q - 1].unwrappedAngle + WrapPi(poses[q].angle - poses[q - 1].angle);
 }
 
-void label(MdsPose& pose, std::int32_t kind)
+void label(FourAxis::MdsPose& pose, std::int32_t kind)
 {
     pose.motion = kind;
     pose.flag = kind == kCut;
 }
 
-// Both stages' operations, so that the bodies below find the one of their
-// planner.
-using FinishPath4d::research::AppendTransitionPoses;
-using FinishPath4d::research::ObstacleAtomsNearPose;
-using FinishPath4d::research::PlanLiftedTransfer;
-using FinishPath4d::research::PlanPoseTransfer;
-using FinishPath4d::research::PoseMoveClear;
-using FourAxis::research::AppendTransitionPoses;
-using FourAxis::research::ObstacleAtomsNearPose;
-using FourAxis::research::PlanLiftedTransfer;
-using FourAxis::research::PlanPoseTransfer;
-using FourAxis::research::PoseMoveClear;
-
 template <typename StagePlanner>
-std::vector<std::vector<MdsPose>>
+std::vector<std::vector<FourAxis::MdsPose>>
 walkPoseChains(const std::vector<ComponentEndpoint>& endpoints,
                const std::vector<std::int32_t>& partner, const std::vector<OrientedPoses>& poses,
                const ObstacleList& obstacles, const StagePlanner& planner)
@@ -168,7 +150,7 @@ walkPoseChains(const std::vector<ComponentEndpoint>& endpoints,
         p.connection_strategy == std::int32_t(ConnectionStrategy::PcPath4dClosedContours);
     const std::size_t n = poses.size();
     std::vector<bool> used(n, false);
-    std::vector<std::vector<MdsPose>> chains;
+    std::vector<std::vector<FourAxis::MdsPose>> chains;
     for (std::size_t remaining = n; remaining > 0;) {
         std::int32_t e = -1;
         for (std::size_t c = 0; c < n && e < 0; ++c) {
@@ -183,13 +165,13 @@ walkPoseChains(const std::vector<ComponentEndpoint>& endpoints,
             if (!used[c])
                 e = std::int32_t(2 * c);
 
-        std::vector<MdsPose> chain;
+        std::vector<FourAxis::MdsPose> chain;
         bool entryLinked = false;
         while (true) {
             const std::size_t c = std::size_t(e / 2);
             if (used[c])
                 break;
-            std::vector<MdsPose> piece =
+            std::vector<FourAxis::MdsPose> piece =
                 endpoints[std::size_t(e)].at_start ? poses[c].forward : poses[c].reversed;
             used[c] = true;
             --remaining;
@@ -207,13 +189,14 @@ walkPoseChains(const std::vector<ComponentEndpoint>& endpoints,
                 break;
             const ComponentEndpoint& far = endpoints[std::size_t(next)];
             const std::int32_t kind = far.link_kind;
-            const std::vector<MdsPose>& farPoses = poses[std::size_t(next / 2)].forward;
+            const std::vector<FourAxis::MdsPose>& farPoses = poses[std::size_t(next / 2)].forward;
             if (farPoses.empty())
                 break;
-            std::vector<MdsPose> target{far.at_start ? farPoses.front() : farPoses.back()};
+            std::vector<FourAxis::MdsPose> target{far.at_start ? farPoses.front()
+                                                               : farPoses.back()};
             RebaseOnto(target, chain.back().unwrappedAngle);
 
-            std::vector<MdsPose> link;
+            std::vector<FourAxis::MdsPose> link;
             if (cutLinks) {
                 AppendTransitionPoses(link, chain.back(), target.front(), kCut, false,
                                       p.atomic_spacing_mm, planner);
@@ -225,7 +208,7 @@ walkPoseChains(const std::vector<ComponentEndpoint>& endpoints,
                     break;
                 link = std::move(join.poses);
             }
-            for (MdsPose& pose : link)
+            for (FourAxis::MdsPose& pose : link)
                 label(pose, kind);
             chain.insert(chain.end(), link.begin(), link.end());
             if (used[std::size_t(next / 2)]) {
@@ -244,13 +227,13 @@ walkPoseChains(const std::vector<ComponentEndpoint>& endpoints,
 
 struct ChainCandidate
 {
-    std::vector<MdsPose> poses;
+    std::vector<FourAxis::MdsPose> poses;
     PoseJoin join;
 };
 
 template <typename StagePlanner>
-bool joinCandidate(const LayerAtoms& layer, const std::vector<MdsPose>& built,
-                   std::vector<MdsPose> poses, const ObstacleList& obstacles,
+bool joinCandidate(const FourAxis::LayerAtoms& layer, const std::vector<FourAxis::MdsPose>& built,
+                   std::vector<FourAxis::MdsPose> poses, const ObstacleList& obstacles,
                    const StagePlanner& planner, ChainCandidate& out)
 {
     RebaseOnto(poses, built.back().unwrappedAngle);
@@ -264,7 +247,7 @@ bool joinCandidate(const LayerAtoms& layer, const std::vector<MdsPose>& built,
     return true;
 }
 
-void appendCandidate(std::vector<MdsPose>& built, ChainCandidate candidate)
+void appendCandidate(std::vector<FourAxis::MdsPose>& built, ChainCandidate candidate)
 {
     built.insert(built.end(), candidate.join.poses.begin(), candidate.join.poses.end());
     candidate.poses.front().motion = kTransfer;
@@ -275,8 +258,9 @@ void appendCandidate(std::vector<MdsPose>& built, ChainCandidate candidate)
 // The cheaper acceptable of the chain as walked and reversed (as walked on
 // equal costs); false when neither joins.
 template <typename StagePlanner>
-bool cheaperOrientation(const LayerAtoms& layer, const std::vector<MdsPose>& built,
-                        const std::vector<MdsPose>& chain, const ObstacleList& obstacles,
+bool cheaperOrientation(const FourAxis::LayerAtoms& layer,
+                        const std::vector<FourAxis::MdsPose>& built,
+                        const std::vector<FourAxis::MdsPose>& chain, const ObstacleList& obstacles,
                         const StagePlanner& planner, ChainCandidate& best)
 {
     bool found = false;
@@ -294,8 +278,9 @@ bool cheaperOrientation(const LayerAtoms& layer, const std::vector<MdsPose>& bui
 }
 
 template <typename StagePlanner>
-std::vector<MdsPose>
-joinPoseChains(const LayerAtoms& layer, const std::vector<std::vector<MdsPose>>& chains,
+std::vector<FourAxis::MdsPose>
+joinPoseChains(const FourAxis::LayerAtoms& layer,
+               const std::vector<std::vector<FourAxis::MdsPose>>& chains,
                const ObstacleList& obstacles, bool searchOrder, const StagePlanner& planner)
 {
     if (chains.empty())
@@ -304,7 +289,7 @@ joinPoseChains(const LayerAtoms& layer, const std::vector<std::vector<MdsPose>>&
         return chains.front();
 
     if (!searchOrder) {
-        std::vector<MdsPose> built = chains.front();
+        std::vector<FourAxis::MdsPose> built = chains.front();
         for (std::size_t k = 1; k < chains.size(); ++k) {
             ChainCandidate kept;
             if (!cheaperOrientation(layer, built, chains[k], obstacles, planner, kept))
@@ -318,11 +303,11 @@ joinPoseChains(const LayerAtoms& layer, const std::vector<std::vector<MdsPose>>&
     }
 
     float bestTotal = kNoCost;
-    std::vector<MdsPose> result;
+    std::vector<FourAxis::MdsPose> result;
     bool haveResult = false;
     for (std::size_t s = 0; s < chains.size(); ++s) {
         for (const bool reversed : {false, true}) {
-            std::vector<MdsPose> tour = reversed ? ReversePoses(chains[s]) : chains[s];
+            std::vector<FourAxis::MdsPose> tour = reversed ? ReversePoses(chains[s]) : chains[s];
             std::vector<bool> used(chains.size(), false);
             used[s] = true;
             float total = 0.0f;
@@ -364,9 +349,9 @@ joinPoseChains(const LayerAtoms& layer, const std::vector<std::vector<MdsPose>>&
 }
 
 template <typename Segment, typename StagePlanner>
-std::vector<MdsPose> connectPath4dComponents(const LayerAtoms& layer,
-                                             const std::vector<Segment>& segments,
-                                             const StagePlanner& planner, bool allowCrossContour)
+std::vector<FourAxis::MdsPose>
+connectPath4dComponents(const FourAxis::LayerAtoms& layer, const std::vector<Segment>& segments,
+                        const StagePlanner& planner, bool allowCrossContour)
 {
     if (segments.empty())
         return {};
@@ -375,7 +360,7 @@ std::vector<MdsPose> connectPath4dComponents(const LayerAtoms& layer,
             throw std::runtime_error("Path4d connector received an empty path segment");
     const ObstacleList obstacles = FlattenLayerAtoms(layer);
     const std::size_t n = segments.size();
-    std::vector<std::vector<MdsPose>> forward(n);
+    std::vector<std::vector<FourAxis::MdsPose>> forward(n);
     for (std::size_t i = 0; i < n; ++i)
         CheckCuttingDirection(forward[i], layer, segments[i], false, planner, false);
 
@@ -438,15 +423,16 @@ std::vector<MdsPose> connectPath4dComponents(const LayerAtoms& layer,
             }
         }
     }
-    const std::vector<std::vector<MdsPose>> chains =
+    const std::vector<std::vector<FourAxis::MdsPose>> chains =
         walkPoseChains(endpoints, partner, oriented, obstacles, planner);
     return joinPoseChains(layer, chains, obstacles, allowCrossContour, planner);
 }
 
 } // namespace
 
-std::vector<ComponentEndpoint> BuildComponentEndpoints(const LayerAtoms& layer,
-                                                       const std::vector<MdsSegment>& segments)
+std::vector<ComponentEndpoint>
+BuildComponentEndpoints(const FourAxis::LayerAtoms& layer,
+                        const std::vector<FourAxis::MdsSegment>& segments)
 {
     return buildEndpoints(layer, segments);
 }
@@ -541,10 +527,10 @@ std::vector<std::int32_t> ChooseEndDirections(const std::vector<ComponentEndpoin
         const bool sameContour = a.contour == b.contour;
         float bestCost = kNoCost;
         int bestI = -1, bestJ = -1;
-        for (int i = 0; i < kToolDirectionCount; ++i) {
+        for (int i = 0; i < FourAxis::kToolDirectionCount; ++i) {
             if (!a.reachable.Test(i))
                 continue;
-            for (int j = 0; j < kToolDirectionCount; ++j) {
+            for (int j = 0; j < FourAxis::kToolDirectionCount; ++j) {
                 if (!b.reachable.Test(j))
                     continue;
                 if (i != j && (sameContour || !lessThanQuarterApart(i, j)))
@@ -566,17 +552,18 @@ std::vector<std::int32_t> ChooseEndDirections(const std::vector<ComponentEndpoin
     return direction;
 }
 
-OrientedPoses ChooseSegmentDirections(const std::vector<DirectionArc>& arcs,
-                                      std::vector<MdsPose> forward, std::int32_t s, std::int32_t t)
+OrientedPoses ChooseSegmentDirections(const std::vector<FourAxis::DirectionArc>& arcs,
+                                      std::vector<FourAxis::MdsPose> forward, std::int32_t s,
+                                      std::int32_t t)
 {
     const std::size_t k = arcs.size();
     if (k == 0 || forward.size() != k)
         throw std::runtime_error("Unable to satisfy Path4d endpoint direction constraints");
     if (k == 1 && s >= 0 && t >= 0 && s != t) {
         // Counted in whole steps, so that equal turns tie exactly.
-        int best = 4 * kToolDirectionCount;
+        int best = 4 * FourAxis::kToolDirectionCount;
         int chosen = -1;
-        for (int d = 0; d < kToolDirectionCount; ++d) {
+        for (int d = 0; d < FourAxis::kToolDirectionCount; ++d) {
             if (!arcs[0].directions.Test(d))
                 continue;
             const int total = indexDistance(s, d) + indexDistance(t, d);
@@ -591,10 +578,10 @@ OrientedPoses ChooseSegmentDirections(const std::vector<DirectionArc>& arcs,
             t = s;
     }
 
-    const std::size_t D = std::size_t(kToolDirectionCount);
+    const std::size_t D = std::size_t(FourAxis::kToolDirectionCount);
     std::vector<float> cost(k * D, kNoCost);
     std::vector<std::int32_t> back(k * D, -1);
-    for (int d = 0; d < kToolDirectionCount; ++d) {
+    for (int d = 0; d < FourAxis::kToolDirectionCount; ++d) {
         const bool allowed =
             arcs[0].directions.Test(d) && (s < 0 || d == s) && (k > 1 || t < 0 || d == t);
         if (!allowed)
@@ -604,14 +591,14 @@ OrientedPoses ChooseSegmentDirections(const std::vector<DirectionArc>& arcs,
     }
     for (std::size_t a = 1; a < k; ++a) {
         const bool lastAtom = a + 1 == k;
-        for (int d = 0; d < kToolDirectionCount; ++d) {
+        for (int d = 0; d < FourAxis::kToolDirectionCount; ++d) {
             if (!arcs[a].directions.Test(d) || (lastAtom && t >= 0 && d != t))
                 continue;
             const float delta = angularDistance(forward[a].angle, directionAngle(d));
             const float nearness = 0.001f * delta * delta;
             float best = kNoCost;
             std::int32_t from = -1;
-            for (int q = 0; q < kToolDirectionCount; ++q) {
+            for (int q = 0; q < FourAxis::kToolDirectionCount; ++q) {
                 const float previous = cost[(a - 1) * D + std::size_t(q)];
                 if (!std::isfinite(previous))
                     continue;
@@ -628,7 +615,7 @@ OrientedPoses ChooseSegmentDirections(const std::vector<DirectionArc>& arcs,
     }
     int end = -1;
     float endCost = kNoCost;
-    for (int d = 0; d < kToolDirectionCount; ++d)
+    for (int d = 0; d < FourAxis::kToolDirectionCount; ++d)
         if (cost[(k - 1) * D + std::size_t(d)] < endCost) {
             endCost = cost[(k - 1) * D + std::size_t(d)];
             end = d;
@@ -648,72 +635,69 @@ OrientedPoses ChooseSegmentDirections(const std::vector<DirectionArc>& arcs,
 
     OrientedPoses both;
     both.reversed.assign(forward.rbegin(), forward.rend());
-    for (MdsPose& pose : both.reversed)
+    for (FourAxis::MdsPose& pose : both.reversed)
         pose.motion = kCut;
     unwrapAlong(both.reversed);
     both.forward = std::move(forward);
     return both;
 }
 
-void RebaseOnto(std::vector<MdsPose>& poses, float previous)
+void RebaseOnto(std::vector<FourAxis::MdsPose>& poses, float previous)
 {
     if (poses.empty())
         return;
     const float shift = Rebase(previous, poses.front().angle) - poses.front().unwrappedAngle;
-    for (MdsPose& pose : poses)
+    for (FourAxis::MdsPose& pose : poses)
         pose.unwrappedAngle += shift;
 }
 
-std::vector<std::vector<MdsPose>> WalkPoseChains(const std::vector<ComponentEndpoint>& endpoints,
-                                                 const std::vector<std::int32_t>& partner,
-                                                 const std::vector<OrientedPoses>& poses,
-                                                 const ObstacleList& obstacles,
-                                                 const Planner& planner)
+std::vector<std::vector<FourAxis::MdsPose>>
+WalkPoseChains(const std::vector<ComponentEndpoint>& endpoints,
+               const std::vector<std::int32_t>& partner, const std::vector<OrientedPoses>& poses,
+               const ObstacleList& obstacles, const FourAxis::Planner& planner)
 {
     return walkPoseChains(endpoints, partner, poses, obstacles, planner);
 }
 
-std::vector<MdsPose> JoinPoseChains(const LayerAtoms& layer,
-                                    const std::vector<std::vector<MdsPose>>& chains,
-                                    const ObstacleList& obstacles, bool searchOrder,
-                                    const Planner& planner)
+std::vector<FourAxis::MdsPose>
+JoinPoseChains(const FourAxis::LayerAtoms& layer,
+               const std::vector<std::vector<FourAxis::MdsPose>>& chains,
+               const ObstacleList& obstacles, bool searchOrder, const FourAxis::Planner& planner)
 {
     return joinPoseChains(layer, chains, obstacles, searchOrder, planner);
 }
 
-std::vector<MdsPose> ConnectPath4dComponents(const LayerAtoms& layer,
-                                             const std::vector<MdsSegment>& segments,
-                                             const Planner& planner, bool allowCrossContour)
+std::vector<FourAxis::MdsPose>
+ConnectPath4dComponents(const FourAxis::LayerAtoms& layer,
+                        const std::vector<FourAxis::MdsSegment>& segments,
+                        const FourAxis::Planner& planner, bool allowCrossContour)
 {
     return connectPath4dComponents(layer, segments, planner, allowCrossContour);
 }
 
-} // namespace FourAxis::research
-
-namespace FinishPath4d::research {
-
-std::vector<MdsPose> ConnectPath4dComponents(const FourAxis::LayerAtoms& layer,
-                                             const std::vector<MdsSegment>& segments,
-                                             const Planner& planner, bool allowCrossContour)
+std::vector<FinishPath4d::MdsPose>
+ConnectPath4dComponents(const FourAxis::LayerAtoms& layer,
+                        const std::vector<FinishPath4d::MdsSegment>& segments,
+                        const FinishPath4d::Planner& planner, bool allowCrossContour)
 {
-    return FourAxis::research::connectPath4dComponents(layer, segments, planner, allowCrossContour);
+    return FourAxisResearch::connectPath4dComponents(layer, segments, planner, allowCrossContour);
 }
 
-std::vector<std::vector<MdsPose>> WalkPoseChains(const std::vector<ComponentEndpoint>& endpoints,
-                                                 const std::vector<std::int32_t>& partner,
-                                                 const std::vector<OrientedPoses>& poses,
-                                                 const ObstacleList& obstacles,
-                                                 const Planner& planner)
+std::vector<std::vector<FinishPath4d::MdsPose>>
+WalkPoseChains(const std::vector<ComponentEndpoint>& endpoints,
+               const std::vector<std::int32_t>& partner, const std::vector<OrientedPoses>& poses,
+               const ObstacleList& obstacles, const FinishPath4d::Planner& planner)
 {
-    return FourAxis::research::walkPoseChains(endpoints, partner, poses, obstacles, planner);
+    return FourAxisResearch::walkPoseChains(endpoints, partner, poses, obstacles, planner);
 }
 
-std::vector<MdsPose> JoinPoseChains(const FourAxis::LayerAtoms& layer,
-                                    const std::vector<std::vector<MdsPose>>& chains,
-                                    const ObstacleList& obstacles, bool searchOrder,
-                                    const Planner& planner)
+std::vector<FinishPath4d::MdsPose>
+JoinPoseChains(const FourAxis::LayerAtoms& layer,
+               const std::vector<std::vector<FinishPath4d::MdsPose>>& chains,
+               const ObstacleList& obstacles, bool searchOrder,
+               const FinishPath4d::Planner& planner)
 {
-    return FourAxis::research::joinPoseChains(layer, chains, obstacles, searchOrder, planner);
+    return FourAxisResearch::joinPoseChains(layer, chains, obstacles, searchOrder, planner);
 }
 
-} // namespace FinishPath4d::research
+} // namespace FourAxisResearch

@@ -18,7 +18,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace FourAxis::research {
+namespace FourAxisResearch {
 
 // The layer's poses for strategies 1 and 2 (the planner's
 // connection_strategy; any other value takes strategy 1's rules). Throws
@@ -28,17 +28,19 @@ namespace FourAxis::research {
 // between intra-contour toolpath components in layer <slice>" and "Unable
 // to connect Path4d components safely in layer <slice>"; the pose
 // builder's errors pass through.
-std::vector<MdsPose> ConnectPath4dComponents(const LayerAtoms& layer,
-                                             const std::vector<MdsSegment>& segments,
-                                             const Planner& planner, bool allowCrossContour);
+std::vector<FourAxis::MdsPose>
+ConnectPath4dComponents(const FourAxis::LayerAtoms& layer,
+                        const std::vector<FourAxis::MdsSegment>& segments,
+                        const FourAxis::Planner& planner, bool allowCrossContour);
 
 // The connector's stages, for its callers and tests.
 
 // The two ends of every segment from its forward poses' atoms and arcs;
 // segment i gives ends 2i and 2i + 1. The segments' atoms must lie in the
 // layer (the pose builder checks them first).
-std::vector<ComponentEndpoint> BuildComponentEndpoints(const LayerAtoms& layer,
-                                                       const std::vector<MdsSegment>& segments);
+std::vector<ComponentEndpoint>
+BuildComponentEndpoints(const FourAxis::LayerAtoms& layer,
+                        const std::vector<FourAxis::MdsSegment>& segments);
 
 // Per endpoint the other segments' ends nearest it along its contour, one
 // backwards and one forwards.
@@ -61,51 +63,41 @@ std::vector<std::int32_t> ChooseEndDirections(const std::vector<ComponentEndpoin
 // the forward poses' angles, fixed at the start (s) and end (t) when those
 // are 0..71 (-1: free). Rewrites `forward` and returns both orientations.
 // Throws "Unable to satisfy Path4d endpoint direction constraints".
-OrientedPoses ChooseSegmentDirections(const std::vector<DirectionArc>& arcs,
-                                      std::vector<MdsPose> forward, std::int32_t s, std::int32_t t);
+OrientedPoses ChooseSegmentDirections(const std::vector<FourAxis::DirectionArc>& arcs,
+                                      std::vector<FourAxis::MdsPose> forward, std::int32_t s,
+                                      std::int32_t t);
 
 // Unwrapped angles shifted so that the list continues from `previous` by
 // the shortest turn; the wrapped angles stay.
-void RebaseOnto(std::vector<MdsPose>& poses, float previous);
+void RebaseOnto(std::vector<FourAxis::MdsPose>& poses, float previous);
 
 // The walks over the pairs: one chain per walk, in walk order.
-std::vector<std::vector<MdsPose>> WalkPoseChains(const std::vector<ComponentEndpoint>& endpoints,
-                                                 const std::vector<std::int32_t>& partner,
-                                                 const std::vector<OrientedPoses>& poses,
-                                                 const ObstacleList& obstacles,
-                                                 const Planner& planner);
+std::vector<std::vector<FourAxis::MdsPose>>
+WalkPoseChains(const std::vector<ComponentEndpoint>& endpoints,
+               const std::vector<std::int32_t>& partner, const std::vector<OrientedPoses>& poses,
+               const ObstacleList& obstacles, const FourAxis::Planner& planner);
 
 // The chains in one cut: in walk order, or, with searchOrder, the cheapest
 // order found from every start. Throws the two transfer messages above.
-std::vector<MdsPose> JoinPoseChains(const LayerAtoms& layer,
-                                    const std::vector<std::vector<MdsPose>>& chains,
-                                    const ObstacleList& obstacles, bool searchOrder,
-                                    const Planner& planner);
+std::vector<FourAxis::MdsPose>
+JoinPoseChains(const FourAxis::LayerAtoms& layer,
+               const std::vector<std::vector<FourAxis::MdsPose>>& chains,
+               const ObstacleList& obstacles, bool searchOrder, const FourAxis::Planner& planner);
 
-} // namespace FourAxis::research
+std::vector<FinishPath4d::MdsPose>
+ConnectPath4dComponents(const FourAxis::LayerAtoms& layer,
+                        const std::vector<FinishPath4d::MdsSegment>& segments,
+                        const FinishPath4d::Planner& planner, bool allowCrossContour);
 
-namespace FinishPath4d::research {
+std::vector<std::vector<FinishPath4d::MdsPose>>
+WalkPoseChains(const std::vector<ComponentEndpoint>& endpoints,
+               const std::vector<std::int32_t>& partner, const std::vector<OrientedPoses>& poses,
+               const ObstacleList& obstacles, const FinishPath4d::Planner& planner);
 
-using FourAxis::research::BuildComponentEndpoints;
-using FourAxis::research::ChooseEndDirections;
-using FourAxis::research::ChooseSegmentDirections;
-using FourAxis::research::ContourNeighbours;
-using FourAxis::research::PairAlongContours;
-using FourAxis::research::RebaseOnto;
+std::vector<FinishPath4d::MdsPose>
+JoinPoseChains(const FourAxis::LayerAtoms& layer,
+               const std::vector<std::vector<FinishPath4d::MdsPose>>& chains,
+               const ObstacleList& obstacles, bool searchOrder,
+               const FinishPath4d::Planner& planner);
 
-std::vector<MdsPose> ConnectPath4dComponents(const FourAxis::LayerAtoms& layer,
-                                             const std::vector<MdsSegment>& segments,
-                                             const Planner& planner, bool allowCrossContour);
-
-std::vector<std::vector<MdsPose>> WalkPoseChains(const std::vector<ComponentEndpoint>& endpoints,
-                                                 const std::vector<std::int32_t>& partner,
-                                                 const std::vector<OrientedPoses>& poses,
-                                                 const ObstacleList& obstacles,
-                                                 const Planner& planner);
-
-std::vector<MdsPose> JoinPoseChains(const FourAxis::LayerAtoms& layer,
-                                    const std::vector<std::vector<MdsPose>>& chains,
-                                    const ObstacleList& obstacles, bool searchOrder,
-                                    const Planner& planner);
-
-} // namespace FinishPath4d::research
+} // namespace FourAxisResearch

@@ -1,8 +1,8 @@
 #include "toolpath/fouraxis/research/Path4dPlanSettings.h"
 
-namespace Path4d {
+namespace FourAxisResearch {
 
-CoarsePath4d::RoughingPlannerParameters CoarsePlanSettings(const RestPlannerParameters& p)
+CoarsePath4d::RoughingPlannerParameters CoarsePlanSettings(const Path4d::RestPlannerParameters& p)
 {
     CoarsePath4d::RoughingPlannerParameters c = p;
     // Axial roughing's own switches stay off in the research plan.
@@ -16,4 +16,4 @@ CoarsePath4d::RoughingPlannerParameters CoarsePlanSettings(const RestPlannerPara
     return c;
 }
 
-} // namespace Path4d
+} // namespace FourAxisResearch

@@ -8,8 +8,8 @@
 #include "toolpath/fouraxis/rest/RestPlannerParameters.h"
 #include "toolpath/fouraxis/roughing/CoarsePlannerParameters.h"
 
-namespace Path4d {
+namespace FourAxisResearch {
 
-CoarsePath4d::RoughingPlannerParameters CoarsePlanSettings(const RestPlannerParameters& p);
+CoarsePath4d::RoughingPlannerParameters CoarsePlanSettings(const Path4d::RestPlannerParameters& p);
 
-} // namespace Path4d
+} // namespace FourAxisResearch

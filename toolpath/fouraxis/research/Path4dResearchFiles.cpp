@@ -11,19 +11,15 @@
 #include <iterator>
 #include <stdexcept>
 
-namespace Path4d {
+namespace FourAxisResearch {
 namespace {
-
-using FourAxis::research::AppendMotionLine;
-using FourAxis::research::AppendPoseFields;
-using FourAxis::research::WriteResearchFile;
 
 const char* kindWord(std::int32_t kind)
 {
     switch (kind) {
-    case std::int32_t(ToolpathKind::Roughing):
+    case std::int32_t(Path4d::ToolpathKind::Roughing):
         return "roughing";
-    case std::int32_t(ToolpathKind::Finishing):
+    case std::int32_t(Path4d::ToolpathKind::Finishing):
         return "finishing";
     default:
         return "unknown";
@@ -33,22 +29,22 @@ const char* kindWord(std::int32_t kind)
 const char* toolName(std::int32_t kind)
 {
     switch (kind) {
-    case std::int32_t(ToolpathKind::Roughing):
+    case std::int32_t(Path4d::ToolpathKind::Roughing):
         return "Roughing Tool";
-    case std::int32_t(ToolpathKind::Finishing):
+    case std::int32_t(Path4d::ToolpathKind::Finishing):
         return "Finishing Tool";
     default:
         return "Unknown Tool";
     }
 }
 
-const char* roughingStrategyWord(RoughingStrategyKind strategy)
+const char* roughingStrategyWord(Path4d::RoughingStrategyKind strategy)
 {
-    return strategy == RoughingStrategyKind::Axial ? "axial" : "rotary";
+    return strategy == Path4d::RoughingStrategyKind::Axial ? "axial" : "rotary";
 }
 
-void appendHeader(fmt::memory_buffer& out, const RoughingPlanningResult& r,
-                  const RestPlannerParameters& p, ToolpathKind kind)
+void appendHeader(fmt::memory_buffer& out, const Path4d::RoughingPlanningResult& r,
+                  const Path4d::RestPlannerParameters& p, Path4d::ToolpathKind kind)
 {
     fmt::format_to(std::back_inserter(out),
                    "; Simultaneous four-axis research toolpath ({})\n"
@@ -88,7 +84,8 @@ void appendHeader(fmt::memory_buffer& out, const RoughingPlanningResult& r,
                    r.RoughingCoveredCellCount, r.RoughingObstacleCellCount,
                    r.RoughingUnreachableCellCount, r.RoughingRetractComponentCount,
                    roughingStrategyWord(p.RoughingStrategy));
-    const ToolGeometry& tool = kind == ToolpathKind::Roughing ? p.RoughingTool : p.FinishingTool;
+    const ToolGeometry& tool =
+        kind == Path4d::ToolpathKind::Roughing ? p.RoughingTool : p.FinishingTool;
     const std::string toolLine = FourAxis::FourAxisToolLine(
         "four_axis_cylindrical", toolName(std::int32_t(kind)), tool, p.ToolLength);
     out.append(toolLine.data(), toolLine.data() + toolLine.size());
@@ -97,17 +94,17 @@ void appendHeader(fmt::memory_buffer& out, const RoughingPlanningResult& r,
 
 } // namespace
 
-void WriteCsv(const RoughingPlanningResult& result, const std::filesystem::path& path)
+void WriteCsv(const Path4d::RoughingPlanningResult& result, const std::filesystem::path& path)
 {
     fmt::memory_buffer out;
     fmt::format_to(std::back_inserter(out),
                    "index,layer,path_kind,motion,cc_x,cc_y,cc_z,cl_x,cl_y,cl_z,dir_x,dir_y,dir_z,"
                    "angle_deg,angle_unwrapped_deg\n");
     std::uint64_t index = 0;
-    for (const ToolPose& pose : result.Poses) {
+    for (const Path4d::ToolPose& pose : result.Poses) {
         fmt::format_to(std::back_inserter(out), "{},{},{},{}", index++, pose.Slice,
                        kindWord(std::int32_t(pose.Kind)),
-                       FourAxis::research::MotionWord(std::int32_t(pose.Motion)));
+                       FourAxisResearch::MotionWord(std::int32_t(pose.Motion)));
         AppendPoseFields(out, pose.ContactPoint, pose.ToolPosition, pose.ToolDirection, pose.Angle,
                          pose.UnwrappedAngle);
         out.push_back('\n');
@@ -115,13 +112,14 @@ void WriteCsv(const RoughingPlanningResult& result, const std::filesystem::path&
     WriteResearchFile(path, out, "Unable to write CSV file: ");
 }
 
-void WriteGCode(const RoughingPlanningResult& result, const RestPlannerParameters& parameters,
-                const std::filesystem::path& path, ToolpathKind kind)
+void WriteGCode(const Path4d::RoughingPlanningResult& result,
+                const Path4d::RestPlannerParameters& parameters, const std::filesystem::path& path,
+                Path4d::ToolpathKind kind)
 {
     // Checked before anything is written: a program without its path block
     // would look like a finished file.
     bool any = false;
-    for (const ToolPose& pose : result.Poses)
+    for (const Path4d::ToolPose& pose : result.Poses)
         any = any || pose.Kind == kind;
     if (!any)
         throw std::runtime_error("Requested toolpath kind has no poses: " + path.string());
@@ -130,11 +128,11 @@ void WriteGCode(const RoughingPlanningResult& result, const RestPlannerParameter
     appendHeader(out, result, parameters, kind);
     std::int32_t announcedLayer = -1;
     bool started = false;
-    for (const ToolPose& pose : result.Poses) {
+    for (const Path4d::ToolPose& pose : result.Poses) {
         if (pose.Kind != kind)
             continue;
-        const bool cut = pose.Motion == PoseMotion::Cut;
-        if (kind == ToolpathKind::Roughing && cut && pose.OffsetLevel >= 0 &&
+        const bool cut = pose.Motion == Path4d::PoseMotion::Cut;
+        if (kind == Path4d::ToolpathKind::Roughing && cut && pose.OffsetLevel >= 0 &&
             pose.OffsetLevel != announcedLayer) {
             const glm::vec3& cl = pose.ToolPosition;
             fmt::format_to(std::back_inserter(out), ";@KSW|RADIAL_LAYER|index={}|radius={:.5f}\n",
@@ -153,15 +151,15 @@ void WriteGCode(const RoughingPlanningResult& result, const RestPlannerParameter
     WriteResearchFile(path, out, "Unable to write G-code file: ");
 }
 
-void WriteSummary(const RoughingPlanningResult& r, const RestPlannerParameters& p,
+void WriteSummary(const Path4d::RoughingPlanningResult& r, const Path4d::RestPlannerParameters& p,
                   const std::filesystem::path& path)
 {
     fmt::memory_buffer out;
     const auto line = [&out](const char* key, const auto& value) {
-        FourAxis::research::AppendSummaryLine(out, key, value);
+        FourAxisResearch::AppendSummaryLine(out, key, value);
     };
     line("connection_strategy",
-         FourAxis::research::ConnectionStrategyWord(std::int32_t(p.ConnectionStrategy), false));
+         FourAxisResearch::ConnectionStrategyWord(std::int32_t(p.ConnectionStrategy), false));
     line("orientation_mode", p.OptimizeOrientation ? "optimized" : "forced");
     line("requested_slice_direction", p.SliceDirection);
     line("selected_rotation_axis", r.SelectedRotationAxis);
@@ -202,12 +200,12 @@ void WriteSummary(const RoughingPlanningResult& r, const RestPlannerParameters& 
     fmt::format_to(std::back_inserter(out),
                    "layer,contours,atomic_segments,unmachinable,path_segments,transfers,retracts,"
                    "side_switches,transfer_length_mm,rotary_travel_deg\n");
-    for (const LayerStatistics& s : r.LayerStatistics)
+    for (const Path4d::LayerStatistics& s : r.LayerStatistics)
         fmt::format_to(std::back_inserter(out), "{},{},{},{},{},{},{},{},{:.6f},{:.6f}\n", s.layer,
                        s.contours, s.atomic_segments, s.unmachinable, s.path_segments, s.transfers,
                        s.retracts, s.side_switches, s.transfer_length_mm,
-                       FourAxis::research::Degrees(s.rotary_travel_rad));
+                       FourAxisResearch::Degrees(s.rotary_travel_rad));
     WriteResearchFile(path, out, "Unable to write summary file: ");
 }
 
-} // namespace Path4d
+} // namespace FourAxisResearch

@@ -6,18 +6,20 @@
 
 #include <filesystem>
 
-namespace Path4d {
+namespace FourAxisResearch {
 
 // Write failures throw std::runtime_error "Unable to write CSV file: ",
 // "Unable to write G-code file: " or "Unable to write summary file: " with
 // the path, the old file kept.
-void WriteCsv(const RoughingPlanningResult& result, const std::filesystem::path& path);
+void WriteCsv(const Path4d::RoughingPlanningResult& result, const std::filesystem::path& path);
 // The program holds the poses of one kind; a result without any throws
 // "Requested toolpath kind has no poses: " with the path before a file is
 // touched.
-void WriteGCode(const RoughingPlanningResult& result, const RestPlannerParameters& parameters,
-                const std::filesystem::path& path, ToolpathKind kind);
-void WriteSummary(const RoughingPlanningResult& result, const RestPlannerParameters& parameters,
+void WriteGCode(const Path4d::RoughingPlanningResult& result,
+                const Path4d::RestPlannerParameters& parameters, const std::filesystem::path& path,
+                Path4d::ToolpathKind kind);
+void WriteSummary(const Path4d::RoughingPlanningResult& result,
+                  const Path4d::RestPlannerParameters& parameters,
                   const std::filesystem::path& path);
 
-} // namespace Path4d
+} // namespace FourAxisResearch

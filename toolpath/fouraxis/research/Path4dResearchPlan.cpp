@@ -22,33 +22,34 @@
 
 #include <stdexcept>
 
-namespace Path4d {
+namespace FourAxisResearch {
 
 namespace {
 
 using FourAxis::Report;
 using FourAxis::ReportStream;
 
-std::vector<std::vector<ToolPose>> researchAxialRoughing(
-    RoughingPlanningResult& result, const CoarsePath4d::RoughingPlannerParameters& p,
+std::vector<std::vector<Path4d::ToolPose>> researchAxialRoughing(
+    Path4d::RoughingPlanningResult& result, const CoarsePath4d::RoughingPlannerParameters& p,
     const CoarsePath4d::RoughingPlannerParameters& roughing,
     const std::vector<ToolCollision::MeshSlicerTriangle>& triangles, bool rawSlices)
 {
     Report(ReportStream::Output,
            fmt::format("Building radial roughing safety envelope at {} mm...\n", p.LayerHeight));
     // Raw layers are the envelope already.
-    std::vector<RoughingLayer> sliced;
+    std::vector<Path4d::RoughingLayer> sliced;
     if (!rawSlices)
         sliced = SliceRawAtoms(triangles, p.LayerHeight, p.GeometryTolerance);
     Report(ReportStream::Output, "Generating radial Z x A coverage roughing paths...\n");
     return PlanZxACoverage(result, roughing, rawSlices ? result.Layers : sliced);
 }
 
-void assembleResearchRoughing(RoughingPlanningResult& result, const RestPlannerParameters& planner,
+void assembleResearchRoughing(Path4d::RoughingPlanningResult& result,
+                              const Path4d::RestPlannerParameters& planner,
                               const CoarsePath4d::RoughingPlannerParameters& p,
                               const CoarsePath4d::RoughingPlannerParameters& roughing,
                               const CoarsePath4d::PlanSegmentIndex& index,
-                              std::vector<std::vector<ToolPose>> components,
+                              std::vector<std::vector<Path4d::ToolPose>> components,
                               std::size_t& layerPosition)
 {
     const auto start = FourAxis::SteadyClock::now();
@@ -73,11 +74,12 @@ void assembleResearchRoughing(RoughingPlanningResult& result, const RestPlannerP
 
 } // namespace
 
-RoughingPlanningResult Plan(const Planner& planner, const TriangleMesh& mesh, bool rawSlices)
+Path4d::RoughingPlanningResult Plan(const Path4d::Planner& planner,
+                                    const Path4d::TriangleMesh& mesh, bool rawSlices)
 {
     const auto start = FourAxis::SteadyClock::now();
     const CoarsePath4d::RoughingPlannerParameters p = CoarsePlanSettings(planner.Parameters());
-    RoughingPlanningResult result;
+    Path4d::RoughingPlanningResult result;
     result.OpenMpWorkers = omp_get_max_threads();
 
     const glm::vec3 direction = CoarsePath4d::ChooseSliceDirection(p, mesh);
@@ -97,8 +99,8 @@ RoughingPlanningResult Plan(const Planner& planner, const TriangleMesh& mesh, bo
     if (result.Layers.empty())
         throw std::runtime_error("Mesh slicing produced no valid contours");
 
-    std::vector<std::vector<ToolPose>> loops(result.Layers.size());
-    result.LayerStatistics.assign(result.Layers.size(), LayerStatistics{});
+    std::vector<std::vector<Path4d::ToolPose>> loops(result.Layers.size());
+    result.LayerStatistics.assign(result.Layers.size(), Path4d::LayerStatistics{});
     Report(ReportStream::Output, fmt::format("Processing {} layers with {} OpenMP workers...\n",
                                              result.Layers.size(), result.OpenMpWorkers));
     const auto finishingStart = FourAxis::SteadyClock::now();
@@ -114,8 +116,8 @@ RoughingPlanningResult Plan(const Planner& planner, const TriangleMesh& mesh, bo
         const CoarsePath4d::RoughingPlannerParameters roughing =
             CoarsePath4d::RoughingToolParameters(p);
         const auto roughingStart = FourAxis::SteadyClock::now();
-        std::vector<std::vector<ToolPose>> components =
-            p.RoughingStrategy != RoughingStrategyKind::Axial
+        std::vector<std::vector<Path4d::ToolPose>> components =
+            p.RoughingStrategy != Path4d::RoughingStrategyKind::Axial
                 ? CoarsePath4d::PlanRotaryRoughing(result, roughing, loops, index)
                 : researchAxialRoughing(result, p, roughing, planning.Triangles, rawSlices);
         result.RoughingGenerationSeconds = FourAxis::SecondsSince(roughingStart);
@@ -129,8 +131,8 @@ RoughingPlanningResult Plan(const Planner& planner, const TriangleMesh& mesh, bo
     join.LargestAtomRadius = index.LargestAtomRadius;
     CoarsePath4d::AppendFinishingCircuits(result, p, loops, join, layerPosition);
 
-    for (const ToolPose& pose : result.Poses) {
-        if (pose.Kind != ToolpathKind::Roughing)
+    for (const Path4d::ToolPose& pose : result.Poses) {
+        if (pose.Kind != Path4d::ToolpathKind::Roughing)
             ++result.FinishingPoseCount;
         else
             ++result.RoughingPoseCount;
@@ -139,4 +141,4 @@ RoughingPlanningResult Plan(const Planner& planner, const TriangleMesh& mesh, bo
     return result;
 }
 
-} // namespace Path4d
+} // namespace FourAxisResearch

@@ -3,7 +3,7 @@
 
 #include "toolpath/fouraxis/rest/RestPlanner.h"
 
-namespace Path4d {
+namespace FourAxisResearch {
 
 // The slice direction and planning frame, the cylinder stock, the layers
 // (raw atoms when rawSlices, and then no finishing), every layer's closed
@@ -13,6 +13,7 @@ namespace Path4d {
 // slicing produced no valid contours", the lowest failing layer's or
 // slice's error, the assembly's errors, and std::length_error "Radial
 // roughing grid exceeds the supported cell count"; no partial result.
-RoughingPlanningResult Plan(const Planner& planner, const TriangleMesh& mesh, bool rawSlices);
+Path4d::RoughingPlanningResult Plan(const Path4d::Planner& planner,
+                                    const Path4d::TriangleMesh& mesh, bool rawSlices);
 
-} // namespace Path4d
+} // namespace FourAxisResearch

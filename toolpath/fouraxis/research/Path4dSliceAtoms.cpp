@@ -2,9 +2,9 @@
 
 #include "toolpath/fouraxis/roughing/PlanningSliceLayers.h"
 
-namespace Path4d {
+namespace FourAxisResearch {
 
-std::vector<RoughingLayer>
+std::vector<Path4d::RoughingLayer>
 SliceRawAtoms(const std::vector<ToolCollision::MeshSlicerTriangle>& planningTriangles,
               float layerHeight, float tolerance)
 {
@@ -12,7 +12,7 @@ SliceRawAtoms(const std::vector<ToolCollision::MeshSlicerTriangle>& planningTria
         CoarsePath4d::SlicePlanningTriangles(planningTriangles, layerHeight, 0.001f, tolerance));
 }
 
-std::vector<RoughingLayer>
+std::vector<Path4d::RoughingLayer>
 SliceToolOffsetAtoms(const std::vector<ToolCollision::MeshSlicerTriangle>& planningTriangles,
                      const CoarsePath4d::RoughingPlannerParameters& parameters)
 {
@@ -22,4 +22,4 @@ SliceToolOffsetAtoms(const std::vector<ToolCollision::MeshSlicerTriangle>& plann
         parameters);
 }
 
-} // namespace Path4d
+} // namespace FourAxisResearch

@@ -11,17 +11,17 @@
 
 #include <vector>
 
-namespace Path4d {
+namespace FourAxisResearch {
 
 // Layer height raised to at least 0.001, tolerance to at least 0.0001.
-std::vector<RoughingLayer>
+std::vector<Path4d::RoughingLayer>
 SliceRawAtoms(const std::vector<ToolCollision::MeshSlicerTriangle>& planningTriangles,
               float layerHeight, float tolerance);
 
 // Layer height raised to at least 0.0001; grown by ToolTipRadius + 0.002,
 // resampled at AtomicSpacing.
-std::vector<RoughingLayer>
+std::vector<Path4d::RoughingLayer>
 SliceToolOffsetAtoms(const std::vector<ToolCollision::MeshSlicerTriangle>& planningTriangles,
                      const CoarsePath4d::RoughingPlannerParameters& parameters);
 
-} // namespace Path4d
+} // namespace FourAxisResearch

@@ -14,7 +14,7 @@
 #include <cmath>
 #include <type_traits>
 
-namespace FourAxis::research {
+namespace FourAxisResearch {
 namespace {
 
 constexpr float kTransitionTurnStep = 0.0872664675f; // 5 degrees
@@ -31,9 +31,9 @@ template <typename StagePlanner> ToolGeometry interpolationTool(const StagePlann
 }
 
 template <typename StagePlanner>
-void appendTransitionPoses(std::vector<MdsPose>& poses, const MdsPose& start, const MdsPose& end,
-                           std::int32_t motion, bool includeEnd, float step,
-                           const StagePlanner& planner)
+void appendTransitionPoses(std::vector<FourAxis::MdsPose>& poses, const FourAxis::MdsPose& start,
+                           const FourAxis::MdsPose& end, std::int32_t motion, bool includeEnd,
+                           float step, const StagePlanner& planner)
 {
     const float d = glm::length(end.toolPoint - start.toolPoint);
     const int m = std::max(int(std::ceil(d / step)), 1);
@@ -43,15 +43,15 @@ void appendTransitionPoses(std::vector<MdsPose>& poses, const MdsPose& start, co
     const int count = includeEnd ? n : n - 1;
     const ToolGeometry tool = interpolationTool(planner);
     for (int i = 1; i <= count; ++i) {
-        MdsPose pose;
+        FourAxis::MdsPose pose;
         FinishPath4d::InterpolatePose(pose, start, end, motion, tool, float(i) / float(n));
         poses.push_back(pose);
     }
 }
 
 template <typename StagePlanner>
-ObstacleList collectObstacleAtoms(const LayerAtoms& layer, std::int32_t contour, std::int32_t a,
-                                  std::int32_t b, const StagePlanner& planner)
+ObstacleList collectObstacleAtoms(const FourAxis::LayerAtoms& layer, std::int32_t contour,
+                                  std::int32_t a, std::int32_t b, const StagePlanner& planner)
 {
     const auto& p = planner.Parameters();
     const float h = std::max(2.2f * p.tool_tip_radius_mm, 1.1f * p.atomic_spacing_mm);
@@ -59,7 +59,7 @@ ObstacleList collectObstacleAtoms(const LayerAtoms& layer, std::int32_t contour,
     float perimeter = 0.0f;
     const bool ownContour = contour >= 0 && std::size_t(contour) < layer.contours.size();
     if (ownContour) {
-        const std::vector<ContourAtom>& atoms = layer.contours[std::size_t(contour)];
+        const std::vector<FourAxis::ContourAtom>& atoms = layer.contours[std::size_t(contour)];
         for (std::size_t i = 0; i < atoms.size(); ++i)
             s.push_back(i == 0
                             ? 0.0f
@@ -84,7 +84,7 @@ ObstacleList collectObstacleAtoms(const LayerAtoms& layer, std::int32_t contour,
 }
 
 template <typename StagePlanner>
-ObstacleList obstacleAtomsNearPose(const LayerAtoms& layer, const MdsPose& pose,
+ObstacleList obstacleAtomsNearPose(const FourAxis::LayerAtoms& layer, const FourAxis::MdsPose& pose,
                                    const StagePlanner& planner)
 {
     std::int32_t bestContour = -1, bestAtom = -1;
@@ -105,8 +105,8 @@ ObstacleList obstacleAtomsNearPose(const LayerAtoms& layer, const MdsPose& pose,
 }
 
 template <typename StagePlanner>
-bool poseMoveClear(const MdsPose& start, const MdsPose& end, const ObstacleList& obstacles,
-                   const StagePlanner& planner, float step)
+bool poseMoveClear(const FourAxis::MdsPose& start, const FourAxis::MdsPose& end,
+                   const ObstacleList& obstacles, const StagePlanner& planner, float step)
 {
     if (obstacles.empty())
         return true;
@@ -120,7 +120,7 @@ bool poseMoveClear(const MdsPose& start, const MdsPose& end, const ObstacleList&
                                        p.collision_allowance_mm);
     for (int i = 1; i < n; ++i) {
         const float t = float(i) / float(n);
-        MdsPose sample;
+        FourAxis::MdsPose sample;
         sample.layer = end.layer;
         sample.toolPoint = (1.0f - t) * start.toolPoint + t * end.toolPoint;
         sample.contactPoint = sample.toolPoint;
@@ -130,7 +130,7 @@ bool poseMoveClear(const MdsPose& start, const MdsPose& end, const ObstacleList&
         const glm::vec3 top = sample.toolPoint + sample.toolDirection * p.tool_length_mm;
         const glm::vec3 toolMin = glm::min(sample.toolPoint, top) - glm::vec3(r);
         const glm::vec3 toolMax = glm::max(sample.toolPoint, top) + glm::vec3(r);
-        for (const ContourAtom* atom : obstacles) {
+        for (const FourAxis::ContourAtom* atom : obstacles) {
             const glm::vec3 atomMin = glm::min(atom->startPoint, atom->endPoint);
             const glm::vec3 atomMax = glm::max(atom->startPoint, atom->endPoint);
             if (ToolProfileHitsSegment(*atom, sample, planner, atomMin, atomMax, toolMin, toolMax,
@@ -143,25 +143,26 @@ bool poseMoveClear(const MdsPose& start, const MdsPose& end, const ObstacleList&
 
 } // namespace
 
-void AppendTransitionPoses(std::vector<MdsPose>& poses, const MdsPose& start, const MdsPose& end,
-                           std::int32_t motion, bool includeEnd, float step, const Planner& planner)
+void AppendTransitionPoses(std::vector<FourAxis::MdsPose>& poses, const FourAxis::MdsPose& start,
+                           const FourAxis::MdsPose& end, std::int32_t motion, bool includeEnd,
+                           float step, const FourAxis::Planner& planner)
 {
     appendTransitionPoses(poses, start, end, motion, includeEnd, step, planner);
 }
 
-ObstacleList FlattenLayerAtoms(const LayerAtoms& layer)
+ObstacleList FlattenLayerAtoms(const FourAxis::LayerAtoms& layer)
 {
     ObstacleList atoms;
-    for (const std::vector<ContourAtom>& contour : layer.contours)
-        for (const ContourAtom& atom : contour)
+    for (const std::vector<FourAxis::ContourAtom>& contour : layer.contours)
+        for (const FourAxis::ContourAtom& atom : contour)
             atoms.push_back(&atom);
     return atoms;
 }
 
-std::vector<MdsPose> ReversePoses(const std::vector<MdsPose>& poses)
+std::vector<FourAxis::MdsPose> ReversePoses(const std::vector<FourAxis::MdsPose>& poses)
 {
     const std::size_t n = poses.size();
-    std::vector<MdsPose> out(poses.rbegin(), poses.rend());
+    std::vector<FourAxis::MdsPose> out(poses.rbegin(), poses.rend());
     for (std::size_t k = 0; k < n; ++k) {
         out[k].motion = k == 0 ? kTransfer : poses[n - k].motion;
         out[k].flag = k == 0 ? false : poses[n - k].flag;
@@ -172,50 +173,50 @@ std::vector<MdsPose> ReversePoses(const std::vector<MdsPose>& poses)
     return out;
 }
 
-ObstacleList CollectObstacleAtoms(const LayerAtoms& layer, std::int32_t contour, std::int32_t a,
-                                  std::int32_t b, const Planner& planner)
+ObstacleList CollectObstacleAtoms(const FourAxis::LayerAtoms& layer, std::int32_t contour,
+                                  std::int32_t a, std::int32_t b, const FourAxis::Planner& planner)
 {
     return collectObstacleAtoms(layer, contour, a, b, planner);
 }
 
-ObstacleList ObstacleAtomsNearPose(const LayerAtoms& layer, const MdsPose& pose,
-                                   const Planner& planner)
+ObstacleList ObstacleAtomsNearPose(const FourAxis::LayerAtoms& layer, const FourAxis::MdsPose& pose,
+                                   const FourAxis::Planner& planner)
 {
     return obstacleAtomsNearPose(layer, pose, planner);
 }
 
-bool PoseMoveClear(const MdsPose& start, const MdsPose& end, const ObstacleList& obstacles,
-                   const Planner& planner, float step)
+bool PoseMoveClear(const FourAxis::MdsPose& start, const FourAxis::MdsPose& end,
+                   const ObstacleList& obstacles, const FourAxis::Planner& planner, float step)
 {
     return poseMoveClear(start, end, obstacles, planner, step);
 }
 
-} // namespace FourAxis::research
-
-namespace FinishPath4d::research {
-
-void AppendTransitionPoses(std::vector<MdsPose>& poses, const MdsPose& start, const MdsPose& end,
-                           std::int32_t motion, bool includeEnd, float step, const Planner& planner)
+void AppendTransitionPoses(std::vector<FinishPath4d::MdsPose>& poses,
+                           const FinishPath4d::MdsPose& start, const FinishPath4d::MdsPose& end,
+                           std::int32_t motion, bool includeEnd, float step,
+                           const FinishPath4d::Planner& planner)
 {
-    FourAxis::research::appendTransitionPoses(poses, start, end, motion, includeEnd, step, planner);
+    FourAxisResearch::appendTransitionPoses(poses, start, end, motion, includeEnd, step, planner);
 }
 
 ObstacleList CollectObstacleAtoms(const FourAxis::LayerAtoms& layer, std::int32_t contour,
-                                  std::int32_t a, std::int32_t b, const Planner& planner)
+                                  std::int32_t a, std::int32_t b,
+                                  const FinishPath4d::Planner& planner)
 {
-    return FourAxis::research::collectObstacleAtoms(layer, contour, a, b, planner);
+    return FourAxisResearch::collectObstacleAtoms(layer, contour, a, b, planner);
 }
 
-ObstacleList ObstacleAtomsNearPose(const FourAxis::LayerAtoms& layer, const MdsPose& pose,
-                                   const Planner& planner)
+ObstacleList ObstacleAtomsNearPose(const FourAxis::LayerAtoms& layer,
+                                   const FinishPath4d::MdsPose& pose,
+                                   const FinishPath4d::Planner& planner)
 {
-    return FourAxis::research::obstacleAtomsNearPose(layer, pose, planner);
+    return FourAxisResearch::obstacleAtomsNearPose(layer, pose, planner);
 }
 
-bool PoseMoveClear(const MdsPose& start, const MdsPose& end, const ObstacleList& obstacles,
-                   const Planner& planner, float step)
+bool PoseMoveClear(const FinishPath4d::MdsPose& start, const FinishPath4d::MdsPose& end,
+                   const ObstacleList& obstacles, const FinishPath4d::Planner& planner, float step)
 {
-    return FourAxis::research::poseMoveClear(start, end, obstacles, planner, step);
+    return FourAxisResearch::poseMoveClear(start, end, obstacles, planner, step);
 }
 
-} // namespace FinishPath4d::research
+} // namespace FourAxisResearch

@@ -19,67 +19,55 @@ namespace FinishPath4d {
 class Planner;
 }
 
-namespace FourAxis::research {
+namespace FourAxisResearch {
 
 // References into one layer's atoms, contour after contour; valid while the
 // layer lives.
-using ObstacleList = std::vector<const ContourAtom*>;
+using ObstacleList = std::vector<const FourAxis::ContourAtom*>;
 
 // Appends the poses between start and end (end itself too with includeEnd),
 // each carrying motion: as many as the longer of the tool-point distance in
 // steps (at least 1) and the turn in 5-degree steps. step must be positive.
-void AppendTransitionPoses(std::vector<MdsPose>& poses, const MdsPose& start, const MdsPose& end,
-                           std::int32_t motion, bool includeEnd, float step,
-                           const Planner& planner);
+void AppendTransitionPoses(std::vector<FourAxis::MdsPose>& poses, const FourAxis::MdsPose& start,
+                           const FourAxis::MdsPose& end, std::int32_t motion, bool includeEnd,
+                           float step, const FourAxis::Planner& planner);
 
 // The poses in reverse order, each move's motion and flag kept with the
 // move (so pose 0 becomes a flagless Transfer), unwrapped angles rebuilt
 // from the new first pose.
-std::vector<MdsPose> ReversePoses(const std::vector<MdsPose>& poses);
+std::vector<FourAxis::MdsPose> ReversePoses(const std::vector<FourAxis::MdsPose>& poses);
 
 // Every atom of the layer except the atoms of `contour` at most
 // max(2.2 tip radius, 1.1 atomic spacing) along it, the shorter way round,
 // from atom a or atom b. Indices outside the layer exclude nothing.
-ObstacleList CollectObstacleAtoms(const LayerAtoms& layer, std::int32_t contour, std::int32_t a,
-                                  std::int32_t b, const Planner& planner);
+ObstacleList CollectObstacleAtoms(const FourAxis::LayerAtoms& layer, std::int32_t contour,
+                                  std::int32_t a, std::int32_t b, const FourAxis::Planner& planner);
 
 // CollectObstacleAtoms about the atom whose tool point is nearest the
 // pose's (the first of equals); empty for a layer without atoms.
-ObstacleList ObstacleAtomsNearPose(const LayerAtoms& layer, const MdsPose& pose,
-                                   const Planner& planner);
+ObstacleList ObstacleAtomsNearPose(const FourAxis::LayerAtoms& layer, const FourAxis::MdsPose& pose,
+                                   const FourAxis::Planner& planner);
 
 // True when no inner sample of the move (tool-point steps of at most step,
 // turns of at most 2.5 degrees; the ends are not tested) brings the cutter
 // into an obstacle.
-bool PoseMoveClear(const MdsPose& start, const MdsPose& end, const ObstacleList& obstacles,
-                   const Planner& planner, float step);
+bool PoseMoveClear(const FourAxis::MdsPose& start, const FourAxis::MdsPose& end,
+                   const ObstacleList& obstacles, const FourAxis::Planner& planner, float step);
 
-} // namespace FourAxis::research
-
-namespace FinishPath4d::research {
-
-using FourAxis::research::ObstacleList;
-using FourAxis::research::ReversePoses;
-
-void AppendTransitionPoses(std::vector<MdsPose>& poses, const MdsPose& start, const MdsPose& end,
+void AppendTransitionPoses(std::vector<FinishPath4d::MdsPose>& poses,
+                           const FinishPath4d::MdsPose& start, const FinishPath4d::MdsPose& end,
                            std::int32_t motion, bool includeEnd, float step,
-                           const Planner& planner);
+                           const FinishPath4d::Planner& planner);
 ObstacleList CollectObstacleAtoms(const FourAxis::LayerAtoms& layer, std::int32_t contour,
-                                  std::int32_t a, std::int32_t b, const Planner& planner);
-ObstacleList ObstacleAtomsNearPose(const FourAxis::LayerAtoms& layer, const MdsPose& pose,
-                                   const Planner& planner);
-bool PoseMoveClear(const MdsPose& start, const MdsPose& end, const ObstacleList& obstacles,
-                   const Planner& planner, float step);
-
-} // namespace FinishPath4d::research
-
-namespace FourAxis::research {
+                                  std::int32_t a, std::int32_t b,
+                                  const FinishPath4d::Planner& planner);
+ObstacleList ObstacleAtomsNearPose(const FourAxis::LayerAtoms& layer,
+                                   const FinishPath4d::MdsPose& pose,
+                                   const FinishPath4d::Planner& planner);
+bool PoseMoveClear(const FinishPath4d::MdsPose& start, const FinishPath4d::MdsPose& end,
+                   const ObstacleList& obstacles, const FinishPath4d::Planner& planner, float step);
 
 // Every atom of the layer, contour after contour, atoms in contour order.
-ObstacleList FlattenLayerAtoms(const LayerAtoms& layer);
+ObstacleList FlattenLayerAtoms(const FourAxis::LayerAtoms& layer);
 
-} // namespace FourAxis::research
-
-namespace FinishPath4d::research {
-using FourAxis::research::FlattenLayerAtoms;
-} // namespace FinishPath4d::research
+} // namespace FourAxisResearch

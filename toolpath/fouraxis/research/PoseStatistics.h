@@ -11,19 +11,20 @@
 #include <cmath>
 #include <vector>
 
-namespace FourAxis::research {
+namespace FourAxisResearch {
 
 // Adds the statistics of the poses [first, last) to the layer row; it does
 // not reset them.
 template <typename Statistics>
-void AccumulatePoseStatistics(std::vector<MdsPose>::const_iterator first,
-                              std::vector<MdsPose>::const_iterator last, Statistics& stats)
+void AccumulatePoseStatistics(std::vector<FourAxis::MdsPose>::const_iterator first,
+                              std::vector<FourAxis::MdsPose>::const_iterator last,
+                              Statistics& stats)
 {
     bool holding = false;
     glm::vec3 held(0.0f);
     for (auto it = first; it != last && it + 1 != last; ++it) {
-        const MdsPose& a = *it;
-        const MdsPose& b = *(it + 1);
+        const FourAxis::MdsPose& a = *it;
+        const FourAxis::MdsPose& b = *(it + 1);
         if (b.motion != kCut && a.motion == kCut) {
             ++stats.transfers;
             held = a.toolDirection;
@@ -43,8 +44,4 @@ void AccumulatePoseStatistics(std::vector<MdsPose>::const_iterator first,
     }
 }
 
-} // namespace FourAxis::research
-
-namespace FinishPath4d::research {
-using FourAxis::research::AccumulatePoseStatistics;
-} // namespace FinishPath4d::research
+} // namespace FourAxisResearch

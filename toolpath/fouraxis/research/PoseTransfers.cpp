@@ -10,20 +10,16 @@
 #include <algorithm>
 #include <cmath>
 
-namespace FourAxis::research {
+namespace FourAxisResearch {
 namespace {
 
 // Both stages' moves, so that the bodies below find the one of their planner.
-using FinishPath4d::research::AppendTransitionPoses;
-using FinishPath4d::research::PoseMoveClear;
-using FourAxis::research::AppendTransitionPoses;
-using FourAxis::research::PoseMoveClear;
 
 constexpr float kArcStep = 0.0872664675f; // 5 degrees
 
-MdsPose lifted(const MdsPose& pose, float height)
+FourAxis::MdsPose lifted(const FourAxis::MdsPose& pose, float height)
 {
-    MdsPose out = pose;
+    FourAxis::MdsPose out = pose;
     out.motion = kRetract;
     out.toolPoint = pose.toolPoint + height * pose.toolDirection;
     out.contactPoint = out.toolPoint;
@@ -31,11 +27,12 @@ MdsPose lifted(const MdsPose& pose, float height)
 }
 
 // The tool-point path from start through the poses to end.
-float pathLength(const MdsPose& start, const std::vector<MdsPose>& poses, const MdsPose& end)
+float pathLength(const FourAxis::MdsPose& start, const std::vector<FourAxis::MdsPose>& poses,
+                 const FourAxis::MdsPose& end)
 {
     float length = 0.0f;
-    const MdsPose* previous = &start;
-    for (const MdsPose& pose : poses) {
+    const FourAxis::MdsPose* previous = &start;
+    for (const FourAxis::MdsPose& pose : poses) {
         length += glm::length(pose.toolPoint - previous->toolPoint);
         previous = &pose;
     }
@@ -43,14 +40,14 @@ float pathLength(const MdsPose& start, const std::vector<MdsPose>& poses, const 
 }
 
 // The lifted pose pushed out to radius r, pointing radially outwards.
-MdsPose outerPose(const MdsPose& liftedPose, float r)
+FourAxis::MdsPose outerPose(const FourAxis::MdsPose& liftedPose, float r)
 {
     const glm::vec3& cl = liftedPose.toolPoint;
     glm::vec3 radial(cl.x, cl.y, 0.0f);
     if (glm::dot(radial, radial) <= 1e-10f)
         radial = glm::vec3(liftedPose.toolDirection.x, liftedPose.toolDirection.y, 0.0f);
     radial = glm::normalize(radial);
-    MdsPose out = liftedPose;
+    FourAxis::MdsPose out = liftedPose;
     out.motion = kRetract;
     out.toolPoint = glm::vec3(r * radial.x, r * radial.y, cl.z);
     out.contactPoint = out.toolPoint;
@@ -65,20 +62,23 @@ template <typename StagePlanner> struct JoinBuilder
     float step;     // of the transition poses
     float sampling; // of the clearance tests
 
-    bool clear(const MdsPose& a, const MdsPose& b, const ObstacleList& obstacles) const
+    bool clear(const FourAxis::MdsPose& a, const FourAxis::MdsPose& b,
+               const ObstacleList& obstacles) const
     {
         return PoseMoveClear(a, b, obstacles, planner, sampling);
     }
-    void append(std::vector<MdsPose>& poses, const MdsPose& a, const MdsPose& b,
-                std::int32_t motion, bool includeEnd) const
+    void append(std::vector<FourAxis::MdsPose>& poses, const FourAxis::MdsPose& a,
+                const FourAxis::MdsPose& b, std::int32_t motion, bool includeEnd) const
     {
         AppendTransitionPoses(poses, a, b, motion, includeEnd, step, planner);
     }
     // Up, across as Retract, down as Transfer without the end.
-    std::vector<MdsPose> liftedPoses(const MdsPose& start, const MdsPose& up, const MdsPose& down,
-                                     const MdsPose& end) const
+    std::vector<FourAxis::MdsPose> liftedPoses(const FourAxis::MdsPose& start,
+                                               const FourAxis::MdsPose& up,
+                                               const FourAxis::MdsPose& down,
+                                               const FourAxis::MdsPose& end) const
     {
-        std::vector<MdsPose> poses;
+        std::vector<FourAxis::MdsPose> poses;
         append(poses, start, up, kRetract, true);
         append(poses, up, down, kRetract, true);
         append(poses, down, end, kTransfer, false);
@@ -93,12 +93,12 @@ template <typename StagePlanner> JoinBuilder<StagePlanner> joinBuilder(const Sta
 }
 
 template <typename StagePlanner>
-PoseJoin planPoseTransfer(const MdsPose& start, const MdsPose& endPose,
+PoseJoin planPoseTransfer(const FourAxis::MdsPose& start, const FourAxis::MdsPose& endPose,
                           const ObstacleList& obstacles, const StagePlanner& planner)
 {
     const auto& p = planner.Parameters();
     const JoinBuilder<StagePlanner> b = joinBuilder(planner);
-    const MdsPose end = MatchEndAngle(start, endPose);
+    const FourAxis::MdsPose end = MatchEndAngle(start, endPose);
     PoseJoin join;
     if (b.clear(start, end, obstacles)) {
         b.append(join.poses, start, end, kTransfer, false);
@@ -108,7 +108,7 @@ PoseJoin planPoseTransfer(const MdsPose& start, const MdsPose& endPose,
         return join;
     }
     const float h = p.retract_distance_mm;
-    const MdsPose up = lifted(start, h), down = lifted(end, h);
+    const FourAxis::MdsPose up = lifted(start, h), down = lifted(end, h);
     if (!b.clear(start, up, obstacles) || !b.clear(up, down, obstacles) ||
         !b.clear(down, end, obstacles))
         return join;
@@ -120,7 +120,7 @@ PoseJoin planPoseTransfer(const MdsPose& start, const MdsPose& endPose,
 }
 
 template <typename StagePlanner>
-PoseJoin planLiftedTransfer(const MdsPose& start, const MdsPose& end,
+PoseJoin planLiftedTransfer(const FourAxis::MdsPose& start, const FourAxis::MdsPose& end,
                             const ObstacleList& retractObstacles,
                             const ObstacleList& approachObstacles,
                             const ObstacleList& transferObstacles, const StagePlanner& planner)
@@ -131,7 +131,7 @@ PoseJoin planLiftedTransfer(const MdsPose& start, const MdsPose& end,
     const float growth = std::max(0.25f * base, 5.0f);
     PoseJoin join;
     for (float h = base; h <= 3.0f * base + 1e-5f; h += growth) {
-        const MdsPose up = lifted(start, h), down = lifted(end, h);
+        const FourAxis::MdsPose up = lifted(start, h), down = lifted(end, h);
         if (b.clear(start, up, retractObstacles) && b.clear(up, down, transferObstacles) &&
             b.clear(down, end, approachObstacles)) {
             join.poses = b.liftedPoses(start, up, down, end);
@@ -143,26 +143,26 @@ PoseJoin planLiftedTransfer(const MdsPose& start, const MdsPose& end,
     }
 
     // Around the axis on a cylinder outside every obstacle.
-    const MdsPose up = lifted(start, base), down = lifted(end, base);
+    const FourAxis::MdsPose up = lifted(start, base), down = lifted(end, base);
     if (!b.clear(start, up, retractObstacles) || !b.clear(down, end, approachObstacles))
         return join;
     float reach = 0.0f;
-    for (const ContourAtom* atom : transferObstacles)
+    for (const FourAxis::ContourAtom* atom : transferObstacles)
         reach = std::max(reach, std::sqrt(atom->contactPoint.x * atom->contactPoint.x +
                                           atom->contactPoint.y * atom->contactPoint.y));
     const float r = reach + p.tool_length_mm + p.tool_shank_radius_mm + 5.0f;
-    MdsPose outStart = outerPose(up, r);
+    FourAxis::MdsPose outStart = outerPose(up, r);
     outStart.unwrappedAngle = up.unwrappedAngle + WrapPi(Wrap0(outStart.angle - up.unwrappedAngle));
-    MdsPose outEnd = outerPose(down, r);
+    FourAxis::MdsPose outEnd = outerPose(down, r);
     outEnd.unwrappedAngle = outStart.unwrappedAngle + WrapPi(outEnd.angle - outStart.angle);
     if (!b.clear(up, outStart, transferObstacles) || !b.clear(outEnd, down, transferObstacles))
         return join;
     const float turn = outEnd.unwrappedAngle - outStart.unwrappedAngle;
     const int m = std::max(int(std::ceil(std::fabs(turn) / kArcStep)), 1);
-    std::vector<MdsPose> arc{outStart};
+    std::vector<FourAxis::MdsPose> arc{outStart};
     for (int i = 1; i <= m; ++i) {
         const float t = float(i) / float(m);
-        MdsPose pose = outStart;
+        FourAxis::MdsPose pose = outStart;
         pose.layer = end.layer;
         pose.unwrappedAngle = outStart.unwrappedAngle + t * turn;
         pose.angle = Wrap0(pose.unwrappedAngle);
@@ -188,15 +188,15 @@ PoseJoin planLiftedTransfer(const MdsPose& start, const MdsPose& end,
 
 template <typename StagePlanner>
 bool directJoinClear(std::size_t first, bool firstAtStart, std::size_t second, bool secondAtStart,
-                     const std::vector<std::vector<MdsPose>>& components,
+                     const std::vector<std::vector<FourAxis::MdsPose>>& components,
                      const ObstacleList& obstacles, const StagePlanner& planner)
 {
-    const std::vector<MdsPose>& a = components.at(first);
-    const std::vector<MdsPose>& c = components.at(second);
+    const std::vector<FourAxis::MdsPose>& a = components.at(first);
+    const std::vector<FourAxis::MdsPose>& c = components.at(second);
     if (a.empty() || c.empty())
         return false;
-    const MdsPose& from = firstAtStart ? a.front() : a.back();
-    const MdsPose to = MatchEndAngle(from, secondAtStart ? c.front() : c.back());
+    const FourAxis::MdsPose& from = firstAtStart ? a.front() : a.back();
+    const FourAxis::MdsPose to = MatchEndAngle(from, secondAtStart ? c.front() : c.back());
     const PoseJoin join = planPoseTransfer(from, to, obstacles, planner);
     return join.ok && join.kind == kDirectJoin &&
            PoseMoveClear(from, to, obstacles, planner, planner.Parameters().atomic_spacing_mm);
@@ -204,61 +204,58 @@ bool directJoinClear(std::size_t first, bool firstAtStart, std::size_t second, b
 
 } // namespace
 
-MdsPose MatchEndAngle(const MdsPose& start, const MdsPose& end)
+FourAxis::MdsPose MatchEndAngle(const FourAxis::MdsPose& start, const FourAxis::MdsPose& end)
 {
-    MdsPose out = end;
+    FourAxis::MdsPose out = end;
     out.unwrappedAngle = start.unwrappedAngle + WrapPi(Wrap0(end.angle - start.unwrappedAngle));
     return out;
 }
 
-PoseJoin PlanPoseTransfer(const MdsPose& start, const MdsPose& end, const ObstacleList& obstacles,
-                          const Planner& planner)
+PoseJoin PlanPoseTransfer(const FourAxis::MdsPose& start, const FourAxis::MdsPose& end,
+                          const ObstacleList& obstacles, const FourAxis::Planner& planner)
 {
     return planPoseTransfer(start, end, obstacles, planner);
 }
 
-PoseJoin PlanLiftedTransfer(const MdsPose& start, const MdsPose& end,
+PoseJoin PlanLiftedTransfer(const FourAxis::MdsPose& start, const FourAxis::MdsPose& end,
                             const ObstacleList& retractObstacles,
                             const ObstacleList& approachObstacles,
-                            const ObstacleList& transferObstacles, const Planner& planner)
+                            const ObstacleList& transferObstacles, const FourAxis::Planner& planner)
 {
     return planLiftedTransfer(start, end, retractObstacles, approachObstacles, transferObstacles,
                               planner);
 }
 
 bool DirectJoinClear(std::size_t first, bool firstAtStart, std::size_t second, bool secondAtStart,
-                     const std::vector<std::vector<MdsPose>>& components,
-                     const ObstacleList& obstacles, const Planner& planner)
+                     const std::vector<std::vector<FourAxis::MdsPose>>& components,
+                     const ObstacleList& obstacles, const FourAxis::Planner& planner)
 {
     return directJoinClear(first, firstAtStart, second, secondAtStart, components, obstacles,
                            planner);
 }
 
-} // namespace FourAxis::research
-
-namespace FinishPath4d::research {
-
-PoseJoin PlanPoseTransfer(const MdsPose& start, const MdsPose& end, const ObstacleList& obstacles,
-                          const Planner& planner)
+PoseJoin PlanPoseTransfer(const FinishPath4d::MdsPose& start, const FinishPath4d::MdsPose& end,
+                          const ObstacleList& obstacles, const FinishPath4d::Planner& planner)
 {
-    return FourAxis::research::planPoseTransfer(start, end, obstacles, planner);
+    return FourAxisResearch::planPoseTransfer(start, end, obstacles, planner);
 }
 
-PoseJoin PlanLiftedTransfer(const MdsPose& start, const MdsPose& end,
+PoseJoin PlanLiftedTransfer(const FinishPath4d::MdsPose& start, const FinishPath4d::MdsPose& end,
                             const ObstacleList& retractObstacles,
                             const ObstacleList& approachObstacles,
-                            const ObstacleList& transferObstacles, const Planner& planner)
+                            const ObstacleList& transferObstacles,
+                            const FinishPath4d::Planner& planner)
 {
-    return FourAxis::research::planLiftedTransfer(start, end, retractObstacles, approachObstacles,
-                                                  transferObstacles, planner);
+    return FourAxisResearch::planLiftedTransfer(start, end, retractObstacles, approachObstacles,
+                                                transferObstacles, planner);
 }
 
 bool DirectJoinClear(std::size_t first, bool firstAtStart, std::size_t second, bool secondAtStart,
-                     const std::vector<std::vector<MdsPose>>& components,
-                     const ObstacleList& obstacles, const Planner& planner)
+                     const std::vector<std::vector<FinishPath4d::MdsPose>>& components,
+                     const ObstacleList& obstacles, const FinishPath4d::Planner& planner)
 {
-    return FourAxis::research::directJoinClear(first, firstAtStart, second, secondAtStart,
-                                               components, obstacles, planner);
+    return FourAxisResearch::directJoinClear(first, firstAtStart, second, secondAtStart, components,
+                                             obstacles, planner);
 }
 
-} // namespace FinishPath4d::research
+} // namespace FourAxisResearch

@@ -9,14 +9,14 @@
 #include <cstdint>
 #include <vector>
 
-namespace FourAxis::research {
+namespace FourAxisResearch {
 
 struct PoseJoin
 {
-    std::vector<MdsPose> poses; // strictly between the two ends, in travel order
-    std::int32_t kind = 0;      // 1 direct, 2 lifted
-    float length_mm = 0.0f;     // of the tool-point path
-    bool ok = false;            // when false the other fields carry nothing
+    std::vector<FourAxis::MdsPose> poses; // strictly between the two ends, in travel order
+    std::int32_t kind = 0;                // 1 direct, 2 lifted
+    float length_mm = 0.0f;               // of the tool-point path
+    bool ok = false;                      // when false the other fields carry nothing
 };
 
 constexpr std::int32_t kDirectJoin = 1;
@@ -33,43 +33,35 @@ template <typename Parameters> float SweepSampleSpacing(const Parameters& p)
 
 // The end pose turned the short way from the start: its unwrapped angle
 // continues the start's by at most half a turn.
-MdsPose MatchEndAngle(const MdsPose& start, const MdsPose& end);
+FourAxis::MdsPose MatchEndAngle(const FourAxis::MdsPose& start, const FourAxis::MdsPose& end);
 
 // The direct move when clear, else one lift at the retract distance.
-PoseJoin PlanPoseTransfer(const MdsPose& start, const MdsPose& end, const ObstacleList& obstacles,
-                          const Planner& planner);
+PoseJoin PlanPoseTransfer(const FourAxis::MdsPose& start, const FourAxis::MdsPose& end,
+                          const ObstacleList& obstacles, const FourAxis::Planner& planner);
 
 // Lift heights from the retract distance up to three times it, then the
 // safe cylinder; the end pose is taken as it is.
-PoseJoin PlanLiftedTransfer(const MdsPose& start, const MdsPose& end,
+PoseJoin PlanLiftedTransfer(const FourAxis::MdsPose& start, const FourAxis::MdsPose& end,
                             const ObstacleList& retractObstacles,
                             const ObstacleList& approachObstacles,
-                            const ObstacleList& transferObstacles, const Planner& planner);
+                            const ObstacleList& transferObstacles,
+                            const FourAxis::Planner& planner);
 
 // Whether two component ends (first pose when the flag is set, else the
 // last) join without lifting, tested a second time at the atomic spacing.
 bool DirectJoinClear(std::size_t first, bool firstAtStart, std::size_t second, bool secondAtStart,
-                     const std::vector<std::vector<MdsPose>>& components,
-                     const ObstacleList& obstacles, const Planner& planner);
+                     const std::vector<std::vector<FourAxis::MdsPose>>& components,
+                     const ObstacleList& obstacles, const FourAxis::Planner& planner);
 
-} // namespace FourAxis::research
-
-namespace FinishPath4d::research {
-
-using FourAxis::research::kDirectJoin;
-using FourAxis::research::kLiftedJoin;
-using FourAxis::research::MatchEndAngle;
-using FourAxis::research::PoseJoin;
-using FourAxis::research::SweepSampleSpacing;
-
-PoseJoin PlanPoseTransfer(const MdsPose& start, const MdsPose& end, const ObstacleList& obstacles,
-                          const Planner& planner);
-PoseJoin PlanLiftedTransfer(const MdsPose& start, const MdsPose& end,
+PoseJoin PlanPoseTransfer(const FinishPath4d::MdsPose& start, const FinishPath4d::MdsPose& end,
+                          const ObstacleList& obstacles, const FinishPath4d::Planner& planner);
+PoseJoin PlanLiftedTransfer(const FinishPath4d::MdsPose& start, const FinishPath4d::MdsPose& end,
                             const ObstacleList& retractObstacles,
                             const ObstacleList& approachObstacles,
-                            const ObstacleList& transferObstacles, const Planner& planner);
+                            const ObstacleList& transferObstacles,
+                            const FinishPath4d::Planner& planner);
 bool DirectJoinClear(std::size_t first, bool firstAtStart, std::size_t second, bool secondAtStart,
-                     const std::vector<std::vector<MdsPose>>& components,
-                     const ObstacleList& obstacles, const Planner& planner);
+                     const std::vector<std::vector<FinishPath4d::MdsPose>>& components,
+                     const ObstacleList& obstacles, const FinishPath4d::Planner& planner);
 
-} // namespace FinishPath4d::research
+} // namespace FourAxisResearch

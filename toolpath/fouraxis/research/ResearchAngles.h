@@ -6,7 +6,7 @@
 
 #include "toolpath/fouraxis/roughing/RotaryAngles.h"
 
-namespace FourAxis::research {
+namespace FourAxisResearch {
 
 // x in [0, 2 pi).
 inline float Wrap0(float x)
@@ -27,10 +27,4 @@ inline float Rebase(float p, float a)
     return p + WrapPi(a - Wrap0(p));
 }
 
-} // namespace FourAxis::research
-
-namespace FinishPath4d::research {
-using FourAxis::research::Rebase;
-using FourAxis::research::Wrap0;
-using FourAxis::research::WrapPi;
-} // namespace FinishPath4d::research
+} // namespace FourAxisResearch

@@ -6,7 +6,7 @@
 
 #include <iterator>
 
-namespace FourAxis::research {
+namespace FourAxisResearch {
 
 const char* MotionWord(std::int32_t motion)
 {
@@ -61,4 +61,4 @@ void WriteResearchFile(const std::filesystem::path& path, const fmt::memory_buff
     Path4d::ReplaceCsvFile(path, content, failurePrefix + path.string());
 }
 
-} // namespace FourAxis::research
+} // namespace FourAxisResearch

@@ -13,7 +13,7 @@
 #include <string>
 #include <type_traits>
 
-namespace FourAxis::research {
+namespace FourAxisResearch {
 
 // rad x 57.29578 in single precision.
 float Degrees(float radians);
@@ -47,4 +47,4 @@ void AppendSummaryLine(fmt::memory_buffer& out, const char* key, const Value& va
         fmt::format_to(std::back_inserter(out), "{}={}\n", key, value);
 }
 
-} // namespace FourAxis::research
+} // namespace FourAxisResearch

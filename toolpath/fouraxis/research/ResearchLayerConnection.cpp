@@ -14,17 +14,14 @@
 #include <stdexcept>
 #include <string>
 
-namespace FourAxis::research {
+namespace FourAxisResearch {
 namespace {
 
 // Both stages' transfers and connectors, so that the body finds the one of
 // its planner.
-using FinishPath4d::research::ConnectPath4dComponents;
-using FinishPath4d::research::PlanPoseTransfer;
-using FourAxis::research::ConnectPath4dComponents;
-using FourAxis::research::PlanPoseTransfer;
 
-const std::vector<MdsPose>& orientedPoses(const EndpointGraph& graph, const TourStep& step)
+const std::vector<FourAxis::MdsPose>& orientedPoses(const EndpointGraph& graph,
+                                                    const TourStep& step)
 {
     const OrientedPoses& both = graph.component_poses[std::size_t(step.Segment)];
     return step.Direction == 0 ? both.forward : both.reversed;
@@ -32,16 +29,17 @@ const std::vector<MdsPose>& orientedPoses(const EndpointGraph& graph, const Tour
 
 // Every unwrapped angle shifted so that the first pose continues from
 // `previous` by the shortest turn; the wrapped angles stay.
-void rebaseOn(std::vector<MdsPose>& poses, float previous)
+void rebaseOn(std::vector<FourAxis::MdsPose>& poses, float previous)
 {
     const float shift = Rebase(previous, poses.front().angle) - poses.front().unwrappedAngle;
-    for (MdsPose& pose : poses)
+    for (FourAxis::MdsPose& pose : poses)
         pose.unwrappedAngle += shift;
 }
 
 template <typename Segment, typename StagePlanner>
-std::vector<MdsPose> figure9Tour(const LayerAtoms& layer, const std::vector<Segment>& segments,
-                                 const StagePlanner& planner)
+std::vector<FourAxis::MdsPose> figure9Tour(const FourAxis::LayerAtoms& layer,
+                                           const std::vector<Segment>& segments,
+                                           const StagePlanner& planner)
 {
     if (segments.empty())
         return {};
@@ -59,14 +57,14 @@ std::vector<MdsPose> figure9Tour(const LayerAtoms& layer, const std::vector<Segm
     const std::size_t nodes = 2 * n;
     graph.edges.resize(nodes * nodes);
     for (std::size_t from = 0; from < nodes; ++from) {
-        const std::vector<MdsPose>& leaving =
+        const std::vector<FourAxis::MdsPose>& leaving =
             orientedPoses(graph, TourStep{std::int32_t(from / 2), std::int32_t(from % 2)});
         if (leaving.empty())
             continue;
         for (std::size_t to = 0; to < nodes; ++to) {
             if (n > 1 && from / 2 == to / 2)
                 continue;
-            const std::vector<MdsPose>& entering =
+            const std::vector<FourAxis::MdsPose>& entering =
                 orientedPoses(graph, TourStep{std::int32_t(to / 2), std::int32_t(to % 2)});
             if (entering.empty())
                 continue;
@@ -82,9 +80,9 @@ std::vector<MdsPose> figure9Tour(const LayerAtoms& layer, const std::vector<Segm
         throw std::runtime_error("Unable to solve the Figure 9 endpoint TSP in layer " +
                                  std::to_string(layer.layer));
 
-    std::vector<MdsPose> path = orientedPoses(graph, tour->front());
+    std::vector<FourAxis::MdsPose> path = orientedPoses(graph, tour->front());
     for (std::size_t k = 1; k < tour->size(); ++k) {
-        std::vector<MdsPose> next = orientedPoses(graph, (*tour)[k]);
+        std::vector<FourAxis::MdsPose> next = orientedPoses(graph, (*tour)[k]);
         rebaseOn(next, path.back().unwrappedAngle);
         const PoseJoin join = PlanPoseTransfer(path.back(), next.front(), obstacles, planner);
         if (!join.ok)
@@ -93,8 +91,8 @@ std::vector<MdsPose> figure9Tour(const LayerAtoms& layer, const std::vector<Segm
         path.insert(path.end(), next.begin(), next.end());
     }
 
-    MdsPose closing = path.front();
-    const MdsPose last = path.back();
+    FourAxis::MdsPose closing = path.front();
+    const FourAxis::MdsPose last = path.back();
     closing.unwrappedAngle = Rebase(last.unwrappedAngle, closing.angle);
     const glm::vec3 gap = closing.toolPoint - last.toolPoint;
     if (glm::dot(gap, gap) <= 1e-10f && std::fabs(WrapPi(closing.angle - last.angle)) <= 1e-5f)
@@ -109,9 +107,9 @@ std::vector<MdsPose> figure9Tour(const LayerAtoms& layer, const std::vector<Segm
 }
 
 template <typename Segment, typename StagePlanner>
-std::vector<MdsPose> connectLayerSegments(const LayerAtoms& layer,
-                                          const std::vector<Segment>& segments,
-                                          const StagePlanner& planner, bool allowCrossContour)
+std::vector<FourAxis::MdsPose>
+connectLayerSegments(const FourAxis::LayerAtoms& layer, const std::vector<Segment>& segments,
+                     const StagePlanner& planner, bool allowCrossContour)
 {
     const std::int32_t strategy = planner.Parameters().connection_strategy;
     switch (strategy) {
@@ -128,22 +126,20 @@ std::vector<MdsPose> connectLayerSegments(const LayerAtoms& layer,
 
 } // namespace
 
-std::vector<MdsPose> ConnectLayerSegments(const LayerAtoms& layer,
-                                          const std::vector<MdsSegment>& segments,
-                                          const Planner& planner, bool allowCrossContour)
+std::vector<FourAxis::MdsPose>
+ConnectLayerSegments(const FourAxis::LayerAtoms& layer,
+                     const std::vector<FourAxis::MdsSegment>& segments,
+                     const FourAxis::Planner& planner, bool allowCrossContour)
 {
     return connectLayerSegments(layer, segments, planner, allowCrossContour);
 }
 
-} // namespace FourAxis::research
-
-namespace FinishPath4d::research {
-
-std::vector<MdsPose> ConnectLayerSegments(const FourAxis::LayerAtoms& layer,
-                                          const std::vector<MdsSegment>& segments,
-                                          const Planner& planner, bool allowCrossContour)
+std::vector<FinishPath4d::MdsPose>
+ConnectLayerSegments(const FourAxis::LayerAtoms& layer,
+                     const std::vector<FinishPath4d::MdsSegment>& segments,
+                     const FinishPath4d::Planner& planner, bool allowCrossContour)
 {
-    return FourAxis::research::connectLayerSegments(layer, segments, planner, allowCrossContour);
+    return FourAxisResearch::connectLayerSegments(layer, segments, planner, allowCrossContour);
 }
 
-} // namespace FinishPath4d::research
+} // namespace FourAxisResearch

@@ -17,7 +17,7 @@ namespace FinishPath4d {
 class Planner;
 }
 
-namespace FourAxis::research {
+namespace FourAxisResearch {
 
 // By the planner's connection_strategy. Throws std::runtime_error "Unknown
 // layer connection strategy" for a value other than 0, 1 or 2 (before any
@@ -27,16 +27,14 @@ namespace FourAxis::research {
 // layer <slice>", "Figure 9 transfer edge became invalid during
 // reconstruction", "Unable to close the Figure 9 layer circuit", and the
 // pose builder's errors pass through.
-std::vector<MdsPose> ConnectLayerSegments(const LayerAtoms& layer,
-                                          const std::vector<MdsSegment>& segments,
-                                          const Planner& planner, bool allowCrossContour);
+std::vector<FourAxis::MdsPose>
+ConnectLayerSegments(const FourAxis::LayerAtoms& layer,
+                     const std::vector<FourAxis::MdsSegment>& segments,
+                     const FourAxis::Planner& planner, bool allowCrossContour);
 
-} // namespace FourAxis::research
+std::vector<FinishPath4d::MdsPose>
+ConnectLayerSegments(const FourAxis::LayerAtoms& layer,
+                     const std::vector<FinishPath4d::MdsSegment>& segments,
+                     const FinishPath4d::Planner& planner, bool allowCrossContour);
 
-namespace FinishPath4d::research {
-
-std::vector<MdsPose> ConnectLayerSegments(const FourAxis::LayerAtoms& layer,
-                                          const std::vector<MdsSegment>& segments,
-                                          const Planner& planner, bool allowCrossContour);
-
-} // namespace FinishPath4d::research
+} // namespace FourAxisResearch

@@ -25,36 +25,37 @@
 #include <type_traits>
 #include <vector>
 
-namespace FourAxis::research {
+namespace FourAxisResearch {
 
 // The research filter and connection of the planner's stage; named in full,
 // since the contour engine's own filter shares the filter's signature.
 template <typename StagePlanner, typename Segment>
-void FilterStageShortSegments(BasicMdsFilterResult<Segment>& result, LayerAtoms& layer,
-                              const std::vector<Segment>& segments, const StagePlanner& planner)
+void FilterStageShortSegments(FourAxis::BasicMdsFilterResult<Segment>& result,
+                              FourAxis::LayerAtoms& layer, const std::vector<Segment>& segments,
+                              const StagePlanner& planner)
 {
-    if constexpr (std::is_same_v<StagePlanner, Planner>)
-        FourAxis::research::FilterShortMdsSegments(result, layer, segments, planner);
+    if constexpr (std::is_same_v<StagePlanner, FourAxis::Planner>)
+        FourAxisResearch::FilterShortMdsSegments(result, layer, segments, planner);
     else
-        FinishPath4d::research::FilterShortMdsSegments(result, layer, segments, planner);
+        FourAxisResearch::FilterShortMdsSegments(result, layer, segments, planner);
 }
 
 template <typename StagePlanner, typename Segment>
-std::vector<MdsPose> ConnectStageSegments(const LayerAtoms& layer,
-                                          const std::vector<Segment>& segments,
-                                          const StagePlanner& planner)
+std::vector<FourAxis::MdsPose> ConnectStageSegments(const FourAxis::LayerAtoms& layer,
+                                                    const std::vector<Segment>& segments,
+                                                    const StagePlanner& planner)
 {
-    if constexpr (std::is_same_v<StagePlanner, Planner>)
-        return FourAxis::research::ConnectLayerSegments(layer, segments, planner, true);
+    if constexpr (std::is_same_v<StagePlanner, FourAxis::Planner>)
+        return FourAxisResearch::ConnectLayerSegments(layer, segments, planner, true);
     else
-        return FinishPath4d::research::ConnectLayerSegments(layer, segments, planner, true);
+        return FourAxisResearch::ConnectLayerSegments(layer, segments, planner, true);
 }
 
 // One layer's poses, and how many path segments its statistics count (the
 // kept segments, or the pieces a plan cut them into).
 struct ResearchLayerPoses
 {
-    std::vector<MdsPose> poses;
+    std::vector<FourAxis::MdsPose> poses;
     std::size_t pathSegments = 0;
 };
 
@@ -65,45 +66,48 @@ struct ResearchLayerPoses
 // produced no valid contours", and passes on the lowest failing layer's
 // error.
 template <typename Result, typename Segment, typename StagePlanner, typename PosesOf>
-std::vector<std::vector<MdsPose>>
-PlanResearchLayers(Result& result, const StagePlanner& planner, const TriangleMesh& mesh,
+std::vector<std::vector<FourAxis::MdsPose>>
+PlanResearchLayers(Result& result, const StagePlanner& planner, const FourAxis::TriangleMesh& mesh,
                    const char* slicingLine, const char* done, PosesOf posesOf)
 {
-    const TriangleMesh moved = PlaceMeshInPlanningFrame(result, planner, mesh);
-    Report(ReportStream::Output, slicingLine);
+    const FourAxis::TriangleMesh moved = FourAxis::PlaceMeshInPlanningFrame(result, planner, mesh);
+    FourAxis::Report(FourAxis::ReportStream::Output, slicingLine);
     result.layers = BuildLayersFromMesh(moved, planner, nullptr);
     if (result.layers.empty())
         throw std::runtime_error("Mesh slicing produced no valid contours");
     const std::size_t n = result.layers.size();
     result.layer_segments.resize(n);
     result.layer_stats.resize(n);
-    std::vector<std::vector<MdsPose>> layerPoses(n);
-    Report(ReportStream::Output, fmt::format("Processing {} layers with {} OpenMP workers...\n", n,
-                                             result.openmp_workers));
+    std::vector<std::vector<FourAxis::MdsPose>> layerPoses(n);
+    FourAxis::Report(
+        FourAxis::ReportStream::Output,
+        fmt::format("Processing {} layers with {} OpenMP workers...\n", n, result.openmp_workers));
 
-    ParallelForLowestError(std::int64_t(n), 1, [&](std::int64_t index) {
+    FourAxis::ParallelForLowestError(std::int64_t(n), 1, [&](std::int64_t index) {
         const std::size_t i = std::size_t(index);
-        const SteadyClock::time_point start = SteadyClock::now();
-        LayerAtoms& layer = result.layers[i];
-        detail::StageReachability(layer, planner);
+        const FourAxis::SteadyClock::time_point start = FourAxis::SteadyClock::now();
+        FourAxis::LayerAtoms& layer = result.layers[i];
+        FourAxis::detail::StageReachability(layer, planner);
         std::vector<Segment> segments;
         std::uint64_t unmachinable = 0;
-        detail::StageSegments(segments, layer, unmachinable);
+        FourAxis::detail::StageSegments(segments, layer, unmachinable);
         result.layer_segments[i] = segments;
-        BasicMdsFilterResult<Segment> filtered;
+        FourAxis::BasicMdsFilterResult<Segment> filtered;
         FilterStageShortSegments(filtered, layer, segments, planner);
         ResearchLayerPoses made = posesOf(layer, filtered.kept);
 
         auto& stats = result.layer_stats[i];
-        detail::RecordSegmentCounts(stats, layer, unmachinable, segments.size(), filtered);
+        FourAxis::detail::RecordSegmentCounts(stats, layer, unmachinable, segments.size(),
+                                              filtered);
         stats.path_segments = made.pathSegments;
         AccumulatePoseStatistics(made.poses.cbegin(), made.poses.cend(), stats);
-        stats.layer_seconds = SecondsSince(start);
+        stats.layer_seconds = FourAxis::SecondsSince(start);
         layerPoses[i] = std::move(made.poses);
-        Report(ReportStream::Output, fmt::format("Layer {}/{} (slice {}) {} in {:.3f} s\n", i + 1,
-                                                 n, layer.layer, done, stats.layer_seconds));
+        FourAxis::Report(FourAxis::ReportStream::Output,
+                         fmt::format("Layer {}/{} (slice {}) {} in {:.3f} s\n", i + 1, n,
+                                     layer.layer, done, stats.layer_seconds));
     });
     return layerPoses;
 }
 
-} // namespace FourAxis::research
+} // namespace FourAxisResearch

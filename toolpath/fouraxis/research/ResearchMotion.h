@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-namespace FourAxis::research {
+namespace FourAxisResearch {
 
 enum class MotionKind : std::int32_t {
     Cut = 0,      // at the cutting feed
@@ -31,12 +31,4 @@ const char* MotionWord(std::int32_t motion);
 // any value but 1 reads "figure9_endpoint_tsp".
 const char* ConnectionStrategyWord(std::int32_t strategy, bool withPcStrategy);
 
-} // namespace FourAxis::research
-
-namespace FinishPath4d::research {
-using FourAxis::research::ConnectionStrategy;
-using FourAxis::research::kCut;
-using FourAxis::research::kRetract;
-using FourAxis::research::kTransfer;
-using FourAxis::research::MotionKind;
-} // namespace FinishPath4d::research
+} // namespace FourAxisResearch

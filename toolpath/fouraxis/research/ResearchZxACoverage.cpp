@@ -14,21 +14,18 @@
 #include <cmath>
 #include <cstdlib>
 
-namespace Path4d {
+namespace FourAxisResearch {
 
 namespace {
-
-using FourAxis::research::Wrap0;
-using FourAxis::research::WrapPi;
 
 constexpr float kZxATwoPi = Math::kTwoPiF;
 constexpr float kZxALinkTurn = 0.0872665f; // 5 degrees
 
-std::vector<float> zxaHeights(const std::vector<RoughingLayer>& layers)
+std::vector<float> zxaHeights(const std::vector<Path4d::RoughingLayer>& layers)
 {
     std::vector<float> heights;
     heights.reserve(layers.size());
-    for (const RoughingLayer& layer : layers)
+    for (const Path4d::RoughingLayer& layer : layers)
         heights.push_back(layer.Height);
     return heights;
 }
@@ -47,8 +44,9 @@ std::pair<std::size_t, std::size_t> zxaHeightsWithin(const std::vector<float>& h
 class ZxACoverageSearch
 {
 public:
-    ZxACoverageSearch(const std::vector<RoughingLayer>& layers,
-                      const std::vector<RoughingLayer>& envelope, const std::vector<float>& field,
+    ZxACoverageSearch(const std::vector<Path4d::RoughingLayer>& layers,
+                      const std::vector<Path4d::RoughingLayer>& envelope,
+                      const std::vector<float>& field,
                       const CoarsePath4d::RoughingPlannerParameters& p, std::int32_t columns)
         : layers_(layers), envelope_(envelope), layerHeights_(zxaHeights(layers)),
           envelopeHeights_(zxaHeights(envelope)), field_(field), p_(p),
@@ -58,7 +56,7 @@ public:
     }
 
     // false when the layer has no free cell: the descent ends there.
-    bool Run(std::int32_t k, float radius, RoughingPlanningResult& out)
+    bool Run(std::int32_t k, float radius, Path4d::RoughingPlanningResult& out)
     {
         k_ = k;
         r_ = radius;
@@ -91,7 +89,7 @@ public:
         return true;
     }
 
-    std::vector<std::vector<ToolPose>> components;
+    std::vector<std::vector<Path4d::ToolPose>> components;
     double gridSeconds = 0.0;
     double searchSeconds = 0.0;
 
@@ -127,14 +125,14 @@ private:
         });
     }
 
-    ToolPose cellPose(std::int32_t row, std::int32_t col, float reference) const
+    Path4d::ToolPose cellPose(std::int32_t row, std::int32_t col, float reference) const
     {
         const float a = Wrap0(float(col) * step_ + phase_);
-        ToolPose pose;
+        Path4d::ToolPose pose;
         pose.Slice = layers_[std::size_t(row)].Slice;
         pose.OffsetLevel = k_;
-        pose.Motion = PoseMotion::Cut;
-        pose.Kind = ToolpathKind::Roughing;
+        pose.Motion = Path4d::PoseMotion::Cut;
+        pose.Kind = Path4d::ToolpathKind::Roughing;
         pose.ContactPoint = pose.ToolPosition =
             glm::vec3(r_ * std::cos(a), r_ * std::sin(a), layers_[std::size_t(row)].Height);
         pose.ToolDirection = glm::vec3(std::cos(a), std::sin(a), 0.0f);
@@ -166,7 +164,7 @@ private:
     // one stepover at the same cell.
     bool continuesLastComponent(std::int32_t row, std::int32_t col) const
     {
-        const ToolPose& last = components.back().back();
+        const Path4d::ToolPose& last = components.back().back();
         const float rLast = std::hypot(last.ToolPosition.x, last.ToolPosition.y);
         const float stepover = p_.RoughingStepover;
         if (std::fabs(rLast - r_) <= 0.25f * stepover) {
@@ -188,7 +186,7 @@ private:
                col == lastColumn_;
     }
 
-    void appendTo(std::vector<ToolPose>& component, const ToolPose& pose) const
+    void appendTo(std::vector<Path4d::ToolPose>& component, const Path4d::ToolPose& pose) const
     {
         if (component.empty()) {
             component.push_back(pose);
@@ -215,7 +213,7 @@ private:
             const std::int32_t d = row <= rows_ / 2 ? 1 : -1;
             if (components.empty() || !continuesLastComponent(row, col))
                 components.emplace_back();
-            std::vector<ToolPose>& component = components.back();
+            std::vector<Path4d::ToolPose>& component = components.back();
             appendTo(component, cellPose(row, col, aCur_));
             markAround(row, col);
             std::int32_t end = row;
@@ -231,8 +229,8 @@ private:
         }
     }
 
-    const std::vector<RoughingLayer>& layers_;
-    const std::vector<RoughingLayer>& envelope_;
+    const std::vector<Path4d::RoughingLayer>& layers_;
+    const std::vector<Path4d::RoughingLayer>& envelope_;
     const std::vector<float> layerHeights_;
     const std::vector<float> envelopeHeights_;
     const std::vector<float>& field_;
@@ -261,7 +259,8 @@ std::int32_t ZxAAngleSamples(float stockRadius, float toolRadius)
     return samples > 3.0f ? std::int32_t(std::min(samples, 2.0e9f)) : 3;
 }
 
-std::vector<float> ZxASurfaceField(const std::vector<RoughingLayer>& envelope, std::int32_t samples)
+std::vector<float> ZxASurfaceField(const std::vector<Path4d::RoughingLayer>& envelope,
+                                   std::int32_t samples)
 {
     std::vector<float> field(envelope.size() * std::size_t(samples), 0.0f);
     // One task per envelope layer: the loop keeps one error slot a task.
@@ -292,8 +291,8 @@ std::vector<float> ZxASurfaceField(const std::vector<RoughingLayer>& envelope, s
     return field;
 }
 
-void AppendLinkPoses(std::vector<ToolPose>& component, const ToolPose& from, const ToolPose& to,
-                     float spacing)
+void AppendLinkPoses(std::vector<Path4d::ToolPose>& component, const Path4d::ToolPose& from,
+                     const Path4d::ToolPose& to, float spacing)
 {
     const float distance = glm::length(to.ToolPosition - from.ToolPosition);
     const float m1 = std::max(1.0f, std::ceil(distance / std::max(0.999f * spacing, 0.001f)));
@@ -301,11 +300,11 @@ void AppendLinkPoses(std::vector<ToolPose>& component, const ToolPose& from, con
     const std::int64_t m = std::int64_t(std::min(std::max(m1, m2), 1.0e7f));
     for (std::int64_t i = 1; i < m; ++i) {
         const float t = float(i) / float(m);
-        ToolPose pose;
+        Path4d::ToolPose pose;
         pose.Slice = to.Slice;
         pose.OffsetLevel = to.OffsetLevel;
-        pose.Motion = PoseMotion::Cut;
-        pose.Kind = ToolpathKind::Roughing;
+        pose.Motion = Path4d::PoseMotion::Cut;
+        pose.Kind = Path4d::ToolpathKind::Roughing;
         pose.UnwrappedAngle = (1.0f - t) * from.UnwrappedAngle + t * to.UnwrappedAngle;
         pose.Angle = Wrap0(pose.UnwrappedAngle);
         pose.ToolDirection = glm::vec3(std::cos(pose.Angle), std::sin(pose.Angle), 0.0f);
@@ -314,22 +313,22 @@ void AppendLinkPoses(std::vector<ToolPose>& component, const ToolPose& from, con
         pose.EndpointConnection = 0;
         component.push_back(pose);
     }
-    ToolPose last = to;
-    last.Motion = PoseMotion::Cut;
-    last.Kind = ToolpathKind::Roughing;
+    Path4d::ToolPose last = to;
+    last.Motion = Path4d::PoseMotion::Cut;
+    last.Kind = Path4d::ToolpathKind::Roughing;
     last.EndpointConnection = 0;
     component.push_back(last);
 }
 
-void MergeCollinearCoveragePoses(std::vector<ToolPose>& c)
+void MergeCollinearCoveragePoses(std::vector<Path4d::ToolPose>& c)
 {
     if (c.size() < 3)
         return;
-    std::vector<ToolPose> kept{c.front()};
+    std::vector<Path4d::ToolPose> kept{c.front()};
     for (std::size_t i = 1; i + 1 < c.size(); ++i) {
-        const ToolPose& k = kept.back();
-        const ToolPose& a = c[i];
-        const ToolPose& b = c[i + 1];
+        const Path4d::ToolPose& k = kept.back();
+        const Path4d::ToolPose& a = c[i];
+        const Path4d::ToolPose& b = c[i + 1];
         const bool drop =
             k.OffsetLevel == a.OffsetLevel && a.OffsetLevel == b.OffsetLevel &&
             std::fabs(WrapPi(a.Angle - k.Angle)) <= 1e-5f &&
@@ -344,10 +343,10 @@ void MergeCollinearCoveragePoses(std::vector<ToolPose>& c)
     c = std::move(kept);
 }
 
-std::vector<std::vector<ToolPose>>
-PlanZxACoverage(RoughingPlanningResult& result,
+std::vector<std::vector<Path4d::ToolPose>>
+PlanZxACoverage(Path4d::RoughingPlanningResult& result,
                 const CoarsePath4d::RoughingPlannerParameters& roughing,
-                const std::vector<RoughingLayer>& envelope)
+                const std::vector<Path4d::RoughingLayer>& envelope)
 {
     const float tool = roughing.RoughingToolRadius;
     const float stock = result.CylinderStockRadius;
@@ -380,9 +379,9 @@ PlanZxACoverage(RoughingPlanningResult& result,
     result.RoughingGridSeconds = search.gridSeconds;
     result.RoughingPathSearchSeconds = search.searchSeconds;
 
-    std::vector<std::vector<ToolPose>> components = std::move(search.components);
+    std::vector<std::vector<Path4d::ToolPose>> components = std::move(search.components);
     std::size_t poses = 0;
-    for (std::vector<ToolPose>& component : components) {
+    for (std::vector<Path4d::ToolPose>& component : components) {
         MergeCollinearCoveragePoses(component);
         poses += component.size();
     }
@@ -406,4 +405,4 @@ PlanZxACoverage(RoughingPlanningResult& result,
     return components;
 }
 
-} // namespace Path4d
+} // namespace FourAxisResearch

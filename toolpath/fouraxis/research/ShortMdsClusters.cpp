@@ -7,20 +7,21 @@
 
 #include <stdexcept>
 
-namespace FourAxis::research {
+namespace FourAxisResearch {
 namespace {
 
 constexpr float kLengthSlack = 1e-6f;
 
 template <typename Segment, typename StagePlanner>
-void filterShortMdsSegments(BasicMdsFilterResult<Segment>& result, LayerAtoms& layer,
-                            const std::vector<Segment>& segments, const StagePlanner& planner)
+void filterShortMdsSegments(FourAxis::BasicMdsFilterResult<Segment>& result,
+                            FourAxis::LayerAtoms& layer, const std::vector<Segment>& segments,
+                            const StagePlanner& planner)
 {
     result = {};
     const auto& p = planner.Parameters();
     std::vector<std::vector<std::int32_t>> owner(layer.contours.size());
     for (std::size_t c = 0; c < layer.contours.size(); ++c) {
-        for (ContourAtom& atom : layer.contours[c])
+        for (FourAxis::ContourAtom& atom : layer.contours[c])
             atom.filteredShort = false;
         owner[c].assign(layer.contours[c].size(), -1);
     }
@@ -32,12 +33,13 @@ void filterShortMdsSegments(BasicMdsFilterResult<Segment>& result, LayerAtoms& l
         const Segment& segment = segments[s];
         if (segment.contour < 0 || std::size_t(segment.contour) >= layer.contours.size())
             throw std::runtime_error("MDS segment references an invalid contour");
-        const std::vector<ContourAtom>& contour = layer.contours[std::size_t(segment.contour)];
+        const std::vector<FourAxis::ContourAtom>& contour =
+            layer.contours[std::size_t(segment.contour)];
         for (const std::int32_t a : segment.atoms)
             if (a < 0 || std::size_t(a) >= contour.size())
                 throw std::runtime_error("MDS segment references an invalid atom");
         for (const std::int32_t a : segment.atoms) {
-            const ContourAtom& atom = contour[std::size_t(a)];
+            const FourAxis::ContourAtom& atom = contour[std::size_t(a)];
             length[s] += glm::length(atom.endPoint - atom.startPoint);
         }
         isShort[s] = segment.atoms.size() < p.min_mds_segment_atoms ||
@@ -119,20 +121,18 @@ void filterShortMdsSegments(BasicMdsFilterResult<Segment>& result, LayerAtoms& l
 
 } // namespace
 
-void FilterShortMdsSegments(MdsFilterResult& result, LayerAtoms& layer,
-                            const std::vector<MdsSegment>& segments, const Planner& planner)
+void FilterShortMdsSegments(FourAxis::MdsFilterResult& result, FourAxis::LayerAtoms& layer,
+                            const std::vector<FourAxis::MdsSegment>& segments,
+                            const FourAxis::Planner& planner)
 {
     filterShortMdsSegments(result, layer, segments, planner);
 }
 
-} // namespace FourAxis::research
-
-namespace FinishPath4d::research {
-
-void FilterShortMdsSegments(MdsFilterResult& result, FourAxis::LayerAtoms& layer,
-                            const std::vector<MdsSegment>& segments, const Planner& planner)
+void FilterShortMdsSegments(FinishPath4d::MdsFilterResult& result, FourAxis::LayerAtoms& layer,
+                            const std::vector<FinishPath4d::MdsSegment>& segments,
+                            const FinishPath4d::Planner& planner)
 {
-    FourAxis::research::filterShortMdsSegments(result, layer, segments, planner);
+    FourAxisResearch::filterShortMdsSegments(result, layer, segments, planner);
 }
 
-} // namespace FinishPath4d::research
+} // namespace FourAxisResearch

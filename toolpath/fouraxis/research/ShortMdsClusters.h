@@ -11,7 +11,7 @@
 
 #include <vector>
 
-namespace FourAxis::research {
+namespace FourAxisResearch {
 
 // Writes the kept segments in input order, the count and cut length of the
 // removed ones, and marks their atoms filteredShort (every other atom's
@@ -19,14 +19,12 @@ namespace FourAxis::research {
 // throws std::runtime_error "MDS segment references an invalid contour" /
 // "MDS segment references an invalid atom" before any atom is marked; the
 // result is then left empty.
-void FilterShortMdsSegments(MdsFilterResult& result, LayerAtoms& layer,
-                            const std::vector<MdsSegment>& segments, const Planner& planner);
+void FilterShortMdsSegments(FourAxis::MdsFilterResult& result, FourAxis::LayerAtoms& layer,
+                            const std::vector<FourAxis::MdsSegment>& segments,
+                            const FourAxis::Planner& planner);
 
-} // namespace FourAxis::research
+void FilterShortMdsSegments(FinishPath4d::MdsFilterResult& result, FourAxis::LayerAtoms& layer,
+                            const std::vector<FinishPath4d::MdsSegment>& segments,
+                            const FinishPath4d::Planner& planner);
 
-namespace FinishPath4d::research {
-
-void FilterShortMdsSegments(MdsFilterResult& result, FourAxis::LayerAtoms& layer,
-                            const std::vector<MdsSegment>& segments, const Planner& planner);
-
-} // namespace FinishPath4d::research
+} // namespace FourAxisResearch

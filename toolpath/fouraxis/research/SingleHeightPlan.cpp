@@ -29,18 +29,13 @@
 #include <stdexcept>
 #include <type_traits>
 
-namespace FourAxis::research {
+namespace FourAxisResearch {
 namespace {
 
-using FinishPath4d::research::ConnectLayerSegments;
-using FinishPath4d::research::SpliceMediumSegments;
-using FourAxis::research::ConnectLayerSegments;
-using FourAxis::research::SpliceMediumSegments;
-
-template <typename Segment> using SegmentFilterResult = BasicMdsFilterResult<Segment>;
+template <typename Segment> using SegmentFilterResult = FourAxis::BasicMdsFilterResult<Segment>;
 
 template <typename Segment>
-void sortLongestFirst(std::vector<Segment>& segments, const LayerAtoms& layer)
+void sortLongestFirst(std::vector<Segment>& segments, const FourAxis::LayerAtoms& layer)
 {
     std::stable_sort(segments.begin(), segments.end(), [&](const Segment& a, const Segment& b) {
         return SegmentCutLength(layer, a.contour, a.atoms) >
@@ -49,17 +44,18 @@ void sortLongestFirst(std::vector<Segment>& segments, const LayerAtoms& layer)
 }
 
 template <typename Result, typename Segment, typename StagePlanner>
-Result connectAtHeight(const StagePlanner& planner, const TriangleMesh& mesh, float height,
-                       bool allowCrossContour)
+Result connectAtHeight(const StagePlanner& planner, const FourAxis::TriangleMesh& mesh,
+                       float height, bool allowCrossContour)
 {
-    constexpr bool middle = std::is_same_v<StagePlanner, Planner>;
-    const SteadyClock::time_point entry = SteadyClock::now();
+    constexpr bool middle = std::is_same_v<StagePlanner, FourAxis::Planner>;
+    const FourAxis::SteadyClock::time_point entry = FourAxis::SteadyClock::now();
     Result result;
-    const TriangleMesh moved = PlaceMeshInPlanningFrame(result, planner, mesh);
+    const FourAxis::TriangleMesh moved = FourAxis::PlaceMeshInPlanningFrame(result, planner, mesh);
     std::ostringstream heightText;
     heightText << height;
-    Report(ReportStream::Output,
-           "Combining MDS segments (single layer @ height " + heightText.str() + ")...\n");
+    FourAxis::Report(FourAxis::ReportStream::Output,
+                     "Combining MDS segments (single layer @ height " + heightText.str() +
+                         ")...\n");
     const float target = result.planning_translation.z + height;
 
     {
@@ -76,7 +72,7 @@ Result connectAtHeight(const StagePlanner& planner, const TriangleMesh& mesh, fl
             }
         }
         if (key >= 0) {
-            LayerAtoms layer;
+            FourAxis::LayerAtoms layer;
             BuildLayerAtoms(layer, key, contours.at(key), planner, nullptr, nullptr);
             if (!layer.contours.empty())
                 result.layers.push_back(std::move(layer));
@@ -86,16 +82,16 @@ Result connectAtHeight(const StagePlanner& planner, const TriangleMesh& mesh, fl
         throw std::runtime_error("Mesh slicing produced no valid contours");
     result.layer_segments.resize(1);
     result.layer_stats.resize(1);
-    LayerAtoms& layer = result.layers.front();
-    detail::StageReachability(layer, planner);
+    FourAxis::LayerAtoms& layer = result.layers.front();
+    FourAxis::detail::StageReachability(layer, planner);
     std::vector<Segment> segments;
     std::uint64_t unmachinable = 0;
-    detail::StageSegments(segments, layer, unmachinable);
+    FourAxis::detail::StageSegments(segments, layer, unmachinable);
     result.layer_segments[0] = segments;
 
     const auto& p = planner.Parameters();
     SegmentFilterResult<Segment> handedOn;
-    std::vector<MdsPose> poses;
+    std::vector<FourAxis::MdsPose> poses;
     if (segments.size() <= kSingleHeightClassLimit) {
         const float s = p.segment_length_low_mm;
         const float longest = std::max(p.segment_length_high_mm, std::max(s, 0.0f));
@@ -124,9 +120,9 @@ Result connectAtHeight(const StagePlanner& planner, const TriangleMesh& mesh, fl
                                          allowCrossContour);
     } else {
         if constexpr (middle)
-            FourAxis::research::FilterShortMdsSegments(handedOn, layer, segments, planner);
+            FourAxisResearch::FilterShortMdsSegments(handedOn, layer, segments, planner);
         else
-            FinishPath4d::research::FilterShortMdsSegments(handedOn, layer, segments, planner);
+            FourAxisResearch::FilterShortMdsSegments(handedOn, layer, segments, planner);
         std::vector<Segment> sorted = handedOn.kept;
         sortLongestFirst(sorted, layer);
         poses = ConnectLayerSegments(layer, sorted, planner, allowCrossContour);
@@ -134,11 +130,11 @@ Result connectAtHeight(const StagePlanner& planner, const TriangleMesh& mesh, fl
     result.tool_poses = std::move(poses);
 
     auto& stats = result.layer_stats[0];
-    detail::RecordSegmentCounts(stats, layer, unmachinable, segments.size(), handedOn);
+    FourAxis::detail::RecordSegmentCounts(stats, layer, unmachinable, segments.size(), handedOn);
     AccumulatePoseStatistics(result.tool_poses.cbegin(), result.tool_poses.cend(), stats);
-    result.total_seconds = SecondsSince(entry);
-    Report(
-        ReportStream::Output,
+    result.total_seconds = FourAxis::SecondsSince(entry);
+    FourAxis::Report(
+        FourAxis::ReportStream::Output,
         fmt::format("Single-layer MDS combination complete: slice {}, {} tool poses in {:.3f} s\n",
                     layer.layer, result.tool_poses.size(), result.total_seconds));
     return result;
@@ -146,13 +142,13 @@ Result connectAtHeight(const StagePlanner& planner, const TriangleMesh& mesh, fl
 
 } // namespace
 
-float SegmentCutLength(const LayerAtoms& layer, std::int32_t contour,
+float SegmentCutLength(const FourAxis::LayerAtoms& layer, std::int32_t contour,
                        const std::vector<std::int32_t>& atoms)
 {
     float length = 0.0f;
     if (contour < 0 || std::size_t(contour) >= layer.contours.size())
         return length;
-    const std::vector<ContourAtom>& contourAtoms = layer.contours[std::size_t(contour)];
+    const std::vector<FourAxis::ContourAtom>& contourAtoms = layer.contours[std::size_t(contour)];
     for (const std::int32_t a : atoms)
         if (a >= 0 && std::size_t(a) < contourAtoms.size())
             length += glm::length(contourAtoms[std::size_t(a)].endPoint -
@@ -160,27 +156,21 @@ float SegmentCutLength(const LayerAtoms& layer, std::int32_t contour,
     return length;
 }
 
-} // namespace FourAxis::research
-
-namespace FourAxis {
-
-PlanningResult ConnectMdsSegmentsAtHeight(const Planner& planner, const TriangleMesh& mesh,
-                                          float height, bool allowCrossContour)
+FourAxis::PlanningResult ConnectMdsSegmentsAtHeight(const FourAxis::Planner& planner,
+                                                    const FourAxis::TriangleMesh& mesh,
+                                                    float height, bool allowCrossContour)
 {
-    return research::connectAtHeight<PlanningResult, MdsSegment>(planner, mesh, height,
-                                                                 allowCrossContour);
-}
-
-} // namespace FourAxis
-
-namespace FinishPath4d {
-
-PlanningResult ConnectMdsSegmentsAtHeight(const Planner& planner,
-                                          const FourAxis::TriangleMesh& mesh, float height,
-                                          bool allowCrossContour)
-{
-    return FourAxis::research::connectAtHeight<PlanningResult, MdsSegment>(planner, mesh, height,
+    return connectAtHeight<FourAxis::PlanningResult, FourAxis::MdsSegment>(planner, mesh, height,
                                                                            allowCrossContour);
 }
 
-} // namespace FinishPath4d
+FinishPath4d::PlanningResult ConnectMdsSegmentsAtHeight(const FinishPath4d::Planner& planner,
+                                                        const FourAxis::TriangleMesh& mesh,
+                                                        float height, bool allowCrossContour)
+{
+    return FourAxisResearch::connectAtHeight<FinishPath4d::PlanningResult,
+                                             FinishPath4d::MdsSegment>(planner, mesh, height,
+                                                                       allowCrossContour);
+}
+
+} // namespace FourAxisResearch

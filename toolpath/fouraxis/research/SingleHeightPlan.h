@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace FourAxis {
+namespace FourAxisResearch {
 
 // Only the layer nearest `height` (mesh coordinates along the rotary axis;
 // the lower layer on a tie) is planned; at most 256 segments are sorted into
@@ -19,20 +19,13 @@ namespace FourAxis {
 // more go through the short-cluster filter. The flag is the connector's
 // cross-contour flag. Throws std::runtime_error "Mesh slicing produced no
 // valid contours" or the connection's errors.
-PlanningResult ConnectMdsSegmentsAtHeight(const Planner& planner, const TriangleMesh& mesh,
-                                          float height, bool allowCrossContour);
+FourAxis::PlanningResult ConnectMdsSegmentsAtHeight(const FourAxis::Planner& planner,
+                                                    const FourAxis::TriangleMesh& mesh,
+                                                    float height, bool allowCrossContour);
 
-} // namespace FourAxis
-
-namespace FinishPath4d {
-
-PlanningResult ConnectMdsSegmentsAtHeight(const Planner& planner,
-                                          const FourAxis::TriangleMesh& mesh, float height,
-                                          bool allowCrossContour);
-
-} // namespace FinishPath4d
-
-namespace FourAxis::research {
+FinishPath4d::PlanningResult ConnectMdsSegmentsAtHeight(const FinishPath4d::Planner& planner,
+                                                        const FourAxis::TriangleMesh& mesh,
+                                                        float height, bool allowCrossContour);
 
 // Layers of more segments than this skip the length classes and the medium
 // join, whose passes grow with the segment count, for the short-cluster
@@ -41,12 +34,7 @@ constexpr std::size_t kSingleHeightClassLimit = 256;
 
 // The summed chord lengths of the atoms (indices outside the contour
 // count nothing).
-float SegmentCutLength(const LayerAtoms& layer, std::int32_t contour,
+float SegmentCutLength(const FourAxis::LayerAtoms& layer, std::int32_t contour,
                        const std::vector<std::int32_t>& atoms);
 
-} // namespace FourAxis::research
-
-namespace FinishPath4d::research {
-using FourAxis::research::kSingleHeightClassLimit;
-using FourAxis::research::SegmentCutLength;
-} // namespace FinishPath4d::research
+} // namespace FourAxisResearch

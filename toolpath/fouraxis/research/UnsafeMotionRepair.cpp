@@ -11,40 +11,32 @@
 #include <stdexcept>
 #include <string>
 
-namespace FourAxis::research {
+namespace FourAxisResearch {
 namespace {
-
-using FinishPath4d::research::IsContinuousCutSafe;
-using FinishPath4d::research::IsPosePairCutSafe;
-using FinishPath4d::research::ObstacleAtomsNearPose;
-using FinishPath4d::research::PlanLiftedTransfer;
-using FourAxis::research::IsContinuousCutSafe;
-using FourAxis::research::IsPosePairCutSafe;
-using FourAxis::research::ObstacleAtomsNearPose;
-using FourAxis::research::PlanLiftedTransfer;
 
 constexpr float kRepairDirectionStep = 0.08726647f;
 
-bool tested(const MdsPose& pose)
+bool tested(const FourAxis::MdsPose& pose)
 {
     return pose.motion == kCut && !pose.flag;
 }
 
-MdsPose rebasedOn(MdsPose pose, const MdsPose& on)
+FourAxis::MdsPose rebasedOn(FourAxis::MdsPose pose, const FourAxis::MdsPose& on)
 {
     pose.unwrappedAngle = Rebase(on.unwrappedAngle, pose.angle);
     return pose;
 }
 
-MdsPose reoriented(const MdsPose& pose, std::int32_t direction, const MdsPose& before)
+FourAxis::MdsPose reoriented(const FourAxis::MdsPose& pose, std::int32_t direction,
+                             const FourAxis::MdsPose& before)
 {
-    MdsPose out = pose;
+    FourAxis::MdsPose out = pose;
     out.angle = float(direction) * kRepairDirectionStep;
     out.toolDirection = {std::cos(out.angle), std::sin(out.angle), 0.0f};
     return rebasedOn(out, before);
 }
 
-void rebaseCutsFrom(std::vector<MdsPose>& chain, std::size_t m)
+void rebaseCutsFrom(std::vector<FourAxis::MdsPose>& chain, std::size_t m)
 {
     for (; m < chain.size() && chain[m].motion == kCut; ++m)
         chain[m] = rebasedOn(chain[m], chain[m - 1]);
@@ -54,15 +46,15 @@ void rebaseCutsFrom(std::vector<MdsPose>& chain, std::size_t m)
 // `preferred` first, for which the motions from `at - 1` and on to
 // `at + 1` are both safe; false when none is.
 template <typename StagePlanner>
-bool turnPose(std::vector<MdsPose>& chain, std::size_t at, float preferred, const LayerAtoms& layer,
-              const StagePlanner& planner)
+bool turnPose(std::vector<FourAxis::MdsPose>& chain, std::size_t at, float preferred,
+              const FourAxis::LayerAtoms& layer, const StagePlanner& planner)
 {
     std::int32_t contour = -1, atom = -1;
     if (!NearestAtom(layer, chain[at], contour, atom))
         return false;
-    const ContourAtom& nearest = layer.contours[std::size_t(contour)][std::size_t(atom)];
+    const FourAxis::ContourAtom& nearest = layer.contours[std::size_t(contour)][std::size_t(atom)];
     for (const std::int32_t j : OrderedReachableDirections(nearest.arcs, preferred)) {
-        const MdsPose q = reoriented(chain[at], j, chain[at - 1]);
+        const FourAxis::MdsPose q = reoriented(chain[at], j, chain[at - 1]);
         if (!IsPosePairCutSafe(chain[at - 1], q, layer, planner) ||
             !IsPosePairCutSafe(q, rebasedOn(chain[at + 1], q), layer, planner))
             continue;
@@ -74,7 +66,7 @@ bool turnPose(std::vector<MdsPose>& chain, std::size_t at, float preferred, cons
 }
 
 template <typename StagePlanner>
-void reorientUnsafeMotions(std::vector<MdsPose>& chain, const LayerAtoms& layer,
+void reorientUnsafeMotions(std::vector<FourAxis::MdsPose>& chain, const FourAxis::LayerAtoms& layer,
                            const StagePlanner& planner)
 {
     const std::size_t n = chain.size();
@@ -101,20 +93,21 @@ void reorientUnsafeMotions(std::vector<MdsPose>& chain, const LayerAtoms& layer,
 }
 
 template <typename StagePlanner>
-std::vector<MdsPose> replaceUnsafeMotions(const std::vector<MdsPose>& chain,
-                                          const LayerAtoms& layer, const StagePlanner& planner)
+std::vector<FourAxis::MdsPose> replaceUnsafeMotions(const std::vector<FourAxis::MdsPose>& chain,
+                                                    const FourAxis::LayerAtoms& layer,
+                                                    const StagePlanner& planner)
 {
     if (chain.size() < 2)
         return chain;
     const ObstacleList all = FlattenLayerAtoms(layer);
-    std::vector<MdsPose> out{chain.front()};
+    std::vector<FourAxis::MdsPose> out{chain.front()};
     for (std::size_t k = 1; k < chain.size(); ++k) {
-        const MdsPose& pose = chain[k];
+        const FourAxis::MdsPose& pose = chain[k];
         if (!tested(pose) || IsPosePairCutSafe(out.back(), pose, layer, planner)) {
             out.push_back(pose);
             continue;
         }
-        const MdsPose from = out.back();
+        const FourAxis::MdsPose from = out.back();
         const PoseJoin join =
             PlanLiftedTransfer(from, pose, ObstacleAtomsNearPose(layer, from, planner),
                                ObstacleAtomsNearPose(layer, pose, planner), all, planner);
@@ -123,7 +116,7 @@ std::vector<MdsPose> replaceUnsafeMotions(const std::vector<MdsPose>& chain,
                 "Unable to replace an unsafe continuous cutting motion in slice " +
                 std::to_string(layer.layer));
         out.insert(out.end(), join.poses.begin(), join.poses.end());
-        MdsPose arrival = pose;
+        FourAxis::MdsPose arrival = pose;
         arrival.motion = kTransfer;
         arrival.flag = false;
         out.push_back(arrival);
@@ -133,32 +126,30 @@ std::vector<MdsPose> replaceUnsafeMotions(const std::vector<MdsPose>& chain,
 
 } // namespace
 
-void ReorientUnsafeMotions(std::vector<MdsPose>& chain, const LayerAtoms& layer,
-                           const Planner& planner)
+void ReorientUnsafeMotions(std::vector<FourAxis::MdsPose>& chain, const FourAxis::LayerAtoms& layer,
+                           const FourAxis::Planner& planner)
 {
     reorientUnsafeMotions(chain, layer, planner);
 }
 
-std::vector<MdsPose> ReplaceUnsafeMotions(const std::vector<MdsPose>& chain,
-                                          const LayerAtoms& layer, const Planner& planner)
+std::vector<FourAxis::MdsPose> ReplaceUnsafeMotions(const std::vector<FourAxis::MdsPose>& chain,
+                                                    const FourAxis::LayerAtoms& layer,
+                                                    const FourAxis::Planner& planner)
 {
     return replaceUnsafeMotions(chain, layer, planner);
 }
 
-} // namespace FourAxis::research
-
-namespace FinishPath4d::research {
-
-void ReorientUnsafeMotions(std::vector<MdsPose>& chain, const FourAxis::LayerAtoms& layer,
-                           const Planner& planner)
+void ReorientUnsafeMotions(std::vector<FinishPath4d::MdsPose>& chain,
+                           const FourAxis::LayerAtoms& layer, const FinishPath4d::Planner& planner)
 {
-    FourAxis::research::reorientUnsafeMotions(chain, layer, planner);
+    FourAxisResearch::reorientUnsafeMotions(chain, layer, planner);
 }
 
-std::vector<MdsPose> ReplaceUnsafeMotions(const std::vector<MdsPose>& chain,
-                                          const FourAxis::LayerAtoms& layer, const Planner& planner)
+std::vector<FinishPath4d::MdsPose>
+ReplaceUnsafeMotions(const std::vector<FinishPath4d::MdsPose>& chain,
+                     const FourAxis::LayerAtoms& layer, const FinishPath4d::Planner& planner)
 {
-    return FourAxis::research::replaceUnsafeMotions(chain, layer, planner);
+    return FourAxisResearch::replaceUnsafeMotions(chain, layer, planner);
 }
 
-} // namespace FinishPath4d::research
+} // namespace FourAxisResearch

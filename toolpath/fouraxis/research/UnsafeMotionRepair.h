@@ -18,27 +18,24 @@ namespace FinishPath4d {
 class Planner;
 }
 
-namespace FourAxis::research {
+namespace FourAxisResearch {
 
 // In place; at most 4 n repair attempts over a chain of n poses.
-void ReorientUnsafeMotions(std::vector<MdsPose>& chain, const LayerAtoms& layer,
-                           const Planner& planner);
+void ReorientUnsafeMotions(std::vector<FourAxis::MdsPose>& chain, const FourAxis::LayerAtoms& layer,
+                           const FourAxis::Planner& planner);
 
 // A new chain with every still unsafe cutting motion replaced by a lifted
 // transfer arriving as Transfer. Throws std::runtime_error "Unable to
 // replace an unsafe continuous cutting motion in slice <slice>" when no
 // transfer is clear.
-std::vector<MdsPose> ReplaceUnsafeMotions(const std::vector<MdsPose>& chain,
-                                          const LayerAtoms& layer, const Planner& planner);
+std::vector<FourAxis::MdsPose> ReplaceUnsafeMotions(const std::vector<FourAxis::MdsPose>& chain,
+                                                    const FourAxis::LayerAtoms& layer,
+                                                    const FourAxis::Planner& planner);
 
-} // namespace FourAxis::research
+void ReorientUnsafeMotions(std::vector<FinishPath4d::MdsPose>& chain,
+                           const FourAxis::LayerAtoms& layer, const FinishPath4d::Planner& planner);
+std::vector<FinishPath4d::MdsPose>
+ReplaceUnsafeMotions(const std::vector<FinishPath4d::MdsPose>& chain,
+                     const FourAxis::LayerAtoms& layer, const FinishPath4d::Planner& planner);
 
-namespace FinishPath4d::research {
-
-void ReorientUnsafeMotions(std::vector<MdsPose>& chain, const FourAxis::LayerAtoms& layer,
-                           const Planner& planner);
-std::vector<MdsPose> ReplaceUnsafeMotions(const std::vector<MdsPose>& chain,
-                                          const FourAxis::LayerAtoms& layer,
-                                          const Planner& planner);
-
-} // namespace FinishPath4d::research
+} // namespace FourAxisResearch

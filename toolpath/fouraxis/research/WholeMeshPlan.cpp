@@ -20,19 +20,8 @@
 
 #include <stdexcept>
 
-namespace FourAxis::research {
+namespace FourAxisResearch {
 namespace {
-
-using FinishPath4d::research::IsContinuousCutSafe;
-using FinishPath4d::research::ObstacleAtomsNearPose;
-using FinishPath4d::research::PlanLiftedTransfer;
-using FinishPath4d::research::ReorientUnsafeMotions;
-using FinishPath4d::research::ReplaceUnsafeMotions;
-using FourAxis::research::IsContinuousCutSafe;
-using FourAxis::research::ObstacleAtomsNearPose;
-using FourAxis::research::PlanLiftedTransfer;
-using FourAxis::research::ReorientUnsafeMotions;
-using FourAxis::research::ReplaceUnsafeMotions;
 
 // Atoms [first, last] of the segment; a part of a whole-loop segment no
 // longer runs round the loop.
@@ -51,7 +40,7 @@ Segment pieceOf(const Segment& segment, std::size_t first, std::size_t last)
 }
 
 template <typename Segment, typename StagePlanner>
-std::vector<Segment> splitUnsafeSweeps(const LayerAtoms& layer,
+std::vector<Segment> splitUnsafeSweeps(const FourAxis::LayerAtoms& layer,
                                        const std::vector<Segment>& segments,
                                        const StagePlanner& planner)
 {
@@ -62,7 +51,7 @@ std::vector<Segment> splitUnsafeSweeps(const LayerAtoms& layer,
             pieces.push_back(segment);
             continue;
         }
-        std::vector<MdsPose> poses;
+        std::vector<FourAxis::MdsPose> poses;
         CheckCuttingDirection(poses, layer, segment, false, planner, false);
         if (poses.size() != count)
             throw std::runtime_error("Unexpected MDS pose count during sweep splitting");
@@ -79,16 +68,17 @@ std::vector<Segment> splitUnsafeSweeps(const LayerAtoms& layer,
 }
 
 template <typename StagePlanner>
-std::vector<MdsPose> joinSliceChains(const std::vector<LayerAtoms>& layers,
-                                     const std::vector<std::vector<MdsPose>>& chains,
-                                     const StagePlanner& planner)
+std::vector<FourAxis::MdsPose>
+joinSliceChains(const std::vector<FourAxis::LayerAtoms>& layers,
+                const std::vector<std::vector<FourAxis::MdsPose>>& chains,
+                const StagePlanner& planner)
 {
     ObstacleList all;
-    for (const LayerAtoms& layer : layers) {
+    for (const FourAxis::LayerAtoms& layer : layers) {
         const ObstacleList atoms = FlattenLayerAtoms(layer);
         all.insert(all.end(), atoms.begin(), atoms.end());
     }
-    std::vector<MdsPose> path;
+    std::vector<FourAxis::MdsPose> path;
     std::size_t previous = 0;
     for (std::size_t l = 0; l < chains.size(); ++l) {
         if (chains[l].empty())
@@ -98,9 +88,9 @@ std::vector<MdsPose> joinSliceChains(const std::vector<LayerAtoms>& layers,
             previous = l;
             continue;
         }
-        const MdsPose last = path.back();
+        const FourAxis::MdsPose last = path.back();
         const ObstacleList retract = ObstacleAtomsNearPose(layers[previous], last, planner);
-        std::vector<MdsPose> chain = chains[l];
+        std::vector<FourAxis::MdsPose> chain = chains[l];
         RebaseOnto(chain, last.unwrappedAngle);
         PoseJoin join = PlanLiftedTransfer(last, chain.front(), retract,
                                            ObstacleAtomsNearPose(layers[l], chain.front(), planner),
@@ -125,15 +115,15 @@ std::vector<MdsPose> joinSliceChains(const std::vector<LayerAtoms>& layers,
 }
 
 template <typename Result, typename Segment, typename StagePlanner>
-Result planWholeMesh(const StagePlanner& planner, const TriangleMesh& mesh)
+Result planWholeMesh(const StagePlanner& planner, const FourAxis::TriangleMesh& mesh)
 {
-    const SteadyClock::time_point entry = SteadyClock::now();
+    const FourAxis::SteadyClock::time_point entry = FourAxis::SteadyClock::now();
     Result result;
-    const std::vector<std::vector<MdsPose>> chains = PlanResearchLayers<Result, Segment>(
+    const std::vector<std::vector<FourAxis::MdsPose>> chains = PlanResearchLayers<Result, Segment>(
         result, planner, mesh, "Slicing mesh...\n", "completed",
-        [&](const LayerAtoms& layer, const std::vector<Segment>& kept) {
+        [&](const FourAxis::LayerAtoms& layer, const std::vector<Segment>& kept) {
             const std::vector<Segment> pieces = splitUnsafeSweeps(layer, kept, planner);
-            std::vector<MdsPose> chain = ConnectStageSegments(layer, pieces, planner);
+            std::vector<FourAxis::MdsPose> chain = ConnectStageSegments(layer, pieces, planner);
             if (chain.size() >= 2) {
                 ReorientUnsafeMotions(chain, layer, planner);
                 chain = ReplaceUnsafeMotions(chain, layer, planner);
@@ -143,60 +133,54 @@ Result planWholeMesh(const StagePlanner& planner, const TriangleMesh& mesh)
         });
 
     result.tool_poses = joinSliceChains(result.layers, chains, planner);
-    result.total_seconds = SecondsSince(entry);
+    result.total_seconds = FourAxis::SecondsSince(entry);
     return result;
 }
 
 } // namespace
 
-std::vector<MdsSegment> SplitUnsafeSweeps(const LayerAtoms& layer,
-                                          const std::vector<MdsSegment>& segments,
-                                          const Planner& planner)
+std::vector<FourAxis::MdsSegment>
+SplitUnsafeSweeps(const FourAxis::LayerAtoms& layer,
+                  const std::vector<FourAxis::MdsSegment>& segments,
+                  const FourAxis::Planner& planner)
 {
     return splitUnsafeSweeps(layer, segments, planner);
 }
 
-std::vector<MdsPose> JoinSliceChains(const std::vector<LayerAtoms>& layers,
-                                     const std::vector<std::vector<MdsPose>>& chains,
-                                     const Planner& planner)
+std::vector<FourAxis::MdsPose>
+JoinSliceChains(const std::vector<FourAxis::LayerAtoms>& layers,
+                const std::vector<std::vector<FourAxis::MdsPose>>& chains,
+                const FourAxis::Planner& planner)
 {
     return joinSliceChains(layers, chains, planner);
 }
 
-} // namespace FourAxis::research
-
-namespace FinishPath4d::research {
-
-std::vector<MdsSegment> SplitUnsafeSweeps(const FourAxis::LayerAtoms& layer,
-                                          const std::vector<MdsSegment>& segments,
-                                          const Planner& planner)
+std::vector<FinishPath4d::MdsSegment>
+SplitUnsafeSweeps(const FourAxis::LayerAtoms& layer,
+                  const std::vector<FinishPath4d::MdsSegment>& segments,
+                  const FinishPath4d::Planner& planner)
 {
-    return FourAxis::research::splitUnsafeSweeps(layer, segments, planner);
+    return FourAxisResearch::splitUnsafeSweeps(layer, segments, planner);
 }
 
-std::vector<MdsPose> JoinSliceChains(const std::vector<FourAxis::LayerAtoms>& layers,
-                                     const std::vector<std::vector<MdsPose>>& chains,
-                                     const Planner& planner)
+std::vector<FinishPath4d::MdsPose>
+JoinSliceChains(const std::vector<FourAxis::LayerAtoms>& layers,
+                const std::vector<std::vector<FinishPath4d::MdsPose>>& chains,
+                const FinishPath4d::Planner& planner)
 {
-    return FourAxis::research::joinSliceChains(layers, chains, planner);
+    return FourAxisResearch::joinSliceChains(layers, chains, planner);
 }
 
-} // namespace FinishPath4d::research
-
-namespace FourAxis {
-
-PlanningResult Plan(const Planner& planner, const TriangleMesh& mesh)
+FourAxis::PlanningResult Plan(const FourAxis::Planner& planner, const FourAxis::TriangleMesh& mesh)
 {
-    return research::planWholeMesh<PlanningResult, MdsSegment>(planner, mesh);
+    return planWholeMesh<FourAxis::PlanningResult, FourAxis::MdsSegment>(planner, mesh);
 }
 
-} // namespace FourAxis
-
-namespace FinishPath4d {
-
-PlanningResult Plan(const Planner& planner, const FourAxis::TriangleMesh& mesh)
+FinishPath4d::PlanningResult Plan(const FinishPath4d::Planner& planner,
+                                  const FourAxis::TriangleMesh& mesh)
 {
-    return FourAxis::research::planWholeMesh<PlanningResult, MdsSegment>(planner, mesh);
+    return FourAxisResearch::planWholeMesh<FinishPath4d::PlanningResult, FinishPath4d::MdsSegment>(
+        planner, mesh);
 }
 
-} // namespace FinishPath4d
+} // namespace FourAxisResearch

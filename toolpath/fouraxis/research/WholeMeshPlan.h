@@ -13,7 +13,7 @@
 
 #include <vector>
 
-namespace FourAxis {
+namespace FourAxisResearch {
 
 // As ConnectMdsSegments (research/LayerCombination.h), but each layer's
 // segments split where a cutting motion would sweep through other atoms,
@@ -22,42 +22,35 @@ namespace FourAxis {
 // atoms. Throws the lowest failing layer's error, or std::runtime_error
 // "Unable to generate a collision-free transfer between slice <a> and
 // slice <b>".
-PlanningResult Plan(const Planner& planner, const TriangleMesh& mesh);
+FourAxis::PlanningResult Plan(const FourAxis::Planner& planner, const FourAxis::TriangleMesh& mesh);
 
-} // namespace FourAxis
-
-namespace FinishPath4d {
-
-PlanningResult Plan(const Planner& planner, const FourAxis::TriangleMesh& mesh);
-
-} // namespace FinishPath4d
-
-namespace FourAxis::research {
+FinishPath4d::PlanningResult Plan(const FinishPath4d::Planner& planner,
+                                  const FourAxis::TriangleMesh& mesh);
 
 // The segments in order, each cut into runs between its unsafe motions (a
 // one-atom segment stays whole). Throws std::runtime_error "Unexpected MDS
 // pose count during sweep splitting" when the pose builder gives another
 // count than atoms; its own errors pass through.
-std::vector<MdsSegment> SplitUnsafeSweeps(const LayerAtoms& layer,
-                                          const std::vector<MdsSegment>& segments,
-                                          const Planner& planner);
+std::vector<FourAxis::MdsSegment>
+SplitUnsafeSweeps(const FourAxis::LayerAtoms& layer,
+                  const std::vector<FourAxis::MdsSegment>& segments,
+                  const FourAxis::Planner& planner);
 
 // The chains (one per layer, empty ones passed over) in one pose list.
 // Throws std::runtime_error "Unable to generate a collision-free transfer
 // between slice <a> and slice <b>" with the two non-empty slices.
-std::vector<MdsPose> JoinSliceChains(const std::vector<LayerAtoms>& layers,
-                                     const std::vector<std::vector<MdsPose>>& chains,
-                                     const Planner& planner);
+std::vector<FourAxis::MdsPose>
+JoinSliceChains(const std::vector<FourAxis::LayerAtoms>& layers,
+                const std::vector<std::vector<FourAxis::MdsPose>>& chains,
+                const FourAxis::Planner& planner);
 
-} // namespace FourAxis::research
+std::vector<FinishPath4d::MdsSegment>
+SplitUnsafeSweeps(const FourAxis::LayerAtoms& layer,
+                  const std::vector<FinishPath4d::MdsSegment>& segments,
+                  const FinishPath4d::Planner& planner);
+std::vector<FinishPath4d::MdsPose>
+JoinSliceChains(const std::vector<FourAxis::LayerAtoms>& layers,
+                const std::vector<std::vector<FinishPath4d::MdsPose>>& chains,
+                const FinishPath4d::Planner& planner);
 
-namespace FinishPath4d::research {
-
-std::vector<MdsSegment> SplitUnsafeSweeps(const FourAxis::LayerAtoms& layer,
-                                          const std::vector<MdsSegment>& segments,
-                                          const Planner& planner);
-std::vector<MdsPose> JoinSliceChains(const std::vector<FourAxis::LayerAtoms>& layers,
-                                     const std::vector<std::vector<MdsPose>>& chains,
-                                     const Planner& planner);
-
-} // namespace FinishPath4d::research
+} // namespace FourAxisResearch

@@ -19,7 +19,7 @@
 namespace {
 
 using namespace brenwick::test::fouraxis::research;
-namespace research = FourAxis::research;
+namespace research = FourAxisResearch;
 using Poses = std::vector<FourAxis::MdsPose>;
 
 // A 3 mm ball-end tool, so that a wall a little way off only meets the

@@ -14,7 +14,7 @@
 namespace {
 
 using namespace brenwick::test::fouraxis::research;
-namespace research = FourAxis::research;
+namespace research = FourAxisResearch;
 
 TEST(EndpointPairing, SegmentsCross2dCountsTouchingAndOverlapAsCrossing)
 {

@@ -21,7 +21,7 @@
 namespace {
 
 using namespace brenwick::test::fouraxis::research;
-namespace research = FourAxis::research;
+namespace research = FourAxisResearch;
 using research::ComponentEndpoint;
 using Poses = std::vector<FourAxis::MdsPose>;
 
@@ -37,7 +37,7 @@ FourAxis::DirectionArc setOf(std::vector<int> indices, float start = 0.0f, float
 
 float Wrap0Deg(float deg)
 {
-    return FourAxis::research::Wrap0(degrees(deg));
+    return FourAxisResearch::Wrap0(degrees(deg));
 }
 
 std::vector<int> range(int from, int to)

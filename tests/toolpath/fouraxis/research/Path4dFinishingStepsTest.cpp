@@ -54,7 +54,7 @@ researchSettings(Path4d::LayerConnectionStrategy strategy =
     p.ToolLength = 20.0f;
     p.RoughingEnabled = false;
     p.ConnectionStrategy = strategy;
-    return Path4d::CoarsePlanSettings(Path4d::Planner(p).Parameters());
+    return FourAxisResearch::CoarsePlanSettings(Path4d::Planner(p).Parameters());
 }
 
 DirectionArc directions(std::initializer_list<int> ks)
@@ -344,8 +344,8 @@ TEST(Path4dFinishingBody, AnUnknownStrategyFailsThePlanOnce)
     p.ConnectionStrategy = Path4d::LayerConnectionStrategy(2);
     CaughtReports reports;
     try {
-        Path4d::Plan(Path4d::Planner(p), meshOf(shapes::boxTriangles({-5, -3, 0}, {5, 3, 20})),
-                     false);
+        FourAxisResearch::Plan(Path4d::Planner(p),
+                               meshOf(shapes::boxTriangles({-5, -3, 0}, {5, 3, 20})), false);
         ADD_FAILURE() << "planned";
     } catch (const std::runtime_error& e) {
         EXPECT_STREQ(e.what(), "Unknown layer connection strategy");

@@ -50,7 +50,7 @@ TEST(Path4dSliceAtoms, ToolOffsetAtomsOfAPrismFaceTheRectangle)
     p.LayerHeight = 10.0f;
     p.ToolTipRadius = 1.0f;
     p.AtomicSpacing = 0.5f;
-    const auto layers = Path4d::SliceToolOffsetAtoms(prism40x20(), p);
+    const auto layers = FourAxisResearch::SliceToolOffsetAtoms(prism40x20(), p);
     ASSERT_EQ(layers.size(), 5u); // planes at 10 .. 50
     std::size_t beside = 0;
     for (const auto& layer : layers) {
@@ -104,7 +104,7 @@ TEST(Path4dSliceAtoms, ShortSlicesAreSkippedAndIndicesKept)
         EXPECT_EQ(atom.Normal, glm::vec3(0.0f));
         EXPECT_EQ(atom.SurfacePoint, 0.5f * (atom.Start + atom.End));
     }
-    const auto sliced = Path4d::SliceRawAtoms(prism40x20(), 20.0f, 0.0f);
+    const auto sliced = FourAxisResearch::SliceRawAtoms(prism40x20(), 20.0f, 0.0f);
     ASSERT_EQ(sliced.size(), 2u);
     EXPECT_FLOAT_EQ(sliced[1].Height, 40.0f);
 }
@@ -130,7 +130,7 @@ TEST(Path4dPlanDriver, FrameFollowsTheSliceDirection)
     const auto mesh = meshOf(shapes::boxTriangles({0, 0, 0}, {30, 40, 10}));
     RestPlannerParameters p = driverParameters();
     p.SliceDirection = {0, 0, -1};
-    const RoughingPlanningResult turned = Path4d::Plan(Path4d::Planner(p), mesh, true);
+    const RoughingPlanningResult turned = FourAxisResearch::Plan(Path4d::Planner(p), mesh, true);
     // The half turn about x: y and z change sign.
     const glm::mat3& r = turned.Frame.rotation;
     for (const glm::vec3& v : {glm::vec3(1, 0, 0), glm::vec3(0, 1, 0), glm::vec3(0, 0, 1)}) {
@@ -150,14 +150,14 @@ TEST(Path4dPlanDriver, FrameFollowsTheSliceDirection)
 
     p.SliceDirection = {0, 0, 1};
     p.CylinderStockRadius = 31.0f;
-    const RoughingPlanningResult straight = Path4d::Plan(Path4d::Planner(p), mesh, true);
+    const RoughingPlanningResult straight = FourAxisResearch::Plan(Path4d::Planner(p), mesh, true);
     EXPECT_EQ(straight.Frame.rotation, glm::mat3(1.0f));
     EXPECT_FLOAT_EQ(straight.CylinderStockRadius, 31.0f);
 
     // One candidate: the first of the golden-angle spiral.
     p.OptimizeOrientation = true;
     p.OrientationCandidateCount = 1;
-    const RoughingPlanningResult one = Path4d::Plan(Path4d::Planner(p), mesh, true);
+    const RoughingPlanningResult one = FourAxisResearch::Plan(Path4d::Planner(p), mesh, true);
     EXPECT_NEAR(one.SelectedRotationAxis.x, 0.8660254f, 1e-6f);
     EXPECT_NEAR(one.SelectedRotationAxis.y, 0.0f, 1e-6f);
     EXPECT_NEAR(one.SelectedRotationAxis.z, 0.5f, 1e-6f);
@@ -186,7 +186,8 @@ TEST(Path4dPlanDriver, TheCylindersAxisCandidateWins)
     RestPlannerParameters p = driverParameters();
     p.OptimizeOrientation = true;
     p.OrientationCandidateCount = kCandidates;
-    const RoughingPlanningResult result = Path4d::Plan(Path4d::Planner(p), meshOf(triangles), true);
+    const RoughingPlanningResult result =
+        FourAxisResearch::Plan(Path4d::Planner(p), meshOf(triangles), true);
     EXPECT_NEAR(glm::length(result.SelectedRotationAxis - axis), 0.0f, 1e-5f);
 }
 
@@ -197,7 +198,7 @@ TEST(Path4dPlanDriver, RawModeAndPoseCountsByKind)
     RestPlannerParameters p = driverParameters();
     // Raw atoms: no finishing stage at all, roughing only.
     p.RoughingEnabled = true;
-    const RoughingPlanningResult raw = Path4d::Plan(Path4d::Planner(p), mesh, true);
+    const RoughingPlanningResult raw = FourAxisResearch::Plan(Path4d::Planner(p), mesh, true);
     ASSERT_FALSE(raw.Layers.empty());
     EXPECT_EQ(raw.FinishingPoseCount, 0u);
     EXPECT_GT(raw.RoughingPoseCount, 0u);
@@ -210,7 +211,7 @@ TEST(Path4dPlanDriver, RawModeAndPoseCountsByKind)
                 EXPECT_EQ(atom.CentrePoint, glm::vec3(0.0f));
 
     // Finishing with roughing: roughing poses first, counted by kind.
-    const RoughingPlanningResult both = Path4d::Plan(Path4d::Planner(p), mesh, false);
+    const RoughingPlanningResult both = FourAxisResearch::Plan(Path4d::Planner(p), mesh, false);
     ASSERT_GT(both.FinishingPoseCount, 0u);
     ASSERT_GT(both.RoughingPoseCount, 0u);
     EXPECT_EQ(both.FinishingPoseCount + both.RoughingPoseCount, both.Poses.size());
@@ -223,7 +224,8 @@ TEST(Path4dPlanDriver, RawModeAndPoseCountsByKind)
 
     // Without roughing the counts and times of the roughing stay zero.
     p.RoughingEnabled = false;
-    const RoughingPlanningResult unroughed = Path4d::Plan(Path4d::Planner(p), mesh, false);
+    const RoughingPlanningResult unroughed =
+        FourAxisResearch::Plan(Path4d::Planner(p), mesh, false);
     EXPECT_EQ(unroughed.RoughingPoseCount, 0u);
     EXPECT_EQ(unroughed.RoughingRadialLayerCount, 0u);
     EXPECT_EQ(unroughed.RoughingGenerationSeconds, 0.0);
@@ -231,7 +233,7 @@ TEST(Path4dPlanDriver, RawModeAndPoseCountsByKind)
     EXPECT_GT(unroughed.CylinderStockRadius, 0.0f);
 
     try {
-        Path4d::Plan(Path4d::Planner(p), Path4d::TriangleMesh{}, false);
+        FourAxisResearch::Plan(Path4d::Planner(p), Path4d::TriangleMesh{}, false);
         ADD_FAILURE() << "planned";
     } catch (const std::runtime_error& e) {
         EXPECT_STREQ(e.what(), "Mesh slicing produced no valid contours");

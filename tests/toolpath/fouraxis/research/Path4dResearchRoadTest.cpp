@@ -93,15 +93,15 @@ WrittenPlan planAndWrite(const Path4d::RestPlannerParameters& p, int threads, co
     omp_set_num_threads(threads);
     CaughtReports quiet;
     WrittenPlan w;
-    w.result = Path4d::Plan(Path4d::Planner(p),
-                            meshOf(shapes::boxTriangles({-20, -10, 0}, {20, 10, 60})), false);
+    w.result = FourAxisResearch::Plan(
+        Path4d::Planner(p), meshOf(shapes::boxTriangles({-20, -10, 0}, {20, 10, 60})), false);
     omp_set_num_threads(before);
     const std::string base = folder.toStdString() + "/plan";
     const Path4d::RestPlannerParameters& used = Path4d::Planner(p).Parameters();
-    Path4d::WriteCsv(w.result, base + ".csv");
-    Path4d::WriteGCode(w.result, used, base + "_roughing.nc", ToolpathKind::Roughing);
-    Path4d::WriteGCode(w.result, used, base + "_finishing.nc", ToolpathKind::Finishing);
-    Path4d::WriteSummary(w.result, used, base + "_summary.txt");
+    FourAxisResearch::WriteCsv(w.result, base + ".csv");
+    FourAxisResearch::WriteGCode(w.result, used, base + "_roughing.nc", ToolpathKind::Roughing);
+    FourAxisResearch::WriteGCode(w.result, used, base + "_finishing.nc", ToolpathKind::Finishing);
+    FourAxisResearch::WriteSummary(w.result, used, base + "_summary.txt");
     w.csv = readWholeFile(base + ".csv");
     w.roughing = readWholeFile(base + "_roughing.nc");
     w.finishing = readWholeFile(base + "_finishing.nc");

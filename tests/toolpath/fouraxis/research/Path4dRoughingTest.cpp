@@ -91,7 +91,7 @@ std::vector<std::vector<ToolPose>> cover(Path4d::RoughingPlanningResult& result,
                                          const std::vector<RoughingLayer>& envelope)
 {
     result.CylinderStockRadius = stock;
-    return Path4d::PlanZxACoverage(result, p, envelope);
+    return FourAxisResearch::PlanZxACoverage(result, p, envelope);
 }
 
 void expectUnwrappedNeverDecreases(const std::vector<std::vector<ToolPose>>& components)
@@ -111,7 +111,7 @@ TEST(ResearchZxACoverage, RadiusLayersDescendThroughAFreeStock)
     Path4d::RoughingPlanningResult result;
     result.Layers = rowsOf(5);
     const auto components = cover(result, 20.0f, roughingTool(3.0f, 2.0f), rowsOf(5));
-    EXPECT_EQ(Path4d::ZxAAngleSamples(20.0f, 3.0f), 84);
+    EXPECT_EQ(FourAxisResearch::ZxAAngleSamples(20.0f, 3.0f), 84);
     EXPECT_EQ(result.RoughingAngleSampleCount, 84);
     EXPECT_EQ(result.RoughingMinimumAngleSampleCount, 84);
     EXPECT_FLOAT_EQ(result.RoughingAngularMillingSpacing, 1.5f);
@@ -147,7 +147,7 @@ TEST(ResearchZxACoverage, ABlockedLayerEndsTheDescent)
     Path4d::RoughingPlanningResult result;
     result.Layers = rowsOf(5);
     const auto envelope = rowsOf(5, {circle(13.0f, 96)});
-    const std::vector<float> field = Path4d::ZxASurfaceField(envelope, 84);
+    const std::vector<float> field = FourAxisResearch::ZxASurfaceField(envelope, 84);
     ASSERT_EQ(field.size(), 5u * 84u);
     for (const float f : field) {
         EXPECT_LE(f, 13.0f + 1e-4f);
@@ -180,7 +180,7 @@ TEST(ResearchZxACoverage, BlockedColumnsSplitALayerIntoComponents)
     expectUnwrappedNeverDecreases(components);
 
     // Raw field samples: the plates' ends along the axis, nothing across.
-    const auto field = Path4d::ZxASurfaceField(rowsOf(1, {right, left}), 4);
+    const auto field = FourAxisResearch::ZxASurfaceField(rowsOf(1, {right, left}), 4);
     EXPECT_NEAR(field[0], 19.0f, 1e-4f);
     EXPECT_NEAR(field[2], 19.0f, 1e-4f);
     EXPECT_NEAR(field[1], 0.1f, 1e-4f);
@@ -196,7 +196,7 @@ TEST(ResearchZxACoverage, LinksAndTheCollinearMerge)
     to.Slice = 4;
     to.OffsetLevel = 2;
     std::vector<ToolPose> link;
-    Path4d::AppendLinkPoses(link, from, to, 0.75f);
+    FourAxisResearch::AppendLinkPoses(link, from, to, 0.75f);
     const float chord = glm::length(to.ToolPosition - from.ToolPosition);
     ASSERT_EQ(link.size(), std::size_t(std::ceil(chord / (0.999f * 0.75f))));
     EXPECT_EQ(link.back().ToolPosition, to.ToolPosition);
@@ -210,7 +210,7 @@ TEST(ResearchZxACoverage, LinksAndTheCollinearMerge)
     std::vector<ToolPose> turn;
     ToolPose turned = from;
     turned.UnwrappedAngle = turned.Angle = 0.349066f;
-    Path4d::AppendLinkPoses(turn, from, turned, 0.75f);
+    FourAxisResearch::AppendLinkPoses(turn, from, turned, 0.75f);
     EXPECT_EQ(turn.size(), 4u);
 
     // A sweep along Z at one A keeps its ends after the pose leading in.
@@ -224,7 +224,7 @@ TEST(ResearchZxACoverage, LinksAndTheCollinearMerge)
         pose.ToolPosition = {10 * std::cos(1.0f), 10 * std::sin(1.0f), float(k)};
         c.push_back(pose);
     }
-    Path4d::MergeCollinearCoveragePoses(c);
+    FourAxisResearch::MergeCollinearCoveragePoses(c);
     ASSERT_EQ(c.size(), 3u);
     EXPECT_EQ(c[1].ToolPosition.z, 0.0f);
     EXPECT_EQ(c[2].ToolPosition.z, 4.0f);

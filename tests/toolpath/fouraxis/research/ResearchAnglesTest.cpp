@@ -7,9 +7,9 @@
 
 namespace {
 
-using FourAxis::research::Rebase;
-using FourAxis::research::Wrap0;
-using FourAxis::research::WrapPi;
+using FourAxisResearch::Rebase;
+using FourAxisResearch::Wrap0;
+using FourAxisResearch::WrapPi;
 
 TEST(ResearchAngles, WrapIntoTheirRanges)
 {
@@ -34,12 +34,6 @@ TEST(ResearchAngles, WrapIntoTheirRanges)
         SCOPED_TRACE(c.what);
         EXPECT_FLOAT_EQ(c.value, c.expected);
     }
-}
-
-TEST(ResearchAngles, TwinNamesAreTheSameFunctions)
-{
-    EXPECT_EQ(&FinishPath4d::research::Rebase, &FourAxis::research::Rebase);
-    EXPECT_EQ(&FinishPath4d::research::Wrap0, &FourAxis::research::Wrap0);
 }
 
 } // namespace

@@ -17,7 +17,7 @@
 namespace {
 
 using namespace brenwick::test::fouraxis::research;
-namespace research = FourAxis::research;
+namespace research = FourAxisResearch;
 
 FourAxis::LayerAtoms roundLayer()
 {

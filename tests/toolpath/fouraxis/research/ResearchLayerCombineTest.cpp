@@ -20,7 +20,7 @@
 namespace {
 
 using namespace brenwick::test::fouraxis::research;
-namespace research = FourAxis::research;
+namespace research = FourAxisResearch;
 using brenwick::test::fouraxis::ReportCapture;
 using brenwick::test::fouraxis::Triangles;
 
@@ -48,8 +48,8 @@ TEST(ResearchLayerCombine, AMeshWithoutLayersFailsBeforeAnyLayerWork)
 {
     const ReportCapture report;
     try {
-        FourAxis::ConnectMdsSegments(FourAxis::Planner(cylinderParameters()),
-                                     FourAxis::TriangleMesh{});
+        FourAxisResearch::ConnectMdsSegments(FourAxis::Planner(cylinderParameters()),
+                                             FourAxis::TriangleMesh{});
         FAIL() << "planned";
     } catch (const std::runtime_error& e) {
         EXPECT_EQ(std::string(e.what()), "Mesh slicing produced no valid contours");
@@ -61,7 +61,7 @@ TEST(ResearchLayerCombine, AMeshWithoutLayersFailsBeforeAnyLayerWork)
 TEST(ResearchLayerCombine, EveryLayerGetsItsRowAndItsPosesInLayerOrder)
 {
     const ReportCapture report;
-    const FourAxis::PlanningResult r = FourAxis::ConnectMdsSegments(
+    const FourAxis::PlanningResult r = FourAxisResearch::ConnectMdsSegments(
         FourAxis::Planner(cylinderParameters()), cylinderMesh(8.0f, 32));
     ASSERT_FALSE(r.layers.empty());
     const std::size_t n = r.layers.size();
@@ -100,7 +100,7 @@ TEST(ResearchLayerCombine, TheFinishingStagePlansTheSameWay)
     f.requested_slice_direction = {1.0f, 0.0f, 0.0f};
     const ReportCapture quiet;
     const FinishPath4d::PlanningResult r =
-        FinishPath4d::ConnectMdsSegments(FinishPath4d::Planner(f), cylinderMesh(8.0f, 32));
+        FourAxisResearch::ConnectMdsSegments(FinishPath4d::Planner(f), cylinderMesh(8.0f, 32));
     ASSERT_FALSE(r.layers.empty());
     ASSERT_EQ(r.layer_stats.size(), r.layers.size());
     ASSERT_FALSE(r.tool_poses.empty());
@@ -121,14 +121,14 @@ TEST(ResearchLayerCombine, AFailingLayerFailsTheCall)
     EXPECT_THROW(
         {
             try {
-                FourAxis::ConnectMdsSegments(FourAxis::Planner(p), mesh);
+                FourAxisResearch::ConnectMdsSegments(FourAxis::Planner(p), mesh);
             } catch (const std::runtime_error& e) {
                 EXPECT_EQ(std::string(e.what()), "Unknown layer connection strategy");
                 throw;
             }
         },
         std::runtime_error);
-    EXPECT_THROW(FinishPath4d::ConnectMdsSegments(FinishPath4d::Planner(f), mesh),
+    EXPECT_THROW(FourAxisResearch::ConnectMdsSegments(FinishPath4d::Planner(f), mesh),
                  std::runtime_error);
 }
 
@@ -153,7 +153,7 @@ TEST(ResearchLayerCombine, TheLowestFailingLayerNamesTheError)
         SCOPED_TRACE(threads);
         omp_set_num_threads(threads);
         try {
-            FourAxis::ConnectMdsSegments(FourAxis::Planner(cylinderParameters()), mesh);
+            FourAxisResearch::ConnectMdsSegments(FourAxis::Planner(cylinderParameters()), mesh);
             ADD_FAILURE() << "planned";
         } catch (const std::runtime_error& e) {
             EXPECT_EQ(std::string(e.what()),

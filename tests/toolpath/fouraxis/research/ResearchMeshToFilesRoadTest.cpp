@@ -32,7 +32,7 @@
 namespace {
 
 using brenwick::test::fouraxis::Triangles;
-namespace research = FourAxis::research;
+namespace research = FourAxisResearch;
 
 using brenwick::test::readWholeFile;
 using brenwick::test::textLines;
@@ -113,7 +113,7 @@ protected:
         omp_set_num_threads(threads);
         const FourAxis::TriangleMesh mesh = FourAxis::ObjLoader::Load(objPath_);
         FourAxis::PlanningResult result =
-            FourAxis::ConnectMdsSegments(FourAxis::Planner(roadParameters(strategy)), mesh);
+            FourAxisResearch::ConnectMdsSegments(FourAxis::Planner(roadParameters(strategy)), mesh);
         omp_set_num_threads(before);
         return result;
     }
@@ -139,9 +139,9 @@ void ResearchMeshToFilesRoad::checkFiles(std::int32_t strategy) const
     ASSERT_FALSE(r.tool_poses.empty());
     EXPECT_EQ(r.openmp_workers, 4);
     const FourAxis::PlannerParameters p = FourAxis::Planner(roadParameters(strategy)).Parameters();
-    FourAxis::WriteCsv(r, path("poses.csv"));
-    FourAxis::WriteGCode(r, p, path("program.nc"));
-    FourAxis::WriteSummary(r, p, path("summary.txt"));
+    FourAxisResearch::WriteCsv(r, path("poses.csv"));
+    FourAxisResearch::WriteGCode(r, p, path("program.nc"));
+    FourAxisResearch::WriteSummary(r, p, path("summary.txt"));
 
     EXPECT_EQ(textLines(readWholeFile(path("poses.csv"))).size(), r.tool_poses.size() + 1);
     const std::vector<std::string> program = textLines(readWholeFile(path("program.nc")));
@@ -201,8 +201,8 @@ TEST_F(ResearchMeshToFilesRoad, ThePoseTableDoesNotDependOnTheThreadCount)
 {
     const brenwick::test::fouraxis::ReportCapture quiet;
     for (const std::int32_t strategy : kRoadStrategies) {
-        FourAxis::WriteCsv(planOnThreads(1, strategy), path("one.csv"));
-        FourAxis::WriteCsv(planOnThreads(4, strategy), path("four.csv"));
+        FourAxisResearch::WriteCsv(planOnThreads(1, strategy), path("one.csv"));
+        FourAxisResearch::WriteCsv(planOnThreads(4, strategy), path("four.csv"));
         const std::string one = readWholeFile(path("one.csv"));
         EXPECT_GT(one.size(), 200u) << strategy;
         EXPECT_EQ(one, readWholeFile(path("four.csv"))) << strategy;

@@ -16,7 +16,7 @@
 namespace {
 
 using namespace brenwick::test::fouraxis::research;
-namespace research = FourAxis::research;
+namespace research = FourAxisResearch;
 
 TEST(ResearchMoveSweeps, TransitionPoseCounts)
 {

@@ -30,7 +30,7 @@
 
 namespace {
 
-namespace research = FourAxis::research;
+namespace research = FourAxisResearch;
 using brenwick::test::readWholeFile;
 
 constexpr float kTipRadius = 1.0f;
@@ -166,26 +166,26 @@ TEST_F(ResearchShaftRoad, WholeMeshPlansOfBothStagesWithEveryStrategy)
         SCOPED_TRACE("strategy " + std::to_string(strategy));
         const FourAxis::Planner middle(middleRoadParameters(strategy));
         const FourAxis::PlanningResult one =
-            onThreads(1, [&] { return FourAxis::Plan(middle, mesh_); });
+            onThreads(1, [&] { return FourAxisResearch::Plan(middle, mesh_); });
         const FourAxis::PlanningResult four =
-            onThreads(4, [&] { return FourAxis::Plan(middle, mesh_); });
+            onThreads(4, [&] { return FourAxisResearch::Plan(middle, mesh_); });
         checkProgram(four, strategy);
-        FourAxis::WriteCsv(one, path("one.csv"));
-        FourAxis::WriteCsv(four, path("four.csv"));
-        FourAxis::WriteGCode(one, middle.Parameters(), path("one.nc"));
-        FourAxis::WriteGCode(four, middle.Parameters(), path("four.nc"));
+        FourAxisResearch::WriteCsv(one, path("one.csv"));
+        FourAxisResearch::WriteCsv(four, path("four.csv"));
+        FourAxisResearch::WriteGCode(one, middle.Parameters(), path("one.nc"));
+        FourAxisResearch::WriteGCode(four, middle.Parameters(), path("four.nc"));
         EXPECT_TRUE(readWholeFile(path("one.csv")) == readWholeFile(path("four.csv")));
         EXPECT_TRUE(maskedProgram(readWholeFile(path("one.nc"))) ==
                     maskedProgram(readWholeFile(path("four.nc"))));
 
         const FinishPath4d::Planner finish(finishRoadParameters(strategy));
         const FinishPath4d::PlanningResult f1 =
-            onThreads(1, [&] { return FinishPath4d::Plan(finish, mesh_); });
+            onThreads(1, [&] { return FourAxisResearch::Plan(finish, mesh_); });
         const FinishPath4d::PlanningResult f4 =
-            onThreads(4, [&] { return FinishPath4d::Plan(finish, mesh_); });
+            onThreads(4, [&] { return FourAxisResearch::Plan(finish, mesh_); });
         checkProgram(f4, strategy);
-        FinishPath4d::WriteCsv(f1, path("f1.csv"));
-        FinishPath4d::WriteCsv(f4, path("f4.csv"));
+        FourAxisResearch::WriteCsv(f1, path("f1.csv"));
+        FourAxisResearch::WriteCsv(f4, path("f4.csv"));
         EXPECT_TRUE(readWholeFile(path("f1.csv")) == readWholeFile(path("f4.csv")));
     }
     EXPECT_FALSE(report.linesStartingWith("Layer ").empty());
@@ -196,7 +196,7 @@ TEST_F(ResearchShaftRoad, TheMiddleStepAtItsHeight)
     const brenwick::test::fouraxis::ReportCapture report;
     for (const std::int32_t strategy : {0, 1, 2}) {
         SCOPED_TRACE("strategy " + std::to_string(strategy));
-        const FourAxis::PlanningResult r = FourAxis::ConnectMdsSegmentsAtHeight(
+        const FourAxis::PlanningResult r = FourAxisResearch::ConnectMdsSegmentsAtHeight(
             FourAxis::Planner(middleRoadParameters(strategy, 6.0f)), mesh_, 30.0f, true);
         ASSERT_EQ(r.layers.size(), 1u);
         checkProgram(r, strategy);

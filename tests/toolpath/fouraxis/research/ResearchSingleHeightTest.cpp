@@ -22,7 +22,7 @@
 namespace {
 
 using namespace brenwick::test::fouraxis::research;
-namespace research = FourAxis::research;
+namespace research = FourAxisResearch;
 using brenwick::test::fouraxis::ReportCapture;
 using Poses = std::vector<FourAxis::MdsPose>;
 
@@ -198,7 +198,7 @@ TEST(ResearchSingleHeight, TheLayerNearestTheHeightIsPlanned)
     const ReportCapture quiet;
     const FourAxis::TriangleMesh mesh = heightShaftMesh(5.0f);
     const FourAxis::Planner planner(heightShaftParameters());
-    const FourAxis::PlanningResult all = FourAxis::ConnectMdsSegments(planner, mesh);
+    const FourAxis::PlanningResult all = FourAxisResearch::ConnectMdsSegments(planner, mesh);
     ASSERT_GE(all.layers.size(), 2u);
     struct Case
     {
@@ -212,7 +212,7 @@ TEST(ResearchSingleHeight, TheLayerNearestTheHeightIsPlanned)
     };
     for (const Case& c : cases) {
         const FourAxis::PlanningResult one =
-            FourAxis::ConnectMdsSegmentsAtHeight(planner, mesh, c.height, true);
+            FourAxisResearch::ConnectMdsSegmentsAtHeight(planner, mesh, c.height, true);
         ASSERT_EQ(one.layers.size(), 1u) << c.height;
         EXPECT_EQ(one.layers[0].layer, c.layer) << c.height;
         ASSERT_EQ(one.layer_stats.size(), 1u);
@@ -221,7 +221,7 @@ TEST(ResearchSingleHeight, TheLayerNearestTheHeightIsPlanned)
     }
     // The middle of the part: the layer whose height is nearest.
     const FourAxis::PlanningResult middle =
-        FourAxis::ConnectMdsSegmentsAtHeight(planner, mesh, 9.0f, true);
+        FourAxisResearch::ConnectMdsSegmentsAtHeight(planner, mesh, 9.0f, true);
     float nearest = 1e9f;
     std::int32_t expected = -1;
     for (const FourAxis::LayerAtoms& layer : all.layers)
@@ -233,8 +233,9 @@ TEST(ResearchSingleHeight, TheLayerNearestTheHeightIsPlanned)
     // Exactly between two layers: the lower one.
     const float between =
         0.5f * (all.layers[0].height + all.layers[1].height) - all.planning_translation.z;
-    EXPECT_EQ(FourAxis::ConnectMdsSegmentsAtHeight(planner, mesh, between, true).layers[0].layer,
-              all.layers[0].layer);
+    EXPECT_EQ(
+        FourAxisResearch::ConnectMdsSegmentsAtHeight(planner, mesh, between, true).layers[0].layer,
+        all.layers[0].layer);
     EXPECT_EQ(quiet.linesStartingWith("Combining MDS segments (single layer @ height 9)...").size(),
               1u);
     EXPECT_EQ(quiet.linesStartingWith("Single-layer MDS combination complete: slice ").size(), 5u);
@@ -265,7 +266,7 @@ TEST(ResearchSingleHeight, LengthClassesCountEverySegmentOnce)
         p.segment_length_high_mm = c.high;
         p.connection_strategy = c.strategy;
         const FourAxis::PlanningResult r =
-            FourAxis::ConnectMdsSegmentsAtHeight(FourAxis::Planner(p), mesh, 4.0f, c.flag);
+            FourAxisResearch::ConnectMdsSegmentsAtHeight(FourAxis::Planner(p), mesh, 4.0f, c.flag);
         ASSERT_EQ(r.layer_stats.size(), 1u) << c.name;
         const FourAxis::LayerStatistics& s = r.layer_stats[0];
         ASSERT_EQ(r.layer_segments.size(), 1u);

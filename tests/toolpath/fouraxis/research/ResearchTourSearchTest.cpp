@@ -11,7 +11,7 @@
 
 namespace {
 
-namespace research = FourAxis::research;
+namespace research = FourAxisResearch;
 
 // A graph of n components whose join lengths are small integers (so that
 // ties are common and sums exact); about one join in `missingEvery` absent.

@@ -54,7 +54,7 @@ TEST(ResearchTourSpacing, EveryLayerOfTheBoxIsToured)
         SCOPED_TRACE("atomic spacing " + std::to_string(spacing));
         CaughtReports quiet;
         Path4d::RoughingPlanningResult result;
-        ASSERT_NO_THROW(result = Path4d::Plan(
+        ASSERT_NO_THROW(result = FourAxisResearch::Plan(
                             Path4d::Planner(finishingOnly(spacing)),
                             meshOf(shapes::boxTriangles({-20, -10, 0}, {20, 10, 60})), false));
         ASSERT_FALSE(result.Layers.empty());

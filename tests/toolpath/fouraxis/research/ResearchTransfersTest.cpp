@@ -16,7 +16,7 @@
 namespace {
 
 using namespace brenwick::test::fouraxis::research;
-namespace research = FourAxis::research;
+namespace research = FourAxisResearch;
 
 // A wall of atoms at x = 5 from y = 0.5 up to `top`, in 1 mm pieces.
 std::vector<FourAxis::ContourAtom> wallUpTo(float top)

@@ -21,7 +21,7 @@
 namespace {
 
 using namespace brenwick::test::fouraxis::research;
-namespace research = FourAxis::research;
+namespace research = FourAxisResearch;
 using brenwick::test::fouraxis::ReportCapture;
 using brenwick::test::fouraxis::Triangles;
 using Poses = std::vector<FourAxis::MdsPose>;
@@ -65,7 +65,7 @@ TEST(ResearchWholeMeshPlan, AMeshWithoutLayersPrintsOnlyTheSlicingLine)
 {
     const ReportCapture report;
     try {
-        FourAxis::Plan(FourAxis::Planner(shaftParameters()), FourAxis::TriangleMesh{});
+        FourAxisResearch::Plan(FourAxis::Planner(shaftParameters()), FourAxis::TriangleMesh{});
         FAIL() << "planned";
     } catch (const std::runtime_error& e) {
         EXPECT_EQ(std::string(e.what()), "Mesh slicing produced no valid contours");
@@ -175,8 +175,8 @@ TEST(ResearchWholeMeshPlan, AShortCylinderBecomesOneContinuousPath)
     for (const std::int32_t strategy : {0, 1}) {
         SCOPED_TRACE("strategy " + std::to_string(strategy));
         const ReportCapture report;
-        const FourAxis::PlanningResult r =
-            FourAxis::Plan(FourAxis::Planner(shaftParameters(strategy)), shaftMesh(8.0f, 32));
+        const FourAxis::PlanningResult r = FourAxisResearch::Plan(
+            FourAxis::Planner(shaftParameters(strategy)), shaftMesh(8.0f, 32));
         ASSERT_FALSE(r.layers.empty());
         const std::size_t n = r.layers.size();
         ASSERT_EQ(r.layer_stats.size(), n);
@@ -205,7 +205,7 @@ TEST(ResearchWholeMeshPlan, AShortCylinderBecomesOneContinuousPath)
     f.requested_slice_direction = {1.0f, 0.0f, 0.0f};
     const ReportCapture quiet;
     const FinishPath4d::PlanningResult finish =
-        FinishPath4d::Plan(FinishPath4d::Planner(f), shaftMesh(8.0f, 32));
+        FourAxisResearch::Plan(FinishPath4d::Planner(f), shaftMesh(8.0f, 32));
     EXPECT_FALSE(finish.tool_poses.empty());
     EXPECT_EQ(finish.layer_stats.size(), finish.layers.size());
 }
@@ -227,7 +227,7 @@ TEST(ResearchWholeMeshPlan, TheLowestFailingSliceNamesTheError)
         SCOPED_TRACE(threads);
         omp_set_num_threads(threads);
         try {
-            FourAxis::Plan(FourAxis::Planner(shaftParameters()), mesh);
+            FourAxisResearch::Plan(FourAxis::Planner(shaftParameters()), mesh);
             ADD_FAILURE() << "planned";
         } catch (const std::runtime_error& e) {
             EXPECT_EQ(std::string(e.what()),

@@ -172,22 +172,22 @@ protected:
     {
         const auto four = contourResult<FourAxis::PlanningResult>();
         const auto fourP = contourParameters<FourAxis::PlannerParameters>();
-        FourAxis::WriteCsv(four, path((prefix + "four.csv").c_str()));
-        FourAxis::WriteGCode(four, fourP, path((prefix + "four.nc").c_str()));
-        FourAxis::WriteSummary(four, fourP, path((prefix + "four.txt").c_str()));
+        FourAxisResearch::WriteCsv(four, path((prefix + "four.csv").c_str()));
+        FourAxisResearch::WriteGCode(four, fourP, path((prefix + "four.nc").c_str()));
+        FourAxisResearch::WriteSummary(four, fourP, path((prefix + "four.txt").c_str()));
         const auto finish = contourResult<FinishPath4d::PlanningResult>();
         const auto finishP = contourParameters<FinishPath4d::PlannerParameters>();
-        FinishPath4d::WriteCsv(finish, path((prefix + "finish.csv").c_str()));
-        FinishPath4d::WriteGCode(finish, finishP, path((prefix + "finish.nc").c_str()));
-        FinishPath4d::WriteSummary(finish, finishP, path((prefix + "finish.txt").c_str()));
+        FourAxisResearch::WriteCsv(finish, path((prefix + "finish.csv").c_str()));
+        FourAxisResearch::WriteGCode(finish, finishP, path((prefix + "finish.nc").c_str()));
+        FourAxisResearch::WriteSummary(finish, finishP, path((prefix + "finish.txt").c_str()));
         const auto p4 = path4dResult();
         const auto p4P = path4dParameters();
-        Path4d::WriteCsv(p4, path((prefix + "p4.csv").c_str()));
-        Path4d::WriteGCode(p4, p4P, path((prefix + "p4-rough.nc").c_str()),
-                           Path4d::ToolpathKind::Roughing);
-        Path4d::WriteGCode(p4, p4P, path((prefix + "p4-finish.nc").c_str()),
-                           Path4d::ToolpathKind::Finishing);
-        Path4d::WriteSummary(p4, p4P, path((prefix + "p4.txt").c_str()));
+        FourAxisResearch::WriteCsv(p4, path((prefix + "p4.csv").c_str()));
+        FourAxisResearch::WriteGCode(p4, p4P, path((prefix + "p4-rough.nc").c_str()),
+                                     Path4d::ToolpathKind::Roughing);
+        FourAxisResearch::WriteGCode(p4, p4P, path((prefix + "p4-finish.nc").c_str()),
+                                     Path4d::ToolpathKind::Finishing);
+        FourAxisResearch::WriteSummary(p4, p4P, path((prefix + "p4.txt").c_str()));
     }
 
     QTemporaryDir folder_;
@@ -409,8 +409,9 @@ TEST_F(ResearchWriters, KeyLinesOfTheLayouts)
 TEST_F(ResearchWriters, EmptyResultsWriteHeadersOnly)
 {
     const FourAxis::PlanningResult empty;
-    FourAxis::WriteCsv(empty, path("empty.csv"));
-    FourAxis::WriteGCode(empty, contourParameters<FourAxis::PlannerParameters>(), path("empty.nc"));
+    FourAxisResearch::WriteCsv(empty, path("empty.csv"));
+    FourAxisResearch::WriteGCode(empty, contourParameters<FourAxis::PlannerParameters>(),
+                                 path("empty.nc"));
     EXPECT_EQ(readWholeFile(path("empty.csv")),
               "index,layer,motion,cc_x,cc_y,cc_z,cl_x,cl_y,cl_z,dir_x,dir_y,dir_z,angle_deg,"
               "angle_unwrapped_deg\n");
@@ -425,7 +426,8 @@ TEST_F(ResearchWriters, AProgramOfAKindWithoutPosesIsNotWritten)
     r.Poses.resize(3); // roughing poses only
     const std::string target = path("finish.nc");
     try {
-        Path4d::WriteGCode(r, path4dParameters(), target, Path4d::ToolpathKind::Finishing);
+        FourAxisResearch::WriteGCode(r, path4dParameters(), target,
+                                     Path4d::ToolpathKind::Finishing);
         FAIL() << "written";
     } catch (const std::runtime_error& e) {
         EXPECT_EQ(std::string(e.what()), "Requested toolpath kind has no poses: " + target);
@@ -439,17 +441,20 @@ TEST_F(ResearchWriters, AFolderThatDoesNotExistIsReported)
     const auto four = contourResult<FourAxis::PlanningResult>();
     const auto fourP = contourParameters<FourAxis::PlannerParameters>();
     const std::pair<std::string, std::function<void()>> writes[] = {
-        {"Unable to write CSV file: ", [&] { FourAxis::WriteCsv(four, missing); }},
-        {"Unable to write G-code file: ", [&] { FourAxis::WriteGCode(four, fourP, missing); }},
-        {"Unable to write summary file: ", [&] { FourAxis::WriteSummary(four, fourP, missing); }},
-        {"Unable to write CSV file: ", [&] { Path4d::WriteCsv(path4dResult(), missing); }},
+        {"Unable to write CSV file: ", [&] { FourAxisResearch::WriteCsv(four, missing); }},
+        {"Unable to write G-code file: ",
+         [&] { FourAxisResearch::WriteGCode(four, fourP, missing); }},
+        {"Unable to write summary file: ",
+         [&] { FourAxisResearch::WriteSummary(four, fourP, missing); }},
+        {"Unable to write CSV file: ",
+         [&] { FourAxisResearch::WriteCsv(path4dResult(), missing); }},
         {"Unable to write G-code file: ",
          [&] {
-             Path4d::WriteGCode(path4dResult(), path4dParameters(), missing,
-                                Path4d::ToolpathKind::Roughing);
+             FourAxisResearch::WriteGCode(path4dResult(), path4dParameters(), missing,
+                                          Path4d::ToolpathKind::Roughing);
          }},
         {"Unable to write summary file: ",
-         [&] { Path4d::WriteSummary(path4dResult(), path4dParameters(), missing); }},
+         [&] { FourAxisResearch::WriteSummary(path4dResult(), path4dParameters(), missing); }},
     };
     for (const auto& [message, write] : writes) {
         SCOPED_TRACE(message);

@@ -117,7 +117,7 @@ TEST(ShortMdsClusters, ClustersBetweenLongSegmentsGoWithinTheLimits)
         p.research_min_atoms = c.clusterMinimum;
         p.research_min_length_mm = c.clusterMaximumLength;
         FourAxis::MdsFilterResult result;
-        FourAxis::research::FilterShortMdsSegments(result, layer, segments, FourAxis::Planner(p));
+        FourAxisResearch::FilterShortMdsSegments(result, layer, segments, FourAxis::Planner(p));
 
         std::vector<std::size_t> kept;
         float removedLength = 0.0f;
@@ -168,7 +168,7 @@ TEST(ShortMdsClusters, LengthAndCountDecideWhatIsShort)
         p.research_min_atoms = 0;
         p.research_min_length_mm = 0.0f;
         FourAxis::MdsFilterResult result;
-        FourAxis::research::FilterShortMdsSegments(result, layer, segments, FourAxis::Planner(p));
+        FourAxisResearch::FilterShortMdsSegments(result, layer, segments, FourAxis::Planner(p));
         EXPECT_EQ(result.droppedCount, c.removed);
     }
 }
@@ -198,9 +198,9 @@ TEST(ShortMdsClusters, SegmentsOutsideTheLayerAreRefused)
         finishSegment.arcs = segment.arcs;
         try {
             FourAxis::MdsFilterResult result;
-            FourAxis::research::FilterShortMdsSegments(result, layer,
-                                                       {runs(4, {{2, 2}}).front(), segment},
-                                                       FourAxis::Planner(researchParameters()));
+            FourAxisResearch::FilterShortMdsSegments(result, layer,
+                                                     {runs(4, {{2, 2}}).front(), segment},
+                                                     FourAxis::Planner(researchParameters()));
             ADD_FAILURE() << "accepted";
         } catch (const std::runtime_error& e) {
             EXPECT_EQ(std::string(e.what()), message);
@@ -209,7 +209,7 @@ TEST(ShortMdsClusters, SegmentsOutsideTheLayerAreRefused)
             EXPECT_FALSE(atom.filteredShort); // cleared, none marked
         try {
             FinishPath4d::MdsFilterResult result;
-            FinishPath4d::research::FilterShortMdsSegments(
+            FourAxisResearch::FilterShortMdsSegments(
                 result, layer, {finishSegment}, FinishPath4d::Planner(finishResearchParameters()));
             ADD_FAILURE() << "accepted";
         } catch (const std::runtime_error& e) {
