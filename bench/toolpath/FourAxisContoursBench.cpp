@@ -79,9 +79,9 @@ void BM_Clipper1Inflate(benchmark::State& state)
 }
 
 // A gear of 60 teeth, about 5 000 atoms at 0.06 mm.
-const FourAxis::Planner& benchPlanner()
+const FourAxis::MiddlePlanner& benchPlanner()
 {
-    static const FourAxis::Planner planner = [] {
+    static const FourAxis::MiddlePlanner planner = [] {
         FourAxis::PlannerParameters p;
         p.cutting_tool.kind = 0;
         p.cutting_tool.tipDiameter = 2.0;
@@ -92,7 +92,7 @@ const FourAxis::Planner& benchPlanner()
         p.tool_tip_radius_mm = 1.0f;
         p.tool_shank_radius_mm = 2.0f;
         p.reach_length_mm = 30.0f;
-        return FourAxis::Planner(p);
+        return FourAxis::MiddlePlanner(p);
     }();
     return planner;
 }
@@ -139,7 +139,7 @@ void BM_ReachabilityAtomTree(benchmark::State& state)
 void BM_ReachabilityAllAtoms(benchmark::State& state)
 {
     const FourAxis::LayerAtoms& layer = benchLayer();
-    const FourAxis::Planner& planner = benchPlanner();
+    const FourAxis::MiddlePlanner& planner = benchPlanner();
     const FourAxis::PlannerParameters& p = planner.Parameters();
     const std::vector<FourAxis::ContourAtom>& atoms = layer.contours[0];
     const FourAxis::DirectionTable& table = FourAxis::MiddleDirectionTable(p.reach_length_mm);

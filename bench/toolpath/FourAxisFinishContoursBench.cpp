@@ -155,7 +155,7 @@ ToolGeometry accessTool()
     return tool;
 }
 
-FinishPath4d::Planner accessPlanner(bool pruning)
+FinishPath4d::FinishPlanner accessPlanner(bool pruning)
 {
     FinishPath4d::PlannerParameters p;
     p.cutting_tool = accessTool();
@@ -167,12 +167,12 @@ FinishPath4d::Planner accessPlanner(bool pruning)
     p.tool_length_mm = 40.0f;
     p.reach_length_mm = 20.0f;
     p.profile_pruning = pruning;
-    return FinishPath4d::Planner(p);
+    return FinishPath4d::FinishPlanner(p);
 }
 
 void BM_CollisionAccessibility(benchmark::State& state)
 {
-    const FinishPath4d::Planner planner = accessPlanner(state.range(0) != 0);
+    const FinishPath4d::FinishPlanner planner = accessPlanner(state.range(0) != 0);
     const auto profile = FinishPath4d::BuildTaperedCollisionProfile(accessTool(), 20.0f, 0.0001f);
     FinishPath4d::CollisionTreeCounters counters;
     for (auto _ : state) {
@@ -208,7 +208,7 @@ bool outsideSphereHits(const FourAxis::ContourAtom& edge,
 // the edges next to the atom tested outside the exclusion sphere.
 void BM_CollisionAccessibilityAllEdges(benchmark::State& state)
 {
-    const FinishPath4d::Planner planner = accessPlanner(false);
+    const FinishPath4d::FinishPlanner planner = accessPlanner(false);
     const auto profile = FinishPath4d::BuildTaperedCollisionProfile(accessTool(), 20.0f, 0.0001f);
     const FinishPath4d::PlannerParameters& p = planner.Parameters();
     const FourAxis::DirectionTable& table = FourAxis::FinishDirectionTable(p.reach_length_mm);

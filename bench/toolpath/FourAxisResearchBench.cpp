@@ -172,9 +172,9 @@ const FourAxis::TriangleMesh& steppedShaft()
     return mesh;
 }
 
-FourAxis::Planner shaftPlanner()
+FourAxis::MiddlePlanner shaftPlanner()
 {
-    return FourAxis::Planner(brenwick::test::fouraxis::ballAlongXParameters(1.0f));
+    return FourAxis::MiddlePlanner(brenwick::test::fouraxis::ballAlongXParameters(1.0f));
 }
 
 std::size_t shaftPoses = 0;
@@ -186,7 +186,7 @@ void BM_ConnectMdsSegments(benchmark::State& state)
     omp_set_num_threads(threads);
     const FourAxis::ReportSink previous =
         FourAxis::SetReportSink([](FourAxis::ReportStream, const std::string&) {});
-    const FourAxis::Planner planner = shaftPlanner();
+    const FourAxis::MiddlePlanner planner = shaftPlanner();
     for (auto _ : state) {
         const FourAxis::PlanningResult r =
             FourAxisResearch::ConnectMdsSegments(planner, steppedShaft());
@@ -217,12 +217,12 @@ const FourAxis::TriangleMesh& twentyThousandShaft()
     return mesh;
 }
 
-FourAxis::Planner planPlanner(std::int32_t strategy)
+FourAxis::MiddlePlanner planPlanner(std::int32_t strategy)
 {
     FourAxis::PlannerParameters p = brenwick::test::fouraxis::ballAlongXParameters(2.0f);
     p.connection_strategy = strategy;
     p.retract_distance_mm = 10.0f;
-    return FourAxis::Planner(p);
+    return FourAxis::MiddlePlanner(p);
 }
 
 std::map<std::int32_t, FourAxis::PlanningResult> planResults;
@@ -236,7 +236,7 @@ void BM_Plan(benchmark::State& state)
     omp_set_num_threads(threads);
     const FourAxis::ReportSink previous =
         FourAxis::SetReportSink([](FourAxis::ReportStream, const std::string&) {});
-    const FourAxis::Planner planner = planPlanner(strategy);
+    const FourAxis::MiddlePlanner planner = planPlanner(strategy);
     for (auto _ : state) {
         FourAxis::PlanningResult r = FourAxisResearch::Plan(planner, twentyThousandShaft());
         benchmark::DoNotOptimize(r);
@@ -271,7 +271,7 @@ double millisSince(std::chrono::steady_clock::time_point start)
 PhaseMillis phasesOf(std::int32_t strategy, const FourAxis::PlanningResult& r)
 {
     namespace research = FourAxisResearch;
-    const FourAxis::Planner planner = planPlanner(strategy);
+    const FourAxis::MiddlePlanner planner = planPlanner(strategy);
     PhaseMillis m;
     for (std::size_t i = 0; i < r.layers.size(); ++i) {
         FourAxis::LayerAtoms layer = r.layers[i];

@@ -37,14 +37,14 @@ inline FourAxis::PlannerParameters middleParameters(float spacing, float tipRadi
     return p;
 }
 
-inline FourAxis::Planner middlePlanner(float spacing, float tipRadius, float shankRadius = 0.0f,
-                                       float reach = 30.0f)
+inline FourAxis::MiddlePlanner middlePlanner(float spacing, float tipRadius,
+                                             float shankRadius = 0.0f, float reach = 30.0f)
 {
-    return FourAxis::Planner(middleParameters(spacing, tipRadius, shankRadius, reach));
+    return FourAxis::MiddlePlanner(middleParameters(spacing, tipRadius, shankRadius, reach));
 }
 
-inline FinishPath4d::Planner finishPlanner(float spacing, float tipRadius, int kind,
-                                           float reach = 30.0f)
+inline FinishPath4d::FinishPlanner finishPlanner(float spacing, float tipRadius, int kind,
+                                                 float reach = 30.0f)
 {
     FinishPath4d::PlannerParameters p;
     p.cutting_tool = contourTool(tipRadius, 3.0, kind);
@@ -57,7 +57,7 @@ inline FinishPath4d::Planner finishPlanner(float spacing, float tipRadius, int k
     p.tool_shank_radius_mm = 3.0f;
     p.tool_length_mm = 40.0f;
     p.reach_length_mm = reach;
-    return FinishPath4d::Planner(p);
+    return FinishPath4d::FinishPlanner(p);
 }
 
 // A ball end of radius 1, 40 mm long, planned along model X (the axis of

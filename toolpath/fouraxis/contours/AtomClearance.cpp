@@ -96,15 +96,16 @@ bool clearOfAtomTree(const AtomTree& tree, std::int32_t k, const glm::vec3& quer
 bool ToolClearOfAtomTree(const AtomTree& tree, std::int32_t node, const glm::vec3& queryMin,
                          const glm::vec3& queryMax, const glm::vec3& origin,
                          const glm::vec3& vector, float vectorLengthSquared, float extraRadius,
-                         const AtomClearanceQuery& query)
+                         const MiddleAtomClearanceQuery& query)
 {
     return clearOfAtomTree(tree, node, queryMin, queryMax, origin, vector, vectorLengthSquared,
                            extraRadius, query, &ToolProfileHitsSegment);
 }
 
-bool ToolProfileHitsSegment(const ContourAtom& atom, const MdsPose& pose, const Planner& planner,
-                            const glm::vec3& entryMin, const glm::vec3& entryMax,
-                            const glm::vec3& queryMin, const glm::vec3& queryMax, float lengthLimit)
+bool ToolProfileHitsSegment(const ContourAtom& atom, const MdsPose& pose,
+                            const MiddlePlanner& planner, const glm::vec3& entryMin,
+                            const glm::vec3& entryMax, const glm::vec3& queryMin,
+                            const glm::vec3& queryMax, float lengthLimit)
 {
     if (boxesDisjoint(entryMin, entryMax, queryMin, queryMax))
         return false;
@@ -158,7 +159,7 @@ bool FrustumHitsSegment(const ToolFrameSegment& s, double z0, double z1, double 
 }
 
 bool ToolProfileHitsSegment(const FourAxis::ContourAtom& atom, const FourAxis::MdsPose& pose,
-                            const Planner& planner, const glm::vec3& entryMin,
+                            const FinishPlanner& planner, const glm::vec3& entryMin,
                             const glm::vec3& entryMax, const glm::vec3& queryMin,
                             const glm::vec3& queryMax, float lengthLimit)
 {
@@ -216,7 +217,7 @@ bool ToolClearOfAtomTree(const FourAxis::AtomTree& tree, std::int32_t node,
                          const glm::vec3& queryMin, const glm::vec3& queryMax,
                          const glm::vec3& origin, const glm::vec3& vector,
                          float vectorLengthSquared, float extraRadius,
-                         const AtomClearanceQuery& query)
+                         const FinishAtomClearanceQuery& query)
 {
     return FourAxis::clearOfAtomTree(tree, node, queryMin, queryMax, origin, vector,
                                      vectorLengthSquared, extraRadius, query,

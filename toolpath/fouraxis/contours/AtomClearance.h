@@ -14,10 +14,10 @@
 #include <vector>
 
 namespace FourAxis {
-class Planner;
+class MiddlePlanner;
 }
 namespace FinishPath4d {
-class Planner;
+class FinishPlanner;
 }
 
 namespace FourAxis {
@@ -39,7 +39,7 @@ template <typename StagePlanner> struct BasicAtomClearanceQuery
     glm::vec3 boxMax{0.0f};
 };
 
-using AtomClearanceQuery = BasicAtomClearanceQuery<Planner>;
+using MiddleAtomClearanceQuery = BasicAtomClearanceQuery<MiddlePlanner>;
 
 // True when no atom under node collides with the tool of the query. The
 // probe is the capsule from origin along vector (squared length
@@ -47,22 +47,22 @@ using AtomClearanceQuery = BasicAtomClearanceQuery<Planner>;
 bool ToolClearOfAtomTree(const AtomTree& tree, std::int32_t node, const glm::vec3& queryMin,
                          const glm::vec3& queryMax, const glm::vec3& origin,
                          const glm::vec3& vector, float vectorLengthSquared, float extraRadius,
-                         const AtomClearanceQuery& query);
+                         const MiddleAtomClearanceQuery& query);
 
 // True when the planner's cutting tool, its cutting length cut to
 // lengthLimit, touches the atom's segment at the pose: each band of the
 // sampled profile is a capsule of its radius less the collision allowance.
 // An invalid tool throws the std::invalid_argument of ValidateToolGeometry.
-bool ToolProfileHitsSegment(const ContourAtom& atom, const MdsPose& pose, const Planner& planner,
-                            const glm::vec3& entryMin, const glm::vec3& entryMax,
-                            const glm::vec3& queryMin, const glm::vec3& queryMax,
-                            float lengthLimit);
+bool ToolProfileHitsSegment(const ContourAtom& atom, const MdsPose& pose,
+                            const MiddlePlanner& planner, const glm::vec3& entryMin,
+                            const glm::vec3& entryMax, const glm::vec3& queryMin,
+                            const glm::vec3& queryMax, float lengthLimit);
 
 } // namespace FourAxis
 
 namespace FinishPath4d {
 
-using AtomClearanceQuery = FourAxis::BasicAtomClearanceQuery<Planner>;
+using FinishAtomClearanceQuery = FourAxis::BasicAtomClearanceQuery<FinishPlanner>;
 
 // An atom segment in the tool's frame: heights along the unit tool axis from
 // the tool point, radial vectors across it, and the allowance taken off radii.
@@ -83,7 +83,7 @@ bool FrustumHitsSegment(const ToolFrameSegment& segment, double z0, double z1, d
 // As the middle stage's, with the finishing planner's collision tool as an
 // exact solid. A (nearly) zero tool direction counts as a hit.
 bool ToolProfileHitsSegment(const FourAxis::ContourAtom& atom, const FourAxis::MdsPose& pose,
-                            const Planner& planner, const glm::vec3& entryMin,
+                            const FinishPlanner& planner, const glm::vec3& entryMin,
                             const glm::vec3& entryMax, const glm::vec3& queryMin,
                             const glm::vec3& queryMax, float lengthLimit);
 
@@ -91,6 +91,6 @@ bool ToolClearOfAtomTree(const FourAxis::AtomTree& tree, std::int32_t node,
                          const glm::vec3& queryMin, const glm::vec3& queryMax,
                          const glm::vec3& origin, const glm::vec3& vector,
                          float vectorLengthSquared, float extraRadius,
-                         const AtomClearanceQuery& query);
+                         const FinishAtomClearanceQuery& query);
 
 } // namespace FinishPath4d

@@ -114,13 +114,13 @@ std::vector<DirectionArc> DirectionArcsFromFlags(const DirectionFlags& flags)
     return arcs;
 }
 
-void ComputeAtomReachability(LayerAtoms& layer, const Planner& planner)
+void ComputeAtomReachability(LayerAtoms& layer, const MiddlePlanner& planner)
 {
     const DirectionTable& table = MiddleDirectionTable(planner.Parameters().reach_length_mm);
     reachability(layer, planner, table, 0.0f,
                  [](const AtomTree& tree, std::int32_t node, const glm::vec3& lo,
                     const glm::vec3& hi, const glm::vec3& o, const glm::vec3& v, float w, float e,
-                    const AtomClearanceQuery& q) {
+                    const MiddleAtomClearanceQuery& q) {
                      return ToolClearOfAtomTree(tree, node, lo, hi, o, v, w, e, q);
                  });
 }
@@ -129,7 +129,7 @@ void ComputeAtomReachability(LayerAtoms& layer, const Planner& planner)
 
 namespace FinishPath4d {
 
-void ComputeAtomReachability(FourAxis::LayerAtoms& layer, const Planner& planner)
+void ComputeAtomReachability(FourAxis::LayerAtoms& layer, const FinishPlanner& planner)
 {
     const PlannerParameters& p = planner.Parameters();
     const FourAxis::DirectionTable& table = FourAxis::FinishDirectionTable(p.reach_length_mm);
@@ -139,7 +139,8 @@ void ComputeAtomReachability(FourAxis::LayerAtoms& layer, const Planner& planner
     FourAxis::reachability(layer, planner, table, shift,
                            [](const FourAxis::AtomTree& tree, std::int32_t node,
                               const glm::vec3& lo, const glm::vec3& hi, const glm::vec3& o,
-                              const glm::vec3& v, float w, float e, const AtomClearanceQuery& q) {
+                              const glm::vec3& v, float w, float e,
+                              const FinishAtomClearanceQuery& q) {
                                return ToolClearOfAtomTree(tree, node, lo, hi, o, v, w, e, q);
                            });
 }

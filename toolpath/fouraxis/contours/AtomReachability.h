@@ -10,10 +10,10 @@
 #include <vector>
 
 namespace FourAxis {
-class Planner;
+class MiddlePlanner;
 }
 namespace FinishPath4d {
-class Planner;
+class FinishPlanner;
 }
 
 namespace FourAxis {
@@ -27,7 +27,7 @@ std::vector<DirectionArc> DirectionArcsFromFlags(const DirectionFlags& flags);
 // Rewrites every atom's arcs. Directions at or within 1e-4 of the surface
 // (by their dot product with the atom's normal) are not tested; the others
 // probe reach_length_mm along the direction against the layer's atom tree.
-void ComputeAtomReachability(LayerAtoms& layer, const Planner& planner);
+void ComputeAtomReachability(LayerAtoms& layer, const MiddlePlanner& planner);
 
 } // namespace FourAxis
 
@@ -39,6 +39,6 @@ using FourAxis::DirectionFlags;
 // As the middle stage's with the finishing planner; for a tapered ball nose
 // of variant 1 the probe starts at the ball centre's shift, toolPoint +
 // tipRadius * (normal - direction).
-void ComputeAtomReachability(FourAxis::LayerAtoms& layer, const Planner& planner);
+void ComputeAtomReachability(FourAxis::LayerAtoms& layer, const FinishPlanner& planner);
 
 } // namespace FinishPath4d

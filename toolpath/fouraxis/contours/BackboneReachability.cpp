@@ -40,7 +40,7 @@ struct BackboneProbe
 // sphere about its contact point, against the bare probe; far edges get the
 // cutter's profile test.
 bool backboneCollides(const AtomTree& tree, std::int32_t k, const BackboneProbe& probe,
-                      const Planner& planner)
+                      const MiddlePlanner& planner)
 {
     const glm::vec3 o = probe.atom->toolPoint;
     const glm::vec3 d = probe.end - o;
@@ -144,7 +144,7 @@ LayerAtoms BackboneCollisionEdges(std::int32_t layer, const LayerContourMap::map
 }
 
 void ComputeBackboneReachability(LayerAtoms& layer, const LayerAtoms& collision,
-                                 const Planner& planner)
+                                 const MiddlePlanner& planner)
 {
     AtomTree tree;
     BuildAtomTree(tree, collision);

@@ -10,7 +10,7 @@
 #include <cstdint>
 
 namespace FourAxis {
-class Planner;
+class MiddlePlanner;
 
 // The safe contours, then the closed ones (planning frame), as edge records:
 // repeated points within 1e-6 dropped, the closing point too; contours left
@@ -20,6 +20,6 @@ LayerAtoms BackboneCollisionEdges(std::int32_t layer, const LayerContourMap::map
 
 // Rewrites the arcs of every atom of layer against collisionEdges.
 void ComputeBackboneReachability(LayerAtoms& layer, const LayerAtoms& collisionEdges,
-                                 const Planner& planner);
+                                 const MiddlePlanner& planner);
 
 } // namespace FourAxis

@@ -35,7 +35,7 @@ MdsSegment splitPiece(const MdsSegment& segment, std::size_t first, std::size_t 
 } // namespace
 
 void SplitBackboneSegments(std::vector<MdsSegment>& pieces, const FourAxis::LayerAtoms& layer,
-                           const std::vector<MdsSegment>& segments, const Planner& planner,
+                           const std::vector<MdsSegment>& segments, const FinishPlanner& planner,
                            const FourAxis::AtomTree& tree, const TaperedCollisionProfile* profile,
                            CollisionTreeCounters* counters)
 {

@@ -13,7 +13,7 @@
 
 namespace FinishPath4d {
 
-class Planner;
+class FinishPlanner;
 
 // Appends the pieces of every segment of at least two atoms to pieces: a
 // failed move ends a piece before it and starts the next after it, pieces of
@@ -21,7 +21,7 @@ class Planner;
 // the move from its last pose back to its first is clear. Errors of
 // CheckCuttingDirection pass through. profile and counters may be null.
 void SplitBackboneSegments(std::vector<MdsSegment>& pieces, const FourAxis::LayerAtoms& layer,
-                           const std::vector<MdsSegment>& segments, const Planner& planner,
+                           const std::vector<MdsSegment>& segments, const FinishPlanner& planner,
                            const FourAxis::AtomTree& tree, const TaperedCollisionProfile* profile,
                            CollisionTreeCounters* counters);
 

@@ -56,7 +56,7 @@ void InterpolatePose(FourAxis::MdsPose& out, const FourAxis::MdsPose& a, const F
 }
 
 bool TransitionClear(const FourAxis::MdsPose& a, const FourAxis::MdsPose& b,
-                     const FourAxis::AtomTree& tree, const Planner& planner,
+                     const FourAxis::AtomTree& tree, const FinishPlanner& planner,
                      const TaperedCollisionProfile* profile, CollisionTreeCounters* counters)
 {
     const PlannerParameters& p = planner.Parameters();

@@ -14,7 +14,7 @@
 
 namespace FinishPath4d {
 
-class Planner;
+class FinishPlanner;
 
 // The pose at s (0 at a, 1 at b) of the move from a to b. With motion 0 the
 // ends are a's and b's tool points, and a tapered ball of variant 1 keeps
@@ -24,7 +24,7 @@ void InterpolatePose(FourAxis::MdsPose& out, const FourAxis::MdsPose& a, const F
 
 // True when the move from a to b is clear. profile and counters may be null.
 bool TransitionClear(const FourAxis::MdsPose& a, const FourAxis::MdsPose& b,
-                     const FourAxis::AtomTree& tree, const Planner& planner,
+                     const FourAxis::AtomTree& tree, const FinishPlanner& planner,
                      const TaperedCollisionProfile* profile, CollisionTreeCounters* counters);
 
 } // namespace FinishPath4d

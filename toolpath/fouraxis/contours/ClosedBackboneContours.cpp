@@ -20,9 +20,9 @@
 
 namespace FourAxis {
 
-PlanningResult Planner::ComputeClosedBackboneContours(const LayerContourMap& closedContours,
-                                                      const LayerContourMap& safeContours,
-                                                      glm::vec3 sliceNormal) const
+PlanningResult MiddlePlanner::ComputeClosedBackboneContours(const LayerContourMap& closedContours,
+                                                            const LayerContourMap& safeContours,
+                                                            glm::vec3 sliceNormal) const
 {
     const SteadyClock::time_point entry = SteadyClock::now();
     if (closedContours.empty() || safeContours.empty())

@@ -154,7 +154,7 @@ bool SegmentPieceHits(const FourAxis::ContourAtom& edge, const CollisionTraversa
 }
 
 bool ProbeHitsSegment(const FourAxis::ContourAtom& edge, const FourAxis::MdsPose& pose,
-                      const Planner& planner, float length)
+                      const FinishPlanner& planner, float length)
 {
     const float k = probeMargin(planner.Parameters());
     const glm::vec3 top = pose.toolPoint + length * pose.toolDirection;
@@ -211,7 +211,7 @@ bool SweepPoseClearOfCollisionTree(const FourAxis::AtomTree& tree, std::int32_t 
 }
 
 void ComputeCollisionAccessibility(FourAxis::LayerAtoms& layer, const FourAxis::AtomTree& tree,
-                                   const Planner& planner,
+                                   const FinishPlanner& planner,
                                    const std::optional<TaperedCollisionProfile>& profile,
                                    CollisionTreeCounters* counters)
 {

@@ -15,7 +15,7 @@
 
 namespace FinishPath4d {
 
-class Planner;
+class FinishPlanner;
 
 // Owned by the caller, one set per layer.
 struct CollisionTreeCounters
@@ -28,7 +28,7 @@ struct CollisionTreeCounters
 struct CollisionTraversalContext
 {
     const FourAxis::ContourAtom* atom = nullptr;
-    const Planner* planner = nullptr;
+    const FinishPlanner* planner = nullptr;
     float exclusionRadiusSquared = 0.0f;
     const TaperedCollisionProfile* profile = nullptr;
     FourAxis::MdsPose pose;
@@ -47,7 +47,7 @@ struct SweepTraversalContext
     const TaperedCollisionProfile* profile = nullptr;
     const ProfileQuery* query = nullptr;
     FourAxis::MdsPose sample;
-    const Planner* planner = nullptr;
+    const FinishPlanner* planner = nullptr;
     glm::vec3 boxMin{0.0f};
     glm::vec3 boxMax{0.0f};
 };
@@ -58,7 +58,7 @@ bool SegmentPieceHits(const FourAxis::ContourAtom& edge, const CollisionTraversa
 
 // The finishing solid's test of edge at pose, probing length along it.
 bool ProbeHitsSegment(const FourAxis::ContourAtom& edge, const FourAxis::MdsPose& pose,
-                      const Planner& planner, float length);
+                      const FinishPlanner& planner, float length);
 
 // True when no edge under node blocks the tool. Pruning by the profile takes
 // effect only when a query is given.
@@ -82,7 +82,7 @@ bool SweepPoseClearOfCollisionTree(const FourAxis::AtomTree& tree, std::int32_t 
 
 // Rewrites every atom's arcs of layer.
 void ComputeCollisionAccessibility(FourAxis::LayerAtoms& layer, const FourAxis::AtomTree& tree,
-                                   const Planner& planner,
+                                   const FinishPlanner& planner,
                                    const std::optional<TaperedCollisionProfile>& profile,
                                    CollisionTreeCounters* counters);
 

@@ -207,7 +207,7 @@ void buildAtoms(LayerAtoms& result, std::int32_t layer, const std::vector<AtomPo
 } // namespace
 
 void BuildLayerAtoms(LayerAtoms& result, std::int32_t layer,
-                     const LayerContourMap::mapped_type& contours, const Planner& planner,
+                     const LayerContourMap::mapped_type& contours, const MiddlePlanner& planner,
                      double* samplingSeconds, double* mappingSeconds)
 {
     const PlannerParameters& p = planner.Parameters();
@@ -220,7 +220,7 @@ void BuildLayerAtoms(LayerAtoms& result, std::int32_t layer,
 namespace FinishPath4d {
 
 void BuildLayerAtoms(FourAxis::LayerAtoms& result, std::int32_t layer,
-                     const LayerContourMap::mapped_type& contours, const Planner& planner,
+                     const LayerContourMap::mapped_type& contours, const FinishPlanner& planner,
                      double* samplingSeconds, double* mappingSeconds)
 {
     const PlannerParameters& p = planner.Parameters();

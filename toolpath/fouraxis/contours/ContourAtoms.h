@@ -9,10 +9,10 @@
 #include <cstdint>
 
 namespace FourAxis {
-class Planner;
+class MiddlePlanner;
 }
 namespace FinishPath4d {
-class Planner;
+class FinishPlanner;
 }
 
 namespace FourAxis {
@@ -25,7 +25,7 @@ namespace FourAxis {
 // time pointer is not null the seconds of compensation and sampling, then of
 // atom construction and mapping, are added to it.
 void BuildLayerAtoms(LayerAtoms& result, std::int32_t layer,
-                     const LayerContourMap::mapped_type& contours, const Planner& planner,
+                     const LayerContourMap::mapped_type& contours, const MiddlePlanner& planner,
                      double* samplingSeconds, double* mappingSeconds);
 
 } // namespace FourAxis
@@ -35,7 +35,7 @@ namespace FinishPath4d {
 // As the middle stage's; a tapered finishing cutter (kinds 2 and 3) samples
 // each compensated edge on its own so that every vertex is a sample.
 void BuildLayerAtoms(FourAxis::LayerAtoms& result, std::int32_t layer,
-                     const LayerContourMap::mapped_type& contours, const Planner& planner,
+                     const LayerContourMap::mapped_type& contours, const FinishPlanner& planner,
                      double* samplingSeconds, double* mappingSeconds);
 
 } // namespace FinishPath4d

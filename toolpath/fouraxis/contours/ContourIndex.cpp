@@ -112,7 +112,7 @@ ContourProjection NearestContourPoint(const glm::vec3& p, const ContourIndex& in
     return best;
 }
 
-bool BypassClearOfContour(const std::vector<MdsPose>& poses, float stepParameter,
+bool BypassClearOfContour(const std::vector<PipelinePose>& poses, float stepParameter,
                           const std::vector<glm::vec2>& contourPoints, const LayerFrame& frame,
                           const std::vector<bool>& edgeMask, float reach, float ignoreLength,
                           bool& hit)
@@ -125,8 +125,8 @@ bool BypassClearOfContour(const std::vector<MdsPose>& poses, float stepParameter
     const float ignore = std::max(0.0f, ignoreLength);
     const std::size_t count = contourPoints.size();
     for (std::size_t g = 0; g < poses.size(); ++g) {
-        const MdsPose& prev = poses[g == 0 ? 0 : g - 1];
-        const MdsPose& pose = poses[g];
+        const PipelinePose& prev = poses[g == 0 ? 0 : g - 1];
+        const PipelinePose& pose = poses[g];
         const glm::vec3 da = glm::normalize(prev.toolDirection);
         const glm::vec3 db = glm::normalize(pose.toolDirection);
         float k = std::ceil(std::acos(std::clamp(glm::dot(da, db), -1.0f, 1.0f)) / kTwoDegrees);

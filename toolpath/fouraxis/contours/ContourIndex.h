@@ -49,7 +49,7 @@ ContourProjection NearestContourPoint(const glm::vec3& p, const ContourIndex& in
 // poses in steps of at most max(0.01, stepParameter / 2) and 2 degrees,
 // crosses a marked edge beyond its first ignoreLength. Missing mask bits are
 // unmarked.
-bool BypassClearOfContour(const std::vector<MdsPose>& poses, float stepParameter,
+bool BypassClearOfContour(const std::vector<PipelinePose>& poses, float stepParameter,
                           const std::vector<glm::vec2>& contourPoints, const LayerFrame& frame,
                           const std::vector<bool>& edgeMask, float reach, float ignoreLength,
                           bool& hit);

@@ -12,25 +12,26 @@
 namespace FourAxis::detail {
 
 inline void StageLayerAtoms(LayerAtoms& result, std::int32_t layer,
-                            const LayerContourMap::mapped_type& contours, const Planner& planner,
-                            double* sampling, double* mapping)
+                            const LayerContourMap::mapped_type& contours,
+                            const MiddlePlanner& planner, double* sampling, double* mapping)
 {
     BuildLayerAtoms(result, layer, contours, planner, sampling, mapping);
 }
 
 inline void StageLayerAtoms(LayerAtoms& result, std::int32_t layer,
                             const LayerContourMap::mapped_type& contours,
-                            const FinishPath4d::Planner& planner, double* sampling, double* mapping)
+                            const FinishPath4d::FinishPlanner& planner, double* sampling,
+                            double* mapping)
 {
     FinishPath4d::BuildLayerAtoms(result, layer, contours, planner, sampling, mapping);
 }
 
-inline void StageReachability(LayerAtoms& layer, const Planner& planner)
+inline void StageReachability(LayerAtoms& layer, const MiddlePlanner& planner)
 {
     ComputeAtomReachability(layer, planner);
 }
 
-inline void StageReachability(LayerAtoms& layer, const FinishPath4d::Planner& planner)
+inline void StageReachability(LayerAtoms& layer, const FinishPath4d::FinishPlanner& planner)
 {
     FinishPath4d::ComputeAtomReachability(layer, planner);
 }
@@ -42,14 +43,14 @@ inline void StageSegments(std::vector<MdsSegment>& segments, LayerAtoms& layer,
 }
 
 inline void StageFilter(MdsFilterResult& result, LayerAtoms& layer,
-                        const std::vector<MdsSegment>& segments, const Planner& planner)
+                        const std::vector<MdsSegment>& segments, const MiddlePlanner& planner)
 {
     FilterShortMdsSegments(result, layer, segments, planner);
 }
 
 inline void StageFilter(FinishPath4d::MdsFilterResult& result, LayerAtoms& layer,
                         const std::vector<FinishPath4d::MdsSegment>& segments,
-                        const FinishPath4d::Planner& planner)
+                        const FinishPath4d::FinishPlanner& planner)
 {
     FinishPath4d::FilterShortMdsSegments(result, layer, segments, planner);
 }

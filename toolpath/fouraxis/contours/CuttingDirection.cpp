@@ -187,7 +187,7 @@ void checkCuttingDirection(std::vector<FourAxis::MdsPose>& poses, const FourAxis
 
     const ToolGeometry& tool = p.cutting_tool;
     // The middle stage places its tool point on the contour as it is.
-    constexpr bool kShiftsBall = std::is_same_v<StagePlanner, Planner>;
+    constexpr bool kShiftsBall = std::is_same_v<StagePlanner, FinishPlanner>;
     const bool ballShift = kShiftsBall && tool.kind == 2 && tool.variant == 1;
     const float ballRadius = float(tool.tipDiameter / 2.0);
     for (std::size_t i = 0; i < atoms.size(); ++i) {
@@ -237,7 +237,7 @@ void checkCuttingDirection(std::vector<FourAxis::MdsPose>& poses, const FourAxis
 } // namespace
 
 void CheckCuttingDirection(std::vector<FourAxis::MdsPose>& poses, const FourAxis::LayerAtoms& layer,
-                           const MdsSegment& segment, bool reverse, const Planner& planner,
+                           const MdsSegment& segment, bool reverse, const FinishPlanner& planner,
                            bool close)
 {
     checkCuttingDirection(poses, layer, segment, reverse, planner, close);
@@ -248,7 +248,7 @@ void CheckCuttingDirection(std::vector<FourAxis::MdsPose>& poses, const FourAxis
 namespace FourAxis {
 
 void CheckCuttingDirection(std::vector<MdsPose>& poses, const LayerAtoms& layer,
-                           const MdsSegment& segment, bool reverse, const Planner& planner,
+                           const MdsSegment& segment, bool reverse, const MiddlePlanner& planner,
                            bool close)
 {
     FinishPath4d::checkCuttingDirection(poses, layer, segment, reverse, planner, close);

@@ -13,11 +13,11 @@
 
 namespace FinishPath4d {
 
-class Planner;
+class FinishPlanner;
 } // namespace FinishPath4d
 
 namespace FourAxis {
-class Planner;
+class MiddlePlanner;
 } // namespace FourAxis
 
 namespace FinishPath4d {
@@ -33,7 +33,7 @@ namespace FinishPath4d {
 // std::invalid_argument "MDS segment has a different number of direction
 // sets and atoms".
 void CheckCuttingDirection(std::vector<FourAxis::MdsPose>& poses, const FourAxis::LayerAtoms& layer,
-                           const MdsSegment& segment, bool reverse, const Planner& planner,
+                           const MdsSegment& segment, bool reverse, const FinishPlanner& planner,
                            bool close);
 
 } // namespace FinishPath4d
@@ -42,7 +42,7 @@ namespace FourAxis {
 
 // The same body over the middle stage's planner and segments.
 void CheckCuttingDirection(std::vector<MdsPose>& poses, const LayerAtoms& layer,
-                           const MdsSegment& segment, bool reverse, const Planner& planner,
+                           const MdsSegment& segment, bool reverse, const MiddlePlanner& planner,
                            bool close);
 
 } // namespace FourAxis

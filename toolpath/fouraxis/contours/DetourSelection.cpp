@@ -38,10 +38,10 @@ std::vector<DetourCandidate> SelectDetours(std::vector<DetourCandidate> candidat
     return selected;
 }
 
-std::vector<MdsPose> SpliceDetours(const std::vector<MdsPose>& backbone,
-                                   const std::vector<DetourCandidate>& selected)
+std::vector<PipelinePose> SpliceDetours(const std::vector<PipelinePose>& backbone,
+                                        const std::vector<DetourCandidate>& selected)
 {
-    std::vector<MdsPose> out;
+    std::vector<PipelinePose> out;
     std::size_t next = 0;
     for (const DetourCandidate& c : selected) {
         if (c.last >= backbone.size() || c.first < next || c.poses.empty())

@@ -16,7 +16,7 @@ struct DetourCandidate
     std::uint64_t first = 0;   // backbone pose indices replaced between, first < last
     std::uint64_t last = 0;
     float score = 0.0f;
-    std::vector<MdsPose> poses; // from a copy of backbone pose first to one of pose last
+    std::vector<PipelinePose> poses; // from a copy of backbone pose first to one of pose last
 };
 
 // Weighted interval scheduling: sorts the candidates by last, then first
@@ -26,7 +26,7 @@ struct DetourCandidate
 std::vector<DetourCandidate> SelectDetours(std::vector<DetourCandidate> candidates);
 
 // The backbone segment with every selected detour spliced in.
-std::vector<MdsPose> SpliceDetours(const std::vector<MdsPose>& backbone,
-                                   const std::vector<DetourCandidate>& selected);
+std::vector<PipelinePose> SpliceDetours(const std::vector<PipelinePose>& backbone,
+                                        const std::vector<DetourCandidate>& selected);
 
 } // namespace StageLayers

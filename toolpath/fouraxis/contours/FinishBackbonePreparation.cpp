@@ -38,7 +38,7 @@ void PrepareBackboneLayer(PreparedLayer& slot, std::int32_t index,
                           const LayerContourMap::mapped_type& closed,
                           const LayerContourMap& safeContours,
                           const std::vector<CollisionSlice>& slices, const glm::mat3& rotation,
-                          const glm::vec3& translation, const Planner& planner)
+                          const glm::vec3& translation, const FinishPlanner& planner)
 {
     using FourAxis::SecondsSince;
     using FourAxis::SteadyClock;

@@ -34,7 +34,8 @@ struct BackboneProfiles
 void backboneLayerPhase(PlanningResult& result, std::size_t i,
                         const FourAxis::LayerAtoms& collision,
                         const detail::PreparationStatistics& preparation,
-                        const BackboneProfiles& profiles, bool tapered, const Planner& planner)
+                        const BackboneProfiles& profiles, bool tapered,
+                        const FinishPlanner& planner)
 {
     FourAxis::LayerAtoms& layer = result.layers[i];
     LayerStatistics& stats = result.layer_stats[i];
@@ -117,11 +118,11 @@ void findSlowestLayer(PlanningResult& result,
 
 } // namespace
 
-PlanningResult Planner::ComputeClosedBackboneContours(const LayerContourMap& closedContours,
-                                                      const LayerContourMap& safeContours,
-                                                      const LayerContourMap& sliceContours,
-                                                      glm::vec3 sliceNormal,
-                                                      const PlanningFrame* frame) const
+PlanningResult FinishPlanner::ComputeClosedBackboneContours(const LayerContourMap& closedContours,
+                                                            const LayerContourMap& safeContours,
+                                                            const LayerContourMap& sliceContours,
+                                                            glm::vec3 sliceNormal,
+                                                            const PlanningFrame* frame) const
 {
     const SteadyClock::time_point entry = SteadyClock::now();
     const PlannerParameters& p = parameters_;

@@ -7,7 +7,7 @@
 
 namespace FinishPath4d {
 
-Planner::Planner(PlannerParameters parameters) : parameters_(std::move(parameters))
+FinishPlanner::FinishPlanner(PlannerParameters parameters) : parameters_(std::move(parameters))
 {
     ValidateToolGeometry(parameters_.cutting_tool);
     ValidateToolGeometry(parameters_.collision_tool);

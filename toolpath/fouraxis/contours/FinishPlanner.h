@@ -12,13 +12,13 @@
 
 namespace FinishPath4d {
 
-class Planner
+class FinishPlanner
 {
 public:
     // ValidateToolGeometry on cutting_tool, then collision_tool (its
     // std::invalid_argument passes through), then the middle stage's checks
     // and adjustments.
-    explicit Planner(PlannerParameters parameters);
+    explicit FinishPlanner(PlannerParameters parameters);
 
     const PlannerParameters& Parameters() const { return parameters_; }
 

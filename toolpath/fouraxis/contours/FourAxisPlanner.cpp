@@ -6,7 +6,7 @@
 
 namespace FourAxis {
 
-Planner::Planner(PlannerParameters parameters) : parameters_(std::move(parameters))
+MiddlePlanner::MiddlePlanner(PlannerParameters parameters) : parameters_(std::move(parameters))
 {
     detail::AdjustPlannerParameters(parameters_);
 }

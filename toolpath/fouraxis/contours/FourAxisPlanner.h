@@ -12,7 +12,7 @@
 
 namespace FourAxis {
 
-class Planner
+class MiddlePlanner
 {
 public:
     // Throws std::invalid_argument "Planner parameters must be finite
@@ -20,7 +20,7 @@ public:
     // their lower bounds (see the record), sets direction_step_deg to 5 and
     // normalises requested_slice_direction; a zero one throws
     // std::invalid_argument "SliceDirection cannot be the zero vector".
-    explicit Planner(PlannerParameters parameters);
+    explicit MiddlePlanner(PlannerParameters parameters);
 
     const PlannerParameters& Parameters() const { return parameters_; }
 

@@ -14,12 +14,12 @@ namespace {
 
 constexpr float kSegmentMaxTurnCos = 0.9961947f; // cos 5°
 
-bool exactlyEqual(const MdsPose& a, const MdsPose& b)
+bool exactlyEqual(const PipelinePose& a, const PipelinePose& b)
 {
     return a.position == b.position && a.toolDirection == b.toolDirection;
 }
 
-float segmentLength(const std::vector<MdsPose>& segment)
+float segmentLength(const std::vector<PipelinePose>& segment)
 {
     float length = 0.0f;
     for (std::size_t i = 1; i < segment.size(); ++i)
@@ -84,9 +84,9 @@ std::vector<bool> prunedPositions(const LinkContext& context, const MdsLayer& la
             continue;
         if (!(length[k] <= context.shortLength))
             continue;
-        const std::vector<MdsPose>& previous = layer.segments[order[(k + n - 1) % n]];
-        const std::vector<MdsPose>& next = layer.segments[order[(k + 1) % n]];
-        const std::vector<MdsPose>& self = layer.segments[s];
+        const std::vector<PipelinePose>& previous = layer.segments[order[(k + n - 1) % n]];
+        const std::vector<PipelinePose>& next = layer.segments[order[(k + 1) % n]];
+        const std::vector<PipelinePose>& self = layer.segments[s];
         candidate[k] = CheckLinkMove(context, previous.back(), self.front()) != 0 &&
                        CheckLinkMove(context, self.back(), next.front()) != 0;
     }
@@ -120,12 +120,12 @@ std::vector<bool> prunedPositions(const LinkContext& context, const MdsLayer& la
 
 } // namespace
 
-void AppendSegmentPoses(LinkContext& context, const std::vector<MdsPose>& segment,
+void AppendSegmentPoses(LinkContext& context, const std::vector<PipelinePose>& segment,
                         std::size_t firstIndex, bool segmentFlag)
 {
     MdsLayer& layer = *context.layer;
     for (std::size_t i = firstIndex; i < segment.size(); ++i) {
-        const MdsPose& pose = segment[i];
+        const PipelinePose& pose = segment[i];
         if (i > 0 && !layer.path.empty() && exactlyEqual(layer.path.back(), segment[i - 1]) &&
             (pose.directLinked != 0 || (segmentFlag && !(context.fast && pose.adjusted != 0)))) {
             ++layer.reusedChainEdges;
@@ -136,7 +136,7 @@ void AppendSegmentPoses(LinkContext& context, const std::vector<MdsPose>& segmen
             AppendPathPose(layer, pose);
             continue;
         }
-        const MdsPose last = layer.path.back();
+        const PipelinePose last = layer.path.back();
         if (context.hasModel()) {
             const glm::vec3 d0 = glm::normalize(last.toolDirection);
             const glm::vec3 d1 = glm::normalize(pose.toolDirection);
@@ -187,7 +187,7 @@ void ConnectLayerSegments(MdsLayer& layer,
     };
     AppendSegmentPoses(context, layer.segments[kept.front()], 0, flagOf(kept.front()));
     for (std::size_t k = 1; k < kept.size(); ++k) {
-        const std::vector<MdsPose>& segment = layer.segments[kept[k]];
+        const std::vector<PipelinePose>& segment = layer.segments[kept[k]];
         PlanSegmentLink(context, layer.segments[kept[k - 1]].back(), segment.front());
         AppendSegmentPoses(context, segment, 1, flagOf(kept[k]));
     }

@@ -25,7 +25,7 @@ void ConnectLayerSegments(MdsLayer& layer,
 
 // Appends segment poses from firstIndex on, reusing moves the producer
 // verified and testing the others (with contour checks) as link moves.
-void AppendSegmentPoses(LinkContext& context, const std::vector<MdsPose>& segment,
+void AppendSegmentPoses(LinkContext& context, const std::vector<PipelinePose>& segment,
                         std::size_t firstIndex, bool segmentFlag);
 
 } // namespace StageLayers

@@ -62,17 +62,17 @@ std::vector<LayerAtoms> layersFromMesh(const TriangleMesh& mesh, const StagePlan
 
 } // namespace
 
-std::vector<LayerAtoms> BuildLayersFromMesh(const TriangleMesh& mesh, const Planner& planner,
+std::vector<LayerAtoms> BuildLayersFromMesh(const TriangleMesh& mesh, const MiddlePlanner& planner,
                                             LayerBuildTimings* timings)
 {
     return layersFromMesh(
         mesh, planner, timings, middleUnion,
         [](LayerAtoms& layer, std::int32_t index, const LayerContourMap::mapped_type& contours,
-           const Planner& stage, double* sampling,
+           const MiddlePlanner& stage, double* sampling,
            double* mapping) { BuildLayerAtoms(layer, index, contours, stage, sampling, mapping); });
 }
 
-LayerContourMap SliceLayerContours(const TriangleMesh& mesh, const Planner& planner)
+LayerContourMap SliceLayerContours(const TriangleMesh& mesh, const MiddlePlanner& planner)
 {
     return sliceLayerContours(mesh, planner, middleUnion);
 }
@@ -82,17 +82,18 @@ LayerContourMap SliceLayerContours(const TriangleMesh& mesh, const Planner& plan
 namespace FinishPath4d {
 
 std::vector<FourAxis::LayerAtoms> BuildLayersFromMesh(const FourAxis::TriangleMesh& mesh,
-                                                      const Planner& planner,
+                                                      const FinishPlanner& planner,
                                                       LayerBuildTimings* timings)
 {
     return FourAxis::layersFromMesh(
         mesh, planner, timings, FourAxis::finishContraction,
         [](FourAxis::LayerAtoms& layer, std::int32_t index,
-           const LayerContourMap::mapped_type& contours, const Planner& stage, double* sampling,
+           const LayerContourMap::mapped_type& contours, const FinishPlanner& stage,
+           double* sampling,
            double* mapping) { BuildLayerAtoms(layer, index, contours, stage, sampling, mapping); });
 }
 
-LayerContourMap SliceLayerContours(const FourAxis::TriangleMesh& mesh, const Planner& planner)
+LayerContourMap SliceLayerContours(const FourAxis::TriangleMesh& mesh, const FinishPlanner& planner)
 {
     return FourAxis::sliceLayerContours(mesh, planner, FourAxis::finishContraction);
 }

@@ -10,10 +10,10 @@
 #include <vector>
 
 namespace FourAxis {
-class Planner;
+class MiddlePlanner;
 }
 namespace FinishPath4d {
-class Planner;
+class FinishPlanner;
 }
 
 namespace FourAxis {
@@ -28,11 +28,11 @@ struct LayerBuildTimings
 };
 
 // Non-empty layers in ascending order; timings may be null.
-std::vector<LayerAtoms> BuildLayersFromMesh(const TriangleMesh& mesh, const Planner& planner,
+std::vector<LayerAtoms> BuildLayersFromMesh(const TriangleMesh& mesh, const MiddlePlanner& planner,
                                             LayerBuildTimings* timings);
 
 // The contours BuildLayersFromMesh cuts into atoms, by layer index.
-LayerContourMap SliceLayerContours(const TriangleMesh& mesh, const Planner& planner);
+LayerContourMap SliceLayerContours(const TriangleMesh& mesh, const MiddlePlanner& planner);
 
 } // namespace FourAxis
 
@@ -43,8 +43,9 @@ using FourAxis::LayerBuildTimings;
 // As the middle stage's with the finishing planner; the neighbours are
 // united one layer after another.
 std::vector<FourAxis::LayerAtoms> BuildLayersFromMesh(const FourAxis::TriangleMesh& mesh,
-                                                      const Planner& planner,
+                                                      const FinishPlanner& planner,
                                                       LayerBuildTimings* timings);
-LayerContourMap SliceLayerContours(const FourAxis::TriangleMesh& mesh, const Planner& planner);
+LayerContourMap SliceLayerContours(const FourAxis::TriangleMesh& mesh,
+                                   const FinishPlanner& planner);
 
 } // namespace FinishPath4d

@@ -8,7 +8,7 @@
 
 namespace StageLayers {
 
-ToolCollision::Pose PlanningPoseOf(const LinkContext& context, const MdsPose& pose)
+ToolCollision::Pose PlanningPoseOf(const LinkContext& context, const PipelinePose& pose)
 {
     ToolCollision::Pose planning;
     planning.position = glm::dvec3(context.rotation * pose.position + context.translation);
@@ -16,19 +16,19 @@ ToolCollision::Pose PlanningPoseOf(const LinkContext& context, const MdsPose& po
     return planning;
 }
 
-MdsPose PathPoseOf(const LinkContext& context, const ToolCollision::Pose& pose)
+PipelinePose PathPoseOf(const LinkContext& context, const ToolCollision::Pose& pose)
 {
     const glm::mat3 back = glm::transpose(context.rotation);
-    MdsPose path;
+    PipelinePose path;
     path.position = back * (glm::vec3(pose.position) - context.translation);
     path.toolDirection = glm::normalize(back * glm::vec3(pose.direction));
     return path;
 }
 
-void AppendPathPose(MdsLayer& layer, const MdsPose& pose)
+void AppendPathPose(MdsLayer& layer, const PipelinePose& pose)
 {
     if (!layer.path.empty()) {
-        const MdsPose& last = layer.path.back();
+        const PipelinePose& last = layer.path.back();
         const glm::vec3 dp = last.position - pose.position;
         const glm::vec3 dd = last.toolDirection - pose.toolDirection;
         if (glm::dot(dp, dp) <= 1e-12f && glm::dot(dd, dd) <= 1e-12f)

@@ -46,15 +46,15 @@ struct LinkContext
 
 // A path pose in the planning frame, in double precision; the direction is
 // rotated, not normalised.
-ToolCollision::Pose PlanningPoseOf(const LinkContext& context, const MdsPose& pose);
+ToolCollision::Pose PlanningPoseOf(const LinkContext& context, const PipelinePose& pose);
 
 // A planning pose back in path coordinates, its direction normalised; the
 // flags and every other field are zero.
-MdsPose PathPoseOf(const LinkContext& context, const ToolCollision::Pose& pose);
+PipelinePose PathPoseOf(const LinkContext& context, const ToolCollision::Pose& pose);
 
 // Appends the pose to the layer's path unless the path already ends at the
 // same position and tool direction (each squared difference at most 1e-12).
-void AppendPathPose(MdsLayer& layer, const MdsPose& pose);
+void AppendPathPose(MdsLayer& layer, const PipelinePose& pose);
 
 // max(1, ceil(x)) as a count of interpolation steps: 1 for a value that is
 // not a number, at most ten million (a move that long is no link).

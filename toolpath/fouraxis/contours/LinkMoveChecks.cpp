@@ -47,7 +47,7 @@ glm::vec3 unitOr(const glm::vec3& d, const glm::vec3& fallback)
 
 } // namespace
 
-bool LinkSweepClear(const LinkContext& context, const MdsPose& a, const MdsPose& b)
+bool LinkSweepClear(const LinkContext& context, const PipelinePose& a, const PipelinePose& b)
 {
     if (!context.hasModel())
         return true;
@@ -107,7 +107,7 @@ bool LinkToolHitsContours(const LinkContext& context, const glm::vec3& p, const 
     return false;
 }
 
-bool LinkMoveHitsContours(const LinkContext& context, const MdsPose& a, const MdsPose& b)
+bool LinkMoveHitsContours(const LinkContext& context, const PipelinePose& a, const PipelinePose& b)
 {
     if (context.contours2D.empty() || context.toolLength <= 1e-4f)
         return false;
@@ -128,7 +128,8 @@ bool LinkMoveHitsContours(const LinkContext& context, const MdsPose& a, const Md
     return false;
 }
 
-std::uint16_t CheckLinkMove(const LinkContext& context, const MdsPose& a, const MdsPose& b)
+std::uint16_t CheckLinkMove(const LinkContext& context, const PipelinePose& a,
+                            const PipelinePose& b)
 {
     if (context.hasModel()) {
         const glm::vec3 dA = unitOr(a.toolDirection, context.layerNormal);

@@ -15,7 +15,7 @@ constexpr std::uint16_t kLinkCrossesContours = 1;
 
 // True without a model or tool; otherwise the planning sweep, about the ball
 // centre unless a pose is rapid, with 64 samples in fast mode, else 1024.
-bool LinkSweepClear(const LinkContext& context, const MdsPose& a, const MdsPose& b);
+bool LinkSweepClear(const LinkContext& context, const PipelinePose& a, const PipelinePose& b);
 
 // Whether the tool segment from p along d (toolLength long) starts or ends
 // inside an obstacle contour or touches one of its edges, in the layer plane.
@@ -23,9 +23,10 @@ bool LinkToolHitsContours(const LinkContext& context, const glm::vec3& p, const 
 
 // The tool segment tested at the interior samples of the move, at most 0.1
 // apart and 2 degrees apart in direction.
-bool LinkMoveHitsContours(const LinkContext& context, const MdsPose& a, const MdsPose& b);
+bool LinkMoveHitsContours(const LinkContext& context, const PipelinePose& a, const PipelinePose& b);
 
-std::uint16_t CheckLinkMove(const LinkContext& context, const MdsPose& a, const MdsPose& b);
+std::uint16_t CheckLinkMove(const LinkContext& context, const PipelinePose& a,
+                            const PipelinePose& b);
 
 // 0 apart, 1 touching (within a tolerance growing with the longer segment),
 // 2 properly crossing.

@@ -137,7 +137,7 @@ std::vector<bool> markedOffsetEdges(const LayerWork& w, const std::vector<float>
     return marked;
 }
 
-void blendDirections(std::vector<MdsPose>& poses)
+void blendDirections(std::vector<PipelinePose>& poses)
 {
     if (poses.size() <= 2)
         return;
@@ -152,7 +152,7 @@ void blendDirections(std::vector<MdsPose>& poses)
 
 // A gap a..b of a reachable segment as a detour of one backbone segment, or
 // nothing when a test refuses it.
-std::optional<DetourCandidate> detourOf(const LayerWork& w, const std::vector<MdsPose>& reach,
+std::optional<DetourCandidate> detourOf(const LayerWork& w, const std::vector<PipelinePose>& reach,
                                         const std::vector<float>& deviation,
                                         const std::vector<float>& arcs, std::size_t a,
                                         std::size_t b, float toolLength, float spacing)
@@ -191,7 +191,7 @@ std::optional<DetourCandidate> detourOf(const LayerWork& w, const std::vector<Md
     c.poses.assign(reach.begin() + std::ptrdiff_t(a), reach.begin() + std::ptrdiff_t(b) + 1);
     if (ma.pose > mb.pose)
         std::reverse(c.poses.begin(), c.poses.end());
-    const std::vector<MdsPose>& segment = w.backbone.segments[c.segment];
+    const std::vector<PipelinePose>& segment = w.backbone.segments[c.segment];
     if (c.last - c.first < 6 || c.last - c.first > (3 * segment.size()) / 4)
         return std::nullopt;
 
@@ -207,15 +207,15 @@ std::optional<DetourCandidate> detourOf(const LayerWork& w, const std::vector<Md
 
     const std::vector<bool> marked = markedOffsetEdges(w, w.poseArcs[c.segment], c.first, c.last);
 
-    const MdsPose& start = segment[c.first];
-    const MdsPose& end = segment[c.last];
+    const PipelinePose& start = segment[c.first];
+    const PipelinePose& end = segment[c.last];
     if (!(glm::dot(start.toolDirection, c.poses.front().toolDirection) >= 0.5f) ||
         !(glm::dot(end.toolDirection, c.poses.back().toolDirection) >= 0.5f))
         return std::nullopt;
     c.poses.front() = start;
     c.poses.back() = end;
 
-    const std::vector<MdsPose> unblended = c.poses;
+    const std::vector<PipelinePose> unblended = c.poses;
     blendDirections(c.poses);
     bool hit = false;
     if (!BypassClearOfContour(c.poses, spacing, w.offset.points, w.frame, marked, toolLength,
@@ -229,7 +229,7 @@ std::optional<DetourCandidate> detourOf(const LayerWork& w, const std::vector<Md
     return c;
 }
 
-void collectDetours(const LayerWork& w, const std::vector<MdsPose>& reach, float toolLength,
+void collectDetours(const LayerWork& w, const std::vector<PipelinePose>& reach, float toolLength,
                     float spacing, std::vector<std::vector<DetourCandidate>>& perSegment)
 {
     const std::size_t n = reach.size();
@@ -317,7 +317,7 @@ void AssembleMdsLayers(MdsLayerSet& result, const MdsLayerSet& backbone,
                 if (index.points.size() >= 3)
                     w.safe.push_back(std::move(index));
             }
-            for (const std::vector<MdsPose>& segment : b.segments) {
+            for (const std::vector<PipelinePose>& segment : b.segments) {
                 std::vector<float> arcs;
                 std::vector<std::pair<float, std::size_t>> sorted;
                 for (std::size_t i = 0; i < segment.size(); ++i) {
@@ -330,10 +330,10 @@ void AssembleMdsLayers(MdsLayerSet& result, const MdsLayerSet& backbone,
                 w.sortedArcs.push_back(std::move(sorted));
             }
             std::vector<std::vector<DetourCandidate>> perSegment(b.segments.size());
-            for (const std::vector<MdsPose>& segment : reach->segments)
+            for (const std::vector<PipelinePose>& segment : reach->segments)
                 collectDetours(w, segment, toolLength, spacing, perSegment);
             for (std::size_t k = 0; k < b.segments.size(); ++k) {
-                std::vector<MdsPose> rebuilt =
+                std::vector<PipelinePose> rebuilt =
                     SpliceDetours(b.segments[k], SelectDetours(std::move(perSegment[k])));
                 if (rebuilt.size() >= 2) {
                     working.segments.push_back(std::move(rebuilt));
@@ -341,7 +341,7 @@ void AssembleMdsLayers(MdsLayerSet& result, const MdsLayerSet& backbone,
                 }
             }
         }
-        for (const std::vector<MdsPose>& segment : working.segments)
+        for (const std::vector<PipelinePose>& segment : working.segments)
             out.poseCount += segment.size();
         ConnectLayerSegments(working, safe == safeContours.end() ? nullptr : &safe->second, out,
                              frame, false, false, spacing, toolLength, 0.0f, nullptr, nullptr,

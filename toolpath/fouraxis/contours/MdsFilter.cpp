@@ -55,7 +55,7 @@ void filterShort(BasicMdsFilterResult<Segment>& result, LayerAtoms& layer,
 } // namespace
 
 void FilterShortMdsSegments(MdsFilterResult& result, LayerAtoms& layer,
-                            const std::vector<MdsSegment>& segments, const Planner& planner)
+                            const std::vector<MdsSegment>& segments, const MiddlePlanner& planner)
 {
     filterShort(result, layer, segments, planner.Parameters().min_mds_segment_length_mm);
 }
@@ -65,7 +65,7 @@ void FilterShortMdsSegments(MdsFilterResult& result, LayerAtoms& layer,
 namespace FinishPath4d {
 
 void FilterShortMdsSegments(MdsFilterResult& result, FourAxis::LayerAtoms& layer,
-                            const std::vector<MdsSegment>& segments, const Planner& planner)
+                            const std::vector<MdsSegment>& segments, const FinishPlanner& planner)
 {
     FourAxis::filterShort(result, layer, segments, planner.Parameters().min_mds_segment_length_mm);
 }

@@ -10,10 +10,10 @@
 #include <vector>
 
 namespace FourAxis {
-class Planner;
+class MiddlePlanner;
 }
 namespace FinishPath4d {
-class Planner;
+class FinishPlanner;
 }
 
 namespace FourAxis {
@@ -31,7 +31,7 @@ using MdsFilterResult = BasicMdsFilterResult<MdsSegment>;
 // is not in the layer throws std::runtime_error "MDS segment references an
 // invalid contour" before any atom is marked; result is then left empty.
 void FilterShortMdsSegments(MdsFilterResult& result, LayerAtoms& layer,
-                            const std::vector<MdsSegment>& segments, const Planner& planner);
+                            const std::vector<MdsSegment>& segments, const MiddlePlanner& planner);
 
 } // namespace FourAxis
 
@@ -40,6 +40,6 @@ namespace FinishPath4d {
 using MdsFilterResult = FourAxis::BasicMdsFilterResult<MdsSegment>;
 
 void FilterShortMdsSegments(MdsFilterResult& result, FourAxis::LayerAtoms& layer,
-                            const std::vector<MdsSegment>& segments, const Planner& planner);
+                            const std::vector<MdsSegment>& segments, const FinishPlanner& planner);
 
 } // namespace FinishPath4d

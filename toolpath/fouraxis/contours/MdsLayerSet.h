@@ -13,7 +13,7 @@
 
 namespace StageLayers {
 
-struct MdsPose
+struct PipelinePose
 {
     glm::vec3 position{0.0f};      // tool point
     glm::vec3 toolDirection{0.0f}; // unit
@@ -31,9 +31,9 @@ struct MdsLayer
 {
     float height = 0.0f;          // mean height of the layer's atoms along the slice normal
     std::int32_t layerIndex = -1; // -1: the layer exists only because a segment named it
-    std::vector<std::vector<MdsPose>> segments; // a closed segment repeats its first pose
-    std::vector<std::int32_t> segmentContours;  // parallel to segments; may be shorter
-    std::vector<bool> segmentFlags;             // parallel to segments; may be shorter
+    std::vector<std::vector<PipelinePose>> segments; // a closed segment repeats its first pose
+    std::vector<std::int32_t> segmentContours;       // parallel to segments; may be shorter
+    std::vector<bool> segmentFlags;                  // parallel to segments; may be shorter
     std::uint64_t reusedChainEdges = 0;
     std::uint64_t droppedContacts = 0;
     std::uint64_t bypassedCornerEdges = 0;
@@ -42,7 +42,7 @@ struct MdsLayer
     std::uint64_t directLinks = 0;
     std::uint64_t liftedLinks = 0;
     std::uint64_t safetyRetracts = 0;
-    std::vector<MdsPose> path; // the assembled, closed layer path
+    std::vector<PipelinePose> path; // the assembled, closed layer path
 };
 
 struct MdsLayerSet

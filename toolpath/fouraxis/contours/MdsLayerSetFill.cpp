@@ -24,12 +24,12 @@ float AtomSpanAngle(const FourAxis::ContourAtom& atom, const FourAxis::Direction
     return a;
 }
 
-MdsPose PipelineAtomPose(const MdsLayerSet& set, const FourAxis::ContourAtom& atom,
-                         const glm::vec3& toolPoint, const glm::vec3& planning,
-                         std::uint8_t adjusted)
+PipelinePose PipelineAtomPose(const MdsLayerSet& set, const FourAxis::ContourAtom& atom,
+                              const glm::vec3& toolPoint, const glm::vec3& planning,
+                              std::uint8_t adjusted)
 {
     const glm::mat3 back = glm::transpose(set.rotation);
-    MdsPose pose;
+    PipelinePose pose;
     pose.position = back * (toolPoint - set.translation);
     pose.toolDirection = glm::normalize(back * planning);
     pose.surfaceNormal = glm::normalize(back * atom.normal);

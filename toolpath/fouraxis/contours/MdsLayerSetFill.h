@@ -24,9 +24,9 @@ float AtomSpanAngle(const FourAxis::ContourAtom& atom, const FourAxis::Direction
 // The pipeline pose of a tool standing at the planning point toolPoint along
 // the planning direction, with the atom's surface normal and the union of
 // its arcs' directions.
-MdsPose PipelineAtomPose(const MdsLayerSet& set, const FourAxis::ContourAtom& atom,
-                         const glm::vec3& toolPoint, const glm::vec3& planning,
-                         std::uint8_t adjusted);
+PipelinePose PipelineAtomPose(const MdsLayerSet& set, const FourAxis::ContourAtom& atom,
+                              const glm::vec3& toolPoint, const glm::vec3& planning,
+                              std::uint8_t adjusted);
 
 // Resets out and fills it from a planner result in: per layer the mean
 // atom height (in pipeline coordinates along sliceNormal) and the segments
@@ -62,7 +62,7 @@ void FillMdsLayerSet(MdsLayerSet& out, const Result& in, const glm::vec3& sliceN
     for (std::size_t i = 0; i < planned; ++i) {
         const std::vector<std::vector<FourAxis::ContourAtom>>& contours = in.layers[i].contours;
         for (const auto& segment : in.layer_segments[i]) {
-            std::vector<MdsPose> poses;
+            std::vector<PipelinePose> poses;
             if (segment.contour >= 0 && std::size_t(segment.contour) < contours.size()) {
                 const std::vector<FourAxis::ContourAtom>& atoms =
                     contours[std::size_t(segment.contour)];

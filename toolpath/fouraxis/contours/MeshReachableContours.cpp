@@ -73,7 +73,7 @@ Result meshReachableContours(const StagePlanner& planner, const TriangleMesh& me
 
 namespace FourAxis {
 
-PlanningResult Planner::ComputeReachableContours(const TriangleMesh& mesh) const
+PlanningResult MiddlePlanner::ComputeReachableContours(const TriangleMesh& mesh) const
 {
     return detail::meshReachableContours<PlanningResult>(*this, mesh);
 }
@@ -82,7 +82,7 @@ PlanningResult Planner::ComputeReachableContours(const TriangleMesh& mesh) const
 
 namespace FinishPath4d {
 
-PlanningResult Planner::ComputeReachableContours(const FourAxis::TriangleMesh& mesh) const
+PlanningResult FinishPlanner::ComputeReachableContours(const FourAxis::TriangleMesh& mesh) const
 {
     return FourAxis::detail::meshReachableContours<PlanningResult>(*this, mesh);
 }

@@ -40,8 +40,8 @@ Result startReachableResult(const LayerContourMap& safeContours, const glm::vec3
 
 namespace FourAxis {
 
-PlanningResult Planner::ComputeReachableContours(const LayerContourMap& safeContours,
-                                                 glm::vec3 sliceNormal) const
+PlanningResult MiddlePlanner::ComputeReachableContours(const LayerContourMap& safeContours,
+                                                       glm::vec3 sliceNormal) const
 {
     const SteadyClock::time_point entry = SteadyClock::now();
     const SteadyClock::time_point preparation = SteadyClock::now();
@@ -87,9 +87,9 @@ PlanningResult Planner::ComputeReachableContours(const LayerContourMap& safeCont
 
 namespace FinishPath4d {
 
-PlanningResult Planner::ComputeReachableContours(const LayerContourMap& safeContours,
-                                                 glm::vec3 sliceNormal,
-                                                 const PlanningFrame* frame) const
+PlanningResult FinishPlanner::ComputeReachableContours(const LayerContourMap& safeContours,
+                                                       glm::vec3 sliceNormal,
+                                                       const PlanningFrame* frame) const
 {
     using FourAxis::SecondsSince;
     using FourAxis::SteadyClock;

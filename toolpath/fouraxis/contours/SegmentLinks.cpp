@@ -17,9 +17,9 @@ constexpr float kFiveDegrees = 0.087266463f;
 constexpr float kLiftBrackets[] = {0.0625f, 0.125f, 0.25f, 0.5f, 0.75f, 1.0f};
 constexpr int kLiftBisections = 5;
 
-MdsPose detourPose(const glm::vec3& position, const glm::vec3& direction)
+PipelinePose detourPose(const glm::vec3& position, const glm::vec3& direction)
 {
-    MdsPose pose;
+    PipelinePose pose;
     pose.position = position;
     pose.toolDirection = direction;
     pose.rapid = 1;
@@ -32,7 +32,7 @@ glm::vec3 unitOrZero(const glm::vec3& d)
     return glm::dot(d, d) <= 1e-12f ? glm::vec3(0.0f) : glm::normalize(d);
 }
 
-bool samePose(const MdsPose& a, const MdsPose& b)
+bool samePose(const PipelinePose& a, const PipelinePose& b)
 {
     const glm::vec3 dp = a.position - b.position, dd = a.toolDirection - b.toolDirection;
     return glm::dot(dp, dp) <= 1e-12f && glm::dot(dd, dd) <= 1e-12f;
@@ -66,7 +66,7 @@ struct DetourFrame
     float r = 1.0f, angA = 0.0f, delta = 0.0f;
 };
 
-DetourFrame detourFrame(const LinkContext& context, const MdsPose& a, const MdsPose& b)
+DetourFrame detourFrame(const LinkContext& context, const PipelinePose& a, const PipelinePose& b)
 {
     DetourFrame f;
     f.dA = unitOrZero(a.toolDirection);
@@ -101,7 +101,7 @@ DetourFrame detourFrame(const LinkContext& context, const MdsPose& a, const MdsP
     return f;
 }
 
-bool tryLocalLink(LinkContext& context, const MdsPose& a, const MdsPose& b)
+bool tryLocalLink(LinkContext& context, const PipelinePose& a, const PipelinePose& b)
 {
     const FourAxis::LocalLink link = FourAxis::PlanLocalLink(
         *context.mesh, *context.tool, PlanningPoseOf(context, a), PlanningPoseOf(context, b),
@@ -110,7 +110,7 @@ bool tryLocalLink(LinkContext& context, const MdsPose& a, const MdsPose& b)
     if (link.poses.empty())
         return false;
     for (std::size_t i = 1; i < link.poses.size(); ++i) {
-        MdsPose pose = i + 1 == link.poses.size() ? b : PathPoseOf(context, link.poses[i]);
+        PipelinePose pose = i + 1 == link.poses.size() ? b : PathPoseOf(context, link.poses[i]);
         pose.rapid = 0;
         pose.adjusted = 1;
         pose.directLinked = 1;
@@ -123,7 +123,8 @@ bool tryLocalLink(LinkContext& context, const MdsPose& a, const MdsPose& b)
     return true;
 }
 
-bool tryLiftedDetour(LinkContext& context, const MdsPose& a, const MdsPose& b, const DetourFrame& f)
+bool tryLiftedDetour(LinkContext& context, const PipelinePose& a, const PipelinePose& b,
+                     const DetourFrame& f)
 {
     float lo = 0.0f, hi = -1.0f;
     for (const float t : kLiftBrackets) {
@@ -153,7 +154,7 @@ bool tryLiftedDetour(LinkContext& context, const MdsPose& a, const MdsPose& b, c
 
 // Appended without a check: the stage that exports the path proves or
 // refuses every such move.
-void appendFullRetract(LinkContext& context, const MdsPose& a, const MdsPose& b,
+void appendFullRetract(LinkContext& context, const PipelinePose& a, const PipelinePose& b,
                        const DetourFrame& f)
 {
     appendLeg(context, a.position, f.aFar, a.toolDirection, f.dA);
@@ -198,12 +199,12 @@ bool LiftLegClear(const LinkContext& context, const glm::vec3& from, const glm::
     return true;
 }
 
-bool LiftedDetourClear(const LinkContext& context, const MdsPose& a, const glm::vec3& aFar,
-                       const glm::vec3& dA, const MdsPose& b, const glm::vec3& bFar,
+bool LiftedDetourClear(const LinkContext& context, const PipelinePose& a, const glm::vec3& aFar,
+                       const glm::vec3& dA, const PipelinePose& b, const glm::vec3& bFar,
                        const glm::vec3& dB, float t)
 {
-    const MdsPose aLift = detourPose(a.position + t * (aFar - a.position), dA);
-    const MdsPose bLift = detourPose(b.position + t * (bFar - b.position), dB);
+    const PipelinePose aLift = detourPose(a.position + t * (aFar - a.position), dA);
+    const PipelinePose bLift = detourPose(b.position + t * (bFar - b.position), dB);
     if (!LiftLegClear(context, a.position, aLift.position, dA) ||
         !LiftLegClear(context, b.position, bLift.position, dB))
         return false;
@@ -217,7 +218,8 @@ bool LiftedDetourClear(const LinkContext& context, const MdsPose& a, const glm::
            LinkSweepClear(context, bLift, b);
 }
 
-void AppendInterpolatedMove(LinkContext& context, const MdsPose& a, const MdsPose& b, float step)
+void AppendInterpolatedMove(LinkContext& context, const PipelinePose& a, const PipelinePose& b,
+                            float step)
 {
     const std::int64_t n =
         LinkStepCount(glm::length(b.position - a.position) / std::max(1e-4f, step));
@@ -226,7 +228,7 @@ void AppendInterpolatedMove(LinkContext& context, const MdsPose& a, const MdsPos
     const float r = pivotAtBall ? float(context.tool->tipDiameter * 0.5) : 0.0f;
     for (std::int64_t i = 1; i <= n; ++i) {
         const float t = float(i) / float(n);
-        MdsPose pose;
+        PipelinePose pose;
         pose.toolDirection = SlerpDirection(a.toolDirection, b.toolDirection, t);
         pose.adjusted = 1;
         if (t >= 1.0f)
@@ -241,7 +243,7 @@ void AppendInterpolatedMove(LinkContext& context, const MdsPose& a, const MdsPos
     }
 }
 
-void PlanSegmentLink(LinkContext& context, MdsPose a, const MdsPose& b)
+void PlanSegmentLink(LinkContext& context, PipelinePose a, const PipelinePose& b)
 {
     if (samePose(a, b)) {
         AppendPathPose(*context.layer, b);

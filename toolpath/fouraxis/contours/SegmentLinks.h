@@ -10,12 +10,13 @@
 
 namespace StageLayers {
 
-void PlanSegmentLink(LinkContext& context, MdsPose a, const MdsPose& b);
+void PlanSegmentLink(LinkContext& context, PipelinePose a, const PipelinePose& b);
 
 // The poses of a straight cutting move after a up to and including b's
 // position; a tapered ball turning about its ball centre keeps that centre
 // on the straight line.
-void AppendInterpolatedMove(LinkContext& context, const MdsPose& a, const MdsPose& b, float step);
+void AppendInterpolatedMove(LinkContext& context, const PipelinePose& a, const PipelinePose& b,
+                            float step);
 
 // Where the ray from p along d reaches radius r from the axis through m (in
 // the layer plane of u, v); p itself when it never does going forwards.
@@ -24,8 +25,8 @@ glm::vec3 SafeCylinderExit(const glm::vec3& p, const glm::vec3& d, const glm::ve
 
 // Whether lifting both ends the fraction t of the way to their cylinder
 // exits gives a clear detour.
-bool LiftedDetourClear(const LinkContext& context, const MdsPose& a, const glm::vec3& aFar,
-                       const glm::vec3& dA, const MdsPose& b, const glm::vec3& bFar,
+bool LiftedDetourClear(const LinkContext& context, const PipelinePose& a, const glm::vec3& aFar,
+                       const glm::vec3& dA, const PipelinePose& b, const glm::vec3& bFar,
                        const glm::vec3& dB, float t);
 
 // No tool segment along the straight leg (its start excluded) touches the

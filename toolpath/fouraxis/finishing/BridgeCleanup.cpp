@@ -81,15 +81,15 @@ glm::vec2 runDirection(const std::vector<glm::vec2>& samples, std::size_t first,
     return {0.0f, 0.0f};
 }
 
-std::vector<StageLayers::MdsPose> runPoses(const BridgeCleanupInputs& inputs,
-                                           const std::vector<glm::vec2>& samples, std::size_t first,
-                                           std::size_t last, float height,
-                                           const glm::vec2& direction)
+std::vector<StageLayers::PipelinePose> runPoses(const BridgeCleanupInputs& inputs,
+                                                const std::vector<glm::vec2>& samples,
+                                                std::size_t first, std::size_t last, float height,
+                                                const glm::vec2& direction)
 {
     const glm::vec3 tool = glm::normalize(inputs.u * direction.x + inputs.v * direction.y);
-    std::vector<StageLayers::MdsPose> poses;
+    std::vector<StageLayers::PipelinePose> poses;
     for (std::size_t j = first; j <= last; ++j) {
-        StageLayers::MdsPose pose;
+        StageLayers::PipelinePose pose;
         pose.position = inputs.axis * height + inputs.u * samples[j].x + inputs.v * samples[j].y;
         pose.toolDirection = tool;
         pose.adjusted = 1;
@@ -275,7 +275,7 @@ FinishBridgeCounts TallyBridgeCleanup(const std::vector<BridgeCleanupResult>& re
         case kBridgeAccepted:
             if (!result.layer)
                 break;
-            for (const std::vector<StageLayers::MdsPose>& run : result.runs) {
+            for (const std::vector<StageLayers::PipelinePose>& run : result.runs) {
                 StageLayers::MdsLayer& layer = *result.layer;
                 // The bookkeeping lists may be shorter than the segments; pad
                 // them so the new entries stand beside their own segment.

@@ -47,7 +47,7 @@ struct BridgeCleanupResult
     glm::vec2 from{0.0f}; // bridge ends in the layer plane (0 for status 0)
     glm::vec2 to{0.0f};
     StageLayers::MdsLayer* layer = nullptr;
-    std::vector<std::vector<StageLayers::MdsPose>> runs; // accepted cutting runs, in order
+    std::vector<std::vector<StageLayers::PipelinePose>> runs; // accepted cutting runs, in order
 };
 
 // What every bridge is judged with, read-only during the loop.

@@ -33,7 +33,7 @@ double connectBallRadius(const ToolGeometry& tool)
 // The planning tool pose of a path pose: its tool axis flattened to the
 // plane across the rotary axis.
 ToolCollision::Pose contactPose(const StageLayers::MdsLayerSet& header,
-                                const StageLayers::MdsPose& pose)
+                                const StageLayers::PipelinePose& pose)
 {
     const glm::vec3 axis = header.rotation * pose.toolDirection;
     glm::vec2 flat(axis.x, axis.y);
@@ -47,7 +47,7 @@ double turnOf(const glm::dvec3& d)
     return std::atan2(d.y, d.x);
 }
 
-bool binReachable(const StageLayers::MdsPose& pose, double theta)
+bool binReachable(const StageLayers::PipelinePose& pose, double theta)
 {
     long long bin = std::llround(theta / (5.0 * kConnectDegree)) % 72;
     if (bin < 0)
@@ -73,10 +73,10 @@ struct ContactFilter
     const ToolGeometry& tool;
     StageLayers::MdsLayer& layer;
     double ballRadius = 0.0;
-    std::vector<std::vector<StageLayers::MdsPose>> segments;
+    std::vector<std::vector<StageLayers::PipelinePose>> segments;
     std::vector<std::int32_t> contours;
     std::vector<bool> flags;
-    std::vector<StageLayers::MdsPose> run;
+    std::vector<StageLayers::PipelinePose> run;
     std::size_t input = 0;
     std::optional<glm::dvec3> stableAxis;
 
@@ -102,7 +102,8 @@ struct ContactFilter
 
     // The accepted planning pose of cur, or none when it must be dropped;
     // fromStable tells that it took the stable axis.
-    std::optional<ToolCollision::Pose> repair(const StageLayers::MdsPose& cur, bool& fromStable)
+    std::optional<ToolCollision::Pose> repair(const StageLayers::PipelinePose& cur,
+                                              bool& fromStable)
     {
         const ToolCollision::Pose own = contactPose(header, cur);
         const glm::dvec3 p = own.position, d = own.direction;
@@ -147,19 +148,19 @@ struct ContactFilter
         return std::nullopt;
     }
 
-    StageLayers::MdsPose pathPose(const ToolCollision::Pose& pose,
-                                  const StageLayers::MdsPose& flags) const
+    StageLayers::PipelinePose pathPose(const ToolCollision::Pose& pose,
+                                       const StageLayers::PipelinePose& flags) const
     {
         const glm::mat3 back = glm::transpose(header.rotation);
-        StageLayers::MdsPose out = flags;
+        StageLayers::PipelinePose out = flags;
         out.position = back * (glm::vec3(pose.position) - header.translation);
         out.toolDirection = glm::normalize(back * glm::vec3(pose.direction));
         return out;
     }
 
-    void localLink(StageLayers::MdsPose& cur)
+    void localLink(StageLayers::PipelinePose& cur)
     {
-        const StageLayers::MdsPose& prev = run.back();
+        const StageLayers::PipelinePose& prev = run.back();
         const FourAxis::LocalLink link = FourAxis::PlanLocalLink(
             mesh, tool, contactPose(header, prev), contactPose(header, cur),
             glm::dvec3(header.rotation * prev.surfaceNormal),
@@ -171,7 +172,7 @@ struct ContactFilter
             return;
         }
         for (std::size_t k = 1; k < link.poses.size(); ++k) {
-            StageLayers::MdsPose pose = pathPose(link.poses[k], cur);
+            StageLayers::PipelinePose pose = pathPose(link.poses[k], cur);
             pose.adjusted = 1;
             pose.directLinked = 1;
             run.push_back(pose);
@@ -182,13 +183,13 @@ struct ContactFilter
             ++layer.directLinks;
     }
 
-    void join(StageLayers::MdsPose& cur)
+    void join(StageLayers::PipelinePose& cur)
     {
         if (run.empty()) {
             run.push_back(cur);
             return;
         }
-        const StageLayers::MdsPose& prev = run.back();
+        const StageLayers::PipelinePose& prev = run.back();
         const ToolCollision::Pose a = contactPose(header, prev), b = contactPose(header, cur);
         const bool changed = cur.moved || prev.moved;
         const double turn = std::remainder(ToolCollision::RotaryAngleOf(b.direction) -
@@ -218,7 +219,7 @@ struct ContactFilter
     void filter()
     {
         for (input = 0; input < layer.segments.size(); ++input) {
-            for (StageLayers::MdsPose cur : layer.segments[input]) {
+            for (StageLayers::PipelinePose cur : layer.segments[input]) {
                 bool fromStable = false;
                 const std::optional<ToolCollision::Pose> accepted = repair(cur, fromStable);
                 if (!accepted) {
@@ -229,7 +230,7 @@ struct ContactFilter
                 const ToolCollision::Pose own = contactPose(header, cur);
                 if (glm::length(accepted->position - own.position) > 1e-8 ||
                     glm::length(accepted->direction - own.direction) > 1e-8) {
-                    const StageLayers::MdsPose moved = pathPose(*accepted, cur);
+                    const StageLayers::PipelinePose moved = pathPose(*accepted, cur);
                     cur.position = moved.position;
                     cur.toolDirection = moved.toolDirection;
                     cur.adjusted = 1;
@@ -322,24 +323,24 @@ float FinishLayerSafetyRadius(const StageLayers::MdsLayer& layer,
                     for (const glm::vec3& q : contour)
                         reach(q);
         }
-        for (const std::vector<StageLayers::MdsPose>& segment : layer.segments)
-            for (const StageLayers::MdsPose& pose : segment)
+        for (const std::vector<StageLayers::PipelinePose>& segment : layer.segments)
+            for (const StageLayers::PipelinePose& pose : segment)
                 reach(pose.position);
         radius = extent > 0.0f ? extent + std::max(0.1f, settings.safetyClearance)
                                : settings.globalSafetyRadius;
     }
     if (filtering(settings)) {
-        const auto first =
-            std::find_if(layer.segments.begin(), layer.segments.end(),
-                         [](const std::vector<StageLayers::MdsPose>& s) { return !s.empty(); });
+        const auto first = std::find_if(
+            layer.segments.begin(), layer.segments.end(),
+            [](const std::vector<StageLayers::PipelinePose>& s) { return !s.empty(); });
         if (first == layer.segments.end())
             return settings.globalSafetyRadius;
         const float shank = float(settings.tool->shankDiameter) / 2.0f;
         const float z = (header.rotation * first->front().position + header.translation).z;
         const float h = shank + 0.001f, m = std::max(0.1f, settings.safetyClearance);
         radius = float(settings.collisionMesh->RadialExtentInSlab(z - h, z + h)) + shank + m;
-        for (const std::vector<StageLayers::MdsPose>& segment : layer.segments)
-            for (const StageLayers::MdsPose& pose : segment) {
+        for (const std::vector<StageLayers::PipelinePose>& segment : layer.segments)
+            for (const StageLayers::PipelinePose& pose : segment) {
                 const glm::vec3 q = header.rotation * pose.position + header.translation;
                 radius = std::max(radius, std::sqrt(q.x * q.x + q.y * q.y) + m);
             }

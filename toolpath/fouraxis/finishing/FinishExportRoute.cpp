@@ -222,7 +222,7 @@ FinishRouteLayers BuildFinishLayerLists(const StageLayers::MdsLayerSet& result)
         if (layer.path.empty())
             continue;
         std::vector<ToolCollision::FinishLayerPose> list;
-        for (const StageLayers::MdsPose& m : layer.path) {
+        for (const StageLayers::PipelinePose& m : layer.path) {
             ToolCollision::FinishLayerPose pose;
             pose.position = result.rotation * m.position + result.translation;
             const glm::vec3 d = result.rotation * m.toolDirection;

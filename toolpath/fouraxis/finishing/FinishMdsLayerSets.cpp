@@ -37,10 +37,10 @@ struct PoseRules
     float ballShift = 0.0f; // a tapered ball's tip radius, else 0
 };
 
-StageLayers::MdsPose finishAtomPose(const StageLayers::MdsLayerSet& set,
-                                    const FourAxis::ContourAtom& atom,
-                                    const FourAxis::DirectionArc* span, const PoseRules& rules,
-                                    bool fastVerified)
+StageLayers::PipelinePose finishAtomPose(const StageLayers::MdsLayerSet& set,
+                                         const FourAxis::ContourAtom& atom,
+                                         const FourAxis::DirectionArc* span, const PoseRules& rules,
+                                         bool fastVerified)
 {
     glm::vec3 planning = atom.normal;
     if (span != nullptr) {
@@ -88,7 +88,7 @@ void AssembleTaperedFinishLayerSet(StageLayers::MdsLayerSet& out,
     buildSet(out, backbone, sliceNormal, rules);
     std::uint64_t poses = 0;
     for (const StageLayers::MdsLayer& layer : out.layers)
-        for (const std::vector<StageLayers::MdsPose>& segment : layer.segments)
+        for (const std::vector<StageLayers::PipelinePose>& segment : layer.segments)
             poses += segment.size();
     out.poseCount = poses;
     out.valid = poses != 0;

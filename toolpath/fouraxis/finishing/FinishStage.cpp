@@ -59,7 +59,7 @@ std::uint64_t segmentPoses(const StageLayers::MdsLayerSet& set)
 {
     std::uint64_t poses = 0;
     for (const StageLayers::MdsLayer& layer : set.layers)
-        for (const std::vector<StageLayers::MdsPose>& segment : layer.segments)
+        for (const std::vector<StageLayers::PipelinePose>& segment : layer.segments)
             poses += segment.size();
     return poses;
 }
@@ -128,7 +128,7 @@ FinishRegions finishRegions(const StageLayers::SlicedContours& slices,
 // The backbone alone for tapered cutters; for the others assembled with
 // the reachable contours. Returns the reachable contours' seconds.
 double assembleFinishLayers(StageLayers::MdsLayerSet& assembled,
-                            const FinishPath4d::Planner& planner,
+                            const FinishPath4d::FinishPlanner& planner,
                             const FinishPath4d::PlanningResult& backbone,
                             const FinishRegions& regions, const StageLayers::SlicedContours& slices,
                             const StageLayers::FinishStageSettings& settings,
@@ -296,7 +296,7 @@ FinishStageResult RunFinishStage(const StageLayers::SlicedContours& slices,
     // program validation for every cutter.
     const auto model = std::make_shared<ToolCollision::Mesh>(triangles, frame);
     const std::shared_ptr<ToolCollision::Mesh> planningMesh = tapered ? model : nullptr;
-    const FinishPath4d::Planner planner(
+    const FinishPath4d::FinishPlanner planner(
         FinishStagePlannerParameters(settings, sliceNormal, planningMesh));
 
     const FourAxis::SteadyClock::time_point backboneStart = FourAxis::SteadyClock::now();

@@ -64,8 +64,8 @@ float FinishStageSafetyRadius(const StageLayers::MdsLayerSet& set,
                 for (const glm::vec3& p : contour)
                     reach(p);
         for (const StageLayers::MdsLayer& layer : set.layers)
-            for (const std::vector<StageLayers::MdsPose>& segment : layer.segments)
-                for (const StageLayers::MdsPose& pose : segment)
+            for (const std::vector<StageLayers::PipelinePose>& segment : layer.segments)
+                for (const StageLayers::PipelinePose& pose : segment)
                     reach(pose.position);
     }
     if (settings.fastValidation && planningMesh)

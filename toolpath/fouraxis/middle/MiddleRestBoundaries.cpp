@@ -115,7 +115,7 @@ MiddleRestBoundaries BuildMiddleRestBoundaries(const StageLayers::MdsLayerSet& b
             if (!segments.empty())
                 entry.Contours.push_back(std::move(segments));
         }
-        for (const StageLayers::MdsPose& pose : layer.path) {
+        for (const StageLayers::PipelinePose& pose : layer.path) {
             Path4d::ToolPose p;
             p.Slice = layer.layerIndex;
             p.OffsetLevel = -1;

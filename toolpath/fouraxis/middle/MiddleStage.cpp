@@ -48,7 +48,7 @@ StageLayers::MdsLayerSet middleBoundaryA(const StageLayers::SlicedContours& slic
     }
     StageLayers::OffsetLayerContours(offset, largest, sliceNormal, double(tipRadius));
 
-    const FourAxis::Planner planner(MiddleContourPlannerParameters(slices, finish, middle));
+    const FourAxis::MiddlePlanner planner(MiddleContourPlannerParameters(slices, finish, middle));
     StageLayers::MdsLayerSet backbone, reachable;
     BuildMdsLayerSet(backbone,
                      planner.ComputeClosedBackboneContours(largest, safe, slices.direction),

@@ -93,7 +93,7 @@ void CheckBoundaryA(StageLayers::MdsLayerSet& boundaryA, const StageLayers::Slic
             throw std::runtime_error(
                 fmt::format(MiddleStageMessages::BoundaryLayerWithoutSlice, layer.layerIndex));
         const float height = glm::dot(normal, slice->second.front().front());
-        for (StageLayers::MdsPose& pose : layer.path)
+        for (StageLayers::PipelinePose& pose : layer.path)
             pose.position += (height - glm::dot(normal, pose.position)) * normal;
         layer.height = height;
         const glm::vec3 gap = layer.path.back().position - layer.path.front().position;

@@ -25,7 +25,7 @@ constexpr float kCheckTurnStep = 0.043633234f;     // 2.5 degrees
 // between the ends' centres.
 template <typename StagePlanner> ToolGeometry sampleTool(const StagePlanner& planner)
 {
-    if constexpr (std::is_same_v<StagePlanner, FinishPath4d::Planner>)
+    if constexpr (std::is_same_v<StagePlanner, FinishPath4d::FinishPlanner>)
         return planner.Parameters().cutting_tool;
     else
         return ToolGeometry{};
@@ -111,13 +111,13 @@ bool NearestAtom(const FourAxis::LayerAtoms& layer, const FourAxis::MdsPose& pos
 bool IsContinuousCutSafe(const FourAxis::MdsPose& from, const FourAxis::MdsPose& to,
                          const FourAxis::LayerAtoms& layer, std::int32_t contour,
                          std::int32_t fromAtom, std::int32_t toAtom,
-                         const FourAxis::Planner& planner)
+                         const FourAxis::MiddlePlanner& planner)
 {
     return isContinuousCutSafe(from, to, layer, contour, fromAtom, toAtom, planner);
 }
 
 bool IsPosePairCutSafe(const FourAxis::MdsPose& from, const FourAxis::MdsPose& to,
-                       const FourAxis::LayerAtoms& layer, const FourAxis::Planner& planner)
+                       const FourAxis::LayerAtoms& layer, const FourAxis::MiddlePlanner& planner)
 {
     return isPosePairCutSafe(from, to, layer, planner);
 }
@@ -143,14 +143,15 @@ OrderedReachableDirections(const std::vector<FourAxis::DirectionArc>& arcs, floa
 bool IsContinuousCutSafe(const FinishPath4d::MdsPose& from, const FinishPath4d::MdsPose& to,
                          const FourAxis::LayerAtoms& layer, std::int32_t contour,
                          std::int32_t fromAtom, std::int32_t toAtom,
-                         const FinishPath4d::Planner& planner)
+                         const FinishPath4d::FinishPlanner& planner)
 {
     return FourAxisResearch::isContinuousCutSafe(from, to, layer, contour, fromAtom, toAtom,
                                                  planner);
 }
 
 bool IsPosePairCutSafe(const FinishPath4d::MdsPose& from, const FinishPath4d::MdsPose& to,
-                       const FourAxis::LayerAtoms& layer, const FinishPath4d::Planner& planner)
+                       const FourAxis::LayerAtoms& layer,
+                       const FinishPath4d::FinishPlanner& planner)
 {
     return FourAxisResearch::isPosePairCutSafe(from, to, layer, planner);
 }

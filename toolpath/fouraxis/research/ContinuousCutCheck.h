@@ -14,10 +14,10 @@
 #include <vector>
 
 namespace FourAxis {
-class Planner;
+class MiddlePlanner;
 }
 namespace FinishPath4d {
-class Planner;
+class FinishPlanner;
 }
 
 namespace FourAxisResearch {
@@ -32,13 +32,13 @@ int ContinuousCutIntervals(const FourAxis::MdsPose& from, const FourAxis::MdsPos
 bool IsContinuousCutSafe(const FourAxis::MdsPose& from, const FourAxis::MdsPose& to,
                          const FourAxis::LayerAtoms& layer, std::int32_t contour,
                          std::int32_t fromAtom, std::int32_t toAtom,
-                         const FourAxis::Planner& planner);
+                         const FourAxis::MiddlePlanner& planner);
 
 // False on a layer without contours, or when the poses' nearest atoms (by
 // tool point, the first of equals) lie on different contours; else the
 // motion to a copy of `to` turned the short way from `from`.
 bool IsPosePairCutSafe(const FourAxis::MdsPose& from, const FourAxis::MdsPose& to,
-                       const FourAxis::LayerAtoms& layer, const FourAxis::Planner& planner);
+                       const FourAxis::LayerAtoms& layer, const FourAxis::MiddlePlanner& planner);
 
 // The directions of all the arcs, nearest `reference` first (equal
 // distances in increasing index).
@@ -53,8 +53,9 @@ bool NearestAtom(const FourAxis::LayerAtoms& layer, const FourAxis::MdsPose& pos
 bool IsContinuousCutSafe(const FinishPath4d::MdsPose& from, const FinishPath4d::MdsPose& to,
                          const FourAxis::LayerAtoms& layer, std::int32_t contour,
                          std::int32_t fromAtom, std::int32_t toAtom,
-                         const FinishPath4d::Planner& planner);
+                         const FinishPath4d::FinishPlanner& planner);
 bool IsPosePairCutSafe(const FinishPath4d::MdsPose& from, const FinishPath4d::MdsPose& to,
-                       const FourAxis::LayerAtoms& layer, const FinishPath4d::Planner& planner);
+                       const FourAxis::LayerAtoms& layer,
+                       const FinishPath4d::FinishPlanner& planner);
 
 } // namespace FourAxisResearch

@@ -152,7 +152,7 @@ void matchEndpoints(EndpointMatching& state, const std::vector<std::int32_t>& ca
 } // namespace
 
 void MatchEndpoints(EndpointMatching& state, const std::vector<std::int32_t>& candidates,
-                    bool sameContour, bool neighbourMode, const FourAxis::Planner& planner)
+                    bool sameContour, bool neighbourMode, const FourAxis::MiddlePlanner& planner)
 {
     matchEndpoints(state, candidates, sameContour, neighbourMode, planner);
 }
@@ -200,7 +200,8 @@ bool SegmentsCross2d(float p1x, float p1y, float p2x, float p2y, float q1x, floa
 }
 
 void MatchEndpoints(EndpointMatching& state, const std::vector<std::int32_t>& candidates,
-                    bool sameContour, bool neighbourMode, const FinishPath4d::Planner& planner)
+                    bool sameContour, bool neighbourMode,
+                    const FinishPath4d::FinishPlanner& planner)
 {
     FourAxisResearch::matchEndpoints(state, candidates, sameContour, neighbourMode, planner);
 }

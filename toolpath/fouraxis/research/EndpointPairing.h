@@ -62,7 +62,7 @@ struct EndpointMatching
 // (given in ascending order). Equal costs keep the order in which the pairs
 // were met.
 void MatchEndpoints(EndpointMatching& state, const std::vector<std::int32_t>& candidates,
-                    bool sameContour, bool neighbourMode, const FourAxis::Planner& planner);
+                    bool sameContour, bool neighbourMode, const FourAxis::MiddlePlanner& planner);
 
 // |b - a| + 0.15 (the turn between the mean directions + the turn between
 // the two end poses' angles), mm with 0.15 mm per radian.
@@ -82,6 +82,7 @@ bool SegmentsCross2d(float p1x, float p1y, float p2x, float p2y, float q1x, floa
                      float q2y);
 
 void MatchEndpoints(EndpointMatching& state, const std::vector<std::int32_t>& candidates,
-                    bool sameContour, bool neighbourMode, const FinishPath4d::Planner& planner);
+                    bool sameContour, bool neighbourMode,
+                    const FinishPath4d::FinishPlanner& planner);
 
 } // namespace FourAxisResearch

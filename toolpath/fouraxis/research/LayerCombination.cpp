@@ -40,13 +40,13 @@ Result connectMdsSegments(const StagePlanner& planner, const FourAxis::TriangleM
 
 } // namespace
 
-FourAxis::PlanningResult ConnectMdsSegments(const FourAxis::Planner& planner,
+FourAxis::PlanningResult ConnectMdsSegments(const FourAxis::MiddlePlanner& planner,
                                             const FourAxis::TriangleMesh& mesh)
 {
     return connectMdsSegments<FourAxis::PlanningResult, FourAxis::MdsSegment>(planner, mesh);
 }
 
-FinishPath4d::PlanningResult ConnectMdsSegments(const FinishPath4d::Planner& planner,
+FinishPath4d::PlanningResult ConnectMdsSegments(const FinishPath4d::FinishPlanner& planner,
                                                 const FourAxis::TriangleMesh& mesh)
 {
     return FourAxisResearch::connectMdsSegments<FinishPath4d::PlanningResult,

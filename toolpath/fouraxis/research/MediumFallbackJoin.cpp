@@ -302,7 +302,7 @@ void AppendJoinPoses(std::vector<FourAxis::MdsPose>& poses, const PoseJoin& join
 std::vector<FourAxis::MdsPose> SpliceMediumSegments(std::vector<FourAxis::MdsPose> poses,
                                                     const std::vector<FourAxis::MdsSegment>& medium,
                                                     const FourAxis::LayerAtoms& layer,
-                                                    const FourAxis::Planner& planner,
+                                                    const FourAxis::MiddlePlanner& planner,
                                                     bool allowCrossContour)
 {
     return spliceMediumSegments(std::move(poses), medium, layer, planner, allowCrossContour);
@@ -310,14 +310,16 @@ std::vector<FourAxis::MdsPose> SpliceMediumSegments(std::vector<FourAxis::MdsPos
 
 PoseJoin MediumSegmentJoin(const FourAxis::MdsPose& from, const FourAxis::MdsPose& to,
                            const FourAxis::LayerAtoms& layer, const ObstacleList& atoms,
-                           const FourAxis::Planner& planner)
+                           const FourAxis::MiddlePlanner& planner)
 {
     return mediumSegmentJoin(from, to, layer, atoms, planner);
 }
 
-std::vector<FinishPath4d::MdsPose> SpliceMediumSegments(
-    std::vector<FinishPath4d::MdsPose> poses, const std::vector<FinishPath4d::MdsSegment>& medium,
-    const FourAxis::LayerAtoms& layer, const FinishPath4d::Planner& planner, bool allowCrossContour)
+std::vector<FinishPath4d::MdsPose>
+SpliceMediumSegments(std::vector<FinishPath4d::MdsPose> poses,
+                     const std::vector<FinishPath4d::MdsSegment>& medium,
+                     const FourAxis::LayerAtoms& layer, const FinishPath4d::FinishPlanner& planner,
+                     bool allowCrossContour)
 {
     return FourAxisResearch::spliceMediumSegments(std::move(poses), medium, layer, planner,
                                                   allowCrossContour);
@@ -325,7 +327,7 @@ std::vector<FinishPath4d::MdsPose> SpliceMediumSegments(
 
 PoseJoin MediumSegmentJoin(const FinishPath4d::MdsPose& from, const FinishPath4d::MdsPose& to,
                            const FourAxis::LayerAtoms& layer, const ObstacleList& atoms,
-                           const FinishPath4d::Planner& planner)
+                           const FinishPath4d::FinishPlanner& planner)
 {
     return FourAxisResearch::mediumSegmentJoin(from, to, layer, atoms, planner);
 }

@@ -47,22 +47,22 @@ void AppendJoinPoses(std::vector<FourAxis::MdsPose>& poses, const PoseJoin& join
 std::vector<FourAxis::MdsPose> SpliceMediumSegments(std::vector<FourAxis::MdsPose> poses,
                                                     const std::vector<FourAxis::MdsSegment>& medium,
                                                     const FourAxis::LayerAtoms& layer,
-                                                    const FourAxis::Planner& planner,
+                                                    const FourAxis::MiddlePlanner& planner,
                                                     bool allowCrossContour);
 
 // A link for the "pc" strategy, else a transfer that is lifted when its
 // straight line would cross the layer's contours.
 PoseJoin MediumSegmentJoin(const FourAxis::MdsPose& from, const FourAxis::MdsPose& to,
                            const FourAxis::LayerAtoms& layer, const ObstacleList& atoms,
-                           const FourAxis::Planner& planner);
+                           const FourAxis::MiddlePlanner& planner);
 
 std::vector<FinishPath4d::MdsPose>
 SpliceMediumSegments(std::vector<FinishPath4d::MdsPose> poses,
                      const std::vector<FinishPath4d::MdsSegment>& medium,
-                     const FourAxis::LayerAtoms& layer, const FinishPath4d::Planner& planner,
+                     const FourAxis::LayerAtoms& layer, const FinishPath4d::FinishPlanner& planner,
                      bool allowCrossContour);
 PoseJoin MediumSegmentJoin(const FinishPath4d::MdsPose& from, const FinishPath4d::MdsPose& to,
                            const FourAxis::LayerAtoms& layer, const ObstacleList& atoms,
-                           const FinishPath4d::Planner& planner);
+                           const FinishPath4d::FinishPlanner& planner);
 
 } // namespace FourAxisResearch

@@ -654,15 +654,14 @@ void RebaseOnto(std::vector<FourAxis::MdsPose>& poses, float previous)
 std::vector<std::vector<FourAxis::MdsPose>>
 WalkPoseChains(const std::vector<ComponentEndpoint>& endpoints,
                const std::vector<std::int32_t>& partner, const std::vector<OrientedPoses>& poses,
-               const ObstacleList& obstacles, const FourAxis::Planner& planner)
+               const ObstacleList& obstacles, const FourAxis::MiddlePlanner& planner)
 {
     return walkPoseChains(endpoints, partner, poses, obstacles, planner);
 }
 
-std::vector<FourAxis::MdsPose>
-JoinPoseChains(const FourAxis::LayerAtoms& layer,
-               const std::vector<std::vector<FourAxis::MdsPose>>& chains,
-               const ObstacleList& obstacles, bool searchOrder, const FourAxis::Planner& planner)
+std::vector<FourAxis::MdsPose> JoinPoseChains(
+    const FourAxis::LayerAtoms& layer, const std::vector<std::vector<FourAxis::MdsPose>>& chains,
+    const ObstacleList& obstacles, bool searchOrder, const FourAxis::MiddlePlanner& planner)
 {
     return joinPoseChains(layer, chains, obstacles, searchOrder, planner);
 }
@@ -670,7 +669,7 @@ JoinPoseChains(const FourAxis::LayerAtoms& layer,
 std::vector<FourAxis::MdsPose>
 ConnectPath4dComponents(const FourAxis::LayerAtoms& layer,
                         const std::vector<FourAxis::MdsSegment>& segments,
-                        const FourAxis::Planner& planner, bool allowCrossContour)
+                        const FourAxis::MiddlePlanner& planner, bool allowCrossContour)
 {
     return connectPath4dComponents(layer, segments, planner, allowCrossContour);
 }
@@ -678,7 +677,7 @@ ConnectPath4dComponents(const FourAxis::LayerAtoms& layer,
 std::vector<FinishPath4d::MdsPose>
 ConnectPath4dComponents(const FourAxis::LayerAtoms& layer,
                         const std::vector<FinishPath4d::MdsSegment>& segments,
-                        const FinishPath4d::Planner& planner, bool allowCrossContour)
+                        const FinishPath4d::FinishPlanner& planner, bool allowCrossContour)
 {
     return FourAxisResearch::connectPath4dComponents(layer, segments, planner, allowCrossContour);
 }
@@ -686,7 +685,7 @@ ConnectPath4dComponents(const FourAxis::LayerAtoms& layer,
 std::vector<std::vector<FinishPath4d::MdsPose>>
 WalkPoseChains(const std::vector<ComponentEndpoint>& endpoints,
                const std::vector<std::int32_t>& partner, const std::vector<OrientedPoses>& poses,
-               const ObstacleList& obstacles, const FinishPath4d::Planner& planner)
+               const ObstacleList& obstacles, const FinishPath4d::FinishPlanner& planner)
 {
     return FourAxisResearch::walkPoseChains(endpoints, partner, poses, obstacles, planner);
 }
@@ -695,7 +694,7 @@ std::vector<FinishPath4d::MdsPose>
 JoinPoseChains(const FourAxis::LayerAtoms& layer,
                const std::vector<std::vector<FinishPath4d::MdsPose>>& chains,
                const ObstacleList& obstacles, bool searchOrder,
-               const FinishPath4d::Planner& planner)
+               const FinishPath4d::FinishPlanner& planner)
 {
     return FourAxisResearch::joinPoseChains(layer, chains, obstacles, searchOrder, planner);
 }

@@ -31,7 +31,7 @@ namespace FourAxisResearch {
 std::vector<FourAxis::MdsPose>
 ConnectPath4dComponents(const FourAxis::LayerAtoms& layer,
                         const std::vector<FourAxis::MdsSegment>& segments,
-                        const FourAxis::Planner& planner, bool allowCrossContour);
+                        const FourAxis::MiddlePlanner& planner, bool allowCrossContour);
 
 // The connector's stages, for its callers and tests.
 
@@ -75,29 +75,28 @@ void RebaseOnto(std::vector<FourAxis::MdsPose>& poses, float previous);
 std::vector<std::vector<FourAxis::MdsPose>>
 WalkPoseChains(const std::vector<ComponentEndpoint>& endpoints,
                const std::vector<std::int32_t>& partner, const std::vector<OrientedPoses>& poses,
-               const ObstacleList& obstacles, const FourAxis::Planner& planner);
+               const ObstacleList& obstacles, const FourAxis::MiddlePlanner& planner);
 
 // The chains in one cut: in walk order, or, with searchOrder, the cheapest
 // order found from every start. Throws the two transfer messages above.
-std::vector<FourAxis::MdsPose>
-JoinPoseChains(const FourAxis::LayerAtoms& layer,
-               const std::vector<std::vector<FourAxis::MdsPose>>& chains,
-               const ObstacleList& obstacles, bool searchOrder, const FourAxis::Planner& planner);
+std::vector<FourAxis::MdsPose> JoinPoseChains(
+    const FourAxis::LayerAtoms& layer, const std::vector<std::vector<FourAxis::MdsPose>>& chains,
+    const ObstacleList& obstacles, bool searchOrder, const FourAxis::MiddlePlanner& planner);
 
 std::vector<FinishPath4d::MdsPose>
 ConnectPath4dComponents(const FourAxis::LayerAtoms& layer,
                         const std::vector<FinishPath4d::MdsSegment>& segments,
-                        const FinishPath4d::Planner& planner, bool allowCrossContour);
+                        const FinishPath4d::FinishPlanner& planner, bool allowCrossContour);
 
 std::vector<std::vector<FinishPath4d::MdsPose>>
 WalkPoseChains(const std::vector<ComponentEndpoint>& endpoints,
                const std::vector<std::int32_t>& partner, const std::vector<OrientedPoses>& poses,
-               const ObstacleList& obstacles, const FinishPath4d::Planner& planner);
+               const ObstacleList& obstacles, const FinishPath4d::FinishPlanner& planner);
 
 std::vector<FinishPath4d::MdsPose>
 JoinPoseChains(const FourAxis::LayerAtoms& layer,
                const std::vector<std::vector<FinishPath4d::MdsPose>>& chains,
                const ObstacleList& obstacles, bool searchOrder,
-               const FinishPath4d::Planner& planner);
+               const FinishPath4d::FinishPlanner& planner);
 
 } // namespace FourAxisResearch

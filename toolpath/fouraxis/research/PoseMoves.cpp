@@ -24,7 +24,7 @@ constexpr float kSweepTurnStep = 0.0436332338f;      // 2.5 degrees
 // keeps a tapered ball's centre on the line between the ends' centres.
 template <typename StagePlanner> ToolGeometry interpolationTool(const StagePlanner& planner)
 {
-    if constexpr (std::is_same_v<StagePlanner, FinishPath4d::Planner>)
+    if constexpr (std::is_same_v<StagePlanner, FinishPath4d::FinishPlanner>)
         return planner.Parameters().cutting_tool;
     else
         return ToolGeometry{};
@@ -145,7 +145,7 @@ bool poseMoveClear(const FourAxis::MdsPose& start, const FourAxis::MdsPose& end,
 
 void AppendTransitionPoses(std::vector<FourAxis::MdsPose>& poses, const FourAxis::MdsPose& start,
                            const FourAxis::MdsPose& end, std::int32_t motion, bool includeEnd,
-                           float step, const FourAxis::Planner& planner)
+                           float step, const FourAxis::MiddlePlanner& planner)
 {
     appendTransitionPoses(poses, start, end, motion, includeEnd, step, planner);
 }
@@ -174,19 +174,21 @@ std::vector<FourAxis::MdsPose> ReversePoses(const std::vector<FourAxis::MdsPose>
 }
 
 ObstacleList CollectObstacleAtoms(const FourAxis::LayerAtoms& layer, std::int32_t contour,
-                                  std::int32_t a, std::int32_t b, const FourAxis::Planner& planner)
+                                  std::int32_t a, std::int32_t b,
+                                  const FourAxis::MiddlePlanner& planner)
 {
     return collectObstacleAtoms(layer, contour, a, b, planner);
 }
 
 ObstacleList ObstacleAtomsNearPose(const FourAxis::LayerAtoms& layer, const FourAxis::MdsPose& pose,
-                                   const FourAxis::Planner& planner)
+                                   const FourAxis::MiddlePlanner& planner)
 {
     return obstacleAtomsNearPose(layer, pose, planner);
 }
 
 bool PoseMoveClear(const FourAxis::MdsPose& start, const FourAxis::MdsPose& end,
-                   const ObstacleList& obstacles, const FourAxis::Planner& planner, float step)
+                   const ObstacleList& obstacles, const FourAxis::MiddlePlanner& planner,
+                   float step)
 {
     return poseMoveClear(start, end, obstacles, planner, step);
 }
@@ -194,27 +196,28 @@ bool PoseMoveClear(const FourAxis::MdsPose& start, const FourAxis::MdsPose& end,
 void AppendTransitionPoses(std::vector<FinishPath4d::MdsPose>& poses,
                            const FinishPath4d::MdsPose& start, const FinishPath4d::MdsPose& end,
                            std::int32_t motion, bool includeEnd, float step,
-                           const FinishPath4d::Planner& planner)
+                           const FinishPath4d::FinishPlanner& planner)
 {
     FourAxisResearch::appendTransitionPoses(poses, start, end, motion, includeEnd, step, planner);
 }
 
 ObstacleList CollectObstacleAtoms(const FourAxis::LayerAtoms& layer, std::int32_t contour,
                                   std::int32_t a, std::int32_t b,
-                                  const FinishPath4d::Planner& planner)
+                                  const FinishPath4d::FinishPlanner& planner)
 {
     return FourAxisResearch::collectObstacleAtoms(layer, contour, a, b, planner);
 }
 
 ObstacleList ObstacleAtomsNearPose(const FourAxis::LayerAtoms& layer,
                                    const FinishPath4d::MdsPose& pose,
-                                   const FinishPath4d::Planner& planner)
+                                   const FinishPath4d::FinishPlanner& planner)
 {
     return FourAxisResearch::obstacleAtomsNearPose(layer, pose, planner);
 }
 
 bool PoseMoveClear(const FinishPath4d::MdsPose& start, const FinishPath4d::MdsPose& end,
-                   const ObstacleList& obstacles, const FinishPath4d::Planner& planner, float step)
+                   const ObstacleList& obstacles, const FinishPath4d::FinishPlanner& planner,
+                   float step)
 {
     return FourAxisResearch::poseMoveClear(start, end, obstacles, planner, step);
 }

@@ -13,10 +13,10 @@
 #include <vector>
 
 namespace FourAxis {
-class Planner;
+class MiddlePlanner;
 }
 namespace FinishPath4d {
-class Planner;
+class FinishPlanner;
 }
 
 namespace FourAxisResearch {
@@ -30,7 +30,7 @@ using ObstacleList = std::vector<const FourAxis::ContourAtom*>;
 // steps (at least 1) and the turn in 5-degree steps. step must be positive.
 void AppendTransitionPoses(std::vector<FourAxis::MdsPose>& poses, const FourAxis::MdsPose& start,
                            const FourAxis::MdsPose& end, std::int32_t motion, bool includeEnd,
-                           float step, const FourAxis::Planner& planner);
+                           float step, const FourAxis::MiddlePlanner& planner);
 
 // The poses in reverse order, each move's motion and flag kept with the
 // move (so pose 0 becomes a flagless Transfer), unwrapped angles rebuilt
@@ -41,31 +41,34 @@ std::vector<FourAxis::MdsPose> ReversePoses(const std::vector<FourAxis::MdsPose>
 // max(2.2 tip radius, 1.1 atomic spacing) along it, the shorter way round,
 // from atom a or atom b. Indices outside the layer exclude nothing.
 ObstacleList CollectObstacleAtoms(const FourAxis::LayerAtoms& layer, std::int32_t contour,
-                                  std::int32_t a, std::int32_t b, const FourAxis::Planner& planner);
+                                  std::int32_t a, std::int32_t b,
+                                  const FourAxis::MiddlePlanner& planner);
 
 // CollectObstacleAtoms about the atom whose tool point is nearest the
 // pose's (the first of equals); empty for a layer without atoms.
 ObstacleList ObstacleAtomsNearPose(const FourAxis::LayerAtoms& layer, const FourAxis::MdsPose& pose,
-                                   const FourAxis::Planner& planner);
+                                   const FourAxis::MiddlePlanner& planner);
 
 // True when no inner sample of the move (tool-point steps of at most step,
 // turns of at most 2.5 degrees; the ends are not tested) brings the cutter
 // into an obstacle.
 bool PoseMoveClear(const FourAxis::MdsPose& start, const FourAxis::MdsPose& end,
-                   const ObstacleList& obstacles, const FourAxis::Planner& planner, float step);
+                   const ObstacleList& obstacles, const FourAxis::MiddlePlanner& planner,
+                   float step);
 
 void AppendTransitionPoses(std::vector<FinishPath4d::MdsPose>& poses,
                            const FinishPath4d::MdsPose& start, const FinishPath4d::MdsPose& end,
                            std::int32_t motion, bool includeEnd, float step,
-                           const FinishPath4d::Planner& planner);
+                           const FinishPath4d::FinishPlanner& planner);
 ObstacleList CollectObstacleAtoms(const FourAxis::LayerAtoms& layer, std::int32_t contour,
                                   std::int32_t a, std::int32_t b,
-                                  const FinishPath4d::Planner& planner);
+                                  const FinishPath4d::FinishPlanner& planner);
 ObstacleList ObstacleAtomsNearPose(const FourAxis::LayerAtoms& layer,
                                    const FinishPath4d::MdsPose& pose,
-                                   const FinishPath4d::Planner& planner);
+                                   const FinishPath4d::FinishPlanner& planner);
 bool PoseMoveClear(const FinishPath4d::MdsPose& start, const FinishPath4d::MdsPose& end,
-                   const ObstacleList& obstacles, const FinishPath4d::Planner& planner, float step);
+                   const ObstacleList& obstacles, const FinishPath4d::FinishPlanner& planner,
+                   float step);
 
 // Every atom of the layer, contour after contour, atoms in contour order.
 ObstacleList FlattenLayerAtoms(const FourAxis::LayerAtoms& layer);

@@ -212,7 +212,7 @@ FourAxis::MdsPose MatchEndAngle(const FourAxis::MdsPose& start, const FourAxis::
 }
 
 PoseJoin PlanPoseTransfer(const FourAxis::MdsPose& start, const FourAxis::MdsPose& end,
-                          const ObstacleList& obstacles, const FourAxis::Planner& planner)
+                          const ObstacleList& obstacles, const FourAxis::MiddlePlanner& planner)
 {
     return planPoseTransfer(start, end, obstacles, planner);
 }
@@ -220,7 +220,8 @@ PoseJoin PlanPoseTransfer(const FourAxis::MdsPose& start, const FourAxis::MdsPos
 PoseJoin PlanLiftedTransfer(const FourAxis::MdsPose& start, const FourAxis::MdsPose& end,
                             const ObstacleList& retractObstacles,
                             const ObstacleList& approachObstacles,
-                            const ObstacleList& transferObstacles, const FourAxis::Planner& planner)
+                            const ObstacleList& transferObstacles,
+                            const FourAxis::MiddlePlanner& planner)
 {
     return planLiftedTransfer(start, end, retractObstacles, approachObstacles, transferObstacles,
                               planner);
@@ -228,14 +229,14 @@ PoseJoin PlanLiftedTransfer(const FourAxis::MdsPose& start, const FourAxis::MdsP
 
 bool DirectJoinClear(std::size_t first, bool firstAtStart, std::size_t second, bool secondAtStart,
                      const std::vector<std::vector<FourAxis::MdsPose>>& components,
-                     const ObstacleList& obstacles, const FourAxis::Planner& planner)
+                     const ObstacleList& obstacles, const FourAxis::MiddlePlanner& planner)
 {
     return directJoinClear(first, firstAtStart, second, secondAtStart, components, obstacles,
                            planner);
 }
 
 PoseJoin PlanPoseTransfer(const FinishPath4d::MdsPose& start, const FinishPath4d::MdsPose& end,
-                          const ObstacleList& obstacles, const FinishPath4d::Planner& planner)
+                          const ObstacleList& obstacles, const FinishPath4d::FinishPlanner& planner)
 {
     return FourAxisResearch::planPoseTransfer(start, end, obstacles, planner);
 }
@@ -244,7 +245,7 @@ PoseJoin PlanLiftedTransfer(const FinishPath4d::MdsPose& start, const FinishPath
                             const ObstacleList& retractObstacles,
                             const ObstacleList& approachObstacles,
                             const ObstacleList& transferObstacles,
-                            const FinishPath4d::Planner& planner)
+                            const FinishPath4d::FinishPlanner& planner)
 {
     return FourAxisResearch::planLiftedTransfer(start, end, retractObstacles, approachObstacles,
                                                 transferObstacles, planner);
@@ -252,7 +253,7 @@ PoseJoin PlanLiftedTransfer(const FinishPath4d::MdsPose& start, const FinishPath
 
 bool DirectJoinClear(std::size_t first, bool firstAtStart, std::size_t second, bool secondAtStart,
                      const std::vector<std::vector<FinishPath4d::MdsPose>>& components,
-                     const ObstacleList& obstacles, const FinishPath4d::Planner& planner)
+                     const ObstacleList& obstacles, const FinishPath4d::FinishPlanner& planner)
 {
     return FourAxisResearch::directJoinClear(first, firstAtStart, second, secondAtStart, components,
                                              obstacles, planner);

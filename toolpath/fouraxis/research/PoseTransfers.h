@@ -37,7 +37,7 @@ FourAxis::MdsPose MatchEndAngle(const FourAxis::MdsPose& start, const FourAxis::
 
 // The direct move when clear, else one lift at the retract distance.
 PoseJoin PlanPoseTransfer(const FourAxis::MdsPose& start, const FourAxis::MdsPose& end,
-                          const ObstacleList& obstacles, const FourAxis::Planner& planner);
+                          const ObstacleList& obstacles, const FourAxis::MiddlePlanner& planner);
 
 // Lift heights from the retract distance up to three times it, then the
 // safe cylinder; the end pose is taken as it is.
@@ -45,23 +45,24 @@ PoseJoin PlanLiftedTransfer(const FourAxis::MdsPose& start, const FourAxis::MdsP
                             const ObstacleList& retractObstacles,
                             const ObstacleList& approachObstacles,
                             const ObstacleList& transferObstacles,
-                            const FourAxis::Planner& planner);
+                            const FourAxis::MiddlePlanner& planner);
 
 // Whether two component ends (first pose when the flag is set, else the
 // last) join without lifting, tested a second time at the atomic spacing.
 bool DirectJoinClear(std::size_t first, bool firstAtStart, std::size_t second, bool secondAtStart,
                      const std::vector<std::vector<FourAxis::MdsPose>>& components,
-                     const ObstacleList& obstacles, const FourAxis::Planner& planner);
+                     const ObstacleList& obstacles, const FourAxis::MiddlePlanner& planner);
 
 PoseJoin PlanPoseTransfer(const FinishPath4d::MdsPose& start, const FinishPath4d::MdsPose& end,
-                          const ObstacleList& obstacles, const FinishPath4d::Planner& planner);
+                          const ObstacleList& obstacles,
+                          const FinishPath4d::FinishPlanner& planner);
 PoseJoin PlanLiftedTransfer(const FinishPath4d::MdsPose& start, const FinishPath4d::MdsPose& end,
                             const ObstacleList& retractObstacles,
                             const ObstacleList& approachObstacles,
                             const ObstacleList& transferObstacles,
-                            const FinishPath4d::Planner& planner);
+                            const FinishPath4d::FinishPlanner& planner);
 bool DirectJoinClear(std::size_t first, bool firstAtStart, std::size_t second, bool secondAtStart,
                      const std::vector<std::vector<FinishPath4d::MdsPose>>& components,
-                     const ObstacleList& obstacles, const FinishPath4d::Planner& planner);
+                     const ObstacleList& obstacles, const FinishPath4d::FinishPlanner& planner);
 
 } // namespace FourAxisResearch

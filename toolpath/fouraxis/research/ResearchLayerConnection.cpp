@@ -129,7 +129,7 @@ connectLayerSegments(const FourAxis::LayerAtoms& layer, const std::vector<Segmen
 std::vector<FourAxis::MdsPose>
 ConnectLayerSegments(const FourAxis::LayerAtoms& layer,
                      const std::vector<FourAxis::MdsSegment>& segments,
-                     const FourAxis::Planner& planner, bool allowCrossContour)
+                     const FourAxis::MiddlePlanner& planner, bool allowCrossContour)
 {
     return connectLayerSegments(layer, segments, planner, allowCrossContour);
 }
@@ -137,7 +137,7 @@ ConnectLayerSegments(const FourAxis::LayerAtoms& layer,
 std::vector<FinishPath4d::MdsPose>
 ConnectLayerSegments(const FourAxis::LayerAtoms& layer,
                      const std::vector<FinishPath4d::MdsSegment>& segments,
-                     const FinishPath4d::Planner& planner, bool allowCrossContour)
+                     const FinishPath4d::FinishPlanner& planner, bool allowCrossContour)
 {
     return FourAxisResearch::connectLayerSegments(layer, segments, planner, allowCrossContour);
 }

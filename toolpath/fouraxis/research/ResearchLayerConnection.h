@@ -11,10 +11,10 @@
 #include <vector>
 
 namespace FourAxis {
-class Planner;
+class MiddlePlanner;
 }
 namespace FinishPath4d {
-class Planner;
+class FinishPlanner;
 }
 
 namespace FourAxisResearch {
@@ -30,11 +30,11 @@ namespace FourAxisResearch {
 std::vector<FourAxis::MdsPose>
 ConnectLayerSegments(const FourAxis::LayerAtoms& layer,
                      const std::vector<FourAxis::MdsSegment>& segments,
-                     const FourAxis::Planner& planner, bool allowCrossContour);
+                     const FourAxis::MiddlePlanner& planner, bool allowCrossContour);
 
 std::vector<FinishPath4d::MdsPose>
 ConnectLayerSegments(const FourAxis::LayerAtoms& layer,
                      const std::vector<FinishPath4d::MdsSegment>& segments,
-                     const FinishPath4d::Planner& planner, bool allowCrossContour);
+                     const FinishPath4d::FinishPlanner& planner, bool allowCrossContour);
 
 } // namespace FourAxisResearch

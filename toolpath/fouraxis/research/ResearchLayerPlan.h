@@ -34,7 +34,7 @@ void FilterStageShortSegments(FourAxis::BasicMdsFilterResult<Segment>& result,
                               FourAxis::LayerAtoms& layer, const std::vector<Segment>& segments,
                               const StagePlanner& planner)
 {
-    if constexpr (std::is_same_v<StagePlanner, FourAxis::Planner>)
+    if constexpr (std::is_same_v<StagePlanner, FourAxis::MiddlePlanner>)
         FourAxisResearch::FilterShortMdsSegments(result, layer, segments, planner);
     else
         FourAxisResearch::FilterShortMdsSegments(result, layer, segments, planner);
@@ -45,7 +45,7 @@ std::vector<FourAxis::MdsPose> ConnectStageSegments(const FourAxis::LayerAtoms& 
                                                     const std::vector<Segment>& segments,
                                                     const StagePlanner& planner)
 {
-    if constexpr (std::is_same_v<StagePlanner, FourAxis::Planner>)
+    if constexpr (std::is_same_v<StagePlanner, FourAxis::MiddlePlanner>)
         return FourAxisResearch::ConnectLayerSegments(layer, segments, planner, true);
     else
         return FourAxisResearch::ConnectLayerSegments(layer, segments, planner, true);

@@ -123,14 +123,14 @@ void filterShortMdsSegments(FourAxis::BasicMdsFilterResult<Segment>& result,
 
 void FilterShortMdsSegments(FourAxis::MdsFilterResult& result, FourAxis::LayerAtoms& layer,
                             const std::vector<FourAxis::MdsSegment>& segments,
-                            const FourAxis::Planner& planner)
+                            const FourAxis::MiddlePlanner& planner)
 {
     filterShortMdsSegments(result, layer, segments, planner);
 }
 
 void FilterShortMdsSegments(FinishPath4d::MdsFilterResult& result, FourAxis::LayerAtoms& layer,
                             const std::vector<FinishPath4d::MdsSegment>& segments,
-                            const FinishPath4d::Planner& planner)
+                            const FinishPath4d::FinishPlanner& planner)
 {
     FourAxisResearch::filterShortMdsSegments(result, layer, segments, planner);
 }

@@ -21,10 +21,10 @@ namespace FourAxisResearch {
 // result is then left empty.
 void FilterShortMdsSegments(FourAxis::MdsFilterResult& result, FourAxis::LayerAtoms& layer,
                             const std::vector<FourAxis::MdsSegment>& segments,
-                            const FourAxis::Planner& planner);
+                            const FourAxis::MiddlePlanner& planner);
 
 void FilterShortMdsSegments(FinishPath4d::MdsFilterResult& result, FourAxis::LayerAtoms& layer,
                             const std::vector<FinishPath4d::MdsSegment>& segments,
-                            const FinishPath4d::Planner& planner);
+                            const FinishPath4d::FinishPlanner& planner);
 
 } // namespace FourAxisResearch

@@ -47,7 +47,7 @@ template <typename Result, typename Segment, typename StagePlanner>
 Result connectAtHeight(const StagePlanner& planner, const FourAxis::TriangleMesh& mesh,
                        float height, bool allowCrossContour)
 {
-    constexpr bool middle = std::is_same_v<StagePlanner, FourAxis::Planner>;
+    constexpr bool middle = std::is_same_v<StagePlanner, FourAxis::MiddlePlanner>;
     const FourAxis::SteadyClock::time_point entry = FourAxis::SteadyClock::now();
     Result result;
     const FourAxis::TriangleMesh moved = FourAxis::PlaceMeshInPlanningFrame(result, planner, mesh);
@@ -156,7 +156,7 @@ float SegmentCutLength(const FourAxis::LayerAtoms& layer, std::int32_t contour,
     return length;
 }
 
-FourAxis::PlanningResult ConnectMdsSegmentsAtHeight(const FourAxis::Planner& planner,
+FourAxis::PlanningResult ConnectMdsSegmentsAtHeight(const FourAxis::MiddlePlanner& planner,
                                                     const FourAxis::TriangleMesh& mesh,
                                                     float height, bool allowCrossContour)
 {
@@ -164,7 +164,7 @@ FourAxis::PlanningResult ConnectMdsSegmentsAtHeight(const FourAxis::Planner& pla
                                                                            allowCrossContour);
 }
 
-FinishPath4d::PlanningResult ConnectMdsSegmentsAtHeight(const FinishPath4d::Planner& planner,
+FinishPath4d::PlanningResult ConnectMdsSegmentsAtHeight(const FinishPath4d::FinishPlanner& planner,
                                                         const FourAxis::TriangleMesh& mesh,
                                                         float height, bool allowCrossContour)
 {

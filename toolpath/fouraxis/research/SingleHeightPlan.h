@@ -19,11 +19,11 @@ namespace FourAxisResearch {
 // more go through the short-cluster filter. The flag is the connector's
 // cross-contour flag. Throws std::runtime_error "Mesh slicing produced no
 // valid contours" or the connection's errors.
-FourAxis::PlanningResult ConnectMdsSegmentsAtHeight(const FourAxis::Planner& planner,
+FourAxis::PlanningResult ConnectMdsSegmentsAtHeight(const FourAxis::MiddlePlanner& planner,
                                                     const FourAxis::TriangleMesh& mesh,
                                                     float height, bool allowCrossContour);
 
-FinishPath4d::PlanningResult ConnectMdsSegmentsAtHeight(const FinishPath4d::Planner& planner,
+FinishPath4d::PlanningResult ConnectMdsSegmentsAtHeight(const FinishPath4d::FinishPlanner& planner,
                                                         const FourAxis::TriangleMesh& mesh,
                                                         float height, bool allowCrossContour);
 

@@ -127,27 +127,28 @@ std::vector<FourAxis::MdsPose> replaceUnsafeMotions(const std::vector<FourAxis::
 } // namespace
 
 void ReorientUnsafeMotions(std::vector<FourAxis::MdsPose>& chain, const FourAxis::LayerAtoms& layer,
-                           const FourAxis::Planner& planner)
+                           const FourAxis::MiddlePlanner& planner)
 {
     reorientUnsafeMotions(chain, layer, planner);
 }
 
 std::vector<FourAxis::MdsPose> ReplaceUnsafeMotions(const std::vector<FourAxis::MdsPose>& chain,
                                                     const FourAxis::LayerAtoms& layer,
-                                                    const FourAxis::Planner& planner)
+                                                    const FourAxis::MiddlePlanner& planner)
 {
     return replaceUnsafeMotions(chain, layer, planner);
 }
 
 void ReorientUnsafeMotions(std::vector<FinishPath4d::MdsPose>& chain,
-                           const FourAxis::LayerAtoms& layer, const FinishPath4d::Planner& planner)
+                           const FourAxis::LayerAtoms& layer,
+                           const FinishPath4d::FinishPlanner& planner)
 {
     FourAxisResearch::reorientUnsafeMotions(chain, layer, planner);
 }
 
 std::vector<FinishPath4d::MdsPose>
 ReplaceUnsafeMotions(const std::vector<FinishPath4d::MdsPose>& chain,
-                     const FourAxis::LayerAtoms& layer, const FinishPath4d::Planner& planner)
+                     const FourAxis::LayerAtoms& layer, const FinishPath4d::FinishPlanner& planner)
 {
     return FourAxisResearch::replaceUnsafeMotions(chain, layer, planner);
 }

@@ -12,17 +12,17 @@
 #include <vector>
 
 namespace FourAxis {
-class Planner;
+class MiddlePlanner;
 }
 namespace FinishPath4d {
-class Planner;
+class FinishPlanner;
 }
 
 namespace FourAxisResearch {
 
 // In place; at most 4 n repair attempts over a chain of n poses.
 void ReorientUnsafeMotions(std::vector<FourAxis::MdsPose>& chain, const FourAxis::LayerAtoms& layer,
-                           const FourAxis::Planner& planner);
+                           const FourAxis::MiddlePlanner& planner);
 
 // A new chain with every still unsafe cutting motion replaced by a lifted
 // transfer arriving as Transfer. Throws std::runtime_error "Unable to
@@ -30,12 +30,13 @@ void ReorientUnsafeMotions(std::vector<FourAxis::MdsPose>& chain, const FourAxis
 // transfer is clear.
 std::vector<FourAxis::MdsPose> ReplaceUnsafeMotions(const std::vector<FourAxis::MdsPose>& chain,
                                                     const FourAxis::LayerAtoms& layer,
-                                                    const FourAxis::Planner& planner);
+                                                    const FourAxis::MiddlePlanner& planner);
 
 void ReorientUnsafeMotions(std::vector<FinishPath4d::MdsPose>& chain,
-                           const FourAxis::LayerAtoms& layer, const FinishPath4d::Planner& planner);
+                           const FourAxis::LayerAtoms& layer,
+                           const FinishPath4d::FinishPlanner& planner);
 std::vector<FinishPath4d::MdsPose>
 ReplaceUnsafeMotions(const std::vector<FinishPath4d::MdsPose>& chain,
-                     const FourAxis::LayerAtoms& layer, const FinishPath4d::Planner& planner);
+                     const FourAxis::LayerAtoms& layer, const FinishPath4d::FinishPlanner& planner);
 
 } // namespace FourAxisResearch

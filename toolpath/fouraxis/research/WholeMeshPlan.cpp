@@ -142,7 +142,7 @@ Result planWholeMesh(const StagePlanner& planner, const FourAxis::TriangleMesh& 
 std::vector<FourAxis::MdsSegment>
 SplitUnsafeSweeps(const FourAxis::LayerAtoms& layer,
                   const std::vector<FourAxis::MdsSegment>& segments,
-                  const FourAxis::Planner& planner)
+                  const FourAxis::MiddlePlanner& planner)
 {
     return splitUnsafeSweeps(layer, segments, planner);
 }
@@ -150,7 +150,7 @@ SplitUnsafeSweeps(const FourAxis::LayerAtoms& layer,
 std::vector<FourAxis::MdsPose>
 JoinSliceChains(const std::vector<FourAxis::LayerAtoms>& layers,
                 const std::vector<std::vector<FourAxis::MdsPose>>& chains,
-                const FourAxis::Planner& planner)
+                const FourAxis::MiddlePlanner& planner)
 {
     return joinSliceChains(layers, chains, planner);
 }
@@ -158,7 +158,7 @@ JoinSliceChains(const std::vector<FourAxis::LayerAtoms>& layers,
 std::vector<FinishPath4d::MdsSegment>
 SplitUnsafeSweeps(const FourAxis::LayerAtoms& layer,
                   const std::vector<FinishPath4d::MdsSegment>& segments,
-                  const FinishPath4d::Planner& planner)
+                  const FinishPath4d::FinishPlanner& planner)
 {
     return FourAxisResearch::splitUnsafeSweeps(layer, segments, planner);
 }
@@ -166,17 +166,18 @@ SplitUnsafeSweeps(const FourAxis::LayerAtoms& layer,
 std::vector<FinishPath4d::MdsPose>
 JoinSliceChains(const std::vector<FourAxis::LayerAtoms>& layers,
                 const std::vector<std::vector<FinishPath4d::MdsPose>>& chains,
-                const FinishPath4d::Planner& planner)
+                const FinishPath4d::FinishPlanner& planner)
 {
     return FourAxisResearch::joinSliceChains(layers, chains, planner);
 }
 
-FourAxis::PlanningResult Plan(const FourAxis::Planner& planner, const FourAxis::TriangleMesh& mesh)
+FourAxis::PlanningResult Plan(const FourAxis::MiddlePlanner& planner,
+                              const FourAxis::TriangleMesh& mesh)
 {
     return planWholeMesh<FourAxis::PlanningResult, FourAxis::MdsSegment>(planner, mesh);
 }
 
-FinishPath4d::PlanningResult Plan(const FinishPath4d::Planner& planner,
+FinishPath4d::PlanningResult Plan(const FinishPath4d::FinishPlanner& planner,
                                   const FourAxis::TriangleMesh& mesh)
 {
     return FourAxisResearch::planWholeMesh<FinishPath4d::PlanningResult, FinishPath4d::MdsSegment>(

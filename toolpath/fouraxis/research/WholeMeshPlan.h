@@ -22,9 +22,10 @@ namespace FourAxisResearch {
 // atoms. Throws the lowest failing layer's error, or std::runtime_error
 // "Unable to generate a collision-free transfer between slice <a> and
 // slice <b>".
-FourAxis::PlanningResult Plan(const FourAxis::Planner& planner, const FourAxis::TriangleMesh& mesh);
+FourAxis::PlanningResult Plan(const FourAxis::MiddlePlanner& planner,
+                              const FourAxis::TriangleMesh& mesh);
 
-FinishPath4d::PlanningResult Plan(const FinishPath4d::Planner& planner,
+FinishPath4d::PlanningResult Plan(const FinishPath4d::FinishPlanner& planner,
                                   const FourAxis::TriangleMesh& mesh);
 
 // The segments in order, each cut into runs between its unsafe motions (a
@@ -34,7 +35,7 @@ FinishPath4d::PlanningResult Plan(const FinishPath4d::Planner& planner,
 std::vector<FourAxis::MdsSegment>
 SplitUnsafeSweeps(const FourAxis::LayerAtoms& layer,
                   const std::vector<FourAxis::MdsSegment>& segments,
-                  const FourAxis::Planner& planner);
+                  const FourAxis::MiddlePlanner& planner);
 
 // The chains (one per layer, empty ones passed over) in one pose list.
 // Throws std::runtime_error "Unable to generate a collision-free transfer
@@ -42,15 +43,15 @@ SplitUnsafeSweeps(const FourAxis::LayerAtoms& layer,
 std::vector<FourAxis::MdsPose>
 JoinSliceChains(const std::vector<FourAxis::LayerAtoms>& layers,
                 const std::vector<std::vector<FourAxis::MdsPose>>& chains,
-                const FourAxis::Planner& planner);
+                const FourAxis::MiddlePlanner& planner);
 
 std::vector<FinishPath4d::MdsSegment>
 SplitUnsafeSweeps(const FourAxis::LayerAtoms& layer,
                   const std::vector<FinishPath4d::MdsSegment>& segments,
-                  const FinishPath4d::Planner& planner);
+                  const FinishPath4d::FinishPlanner& planner);
 std::vector<FinishPath4d::MdsPose>
 JoinSliceChains(const std::vector<FourAxis::LayerAtoms>& layers,
                 const std::vector<std::vector<FinishPath4d::MdsPose>>& chains,
-                const FinishPath4d::Planner& planner);
+                const FinishPath4d::FinishPlanner& planner);
 
 } // namespace FourAxisResearch

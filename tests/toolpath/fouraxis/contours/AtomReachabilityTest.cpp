@@ -103,7 +103,7 @@ TEST(AtomReachability, FreeAtomFacingPlusX)
     layer.contours = {{atomAt({0, -0.01f, 0}, {0, 0.01f, 0}, {1, 0, 0}),
                        atomAt({0, 0.01f, 0}, {0, 0.03f, 0}, {1, 0, 0}),
                        atomAt({0, 0.03f, 0}, {0, -0.01f, 0}, {1, 0, 0})}};
-    const FourAxis::Planner planner = reachKit::middlePlanner(1.0f, 0.5f, 0.5f, 10.0f);
+    const FourAxis::MiddlePlanner planner = reachKit::middlePlanner(1.0f, 0.5f, 0.5f, 10.0f);
     FourAxis::ComputeAtomReachability(layer, planner);
     const auto& arcs = layer.contours[0][0].arcs;
     ASSERT_EQ(arcs.size(), 1u);
@@ -122,7 +122,7 @@ TEST(AtomReachability, NeighboursAlongTheContourNeverBlock)
     const FourAxis::ContourAtom probe = atomAt({-0.1f, 0, 0}, {0.1f, 0, 0}, {0, 1, 0});
     const FourAxis::ContourAtom bar = atomAt({0.5f, 1, 0}, {-0.5f, 1, 0}, {0, 1, 0});
     const FourAxis::ContourAtom behind = atomAt({0.1f, -1, 0}, {-0.1f, -1, 0}, {0, -1, 0});
-    const FourAxis::Planner planner = reachKit::middlePlanner(1.0f, 0.5f, 0.5f, 10.0f);
+    const FourAxis::MiddlePlanner planner = reachKit::middlePlanner(1.0f, 0.5f, 0.5f, 10.0f);
 
     FourAxis::LayerAtoms same;
     same.contours = {{probe, bar, behind}};
@@ -181,7 +181,7 @@ TEST(AtomReachability, FinishingBallCentreShift)
         p.tool_shank_radius_mm = 1.0f;
         p.reach_length_mm = 10.0f;
         FourAxis::LayerAtoms copy = layer;
-        FinishPath4d::ComputeAtomReachability(copy, FinishPath4d::Planner(p));
+        FinishPath4d::ComputeAtomReachability(copy, FinishPath4d::FinishPlanner(p));
         bool reachable = false;
         for (const auto& arc : copy.contours[0][0].arcs)
             reachable = reachable || arc.directions.Test(30);
@@ -192,7 +192,7 @@ TEST(AtomReachability, FinishingBallCentreShift)
 }
 
 // The traversal's answer taken over every atom of the layer, no tree.
-bool clearByLoop(const FourAxis::LayerAtoms& layer, const FourAxis::AtomClearanceQuery& q)
+bool clearByLoop(const FourAxis::LayerAtoms& layer, const FourAxis::MiddleAtomClearanceQuery& q)
 {
     for (std::size_t c = 0; c < layer.contours.size(); ++c)
         for (std::size_t i = 0; i < layer.contours[c].size(); ++i) {
@@ -222,7 +222,7 @@ TEST(AtomClearance, TreeTraversalEqualsLoopOverAllAtoms)
         star.emplace_back(r * std::cos(a), r * std::sin(a), 0.0f);
         ring.emplace_back(25.0f + 3.0f * std::cos(a), 3.0f * std::sin(a), 0.0f);
     }
-    const FourAxis::Planner planner = reachKit::middlePlanner(0.4f, 1.0f, 2.0f, 20.0f);
+    const FourAxis::MiddlePlanner planner = reachKit::middlePlanner(0.4f, 1.0f, 2.0f, 20.0f);
     FourAxis::LayerAtoms layer;
     FourAxis::BuildLayerAtoms(layer, 0, {star, ring}, planner, nullptr, nullptr);
     ASSERT_EQ(layer.contours.size(), 2u);
@@ -238,7 +238,7 @@ TEST(AtomClearance, TreeTraversalEqualsLoopOverAllAtoms)
         for (std::size_t i = 1; i < arcs.size(); ++i)
             arcs[i] = arcs[i - 1] + glm::length(layer.contours[c][i % (arcs.size() - 1)].toolPoint -
                                                 layer.contours[c][i - 1].toolPoint);
-        FourAxis::AtomClearanceQuery q;
+        FourAxis::MiddleAtomClearanceQuery q;
         q.contour = c;
         q.arcLengths = &arcs;
         q.atom = std::size_t(probe) % layer.contours[c].size();
@@ -268,7 +268,7 @@ TEST(AtomClearance, FinishingLeafTests)
     pose.toolDirection = glm::vec3(1, 0, 0);
 
     // A ball nose is one capsule of the larger radius (3) over the length limit.
-    const FinishPath4d::Planner ball = reachKit::finishPlanner(0.2f, 1.0f, 1);
+    const FinishPath4d::FinishPlanner ball = reachKit::finishPlanner(0.2f, 1.0f, 1);
     pose.toolPoint = glm::vec3(0, 2.9f, 0);
     EXPECT_TRUE(FinishPath4d::ToolProfileHitsSegment(post, pose, ball, lo, hi, lo, hi, 10.0f));
     pose.toolPoint = glm::vec3(0, 4.1f, 0);
@@ -282,7 +282,7 @@ TEST(AtomClearance, FinishingLeafTests)
     EXPECT_FALSE(FinishPath4d::ToolProfileHitsSegment(post, pose, ball, lo, lo, hi, hi, 10.0f));
 
     // A tapered cutter with a zero direction is reported as a hit.
-    const FinishPath4d::Planner tapered = reachKit::finishPlanner(0.2f, 1.0f, 3);
+    const FinishPath4d::FinishPlanner tapered = reachKit::finishPlanner(0.2f, 1.0f, 3);
     pose.toolDirection = glm::vec3(0.0f);
     pose.toolPoint = glm::vec3(-50, 0, 0);
     EXPECT_TRUE(FinishPath4d::ToolProfileHitsSegment(post, pose, tapered, lo, hi, lo, hi, 10.0f));

@@ -40,7 +40,7 @@ using ClosedBackboneFinish = FinishReports;
 
 // kind 0 flat, 1 ball, 2 tapered ball, 3 tapered flat; tip radius 0.5,
 // spacing 0.5; the tapered ones widen to a shank of radius 3.
-FinishPath4d::Planner backbonePlanner(int kind, bool fast = true)
+FinishPath4d::FinishPlanner backbonePlanner(int kind, bool fast = true)
 {
     FinishPath4d::PlannerParameters p =
         finishBackboneKit::finishPlanner(0.5f, 0.5f, kind).Parameters();
@@ -49,16 +49,16 @@ FinishPath4d::Planner backbonePlanner(int kind, bool fast = true)
         p.tool_shank_radius_mm = 0.5f;
     }
     p.fast_mode = fast;
-    return FinishPath4d::Planner(p);
+    return FinishPath4d::FinishPlanner(p);
 }
 
 // A flat end cutting (atoms by arc length, a few per millimetre) that
 // collisions see as the tapered ball.
-FinishPath4d::Planner taperedCollisionPlanner(bool fast)
+FinishPath4d::FinishPlanner taperedCollisionPlanner(bool fast)
 {
     FinishPath4d::PlannerParameters p = backbonePlanner(2, fast).Parameters();
     p.cutting_tool = backbonePlanner(0).Parameters().cutting_tool;
-    return FinishPath4d::Planner(p);
+    return FinishPath4d::FinishPlanner(p);
 }
 
 // Squares of side 10 at heights 0 .. count-1: the closed contours, the safe
@@ -80,9 +80,10 @@ SquareLayers squareLayers(int count)
     return s;
 }
 
-std::string finishBackboneError(const FinishPath4d::Planner& planner, const LayerContourMap& closed,
-                                const LayerContourMap& safe, const LayerContourMap& slices,
-                                glm::vec3 normal, const PlanningFrame* frame = nullptr)
+std::string finishBackboneError(const FinishPath4d::FinishPlanner& planner,
+                                const LayerContourMap& closed, const LayerContourMap& safe,
+                                const LayerContourMap& slices, glm::vec3 normal,
+                                const PlanningFrame* frame = nullptr)
 {
     try {
         planner.ComputeClosedBackboneContours(closed, safe, slices, normal, frame);
@@ -165,7 +166,7 @@ TEST_F(ClosedBackboneFinish, MessagesInTheOrderOfTheChecks)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const FinishPath4d::Planner planner = backbonePlanner(c.kind, false);
+        const FinishPath4d::FinishPlanner planner = backbonePlanner(c.kind, false);
         EXPECT_EQ(finishBackboneError(planner, c.closed, c.safe, c.slices, c.normal, c.frame),
                   c.message);
     }

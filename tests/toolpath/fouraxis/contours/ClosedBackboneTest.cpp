@@ -18,7 +18,7 @@ namespace {
 
 namespace backboneKit = brenwick::test::fouraxis;
 
-std::string backboneError(const FourAxis::Planner& planner, const LayerContourMap& closed,
+std::string backboneError(const FourAxis::MiddlePlanner& planner, const LayerContourMap& closed,
                           const LayerContourMap& safe, glm::vec3 normal)
 {
     try {
@@ -65,7 +65,7 @@ FourAxis::ContourAtom backboneAtom(glm::vec3 contact, glm::vec3 normal, bool rea
 
 TEST_F(ClosedBackboneMiddle, Messages)
 {
-    const FourAxis::Planner planner = backboneKit::middlePlanner(1.0f, 0.5f, 0.5f, 10.0f);
+    const FourAxis::MiddlePlanner planner = backboneKit::middlePlanner(1.0f, 0.5f, 0.5f, 10.0f);
     const LayerContourMap squares{{0, {backboneKit::rectangleContour(0, 0, 10, 10, 0)}},
                                   {1, {backboneKit::rectangleContour(0, 0, 10, 10, 1)}}};
     EXPECT_EQ(backboneError(planner, squares, {}, {0, 0, 1}), "Closed backbone contours are empty");
@@ -84,7 +84,7 @@ TEST_F(ClosedBackboneMiddle, Messages)
 
 TEST_F(ClosedBackboneMiddle, ConvexLayersGiveOneClosedSegmentEach)
 {
-    const FourAxis::Planner planner = backboneKit::middlePlanner(1.0f, 0.5f, 0.5f, 10.0f);
+    const FourAxis::MiddlePlanner planner = backboneKit::middlePlanner(1.0f, 0.5f, 0.5f, 10.0f);
     LayerContourMap closed, safe;
     for (int k = 0; k < 6; ++k) {
         closed[k] = {backboneKit::rectangleContour(0, 0, 10, 10, float(k))};
@@ -176,7 +176,7 @@ TEST_F(ClosedBackboneMiddle, CollisionEdgesOfSafeThenClosedContours)
 TEST_F(ClosedBackboneMiddle, NearEdgesCountOnlyOutsideTheExclusionSphere)
 {
     // Spacing 1, tip 0.5: exclusion 1.5, margin 0.5. The atom faces +y.
-    const FourAxis::Planner planner = backboneKit::middlePlanner(1.0f, 0.5f, 0.5f, 10.0f);
+    const FourAxis::MiddlePlanner planner = backboneKit::middlePlanner(1.0f, 0.5f, 0.5f, 10.0f);
     const auto reachableWith = [&](std::vector<glm::vec3> edge) {
         FourAxis::LayerAtoms layer;
         layer.contours = {{backboneAtom({0, 0, 0}, {0, 1, 0}, false)}};
@@ -229,7 +229,7 @@ TEST_F(ClosedBackboneMiddle, SameResultAtOneAndFourThreads)
                       {0, 10, z}}};
         safe[k] = closed[k];
     }
-    const FourAxis::Planner planner = backboneKit::middlePlanner(0.5f, 0.4f, 0.8f, 15.0f);
+    const FourAxis::MiddlePlanner planner = backboneKit::middlePlanner(0.5f, 0.4f, 0.8f, 15.0f);
     const int threads = omp_get_max_threads();
     omp_set_num_threads(1);
     const FourAxis::PlanningResult one =

@@ -39,7 +39,7 @@ ToolGeometry taperedTool(int kind, double tipRadius, double shankRadius, double 
     return tool;
 }
 
-FinishPath4d::Planner collisionPlanner(const ToolGeometry& tool, bool pruning = true)
+FinishPath4d::FinishPlanner collisionPlanner(const ToolGeometry& tool, bool pruning = true)
 {
     FinishPath4d::PlannerParameters p;
     p.cutting_tool = tool;
@@ -51,7 +51,7 @@ FinishPath4d::Planner collisionPlanner(const ToolGeometry& tool, bool pruning = 
     p.tool_length_mm = 40.0f;
     p.reach_length_mm = 20.0f;
     p.profile_pruning = pruning;
-    return FinishPath4d::Planner(p);
+    return FinishPath4d::FinishPlanner(p);
 }
 
 bool reaches(const FourAxis::ContourAtom& atom, int direction)
@@ -122,7 +122,7 @@ struct AccessCase
 TEST(FinishCollisionProfile, ExclusionSphereAndSlices)
 {
     const ToolGeometry vee = taperedTool(3, 0.1, 3, 30);
-    const FinishPath4d::Planner planner = collisionPlanner(vee);
+    const FinishPath4d::FinishPlanner planner = collisionPlanner(vee);
     const auto profile = FinishPath4d::BuildTaperedCollisionProfile(vee, 20, 0.0001f);
     const std::vector<AccessCase> cases = {
         {"own-slice edge wholly inside the sphere", collisionEdge({0, -0.05f, 0}, {0, 0.05f, 0}),
@@ -215,7 +215,7 @@ namespace {
 TEST(FinishCollisionProfile, SweepPoseSkipsOnlyEdgesNextToTheMoveEnds)
 {
     const ToolGeometry vee = taperedTool(3, 0.1, 3, 30);
-    const FinishPath4d::Planner planner = collisionPlanner(vee);
+    const FinishPath4d::FinishPlanner planner = collisionPlanner(vee);
     const auto profile = FinishPath4d::BuildTaperedCollisionProfile(vee, 40, 0.0001f);
     FinishPath4d::SweepTraversalContext context;
     context.first.contactPoint = {0, 0, 0};

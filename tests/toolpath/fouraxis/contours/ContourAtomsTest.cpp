@@ -46,7 +46,7 @@ std::pair<double, std::size_t> compensated(const std::vector<glm::vec3>& contour
 
 TEST(ContourAtoms, EmptyAndDegenerateLayersGiveNoAtoms)
 {
-    const FourAxis::Planner planner = atomKit::middlePlanner(1.0f, 0.5f);
+    const FourAxis::MiddlePlanner planner = atomKit::middlePlanner(1.0f, 0.5f);
     FourAxis::LayerAtoms layer;
     layer.height = 7.0f;
     layer.contours.resize(2);

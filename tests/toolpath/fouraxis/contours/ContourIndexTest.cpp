@@ -26,9 +26,9 @@ std::vector<glm::vec3> indexSquare(float size, bool closed)
     return c;
 }
 
-MdsPose posed(const glm::vec3& p, const glm::vec3& d)
+PipelinePose posed(const glm::vec3& p, const glm::vec3& d)
 {
-    MdsPose pose;
+    PipelinePose pose;
     pose.position = p;
     pose.toolDirection = d;
     return pose;
@@ -104,7 +104,7 @@ TEST(ContourIndex, BypassMustNotCrossMarkedEdges)
 {
     const ContourIndex index = BuildContourIndex(indexSquare(4, true), kPlaneFrame, 1.0f);
     // Inside the square, the tool pointing +x reaches past edge 1 (x = 4).
-    const std::vector<MdsPose> poses{posed({2, 1, 0}, {1, 0, 0}), posed({2, 3, 0}, {1, 0, 0})};
+    const std::vector<PipelinePose> poses{posed({2, 1, 0}, {1, 0, 0}), posed({2, 3, 0}, {1, 0, 0})};
     const std::vector<bool> all(4, true);
     struct Case
     {

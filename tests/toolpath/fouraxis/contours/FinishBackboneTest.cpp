@@ -222,8 +222,8 @@ TEST(FinishBackbone, SmoothingFollowsTheIterationCount)
         FinishPath4d::PlannerParameters p = backboneParameters(0.2f, true);
         p.direction_smoothing_iterations = iterations;
         std::vector<FourAxis::MdsPose> poses;
-        FinishPath4d::CheckCuttingDirection(poses, layer, segment, false, FinishPath4d::Planner(p),
-                                            false);
+        FinishPath4d::CheckCuttingDirection(poses, layer, segment, false,
+                                            FinishPath4d::FinishPlanner(p), false);
         ASSERT_EQ(poses.size(), 4u);
         if (iterations == 0) {
             EXPECT_NEAR(poses[0].angle, 0.0f, 1e-6f);
@@ -247,7 +247,7 @@ TEST(FinishBackbone, CuttingPosesOfAWholeLoop)
         segment.arcs[i] = backboneArc({int(i) * 9});
     FinishPath4d::PlannerParameters p = backboneParameters(0.2f, true);
     std::vector<FourAxis::MdsPose> poses;
-    FinishPath4d::CheckCuttingDirection(poses, layer, segment, true, FinishPath4d::Planner(p),
+    FinishPath4d::CheckCuttingDirection(poses, layer, segment, true, FinishPath4d::FinishPlanner(p),
                                         true);
     ASSERT_EQ(poses.size(), 8u + 7u);
     EXPECT_EQ(poses[0].toolPoint, layer.contours[0][7].toolPoint);
@@ -263,8 +263,8 @@ TEST(FinishBackbone, CuttingPosesOfAWholeLoop)
         layer.contours[0][i].normal = {1, 0, 0};
         segment.arcs[i] = backboneArc({70, 71, 0, 1, 2});
     }
-    FinishPath4d::CheckCuttingDirection(poses, layer, segment, false, FinishPath4d::Planner(p),
-                                        true);
+    FinishPath4d::CheckCuttingDirection(poses, layer, segment, false,
+                                        FinishPath4d::FinishPlanner(p), true);
     ASSERT_EQ(poses.size(), 9u);
     EXPECT_EQ(poses[8].toolPoint, poses[0].toolPoint);
     EXPECT_NEAR(poses[8].unwrappedAngle, poses[0].unwrappedAngle, 1e-5f);
@@ -281,8 +281,8 @@ TEST(FinishBackbone, TaperedBallKeepsItsBallOnTheContact)
     segment.atoms = {0, 1};
     segment.arcs = {backboneArc({9}), backboneArc({9})}; // 45 degrees
     std::vector<FourAxis::MdsPose> poses;
-    FinishPath4d::CheckCuttingDirection(poses, layer, segment, false, FinishPath4d::Planner(p),
-                                        false);
+    FinishPath4d::CheckCuttingDirection(poses, layer, segment, false,
+                                        FinishPath4d::FinishPlanner(p), false);
     ASSERT_EQ(poses.size(), 2u);
     const glm::vec3 direction(std::cos(9 * kStep), std::sin(9 * kStep), 0.0f);
     const glm::vec3 centre = poses[0].toolPoint + 0.5f * direction;
@@ -326,8 +326,8 @@ std::vector<FinishPath4d::MdsSegment> splitOf(const FourAxis::LayerAtoms& layer,
                                               const FourAxis::AtomTree& tree)
 {
     std::vector<FinishPath4d::MdsSegment> pieces;
-    FinishPath4d::SplitBackboneSegments(pieces, layer, {segment}, FinishPath4d::Planner(p), tree,
-                                        nullptr, nullptr);
+    FinishPath4d::SplitBackboneSegments(pieces, layer, {segment}, FinishPath4d::FinishPlanner(p),
+                                        tree, nullptr, nullptr);
     return pieces;
 }
 
@@ -439,9 +439,9 @@ TEST(FinishBackbone, WallBetweenPosesSplitsOutsideFastMode)
         FourAxis::BuildAtomTree(tree, material);
         FinishPath4d::CollisionTreeCounters counters;
         std::vector<FinishPath4d::MdsSegment> pieces;
-        FinishPath4d::SplitBackboneSegments(pieces, layer, {segment},
-                                            FinishPath4d::Planner(backboneParameters(0.2f, false)),
-                                            tree, nullptr, &counters);
+        FinishPath4d::SplitBackboneSegments(
+            pieces, layer, {segment}, FinishPath4d::FinishPlanner(backboneParameters(0.2f, false)),
+            tree, nullptr, &counters);
         EXPECT_GT(counters.visitedNodes, 0u);
         if (blocked) {
             ASSERT_EQ(pieces.size(), 1u);

@@ -61,7 +61,7 @@ ToolGeometry finishRoadTool(int kind)
     return tool;
 }
 
-FinishPath4d::Planner finishRoadPlanner(int kind, bool fast)
+FinishPath4d::FinishPlanner finishRoadPlanner(int kind, bool fast)
 {
     const ToolGeometry tool = finishRoadTool(kind);
     FinishPath4d::PlannerParameters p;
@@ -76,7 +76,7 @@ FinishPath4d::Planner finishRoadPlanner(int kind, bool fast)
     p.tool_shank_radius_mm = float(tool.shankDiameter / 2.0);
     p.tool_length_mm = float(tool.overallLength);
     p.reach_length_mm = float(tool.overallLength);
-    return FinishPath4d::Planner(p);
+    return FinishPath4d::FinishPlanner(p);
 }
 
 class QuietFinishRoad
@@ -120,7 +120,7 @@ FinishRoadMaps finishRoadMaps(int kind, const std::vector<float>& layerX)
     return maps;
 }
 
-FinishPath4d::PlanningResult finishRoadBackbone(const FinishPath4d::Planner& planner,
+FinishPath4d::PlanningResult finishRoadBackbone(const FinishPath4d::FinishPlanner& planner,
                                                 const FinishRoadMaps& maps, int threads)
 {
     const int before = omp_get_max_threads();
@@ -137,7 +137,7 @@ FinishPath4d::PlanningResult finishRoadBackbone(const FinishPath4d::Planner& pla
 // (every stride-th of them checked); every pose clear of the shaft as a
 // machine position, every oracleStride-th also by the oracle.
 void checkFinishRoad(const FinishPath4d::PlanningResult& result,
-                     const FinishPath4d::Planner& planner, std::size_t stride,
+                     const FinishPath4d::FinishPlanner& planner, std::size_t stride,
                      std::size_t oracleStride)
 {
     const FinishPath4d::PlannerParameters& p = planner.Parameters();
@@ -244,7 +244,7 @@ TEST(FinishContourRoad, FastModeKeepsOffTheShaft)
         const FinishRoadMaps maps = finishRoadMaps(kind, {10.0f, 50.0f});
         ASSERT_EQ(maps.closed.size(), 2u);
         ASSERT_EQ(maps.safe.size(), maps.slices.size());
-        const FinishPath4d::Planner planner = finishRoadPlanner(kind, true);
+        const FinishPath4d::FinishPlanner planner = finishRoadPlanner(kind, true);
         const FinishPath4d::PlanningResult four = finishRoadBackbone(planner, maps, 4);
         ASSERT_EQ(four.layers.size(), 2u);
         if (kind == 2) {
@@ -262,7 +262,7 @@ TEST(FinishContourRoad, MeshCheckedModeKeepsOffTheShaft)
         SCOPED_TRACE(kind);
         const FinishRoadMaps maps = finishRoadMaps(kind, {30.0f});
         ASSERT_EQ(maps.closed.size(), 1u);
-        const FinishPath4d::Planner planner = finishRoadPlanner(kind, false);
+        const FinishPath4d::FinishPlanner planner = finishRoadPlanner(kind, false);
         const FinishPath4d::PlanningResult result = finishRoadBackbone(planner, maps, 4);
         ASSERT_EQ(result.layers.size(), 1u);
         EXPECT_GT(result.backbone.bvh_exact_tests, 0u);

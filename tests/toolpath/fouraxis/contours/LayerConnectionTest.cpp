@@ -13,12 +13,12 @@ namespace shapes = brenwick::test::fouraxis;
 
 namespace {
 
-using Segment = std::vector<MdsPose>;
+using Segment = std::vector<PipelinePose>;
 using Contours = std::vector<std::vector<glm::vec3>>;
 
-MdsPose linePose(float x, float y = 0.0f, const glm::vec3& d = {0, 1, 0})
+PipelinePose linePose(float x, float y = 0.0f, const glm::vec3& d = {0, 1, 0})
 {
-    MdsPose pose;
+    PipelinePose pose;
     pose.position = glm::vec3(x, y, 0);
     pose.toolDirection = d;
     return pose;
@@ -91,7 +91,7 @@ TEST(LayerConnection, WithoutChecksOnlyDirectMovesAndThePathCloses)
     const Contours walls = wallsAt({3.5f});
     c.connect(layer, &walls, false);
     ASSERT_FALSE(layer.path.empty());
-    for (const MdsPose& p : layer.path)
+    for (const PipelinePose& p : layer.path)
         EXPECT_EQ(p.rapid, 0);
     EXPECT_EQ(layer.safetyRetracts, 0u);
     EXPECT_EQ(layer.path.front().position, layer.path.back().position);

@@ -12,9 +12,9 @@ namespace shapes = brenwick::test::fouraxis;
 
 namespace {
 
-MdsPose linkPose(const glm::vec3& p, const glm::vec3& d = {0, 1, 0})
+PipelinePose linkPose(const glm::vec3& p, const glm::vec3& d = {0, 1, 0})
 {
-    MdsPose pose;
+    PipelinePose pose;
     pose.position = p;
     pose.toolDirection = d;
     return pose;
@@ -69,7 +69,7 @@ TEST(LinkMoveChecks, ClassifySegmentIntersection)
 TEST(LinkMoveChecks, NoModelMeansClearSweepsAndNoLimits)
 {
     const LinkContext context = planeContext();
-    const MdsPose a = linkPose({0, 0, 0}, {1, 0, 0}), b = linkPose({10, 0, 0}, {0, 1, 0});
+    const PipelinePose a = linkPose({0, 0, 0}, {1, 0, 0}), b = linkPose({10, 0, 0}, {0, 1, 0});
     EXPECT_TRUE(LinkSweepClear(context, a, b));
     EXPECT_EQ(CheckLinkMove(context, a, b), 0);
 }
@@ -82,11 +82,11 @@ TEST(LinkMoveChecks, LengthAndTurnLimitsWithAModel)
     // a block far from every move, so only the limits can block
     context.mesh = std::make_shared<const ToolCollision::Mesh>(
         shapes::boxTriangles({100, 100, 100}, {101, 101, 101}), PlanningFrame{});
-    const MdsPose a = linkPose({0, 0, 0});
+    const PipelinePose a = linkPose({0, 0, 0});
     struct Case
     {
         const char* name;
-        MdsPose b;
+        PipelinePose b;
         bool blocked;
     } cases[] = {
         {"2.0 long", linkPose({2, 0, 0}), false},
@@ -99,8 +99,8 @@ TEST(LinkMoveChecks, LengthAndTurnLimitsWithAModel)
     EXPECT_TRUE(LinkSweepClear(context, a, cases[0].b));
 
     // a move through the block is refused by the sweep
-    const MdsPose in = linkPose({100.5f, 99.0f, 100.5f}),
-                  through = linkPose({100.5f, 100.5f, 100.5f});
+    const PipelinePose in = linkPose({100.5f, 99.0f, 100.5f}),
+                       through = linkPose({100.5f, 100.5f, 100.5f});
     EXPECT_FALSE(LinkSweepClear(context, in, through));
     EXPECT_EQ(CheckLinkMove(context, in, through), kLinkBlocked);
 }
@@ -114,7 +114,7 @@ TEST(LinkMoveChecks, PlanarTestOnlyBeyondTwoLinkSteps)
     context.contourChecks = true;
     context.contours2D = {rect(0.14f, -1, 0.16f, 1)};
     context.toolLength = 0.0f;
-    const MdsPose a = linkPose({0, 0, 0});
+    const PipelinePose a = linkPose({0, 0, 0});
     EXPECT_EQ(CheckLinkMove(context, a, linkPose({0.2f, 0, 0})), 0);
     EXPECT_EQ(CheckLinkMove(context, a, linkPose({0.3f, 0, 0})), kLinkCrossesContours);
     // with contour checks off only the sweep counts

@@ -24,9 +24,9 @@ glm::vec3 radial(float angle)
     return {std::cos(angle), std::sin(angle), 0.0f};
 }
 
-MdsPose ringPose(int i, float radius = 10.0f, float turnDegrees = 0.0f)
+PipelinePose ringPose(int i, float radius = 10.0f, float turnDegrees = 0.0f)
 {
-    MdsPose pose;
+    PipelinePose pose;
     pose.position = radius * radial(ringAngle(i));
     pose.toolDirection = radial(ringAngle(i) + turnDegrees * Math::kPiF / 180.0f);
     return pose;
@@ -75,7 +75,7 @@ struct AssemblyScene
         set.valid = true;
         MdsLayer layer;
         layer.layerIndex = 2;
-        std::vector<MdsPose> segment;
+        std::vector<PipelinePose> segment;
         for (int i = 20; i <= 80; ++i) {
             const bool bumped = i >= bumpFrom && i <= bumpTo;
             segment.push_back(
@@ -99,10 +99,10 @@ struct AssemblyScene
     }
 };
 
-int bumpedPoses(const std::vector<MdsPose>& segment)
+int bumpedPoses(const std::vector<PipelinePose>& segment)
 {
     int count = 0;
-    for (const MdsPose& p : segment)
+    for (const PipelinePose& p : segment)
         count += glm::length(p.position) > 10.1f ? 1 : 0;
     return count;
 }

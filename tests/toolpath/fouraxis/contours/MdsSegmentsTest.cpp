@@ -200,7 +200,7 @@ TEST(ShortMdsFilter, DropsShortSegmentsBesideALongOnePerContour)
     FourAxis::PlannerParameters p = mdsKit::middleParameters(1.0f, 0.5f, 0.5f, 10.0f);
     p.min_mds_segment_length_mm = 2.0f;
     FourAxis::MdsFilterResult result;
-    FourAxis::FilterShortMdsSegments(result, layer, segments, FourAxis::Planner(p));
+    FourAxis::FilterShortMdsSegments(result, layer, segments, FourAxis::MiddlePlanner(p));
     // Contour 0 loses 1 and 1.5; contour 1 has none longer than 2; on
     // contour 2 exactly 2 is not long, so nothing goes.
     EXPECT_EQ(result.droppedCount, 2u);
@@ -216,11 +216,11 @@ TEST(ShortMdsFilter, DropsShortSegmentsBesideALongOnePerContour)
 
     // A minimum of 0 (any negative setting) keeps everything.
     p.min_mds_segment_length_mm = -3.0f;
-    FourAxis::FilterShortMdsSegments(result, layer, segments, FourAxis::Planner(p));
+    FourAxis::FilterShortMdsSegments(result, layer, segments, FourAxis::MiddlePlanner(p));
     EXPECT_EQ(result.kept.size(), segments.size());
     EXPECT_EQ(result.droppedCount, 0u);
     EXPECT_EQ(result.droppedLength, 0.0f);
-    FourAxis::FilterShortMdsSegments(result, layer, {}, FourAxis::Planner(p));
+    FourAxis::FilterShortMdsSegments(result, layer, {}, FourAxis::MiddlePlanner(p));
     EXPECT_TRUE(result.kept.empty());
 }
 
@@ -236,7 +236,7 @@ TEST(ShortMdsFilter, InvalidContourStopsBeforeAnyMark)
         try {
             FourAxis::FilterShortMdsSegments(
                 result, layer, {segmentOf(0, {0}), segmentOf(0, {1}), segmentOf(bad, {0})},
-                FourAxis::Planner(p));
+                FourAxis::MiddlePlanner(p));
             FAIL() << bad;
         } catch (const std::runtime_error& e) {
             EXPECT_STREQ(e.what(), "MDS segment references an invalid contour");

@@ -193,11 +193,11 @@ TEST_F(MeshDrivenPlannerReachable, BothStagesPlanACylinderAlongItsAxis)
     finish.tool_shank_radius_mm = 0.5f;
     finish.layer_height_mm = middle.layer_height_mm;
     const FourAxis::PlanningResult a =
-        FourAxis::Planner(middle).ComputeReachableContours(cylinderMesh());
+        FourAxis::MiddlePlanner(middle).ComputeReachableContours(cylinderMesh());
     const std::vector<std::string> middleLines = lines;
     lines.clear();
     const FinishPath4d::PlanningResult b =
-        FinishPath4d::Planner(finish).ComputeReachableContours(cylinderMesh());
+        FinishPath4d::FinishPlanner(finish).ComputeReachableContours(cylinderMesh());
 
     EXPECT_EQ(a.layers.size(), b.layers.size());
     EXPECT_EQ(b.backbone.slowest_layer, -1);
@@ -251,7 +251,7 @@ TEST_F(MeshDrivenPlannerReachable, SearchedOrientationTurnsTheMeshOntoIt)
     p.optimize_orientation = true;
     p.orientation_candidates = 8;
     const FourAxis::PlanningResult r =
-        FourAxis::Planner(p).ComputeReachableContours(cylinderMesh());
+        FourAxis::MiddlePlanner(p).ComputeReachableContours(cylinderMesh());
     const glm::vec3 chosen = spiralCandidate(7, 8);
     EXPECT_EQ(r.selected_rotation_axis, chosen);
     const glm::vec3 turned = r.rotation * chosen;

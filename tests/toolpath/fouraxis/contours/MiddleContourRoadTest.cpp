@@ -54,7 +54,7 @@ ToolGeometry middleTool(int kind)
 }
 
 // What the middle stage passes its planner.
-FourAxis::Planner middleStagePlanner(const ToolGeometry& tool)
+FourAxis::MiddlePlanner middleStagePlanner(const ToolGeometry& tool)
 {
     FourAxis::PlannerParameters p;
     p.cutting_tool = tool;
@@ -75,7 +75,7 @@ FourAxis::Planner middleStagePlanner(const ToolGeometry& tool)
     p.requested_slice_direction = {1, 0, 0};
     p.optimize_orientation = false;
     p.connection_strategy = 1;
-    return FourAxis::Planner(p);
+    return FourAxis::MiddlePlanner(p);
 }
 
 class SilentReports
@@ -138,7 +138,7 @@ TEST(MiddleContourRoad, ClosedBackboneAndReachableContoursKeepOffTheShaft)
         const LayerContourMap safe =
             FourAxis::BuildToolSafeContours(outer, {1, 0, 0}, spacing, spacing);
         ASSERT_EQ(safe.size(), outer.size());
-        const FourAxis::Planner planner = middleStagePlanner(tool);
+        const FourAxis::MiddlePlanner planner = middleStagePlanner(tool);
 
         const FourAxis::PlanningResult backbone =
             planner.ComputeClosedBackboneContours(safe, safe, {1, 0, 0});

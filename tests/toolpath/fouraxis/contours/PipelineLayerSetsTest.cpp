@@ -181,7 +181,7 @@ TEST(PipelineLayerSets, PlannerSegmentsBecomePosesInPipelineCoordinates)
     EXPECT_EQ(four.layerIndex, 4);
     EXPECT_FLOAT_EQ(four.height, 2.0f); // planning z 3 less the translation, along the normal
     ASSERT_EQ(four.segments.size(), 1u);
-    const std::vector<MdsPose>& poses = four.segments[0];
+    const std::vector<PipelinePose>& poses = four.segments[0];
     ASSERT_EQ(poses.size(), 4u);
     EXPECT_EQ(poses.back().position, poses.front().position);
     EXPECT_EQ(four.segmentContours, std::vector<std::int32_t>{0});

@@ -27,7 +27,7 @@ ToolGeometry plannerTool()
 std::string constructionError(const FourAxis::PlannerParameters& p)
 {
     try {
-        FourAxis::Planner planner(p);
+        FourAxis::MiddlePlanner planner(p);
     } catch (const std::invalid_argument& e) {
         return e.what();
     }
@@ -37,7 +37,7 @@ std::string constructionError(const FourAxis::PlannerParameters& p)
 std::string finishConstructionError(const FinishPath4d::PlannerParameters& p)
 {
     try {
-        FinishPath4d::Planner planner(p);
+        FinishPath4d::FinishPlanner planner(p);
     } catch (const std::invalid_argument& e) {
         return e.what();
     }
@@ -60,7 +60,7 @@ TEST(ContourPlanner, RaisesValuesToTheirBounds)
         p.min_mds_segment_length_mm = -1.0f;
         p.research_min_length_mm = -4.0f;
         p.requested_slice_direction = {0, 0, 2};
-        const FourAxis::PlannerParameters& q = FourAxis::Planner(p).Parameters();
+        const FourAxis::PlannerParameters& q = FourAxis::MiddlePlanner(p).Parameters();
         EXPECT_EQ(q.layer_height_mm, 0.001f);
         EXPECT_EQ(q.atomic_spacing_mm, 0.001f);
         EXPECT_EQ(q.tool_tip_radius_mm, 0.001f);
@@ -80,7 +80,7 @@ TEST(ContourPlanner, RaisesValuesToTheirBounds)
     p.tool_shank_radius_mm = 4.0f;
     p.collision_allowance_mm = -1.0f;
     p.orientation_candidates = 7;
-    const FourAxis::PlannerParameters& q = FourAxis::Planner(p).Parameters();
+    const FourAxis::PlannerParameters& q = FourAxis::MiddlePlanner(p).Parameters();
     EXPECT_EQ(q.tool_shank_radius_mm, 4.0f);
     EXPECT_EQ(q.collision_allowance_mm, -1.0f);
     EXPECT_EQ(q.orientation_candidates, 7);
@@ -114,7 +114,7 @@ TEST(ContourPlanner, FinishingPlannerChecksItsToolsFirst)
     p.collision_tool = plannerTool();
     p.tool_tip_radius_mm = 0.0f;
     p.requested_slice_direction = {0, 3, 0};
-    const FinishPath4d::Planner planner(p);
+    const FinishPath4d::FinishPlanner planner(p);
     EXPECT_EQ(planner.Parameters().tool_tip_radius_mm, 0.001f);
     EXPECT_EQ(planner.Parameters().requested_slice_direction, glm::vec3(0, 1, 0));
 
@@ -142,13 +142,13 @@ TEST(ContourPlanner, FinishingRecordSharesTheCollisionModel)
     p.cutting_tool = plannerTool();
     p.collision_tool = plannerTool();
     {
-        const FinishPath4d::Planner planner(p);
+        const FinishPath4d::FinishPlanner planner(p);
         EXPECT_EQ(planner.Parameters().collision_mesh, mesh);
         EXPECT_EQ(mesh.use_count(), 3);
     }
     EXPECT_EQ(mesh.use_count(), 2);
     p.cutting_tool.overallLength = -1.0;
-    EXPECT_THROW(FinishPath4d::Planner{p}, std::invalid_argument);
+    EXPECT_THROW(FinishPath4d::FinishPlanner{p}, std::invalid_argument);
     EXPECT_EQ(mesh.use_count(), 2); // the argument's copy is released
 }
 

@@ -60,7 +60,7 @@ template <typename Call> std::string errorOf(Call call)
 TEST(ReachableContours, MessagesInTheOrderOfTheChecks)
 {
     ReportCapture capture;
-    const FourAxis::Planner planner = reachableKit::middlePlanner(1.0f, 0.5f, 0.5f, 10.0f);
+    const FourAxis::MiddlePlanner planner = reachableKit::middlePlanner(1.0f, 0.5f, 0.5f, 10.0f);
     EXPECT_EQ(errorOf([&] {
                   planner.ComputeReachableContours({}, {0, 0, 0});
               }),
@@ -88,7 +88,7 @@ TEST(ReachableContours, FrameProgressAndStatistics)
     ReportCapture capture;
     LayerContourMap map = stackedSquares(120);
     map[500] = {{{20, 0, 3}, {21, 0, 3}}}; // gives no atoms: dropped
-    const FourAxis::Planner planner = reachableKit::middlePlanner(1.0f, 0.5f, 0.5f, 10.0f);
+    const FourAxis::MiddlePlanner planner = reachableKit::middlePlanner(1.0f, 0.5f, 0.5f, 10.0f);
     const FourAxis::PlanningResult result = planner.ComputeReachableContours(map, {0, 0, 2});
 
     EXPECT_EQ(result.rotation, glm::mat3(1.0f));
@@ -144,7 +144,7 @@ TEST(ReachableContours, SameResultAtOneAndFourThreads)
                    {0, 10, float(k)}}};
     FourAxis::PlannerParameters p = reachableKit::middleParameters(0.5f, 0.4f, 0.8f, 15.0f);
     p.min_mds_segment_length_mm = 3.0f;
-    const FourAxis::Planner planner(p);
+    const FourAxis::MiddlePlanner planner(p);
     const int threads = omp_get_max_threads();
     omp_set_num_threads(1);
     const FourAxis::PlanningResult one = planner.ComputeReachableContours(map, {0, 0, 1});
@@ -177,7 +177,7 @@ TEST(ReachableContours, SameResultAtOneAndFourThreads)
 TEST(ReachableContours, FinishingTwinTakesTheGivenFrame)
 {
     ReportCapture capture;
-    const FinishPath4d::Planner planner = reachableKit::finishPlanner(1.0f, 0.5f, 0, 10.0f);
+    const FinishPath4d::FinishPlanner planner = reachableKit::finishPlanner(1.0f, 0.5f, 0, 10.0f);
     const LayerContourMap map = stackedSquares(3);
     const FinishPath4d::PlanningResult computed =
         planner.ComputeReachableContours(map, {0, 0, 1}, nullptr);

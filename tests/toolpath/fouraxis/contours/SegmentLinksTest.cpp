@@ -14,9 +14,9 @@ namespace shapes = brenwick::test::fouraxis;
 
 namespace {
 
-MdsPose segPose(const glm::vec3& p, const glm::vec3& d)
+PipelinePose segPose(const glm::vec3& p, const glm::vec3& d)
 {
-    MdsPose pose;
+    PipelinePose pose;
     pose.position = p;
     pose.toolDirection = glm::normalize(d);
     return pose;
@@ -69,7 +69,7 @@ std::vector<glm::vec2> wedge(float radius)
 TEST(SegmentLinks, EqualPosesAppendOnlyTheTarget)
 {
     LinkFixture f;
-    const MdsPose a = segPose({1, 2, 3}, {1, 0, 0});
+    const PipelinePose a = segPose({1, 2, 3}, {1, 0, 0});
     PlanSegmentLink(f.context, a, a);
     ASSERT_EQ(f.layer.path.size(), 1u);
     PlanSegmentLink(f.context, a, a); // the path already ends there
@@ -80,10 +80,10 @@ TEST(SegmentLinks, EqualPosesAppendOnlyTheTarget)
 TEST(SegmentLinks, DirectMovesUnlessForcedToDetour)
 {
     LinkFixture f;
-    const MdsPose a = segPose({5, 0, 0}, {1, 0, 0}), b = segPose({5, 0.3f, 0}, {1, 0, 0});
+    const PipelinePose a = segPose({5, 0, 0}, {1, 0, 0}), b = segPose({5, 0.3f, 0}, {1, 0, 0});
     PlanSegmentLink(f.context, a, b);
     ASSERT_EQ(f.layer.path.size(), 3u); // 0.3 in steps of 0.1
-    for (const MdsPose& p : f.layer.path) {
+    for (const PipelinePose& p : f.layer.path) {
         EXPECT_EQ(p.rapid, 0);
         EXPECT_EQ(p.adjusted, 1);
     }
@@ -95,7 +95,7 @@ TEST(SegmentLinks, DirectMovesUnlessForcedToDetour)
     PlanSegmentLink(forced.context, a, b);
     EXPECT_EQ(forced.layer.safetyRetracts, 1u);
     EXPECT_GT(forced.layer.path.size(), 3u);
-    for (const MdsPose& p : forced.layer.path)
+    for (const PipelinePose& p : forced.layer.path)
         EXPECT_EQ(p.rapid, 1);
     EXPECT_EQ(forced.layer.path.back().position, b.position);
 }
@@ -111,12 +111,12 @@ TEST(SegmentLinks, FastModeFallsToTheFullRetract)
     f.context.safeRadius = 20.0f;
     f.obstacle(wedge(12.0f)); // the lifted detour would be tried here without fast mode
     // 5 mm apart: too far for the local link and the direct move
-    const MdsPose a = segPose({5, 0, 0}, {1, 0, 0}), b = segPose({5, 5, 0}, {1, 0, 0});
+    const PipelinePose a = segPose({5, 0, 0}, {1, 0, 0}), b = segPose({5, 5, 0}, {1, 0, 0});
     PlanSegmentLink(f.context, a, b);
     EXPECT_EQ(f.layer.safetyRetracts, 1u);
     EXPECT_EQ(f.layer.directLinks + f.layer.liftedLinks, 0u);
     float outermost = 0.0f;
-    for (const MdsPose& p : f.layer.path)
+    for (const PipelinePose& p : f.layer.path)
         outermost = std::max(outermost, radiusOf(p.position));
     EXPECT_NEAR(outermost, 20.0f, 1e-3f);
 }
@@ -138,11 +138,11 @@ TEST(SegmentLinks, LiftSearchBracketsAndRefines)
         f.context.safeRadius = 20.0f;
         f.context.toolLength = 0.5f;
         f.obstacle(c.obstacle);
-        const MdsPose a = segPose({5, 0, 0}, {1, 0, 0}), b = segPose({0, 5, 0}, {0, 1, 0});
+        const PipelinePose a = segPose({5, 0, 0}, {1, 0, 0}), b = segPose({0, 5, 0}, {0, 1, 0});
         PlanSegmentLink(f.context, a, b);
         EXPECT_EQ(f.layer.safetyRetracts, 1u) << c.name;
         float lifted = 0.0f;
-        for (const MdsPose& p : f.layer.path)
+        for (const PipelinePose& p : f.layer.path)
             lifted = std::max(lifted, radiusOf(p.position));
         const float fraction = (lifted - 5.0f) / 15.0f;
         EXPECT_GT(fraction, c.lowest) << c.name;
@@ -161,7 +161,7 @@ TEST(SegmentLinks, FullRetractTakesTheShorterArc)
     const glm::vec3 da(std::cos(a170), std::sin(a170), 0), db(std::cos(-a170), std::sin(-a170), 0);
     PlanSegmentLink(f.context, segPose(5.0f * da, da), segPose(5.0f * db, db));
     EXPECT_EQ(f.layer.safetyRetracts, 1u);
-    for (const MdsPose& p : f.layer.path)
+    for (const PipelinePose& p : f.layer.path)
         EXPECT_LT(p.position.x, -4.9f); // round by 180°, never by 0°
 
     LinkFixture unit;
@@ -169,7 +169,7 @@ TEST(SegmentLinks, FullRetractTakesTheShorterArc)
     PlanSegmentLink(unit.context, segPose({0.5f, 0, 0}, {1, 0, 0}),
                     segPose({0, 0.5f, 0}, {0, 1, 0}));
     float outermost = 0.0f;
-    for (const MdsPose& p : unit.layer.path)
+    for (const PipelinePose& p : unit.layer.path)
         outermost = std::max(outermost, radiusOf(p.position));
     EXPECT_NEAR(outermost, 1.0f, 1e-5f);
 }
@@ -180,13 +180,13 @@ TEST(SegmentLinks, TaperedBallKeepsItsCentreOnTheLine)
     const ToolGeometry tapered{2, 1, 2.0, 6.0, 30.0, 20.0, 10.0};
     f.context.tool = &tapered;
     const float turn = 0.5f;
-    const MdsPose a = segPose({5, 0, 0}, {1, 0, 0});
-    const MdsPose b = segPose({5, 1, 0.5f}, {std::cos(turn), std::sin(turn), 0});
+    const PipelinePose a = segPose({5, 0, 0}, {1, 0, 0});
+    const PipelinePose b = segPose({5, 1, 0.5f}, {std::cos(turn), std::sin(turn), 0});
     AppendInterpolatedMove(f.context, a, b, 0.1f);
     ASSERT_GT(f.layer.path.size(), 5u);
     const glm::vec3 ca = a.position + a.toolDirection, cb = b.position + b.toolDirection;
     for (std::size_t i = 0; i + 1 < f.layer.path.size(); ++i) {
-        const MdsPose& p = f.layer.path[i];
+        const PipelinePose& p = f.layer.path[i];
         const glm::vec3 centre = p.position + glm::normalize(p.toolDirection);
         const glm::vec3 off = glm::cross(centre - ca, glm::normalize(cb - ca));
         EXPECT_LT(glm::length(off), 1e-5f) << i;

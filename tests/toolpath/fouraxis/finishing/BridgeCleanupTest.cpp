@@ -130,11 +130,11 @@ TEST(BridgeCleanup, AcceptedRunsArePosesAlongTheBridge)
     const FourAxisFinishing::BridgeCleanupResult up = open.judge(bridgeOf({-5, 0}, {5, 0}));
     ASSERT_EQ(up.status, FourAxisFinishing::kBridgeAccepted);
     ASSERT_EQ(up.runs.size(), 1u);
-    const std::vector<StageLayers::MdsPose>& run = up.runs[0];
+    const std::vector<StageLayers::PipelinePose>& run = up.runs[0];
     ASSERT_EQ(run.size(), 73u); // 9 mm between the pulled-in ends, 0.125 apart
     EXPECT_EQ(run.front().position, glm::vec3(-4.5f, 0, 7));
     EXPECT_EQ(run.back().position, glm::vec3(4.5f, 0, 7));
-    for (const StageLayers::MdsPose& pose : run) {
+    for (const StageLayers::PipelinePose& pose : run) {
         EXPECT_NEAR(pose.toolDirection.x, 0.0f, 1e-6f);
         EXPECT_NEAR(pose.toolDirection.y, 1.0f, 1e-6f);
         EXPECT_EQ(pose.adjusted, 1);
@@ -151,8 +151,8 @@ TEST(BridgeCleanup, AcceptedRunsArePosesAlongTheBridge)
 TEST(BridgeCleanup, TallyCountsEachBridgeOnceAndAddsAcceptedRuns)
 {
     StageLayers::MdsLayer layer;
-    layer.segments = {{StageLayers::MdsPose(), StageLayers::MdsPose()},
-                      {StageLayers::MdsPose(), StageLayers::MdsPose()}};
+    layer.segments = {{StageLayers::PipelinePose(), StageLayers::PipelinePose()},
+                      {StageLayers::PipelinePose(), StageLayers::PipelinePose()}};
     layer.segmentContours = {5}; // shorter than the segments
     const auto result = [&layer](std::int32_t status, glm::vec2 a, glm::vec2 b, int layerIndex = 3,
                                  std::size_t poses = 0) {
@@ -163,7 +163,7 @@ TEST(BridgeCleanup, TallyCountsEachBridgeOnceAndAddsAcceptedRuns)
         r.to = b;
         r.layer = status == FourAxisFinishing::kBridgeNoObstacles ? nullptr : &layer;
         if (poses)
-            r.runs = {std::vector<StageLayers::MdsPose>(poses)};
+            r.runs = {std::vector<StageLayers::PipelinePose>(poses)};
         return r;
     };
     const std::vector<FourAxisFinishing::BridgeCleanupResult> results = {

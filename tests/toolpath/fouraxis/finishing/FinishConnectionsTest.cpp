@@ -17,9 +17,9 @@ namespace {
 namespace connectShapes = brenwick::test::fouraxis;
 
 // A pose with every direction reachable, its tool at degrees in the plane.
-StageLayers::MdsPose contact(float x, float y, float z, float degrees)
+StageLayers::PipelinePose contact(float x, float y, float z, float degrees)
 {
-    StageLayers::MdsPose pose;
+    StageLayers::PipelinePose pose;
     pose.position = {x, y, z};
     const float a = degrees * Math::kRadPerDegF;
     pose.toolDirection = {std::cos(a), std::sin(a), 0.0f};
@@ -42,7 +42,7 @@ struct Connection
         settings.toolLength = 30.0f;
         settings.atomicSpacing = 0.2f;
     }
-    StageLayers::MdsLayer filter(std::vector<std::vector<StageLayers::MdsPose>> segments) const
+    StageLayers::MdsLayer filter(std::vector<std::vector<StageLayers::PipelinePose>> segments) const
     {
         StageLayers::MdsLayer layer;
         layer.layerIndex = 2;
@@ -56,7 +56,7 @@ struct Connection
     FourAxisFinishing::FinishConnectionSettings settings;
 };
 
-bool samePose(const StageLayers::MdsPose& a, const StageLayers::MdsPose& b)
+bool samePose(const StageLayers::PipelinePose& a, const StageLayers::PipelinePose& b)
 {
     return a.position == b.position && a.toolDirection == b.toolDirection && a.rapid == b.rapid &&
            a.adjusted == b.adjusted && a.directLinked == b.directLinked &&
@@ -73,7 +73,7 @@ std::uint64_t filterCounters(const StageLayers::MdsLayer& layer)
 TEST(FinishConnections, ClearPosesPassUnchangedAndLonePosesAreDropped)
 {
     const Connection c;
-    const std::vector<StageLayers::MdsPose> clear = {
+    const std::vector<StageLayers::PipelinePose> clear = {
         contact(23, 0, 30, 0), contact(23, 0, 30.5f, 0), contact(23, 0, 31, 0)};
     const StageLayers::MdsLayer kept = c.filter({clear, {}});
     ASSERT_EQ(kept.segments.size(), 1u);
@@ -97,7 +97,7 @@ TEST(FinishConnections, CollidingPosesAreTurnedAndTheStableAxisCarriesOn)
         const StageLayers::MdsLayer layer =
             c.filter({{contact(20.5f, 0, 30, 40), contact(20.5f, 0, 30.5f, own)}});
         ASSERT_FALSE(layer.segments.empty()) << own;
-        const std::vector<StageLayers::MdsPose>& run = layer.segments[0];
+        const std::vector<StageLayers::PipelinePose>& run = layer.segments[0];
         ASSERT_GE(run.size(), 2u);
         // 45 degrees collides, 35 is clear: the first pose turns one step back.
         EXPECT_NEAR(std::atan2(run[0].toolDirection.y, run[0].toolDirection.x) / Math::kRadPerDegF,
@@ -116,7 +116,7 @@ TEST(FinishConnections, CollidingPosesAreTurnedAndTheStableAxisCarriesOn)
         }
     }
     // Not reachable at 35 degrees: no turn helps, the pose is pushed off or dropped.
-    StageLayers::MdsPose narrow = contact(20.5f, 0, 30, 40);
+    StageLayers::PipelinePose narrow = contact(20.5f, 0, 30, 40);
     narrow.directionMask = {std::uint64_t(1) << 8, 0};
     const StageLayers::MdsLayer unturned = c.filter({{narrow, contact(20.5f, 0, 30.5f, 0)}});
     EXPECT_EQ(unturned.stableAxisContacts, 0u);
@@ -147,9 +147,9 @@ TEST(FinishConnections, UnchangedPosesJoinWithoutAQueryAndFailedLinksSplit)
 {
     const Connection c;
     // Both ends clear, the straight move between them through the cylinder.
-    const StageLayers::MdsPose a = contact(10, -25, 30, 0), a2 = contact(10, -25, 30.5f, 0);
-    StageLayers::MdsPose b = contact(10, 25, 30.5f, 0);
-    const StageLayers::MdsPose b2 = contact(10, 25, 31, 0);
+    const StageLayers::PipelinePose a = contact(10, -25, 30, 0), a2 = contact(10, -25, 30.5f, 0);
+    StageLayers::PipelinePose b = contact(10, 25, 30.5f, 0);
+    const StageLayers::PipelinePose b2 = contact(10, 25, 31, 0);
     const StageLayers::MdsLayer joined = c.filter({{a, a2, b, b2}});
     ASSERT_EQ(joined.segments.size(), 1u);
     EXPECT_EQ(joined.segments[0].size(), 4u);

@@ -27,12 +27,12 @@ using exportRouteShapes::ReportCapture;
 
 // A closed ring of cutting poses at radius r and height z, pointing away from
 // the axis, every 10 degrees from startDegrees.
-std::vector<StageLayers::MdsPose> ringPath(float r, float z, float startDegrees = 0.0f)
+std::vector<StageLayers::PipelinePose> ringPath(float r, float z, float startDegrees = 0.0f)
 {
-    std::vector<StageLayers::MdsPose> path;
+    std::vector<StageLayers::PipelinePose> path;
     for (int k = 0; k <= 36; ++k) {
         const float a = (startDegrees + 10.0f * float(k % 36)) * Math::kRadPerDegF;
-        StageLayers::MdsPose pose;
+        StageLayers::PipelinePose pose;
         pose.position = {r * std::cos(a), r * std::sin(a), z};
         pose.toolDirection = {std::cos(a), std::sin(a), 0.0f};
         path.push_back(pose);

@@ -361,7 +361,7 @@ TEST(FinishingJobRoadFailures, AGougingLayerFailsTheJobForEveryCutterKind)
             FourAxisFinishing::SetFinishExportHook([depth](StageLayers::MdsLayerSet& set) {
                 // The first layer with a path from the middle on.
                 for (std::size_t i = set.layers.size() / 2; i < set.layers.size(); ++i) {
-                    for (StageLayers::MdsPose& pose : set.layers[i].path)
+                    for (StageLayers::PipelinePose& pose : set.layers[i].path)
                         pose.position -= depth * pose.toolDirection;
                     if (!set.layers[i].path.empty())
                         break;

@@ -37,7 +37,7 @@ TEST(FinishingStageRoad, AGougingLayerFailsTheExportForEveryCutterKind)
                 pushed = layer.layerIndex;
                 // The paths run a tip radius off the surface: 0.5 mm below it.
                 const float depth = 0.5f * float(stageTool(kind).tipDiameter) + 0.5f;
-                for (StageLayers::MdsPose& pose : layer.path)
+                for (StageLayers::PipelinePose& pose : layer.path)
                     pose.position -= depth * pose.toolDirection;
             });
         QTemporaryDir dir;

@@ -84,7 +84,7 @@ TEST(FinishingStage, SafetyRadiusOfTheConnections)
 {
     StageLayers::MdsLayerSet set;
     StageLayers::MdsLayer layer;
-    StageLayers::MdsPose pose;
+    StageLayers::PipelinePose pose;
     pose.position = {0, 12, 5};
     layer.segments = {{pose, pose}};
     set.layers = {layer};

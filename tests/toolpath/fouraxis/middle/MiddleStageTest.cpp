@@ -85,13 +85,13 @@ std::filesystem::path stageFolder(const std::string& name)
 
 // A closed path of poses round the square of half-width 5 at height z, the
 // tool pointing away from the axis (pipeline coordinates, slices along X).
-std::vector<MdsPose> squarePath(std::size_t poses, float x)
+std::vector<PipelinePose> squarePath(std::size_t poses, float x)
 {
     const glm::vec2 corners[4] = {{-5, -5}, {5, -5}, {5, 5}, {-5, 5}};
-    std::vector<MdsPose> path;
+    std::vector<PipelinePose> path;
     for (std::size_t k = 0; k < poses; ++k) {
         const glm::vec2 c = corners[k % 4];
-        MdsPose pose;
+        PipelinePose pose;
         pose.position = glm::vec3(x, c.x, c.y);
         pose.toolDirection = glm::vec3(0.0f, c.x, c.y) / glm::length(c);
         path.push_back(pose);
@@ -101,7 +101,7 @@ std::vector<MdsPose> squarePath(std::size_t poses, float x)
     return path;
 }
 
-MdsLayer boundaryLayer(std::int32_t index, std::vector<MdsPose> path)
+MdsLayer boundaryLayer(std::int32_t index, std::vector<PipelinePose> path)
 {
     MdsLayer layer;
     layer.layerIndex = index;
@@ -150,14 +150,14 @@ TEST(MiddleStage, BoundaryALayersAreProjectedAndMustClose)
     MdsLayerSet good;
     good.valid = true;
     good.poseCount = 4;
-    std::vector<MdsPose> four = squarePath(4, 2.0f);
+    std::vector<PipelinePose> four = squarePath(4, 2.0f);
     four[1].position.x = 3.0f; // off the slice plane: moved onto it
     // An empty path is neither checked nor needs a slice.
     good.layers = {boundaryLayer(7, {}), boundaryLayer(1, four)};
     MdsLayerSet projected = good;
     Path4d::CheckBoundaryA(projected, slices);
     EXPECT_FLOAT_EQ(projected.layers[1].height, 2.5f);
-    for (const MdsPose& pose : projected.layers[1].path)
+    for (const PipelinePose& pose : projected.layers[1].path)
         EXPECT_FLOAT_EQ(pose.position.x, 2.5f);
     EXPECT_EQ(projected.layers[1].path[2].position, glm::vec3(2.5f, 5, 5));
     EXPECT_TRUE(projected.layers[0].path.empty());

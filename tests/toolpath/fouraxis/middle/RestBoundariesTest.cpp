@@ -28,7 +28,7 @@ MdsLayer loopLayer(std::int32_t index, const std::vector<glm::vec2>& points, flo
     layer.height = z;
     for (std::size_t k = 0; k <= points.size(); ++k) {
         const glm::vec2 p = points[k % points.size()];
-        MdsPose pose;
+        PipelinePose pose;
         pose.position = glm::vec3(p, z);
         pose.toolDirection = glm::vec3(p.x == 0 && p.y == 0 ? glm::vec2(1, 0) : p, 0.0f);
         layer.path.push_back(pose);
@@ -105,7 +105,7 @@ TEST(RestBoundaries, ThePlanningInputFollowsBoundaryAInThePlanningFrame)
     MdsLayer layer;
     layer.layerIndex = 2;
     for (const glm::vec2& p : kSquare) {
-        MdsPose pose;
+        PipelinePose pose;
         pose.position = {7.5f, p.x, p.y}; // planning (p.x, p.y, 7.5)
         pose.toolDirection = {0.0f, 2.0f * p.x, 2.0f * p.y};
         layer.path.push_back(pose);

@@ -24,13 +24,13 @@ using Poses = std::vector<FourAxis::MdsPose>;
 
 // A 3 mm ball-end tool, so that a wall a little way off only meets the
 // tool's own direction.
-FourAxis::Planner shortTool()
+FourAxis::MiddlePlanner shortTool()
 {
     FourAxis::PlannerParameters p = researchParameters();
     p.tool_length_mm = 3.0f;
     p.cutting_tool.overallLength = 3.0;
     p.cutting_tool.cuttingLength = 3.0;
-    return FourAxis::Planner(p);
+    return FourAxis::MiddlePlanner(p);
 }
 
 // Contour 0: atoms 6 mm apart whose tool points are (0, 6k), their chords
@@ -66,7 +66,7 @@ struct WallCase
         poses.front().motion = research::kTransfer;
         return poses;
     }
-    bool allTestedSafe(const Poses& poses, const FourAxis::Planner& planner) const
+    bool allTestedSafe(const Poses& poses, const FourAxis::MiddlePlanner& planner) const
     {
         for (std::size_t k = 1; k < poses.size(); ++k)
             if (poses[k].motion == research::kCut && !poses[k].flag &&
@@ -101,7 +101,7 @@ TEST(ContinuousCutCheck, IntervalsFollowTheLongerOfDistanceAndTurn)
 
 TEST(ContinuousCutCheck, BothEndPosesAreTestedAgainstOtherAtoms)
 {
-    const FourAxis::Planner planner = shortTool();
+    const FourAxis::MiddlePlanner planner = shortTool();
     // A wall whose nearest point is 0.95 mm off pose 5's tool; the motion's
     // inner samples pass more than 1.4 mm from it.
     const WallCase wall(6, {{{1.5f, 30.95f, 0.0f}, 90.0f}}, 2.0f);
@@ -118,7 +118,7 @@ TEST(ContinuousCutCheck, BothEndPosesAreTestedAgainstOtherAtoms)
 
 TEST(ContinuousCutCheck, PosePairsNeedOneContour)
 {
-    const FourAxis::Planner planner = shortTool();
+    const FourAxis::MiddlePlanner planner = shortTool();
     const WallCase layer(3, {{{-1.0f, 40.0f, 0.0f}, 0.0f}});
     const FourAxis::MdsPose onLine = layer.pose(0, 0);
     const FourAxis::MdsPose onOther = poseAt({0, 40, 0}, 0);
@@ -145,7 +145,7 @@ TEST(ContinuousCutCheck, CandidateDirectionsNearestTheReferenceFirst)
 
 TEST(UnsafeMotionRepair, ShortChainsPassUnchanged)
 {
-    const FourAxis::Planner planner = shortTool();
+    const FourAxis::MiddlePlanner planner = shortTool();
     const WallCase wall(3, {{{2.5f, 0.0f, 0.0f}, 0.0f}});
     for (std::size_t n : {0u, 1u}) {
         Poses chain = n == 0 ? Poses{} : wall.chain({0});
@@ -158,7 +158,7 @@ TEST(UnsafeMotionRepair, ShortChainsPassUnchanged)
 
 TEST(UnsafeMotionRepair, TurningAPoseKeepsItsPoints)
 {
-    const FourAxis::Planner planner = shortTool();
+    const FourAxis::MiddlePlanner planner = shortTool();
     // A small wall half a millimetre beyond pose 2's tool tip: a tool
     // turned far enough passes it on both motions.
     const WallCase wall(5, {{{3.5f, 12.0f, 0.0f}, 0.0f}}, 0.2f);
@@ -181,7 +181,7 @@ TEST(UnsafeMotionRepair, TurningAPoseKeepsItsPoints)
 
 TEST(UnsafeMotionRepair, TheLastPoseIsMadeSafeByTurningTheOneBefore)
 {
-    const FourAxis::Planner planner = shortTool();
+    const FourAxis::MiddlePlanner planner = shortTool();
     // Pose 3 at 0 degrees and pose 4 at 90 are clear; the half-way sample at
     // 45 degrees meets the wall, which a tool at 90 passes.
     const WallCase wall(5, {{{1.77f, 22.77f, 0.0f}, 45.0f}}, 0.2f);
@@ -195,7 +195,7 @@ TEST(UnsafeMotionRepair, TheLastPoseIsMadeSafeByTurningTheOneBefore)
 
 TEST(UnsafeMotionRepair, AMotionIntoPoseOneIsReplacedByATransfer)
 {
-    const FourAxis::Planner planner = shortTool();
+    const FourAxis::MiddlePlanner planner = shortTool();
     // Two poses only: no pose to turn on either side.
     const WallCase wall(2, {{{1.77f, 4.77f, 0.0f}, 45.0f}}, 0.2f);
     Poses chain = wall.chain({0, 90});
@@ -214,7 +214,7 @@ TEST(UnsafeMotionRepair, AMotionIntoPoseOneIsReplacedByATransfer)
 
 TEST(UnsafeMotionRepair, LinksTransfersAndRetractsAreNeverTested)
 {
-    const FourAxis::Planner planner = shortTool();
+    const FourAxis::MiddlePlanner planner = shortTool();
     const WallCase wall(5, {{{2.5f, 12.0f, 0.0f}, 0.0f}});
     struct Case
     {
@@ -238,7 +238,7 @@ TEST(UnsafeMotionRepair, LinksTransfersAndRetractsAreNeverTested)
 
 TEST(UnsafeMotionRepair, ACutAcrossContoursBecomesALiftedTransfer)
 {
-    const FourAxis::Planner planner = shortTool();
+    const FourAxis::MiddlePlanner planner = shortTool();
     const WallCase layer(2, {{{-1.0f, 12.0f, 0.0f}, 0.0f}});
     Poses chain = layer.chain({0});
     chain.push_back(poseAt({0, 12, 0}, 0));
@@ -251,7 +251,7 @@ TEST(UnsafeMotionRepair, ACutAcrossContoursBecomesALiftedTransfer)
 
 TEST(UnsafeMotionRepair, NoClearTransferFailsTheSlice)
 {
-    const FourAxis::Planner planner = shortTool();
+    const FourAxis::MiddlePlanner planner = shortTool();
     // The wall runs through pose 1's own tool: no approach reaches it.
     const WallCase wall(2, {{{1.5f, 6.0f, 0.0f}, 0.0f}});
     const Poses chain = wall.chain({0, 0});

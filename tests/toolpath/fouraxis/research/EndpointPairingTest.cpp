@@ -122,7 +122,7 @@ struct Matcher
     std::vector<std::int32_t> match(std::vector<std::int32_t> candidates, bool sameContour)
     {
         research::MatchEndpoints(state, candidates, sameContour, false,
-                                 FourAxis::Planner(researchParameters()));
+                                 FourAxis::MiddlePlanner(researchParameters()));
         return state.partner;
     }
 };

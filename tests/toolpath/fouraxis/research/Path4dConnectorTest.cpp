@@ -63,11 +63,11 @@ ComponentEndpoint endOn(int component, int contour, bool atStart, int atom, glm:
     return e;
 }
 
-FourAxis::Planner plannerWith(std::int32_t strategy)
+FourAxis::MiddlePlanner plannerWith(std::int32_t strategy)
 {
     FourAxis::PlannerParameters p = researchParameters();
     p.connection_strategy = strategy;
-    return FourAxis::Planner(p);
+    return FourAxis::MiddlePlanner(p);
 }
 
 std::string failure(const std::function<void()>& call)
@@ -364,7 +364,7 @@ TEST(Path4dConnector, ChainsJoinInWalkOrderTheCheaperWayRound)
 {
     FourAxis::LayerAtoms layer;
     layer.layer = 7;
-    const FourAxis::Planner planner = plannerWith(1);
+    const FourAxis::MiddlePlanner planner = plannerWith(1);
     const Poses first = posesAt({0, 0}, {0, 0, 0}, {0, 1, 0});
 
     // The second chain's ends are equally far: kept as walked. Its far
@@ -401,7 +401,7 @@ TEST(Path4dConnector, SearchedOrderTakesTheCheapestStart)
 {
     FourAxis::LayerAtoms layer;
     layer.layer = 7;
-    const FourAxis::Planner planner = plannerWith(1);
+    const FourAxis::MiddlePlanner planner = plannerWith(1);
     // Chains at x = 5, 10 and 0 on one line: from the first walked chain
     // the tour doubles back; from either outer one it runs straight, and the
     // earlier of those equal tours wins.
@@ -425,7 +425,7 @@ TEST(Path4dConnector, AnUnreachableChainFailsTheLayer)
         {atomAt({0, -1, 0}, 0)}, {atomAt({0, 5, 0}, 180)}, {atomAt({3, 5, 0}, 90, 0.6f)}};
     const research::ObstacleList obstacles = research::FlattenLayerAtoms(layer);
     const std::vector<Poses> chains = {posesAt({0}, {0, 0, 0}), posesAt({0}, {0, 5, 0})};
-    const FourAxis::Planner planner = plannerWith(1);
+    const FourAxis::MiddlePlanner planner = plannerWith(1);
     EXPECT_EQ(failure([&] { research::JoinPoseChains(layer, chains, obstacles, false, planner); }),
               "Unable to safely transfer between intra-contour toolpath components in layer 7");
     EXPECT_EQ(failure([&] { research::JoinPoseChains(layer, chains, obstacles, true, planner); }),

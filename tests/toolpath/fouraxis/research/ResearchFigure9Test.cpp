@@ -32,7 +32,7 @@ std::string failureOf(const FourAxis::LayerAtoms& layer,
                       const FourAxis::PlannerParameters& p)
 {
     try {
-        research::ConnectLayerSegments(layer, segments, FourAxis::Planner(p), true);
+        research::ConnectLayerSegments(layer, segments, FourAxis::MiddlePlanner(p), true);
     } catch (const std::runtime_error& e) {
         return e.what();
     }
@@ -53,7 +53,8 @@ TEST(ResearchFigure9, StrategiesNoConnectorServesAreRefused)
     for (const std::int32_t strategy : {0, 1, 2}) {
         FourAxis::PlannerParameters p = researchParameters();
         p.connection_strategy = strategy;
-        EXPECT_TRUE(research::ConnectLayerSegments(layer, {}, FourAxis::Planner(p), true).empty())
+        EXPECT_TRUE(
+            research::ConnectLayerSegments(layer, {}, FourAxis::MiddlePlanner(p), true).empty())
             << strategy;
     }
 }
@@ -67,7 +68,7 @@ TEST(ResearchFigure9, TwoSegmentsBecomeOneClosedCircuit)
     FourAxis::PlannerParameters p = researchParameters();
     p.retract_distance_mm = 10.0f;
     const std::vector<FourAxis::MdsPose> path =
-        research::ConnectLayerSegments(layer, segments, FourAxis::Planner(p), true);
+        research::ConnectLayerSegments(layer, segments, FourAxis::MiddlePlanner(p), true);
     ASSERT_GT(path.size(), 20u);
     std::size_t cuts = 0;
     for (std::size_t k = 0; k < path.size(); ++k) {
@@ -90,7 +91,7 @@ TEST(ResearchFigure9, AWholeContourRunsForwardAndNeedsNoClosingMove)
 {
     const FourAxis::LayerAtoms layer = roundLayer();
     const FourAxis::MdsSegment whole = segmentOf(layer, 0, 0, 36);
-    const FourAxis::Planner planner(researchParameters());
+    const FourAxis::MiddlePlanner planner(researchParameters());
     std::vector<FourAxis::MdsPose> forward;
     FourAxis::CheckCuttingDirection(forward, layer, whole, false, planner, true);
     const std::vector<FourAxis::MdsPose> path =

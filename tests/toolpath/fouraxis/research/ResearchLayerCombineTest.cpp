@@ -48,7 +48,7 @@ TEST(ResearchLayerCombine, AMeshWithoutLayersFailsBeforeAnyLayerWork)
 {
     const ReportCapture report;
     try {
-        FourAxisResearch::ConnectMdsSegments(FourAxis::Planner(cylinderParameters()),
+        FourAxisResearch::ConnectMdsSegments(FourAxis::MiddlePlanner(cylinderParameters()),
                                              FourAxis::TriangleMesh{});
         FAIL() << "planned";
     } catch (const std::runtime_error& e) {
@@ -62,7 +62,7 @@ TEST(ResearchLayerCombine, EveryLayerGetsItsRowAndItsPosesInLayerOrder)
 {
     const ReportCapture report;
     const FourAxis::PlanningResult r = FourAxisResearch::ConnectMdsSegments(
-        FourAxis::Planner(cylinderParameters()), cylinderMesh(8.0f, 32));
+        FourAxis::MiddlePlanner(cylinderParameters()), cylinderMesh(8.0f, 32));
     ASSERT_FALSE(r.layers.empty());
     const std::size_t n = r.layers.size();
     ASSERT_EQ(r.layer_stats.size(), n);
@@ -99,8 +99,8 @@ TEST(ResearchLayerCombine, TheFinishingStagePlansTheSameWay)
     f.layer_height_mm = 2.0f;
     f.requested_slice_direction = {1.0f, 0.0f, 0.0f};
     const ReportCapture quiet;
-    const FinishPath4d::PlanningResult r =
-        FourAxisResearch::ConnectMdsSegments(FinishPath4d::Planner(f), cylinderMesh(8.0f, 32));
+    const FinishPath4d::PlanningResult r = FourAxisResearch::ConnectMdsSegments(
+        FinishPath4d::FinishPlanner(f), cylinderMesh(8.0f, 32));
     ASSERT_FALSE(r.layers.empty());
     ASSERT_EQ(r.layer_stats.size(), r.layers.size());
     ASSERT_FALSE(r.tool_poses.empty());
@@ -121,14 +121,14 @@ TEST(ResearchLayerCombine, AFailingLayerFailsTheCall)
     EXPECT_THROW(
         {
             try {
-                FourAxisResearch::ConnectMdsSegments(FourAxis::Planner(p), mesh);
+                FourAxisResearch::ConnectMdsSegments(FourAxis::MiddlePlanner(p), mesh);
             } catch (const std::runtime_error& e) {
                 EXPECT_EQ(std::string(e.what()), "Unknown layer connection strategy");
                 throw;
             }
         },
         std::runtime_error);
-    EXPECT_THROW(FourAxisResearch::ConnectMdsSegments(FinishPath4d::Planner(f), mesh),
+    EXPECT_THROW(FourAxisResearch::ConnectMdsSegments(FinishPath4d::FinishPlanner(f), mesh),
                  std::runtime_error);
 }
 
@@ -153,7 +153,8 @@ TEST(ResearchLayerCombine, TheLowestFailingLayerNamesTheError)
         SCOPED_TRACE(threads);
         omp_set_num_threads(threads);
         try {
-            FourAxisResearch::ConnectMdsSegments(FourAxis::Planner(cylinderParameters()), mesh);
+            FourAxisResearch::ConnectMdsSegments(FourAxis::MiddlePlanner(cylinderParameters()),
+                                                 mesh);
             ADD_FAILURE() << "planned";
         } catch (const std::runtime_error& e) {
             EXPECT_EQ(std::string(e.what()),

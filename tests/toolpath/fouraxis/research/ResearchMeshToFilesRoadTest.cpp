@@ -112,8 +112,8 @@ protected:
         const int before = omp_get_max_threads();
         omp_set_num_threads(threads);
         const FourAxis::TriangleMesh mesh = FourAxis::ObjLoader::Load(objPath_);
-        FourAxis::PlanningResult result =
-            FourAxisResearch::ConnectMdsSegments(FourAxis::Planner(roadParameters(strategy)), mesh);
+        FourAxis::PlanningResult result = FourAxisResearch::ConnectMdsSegments(
+            FourAxis::MiddlePlanner(roadParameters(strategy)), mesh);
         omp_set_num_threads(before);
         return result;
     }
@@ -138,7 +138,8 @@ void ResearchMeshToFilesRoad::checkFiles(std::int32_t strategy) const
     ASSERT_FALSE(r.layers.empty());
     ASSERT_FALSE(r.tool_poses.empty());
     EXPECT_EQ(r.openmp_workers, 4);
-    const FourAxis::PlannerParameters p = FourAxis::Planner(roadParameters(strategy)).Parameters();
+    const FourAxis::PlannerParameters p =
+        FourAxis::MiddlePlanner(roadParameters(strategy)).Parameters();
     FourAxisResearch::WriteCsv(r, path("poses.csv"));
     FourAxisResearch::WriteGCode(r, p, path("program.nc"));
     FourAxisResearch::WriteSummary(r, p, path("summary.txt"));

@@ -35,7 +35,7 @@ TEST(ResearchMoveSweeps, TransitionPoseCounts)
         {"quarter turn in place, end left out", poseAt({0, 0, 0}, degrees(90)), false, 17},
         {"2 mm at a 0.5 mm step", poseAt({2, 0, 0}, 0.0f), true, 4},
     };
-    const FourAxis::Planner planner(researchParameters());
+    const FourAxis::MiddlePlanner planner(researchParameters());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<FourAxis::MdsPose> poses;
@@ -74,7 +74,7 @@ TEST(ResearchMoveSweeps, ReversalMovesTheLabelsWithTheirMoves)
 
 // The exclusion distance made a power of two, so the arc lengths along the
 // contour below are exact.
-FourAxis::Planner exactExclusionPlanner(float& h)
+FourAxis::MiddlePlanner exactExclusionPlanner(float& h)
 {
     FourAxis::PlannerParameters p = researchParameters();
     p.tool_tip_radius_mm = 0.001f;
@@ -82,7 +82,7 @@ FourAxis::Planner exactExclusionPlanner(float& h)
     for (int k = 0; k < 8 && 1.1f * spacing != 2.0f; ++k)
         spacing = std::nextafter(spacing, 1.1f * spacing < 2.0f ? 3.0f : 0.0f);
     p.atomic_spacing_mm = spacing;
-    const FourAxis::Planner planner(p);
+    const FourAxis::MiddlePlanner planner(p);
     const auto& q = planner.Parameters();
     h = std::max(2.2f * q.tool_tip_radius_mm, 1.1f * q.atomic_spacing_mm);
     return planner;
@@ -91,7 +91,7 @@ FourAxis::Planner exactExclusionPlanner(float& h)
 TEST(ResearchMoveSweeps, OwnContourExclusionAtExactlyHAndAcrossTheSeam)
 {
     float h = 0.0f;
-    const FourAxis::Planner planner = exactExclusionPlanner(h);
+    const FourAxis::MiddlePlanner planner = exactExclusionPlanner(h);
     ASSERT_EQ(h, 2.0f);
     // A square of side 2h with an atom every h: arc lengths 0, h, ..., 7h, perimeter 8h.
     const glm::vec2 corners[] = {{0, 0}, {1, 0}, {2, 0}, {2, 1}, {2, 2}, {1, 2}, {0, 2}, {0, 1}};
@@ -134,7 +134,7 @@ TEST(ResearchMoveSweeps, ASweepIsBlockedOnlyByWhatItPasses)
     wall.startPoint = {5.0f, 0.5f, 0.0f};
     wall.endPoint = {5.0f, 2.0f, 0.0f};
     const research::ObstacleList obstacles{&wall};
-    const FourAxis::Planner planner(researchParameters());
+    const FourAxis::MiddlePlanner planner(researchParameters());
     const FourAxis::MdsPose a = poseAt({0, 0, 0}, degrees(90));
     struct Case
     {
@@ -156,7 +156,8 @@ TEST(ResearchMoveSweeps, ASweepIsBlockedOnlyByWhatItPasses)
     // A tool whose radii are within the allowance never collides.
     FourAxis::PlannerParameters thin = researchParameters();
     thin.collision_allowance_mm = 2.0f;
-    EXPECT_TRUE(research::PoseMoveClear(a, cases[0].end, obstacles, FourAxis::Planner(thin), 0.5f));
+    EXPECT_TRUE(
+        research::PoseMoveClear(a, cases[0].end, obstacles, FourAxis::MiddlePlanner(thin), 0.5f));
 }
 
 } // namespace

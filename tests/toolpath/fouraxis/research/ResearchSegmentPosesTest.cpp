@@ -53,7 +53,7 @@ TEST(ResearchSegmentPoses, AWholeContourClosesOnItsFirstPoseOrWalksBack)
         {10.0f, 5, "ends 10 degrees apart: a copy of the first pose"},
         {15.0f, 7, "ends 15 degrees apart: back over poses 2, 1, 0 (2n - 1)"},
     };
-    const FourAxis::Planner planner(researchParameters());
+    const FourAxis::MiddlePlanner planner(researchParameters());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const FourAxis::LayerAtoms layer = fanContour(4, c.lastDeg);
@@ -84,7 +84,8 @@ TEST(ResearchSegmentPoses, AWindowWhoseDirectionsCancelKeepsItsAngle)
     FourAxis::PlannerParameters p = researchParameters();
     p.direction_smoothing_iterations = 10;
     std::vector<FourAxis::MdsPose> poses;
-    FourAxis::CheckCuttingDirection(poses, layer, segment, false, FourAxis::Planner(p), false);
+    FourAxis::CheckCuttingDirection(poses, layer, segment, false, FourAxis::MiddlePlanner(p),
+                                    false);
     ASSERT_EQ(poses.size(), 3u);
     EXPECT_FLOAT_EQ(poses[0].angle, 0.0f);
     EXPECT_FLOAT_EQ(poses[1].angle, 24.0f * kStep);
@@ -107,7 +108,7 @@ TEST(ResearchSegmentPoses, UnwrappedAnglesRiseAcrossTheSeam)
     }
     std::vector<FourAxis::MdsPose> poses;
     FourAxis::CheckCuttingDirection(poses, layer, segment, false,
-                                    FourAxis::Planner(researchParameters()), true);
+                                    FourAxis::MiddlePlanner(researchParameters()), true);
     ASSERT_EQ(poses.size(), 4u);
     const float expectedWrapped[] = {70 * kStep, 71 * kStep, 0.0f, kStep};
     const float expectedUnwrapped[] = {70 * kStep, 71 * kStep, 72 * kStep, 73 * kStep};
@@ -140,9 +141,10 @@ TEST(ResearchSegmentPoses, OnlyTheFinishingStageShiftsATaperedBall)
     finishSegment.arcs = segment.arcs;
 
     std::vector<FourAxis::MdsPose> middle, finish;
-    FourAxis::CheckCuttingDirection(middle, layer, segment, false, FourAxis::Planner(m), false);
+    FourAxis::CheckCuttingDirection(middle, layer, segment, false, FourAxis::MiddlePlanner(m),
+                                    false);
     FinishPath4d::CheckCuttingDirection(finish, layer, finishSegment, false,
-                                        FinishPath4d::Planner(f), false);
+                                        FinishPath4d::FinishPlanner(f), false);
     ASSERT_EQ(middle.size(), 1u);
     ASSERT_EQ(finish.size(), 1u);
     EXPECT_EQ(middle[0].angle, finish[0].angle);
@@ -175,8 +177,8 @@ TEST(ResearchSegmentPoses, SegmentsNamingWhatTheLayerLacksAreRefused)
          1,
          "MDS segment has a different number of direction sets and atoms"},
     };
-    const FourAxis::Planner middle(researchParameters());
-    const FinishPath4d::Planner finish(finishResearchParameters());
+    const FourAxis::MiddlePlanner middle(researchParameters());
+    const FinishPath4d::FinishPlanner finish(finishResearchParameters());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         FourAxis::MdsSegment segment;

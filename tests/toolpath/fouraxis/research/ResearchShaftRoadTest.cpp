@@ -164,7 +164,7 @@ TEST_F(ResearchShaftRoad, WholeMeshPlansOfBothStagesWithEveryStrategy)
     const brenwick::test::fouraxis::ReportCapture report;
     for (const std::int32_t strategy : {0, 1, 2}) {
         SCOPED_TRACE("strategy " + std::to_string(strategy));
-        const FourAxis::Planner middle(middleRoadParameters(strategy));
+        const FourAxis::MiddlePlanner middle(middleRoadParameters(strategy));
         const FourAxis::PlanningResult one =
             onThreads(1, [&] { return FourAxisResearch::Plan(middle, mesh_); });
         const FourAxis::PlanningResult four =
@@ -178,7 +178,7 @@ TEST_F(ResearchShaftRoad, WholeMeshPlansOfBothStagesWithEveryStrategy)
         EXPECT_TRUE(maskedProgram(readWholeFile(path("one.nc"))) ==
                     maskedProgram(readWholeFile(path("four.nc"))));
 
-        const FinishPath4d::Planner finish(finishRoadParameters(strategy));
+        const FinishPath4d::FinishPlanner finish(finishRoadParameters(strategy));
         const FinishPath4d::PlanningResult f1 =
             onThreads(1, [&] { return FourAxisResearch::Plan(finish, mesh_); });
         const FinishPath4d::PlanningResult f4 =
@@ -197,7 +197,7 @@ TEST_F(ResearchShaftRoad, TheMiddleStepAtItsHeight)
     for (const std::int32_t strategy : {0, 1, 2}) {
         SCOPED_TRACE("strategy " + std::to_string(strategy));
         const FourAxis::PlanningResult r = FourAxisResearch::ConnectMdsSegmentsAtHeight(
-            FourAxis::Planner(middleRoadParameters(strategy, 6.0f)), mesh_, 30.0f, true);
+            FourAxis::MiddlePlanner(middleRoadParameters(strategy, 6.0f)), mesh_, 30.0f, true);
         ASSERT_EQ(r.layers.size(), 1u);
         checkProgram(r, strategy);
         // The middle step's radius is 15: its tool points lie a tip radius

@@ -26,11 +26,11 @@ namespace research = FourAxisResearch;
 using brenwick::test::fouraxis::ReportCapture;
 using Poses = std::vector<FourAxis::MdsPose>;
 
-FourAxis::Planner mediumPlanner(std::int32_t strategy)
+FourAxis::MiddlePlanner mediumPlanner(std::int32_t strategy)
 {
     FourAxis::PlannerParameters p = researchParameters();
     p.connection_strategy = strategy;
-    return FourAxis::Planner(p);
+    return FourAxis::MiddlePlanner(p);
 }
 
 TEST(MediumFallbackJoin, PointInQuadCountsEdgesAndEitherWinding)
@@ -126,7 +126,7 @@ TEST(MediumFallbackJoin, AMediumSegmentIsCutInsideTheLinkOverIt)
 {
     // Strategy 2 links atoms 7 and 10 by a cut over atoms 8 and 9.
     const FourAxis::LayerAtoms layer = mediumRoundLayer();
-    const FourAxis::Planner planner = mediumPlanner(2);
+    const FourAxis::MiddlePlanner planner = mediumPlanner(2);
     const Poses path = research::ConnectLayerSegments(
         layer, {segmentOf(layer, 0, 0, 8, 8), segmentOf(layer, 0, 10, 8, 8)}, planner, true);
     ASSERT_TRUE(
@@ -152,7 +152,7 @@ TEST(MediumFallbackJoin, UnplacedSegmentsAreConnectedAndAppended)
     const FourAxis::LayerAtoms layer = mediumRoundLayer();
     FourAxis::PlannerParameters p = researchParameters();
     p.retract_distance_mm = 10.0f;
-    const FourAxis::Planner planner(p);
+    const FourAxis::MiddlePlanner planner(p);
     const std::vector<FourAxis::MdsSegment> medium = {segmentOf(layer, 0, 18, 4)};
     const Poses alone = research::ConnectLayerSegments(layer, medium, planner, true);
 
@@ -197,7 +197,7 @@ TEST(ResearchSingleHeight, TheLayerNearestTheHeightIsPlanned)
 {
     const ReportCapture quiet;
     const FourAxis::TriangleMesh mesh = heightShaftMesh(5.0f);
-    const FourAxis::Planner planner(heightShaftParameters());
+    const FourAxis::MiddlePlanner planner(heightShaftParameters());
     const FourAxis::PlanningResult all = FourAxisResearch::ConnectMdsSegments(planner, mesh);
     ASSERT_GE(all.layers.size(), 2u);
     struct Case
@@ -265,8 +265,8 @@ TEST(ResearchSingleHeight, LengthClassesCountEverySegmentOnce)
         p.segment_length_low_mm = c.low;
         p.segment_length_high_mm = c.high;
         p.connection_strategy = c.strategy;
-        const FourAxis::PlanningResult r =
-            FourAxisResearch::ConnectMdsSegmentsAtHeight(FourAxis::Planner(p), mesh, 4.0f, c.flag);
+        const FourAxis::PlanningResult r = FourAxisResearch::ConnectMdsSegmentsAtHeight(
+            FourAxis::MiddlePlanner(p), mesh, 4.0f, c.flag);
         ASSERT_EQ(r.layer_stats.size(), 1u) << c.name;
         const FourAxis::LayerStatistics& s = r.layer_stats[0];
         ASSERT_EQ(r.layer_segments.size(), 1u);

@@ -50,7 +50,7 @@ float highestY(const std::vector<FourAxis::MdsPose>& poses)
 
 TEST(ResearchTransfers, ADirectJoinTurnsTheShortWay)
 {
-    const FourAxis::Planner planner(researchParameters());
+    const FourAxis::MiddlePlanner planner(researchParameters());
     const FourAxis::MdsPose start = poseAt({0, 0, 0}, 0.0f);
     const FourAxis::MdsPose end = poseAt({3, 4, 0}, degrees(350));
     const research::PoseJoin join = research::PlanPoseTransfer(start, end, {}, planner);
@@ -69,7 +69,7 @@ TEST(ResearchTransfers, ADirectJoinTurnsTheShortWay)
 
 TEST(ResearchTransfers, AWallIsPassedByOneLift)
 {
-    const FourAxis::Planner planner(researchParameters()); // retract 5
+    const FourAxis::MiddlePlanner planner(researchParameters()); // retract 5
     const std::vector<FourAxis::ContourAtom> wall = wallUpTo(2.0f);
     const FourAxis::MdsPose start = poseAt({0, 0, 0}, degrees(90));
     const FourAxis::MdsPose end = poseAt({10, 0, 0}, degrees(90));
@@ -113,7 +113,7 @@ TEST(ResearchTransfers, LiftHeightsGrowUpToThreeRetractDistances)
         SCOPED_TRACE(c.what);
         FourAxis::PlannerParameters p = researchParameters();
         p.retract_distance_mm = c.retract;
-        const FourAxis::Planner planner(p);
+        const FourAxis::MiddlePlanner planner(p);
         const std::vector<FourAxis::ContourAtom> wall = wallUpTo(c.wallTop);
         const FourAxis::MdsPose start = poseAt({0, 0, 0}, degrees(90));
         const FourAxis::MdsPose end = poseAt({10, 0, 0}, degrees(90));
@@ -141,7 +141,7 @@ TEST(ResearchTransfers, LiftHeightsGrowUpToThreeRetractDistances)
 
 TEST(ResearchTransfers, AStartOnTheAxisLeavesAlongItsTool)
 {
-    const FourAxis::Planner planner(researchParameters());
+    const FourAxis::MiddlePlanner planner(researchParameters());
     // Retract 5 straight up from the axis at 90 degrees: the lifted start is
     // off the axis; from a start 5 mm below the axis it is on it.
     const FourAxis::MdsPose start = poseAt({0, -5, 0}, degrees(90));

@@ -65,7 +65,8 @@ TEST(ResearchWholeMeshPlan, AMeshWithoutLayersPrintsOnlyTheSlicingLine)
 {
     const ReportCapture report;
     try {
-        FourAxisResearch::Plan(FourAxis::Planner(shaftParameters()), FourAxis::TriangleMesh{});
+        FourAxisResearch::Plan(FourAxis::MiddlePlanner(shaftParameters()),
+                               FourAxis::TriangleMesh{});
         FAIL() << "planned";
     } catch (const std::runtime_error& e) {
         EXPECT_EQ(std::string(e.what()), "Mesh slicing produced no valid contours");
@@ -79,7 +80,7 @@ TEST(ResearchWholeMeshPlan, SegmentsSplitWhereTheirSweepsAreUnsafe)
     FourAxis::LayerAtoms layer;
     layer.layer = 7;
     layer.contours = {lineAtoms(5, 0.0f)};
-    const FourAxis::Planner planner(shaftParameters());
+    const FourAxis::MiddlePlanner planner(shaftParameters());
     FourAxis::MdsSegment segment;
     segment.layer = 7;
     segment.atoms = {0, 1, 2, 3, 4};
@@ -133,7 +134,7 @@ struct ThreeSlices
 
 TEST(ResearchWholeMeshPlan, SlicesJoinInOrderPassingOverEmptyOnes)
 {
-    const FourAxis::Planner planner(shaftParameters());
+    const FourAxis::MiddlePlanner planner(shaftParameters());
     const ThreeSlices open({});
     // A single non-empty slice is its chain.
     EXPECT_EQ(research::JoinSliceChains(open.layers, {{}, open.high, {}}, planner).size(),
@@ -151,7 +152,7 @@ TEST(ResearchWholeMeshPlan, SlicesJoinInOrderPassingOverEmptyOnes)
 
 TEST(ResearchWholeMeshPlan, AChainReachableOnlyAtItsEndIsCutBackwards)
 {
-    const FourAxis::Planner planner(shaftParameters());
+    const FourAxis::MiddlePlanner planner(shaftParameters());
     const ThreeSlices blocked({10.0f});
     const Poses path =
         research::JoinSliceChains(blocked.layers, {blocked.low, {}, blocked.high}, planner);
@@ -176,7 +177,7 @@ TEST(ResearchWholeMeshPlan, AShortCylinderBecomesOneContinuousPath)
         SCOPED_TRACE("strategy " + std::to_string(strategy));
         const ReportCapture report;
         const FourAxis::PlanningResult r = FourAxisResearch::Plan(
-            FourAxis::Planner(shaftParameters(strategy)), shaftMesh(8.0f, 32));
+            FourAxis::MiddlePlanner(shaftParameters(strategy)), shaftMesh(8.0f, 32));
         ASSERT_FALSE(r.layers.empty());
         const std::size_t n = r.layers.size();
         ASSERT_EQ(r.layer_stats.size(), n);
@@ -205,7 +206,7 @@ TEST(ResearchWholeMeshPlan, AShortCylinderBecomesOneContinuousPath)
     f.requested_slice_direction = {1.0f, 0.0f, 0.0f};
     const ReportCapture quiet;
     const FinishPath4d::PlanningResult finish =
-        FourAxisResearch::Plan(FinishPath4d::Planner(f), shaftMesh(8.0f, 32));
+        FourAxisResearch::Plan(FinishPath4d::FinishPlanner(f), shaftMesh(8.0f, 32));
     EXPECT_FALSE(finish.tool_poses.empty());
     EXPECT_EQ(finish.layer_stats.size(), finish.layers.size());
 }
@@ -227,7 +228,7 @@ TEST(ResearchWholeMeshPlan, TheLowestFailingSliceNamesTheError)
         SCOPED_TRACE(threads);
         omp_set_num_threads(threads);
         try {
-            FourAxisResearch::Plan(FourAxis::Planner(shaftParameters()), mesh);
+            FourAxisResearch::Plan(FourAxis::MiddlePlanner(shaftParameters()), mesh);
             ADD_FAILURE() << "planned";
         } catch (const std::runtime_error& e) {
             EXPECT_EQ(std::string(e.what()),

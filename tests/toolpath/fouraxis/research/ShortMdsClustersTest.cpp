@@ -117,7 +117,8 @@ TEST(ShortMdsClusters, ClustersBetweenLongSegmentsGoWithinTheLimits)
         p.research_min_atoms = c.clusterMinimum;
         p.research_min_length_mm = c.clusterMaximumLength;
         FourAxis::MdsFilterResult result;
-        FourAxisResearch::FilterShortMdsSegments(result, layer, segments, FourAxis::Planner(p));
+        FourAxisResearch::FilterShortMdsSegments(result, layer, segments,
+                                                 FourAxis::MiddlePlanner(p));
 
         std::vector<std::size_t> kept;
         float removedLength = 0.0f;
@@ -168,7 +169,8 @@ TEST(ShortMdsClusters, LengthAndCountDecideWhatIsShort)
         p.research_min_atoms = 0;
         p.research_min_length_mm = 0.0f;
         FourAxis::MdsFilterResult result;
-        FourAxisResearch::FilterShortMdsSegments(result, layer, segments, FourAxis::Planner(p));
+        FourAxisResearch::FilterShortMdsSegments(result, layer, segments,
+                                                 FourAxis::MiddlePlanner(p));
         EXPECT_EQ(result.droppedCount, c.removed);
     }
 }
@@ -200,7 +202,7 @@ TEST(ShortMdsClusters, SegmentsOutsideTheLayerAreRefused)
             FourAxis::MdsFilterResult result;
             FourAxisResearch::FilterShortMdsSegments(result, layer,
                                                      {runs(4, {{2, 2}}).front(), segment},
-                                                     FourAxis::Planner(researchParameters()));
+                                                     FourAxis::MiddlePlanner(researchParameters()));
             ADD_FAILURE() << "accepted";
         } catch (const std::runtime_error& e) {
             EXPECT_EQ(std::string(e.what()), message);
@@ -210,7 +212,8 @@ TEST(ShortMdsClusters, SegmentsOutsideTheLayerAreRefused)
         try {
             FinishPath4d::MdsFilterResult result;
             FourAxisResearch::FilterShortMdsSegments(
-                result, layer, {finishSegment}, FinishPath4d::Planner(finishResearchParameters()));
+                result, layer, {finishSegment},
+                FinishPath4d::FinishPlanner(finishResearchParameters()));
             ADD_FAILURE() << "accepted";
         } catch (const std::runtime_error& e) {
             EXPECT_EQ(std::string(e.what()), message);
