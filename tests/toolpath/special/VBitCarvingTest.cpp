@@ -64,29 +64,33 @@ PathD roundedRectangle(double x, double y, double w, double h, double r)
     return p;
 }
 
-double segmentDistance(const PointD& p, const PointD& a, const PointD& b)
+// The square of the distance from p to the segment: the grid searches
+// below take the nearest of every edge, and one root at the end.
+double segmentDistanceSquared(const PointD& p, const PointD& a, const PointD& b)
 {
     const double dx = b.x - a.x, dy = b.y - a.y;
     const double len2 = dx * dx + dy * dy;
     double u = len2 == 0 ? 0.0 : ((p.x - a.x) * dx + (p.y - a.y) * dy) / len2;
     u = std::clamp(u, 0.0, 1.0);
-    return std::hypot(a.x + u * dx - p.x, a.y + u * dy - p.y);
+    const double ex = a.x + u * dx - p.x, ey = a.y + u * dy - p.y;
+    return ex * ex + ey * ey;
 }
 
 // Distance from p to the shape's edge, negative outside (even-odd).
 double signedEdgeDistance(const PathsD& shape, const PointD& p)
 {
-    double d = std::numeric_limits<double>::infinity();
+    double nearest = std::numeric_limits<double>::infinity();
     bool inside = false;
     for (const PathD& ring : shape) {
         for (size_t i = 0; i < ring.size(); ++i) {
             const PointD& a = ring[i];
             const PointD& b = ring[(i + 1) % ring.size()];
-            d = std::min(d, segmentDistance(p, a, b));
+            nearest = std::min(nearest, segmentDistanceSquared(p, a, b));
             if ((a.y > p.y) != (b.y > p.y) && p.x < a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y))
                 inside = !inside;
         }
     }
+    const double d = std::sqrt(nearest);
     return inside ? d : -d;
 }
 
