@@ -5,9 +5,11 @@
 
 The build folder is the fuzz tree scripts/fuzz makes (clang, the fuzzer's
 instrumentation, every source a unit of its own), kept in the test build so
-that later runs only rebuild what changed. The corpora the runs write are
-copies in a temporary folder; the kept ones in tests/data/fuzz/ are only
-read.
+that later runs only rebuild what changed. It is configured unoptimized
+(FUZZ_UNOPTIMIZED): these cases show that the targets build and run, which
+the optimizer adds nothing to but about a third of the build's time. The
+corpora the runs write are copies in a temporary folder; the kept ones in
+tests/data/fuzz/ are only read.
 """
 
 import filecmp
@@ -22,7 +24,8 @@ TARGET_CALL = re.compile(r'^brenwick_add_fuzz_target\(([A-Za-z0-9-]+)', re.M)
 
 
 def fuzz(root, build, *arguments, corpora=None):
-    environment = dict(os.environ, FUZZ_BUILD=build, JOBS=os.environ.get('JOBS', '3'))
+    environment = dict(os.environ, FUZZ_BUILD=build, FUZZ_UNOPTIMIZED='1',
+                       JOBS=os.environ.get('JOBS', '3'))
     if corpora:
         environment['FUZZ_CORPORA'] = corpora
     return subprocess.run([os.path.join(root, 'scripts', 'fuzz'), *arguments], cwd=root,
@@ -53,12 +56,15 @@ def the_list_names_every_target(root, build):
 def an_import_target_builds_alone(root, build):
     """A target over the file readers (import and everything below it),
     built as a run builds it: every source alone, so an include that only
-    a unity batch brought in fails here."""
+    a unity batch brought in fails here. Unoptimized, as the tree is."""
     done = fuzz(root, build, '--build', 'excellon')
     if done.returncode != 0:
         return f'scripts/fuzz --build excellon failed:\n{done.stdout[-6000:]}'
-    if 'CMAKE_UNITY_BUILD:BOOL=ON' in open(os.path.join(build, 'CMakeCache.txt')).read():
+    cache = open(os.path.join(build, 'CMakeCache.txt')).read()
+    if 'CMAKE_UNITY_BUILD:BOOL=ON' in cache:
         return 'the fuzz tree is configured with unity batches'
+    if 'CMAKE_BUILD_TYPE:STRING=Debug' not in cache:
+        return 'the fuzz tree is not the unoptimized one FUZZ_UNOPTIMIZED asks for'
     if not os.access(os.path.join(build, 'tests', 'fuzz', 'fuzz-excellon'), os.X_OK):
         return 'no fuzz-excellon program was built'
     return None
