@@ -30,8 +30,9 @@ ArcTurn arcTurn(const Move& move)
 
 void pointOn(const Move& move, double t, double out[4])
 {
+    // A line's end is its own target, to the bit: the next move starts there.
     for (int k = 0; k < 4; ++k)
-        out[k] = move.from[k] + t * (move.to[k] - move.from[k]);
+        out[k] = t == 1.0 ? move.to[k] : move.from[k] + t * (move.to[k] - move.from[k]);
     if (move.code != 2 && move.code != 3)
         return;
     const ArcTurn arc = arcTurn(move);

@@ -228,6 +228,13 @@ template <typename Judge>
 void walkCuts(const ProgramRecord& program, const std::map<int, CutterSolid>& solids,
               const AuditLimits& limits, StandingMaterial& material, Judge judge)
 {
+    // The last position walked: a move that starts where the one before
+    // ended, with the same cutter, is not walked there again. The cutter
+    // has already taken its share there, so that position would neither
+    // lower the material nor stand deeper in it (programs of many short
+    // moves walked each joint twice).
+    const CutterSolid* lastSolid = nullptr;
+    double last[4] = {};
     for (const Move& move : program.moves) {
         if (move.code == 0 || !move.heightKnown || limits.of(move.toolpath).beam)
             continue;
@@ -240,8 +247,12 @@ void walkCuts(const ProgramRecord& program, const std::map<int, CutterSolid>& so
         for (int k = 0; k <= pieces; ++k) {
             double at[4];
             pointOn(move, static_cast<double>(k) / pieces, at);
+            if (k == 0 && lastSolid == &solid->second && std::equal(at, at + 4, last))
+                continue;
             judge(move, cutter->second, solid->second, at);
             material.cut(solid->second, at[0], at[1], at[2]);
+            std::copy(at, at + 4, last);
+            lastSolid = &solid->second;
         }
     }
 }
@@ -267,10 +278,17 @@ void auditReach(const ProgramRecord& program, const AuditLimits& limits, Breache
         walkCuts(*limits.earlier, earlierSolids, limits, material,
                  [](const Move&, const CutterRecord&, const CutterSolid&, const double*) {});
     double worst = -std::numeric_limits<double>::infinity();
+    bool breached = false;
     walkCuts(program, solids, limits, material,
              [&](const Move& move, const CutterRecord& cutter, const CutterSolid& solid,
                  const double* at) {
                  if (!(cutter.fluteLength > 0.0) || cutter.type == "Thread")
+                     return;
+                 // No material stands above the stock's top: where even that
+                 // would neither raise the worst figure nor add a breach, the
+                 // material round the cutter need not be looked at.
+                 const double most = material.top() - at[2] - cutter.fluteLength;
+                 if (most <= worst && (breached || most <= limits.slack))
                      return;
                  const double standing = material.highestRound(solid, at[0], at[1]);
                  if (!std::isfinite(standing))
@@ -278,6 +296,7 @@ void auditReach(const ProgramRecord& program, const AuditLimits& limits, Breache
                  const double depth = standing - at[2];
                  const double past = depth - cutter.fluteLength;
                  worst = std::max(worst, past);
+                 breached = breached || past > limits.slack;
                  if (past > limits.slack)
                      breaches.add('f', &move,
                                   "a cut goes " + millimetres(depth) +

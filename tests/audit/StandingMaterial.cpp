@@ -15,7 +15,7 @@ constexpr int kSteps = 64;
 } // namespace
 
 StandingMaterial::StandingMaterial(const StockRecord& stock, double finest)
-    : lowX_(stock.low[0]), lowY_(stock.low[1])
+    : lowX_(stock.low[0]), lowY_(stock.low[1]), top_(stock.high[2])
 {
     const double length = std::max(stock.high[0] - stock.low[0], 0.0);
     const double width = std::max(stock.high[1] - stock.low[1], 0.0);
@@ -50,25 +50,44 @@ const std::vector<double>& StandingMaterial::lifts(const CutterSolid& cutter)
 template <typename Visit>
 void StandingMaterial::within(double x, double y, double reach, Visit visit)
 {
-    const int i0 = std::max(0, static_cast<int>(std::floor((x - reach - lowX_) / cell_)));
-    const int i1 =
-        std::min(columns_ - 1, static_cast<int>(std::floor((x + reach - lowX_) / cell_)));
     const int j0 = std::max(0, static_cast<int>(std::floor((y - reach - lowY_) / cell_)));
     const int j1 = std::min(rows_ - 1, static_cast<int>(std::floor((y + reach - lowY_) / cell_)));
-    for (int j = j0; j <= j1; ++j)
-        for (int i = i0; i <= i1; ++i) {
-            const double d =
-                std::hypot(lowX_ + (i + 0.5) * cell_ - x, lowY_ + (j + 0.5) * cell_ - y);
-            if (d <= reach)
-                visit(heights_[static_cast<std::size_t>(j) * columns_ + i], d);
+    const double reach2 = reach * reach;
+    for (int j = j0; j <= j1; ++j) {
+        const double dy = lowY_ + (j + 0.5) * cell_ - y;
+        const double left2 = reach2 - dy * dy;
+        if (left2 < 0.0)
+            continue;
+        // The row's cells that can lie within reach, one cell to spare on
+        // each side: the distance below decides.
+        const double half = std::sqrt(left2);
+        const int i0 = std::max(0, static_cast<int>(std::floor((x - half - lowX_) / cell_)) - 1);
+        const int i1 =
+            std::min(columns_ - 1, static_cast<int>(std::floor((x + half - lowX_) / cell_)) + 1);
+        // The cells within reach are one run of the row: its ends found,
+        // the cells between need no test.
+        const auto inside = [&](int i) {
+            const double dx = lowX_ + (i + 0.5) * cell_ - x;
+            return dx * dx + dy * dy <= reach2;
+        };
+        int first = i0, last = i1;
+        while (first <= last && !inside(first))
+            ++first;
+        while (last >= first && !inside(last))
+            --last;
+        double* row = heights_.data() + static_cast<std::size_t>(j) * columns_;
+        for (int i = first; i <= last; ++i) {
+            const double dx = lowX_ + (i + 0.5) * cell_ - x;
+            visit(row[i], dx * dx + dy * dy);
         }
+    }
 }
 
 double StandingMaterial::highestRound(const CutterSolid& cutter, double x, double y)
 {
     double highest = -std::numeric_limits<double>::infinity();
     within(x, y, cutter.radius() + cell_,
-           [&](double& height, double) { highest = std::max(highest, height); });
+           [&](const double& height, double) { highest = std::max(highest, height); });
     return highest;
 }
 
@@ -76,8 +95,12 @@ void StandingMaterial::cut(const CutterSolid& cutter, double x, double y, double
 {
     const std::vector<double>& table = lifts(cutter);
     const double r = cutter.radius();
-    within(x, y, r, [&](double& height, double d) {
-        const int k = std::clamp(static_cast<int>(std::ceil(d / r * kSteps)), 0, kSteps);
+    within(x, y, r, [&](double& height, double d2) {
+        // The cutter's surface stands at or above its tip.
+        if (height <= z)
+            return;
+        const int k =
+            std::clamp(static_cast<int>(std::ceil(std::sqrt(d2) / r * kSteps)), 0, kSteps);
         height = std::min(height, z + table[k]);
     });
 }

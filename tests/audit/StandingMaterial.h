@@ -22,6 +22,8 @@ public:
     StandingMaterial(const StockRecord& stock, double finest);
 
     double cell() const { return cell_; }
+    // The stock's top, which no material stands above.
+    double top() const { return top_; }
 
     // The highest material within one cell of the surface of `cutter`
     // with its axis at (x, y), or under it; -infinity where none stands
@@ -34,11 +36,13 @@ private:
     // The cutter's surface above its tip, by distance from its axis in
     // 64 steps across its radius.
     const std::vector<double>& lifts(const CutterSolid& cutter);
-    // Calls `visit(height, distance)` for each cell whose centre lies
-    // within `reach` of (x, y).
+    // Calls `visit(height, squared distance)` for each cell whose centre
+    // lies within `reach` of (x, y). The audit walks every cutting move a
+    // half cell apart through this, its costliest loop: no square root
+    // where the square serves.
     template <typename Visit> void within(double x, double y, double reach, Visit visit);
 
-    double lowX_ = 0.0, lowY_ = 0.0, cell_ = 0.5;
+    double lowX_ = 0.0, lowY_ = 0.0, cell_ = 0.5, top_ = 0.0;
     int columns_ = 0, rows_ = 0;
     std::vector<double> heights_;
     std::map<const CutterSolid*, std::vector<double>> lifts_;
