@@ -201,8 +201,8 @@ void BM_RobustOuterContours(benchmark::State& state)
 {
     const std::vector<ToolCollision::MeshSlicerTriangle> triangles = slicedSphere().triangles();
     for (auto _ : state) {
-        const LayerContourMap layers =
-            outline::ExtractRobustOuterContours(triangles, {0, 0, 1}, layerSpacing(), 1e-5f);
+        const LayerContourMap layers = FourAxisContours::ExtractRobustOuterContours(
+            triangles, {0, 0, 1}, layerSpacing(), 1e-5f);
         lastRoundLayers = 0;
         for (const auto& entry : layers)
             lastRoundLayers += entry.second.size() == 1;

@@ -79,10 +79,10 @@ void BM_Clipper1Inflate(benchmark::State& state)
 }
 
 // A gear of 60 teeth, about 5 000 atoms at 0.06 mm.
-const FourAxis::MiddlePlanner& benchPlanner()
+const FourAxisContours::MiddlePlanner& benchPlanner()
 {
-    static const FourAxis::MiddlePlanner planner = [] {
-        FourAxis::PlannerParameters p;
+    static const FourAxisContours::MiddlePlanner planner = [] {
+        FourAxisContours::PlannerParameters p;
         p.cutting_tool.kind = 0;
         p.cutting_tool.tipDiameter = 2.0;
         p.cutting_tool.shankDiameter = 4.0;
@@ -92,42 +92,42 @@ const FourAxis::MiddlePlanner& benchPlanner()
         p.tool_tip_radius_mm = 1.0f;
         p.tool_shank_radius_mm = 2.0f;
         p.reach_length_mm = 30.0f;
-        return FourAxis::MiddlePlanner(p);
+        return FourAxisContours::MiddlePlanner(p);
     }();
     return planner;
 }
 
-const FourAxis::LayerAtoms& benchLayer()
+const FourAxisContours::LayerAtoms& benchLayer()
 {
-    static const FourAxis::LayerAtoms layer = [] {
+    static const FourAxisContours::LayerAtoms layer = [] {
         std::vector<glm::vec3> gear;
         for (int i = 0; i < 240; ++i) {
             const float a = float(i) * float(2.0 * Math::kPi / 240.0);
             const float r = (i / 2) % 2 ? 30.0f : 27.0f;
             gear.emplace_back(r * std::cos(a), r * std::sin(a), 0.0f);
         }
-        FourAxis::LayerAtoms atoms;
-        FourAxis::BuildLayerAtoms(atoms, 0, {gear}, benchPlanner(), nullptr, nullptr);
+        FourAxisContours::LayerAtoms atoms;
+        FourAxisContours::BuildLayerAtoms(atoms, 0, {gear}, benchPlanner(), nullptr, nullptr);
         return atoms;
     }();
     return layer;
 }
 
-std::vector<FourAxis::DirectionSet> treeAnswers, loopAnswers;
+std::vector<FourAxisContours::DirectionSet> treeAnswers, loopAnswers;
 
-FourAxis::DirectionSet reachableSet(const FourAxis::ContourAtom& atom)
+FourAxisContours::DirectionSet reachableSet(const FourAxisContours::ContourAtom& atom)
 {
-    FourAxis::DirectionSet set;
-    for (const FourAxis::DirectionArc& arc : atom.arcs)
+    FourAxisContours::DirectionSet set;
+    for (const FourAxisContours::DirectionArc& arc : atom.arcs)
         set |= arc.directions;
     return set;
 }
 
 void BM_ReachabilityAtomTree(benchmark::State& state)
 {
-    FourAxis::LayerAtoms layer = benchLayer();
+    FourAxisContours::LayerAtoms layer = benchLayer();
     for (auto _ : state)
-        FourAxis::ComputeAtomReachability(layer, benchPlanner());
+        FourAxisContours::ComputeAtomReachability(layer, benchPlanner());
     treeAnswers.clear();
     for (std::size_t i = 0; i < kLoopAtoms; ++i)
         treeAnswers.push_back(reachableSet(layer.contours[0][i]));
@@ -138,11 +138,12 @@ void BM_ReachabilityAtomTree(benchmark::State& state)
 // atom of the layer in turn.
 void BM_ReachabilityAllAtoms(benchmark::State& state)
 {
-    const FourAxis::LayerAtoms& layer = benchLayer();
-    const FourAxis::MiddlePlanner& planner = benchPlanner();
-    const FourAxis::PlannerParameters& p = planner.Parameters();
-    const std::vector<FourAxis::ContourAtom>& atoms = layer.contours[0];
-    const FourAxis::DirectionTable& table = FourAxis::MiddleDirectionTable(p.reach_length_mm);
+    const FourAxisContours::LayerAtoms& layer = benchLayer();
+    const FourAxisContours::MiddlePlanner& planner = benchPlanner();
+    const FourAxisContours::PlannerParameters& p = planner.Parameters();
+    const std::vector<FourAxisContours::ContourAtom>& atoms = layer.contours[0];
+    const FourAxisContours::DirectionTable& table =
+        FourAxisContours::MiddleDirectionTable(p.reach_length_mm);
     const float extra = std::max(
         std::max(p.tool_shank_radius_mm, p.tool_tip_radius_mm) - p.collision_allowance_mm, 0.0f);
     const float neighbourhood = std::max(1.1f * p.atomic_spacing_mm, 2.2f * p.tool_tip_radius_mm);
@@ -151,14 +152,14 @@ void BM_ReachabilityAllAtoms(benchmark::State& state)
         arcs[i] =
             arcs[i - 1] + glm::length(atoms[i % atoms.size()].toolPoint - atoms[i - 1].toolPoint);
     for (auto _ : state) {
-        loopAnswers.assign(kLoopAtoms, FourAxis::DirectionSet{});
+        loopAnswers.assign(kLoopAtoms, FourAxisContours::DirectionSet{});
         for (std::size_t j = 0; j < kLoopAtoms; ++j) {
-            const FourAxis::ContourAtom& atom = atoms[j];
-            for (int k = 0; k < FourAxis::kToolDirectionCount; ++k) {
-                const FourAxis::ToolDirection& d = table[std::size_t(k)];
+            const FourAxisContours::ContourAtom& atom = atoms[j];
+            for (int k = 0; k < FourAxisContours::kToolDirectionCount; ++k) {
+                const FourAxisContours::ToolDirection& d = table[std::size_t(k)];
                 if (glm::dot(atom.normal, d.direction) <= 1e-4f)
                     continue;
-                FourAxis::MdsPose pose;
+                FourAxisContours::MdsPose pose;
                 pose.toolPoint = atom.toolPoint;
                 pose.toolDirection = d.direction;
                 const glm::vec3 lo = glm::min(atom.toolPoint, atom.toolPoint + d.reach) - extra;
@@ -168,7 +169,7 @@ void BM_ReachabilityAllAtoms(benchmark::State& state)
                     const float h = std::fabs(arcs[i] - arcs[j]);
                     if (std::min(arcs.back() - h, h) <= neighbourhood)
                         continue;
-                    clear = !FourAxis::ToolProfileHitsSegment(
+                    clear = !FourAxisContours::ToolProfileHitsSegment(
                         atoms[i], pose, planner, glm::min(atoms[i].startPoint, atoms[i].endPoint),
                         glm::max(atoms[i].startPoint, atoms[i].endPoint), lo, hi,
                         p.reach_length_mm);

@@ -74,7 +74,7 @@ double contractOnce(bool reuse)
             if (std::regex_search(text, match, pattern))
                 peak = std::stod(match[1].str());
         });
-    const LayerContourMap out = FinishPath4d::ContractByToolProfile(
+    const LayerContourMap out = FourAxisContours::ContractByToolProfile(
         benchLayers(), 15, benchBall(), nullptr, nullptr, kLayerHeight, reuse);
     benchmark::DoNotOptimize(out);
     FourAxis::SetReportSink(previous);
@@ -101,14 +101,14 @@ void BM_ContractByToolProfileNoReuse(benchmark::State& state)
 // material of its slice and the two beside it as edges.
 struct AccessLayer
 {
-    FourAxis::LayerAtoms layer;
-    FourAxis::LayerAtoms material;
-    FourAxis::AtomTree tree;
+    FourAxisContours::LayerAtoms layer;
+    FourAxisContours::LayerAtoms material;
+    FourAxisContours::AtomTree tree;
 };
 
-FourAxis::ContourAtom accessEdge(float a0, float a1, float radius, float z)
+FourAxisContours::ContourAtom accessEdge(float a0, float a1, float radius, float z)
 {
-    FourAxis::ContourAtom atom;
+    FourAxisContours::ContourAtom atom;
     atom.startPoint = {radius * std::cos(a0), radius * std::sin(a0), z};
     atom.endPoint = {radius * std::cos(a1), radius * std::sin(a1), z};
     atom.contactPoint = 0.5f * (atom.startPoint + atom.endPoint);
@@ -121,7 +121,7 @@ const AccessLayer& accessLayer()
 {
     static const AccessLayer built = [] {
         AccessLayer out;
-        std::vector<FourAxis::ContourAtom> atoms;
+        std::vector<FourAxisContours::ContourAtom> atoms;
         for (int i = 0; i < 360; ++i) {
             const float a0 = float(i) * Math::kRadPerDegF, a1 = float(i + 1) * Math::kRadPerDegF;
             const float wave = 0.6f * std::sin(float(i) * 0.2f);
@@ -137,7 +137,7 @@ const AccessLayer& accessLayer()
                 out.material.contours[std::size_t(s)].push_back(
                     accessEdge(a0, a1, 10.0f + wave, 0.5f * float(s - 1)));
             }
-        FourAxis::BuildAtomTree(out.tree, out.material);
+        FourAxisContours::BuildAtomTree(out.tree, out.material);
         return out;
     }();
     return built;
@@ -155,9 +155,9 @@ ToolGeometry accessTool()
     return tool;
 }
 
-FinishPath4d::FinishPlanner accessPlanner(bool pruning)
+FourAxisContours::FinishPlanner accessPlanner(bool pruning)
 {
-    FinishPath4d::PlannerParameters p;
+    FourAxisContours::PlannerParameters p;
     p.cutting_tool = accessTool();
     p.collision_tool = accessTool();
     p.layer_height_mm = 0.5f;
@@ -167,19 +167,20 @@ FinishPath4d::FinishPlanner accessPlanner(bool pruning)
     p.tool_length_mm = 40.0f;
     p.reach_length_mm = 20.0f;
     p.profile_pruning = pruning;
-    return FinishPath4d::FinishPlanner(p);
+    return FourAxisContours::FinishPlanner(p);
 }
 
 void BM_CollisionAccessibility(benchmark::State& state)
 {
-    const FinishPath4d::FinishPlanner planner = accessPlanner(state.range(0) != 0);
-    const auto profile = FinishPath4d::BuildTaperedCollisionProfile(accessTool(), 20.0f, 0.0001f);
-    FinishPath4d::CollisionTreeCounters counters;
+    const FourAxisContours::FinishPlanner planner = accessPlanner(state.range(0) != 0);
+    const auto profile =
+        FourAxisContours::BuildTaperedCollisionProfile(accessTool(), 20.0f, 0.0001f);
+    FourAxisContours::CollisionTreeCounters counters;
     for (auto _ : state) {
-        FourAxis::LayerAtoms layer = accessLayer().layer;
+        FourAxisContours::LayerAtoms layer = accessLayer().layer;
         counters = {};
-        FinishPath4d::ComputeCollisionAccessibility(layer, accessLayer().tree, planner, profile,
-                                                    &counters);
+        FourAxisContours::ComputeCollisionAccessibility(layer, accessLayer().tree, planner, profile,
+                                                        &counters);
         benchmark::DoNotOptimize(layer);
     }
     state.counters["exact_tests"] = double(counters.exactTests);
@@ -187,8 +188,8 @@ void BM_CollisionAccessibility(benchmark::State& state)
 }
 
 // The parts of an edge next to the atom that lie outside its exclusion sphere.
-bool outsideSphereHits(const FourAxis::ContourAtom& edge,
-                       const FinishPath4d::CollisionTraversalContext& context)
+bool outsideSphereHits(const FourAxisContours::ContourAtom& edge,
+                       const FourAxisContours::CollisionTraversalContext& context)
 {
     const glm::vec3 d = edge.endPoint - edge.startPoint;
     const glm::vec3 f = edge.startPoint - context.atom->contactPoint;
@@ -200,31 +201,33 @@ bool outsideSphereHits(const FourAxis::ContourAtom& edge,
     const float lo = (-b - root) / (2.0f * a), hi = (-b + root) / (2.0f * a);
     const float u = lo < 0.0f ? 0.0f : std::min(lo, 1.0f);
     const float w = hi < 0.0f ? 0.0f : std::min(hi, 1.0f);
-    return FinishPath4d::SegmentPieceHits(edge, context, 0.0f, u) ||
-           FinishPath4d::SegmentPieceHits(edge, context, w, 1.0f);
+    return FourAxisContours::SegmentPieceHits(edge, context, 0.0f, u) ||
+           FourAxisContours::SegmentPieceHits(edge, context, w, 1.0f);
 }
 
 // The same answer without the tree: every edge for every atom and direction,
 // the edges next to the atom tested outside the exclusion sphere.
 void BM_CollisionAccessibilityAllEdges(benchmark::State& state)
 {
-    const FinishPath4d::FinishPlanner planner = accessPlanner(false);
-    const auto profile = FinishPath4d::BuildTaperedCollisionProfile(accessTool(), 20.0f, 0.0001f);
-    const FinishPath4d::PlannerParameters& p = planner.Parameters();
-    const FourAxis::DirectionTable& table = FourAxis::FinishDirectionTable(p.reach_length_mm);
+    const FourAxisContours::FinishPlanner planner = accessPlanner(false);
+    const auto profile =
+        FourAxisContours::BuildTaperedCollisionProfile(accessTool(), 20.0f, 0.0001f);
+    const FourAxisContours::PlannerParameters& p = planner.Parameters();
+    const FourAxisContours::DirectionTable& table =
+        FourAxisContours::FinishDirectionTable(p.reach_length_mm);
     const float exclusion = std::max(1.1f * p.tool_tip_radius_mm, 0.01f);
     const float margin = p.tool_shank_radius_mm - p.collision_allowance_mm;
     for (auto _ : state) {
-        FourAxis::LayerAtoms layer = accessLayer().layer;
-        for (FourAxis::ContourAtom& atom : layer.contours[0]) {
-            FinishPath4d::DirectionFlags flags{};
-            for (int k = 0; k < FourAxis::kToolDirectionCount; ++k) {
-                const FourAxis::ToolDirection& d = table[std::size_t(k)];
+        FourAxisContours::LayerAtoms layer = accessLayer().layer;
+        for (FourAxisContours::ContourAtom& atom : layer.contours[0]) {
+            FourAxisContours::DirectionFlags flags{};
+            for (int k = 0; k < FourAxisContours::kToolDirectionCount; ++k) {
+                const FourAxisContours::ToolDirection& d = table[std::size_t(k)];
                 if (glm::dot(atom.normal, d.direction) <= 1e-4f)
                     continue;
-                const FinishPath4d::ProfileQuery query =
-                    FinishPath4d::MakeProfileQuery(*profile, atom.toolPoint, d.direction, margin);
-                FinishPath4d::CollisionTraversalContext context;
+                const FourAxisContours::ProfileQuery query = FourAxisContours::MakeProfileQuery(
+                    *profile, atom.toolPoint, d.direction, margin);
+                FourAxisContours::CollisionTraversalContext context;
                 context.atom = &atom;
                 context.planner = &planner;
                 context.exclusionRadiusSquared = exclusion * exclusion;
@@ -232,7 +235,7 @@ void BM_CollisionAccessibilityAllEdges(benchmark::State& state)
                 context.query = &query;
                 bool clear = true;
                 for (const auto& edges : accessLayer().material.contours) {
-                    for (const FourAxis::ContourAtom& edge : edges) {
+                    for (const FourAxisContours::ContourAtom& edge : edges) {
                         const bool sameSlice =
                             std::fabs(edge.contactPoint.z - atom.contactPoint.z) <= 0.005f;
                         const float near = ToolCollision::ClosestPointsBetweenSegments(
@@ -240,7 +243,7 @@ void BM_CollisionAccessibilityAllEdges(benchmark::State& state)
                         const bool hit =
                             sameSlice && near <= context.exclusionRadiusSquared
                                 ? outsideSphereHits(edge, context)
-                                : FinishPath4d::ProfileHitsSegment(
+                                : FourAxisContours::ProfileHitsSegment(
                                       edge, query, glm::min(edge.startPoint, edge.endPoint),
                                       glm::max(edge.startPoint, edge.endPoint));
                         if (hit) {
@@ -253,7 +256,7 @@ void BM_CollisionAccessibilityAllEdges(benchmark::State& state)
                 }
                 flags[std::size_t(k)] = clear;
             }
-            atom.arcs = FinishPath4d::DirectionArcsFromFlags(flags);
+            atom.arcs = FourAxisContours::DirectionArcsFromFlags(flags);
         }
         benchmark::DoNotOptimize(layer);
     }

@@ -50,11 +50,11 @@ const ShaftBlocks& shaftBlocks()
         const benchShapes::Triangles triangles =
             benchShapes::shaftTriangles(benchShapes::steppedShaftShape(360));
         const PlanningFrame frame = benchShapes::rotaryAxisFrame();
-        StageLayers::SlicedContours slices;
+        FourAxisContours::SlicedContours slices;
         slices.spacing = 1.0f;
-        slices.layers =
-            outline::ExtractRobustOuterContours(triangles, slices.direction, slices.spacing, 1e-5f);
-        StageLayers::FinishStageSettings settings;
+        slices.layers = FourAxisContours::ExtractRobustOuterContours(triangles, slices.direction,
+                                                                     slices.spacing, 1e-5f);
+        FourAxisContours::FinishStageSettings settings;
         settings.finishTool = benchShapes::sixMillimetreBall();
         settings.layerSpacing = 1.0f;
         settings.atomicSpacing = 0.5f;

@@ -29,10 +29,10 @@ std::vector<glm::vec3> benchSquare(float x0, float z)
     return {{x0, 0, z}, {x0 + 10, 0, z}, {x0 + 10, 10, z}, {x0, 10, z}, {x0, 0, z}};
 }
 
-const StageLayers::LayerContours& regionLayers()
+const FourAxisContours::LayerContours& regionLayers()
 {
-    static const StageLayers::LayerContours layers = [] {
-        StageLayers::LayerContours map;
+    static const FourAxisContours::LayerContours layers = [] {
+        FourAxisContours::LayerContours map;
         for (int k = 0; k < kRegionLayers; ++k)
             map[k] = {benchSquare(0, float(k) * 0.2f), benchSquare(14, float(k) * 0.2f)};
         return map;
@@ -44,15 +44,15 @@ std::size_t layerRegionVertices = 0, clipper1RegionVertices = 0;
 
 void BM_LayerRegions(benchmark::State& state)
 {
-    std::vector<const StageLayers::LayerContours::value_type*> entries;
+    std::vector<const FourAxisContours::LayerContours::value_type*> entries;
     for (const auto& entry : regionLayers())
         entries.push_back(&entry);
-    const StageLayers::LayerFrame frame = StageLayers::MakeLayerFrame(glm::vec3(0, 0, 1));
+    const FourAxisContours::LayerFrame frame = FourAxisContours::MakeLayerFrame(glm::vec3(0, 0, 1));
     for (auto _ : state) {
-        std::vector<StageLayers::LayerRegion> regions;
-        StageLayers::BuildLayerRegions(entries, frame, 0.1, regions);
+        std::vector<FourAxisContours::LayerRegion> regions;
+        FourAxisContours::BuildLayerRegions(entries, frame, 0.1, regions);
         layerRegionVertices = 0;
-        for (const StageLayers::LayerRegion& r : regions)
+        for (const FourAxisContours::LayerRegion& r : regions)
             for (const auto& c : r.contours)
                 layerRegionVertices += c.size() - 1;
         benchmark::DoNotOptimize(regions);

@@ -160,10 +160,10 @@ void BM_HeldKarpTour(benchmark::State& state)
 }
 BENCHMARK(BM_HeldKarpTour)->DenseRange(8, 20, 2)->Unit(benchmark::kMillisecond);
 
-const FourAxis::TriangleMesh& steppedShaft()
+const FourAxisContours::TriangleMesh& steppedShaft()
 {
-    static const FourAxis::TriangleMesh mesh = [] {
-        FourAxis::TriangleMesh m;
+    static const FourAxisContours::TriangleMesh mesh = [] {
+        FourAxisContours::TriangleMesh m;
         m.triangles = brenwick::test::fouraxis::shaftTriangles(
             brenwick::test::fouraxis::steppedShaftShape(96));
         m.vertices = brenwick::test::fouraxis::cornerSoup(m.triangles);
@@ -172,9 +172,9 @@ const FourAxis::TriangleMesh& steppedShaft()
     return mesh;
 }
 
-FourAxis::MiddlePlanner shaftPlanner()
+FourAxisContours::MiddlePlanner shaftPlanner()
 {
-    return FourAxis::MiddlePlanner(brenwick::test::fouraxis::ballAlongXParameters(1.0f));
+    return FourAxisContours::MiddlePlanner(brenwick::test::fouraxis::ballAlongXParameters(1.0f));
 }
 
 std::size_t shaftPoses = 0;
@@ -186,9 +186,9 @@ void BM_ConnectMdsSegments(benchmark::State& state)
     omp_set_num_threads(threads);
     const FourAxis::ReportSink previous =
         FourAxis::SetReportSink([](FourAxis::ReportStream, const std::string&) {});
-    const FourAxis::MiddlePlanner planner = shaftPlanner();
+    const FourAxisContours::MiddlePlanner planner = shaftPlanner();
     for (auto _ : state) {
-        const FourAxis::PlanningResult r =
+        const FourAxisContours::PlanningResult r =
             FourAxisResearch::ConnectMdsSegments(planner, steppedShaft());
         shaftPoses = r.tool_poses.size();
         benchmark::DoNotOptimize(r);
@@ -201,14 +201,14 @@ BENCHMARK(BM_ConnectMdsSegments)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)-
 
 // The stepped shaft with as many facets round as make about 20 000
 // triangles.
-const FourAxis::TriangleMesh& twentyThousandShaft()
+const FourAxisContours::TriangleMesh& twentyThousandShaft()
 {
-    static const FourAxis::TriangleMesh mesh = [] {
+    static const FourAxisContours::TriangleMesh mesh = [] {
         const std::size_t probe = brenwick::test::fouraxis::shaftTriangles(
                                       brenwick::test::fouraxis::steppedShaftShape(96))
                                       .size();
         const int facets = int(std::lround(20000.0 * 96.0 / double(probe)));
-        FourAxis::TriangleMesh m;
+        FourAxisContours::TriangleMesh m;
         m.triangles = brenwick::test::fouraxis::shaftTriangles(
             brenwick::test::fouraxis::steppedShaftShape(facets));
         m.vertices = brenwick::test::fouraxis::cornerSoup(m.triangles);
@@ -217,15 +217,15 @@ const FourAxis::TriangleMesh& twentyThousandShaft()
     return mesh;
 }
 
-FourAxis::MiddlePlanner planPlanner(std::int32_t strategy)
+FourAxisContours::MiddlePlanner planPlanner(std::int32_t strategy)
 {
-    FourAxis::PlannerParameters p = brenwick::test::fouraxis::ballAlongXParameters(2.0f);
+    FourAxisContours::PlannerParameters p = brenwick::test::fouraxis::ballAlongXParameters(2.0f);
     p.connection_strategy = strategy;
     p.retract_distance_mm = 10.0f;
-    return FourAxis::MiddlePlanner(p);
+    return FourAxisContours::MiddlePlanner(p);
 }
 
-std::map<std::int32_t, FourAxis::PlanningResult> planResults;
+std::map<std::int32_t, FourAxisContours::PlanningResult> planResults;
 
 // range(0): the strategy; range(1): threads, 0 for every core.
 void BM_Plan(benchmark::State& state)
@@ -236,9 +236,9 @@ void BM_Plan(benchmark::State& state)
     omp_set_num_threads(threads);
     const FourAxis::ReportSink previous =
         FourAxis::SetReportSink([](FourAxis::ReportStream, const std::string&) {});
-    const FourAxis::MiddlePlanner planner = planPlanner(strategy);
+    const FourAxisContours::MiddlePlanner planner = planPlanner(strategy);
     for (auto _ : state) {
-        FourAxis::PlanningResult r = FourAxisResearch::Plan(planner, twentyThousandShaft());
+        FourAxisContours::PlanningResult r = FourAxisResearch::Plan(planner, twentyThousandShaft());
         benchmark::DoNotOptimize(r);
         planResults[strategy] = std::move(r);
     }
@@ -268,21 +268,21 @@ double millisSince(std::chrono::steady_clock::time_point start)
 
 // The three per-slice phases of Plan run again, one layer after another,
 // over the layers and segments a plan left (reachability already found).
-PhaseMillis phasesOf(std::int32_t strategy, const FourAxis::PlanningResult& r)
+PhaseMillis phasesOf(std::int32_t strategy, const FourAxisContours::PlanningResult& r)
 {
     namespace research = FourAxisResearch;
-    const FourAxis::MiddlePlanner planner = planPlanner(strategy);
+    const FourAxisContours::MiddlePlanner planner = planPlanner(strategy);
     PhaseMillis m;
     for (std::size_t i = 0; i < r.layers.size(); ++i) {
-        FourAxis::LayerAtoms layer = r.layers[i];
-        FourAxis::MdsFilterResult filtered;
+        FourAxisContours::LayerAtoms layer = r.layers[i];
+        FourAxisContours::MdsFilterResult filtered;
         research::FilterShortMdsSegments(filtered, layer, r.layer_segments[i], planner);
         auto start = std::chrono::steady_clock::now();
-        const std::vector<FourAxis::MdsSegment> pieces =
+        const std::vector<FourAxisContours::MdsSegment> pieces =
             research::SplitUnsafeSweeps(layer, filtered.kept, planner);
         m.split += millisSince(start);
         start = std::chrono::steady_clock::now();
-        std::vector<FourAxis::MdsPose> chain =
+        std::vector<FourAxisContours::MdsPose> chain =
             research::ConnectLayerSegments(layer, pieces, planner, true);
         m.connect += millisSince(start);
         start = std::chrono::steady_clock::now();

@@ -23,9 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     fuzz::Input input(data, size);
     std::istringstream text(input.rest());
-    FourAxis::TriangleMesh mesh;
+    FourAxisContours::TriangleMesh mesh;
     try {
-        mesh = FourAxis::ReadObjMesh(text, "fuzz.obj");
+        mesh = FourAxisContours::ReadObjMesh(text, "fuzz.obj");
     } catch (const std::exception&) {
         return 0;
     }

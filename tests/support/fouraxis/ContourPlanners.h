@@ -22,10 +22,10 @@ inline ToolGeometry contourTool(double tipRadius, double shankRadius, int kind =
     return tool;
 }
 
-inline FourAxis::PlannerParameters middleParameters(float spacing, float tipRadius,
-                                                    float shankRadius, float reach)
+inline FourAxisContours::PlannerParameters middleParameters(float spacing, float tipRadius,
+                                                            float shankRadius, float reach)
 {
-    FourAxis::PlannerParameters p;
+    FourAxisContours::PlannerParameters p;
     p.cutting_tool = contourTool(tipRadius, shankRadius);
     p.layer_height_mm = tipRadius;
     p.atomic_spacing_mm = spacing;
@@ -37,16 +37,17 @@ inline FourAxis::PlannerParameters middleParameters(float spacing, float tipRadi
     return p;
 }
 
-inline FourAxis::MiddlePlanner middlePlanner(float spacing, float tipRadius,
-                                             float shankRadius = 0.0f, float reach = 30.0f)
+inline FourAxisContours::MiddlePlanner middlePlanner(float spacing, float tipRadius,
+                                                     float shankRadius = 0.0f, float reach = 30.0f)
 {
-    return FourAxis::MiddlePlanner(middleParameters(spacing, tipRadius, shankRadius, reach));
+    return FourAxisContours::MiddlePlanner(
+        middleParameters(spacing, tipRadius, shankRadius, reach));
 }
 
-inline FinishPath4d::FinishPlanner finishPlanner(float spacing, float tipRadius, int kind,
-                                                 float reach = 30.0f)
+inline FourAxisContours::FinishPlanner finishPlanner(float spacing, float tipRadius, int kind,
+                                                     float reach = 30.0f)
 {
-    FinishPath4d::PlannerParameters p;
+    FourAxisContours::PlannerParameters p;
     p.cutting_tool = contourTool(tipRadius, 3.0, kind);
     p.collision_tool = p.cutting_tool;
     if (p.collision_tool.kind == 3)
@@ -57,14 +58,14 @@ inline FinishPath4d::FinishPlanner finishPlanner(float spacing, float tipRadius,
     p.tool_shank_radius_mm = 3.0f;
     p.tool_length_mm = 40.0f;
     p.reach_length_mm = reach;
-    return FinishPath4d::FinishPlanner(p);
+    return FourAxisContours::FinishPlanner(p);
 }
 
 // A ball end of radius 1, 40 mm long, planned along model X (the axis of
 // the shaft shapes) with the Figure 9 tour at the given layer height.
-inline FourAxis::PlannerParameters ballAlongXParameters(float layerHeight)
+inline FourAxisContours::PlannerParameters ballAlongXParameters(float layerHeight)
 {
-    FourAxis::PlannerParameters p = middleParameters(0.5f, 1.0f, 1.0f, 30.0f);
+    FourAxisContours::PlannerParameters p = middleParameters(0.5f, 1.0f, 1.0f, 30.0f);
     p.cutting_tool.kind = 1;
     p.cutting_tool.cuttingLength = 40.0;
     p.layer_height_mm = layerHeight;

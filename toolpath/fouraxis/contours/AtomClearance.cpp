@@ -12,7 +12,7 @@
 #include <cmath>
 #include <cstddef>
 
-namespace FourAxis {
+namespace FourAxisContours {
 
 namespace {
 
@@ -45,6 +45,12 @@ const std::vector<ToolProfileBand>& clearanceBands(const ToolGeometry& tool)
     }
     return cachedBands;
 }
+
+// Each stage's leaf test, picked out of the overloads by its planner.
+template <typename StagePlanner>
+using ProfileHitTest = bool (*)(const ContourAtom&, const MdsPose&, const StagePlanner&,
+                                const glm::vec3&, const glm::vec3&, const glm::vec3&,
+                                const glm::vec3&, float);
 
 template <typename StagePlanner, typename LeafTest>
 bool clearOfAtomTree(const AtomTree& tree, std::int32_t k, const glm::vec3& queryMin,
@@ -99,7 +105,8 @@ bool ToolClearOfAtomTree(const AtomTree& tree, std::int32_t node, const glm::vec
                          const MiddleAtomClearanceQuery& query)
 {
     return clearOfAtomTree(tree, node, queryMin, queryMax, origin, vector, vectorLengthSquared,
-                           extraRadius, query, &ToolProfileHitsSegment);
+                           extraRadius, query,
+                           ProfileHitTest<MiddlePlanner>(&ToolProfileHitsSegment));
 }
 
 bool ToolProfileHitsSegment(const ContourAtom& atom, const MdsPose& pose,
@@ -122,10 +129,6 @@ bool ToolProfileHitsSegment(const ContourAtom& atom, const MdsPose& pose,
     }
     return false;
 }
-
-} // namespace FourAxis
-
-namespace FinishPath4d {
 
 bool FrustumHitsSegment(const ToolFrameSegment& s, double z0, double z1, double r0, double r1)
 {
@@ -158,12 +161,12 @@ bool FrustumHitsSegment(const ToolFrameSegment& s, double z0, double z1, double 
     return inside(std::min(sHi, std::max(sLo, -a1 / (2.0 * a2))));
 }
 
-bool ToolProfileHitsSegment(const FourAxis::ContourAtom& atom, const FourAxis::MdsPose& pose,
-                            const FinishPlanner& planner, const glm::vec3& entryMin,
-                            const glm::vec3& entryMax, const glm::vec3& queryMin,
-                            const glm::vec3& queryMax, float lengthLimit)
+bool ToolProfileHitsSegment(const FourAxisContours::ContourAtom& atom,
+                            const FourAxisContours::MdsPose& pose, const FinishPlanner& planner,
+                            const glm::vec3& entryMin, const glm::vec3& entryMax,
+                            const glm::vec3& queryMin, const glm::vec3& queryMax, float lengthLimit)
 {
-    if (FourAxis::boxesDisjoint(entryMin, entryMax, queryMin, queryMax))
+    if (boxesDisjoint(entryMin, entryMax, queryMin, queryMax))
         return false;
     const PlannerParameters& p = planner.Parameters();
     const ToolGeometry& g = p.collision_tool;
@@ -213,15 +216,15 @@ bool ToolProfileHitsSegment(const FourAxis::ContourAtom& atom, const FourAxis::M
     return false;
 }
 
-bool ToolClearOfAtomTree(const FourAxis::AtomTree& tree, std::int32_t node,
+bool ToolClearOfAtomTree(const FourAxisContours::AtomTree& tree, std::int32_t node,
                          const glm::vec3& queryMin, const glm::vec3& queryMax,
                          const glm::vec3& origin, const glm::vec3& vector,
                          float vectorLengthSquared, float extraRadius,
                          const FinishAtomClearanceQuery& query)
 {
-    return FourAxis::clearOfAtomTree(tree, node, queryMin, queryMax, origin, vector,
-                                     vectorLengthSquared, extraRadius, query,
-                                     &ToolProfileHitsSegment);
+    return clearOfAtomTree(tree, node, queryMin, queryMax, origin, vector, vectorLengthSquared,
+                           extraRadius, query,
+                           ProfileHitTest<FinishPlanner>(&ToolProfileHitsSegment));
 }
 
-} // namespace FinishPath4d
+} // namespace FourAxisContours

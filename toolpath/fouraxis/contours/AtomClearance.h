@@ -13,14 +13,11 @@
 #include <cstdint>
 #include <vector>
 
-namespace FourAxis {
+namespace FourAxisContours {
 class MiddlePlanner;
-}
-namespace FinishPath4d {
+} // namespace FourAxisContours
+namespace FourAxisContours {
 class FinishPlanner;
-}
-
-namespace FourAxis {
 
 // What the traversal carries down to the leaf tests for one atom and one
 // direction.
@@ -58,11 +55,7 @@ bool ToolProfileHitsSegment(const ContourAtom& atom, const MdsPose& pose,
                             const glm::vec3& entryMax, const glm::vec3& queryMin,
                             const glm::vec3& queryMax, float lengthLimit);
 
-} // namespace FourAxis
-
-namespace FinishPath4d {
-
-using FinishAtomClearanceQuery = FourAxis::BasicAtomClearanceQuery<FinishPlanner>;
+using FinishAtomClearanceQuery = FourAxisContours::BasicAtomClearanceQuery<FinishPlanner>;
 
 // An atom segment in the tool's frame: heights along the unit tool axis from
 // the tool point, radial vectors across it, and the allowance taken off radii.
@@ -82,15 +75,16 @@ bool FrustumHitsSegment(const ToolFrameSegment& segment, double z0, double z1, d
 
 // As the middle stage's, with the finishing planner's collision tool as an
 // exact solid. A (nearly) zero tool direction counts as a hit.
-bool ToolProfileHitsSegment(const FourAxis::ContourAtom& atom, const FourAxis::MdsPose& pose,
-                            const FinishPlanner& planner, const glm::vec3& entryMin,
-                            const glm::vec3& entryMax, const glm::vec3& queryMin,
-                            const glm::vec3& queryMax, float lengthLimit);
+bool ToolProfileHitsSegment(const FourAxisContours::ContourAtom& atom,
+                            const FourAxisContours::MdsPose& pose, const FinishPlanner& planner,
+                            const glm::vec3& entryMin, const glm::vec3& entryMax,
+                            const glm::vec3& queryMin, const glm::vec3& queryMax,
+                            float lengthLimit);
 
-bool ToolClearOfAtomTree(const FourAxis::AtomTree& tree, std::int32_t node,
+bool ToolClearOfAtomTree(const FourAxisContours::AtomTree& tree, std::int32_t node,
                          const glm::vec3& queryMin, const glm::vec3& queryMax,
                          const glm::vec3& origin, const glm::vec3& vector,
                          float vectorLengthSquared, float extraRadius,
                          const FinishAtomClearanceQuery& query);
 
-} // namespace FinishPath4d
+} // namespace FourAxisContours

@@ -13,7 +13,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace FourAxis {
+namespace FourAxisContours {
 
 namespace {
 
@@ -125,24 +125,20 @@ void ComputeAtomReachability(LayerAtoms& layer, const MiddlePlanner& planner)
                  });
 }
 
-} // namespace FourAxis
-
-namespace FinishPath4d {
-
-void ComputeAtomReachability(FourAxis::LayerAtoms& layer, const FinishPlanner& planner)
+void ComputeAtomReachability(FourAxisContours::LayerAtoms& layer, const FinishPlanner& planner)
 {
     const PlannerParameters& p = planner.Parameters();
-    const FourAxis::DirectionTable& table = FourAxis::FinishDirectionTable(p.reach_length_mm);
+    const FourAxisContours::DirectionTable& table =
+        FourAxisContours::FinishDirectionTable(p.reach_length_mm);
     const float shift = p.cutting_tool.kind == 2 && p.cutting_tool.variant == 1
                             ? float(p.cutting_tool.tipDiameter / 2.0)
                             : 0.0f;
-    FourAxis::reachability(layer, planner, table, shift,
-                           [](const FourAxis::AtomTree& tree, std::int32_t node,
-                              const glm::vec3& lo, const glm::vec3& hi, const glm::vec3& o,
-                              const glm::vec3& v, float w, float e,
-                              const FinishAtomClearanceQuery& q) {
-                               return ToolClearOfAtomTree(tree, node, lo, hi, o, v, w, e, q);
-                           });
+    reachability(layer, planner, table, shift,
+                 [](const FourAxisContours::AtomTree& tree, std::int32_t node, const glm::vec3& lo,
+                    const glm::vec3& hi, const glm::vec3& o, const glm::vec3& v, float w, float e,
+                    const FinishAtomClearanceQuery& q) {
+                     return ToolClearOfAtomTree(tree, node, lo, hi, o, v, w, e, q);
+                 });
 }
 
-} // namespace FinishPath4d
+} // namespace FourAxisContours

@@ -9,14 +9,11 @@
 #include <array>
 #include <vector>
 
-namespace FourAxis {
+namespace FourAxisContours {
 class MiddlePlanner;
-}
-namespace FinishPath4d {
+} // namespace FourAxisContours
+namespace FourAxisContours {
 class FinishPlanner;
-}
-
-namespace FourAxis {
 
 using DirectionFlags = std::array<bool, kToolDirectionCount>;
 
@@ -29,16 +26,9 @@ std::vector<DirectionArc> DirectionArcsFromFlags(const DirectionFlags& flags);
 // probe reach_length_mm along the direction against the layer's atom tree.
 void ComputeAtomReachability(LayerAtoms& layer, const MiddlePlanner& planner);
 
-} // namespace FourAxis
-
-namespace FinishPath4d {
-
-using FourAxis::DirectionArcsFromFlags;
-using FourAxis::DirectionFlags;
-
 // As the middle stage's with the finishing planner; for a tapered ball nose
 // of variant 1 the probe starts at the ball centre's shift, toolPoint +
 // tipRadius * (normal - direction).
-void ComputeAtomReachability(FourAxis::LayerAtoms& layer, const FinishPlanner& planner);
+void ComputeAtomReachability(FourAxisContours::LayerAtoms& layer, const FinishPlanner& planner);
 
-} // namespace FinishPath4d
+} // namespace FourAxisContours

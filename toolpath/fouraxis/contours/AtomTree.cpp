@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-namespace FourAxis {
+namespace FourAxisContours {
 
 void BuildAtomTree(AtomTree& tree, const LayerAtoms& layer)
 {
@@ -52,4 +52,4 @@ void BuildAtomTree(AtomTree& tree, const LayerAtoms& layer)
     tree.root = built.root();
 }
 
-} // namespace FourAxis
+} // namespace FourAxisContours

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace FourAxis {
+namespace FourAxisContours {
 
 struct AtomTreeLeaf
 {
@@ -44,11 +44,4 @@ struct AtomTree
 // Resets tree and builds it over every atom of layer (root 0 with atoms).
 void BuildAtomTree(AtomTree& tree, const LayerAtoms& layer);
 
-} // namespace FourAxis
-
-namespace FinishPath4d {
-using FourAxis::AtomTree;
-using FourAxis::AtomTreeLeaf;
-using FourAxis::AtomTreeNode;
-using FourAxis::BuildAtomTree;
-} // namespace FinishPath4d
+} // namespace FourAxisContours

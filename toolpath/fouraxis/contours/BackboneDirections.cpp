@@ -8,7 +8,7 @@
 #include <limits>
 #include <mutex>
 
-namespace FourAxis {
+namespace FourAxisContours {
 
 namespace {
 
@@ -114,4 +114,4 @@ std::vector<MdsSegment> BuildClosedBackboneSegments(const LayerAtoms& layer,
     return segments;
 }
 
-} // namespace FourAxis
+} // namespace FourAxisContours

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace FourAxis {
+namespace FourAxisContours {
 
 // The square of the turn from direction i to direction j (5-degree steps),
 // wrapped into (-pi, pi], in rad^2; built once per process.
@@ -40,4 +40,4 @@ std::vector<DirectionArc> SmoothClosedBackbone(const std::vector<ContourAtom>& c
 std::vector<MdsSegment> BuildClosedBackboneSegments(const LayerAtoms& layer,
                                                     std::uint64_t& unmachinable);
 
-} // namespace FourAxis
+} // namespace FourAxisContours

@@ -14,7 +14,7 @@
 #include <cmath>
 #include <utility>
 
-namespace FourAxis {
+namespace FourAxisContours {
 
 namespace {
 
@@ -179,4 +179,4 @@ void ComputeBackboneReachability(LayerAtoms& layer, const LayerAtoms& collision,
         }
 }
 
-} // namespace FourAxis
+} // namespace FourAxisContours

@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-namespace FourAxis {
+namespace FourAxisContours {
 class MiddlePlanner;
 
 // The safe contours, then the closed ones (planning frame), as edge records:
@@ -22,4 +22,4 @@ LayerAtoms BackboneCollisionEdges(std::int32_t layer, const LayerContourMap::map
 void ComputeBackboneReachability(LayerAtoms& layer, const LayerAtoms& collisionEdges,
                                  const MiddlePlanner& planner);
 
-} // namespace FourAxis
+} // namespace FourAxisContours

@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-namespace FourAxis {
+namespace FourAxisContours {
 
 constexpr float kBackboneDirectionStep = 0.0872664675f; // 5 degrees
 
@@ -191,4 +191,4 @@ void CollectBackboneSegments(std::vector<Segment>& segments, const LayerAtoms& l
     }
 }
 
-} // namespace FourAxis
+} // namespace FourAxisContours

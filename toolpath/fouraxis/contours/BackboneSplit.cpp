@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-namespace FinishPath4d {
+namespace FourAxisContours {
 namespace {
 
 // The collision checks stand for the cutter itself only when the collision
@@ -23,9 +23,9 @@ MdsSegment splitPiece(const MdsSegment& segment, std::size_t first, std::size_t 
                       const PlannerParameters& p)
 {
     MdsSegment piece = MdsSegmentRun(segment, first, end);
-    const bool singleDirections =
-        std::all_of(piece.arcs.begin(), piece.arcs.end(),
-                    [](const FourAxis::DirectionArc& arc) { return arc.directions.Count() == 1; });
+    const bool singleDirections = std::all_of(
+        piece.arcs.begin(), piece.arcs.end(),
+        [](const FourAxisContours::DirectionArc& arc) { return arc.directions.Count() == 1; });
     piece.mesh_verified = !p.fast_mode && p.collision_mesh != nullptr &&
                           sameCutter(p.collision_tool, p.cutting_tool) && singleDirections;
     piece.fast_verified = p.fast_mode && singleDirections;
@@ -34,13 +34,14 @@ MdsSegment splitPiece(const MdsSegment& segment, std::size_t first, std::size_t 
 
 } // namespace
 
-void SplitBackboneSegments(std::vector<MdsSegment>& pieces, const FourAxis::LayerAtoms& layer,
+void SplitBackboneSegments(std::vector<MdsSegment>& pieces,
+                           const FourAxisContours::LayerAtoms& layer,
                            const std::vector<MdsSegment>& segments, const FinishPlanner& planner,
-                           const FourAxis::AtomTree& tree, const TaperedCollisionProfile* profile,
-                           CollisionTreeCounters* counters)
+                           const FourAxisContours::AtomTree& tree,
+                           const TaperedCollisionProfile* profile, CollisionTreeCounters* counters)
 {
     const PlannerParameters& p = planner.Parameters();
-    std::vector<FourAxis::MdsPose> poses;
+    std::vector<FourAxisContours::MdsPose> poses;
     for (const MdsSegment& segment : segments) {
         if (segment.atoms.size() < 2)
             continue;
@@ -61,9 +62,10 @@ void SplitBackboneSegments(std::vector<MdsSegment>& pieces, const FourAxis::Laye
             if (segment.closed_loop && !split) {
                 // Closing the loop continues the turn past the last pose, it
                 // does not unwind the whole turn the poses made round it.
-                FourAxis::MdsPose closing = poses.front();
-                closing.unwrappedAngle = poses.back().unwrappedAngle +
-                                         FourAxis::WrappedAngle(closing.angle - poses.back().angle);
+                FourAxisContours::MdsPose closing = poses.front();
+                closing.unwrappedAngle =
+                    poses.back().unwrappedAngle +
+                    FourAxisContours::WrappedAngle(closing.angle - poses.back().angle);
                 last.closed_loop =
                     TransitionClear(poses.back(), closing, tree, planner, profile, counters);
             }
@@ -72,4 +74,4 @@ void SplitBackboneSegments(std::vector<MdsSegment>& pieces, const FourAxis::Laye
     }
 }
 
-} // namespace FinishPath4d
+} // namespace FourAxisContours

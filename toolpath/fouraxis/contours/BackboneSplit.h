@@ -11,7 +11,7 @@
 
 #include <vector>
 
-namespace FinishPath4d {
+namespace FourAxisContours {
 
 class FinishPlanner;
 
@@ -20,9 +20,10 @@ class FinishPlanner;
 // one atom are dropped. A closed segment stays closed only unsplit and when
 // the move from its last pose back to its first is clear. Errors of
 // CheckCuttingDirection pass through. profile and counters may be null.
-void SplitBackboneSegments(std::vector<MdsSegment>& pieces, const FourAxis::LayerAtoms& layer,
+void SplitBackboneSegments(std::vector<MdsSegment>& pieces,
+                           const FourAxisContours::LayerAtoms& layer,
                            const std::vector<MdsSegment>& segments, const FinishPlanner& planner,
-                           const FourAxis::AtomTree& tree, const TaperedCollisionProfile* profile,
-                           CollisionTreeCounters* counters);
+                           const FourAxisContours::AtomTree& tree,
+                           const TaperedCollisionProfile* profile, CollisionTreeCounters* counters);
 
-} // namespace FinishPath4d
+} // namespace FourAxisContours

@@ -11,7 +11,7 @@
 #include <cmath>
 #include <optional>
 
-namespace FinishPath4d {
+namespace FourAxisContours {
 namespace {
 
 bool taperedBallOfVariantOne(const ToolGeometry& tool)
@@ -19,7 +19,7 @@ bool taperedBallOfVariantOne(const ToolGeometry& tool)
     return tool.kind == 2 && tool.variant == 1;
 }
 
-ToolCollision::Pose transitionCollisionPose(const FourAxis::MdsPose& pose)
+ToolCollision::Pose transitionCollisionPose(const FourAxisContours::MdsPose& pose)
 {
     ToolCollision::Pose out;
     out.position = glm::dvec3(pose.toolPoint);
@@ -29,15 +29,16 @@ ToolCollision::Pose transitionCollisionPose(const FourAxis::MdsPose& pose)
 
 } // namespace
 
-void InterpolatePose(FourAxis::MdsPose& out, const FourAxis::MdsPose& a, const FourAxis::MdsPose& b,
-                     std::int32_t motion, const ToolGeometry& cuttingTool, float s)
+void InterpolatePose(FourAxisContours::MdsPose& out, const FourAxisContours::MdsPose& a,
+                     const FourAxisContours::MdsPose& b, std::int32_t motion,
+                     const ToolGeometry& cuttingTool, float s)
 {
     out.layer = b.layer;
     out.motion = motion;
     out.contactPoint = a.contactPoint * (1.0f - s) + b.contactPoint * s;
     out.toolPoint = a.toolPoint * (1.0f - s) + b.toolPoint * s;
     out.unwrappedAngle = a.unwrappedAngle * (1.0f - s) + b.unwrappedAngle * s;
-    out.angle = FourAxis::ReducedAngle(out.unwrappedAngle);
+    out.angle = FourAxisContours::ReducedAngle(out.unwrappedAngle);
     out.toolDirection = {std::cos(out.angle), std::sin(out.angle), 0.0f};
     out.flag = false;
     if (motion != 0)
@@ -55,8 +56,8 @@ void InterpolatePose(FourAxis::MdsPose& out, const FourAxis::MdsPose& a, const F
     }
 }
 
-bool TransitionClear(const FourAxis::MdsPose& a, const FourAxis::MdsPose& b,
-                     const FourAxis::AtomTree& tree, const FinishPlanner& planner,
+bool TransitionClear(const FourAxisContours::MdsPose& a, const FourAxisContours::MdsPose& b,
+                     const FourAxisContours::AtomTree& tree, const FinishPlanner& planner,
                      const TaperedCollisionProfile* profile, CollisionTreeCounters* counters)
 {
     const PlannerParameters& p = planner.Parameters();
@@ -77,7 +78,7 @@ bool TransitionClear(const FourAxis::MdsPose& a, const FourAxis::MdsPose& b,
         std::max(p.tool_tip_radius_mm, p.tool_shank_radius_mm) - p.collision_allowance_mm, 0.0f);
     const float margin = std::max(p.tool_shank_radius_mm - p.collision_allowance_mm, 0.0f);
     for (int i = 0; i <= n; ++i) {
-        FourAxis::MdsPose sample;
+        FourAxisContours::MdsPose sample;
         InterpolatePose(sample, a, b, 0, p.cutting_tool, float(i) / float(n));
         if (p.collision_mesh != nullptr &&
             p.collision_mesh->Collides(p.collision_tool, transitionCollisionPose(sample), 0.0,
@@ -113,4 +114,4 @@ bool TransitionClear(const FourAxis::MdsPose& a, const FourAxis::MdsPose& b,
                                                 transitionCollisionPose(b), ball, 1024);
 }
 
-} // namespace FinishPath4d
+} // namespace FourAxisContours

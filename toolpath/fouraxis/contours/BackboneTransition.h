@@ -12,19 +12,20 @@
 
 #include <cstdint>
 
-namespace FinishPath4d {
+namespace FourAxisContours {
 
 class FinishPlanner;
 
 // The pose at s (0 at a, 1 at b) of the move from a to b. With motion 0 the
 // ends are a's and b's tool points, and a tapered ball of variant 1 keeps
 // its ball centre on the line between the two ends' centres.
-void InterpolatePose(FourAxis::MdsPose& out, const FourAxis::MdsPose& a, const FourAxis::MdsPose& b,
-                     std::int32_t motion, const ToolGeometry& cuttingTool, float s);
+void InterpolatePose(FourAxisContours::MdsPose& out, const FourAxisContours::MdsPose& a,
+                     const FourAxisContours::MdsPose& b, std::int32_t motion,
+                     const ToolGeometry& cuttingTool, float s);
 
 // True when the move from a to b is clear. profile and counters may be null.
-bool TransitionClear(const FourAxis::MdsPose& a, const FourAxis::MdsPose& b,
-                     const FourAxis::AtomTree& tree, const FinishPlanner& planner,
+bool TransitionClear(const FourAxisContours::MdsPose& a, const FourAxisContours::MdsPose& b,
+                     const FourAxisContours::AtomTree& tree, const FinishPlanner& planner,
                      const TaperedCollisionProfile* profile, CollisionTreeCounters* counters);
 
-} // namespace FinishPath4d
+} // namespace FourAxisContours

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace FourAxis {
+namespace FourAxisContours {
 
 glm::vec3 BestSliceDirection(const std::vector<ToolCollision::MeshSlicerTriangle>& triangles,
                              std::int32_t candidateCount)
@@ -37,4 +37,4 @@ glm::vec3 BestSliceDirection(const std::vector<ToolCollision::MeshSlicerTriangle
     return best;
 }
 
-} // namespace FourAxis
+} // namespace FourAxisContours

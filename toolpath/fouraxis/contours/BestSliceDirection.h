@@ -10,15 +10,11 @@
 #include <cstdint>
 #include <vector>
 
-namespace FourAxis {
+namespace FourAxisContours {
 
 // candidateCount <= 0 gives (0, 0, 1). Ties keep the earlier candidate, so a
 // mesh without scoring triangles gives candidate 0.
 glm::vec3 BestSliceDirection(const std::vector<ToolCollision::MeshSlicerTriangle>& triangles,
                              std::int32_t candidateCount);
 
-} // namespace FourAxis
-
-namespace FinishPath4d {
-using FourAxis::BestSliceDirection;
-} // namespace FinishPath4d
+} // namespace FourAxisContours

@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-namespace FourAxis {
+namespace FourAxisContours {
 
 PlanningResult MiddlePlanner::ComputeClosedBackboneContours(const LayerContourMap& closedContours,
                                                             const LayerContourMap& safeContours,
@@ -41,7 +41,7 @@ PlanningResult MiddlePlanner::ComputeClosedBackboneContours(const LayerContourMa
         entries.push_back(it);
     std::vector<LayerAtoms> atomSlots(entries.size()), collisionSlots(entries.size());
     std::vector<double> sampling(entries.size(), 0.0), mapping(entries.size(), 0.0);
-    ParallelForLowestError(std::int64_t(entries.size()), 1, [&](std::int64_t k) {
+    FourAxis::ParallelForLowestError(std::int64_t(entries.size()), 1, [&](std::int64_t k) {
         const auto i = std::size_t(k);
         const std::int32_t index = entries[i]->first;
         const auto safe = safeContours.find(index);
@@ -71,7 +71,7 @@ PlanningResult MiddlePlanner::ComputeClosedBackboneContours(const LayerContourMa
     const std::size_t n = result.layers.size();
     result.layer_segments.resize(n);
     result.layer_stats.resize(n);
-    ParallelForLowestError(std::int64_t(n), 1, [&](std::int64_t k) {
+    FourAxis::ParallelForLowestError(std::int64_t(n), 1, [&](std::int64_t k) {
         const auto i = std::size_t(k);
         LayerAtoms& layer = result.layers[i];
         const SteadyClock::time_point t0 = SteadyClock::now();
@@ -97,12 +97,13 @@ PlanningResult MiddlePlanner::ComputeClosedBackboneContours(const LayerContourMa
         result.decomposition_cpu_seconds += stats.decomposition_seconds;
     }
     result.total_seconds = SecondsSince(entry);
-    Report(ReportStream::Output,
-           fmt::format("Closed-backbone MDS complete: {} layers in {:.3f} s (build {:.3f} s, "
-                       "accessibility CPU {:.3f} s, decomposition CPU {:.3f} s)\n",
-                       n, result.total_seconds, result.build_seconds,
-                       result.accessibility_cpu_seconds, result.decomposition_cpu_seconds));
+    FourAxis::Report(
+        FourAxis::ReportStream::Output,
+        fmt::format("Closed-backbone MDS complete: {} layers in {:.3f} s (build {:.3f} s, "
+                    "accessibility CPU {:.3f} s, decomposition CPU {:.3f} s)\n",
+                    n, result.total_seconds, result.build_seconds, result.accessibility_cpu_seconds,
+                    result.decomposition_cpu_seconds));
     return result;
 }
 
-} // namespace FourAxis
+} // namespace FourAxisContours

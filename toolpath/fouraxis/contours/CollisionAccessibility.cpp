@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace FinishPath4d {
+namespace FourAxisContours {
 namespace {
 
 bool collisionBoxesDisjoint(const glm::vec3& aMin, const glm::vec3& aMax, const glm::vec3& bMin,
@@ -32,7 +32,7 @@ float probeMargin(const PlannerParameters& p)
 
 // A node wholly behind the tool point, beyond the profile, or radially
 // outside the profile's widest part up to the node's reach.
-bool prunedByProfile(const FourAxis::AtomTreeNode& node, const ProfileQuery& q)
+bool prunedByProfile(const FourAxisContours::AtomTreeNode& node, const ProfileQuery& q)
 {
     const TaperedCollisionProfile& p = *q.profile;
     const glm::vec3 toCentre = node.centre - q.toolPoint;
@@ -48,8 +48,8 @@ bool prunedByProfile(const FourAxis::AtomTreeNode& node, const ProfileQuery& q)
 
 // Parameters where the edge enters and leaves the sphere of squared radius
 // r2 about centre, clamped to the edge.
-void sphereCrossing(const FourAxis::ContourAtom& edge, const glm::vec3& centre, float r2, float& u,
-                    float& w)
+void sphereCrossing(const FourAxisContours::ContourAtom& edge, const glm::vec3& centre, float r2,
+                    float& u, float& w)
 {
     const glm::vec3 d = edge.endPoint - edge.startPoint;
     const glm::vec3 f = edge.startPoint - centre;
@@ -62,7 +62,7 @@ void sphereCrossing(const FourAxis::ContourAtom& edge, const glm::vec3& centre, 
     w = sHi < 0.0f ? 0.0f : std::min(sHi, 1.0f);
 }
 
-bool leafClear(const FourAxis::AtomTreeLeaf& leaf, const glm::vec3& queryMin,
+bool leafClear(const FourAxisContours::AtomTreeLeaf& leaf, const glm::vec3& queryMin,
                const glm::vec3& queryMax, const CollisionTraversalContext& context,
                const ProfileQuery* query, CollisionTreeCounters* counters)
 {
@@ -70,7 +70,7 @@ bool leafClear(const FourAxis::AtomTreeLeaf& leaf, const glm::vec3& queryMin,
         return true;
     if (counters != nullptr)
         ++counters->exactTests;
-    const FourAxis::ContourAtom& edge = *leaf.atom;
+    const FourAxisContours::ContourAtom& edge = *leaf.atom;
     const PlannerParameters& p = context.planner->Parameters();
     const glm::vec3 contact = context.atom->contactPoint;
     const bool sameSlice =
@@ -96,7 +96,7 @@ bool leafClear(const FourAxis::AtomTreeLeaf& leaf, const glm::vec3& queryMin,
 // Box, profile pruning and the sphere grown by margin before any leaf; the
 // leaf test decides for the edges.
 template <typename LeafClear>
-bool clearOfCollisionTree(const FourAxis::AtomTree& tree, std::int32_t node,
+bool clearOfCollisionTree(const FourAxisContours::AtomTree& tree, std::int32_t node,
                           const glm::vec3& queryMin, const glm::vec3& queryMax,
                           const glm::vec3& origin, const glm::vec3& vector,
                           float vectorLengthSquared, float margin, const ProfileQuery* query,
@@ -105,7 +105,7 @@ bool clearOfCollisionTree(const FourAxis::AtomTree& tree, std::int32_t node,
     for (;;) {
         if (counters != nullptr)
             ++counters->visitedNodes;
-        const FourAxis::AtomTreeNode& n = tree.nodes[std::size_t(node)];
+        const FourAxisContours::AtomTreeNode& n = tree.nodes[std::size_t(node)];
         if (collisionBoxesDisjoint(n.boxMin, n.boxMax, queryMin, queryMax))
             return true;
         if (pruning && query != nullptr && prunedByProfile(n, *query)) {
@@ -135,12 +135,12 @@ bool clearOfCollisionTree(const FourAxis::AtomTree& tree, std::int32_t node,
 
 } // namespace
 
-bool SegmentPieceHits(const FourAxis::ContourAtom& edge, const CollisionTraversalContext& context,
-                      float s0, float s1)
+bool SegmentPieceHits(const FourAxisContours::ContourAtom& edge,
+                      const CollisionTraversalContext& context, float s0, float s1)
 {
     if (s0 >= s1)
         return false;
-    FourAxis::ContourAtom piece = edge;
+    FourAxisContours::ContourAtom piece = edge;
     const glm::vec3 delta = edge.endPoint - edge.startPoint;
     piece.startPoint = edge.startPoint + s0 * delta;
     piece.endPoint = edge.startPoint + s1 * delta;
@@ -153,8 +153,9 @@ bool SegmentPieceHits(const FourAxis::ContourAtom& edge, const CollisionTraversa
                             context.planner->Parameters().reach_length_mm);
 }
 
-bool ProbeHitsSegment(const FourAxis::ContourAtom& edge, const FourAxis::MdsPose& pose,
-                      const FinishPlanner& planner, float length)
+bool ProbeHitsSegment(const FourAxisContours::ContourAtom& edge,
+                      const FourAxisContours::MdsPose& pose, const FinishPlanner& planner,
+                      float length)
 {
     const float k = probeMargin(planner.Parameters());
     const glm::vec3 top = pose.toolPoint + length * pose.toolDirection;
@@ -165,7 +166,7 @@ bool ProbeHitsSegment(const FourAxis::ContourAtom& edge, const FourAxis::MdsPose
                                   length);
 }
 
-bool ToolClearOfCollisionTree(const FourAxis::AtomTree& tree, std::int32_t node,
+bool ToolClearOfCollisionTree(const FourAxisContours::AtomTree& tree, std::int32_t node,
                               const glm::vec3& queryMin, const glm::vec3& queryMax,
                               const glm::vec3& origin, const glm::vec3& vector,
                               float vectorLengthSquared, float margin,
@@ -174,12 +175,12 @@ bool ToolClearOfCollisionTree(const FourAxis::AtomTree& tree, std::int32_t node,
 {
     return clearOfCollisionTree(
         tree, node, queryMin, queryMax, origin, vector, vectorLengthSquared, margin, query,
-        counters, pruning, [&](const FourAxis::AtomTreeLeaf& leaf) {
+        counters, pruning, [&](const FourAxisContours::AtomTreeLeaf& leaf) {
             return leafClear(leaf, queryMin, queryMax, context, query, counters);
         });
 }
 
-bool SweepPoseClearOfCollisionTree(const FourAxis::AtomTree& tree, std::int32_t node,
+bool SweepPoseClearOfCollisionTree(const FourAxisContours::AtomTree& tree, std::int32_t node,
                                    const glm::vec3& queryMin, const glm::vec3& queryMax,
                                    const glm::vec3& origin, const glm::vec3& vector,
                                    float vectorLengthSquared, float margin,
@@ -188,12 +189,12 @@ bool SweepPoseClearOfCollisionTree(const FourAxis::AtomTree& tree, std::int32_t 
 {
     return clearOfCollisionTree(
         tree, node, queryMin, queryMax, origin, vector, vectorLengthSquared, margin, query,
-        counters, pruning, [&](const FourAxis::AtomTreeLeaf& leaf) {
+        counters, pruning, [&](const FourAxisContours::AtomTreeLeaf& leaf) {
             if (collisionBoxesDisjoint(leaf.boxMin, leaf.boxMax, queryMin, queryMax))
                 return true;
             if (counters != nullptr)
                 ++counters->exactTests;
-            const FourAxis::ContourAtom& edge = *leaf.atom;
+            const FourAxisContours::ContourAtom& edge = *leaf.atom;
             const glm::vec3 a = context.first.contactPoint, b = context.last.contactPoint;
             const bool sameSlice = std::fabs(edge.contactPoint.z - a.z) <= context.sliceTolerance;
             const auto near = [&](const glm::vec3& c) {
@@ -210,13 +211,15 @@ bool SweepPoseClearOfCollisionTree(const FourAxis::AtomTree& tree, std::int32_t 
         });
 }
 
-void ComputeCollisionAccessibility(FourAxis::LayerAtoms& layer, const FourAxis::AtomTree& tree,
+void ComputeCollisionAccessibility(FourAxisContours::LayerAtoms& layer,
+                                   const FourAxisContours::AtomTree& tree,
                                    const FinishPlanner& planner,
                                    const std::optional<TaperedCollisionProfile>& profile,
                                    CollisionTreeCounters* counters)
 {
     const PlannerParameters& p = planner.Parameters();
-    const FourAxis::DirectionTable& table = FourAxis::FinishDirectionTable(p.reach_length_mm);
+    const FourAxisContours::DirectionTable& table =
+        FourAxisContours::FinishDirectionTable(p.reach_length_mm);
     const bool tapered = p.collision_tool.kind == 2 || p.collision_tool.kind == 3;
     const float exclusion = tapered
                                 ? std::max(1.1f * p.tool_tip_radius_mm, 0.01f)
@@ -227,11 +230,11 @@ void ComputeCollisionAccessibility(FourAxis::LayerAtoms& layer, const FourAxis::
                             : 0.0f;
     const bool meshTest = p.collision_mesh != nullptr && !p.fast_mode;
 
-    for (std::vector<FourAxis::ContourAtom>& atoms : layer.contours) {
-        for (FourAxis::ContourAtom& atom : atoms) {
+    for (std::vector<FourAxisContours::ContourAtom>& atoms : layer.contours) {
+        for (FourAxisContours::ContourAtom& atom : atoms) {
             DirectionFlags flags{};
-            for (int k = 0; k < FourAxis::kToolDirectionCount; ++k) {
-                const FourAxis::ToolDirection& d = table[std::size_t(k)];
+            for (int k = 0; k < FourAxisContours::kToolDirectionCount; ++k) {
+                const FourAxisContours::ToolDirection& d = table[std::size_t(k)];
                 if (glm::dot(atom.normal, d.direction) <= 1e-4f)
                     continue;
                 glm::vec3 point = atom.toolPoint;
@@ -272,4 +275,4 @@ void ComputeCollisionAccessibility(FourAxis::LayerAtoms& layer, const FourAxis::
     }
 }
 
-} // namespace FinishPath4d
+} // namespace FourAxisContours

@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace FinishPath4d {
+namespace FourAxisContours {
 
 class FinishPlanner;
 
@@ -27,11 +27,11 @@ struct CollisionTreeCounters
 
 struct CollisionTraversalContext
 {
-    const FourAxis::ContourAtom* atom = nullptr;
+    const FourAxisContours::ContourAtom* atom = nullptr;
     const FinishPlanner* planner = nullptr;
     float exclusionRadiusSquared = 0.0f;
     const TaperedCollisionProfile* profile = nullptr;
-    FourAxis::MdsPose pose;
+    FourAxisContours::MdsPose pose;
     const ProfileQuery* query = nullptr;
     glm::vec3 boxMin{0.0f};
     glm::vec3 boxMax{0.0f};
@@ -40,29 +40,30 @@ struct CollisionTraversalContext
 // One sample pose of a move from first to last, against the material edges.
 struct SweepTraversalContext
 {
-    FourAxis::MdsPose first;
+    FourAxisContours::MdsPose first;
     float sliceTolerance = 0.0f;
     float exclusionRadiusSquared = 0.0f;
-    FourAxis::MdsPose last;
+    FourAxisContours::MdsPose last;
     const TaperedCollisionProfile* profile = nullptr;
     const ProfileQuery* query = nullptr;
-    FourAxis::MdsPose sample;
+    FourAxisContours::MdsPose sample;
     const FinishPlanner* planner = nullptr;
     glm::vec3 boxMin{0.0f};
     glm::vec3 boxMax{0.0f};
 };
 
 // Contact of the part of edge between parameters s0 and s1 (none when s0 >= s1).
-bool SegmentPieceHits(const FourAxis::ContourAtom& edge, const CollisionTraversalContext& context,
-                      float s0, float s1);
+bool SegmentPieceHits(const FourAxisContours::ContourAtom& edge,
+                      const CollisionTraversalContext& context, float s0, float s1);
 
 // The finishing solid's test of edge at pose, probing length along it.
-bool ProbeHitsSegment(const FourAxis::ContourAtom& edge, const FourAxis::MdsPose& pose,
-                      const FinishPlanner& planner, float length);
+bool ProbeHitsSegment(const FourAxisContours::ContourAtom& edge,
+                      const FourAxisContours::MdsPose& pose, const FinishPlanner& planner,
+                      float length);
 
 // True when no edge under node blocks the tool. Pruning by the profile takes
 // effect only when a query is given.
-bool ToolClearOfCollisionTree(const FourAxis::AtomTree& tree, std::int32_t node,
+bool ToolClearOfCollisionTree(const FourAxisContours::AtomTree& tree, std::int32_t node,
                               const glm::vec3& queryMin, const glm::vec3& queryMax,
                               const glm::vec3& origin, const glm::vec3& vector,
                               float vectorLengthSquared, float margin,
@@ -73,7 +74,7 @@ bool ToolClearOfCollisionTree(const FourAxis::AtomTree& tree, std::int32_t node,
 // pose's slice within the exclusion radius of either end's contact point are
 // skipped, every other edge is tested whole (without a profile by the
 // finishing solid over tool_length_mm).
-bool SweepPoseClearOfCollisionTree(const FourAxis::AtomTree& tree, std::int32_t node,
+bool SweepPoseClearOfCollisionTree(const FourAxisContours::AtomTree& tree, std::int32_t node,
                                    const glm::vec3& queryMin, const glm::vec3& queryMax,
                                    const glm::vec3& origin, const glm::vec3& vector,
                                    float vectorLengthSquared, float margin,
@@ -81,9 +82,10 @@ bool SweepPoseClearOfCollisionTree(const FourAxis::AtomTree& tree, std::int32_t 
                                    CollisionTreeCounters* counters, bool pruning);
 
 // Rewrites every atom's arcs of layer.
-void ComputeCollisionAccessibility(FourAxis::LayerAtoms& layer, const FourAxis::AtomTree& tree,
+void ComputeCollisionAccessibility(FourAxisContours::LayerAtoms& layer,
+                                   const FourAxisContours::AtomTree& tree,
                                    const FinishPlanner& planner,
                                    const std::optional<TaperedCollisionProfile>& profile,
                                    CollisionTreeCounters* counters);
 
-} // namespace FinishPath4d
+} // namespace FourAxisContours

@@ -9,7 +9,7 @@
 
 #include <vector>
 
-namespace FourAxis {
+namespace FourAxisContours {
 
 struct ContourAtom
 {
@@ -23,8 +23,4 @@ struct ContourAtom
     bool filteredShort = false;     // its segment was dropped as short
 };
 
-} // namespace FourAxis
-
-namespace FinishPath4d {
-using FourAxis::ContourAtom;
-} // namespace FinishPath4d
+} // namespace FourAxisContours

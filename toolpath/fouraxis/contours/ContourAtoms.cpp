@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-namespace FourAxis {
+namespace FourAxisContours {
 
 namespace {
 
@@ -215,18 +215,14 @@ void BuildLayerAtoms(LayerAtoms& result, std::int32_t layer,
                samplingSeconds, mappingSeconds);
 }
 
-} // namespace FourAxis
-
-namespace FinishPath4d {
-
-void BuildLayerAtoms(FourAxis::LayerAtoms& result, std::int32_t layer,
+void BuildLayerAtoms(FourAxisContours::LayerAtoms& result, std::int32_t layer,
                      const LayerContourMap::mapped_type& contours, const FinishPlanner& planner,
                      double* samplingSeconds, double* mappingSeconds)
 {
     const PlannerParameters& p = planner.Parameters();
     const bool tapered = p.cutting_tool.kind == 2 || p.cutting_tool.kind == 3;
-    FourAxis::buildAtoms(result, layer, contours, p.atomic_spacing_mm, p.tool_tip_radius_mm,
-                         tapered, samplingSeconds, mappingSeconds);
+    buildAtoms(result, layer, contours, p.atomic_spacing_mm, p.tool_tip_radius_mm, tapered,
+               samplingSeconds, mappingSeconds);
 }
 
-} // namespace FinishPath4d
+} // namespace FourAxisContours

@@ -8,14 +8,11 @@
 
 #include <cstdint>
 
-namespace FourAxis {
+namespace FourAxisContours {
 class MiddlePlanner;
-}
-namespace FinishPath4d {
+} // namespace FourAxisContours
+namespace FourAxisContours {
 class FinishPlanner;
-}
-
-namespace FourAxis {
 
 // Resets result (layer set, height 0, no lists) and fills it from the
 // layer's closed contours (planning frame, all at the layer's z). Input that
@@ -28,14 +25,10 @@ void BuildLayerAtoms(LayerAtoms& result, std::int32_t layer,
                      const LayerContourMap::mapped_type& contours, const MiddlePlanner& planner,
                      double* samplingSeconds, double* mappingSeconds);
 
-} // namespace FourAxis
-
-namespace FinishPath4d {
-
 // As the middle stage's; a tapered finishing cutter (kinds 2 and 3) samples
 // each compensated edge on its own so that every vertex is a sample.
-void BuildLayerAtoms(FourAxis::LayerAtoms& result, std::int32_t layer,
+void BuildLayerAtoms(FourAxisContours::LayerAtoms& result, std::int32_t layer,
                      const LayerContourMap::mapped_type& contours, const FinishPlanner& planner,
                      double* samplingSeconds, double* mappingSeconds);
 
-} // namespace FinishPath4d
+} // namespace FourAxisContours

@@ -8,7 +8,7 @@
 #include <climits>
 #include <cmath>
 
-namespace StageLayers {
+namespace FourAxisContours {
 namespace {
 
 // Clamped into 32 bits, so a far or non-finite point lands in an edge cell.
@@ -167,4 +167,4 @@ bool BypassClearOfContour(const std::vector<PipelinePose>& poses, float stepPara
     return true;
 }
 
-} // namespace StageLayers
+} // namespace FourAxisContours

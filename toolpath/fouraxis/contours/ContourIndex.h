@@ -13,7 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace StageLayers {
+namespace FourAxisContours {
 
 // Edge i runs from points[i] to points[(i + 1) mod count].
 struct ContourIndex
@@ -54,4 +54,4 @@ bool BypassClearOfContour(const std::vector<PipelinePose>& poses, float stepPara
                           const std::vector<bool>& edgeMask, float reach, float ignoreLength,
                           bool& hit);
 
-} // namespace StageLayers
+} // namespace FourAxisContours

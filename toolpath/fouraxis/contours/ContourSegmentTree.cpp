@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <utility>
 
-namespace FourAxis {
+namespace FourAxisContours {
 
 namespace {
 
@@ -91,4 +91,4 @@ void NearestContourPoint(const ContourSegmentTree& tree, std::int32_t nodeIndex,
     }
 }
 
-} // namespace FourAxis
+} // namespace FourAxisContours

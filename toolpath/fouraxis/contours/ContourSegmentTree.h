@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace FourAxis {
+namespace FourAxisContours {
 
 struct ContourSegment
 {
@@ -48,10 +48,4 @@ std::int32_t BuildContourSegmentTree(ContourSegmentTree& tree, std::uint64_t fir
 void NearestContourPoint(const ContourSegmentTree& tree, std::int32_t node, const glm::vec3& query,
                          glm::vec3& best, float& bestDistanceSquared, std::uint64_t& bestIndex);
 
-} // namespace FourAxis
-
-namespace FinishPath4d {
-using FourAxis::BuildContourSegmentTree;
-using FourAxis::ContourSegmentTree;
-using FourAxis::NearestContourPoint;
-} // namespace FinishPath4d
+} // namespace FourAxisContours

@@ -9,7 +9,7 @@
 #include "toolpath/fouraxis/contours/MdsFilter.h"
 #include "toolpath/fouraxis/contours/MdsSegments.h"
 
-namespace FourAxis::detail {
+namespace FourAxisContours::detail {
 
 inline void StageLayerAtoms(LayerAtoms& result, std::int32_t layer,
                             const LayerContourMap::mapped_type& contours,
@@ -20,10 +20,10 @@ inline void StageLayerAtoms(LayerAtoms& result, std::int32_t layer,
 
 inline void StageLayerAtoms(LayerAtoms& result, std::int32_t layer,
                             const LayerContourMap::mapped_type& contours,
-                            const FinishPath4d::FinishPlanner& planner, double* sampling,
+                            const FourAxisContours::FinishPlanner& planner, double* sampling,
                             double* mapping)
 {
-    FinishPath4d::BuildLayerAtoms(result, layer, contours, planner, sampling, mapping);
+    FourAxisContours::BuildLayerAtoms(result, layer, contours, planner, sampling, mapping);
 }
 
 inline void StageReachability(LayerAtoms& layer, const MiddlePlanner& planner)
@@ -31,9 +31,9 @@ inline void StageReachability(LayerAtoms& layer, const MiddlePlanner& planner)
     ComputeAtomReachability(layer, planner);
 }
 
-inline void StageReachability(LayerAtoms& layer, const FinishPath4d::FinishPlanner& planner)
+inline void StageReachability(LayerAtoms& layer, const FourAxisContours::FinishPlanner& planner)
 {
-    FinishPath4d::ComputeAtomReachability(layer, planner);
+    FourAxisContours::ComputeAtomReachability(layer, planner);
 }
 
 inline void StageSegments(std::vector<MdsSegment>& segments, LayerAtoms& layer,
@@ -48,11 +48,11 @@ inline void StageFilter(MdsFilterResult& result, LayerAtoms& layer,
     FilterShortMdsSegments(result, layer, segments, planner);
 }
 
-inline void StageFilter(FinishPath4d::MdsFilterResult& result, LayerAtoms& layer,
-                        const std::vector<FinishPath4d::MdsSegment>& segments,
-                        const FinishPath4d::FinishPlanner& planner)
+inline void StageFilter(FourAxisContours::MdsFilterResult& result, LayerAtoms& layer,
+                        const std::vector<FourAxisContours::MdsSegment>& segments,
+                        const FourAxisContours::FinishPlanner& planner)
 {
-    FinishPath4d::FilterShortMdsSegments(result, layer, segments, planner);
+    FourAxisContours::FilterShortMdsSegments(result, layer, segments, planner);
 }
 
 // The counts of a layer's statistics row that come from its atoms and
@@ -72,4 +72,4 @@ void RecordSegmentCounts(Statistics& stats, const LayerAtoms& layer, std::uint64
     stats.filtered_short_cut_length_mm = filtered.droppedLength;
 }
 
-} // namespace FourAxis::detail
+} // namespace FourAxisContours::detail

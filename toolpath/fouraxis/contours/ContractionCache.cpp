@@ -5,11 +5,8 @@
 
 #include <stdexcept>
 
-namespace FinishPath4d {
+namespace FourAxisContours {
 namespace {
-
-using FourAxis::SecondsSince;
-using FourAxis::SteadyClock;
 
 std::uint64_t estimatedBytes(const ContractionResult& result)
 {
@@ -221,4 +218,4 @@ void AcquireContraction(ContractionLayerContext& context, const Clipper2Lib::Pat
     release(*entry, context.stats);
 }
 
-} // namespace FinishPath4d
+} // namespace FourAxisContours

@@ -21,7 +21,7 @@
 #include <utility>
 #include <vector>
 
-namespace FinishPath4d {
+namespace FourAxisContours {
 
 struct ContractionResult
 {
@@ -112,4 +112,4 @@ std::shared_ptr<ContractionResult> ComputeContraction(const Clipper2Lib::PathsD&
 void AcquireContraction(ContractionLayerContext& context, const Clipper2Lib::PathsD& source,
                         std::int32_t sourceLayer, std::int32_t deltaIndex, double delta);
 
-} // namespace FinishPath4d
+} // namespace FourAxisContours

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <map>
 
-namespace FinishPath4d {
+namespace FourAxisContours {
 namespace {
 
 struct DeltaSummary
@@ -123,7 +123,7 @@ void ReportContraction(const ContractionReportInput& input)
         fmt::format("Finish profile boundary timing: prepare_transform={:.2f}s, "
                     "contraction_cpu={:.2f}s, union_cpu={:.2f}s, wall={:.2f}s, layers={}\n",
                     input.prepareSeconds, contractionSeconds, unionSeconds,
-                    FourAxis::SecondsSince(input.start), input.layers.size()));
+                    FourAxisContours::SecondsSince(input.start), input.layers.size()));
 }
 
-} // namespace FinishPath4d
+} // namespace FourAxisContours

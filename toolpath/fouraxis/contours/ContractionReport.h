@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace FinishPath4d {
+namespace FourAxisContours {
 
 struct ContractionReportInput
 {
@@ -16,11 +16,11 @@ struct ContractionReportInput
     const ContractionStats& stats;
     const ContractionCache& cache;
     const std::vector<LayerContractionResult>& layers;
-    FourAxis::SteadyClock::time_point start;
+    FourAxisContours::SteadyClock::time_point start;
     double prepareSeconds;
     std::uint64_t budgetBytes;
 };
 
 void ReportContraction(const ContractionReportInput& input);
 
-} // namespace FinishPath4d
+} // namespace FourAxisContours

@@ -13,14 +13,8 @@
 #include <stdexcept>
 #include <type_traits>
 
-namespace FinishPath4d {
+namespace FourAxisContours {
 namespace {
-
-using FourAxis::DirectionArc;
-using FourAxis::kBackboneDirectionStep;
-using FourAxis::kToolDirectionCount;
-using FourAxis::ReducedAngle;
-using FourAxis::WrappedAngle;
 
 constexpr float kWholeCircle =
     Math::kTwoPiF - 1e-5f; // an arc at least this wide allows every angle
@@ -58,7 +52,7 @@ std::vector<float> openChainAngles(const std::vector<DirectionArc>& arcs)
 {
     constexpr float kInfinity = std::numeric_limits<float>::infinity();
     const std::size_t m = arcs.size();
-    std::vector<FourAxis::DirectionCosts> cost(m);
+    std::vector<FourAxisContours::DirectionCosts> cost(m);
     std::vector<std::array<int, kToolDirectionCount>> back(m);
     for (std::size_t i = 0; i < m; ++i) {
         cost[i].fill(kInfinity);
@@ -79,14 +73,14 @@ std::vector<float> openChainAngles(const std::vector<DirectionArc>& arcs)
                 const float previous = cost[i - 1][std::size_t(j)];
                 if (!(previous < kInfinity))
                     continue;
-                const float candidate = previous + FourAxis::DirectionTransitionCost(j, k);
+                const float candidate = previous + FourAxisContours::DirectionTransitionCost(j, k);
                 if (candidate < cost[i][std::size_t(k)]) {
                     cost[i][std::size_t(k)] = candidate;
                     back[i][std::size_t(k)] = j;
                 }
             }
         }
-    const FourAxis::DirectionCosts& last = cost[m - 1];
+    const FourAxisContours::DirectionCosts& last = cost[m - 1];
     int k = int(std::min_element(last.begin(), last.end()) - last.begin());
     std::vector<float> angles(m, 0.0f);
     for (std::size_t i = m; i-- > 0;) {
@@ -146,9 +140,9 @@ void smoothAngles(std::vector<float>& angles, const std::vector<DirectionArc>& a
 }
 
 template <typename StagePlanner, typename Segment>
-void checkCuttingDirection(std::vector<FourAxis::MdsPose>& poses, const FourAxis::LayerAtoms& layer,
-                           const Segment& segment, bool reverse, const StagePlanner& planner,
-                           bool close)
+void checkCuttingDirection(std::vector<FourAxisContours::MdsPose>& poses,
+                           const FourAxisContours::LayerAtoms& layer, const Segment& segment,
+                           bool reverse, const StagePlanner& planner, bool close)
 {
     poses.clear();
     if (segment.arcs.size() != segment.atoms.size())
@@ -158,7 +152,7 @@ void checkCuttingDirection(std::vector<FourAxis::MdsPose>& poses, const FourAxis
         return;
     if (segment.contour < 0 || std::size_t(segment.contour) >= layer.contours.size())
         throw std::runtime_error("MDS segment references an invalid contour");
-    const std::vector<FourAxis::ContourAtom>& contour =
+    const std::vector<FourAxisContours::ContourAtom>& contour =
         layer.contours[std::size_t(segment.contour)];
     for (const std::int32_t a : segment.atoms)
         if (a < 0 || std::size_t(a) >= contour.size())
@@ -176,7 +170,7 @@ void checkCuttingDirection(std::vector<FourAxis::MdsPose>& poses, const FourAxis
     if (wholeLoop) {
         for (std::size_t i = 0; i < atoms.size(); ++i)
             angles.push_back(cuttingDirectionAngle(nearestDirection(
-                arcs[i], FourAxis::AtomNormalAngle(contour[std::size_t(atoms[i])]))));
+                arcs[i], FourAxisContours::AtomNormalAngle(contour[std::size_t(atoms[i])]))));
         if (angles.size() >= 3)
             smoothAngles(angles, arcs, true, p.direction_smoothing_iterations);
     } else {
@@ -191,7 +185,7 @@ void checkCuttingDirection(std::vector<FourAxis::MdsPose>& poses, const FourAxis
     const bool ballShift = kShiftsBall && tool.kind == 2 && tool.variant == 1;
     const float ballRadius = float(tool.tipDiameter / 2.0);
     for (std::size_t i = 0; i < atoms.size(); ++i) {
-        const FourAxis::ContourAtom& atom = contour[std::size_t(atoms[i])];
+        const FourAxisContours::ContourAtom& atom = contour[std::size_t(atoms[i])];
         int chosen = -1;
         float nearest = std::numeric_limits<float>::infinity();
         for (int k = 0; k < kToolDirectionCount; ++k) {
@@ -206,7 +200,7 @@ void checkCuttingDirection(std::vector<FourAxis::MdsPose>& poses, const FourAxis
         }
         if (chosen < 0)
             throw std::runtime_error("Cutting direction points into the model");
-        FourAxis::MdsPose pose;
+        FourAxisContours::MdsPose pose;
         pose.layer = layer.layer;
         pose.contactPoint = atom.contactPoint;
         pose.toolDirection = cuttingDirectionVector(chosen);
@@ -225,7 +219,7 @@ void checkCuttingDirection(std::vector<FourAxis::MdsPose>& poses, const FourAxis
             std::fabs(WrappedAngle(poses.front().angle - poses.back().angle)) <= 0.17453294f) {
             poses.push_back(poses.front());
         } else if (poses.size() >= 2) {
-            const std::vector<FourAxis::MdsPose> forward = poses;
+            const std::vector<FourAxisContours::MdsPose> forward = poses;
             poses.insert(poses.end(), forward.rbegin() + 1, forward.rend());
         }
     }
@@ -236,22 +230,18 @@ void checkCuttingDirection(std::vector<FourAxis::MdsPose>& poses, const FourAxis
 
 } // namespace
 
-void CheckCuttingDirection(std::vector<FourAxis::MdsPose>& poses, const FourAxis::LayerAtoms& layer,
-                           const MdsSegment& segment, bool reverse, const FinishPlanner& planner,
-                           bool close)
+void CheckCuttingDirection(std::vector<FourAxisContours::MdsPose>& poses,
+                           const FourAxisContours::LayerAtoms& layer, const MdsSegment& segment,
+                           bool reverse, const FinishPlanner& planner, bool close)
 {
     checkCuttingDirection(poses, layer, segment, reverse, planner, close);
 }
-
-} // namespace FinishPath4d
-
-namespace FourAxis {
 
 void CheckCuttingDirection(std::vector<MdsPose>& poses, const LayerAtoms& layer,
                            const MdsSegment& segment, bool reverse, const MiddlePlanner& planner,
                            bool close)
 {
-    FinishPath4d::checkCuttingDirection(poses, layer, segment, reverse, planner, close);
+    checkCuttingDirection(poses, layer, segment, reverse, planner, close);
 }
 
-} // namespace FourAxis
+} // namespace FourAxisContours

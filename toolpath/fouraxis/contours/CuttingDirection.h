@@ -11,16 +11,10 @@
 
 #include <vector>
 
-namespace FinishPath4d {
+namespace FourAxisContours {
 
 class FinishPlanner;
-} // namespace FinishPath4d
-
-namespace FourAxis {
 class MiddlePlanner;
-} // namespace FourAxis
-
-namespace FinishPath4d {
 
 // Fills poses, one per atom of segment (walked backwards when reverse); with
 // close, a whole-loop segment is closed by a copy of its first pose, or,
@@ -32,17 +26,13 @@ namespace FinishPath4d {
 // invalid atom", one whose arcs and atoms differ in number
 // std::invalid_argument "MDS segment has a different number of direction
 // sets and atoms".
-void CheckCuttingDirection(std::vector<FourAxis::MdsPose>& poses, const FourAxis::LayerAtoms& layer,
-                           const MdsSegment& segment, bool reverse, const FinishPlanner& planner,
-                           bool close);
-
-} // namespace FinishPath4d
-
-namespace FourAxis {
+void CheckCuttingDirection(std::vector<FourAxisContours::MdsPose>& poses,
+                           const FourAxisContours::LayerAtoms& layer, const MdsSegment& segment,
+                           bool reverse, const FinishPlanner& planner, bool close);
 
 // The same body over the middle stage's planner and segments.
 void CheckCuttingDirection(std::vector<MdsPose>& poses, const LayerAtoms& layer,
                            const MdsSegment& segment, bool reverse, const MiddlePlanner& planner,
                            bool close);
 
-} // namespace FourAxis
+} // namespace FourAxisContours

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace StageLayers {
+namespace FourAxisContours {
 
 std::vector<DetourCandidate> SelectDetours(std::vector<DetourCandidate> candidates)
 {
@@ -56,4 +56,4 @@ std::vector<PipelinePose> SpliceDetours(const std::vector<PipelinePose>& backbon
     return out;
 }
 
-} // namespace StageLayers
+} // namespace FourAxisContours

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace StageLayers {
+namespace FourAxisContours {
 
 struct DetourCandidate
 {
@@ -29,4 +29,4 @@ std::vector<DetourCandidate> SelectDetours(std::vector<DetourCandidate> candidat
 std::vector<PipelinePose> SpliceDetours(const std::vector<PipelinePose>& backbone,
                                         const std::vector<DetourCandidate>& selected);
 
-} // namespace StageLayers
+} // namespace FourAxisContours

@@ -3,7 +3,7 @@
 #include <bitset>
 #include <stdexcept>
 
-namespace FourAxis {
+namespace FourAxisContours {
 
 namespace {
 
@@ -57,4 +57,4 @@ DirectionSet& DirectionSet::operator|=(const DirectionSet& other)
     return *this;
 }
 
-} // namespace FourAxis
+} // namespace FourAxisContours

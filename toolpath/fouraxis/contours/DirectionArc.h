@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace FourAxis {
+namespace FourAxisContours {
 
 constexpr int kToolDirectionCount = 72;
 
@@ -41,9 +41,4 @@ struct DirectionArc
     float width = 0.0f; // radians: directions times one step
 };
 
-} // namespace FourAxis
-
-namespace FinishPath4d {
-using FourAxis::DirectionArc;
-using FourAxis::DirectionSet;
-} // namespace FinishPath4d
+} // namespace FourAxisContours

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace FourAxis {
+namespace FourAxisContours {
 
 namespace {
 
@@ -52,4 +52,4 @@ std::uint64_t DirectionTableBuilds()
     return directionTableBuilds;
 }
 
-} // namespace FourAxis
+} // namespace FourAxisContours

@@ -10,7 +10,7 @@
 #include <array>
 #include <cstdint>
 
-namespace FourAxis {
+namespace FourAxisContours {
 
 struct ToolDirection
 {
@@ -29,4 +29,4 @@ const DirectionTable& FinishDirectionTable(float reachLength);
 // How many times this thread has built either table.
 std::uint64_t DirectionTableBuilds();
 
-} // namespace FourAxis
+} // namespace FourAxisContours

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-namespace FourAxis {
+namespace FourAxisContours {
 
 struct FinishBackboneFigures
 {
@@ -32,4 +32,4 @@ struct FinishBackboneFigures
     std::uint64_t slowest_layer_collision_atoms = 0;
 };
 
-} // namespace FourAxis
+} // namespace FourAxisContours

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <utility>
 
-namespace FinishPath4d::detail {
+namespace FourAxisContours::detail {
 
 std::vector<CollisionSlice> OrderedCollisionSlices(const LayerContourMap& slices)
 {
@@ -40,8 +40,8 @@ void PrepareBackboneLayer(PreparedLayer& slot, std::int32_t index,
                           const std::vector<CollisionSlice>& slices, const glm::mat3& rotation,
                           const glm::vec3& translation, const FinishPlanner& planner)
 {
-    using FourAxis::SecondsSince;
-    using FourAxis::SteadyClock;
+    using FourAxisContours::SecondsSince;
+    using FourAxisContours::SteadyClock;
     const SteadyClock::time_point t0 = SteadyClock::now();
     PreparationStatistics& stats = slot.stats;
     stats.layer = index;
@@ -51,11 +51,11 @@ void PrepareBackboneLayer(PreparedLayer& slot, std::int32_t index,
 
     SteadyClock::time_point t = SteadyClock::now();
     const LayerContourMap::mapped_type moved =
-        FourAxis::detail::TransformedContours(closed, rotation, translation);
+        FourAxisContours::detail::TransformedContours(closed, rotation, translation);
     stats.closed_transform_seconds = SecondsSince(t);
 
     t = SteadyClock::now();
-    FourAxis::LayerAtoms planning;
+    FourAxisContours::LayerAtoms planning;
     BuildLayerAtoms(planning, index, moved, planner, &slot.sampling_seconds, &slot.mapping_seconds);
     stats.planning_layer_seconds = SecondsSince(t);
     for (const auto& atoms : planning.contours)
@@ -68,7 +68,8 @@ void PrepareBackboneLayer(PreparedLayer& slot, std::int32_t index,
     const bool tapered = p.collision_tool.kind == 2 || p.collision_tool.kind == 3;
     LayerContourMap::mapped_type material;
     if (!tapered || p.fast_mode) {
-        material = FourAxis::detail::TransformedContours(safe->second, rotation, translation);
+        material =
+            FourAxisContours::detail::TransformedContours(safe->second, rotation, translation);
     } else {
         const float halfShank = float(p.collision_tool.shankDiameter / 2.0);
         const float reach = std::max(1e-4f, p.layer_height_mm) + halfShank;
@@ -77,7 +78,8 @@ void PrepareBackboneLayer(PreparedLayer& slot, std::int32_t index,
     stats.collision_collection_seconds = SecondsSince(t);
 
     t = SteadyClock::now();
-    FourAxis::LayerAtoms collision = FourAxis::BackboneCollisionEdges(index, material, {});
+    FourAxisContours::LayerAtoms collision =
+        FourAxisContours::BackboneCollisionEdges(index, material, {});
     stats.collision_layer_seconds = SecondsSince(t);
     for (const auto& edges : collision.contours)
         stats.collision_edges += edges.size();
@@ -89,4 +91,4 @@ void PrepareBackboneLayer(PreparedLayer& slot, std::int32_t index,
     }
 }
 
-} // namespace FinishPath4d::detail
+} // namespace FourAxisContours::detail

@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace FinishPath4d::detail {
+namespace FourAxisContours::detail {
 
 struct CollisionSlice
 {
@@ -37,8 +37,8 @@ struct PreparationStatistics
 
 struct PreparedLayer
 {
-    FourAxis::LayerAtoms planning;
-    FourAxis::LayerAtoms collision;
+    FourAxisContours::LayerAtoms planning;
+    FourAxisContours::LayerAtoms collision;
     PreparationStatistics stats;
     double sampling_seconds = 0.0; // added to by the atom builder
     double mapping_seconds = 0.0;
@@ -61,4 +61,4 @@ void PrepareBackboneLayer(PreparedLayer& slot, std::int32_t index,
                           const std::vector<CollisionSlice>& slices, const glm::mat3& rotation,
                           const glm::vec3& translation, const FinishPlanner& planner);
 
-} // namespace FinishPath4d::detail
+} // namespace FourAxisContours::detail

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-namespace FinishPath4d {
+namespace FourAxisContours {
 
 std::string FinishBackboneReport(const PlanningResult& r)
 {
@@ -35,4 +35,4 @@ std::string FinishBackboneReport(const PlanningResult& r)
     return text;
 }
 
-} // namespace FinishPath4d
+} // namespace FourAxisContours

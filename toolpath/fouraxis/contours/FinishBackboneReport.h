@@ -6,8 +6,8 @@
 
 #include <string>
 
-namespace FinishPath4d {
+namespace FourAxisContours {
 
 std::string FinishBackboneReport(const PlanningResult& result);
 
-} // namespace FinishPath4d
+} // namespace FourAxisContours

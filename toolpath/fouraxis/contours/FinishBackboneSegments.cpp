@@ -9,12 +9,8 @@
 #include <cmath>
 #include <limits>
 
-namespace FinishPath4d {
+namespace FourAxisContours {
 namespace {
-
-using FourAxis::ContourAtom;
-using FourAxis::DirectionArc;
-using FourAxis::kToolDirectionCount;
 
 std::vector<DirectionArc> finishRunDirections(const std::vector<ContourAtom>& contour,
                                               const std::vector<std::int32_t>& run)
@@ -23,10 +19,10 @@ std::vector<DirectionArc> finishRunDirections(const std::vector<ContourAtom>& co
     for (std::size_t t = 1; t < run.size(); ++t)
         steps[t] =
             AtomStepLength(contour.at(std::size_t(run[t - 1])), contour.at(std::size_t(run[t])));
-    return FourAxis::CheapestDirectionPath(
+    return FourAxisContours::CheapestDirectionPath(
         contour, run, 0.01f, [&](float previous, std::size_t t, int j, int k, float offNormal) {
             const float length = steps[t];
-            return previous + FourAxis::DirectionTransitionCost(j, k) / length +
+            return previous + FourAxisContours::DirectionTransitionCost(j, k) / length +
                    0.05f * length * offNormal;
         });
 }
@@ -39,18 +35,18 @@ std::vector<DirectionArc> finishClosedLoopDirections(const std::vector<ContourAt
 {
     const std::size_t n = run.size();
     std::vector<int> choice(n, 0);
-    std::vector<FourAxis::DirectionSet> allowed(n);
-    std::vector<FourAxis::DirectionCosts> offNormal(n);
+    std::vector<FourAxisContours::DirectionSet> allowed(n);
+    std::vector<FourAxisContours::DirectionCosts> offNormal(n);
     std::vector<float> before(n), after(n);
     for (std::size_t p = 0; p < n; ++p) {
         const ContourAtom& atom = contour.at(std::size_t(run[p]));
-        allowed[p] = FourAxis::AllowedDirections(atom);
-        const float theta = FourAxis::AtomNormalAngle(atom);
-        offNormal[p] = FourAxis::OffNormalSquares(theta);
+        allowed[p] = FourAxisContours::AllowedDirections(atom);
+        const float theta = FourAxisContours::AtomNormalAngle(atom);
+        offNormal[p] = FourAxisContours::OffNormalSquares(theta);
         float nearest = std::numeric_limits<float>::infinity();
         for (int k = 0; k < kToolDirectionCount; ++k) {
-            const float delta = std::fabs(
-                FourAxis::WrappedAngle(float(k) * FourAxis::kBackboneDirectionStep - theta));
+            const float delta = std::fabs(FourAxisContours::WrappedAngle(
+                float(k) * FourAxisContours::kBackboneDirectionStep - theta));
             if (allowed[p].Test(k) && delta < nearest) {
                 nearest = delta;
                 choice[p] = k;
@@ -77,8 +73,8 @@ std::vector<DirectionArc> finishClosedLoopDirections(const std::vector<ContourAt
                 if (!allowed[p].Test(b))
                     continue;
                 const float value = 0.025f * (lp + ln) * offNormal[p][std::size_t(b)] +
-                                    FourAxis::DirectionTransitionCost(previous, b) / lp +
-                                    FourAxis::DirectionTransitionCost(next, b) / ln;
+                                    FourAxisContours::DirectionTransitionCost(previous, b) / lp +
+                                    FourAxisContours::DirectionTransitionCost(next, b) / ln;
                 if (value < best) {
                     best = value;
                     chosen = b;
@@ -92,27 +88,28 @@ std::vector<DirectionArc> finishClosedLoopDirections(const std::vector<ContourAt
     }
     std::vector<DirectionArc> arcs(n);
     for (std::size_t p = 0; p < n; ++p)
-        arcs[p] = FourAxis::SingleDirectionArc(choice[p]);
+        arcs[p] = FourAxisContours::SingleDirectionArc(choice[p]);
     return arcs;
 }
 
 } // namespace
 
-float AtomStepLength(const FourAxis::ContourAtom& a, const FourAxis::ContourAtom& b)
+float AtomStepLength(const FourAxisContours::ContourAtom& a, const FourAxisContours::ContourAtom& b)
 {
     return std::max(glm::length(b.toolPoint - a.toolPoint), 0.001f);
 }
 
 void BuildClosedBackboneSegments(std::vector<MdsSegment>& segments,
-                                 const FourAxis::LayerAtoms& layer, std::uint64_t& unreachable)
+                                 const FourAxisContours::LayerAtoms& layer,
+                                 std::uint64_t& unreachable)
 {
     segments.clear();
     unreachable = 0;
-    FourAxis::CollectBackboneSegments(segments, layer, unreachable, finishRunDirections,
-                                      finishClosedLoopDirections);
+    FourAxisContours::CollectBackboneSegments(segments, layer, unreachable, finishRunDirections,
+                                              finishClosedLoopDirections);
 }
 
-void AssignRunDirections(const FourAxis::LayerAtoms& layer, std::int32_t contour,
+void AssignRunDirections(const FourAxisContours::LayerAtoms& layer, std::int32_t contour,
                          const std::vector<std::int32_t>& run, std::vector<MdsSegment>& segments)
 {
     if (run.size() < 2)
@@ -125,4 +122,4 @@ void AssignRunDirections(const FourAxis::LayerAtoms& layer, std::int32_t contour
     segments.push_back(std::move(segment));
 }
 
-} // namespace FinishPath4d
+} // namespace FourAxisContours

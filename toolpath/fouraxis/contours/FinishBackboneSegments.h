@@ -10,10 +10,11 @@
 #include <cstdint>
 #include <vector>
 
-namespace FinishPath4d {
+namespace FourAxisContours {
 
 // The distance between two atoms' tool points, at least 0.001 mm.
-float AtomStepLength(const FourAxis::ContourAtom& a, const FourAxis::ContourAtom& b);
+float AtomStepLength(const FourAxisContours::ContourAtom& a,
+                     const FourAxisContours::ContourAtom& b);
 
 // Clears segments and unreachable, then: a contour of at least two atoms
 // reachable all round gives one closed segment smoothed round the loop;
@@ -21,12 +22,13 @@ float AtomStepLength(const FourAxis::ContourAtom& a, const FourAxis::ContourAtom
 // ones gives an open segment (AssignRunDirections), walking on from the last
 // unreachable atom. unreachable counts the atoms without arcs.
 void BuildClosedBackboneSegments(std::vector<MdsSegment>& segments,
-                                 const FourAxis::LayerAtoms& layer, std::uint64_t& unreachable);
+                                 const FourAxisContours::LayerAtoms& layer,
+                                 std::uint64_t& unreachable);
 
 // Appends the open segment of run (atom indices of contour, each with arcs)
 // when it holds at least two atoms. Throws std::out_of_range "bitset set
 // argument out of range" for a broken back link.
-void AssignRunDirections(const FourAxis::LayerAtoms& layer, std::int32_t contour,
+void AssignRunDirections(const FourAxisContours::LayerAtoms& layer, std::int32_t contour,
                          const std::vector<std::int32_t>& run, std::vector<MdsSegment>& segments);
 
-} // namespace FinishPath4d
+} // namespace FourAxisContours

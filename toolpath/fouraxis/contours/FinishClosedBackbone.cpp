@@ -18,11 +18,8 @@
 #include <utility>
 #include <vector>
 
-namespace FinishPath4d {
+namespace FourAxisContours {
 namespace {
-
-using FourAxis::SecondsSince;
-using FourAxis::SteadyClock;
 
 struct BackboneProfiles
 {
@@ -32,20 +29,20 @@ struct BackboneProfiles
 
 // Reachability, segments and, for a tapered cutter, the split of layer i.
 void backboneLayerPhase(PlanningResult& result, std::size_t i,
-                        const FourAxis::LayerAtoms& collision,
+                        const FourAxisContours::LayerAtoms& collision,
                         const detail::PreparationStatistics& preparation,
                         const BackboneProfiles& profiles, bool tapered,
                         const FinishPlanner& planner)
 {
-    FourAxis::LayerAtoms& layer = result.layers[i];
+    FourAxisContours::LayerAtoms& layer = result.layers[i];
     LayerStatistics& stats = result.layer_stats[i];
     const SteadyClock::time_point t0 = SteadyClock::now();
-    FourAxis::AtomTree tree;
+    FourAxisContours::AtomTree tree;
     CollisionTreeCounters counters;
     std::uint64_t unreachable = 0;
     std::vector<MdsSegment> closed;
     if (tapered) {
-        FourAxis::BuildAtomTree(tree, collision);
+        FourAxisContours::BuildAtomTree(tree, collision);
         stats.bvh_build_seconds = SecondsSince(t0);
         ComputeCollisionAccessibility(layer, tree, planner, profiles.reach, &counters);
         stats.accessibility_seconds = SecondsSince(t0);
@@ -60,7 +57,7 @@ void backboneLayerPhase(PlanningResult& result, std::size_t i,
         stats.decomposition_seconds = SecondsSince(t1);
         result.layer_segments[i] = std::move(pieces);
     } else {
-        FourAxis::BuildAtomTree(tree, collision);
+        FourAxisContours::BuildAtomTree(tree, collision);
         ComputeCollisionAccessibility(layer, tree, planner, std::nullopt, nullptr);
         stats.accessibility_seconds = SecondsSince(t0);
         const SteadyClock::time_point t1 = SteadyClock::now();
@@ -129,8 +126,9 @@ PlanningResult FinishPlanner::ComputeClosedBackboneContours(const LayerContourMa
     const bool tapered = p.collision_tool.kind == 2 || p.collision_tool.kind == 3;
     if (closedContours.empty() || safeContours.empty() || (tapered && sliceContours.empty()))
         throw std::runtime_error("Closed backbone contours are empty");
-    const FourAxis::detail::MapPlanningFrame computed = FourAxis::detail::ComputeMapPlanningFrame(
-        closedContours, sliceNormal, "Closed backbone contours contain no points");
+    const FourAxisContours::detail::MapPlanningFrame computed =
+        FourAxisContours::detail::ComputeMapPlanningFrame(
+            closedContours, sliceNormal, "Closed backbone contours contain no points");
     PlanningResult result;
     result.openmp_workers = omp_get_max_threads();
     result.selected_rotation_axis = computed.axis;
@@ -149,8 +147,8 @@ PlanningResult FinishPlanner::ComputeClosedBackboneContours(const LayerContourMa
     LayerContourMap movedSlices;
     if (tapered)
         for (const auto& [index, contours] : sliceContours)
-            movedSlices[index] = FourAxis::detail::TransformedContours(contours, result.rotation,
-                                                                       result.planning_translation);
+            movedSlices[index] = FourAxisContours::detail::TransformedContours(
+                contours, result.rotation, result.planning_translation);
     result.backbone.collision_transform_seconds = SecondsSince(t);
     t = SteadyClock::now();
     const std::vector<detail::CollisionSlice> slices = detail::OrderedCollisionSlices(movedSlices);
@@ -166,7 +164,7 @@ PlanningResult FinishPlanner::ComputeClosedBackboneContours(const LayerContourMa
         detail::PrepareBackboneLayer(slots[i], entries[i]->first, entries[i]->second, safeContours,
                                      slices, result.rotation, result.planning_translation, *this);
     });
-    std::vector<FourAxis::LayerAtoms> collisionLayers;
+    std::vector<FourAxisContours::LayerAtoms> collisionLayers;
     std::vector<detail::PreparationStatistics> kept;
     result.layers.reserve(entries.size());
     for (detail::PreparedLayer& slot : slots) {
@@ -212,4 +210,4 @@ PlanningResult FinishPlanner::ComputeClosedBackboneContours(const LayerContourMa
     return result;
 }
 
-} // namespace FinishPath4d
+} // namespace FourAxisContours

@@ -5,13 +5,13 @@
 
 #include <utility>
 
-namespace FinishPath4d {
+namespace FourAxisContours {
 
 FinishPlanner::FinishPlanner(PlannerParameters parameters) : parameters_(std::move(parameters))
 {
     ValidateToolGeometry(parameters_.cutting_tool);
     ValidateToolGeometry(parameters_.collision_tool);
-    FourAxis::detail::AdjustPlannerParameters(parameters_);
+    FourAxisContours::detail::AdjustPlannerParameters(parameters_);
 }
 
-} // namespace FinishPath4d
+} // namespace FourAxisContours

@@ -10,7 +10,7 @@
 
 #include <glm/vec3.hpp>
 
-namespace FinishPath4d {
+namespace FourAxisContours {
 
 class FinishPlanner
 {
@@ -31,7 +31,7 @@ public:
 
     // As the middle stage's from a mesh, the neighbours united one layer
     // after another; the result's slowest layer is reported, not kept.
-    PlanningResult ComputeReachableContours(const FourAxis::TriangleMesh& mesh) const;
+    PlanningResult ComputeReachableContours(const FourAxisContours::TriangleMesh& mesh) const;
 
     // The finishing backbone of every layer of closedContours whose index
     // safeContours holds: atoms tested against the material near the layer
@@ -50,4 +50,4 @@ private:
     PlannerParameters parameters_;
 };
 
-} // namespace FinishPath4d
+} // namespace FourAxisContours

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <optional>
 
-namespace FinishPath4d {
+namespace FourAxisContours {
 namespace {
 
 // The rotation onto +Z, or none for an axis too short to turn.
@@ -49,8 +49,8 @@ LayerContourMap RotateLayerMap(const glm::mat3& rotation, const LayerContourMap&
     return out;
 }
 
-LayerContourMap BuildToolSafeContours(const LayerContourMap& layers, const glm::vec3& axis,
-                                      float toolRadius, float layerStep)
+LayerContourMap BuildFinishToolSafeContours(const LayerContourMap& layers, const glm::vec3& axis,
+                                            float toolRadius, float layerStep)
 {
     const std::optional<glm::mat3> rotation = rotationOntoZ(axis);
     if (!rotation)
@@ -62,15 +62,16 @@ LayerContourMap BuildToolSafeContours(const LayerContourMap& layers, const glm::
     return RotateLayerMap(glm::transpose(*rotation), united);
 }
 
-LayerContourMap BuildFineSafeContours(const LayerContourMap& layers, const glm::vec3& axis)
+LayerContourMap BuildFinishFineSafeContours(const LayerContourMap& layers, const glm::vec3& axis)
 {
-    return BuildToolSafeContours(layers, axis, 0.2f, 0.2f);
+    return BuildFinishToolSafeContours(layers, axis, 0.2f, 0.2f);
 }
 
-LayerContourMap BuildToolSafeContours(const LayerContourMap& layers, const glm::vec3& axis,
-                                      const ToolGeometry& tool, float layerStep,
-                                      const LayerContourMap* lower, const LayerContourMap* upper,
-                                      bool reuse, const ContractionSettings& settings)
+LayerContourMap BuildFinishToolSafeContours(const LayerContourMap& layers, const glm::vec3& axis,
+                                            const ToolGeometry& tool, float layerStep,
+                                            const LayerContourMap* lower,
+                                            const LayerContourMap* upper, bool reuse,
+                                            const ContractionSettings& settings)
 {
     ValidateToolGeometry(tool);
     const std::optional<glm::mat3> rotation = rotationOntoZ(axis);
@@ -90,4 +91,4 @@ LayerContourMap BuildToolSafeContours(const LayerContourMap& layers, const glm::
     return RotateLayerMap(glm::transpose(*rotation), contracted);
 }
 
-} // namespace FinishPath4d
+} // namespace FourAxisContours

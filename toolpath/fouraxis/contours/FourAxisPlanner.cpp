@@ -4,11 +4,11 @@
 
 #include <utility>
 
-namespace FourAxis {
+namespace FourAxisContours {
 
 MiddlePlanner::MiddlePlanner(PlannerParameters parameters) : parameters_(std::move(parameters))
 {
     detail::AdjustPlannerParameters(parameters_);
 }
 
-} // namespace FourAxis
+} // namespace FourAxisContours

@@ -10,7 +10,7 @@
 
 #include <glm/vec3.hpp>
 
-namespace FourAxis {
+namespace FourAxisContours {
 
 class MiddlePlanner
 {
@@ -52,4 +52,4 @@ private:
     PlannerParameters parameters_;
 };
 
-} // namespace FourAxis
+} // namespace FourAxisContours

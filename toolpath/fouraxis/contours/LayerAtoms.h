@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace FourAxis {
+namespace FourAxisContours {
 
 struct LayerAtoms
 {
@@ -16,8 +16,4 @@ struct LayerAtoms
     std::vector<std::vector<ContourAtom>> contours;
 };
 
-} // namespace FourAxis
-
-namespace FinishPath4d {
-using FourAxis::LayerAtoms;
-} // namespace FinishPath4d
+} // namespace FourAxisContours

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <limits>
 
-namespace StageLayers {
+namespace FourAxisContours {
 namespace {
 
 using Clipper2Lib::PathD;
@@ -78,7 +78,7 @@ ProjectedLayer projectRegionLayer(const std::vector<std::vector<glm::vec3>>& con
             path.pop_back();
         if (path.size() < 3)
             continue;
-        if (FourAxis::SignedPathArea(path) < 0.0)
+        if (FourAxisContours::SignedPathArea(path) < 0.0)
             std::reverse(path.begin(), path.end());
         layer.paths.push_back(std::move(path));
     }
@@ -213,7 +213,7 @@ PathsD KeepOuterPaths(const PathsD& paths)
 {
     PathsD outer;
     for (const PathD& path : paths)
-        if (path.size() >= 3 && FourAxis::SignedPathArea(path) >= 0.0)
+        if (path.size() >= 3 && FourAxisContours::SignedPathArea(path) >= 0.0)
             outer.push_back(path);
     return outer;
 }
@@ -248,4 +248,4 @@ LayerContours BuildClosedRegionContours(const LayerContours& contours, const Lay
     return closed;
 }
 
-} // namespace StageLayers
+} // namespace FourAxisContours

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace StageLayers {
+namespace FourAxisContours {
 
 struct RegionBridge
 {
@@ -50,4 +50,4 @@ LayerContours BuildClosedRegionContours(const LayerContours& contours, const Lay
                                         double bridgeWidth,
                                         std::vector<RegionBridge>* bridges = nullptr);
 
-} // namespace StageLayers
+} // namespace FourAxisContours

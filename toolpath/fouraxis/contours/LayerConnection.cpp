@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace StageLayers {
+namespace FourAxisContours {
 namespace {
 
 constexpr float kSegmentMaxTurnCos = 0.9961947f; // cos 5°
@@ -198,4 +198,4 @@ void ConnectLayerSegments(MdsLayer& layer,
             layer.segments[order[k]].clear();
 }
 
-} // namespace StageLayers
+} // namespace FourAxisContours

@@ -9,7 +9,7 @@
 
 #include <memory>
 
-namespace StageLayers {
+namespace FourAxisContours {
 
 // Rebuilds layer.path from the segments (dropped segments are emptied in
 // place) and counts into the layer's link counters; reusedChainEdges and
@@ -28,4 +28,4 @@ void ConnectLayerSegments(MdsLayer& layer,
 void AppendSegmentPoses(LinkContext& context, const std::vector<PipelinePose>& segment,
                         std::size_t firstIndex, bool segmentFlag);
 
-} // namespace StageLayers
+} // namespace FourAxisContours

@@ -10,7 +10,7 @@
 #include <cmath>
 #include <optional>
 
-namespace StageLayers {
+namespace FourAxisContours {
 namespace {
 
 float squaredGap(const glm::vec3& a, const glm::vec3& b)
@@ -86,7 +86,7 @@ std::optional<std::vector<glm::vec3>> offsetLayer(const std::vector<std::vector<
         for (const Clipper2Lib::PathD& path : grown) {
             if (path.size() < 3)
                 continue;
-            const double area = FourAxis::SignedPathArea(path);
+            const double area = FourAxisContours::SignedPathArea(path);
             if (pass == 0 && area < 0.0)
                 continue;
             if (std::fabs(area) > best) {
@@ -159,4 +159,4 @@ void OffsetLayerContours(LayerContours& out, const LayerContours& in, const glm:
             out[entries[i]->first].push_back(std::move(*slots[i]));
 }
 
-} // namespace StageLayers
+} // namespace FourAxisContours

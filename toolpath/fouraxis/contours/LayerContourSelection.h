@@ -3,7 +3,7 @@
 
 #include "toolpath/fouraxis/contours/LayerFrame.h"
 
-namespace StageLayers {
+namespace FourAxisContours {
 
 // Keeps, per layer, the contour of largest absolute area in the layer frame
 // of sliceNormal (the first wins ties), counter-clockwise and closed. Layers
@@ -18,4 +18,4 @@ void SelectLargestLayerContours(LayerContours& out, const LayerContours& in,
 void OffsetLayerContours(LayerContours& out, const LayerContours& in, const glm::vec3& sliceNormal,
                          double delta);
 
-} // namespace StageLayers
+} // namespace FourAxisContours

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-namespace StageLayers {
+namespace FourAxisContours {
 
 LayerFrame MakeLayerFrame(const glm::vec3& sliceNormal)
 {
@@ -18,4 +18,4 @@ LayerFrame MakeLayerFrame(const glm::vec3& sliceNormal)
     return frame;
 }
 
-} // namespace StageLayers
+} // namespace FourAxisContours

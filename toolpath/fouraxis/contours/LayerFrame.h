@@ -8,7 +8,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-namespace StageLayers {
+namespace FourAxisContours {
 
 // Layer index (ascending) to its contours; a closed contour repeats its
 // first point at the end. The contour planners take and return this type.
@@ -34,4 +34,4 @@ inline glm::vec2 ToLayerPlane(const LayerFrame& frame, const glm::vec3& p)
             p.x * frame.v.x + p.y * frame.v.y + p.z * frame.v.z};
 }
 
-} // namespace StageLayers
+} // namespace FourAxisContours

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-namespace FourAxis {
+namespace FourAxisContours {
 namespace {
 
 bool samePoint(const Clipper2Lib::PointD& a, const Clipper2Lib::PointD& b)
@@ -46,4 +46,4 @@ void AppendLayerPaths(const std::vector<std::vector<glm::vec3>>& contours,
     }
 }
 
-} // namespace FourAxis
+} // namespace FourAxisContours

@@ -8,7 +8,7 @@
 
 #include <vector>
 
-namespace FourAxis {
+namespace FourAxisContours {
 
 // Half the shoelace sum: positive for a counter-clockwise path.
 double SignedPathArea(const Clipper2Lib::PathD& path);
@@ -18,4 +18,4 @@ double SignedPathArea(const Clipper2Lib::PathD& path);
 void AppendLayerPaths(const std::vector<std::vector<glm::vec3>>& contours,
                       Clipper2Lib::PathsD& paths);
 
-} // namespace FourAxis
+} // namespace FourAxisContours

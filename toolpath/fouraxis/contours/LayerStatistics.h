@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-namespace FourAxis {
+namespace FourAxisContours {
 
 struct LayerStatistics
 {
@@ -39,4 +39,4 @@ struct LayerStatistics
     double split_seconds = 0.0;
 };
 
-} // namespace FourAxis
+} // namespace FourAxisContours

@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <utility>
 
-namespace FourAxis {
+namespace FourAxisContours {
 namespace {
 
 LayerContourMap middleUnion(const LayerContourMap& sliced)
@@ -21,8 +21,8 @@ LayerContourMap middleUnion(const LayerContourMap& sliced)
 
 LayerContourMap finishContraction(const LayerContourMap& sliced)
 {
-    return FinishPath4d::ContractByToolProfile(sliced, 1, std::nullopt, nullptr, nullptr, 0.2f,
-                                               true);
+    return FourAxisContours::ContractByToolProfile(sliced, 1, std::nullopt, nullptr, nullptr, 0.2f,
+                                                   true);
 }
 
 template <typename StagePlanner, typename Unite>
@@ -30,7 +30,7 @@ LayerContourMap sliceLayerContours(const TriangleMesh& mesh, const StagePlanner&
                                    Unite unite)
 {
     const auto& p = planner.Parameters();
-    const LayerContourMap sliced = outline::ExtractRobustOuterContours(
+    const LayerContourMap sliced = FourAxisContours::ExtractRobustOuterContours(
         mesh.triangles, glm::vec3(0.0f, 0.0f, 1.0f), p.layer_height_mm,
         std::max(p.collision_allowance_mm, 0.0001f), nullptr, false, 0.0f);
     return unite(sliced);
@@ -77,25 +77,22 @@ LayerContourMap SliceLayerContours(const TriangleMesh& mesh, const MiddlePlanner
     return sliceLayerContours(mesh, planner, middleUnion);
 }
 
-} // namespace FourAxis
-
-namespace FinishPath4d {
-
-std::vector<FourAxis::LayerAtoms> BuildLayersFromMesh(const FourAxis::TriangleMesh& mesh,
-                                                      const FinishPlanner& planner,
-                                                      LayerBuildTimings* timings)
+std::vector<FourAxisContours::LayerAtoms>
+BuildLayersFromMesh(const FourAxisContours::TriangleMesh& mesh, const FinishPlanner& planner,
+                    LayerBuildTimings* timings)
 {
-    return FourAxis::layersFromMesh(
-        mesh, planner, timings, FourAxis::finishContraction,
-        [](FourAxis::LayerAtoms& layer, std::int32_t index,
-           const LayerContourMap::mapped_type& contours, const FinishPlanner& stage,
-           double* sampling,
-           double* mapping) { BuildLayerAtoms(layer, index, contours, stage, sampling, mapping); });
+    return layersFromMesh(mesh, planner, timings, finishContraction,
+                          [](FourAxisContours::LayerAtoms& layer, std::int32_t index,
+                             const LayerContourMap::mapped_type& contours,
+                             const FinishPlanner& stage, double* sampling, double* mapping) {
+                              BuildLayerAtoms(layer, index, contours, stage, sampling, mapping);
+                          });
 }
 
-LayerContourMap SliceLayerContours(const FourAxis::TriangleMesh& mesh, const FinishPlanner& planner)
+LayerContourMap SliceLayerContours(const FourAxisContours::TriangleMesh& mesh,
+                                   const FinishPlanner& planner)
 {
-    return FourAxis::sliceLayerContours(mesh, planner, FourAxis::finishContraction);
+    return sliceLayerContours(mesh, planner, finishContraction);
 }
 
-} // namespace FinishPath4d
+} // namespace FourAxisContours

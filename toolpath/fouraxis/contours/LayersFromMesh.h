@@ -9,14 +9,11 @@
 
 #include <vector>
 
-namespace FourAxis {
+namespace FourAxisContours {
 class MiddlePlanner;
-}
-namespace FinishPath4d {
+} // namespace FourAxisContours
+namespace FourAxisContours {
 class FinishPlanner;
-}
-
-namespace FourAxis {
 
 // Seconds of the phases; the two atom-building times are added to.
 struct LayerBuildTimings
@@ -34,18 +31,12 @@ std::vector<LayerAtoms> BuildLayersFromMesh(const TriangleMesh& mesh, const Midd
 // The contours BuildLayersFromMesh cuts into atoms, by layer index.
 LayerContourMap SliceLayerContours(const TriangleMesh& mesh, const MiddlePlanner& planner);
 
-} // namespace FourAxis
-
-namespace FinishPath4d {
-
-using FourAxis::LayerBuildTimings;
-
 // As the middle stage's with the finishing planner; the neighbours are
 // united one layer after another.
-std::vector<FourAxis::LayerAtoms> BuildLayersFromMesh(const FourAxis::TriangleMesh& mesh,
-                                                      const FinishPlanner& planner,
-                                                      LayerBuildTimings* timings);
-LayerContourMap SliceLayerContours(const FourAxis::TriangleMesh& mesh,
+std::vector<FourAxisContours::LayerAtoms>
+BuildLayersFromMesh(const FourAxisContours::TriangleMesh& mesh, const FinishPlanner& planner,
+                    LayerBuildTimings* timings);
+LayerContourMap SliceLayerContours(const FourAxisContours::TriangleMesh& mesh,
                                    const FinishPlanner& planner);
 
-} // namespace FinishPath4d
+} // namespace FourAxisContours

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace StageLayers {
+namespace FourAxisContours {
 
 ToolCollision::Pose PlanningPoseOf(const LinkContext& context, const PipelinePose& pose)
 {
@@ -44,4 +44,4 @@ std::int64_t LinkStepCount(float x)
     return std::int64_t(std::min(std::ceil(x), 1e7f));
 }
 
-} // namespace StageLayers
+} // namespace FourAxisContours

@@ -16,7 +16,7 @@
 #include <memory>
 #include <vector>
 
-namespace StageLayers {
+namespace FourAxisContours {
 
 struct LinkContext
 {
@@ -60,4 +60,4 @@ void AppendPathPose(MdsLayer& layer, const PipelinePose& pose);
 // not a number, at most ten million (a move that long is no link).
 std::int64_t LinkStepCount(float x);
 
-} // namespace StageLayers
+} // namespace FourAxisContours

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace StageLayers {
+namespace FourAxisContours {
 namespace {
 
 constexpr float kLinkTwoDegrees = 0.034906585f;
@@ -166,4 +166,4 @@ std::uint16_t CheckLinkMove(const LinkContext& context, const PipelinePose& a,
     return crossBit;
 }
 
-} // namespace StageLayers
+} // namespace FourAxisContours

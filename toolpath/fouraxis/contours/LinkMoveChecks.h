@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-namespace StageLayers {
+namespace FourAxisContours {
 
 // Verdict bits of CheckLinkMove; callers only tell 0 from non-zero.
 constexpr std::uint16_t kLinkBlocked = 256;
@@ -36,4 +36,4 @@ int ClassifySegmentIntersection(const glm::vec2& p0, const glm::vec2& p1, const 
 // Even-odd containment of a point in an implicitly closed contour.
 bool PointInLinkContour(const glm::vec2& point, const std::vector<glm::vec2>& contour);
 
-} // namespace StageLayers
+} // namespace FourAxisContours

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <utility>
 
-namespace FourAxis {
+namespace FourAxisContours {
 
 namespace {
 
@@ -243,4 +243,4 @@ LocalLink PlanLocalLink(const ToolCollision::Mesh& mesh, const ToolGeometry& too
     return {};
 }
 
-} // namespace FourAxis
+} // namespace FourAxisContours

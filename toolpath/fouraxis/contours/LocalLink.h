@@ -12,7 +12,7 @@
 
 #include <vector>
 
-namespace FourAxis {
+namespace FourAxisContours {
 
 struct LocalLink
 {
@@ -43,4 +43,4 @@ struct LinkChainContext
 // coordinates at most 2 degrees apart with A continuous, stays clear.
 bool ValidateLinkChain(const LinkChainContext& context, const LocalLink& link);
 
-} // namespace FourAxis
+} // namespace FourAxisContours

@@ -13,7 +13,7 @@
 #include <optional>
 #include <utility>
 
-namespace StageLayers {
+namespace FourAxisContours {
 namespace {
 
 constexpr float kParallelWithin35Degrees = 0.819152f;
@@ -352,4 +352,4 @@ void AssembleMdsLayers(MdsLayerSet& result, const MdsLayerSet& backbone,
     result = std::move(out);
 }
 
-} // namespace StageLayers
+} // namespace FourAxisContours

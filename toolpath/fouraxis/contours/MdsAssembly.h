@@ -8,7 +8,7 @@
 #include "toolpath/fouraxis/contours/LayerFrame.h"
 #include "toolpath/fouraxis/contours/MdsLayerSet.h"
 
-namespace StageLayers {
+namespace FourAxisContours {
 
 // result: the backbone's header, one assembled layer per backbone layer,
 // poseCount over their segments, valid when any layer is left. A backbone
@@ -20,4 +20,4 @@ void AssembleMdsLayers(MdsLayerSet& result, const MdsLayerSet& backbone,
                        const LayerContours& safeContours, const glm::vec3& sliceNormal,
                        float spacing, float toolRadius, float toolLength);
 
-} // namespace StageLayers
+} // namespace FourAxisContours

@@ -7,7 +7,7 @@
 
 #include <stdexcept>
 
-namespace FourAxis {
+namespace FourAxisContours {
 
 namespace {
 
@@ -60,14 +60,10 @@ void FilterShortMdsSegments(MdsFilterResult& result, LayerAtoms& layer,
     filterShort(result, layer, segments, planner.Parameters().min_mds_segment_length_mm);
 }
 
-} // namespace FourAxis
-
-namespace FinishPath4d {
-
-void FilterShortMdsSegments(MdsFilterResult& result, FourAxis::LayerAtoms& layer,
+void FilterShortMdsSegments(MdsFilterResult& result, FourAxisContours::LayerAtoms& layer,
                             const std::vector<MdsSegment>& segments, const FinishPlanner& planner)
 {
-    FourAxis::filterShort(result, layer, segments, planner.Parameters().min_mds_segment_length_mm);
+    filterShort(result, layer, segments, planner.Parameters().min_mds_segment_length_mm);
 }
 
-} // namespace FinishPath4d
+} // namespace FourAxisContours

@@ -9,14 +9,11 @@
 #include <cstdint>
 #include <vector>
 
-namespace FourAxis {
+namespace FourAxisContours {
 class MiddlePlanner;
-}
-namespace FinishPath4d {
+} // namespace FourAxisContours
+namespace FourAxisContours {
 class FinishPlanner;
-}
-
-namespace FourAxis {
 
 template <typename Segment> struct BasicMdsFilterResult
 {
@@ -33,13 +30,9 @@ using MdsFilterResult = BasicMdsFilterResult<MdsSegment>;
 void FilterShortMdsSegments(MdsFilterResult& result, LayerAtoms& layer,
                             const std::vector<MdsSegment>& segments, const MiddlePlanner& planner);
 
-} // namespace FourAxis
+using MdsFilterResult = FourAxisContours::BasicMdsFilterResult<MdsSegment>;
 
-namespace FinishPath4d {
-
-using MdsFilterResult = FourAxis::BasicMdsFilterResult<MdsSegment>;
-
-void FilterShortMdsSegments(MdsFilterResult& result, FourAxis::LayerAtoms& layer,
+void FilterShortMdsSegments(MdsFilterResult& result, FourAxisContours::LayerAtoms& layer,
                             const std::vector<MdsSegment>& segments, const FinishPlanner& planner);
 
-} // namespace FinishPath4d
+} // namespace FourAxisContours

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace StageLayers {
+namespace FourAxisContours {
 
 struct PipelinePose
 {
@@ -75,4 +75,4 @@ struct MdsLayerSet
     std::vector<MdsLayer> layers; // ascending layer index
 };
 
-} // namespace StageLayers
+} // namespace FourAxisContours

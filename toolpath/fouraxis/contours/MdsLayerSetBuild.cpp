@@ -7,12 +7,12 @@
 
 #include <cmath>
 
-namespace StageLayers {
+namespace FourAxisContours {
 
-std::array<std::uint64_t, 2> DirectionMaskWords(const FourAxis::DirectionSet& set)
+std::array<std::uint64_t, 2> DirectionMaskWords(const FourAxisContours::DirectionSet& set)
 {
     std::array<std::uint64_t, 2> words{{0, 0}};
-    for (int k = 0; k < FourAxis::kToolDirectionCount; ++k)
+    for (int k = 0; k < FourAxisContours::kToolDirectionCount; ++k)
         if (set.Test(k))
             words[std::size_t(k / 64)] |= std::uint64_t(1) << (k % 64);
     return words;
@@ -23,13 +23,13 @@ glm::vec3 MapPlanningPoint(const MdsLayerSet& set, const glm::vec3& q)
     return glm::transpose(set.rotation) * (q - set.translation);
 }
 
-void BuildMdsLayerSet(MdsLayerSet& out, const FourAxis::PlanningResult& in,
+void BuildMdsLayerSet(MdsLayerSet& out, const FourAxisContours::PlanningResult& in,
                       const glm::vec3& sliceNormal)
 {
     FillMdsLayerSet(
         out, in, sliceNormal,
-        [](const MdsLayerSet& set, const FourAxis::ContourAtom& atom,
-           const FourAxis::DirectionArc* span, const FourAxis::MdsSegment&) {
+        [](const MdsLayerSet& set, const FourAxisContours::ContourAtom& atom,
+           const FourAxisContours::DirectionArc* span, const FourAxisContours::MdsSegment&) {
             glm::vec3 planning = atom.normal;
             if (span != nullptr) {
                 const float a = AtomSpanAngle(atom, *span);
@@ -37,7 +37,7 @@ void BuildMdsLayerSet(MdsLayerSet& out, const FourAxis::PlanningResult& in,
             }
             return PipelineAtomPose(set, atom, atom.toolPoint, planning, 1);
         },
-        [](const FourAxis::MdsSegment&) { return false; });
+        [](const FourAxisContours::MdsSegment&) { return false; });
 }
 
-} // namespace StageLayers
+} // namespace FourAxisContours

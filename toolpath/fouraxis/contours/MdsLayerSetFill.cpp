@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-namespace StageLayers {
+namespace FourAxisContours {
 namespace {
 
 // Every direction reachable: the arc spans the whole turn (less a rounding).
@@ -14,7 +14,8 @@ constexpr float kSpanWholeTurn = Math::kTwoPiF - 1e-5f;
 
 } // namespace
 
-float AtomSpanAngle(const FourAxis::ContourAtom& atom, const FourAxis::DirectionArc& span)
+float AtomSpanAngle(const FourAxisContours::ContourAtom& atom,
+                    const FourAxisContours::DirectionArc& span)
 {
     float a = span.width >= kSpanWholeTurn ? std::atan2(atom.normal.y, atom.normal.x)
                                            : span.start + span.width / 2.0f;
@@ -24,7 +25,7 @@ float AtomSpanAngle(const FourAxis::ContourAtom& atom, const FourAxis::Direction
     return a;
 }
 
-PipelinePose PipelineAtomPose(const MdsLayerSet& set, const FourAxis::ContourAtom& atom,
+PipelinePose PipelineAtomPose(const MdsLayerSet& set, const FourAxisContours::ContourAtom& atom,
                               const glm::vec3& toolPoint, const glm::vec3& planning,
                               std::uint8_t adjusted)
 {
@@ -34,11 +35,11 @@ PipelinePose PipelineAtomPose(const MdsLayerSet& set, const FourAxis::ContourAto
     pose.toolDirection = glm::normalize(back * planning);
     pose.surfaceNormal = glm::normalize(back * atom.normal);
     pose.adjusted = adjusted;
-    FourAxis::DirectionSet mask;
-    for (const FourAxis::DirectionArc& arc : atom.arcs)
+    FourAxisContours::DirectionSet mask;
+    for (const FourAxisContours::DirectionArc& arc : atom.arcs)
         mask |= arc.directions;
     pose.directionMask = DirectionMaskWords(mask);
     return pose;
 }
 
-} // namespace StageLayers
+} // namespace FourAxisContours

@@ -15,16 +15,17 @@
 #include <map>
 #include <utility>
 
-namespace StageLayers {
+namespace FourAxisContours {
 
 // An atom's tool angle on its span, in [0, one turn): the angle of the
 // atom's normal when the span holds every direction, else the span's middle.
-float AtomSpanAngle(const FourAxis::ContourAtom& atom, const FourAxis::DirectionArc& span);
+float AtomSpanAngle(const FourAxisContours::ContourAtom& atom,
+                    const FourAxisContours::DirectionArc& span);
 
 // The pipeline pose of a tool standing at the planning point toolPoint along
 // the planning direction, with the atom's surface normal and the union of
 // its arcs' directions.
-PipelinePose PipelineAtomPose(const MdsLayerSet& set, const FourAxis::ContourAtom& atom,
+PipelinePose PipelineAtomPose(const MdsLayerSet& set, const FourAxisContours::ContourAtom& atom,
                               const glm::vec3& toolPoint, const glm::vec3& planning,
                               std::uint8_t adjusted);
 
@@ -45,13 +46,13 @@ void FillMdsLayerSet(MdsLayerSet& out, const Result& in, const glm::vec3& sliceN
     out.translation = in.planning_translation;
 
     std::map<std::int32_t, MdsLayer> layers;
-    for (const FourAxis::LayerAtoms& planned : in.layers) {
+    for (const FourAxisContours::LayerAtoms& planned : in.layers) {
         MdsLayer& layer = layers.try_emplace(planned.layer).first->second;
         layer.layerIndex = planned.layer;
         double sum = 0.0;
         std::uint64_t count = 0;
-        for (const std::vector<FourAxis::ContourAtom>& contour : planned.contours)
-            for (const FourAxis::ContourAtom& atom : contour) {
+        for (const std::vector<FourAxisContours::ContourAtom>& contour : planned.contours)
+            for (const FourAxisContours::ContourAtom& atom : contour) {
                 sum += glm::dot(sliceNormal, MapPlanningPoint(out, atom.contactPoint));
                 ++count;
             }
@@ -60,11 +61,12 @@ void FillMdsLayerSet(MdsLayerSet& out, const Result& in, const glm::vec3& sliceN
 
     const std::size_t planned = std::min(in.layers.size(), in.layer_segments.size());
     for (std::size_t i = 0; i < planned; ++i) {
-        const std::vector<std::vector<FourAxis::ContourAtom>>& contours = in.layers[i].contours;
+        const std::vector<std::vector<FourAxisContours::ContourAtom>>& contours =
+            in.layers[i].contours;
         for (const auto& segment : in.layer_segments[i]) {
             std::vector<PipelinePose> poses;
             if (segment.contour >= 0 && std::size_t(segment.contour) < contours.size()) {
-                const std::vector<FourAxis::ContourAtom>& atoms =
+                const std::vector<FourAxisContours::ContourAtom>& atoms =
                     contours[std::size_t(segment.contour)];
                 for (std::size_t k = 0; k < segment.atoms.size(); ++k) {
                     const std::int32_t a = segment.atoms[k];
@@ -90,4 +92,4 @@ void FillMdsLayerSet(MdsLayerSet& out, const Result& in, const glm::vec3& sliceN
         out.layers.push_back(std::move(entry.second));
 }
 
-} // namespace StageLayers
+} // namespace FourAxisContours

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-namespace FourAxis {
+namespace FourAxisContours {
 
 struct MdsPose
 {
@@ -20,8 +20,4 @@ struct MdsPose
     bool flag = false;
 };
 
-} // namespace FourAxis
-
-namespace FinishPath4d {
-using FourAxis::MdsPose;
-} // namespace FinishPath4d
+} // namespace FourAxisContours

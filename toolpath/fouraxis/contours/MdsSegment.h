@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace FourAxis {
+namespace FourAxisContours {
 
 struct MdsSegment
 {
@@ -38,9 +38,4 @@ inline MdsSegment MdsSegmentRun(const MdsSegment& segment, std::size_t first, st
     return run;
 }
 
-} // namespace FourAxis
-
-namespace FinishPath4d {
-using FourAxis::MdsSegment;
-using FourAxis::MdsSegmentRun;
-} // namespace FinishPath4d
+} // namespace FourAxisContours

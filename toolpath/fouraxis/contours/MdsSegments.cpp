@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <utility>
 
-namespace FourAxis {
+namespace FourAxisContours {
 
 namespace {
 
@@ -340,4 +340,4 @@ void BuildMdsSegments(std::vector<MdsSegment>& segments, LayerAtoms& layer,
     buildMdsSegments(segments, layer, unmachinable);
 }
 
-} // namespace FourAxis
+} // namespace FourAxisContours

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace FourAxis {
+namespace FourAxisContours {
 
 struct ChainStep
 {
@@ -38,14 +38,4 @@ std::vector<bool> ChainReachablePrefix(const std::vector<ContourAtom>& contour,
 bool ChooseChainArcs(const std::vector<ContourAtom>& contour,
                      const std::vector<std::int32_t>& atoms, std::vector<DirectionArc>& arcs);
 
-} // namespace FourAxis
-
-namespace FinishPath4d {
-
-using FourAxis::BuildMdsSegments;
-using FourAxis::ChainReachablePrefix;
-using FourAxis::ChainStep;
-using FourAxis::ChooseChainArcs;
-using FourAxis::GrowMdsChain;
-
-} // namespace FinishPath4d
+} // namespace FourAxisContours

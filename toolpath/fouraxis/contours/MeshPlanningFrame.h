@@ -11,7 +11,7 @@
 
 #include <omp.h>
 
-namespace FourAxis {
+namespace FourAxisContours {
 
 // Sets the result's workers, axis, rotation and translation; returns the
 // mesh in the planning frame.
@@ -29,4 +29,4 @@ TriangleMesh PlaceMeshInPlanningFrame(Result& result, const StagePlanner& planne
     return TransformMeshToFrame(mesh, result.rotation, result.planning_translation);
 }
 
-} // namespace FourAxis
+} // namespace FourAxisContours

@@ -15,7 +15,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace FourAxis::detail {
+namespace FourAxisContours::detail {
 namespace {
 
 template <typename Result>
@@ -43,7 +43,7 @@ Result meshReachableContours(const StagePlanner& planner, const TriangleMesh& me
     const SteadyClock::time_point preparation = SteadyClock::now();
     Result result;
     const TriangleMesh moved = PlaceMeshInPlanningFrame(result, planner, mesh);
-    Report(ReportStream::Output, "Computing per-layer reachable contours...\n");
+    FourAxis::Report(FourAxis::ReportStream::Output, "Computing per-layer reachable contours...\n");
 
     LayerBuildTimings timings;
     result.layers = BuildLayersFromMesh(moved, planner, &timings);
@@ -64,27 +64,25 @@ Result meshReachableContours(const StagePlanner& planner, const TriangleMesh& me
             slowestLayer = stats.layer;
         }
     result.total_seconds = SecondsSince(entry);
-    Report(ReportStream::Output, meshReachableReport(result, slowestLayer, slowestSeconds));
+    FourAxis::Report(FourAxis::ReportStream::Output,
+                     meshReachableReport(result, slowestLayer, slowestSeconds));
     return result;
 }
 
 } // namespace
-} // namespace FourAxis::detail
+} // namespace FourAxisContours::detail
 
-namespace FourAxis {
+namespace FourAxisContours {
 
 PlanningResult MiddlePlanner::ComputeReachableContours(const TriangleMesh& mesh) const
 {
     return detail::meshReachableContours<PlanningResult>(*this, mesh);
 }
 
-} // namespace FourAxis
-
-namespace FinishPath4d {
-
-PlanningResult FinishPlanner::ComputeReachableContours(const FourAxis::TriangleMesh& mesh) const
+PlanningResult
+FinishPlanner::ComputeReachableContours(const FourAxisContours::TriangleMesh& mesh) const
 {
-    return FourAxis::detail::meshReachableContours<PlanningResult>(*this, mesh);
+    return FourAxisContours::detail::meshReachableContours<PlanningResult>(*this, mesh);
 }
 
-} // namespace FinishPath4d
+} // namespace FourAxisContours

@@ -10,7 +10,7 @@
 #include <system_error>
 #include <vector>
 
-namespace FourAxis {
+namespace FourAxisContours {
 namespace {
 
 bool isObjBlank(char c)
@@ -147,4 +147,4 @@ TriangleMesh ObjLoader::Load(const std::filesystem::path& path)
     return ReadObjMesh(in, path.string());
 }
 
-} // namespace FourAxis
+} // namespace FourAxisContours

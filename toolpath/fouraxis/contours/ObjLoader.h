@@ -14,7 +14,7 @@
 #include <iosfwd>
 #include <string>
 
-namespace FourAxis {
+namespace FourAxisContours {
 
 // The reader over any text stream; `source` names it in the "no usable
 // triangles" error (the file path when read from a file).
@@ -25,8 +25,4 @@ struct ObjLoader
     static TriangleMesh Load(const std::filesystem::path& path);
 };
 
-} // namespace FourAxis
-
-namespace FinishPath4d {
-using FourAxis::ObjLoader;
-} // namespace FinishPath4d
+} // namespace FourAxisContours

@@ -2,7 +2,7 @@
 // The four-axis pipeline's error sentences, in one place: the callers and
 // tests use these constants rather than retyping the text.
 
-namespace StageLayers::messages {
+namespace FourAxisContours::messages {
 
 inline constexpr const char* kCombineNeedsSafety =
     "The combined program needs a safe height and a transition check";
@@ -47,4 +47,4 @@ inline constexpr const char* kEngagementTooDeep =
 inline constexpr const char* kRestToolTooLarge =
     "The rest tool's diameter cannot be larger than the roughing tool's";
 
-} // namespace StageLayers::messages
+} // namespace FourAxisContours::messages

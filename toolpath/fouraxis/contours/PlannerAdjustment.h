@@ -8,7 +8,7 @@
 #include <cmath>
 #include <stdexcept>
 
-namespace FourAxis::detail {
+namespace FourAxisContours::detail {
 
 template <typename Parameters> void AdjustPlannerParameters(Parameters& p)
 {
@@ -54,4 +54,4 @@ template <typename Parameters> void AdjustPlannerParameters(Parameters& p)
     p.requested_slice_direction = glm::normalize(p.requested_slice_direction);
 }
 
-} // namespace FourAxis::detail
+} // namespace FourAxisContours::detail

@@ -17,7 +17,7 @@ namespace ToolCollision {
 class Mesh;
 } // namespace ToolCollision
 
-namespace FourAxis {
+namespace FourAxisContours {
 
 struct PlannerParameters
 {
@@ -55,8 +55,4 @@ struct PlannerParameters
     std::int32_t connection_strategy = 1;
 };
 
-} // namespace FourAxis
-
-namespace FinishPath4d {
-using FourAxis::PlannerParameters;
-} // namespace FinishPath4d
+} // namespace FourAxisContours

@@ -9,7 +9,7 @@
 
 #include <vector>
 
-namespace FourAxis {
+namespace FourAxisContours {
 
 struct TriangleMesh
 {
@@ -17,8 +17,4 @@ struct TriangleMesh
     std::vector<ToolCollision::MeshSlicerTriangle> triangles;
 };
 
-} // namespace FourAxis
-
-namespace FinishPath4d {
-using FourAxis::TriangleMesh;
-} // namespace FinishPath4d
+} // namespace FourAxisContours

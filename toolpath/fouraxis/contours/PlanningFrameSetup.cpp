@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-namespace FourAxis::detail {
+namespace FourAxisContours::detail {
 
 MapPlanningFrame ComputeMapPlanningFrame(const LayerContourMap& contours,
                                          const glm::vec3& sliceNormal,
@@ -49,4 +49,4 @@ LayerContourMap::mapped_type TransformedContours(const LayerContourMap::mapped_t
     return out;
 }
 
-} // namespace FourAxis::detail
+} // namespace FourAxisContours::detail

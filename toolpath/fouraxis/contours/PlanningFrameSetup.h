@@ -10,7 +10,7 @@
 
 #include <string>
 
-namespace FourAxis::detail {
+namespace FourAxisContours::detail {
 
 struct MapPlanningFrame
 {
@@ -30,4 +30,4 @@ LayerContourMap::mapped_type TransformedContours(const LayerContourMap::mapped_t
                                                  const glm::mat3& rotation,
                                                  const glm::vec3& translation);
 
-} // namespace FourAxis::detail
+} // namespace FourAxisContours::detail

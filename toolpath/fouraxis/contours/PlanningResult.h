@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace FourAxis {
+namespace FourAxisContours {
 
 struct PlanningResult
 {
@@ -40,9 +40,4 @@ struct PlanningResult
     FinishBackboneFigures backbone;
 };
 
-} // namespace FourAxis
-
-namespace FinishPath4d {
-using FourAxis::LayerStatistics;
-using FourAxis::PlanningResult;
-} // namespace FinishPath4d
+} // namespace FourAxisContours

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-namespace StageLayers {
+namespace FourAxisContours {
 namespace {
 
 using Clipper2Lib::PathD;
@@ -183,4 +183,4 @@ ClosestPolygonPoints ClosestPointsBetweenPolygons(const PathD& a, const PathD& b
     return best;
 }
 
-} // namespace StageLayers
+} // namespace FourAxisContours

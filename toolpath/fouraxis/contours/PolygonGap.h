@@ -7,7 +7,7 @@
 
 #include "geometry/clipper2/Clipper2.h"
 
-namespace StageLayers {
+namespace FourAxisContours {
 
 struct ClosestPolygonPoints
 {
@@ -25,4 +25,4 @@ ClosestPolygonPoints ClosestPointsBetweenPolygons(const Clipper2Lib::PathD& a,
 ClosestPolygonPoints ClosestPointsBetweenPolygonsByAllPairs(const Clipper2Lib::PathD& a,
                                                             const Clipper2Lib::PathD& b);
 
-} // namespace StageLayers
+} // namespace FourAxisContours

@@ -13,11 +13,9 @@
 #include <limits>
 #include <utility>
 
-namespace FinishPath4d {
+namespace FourAxisContours {
 namespace {
 
-using FourAxis::SecondsSince;
-using FourAxis::SteadyClock;
 using Contours = std::vector<std::vector<glm::vec3>>;
 
 float layerItemHeight(std::int32_t index, const Contours& contours, float layerHeight)
@@ -37,7 +35,7 @@ Contours unitedOutlines(const Clipper2Lib::PathsD& collected, float z)
     clipper.Execute(Clipper2Lib::ClipType::Union, Clipper2Lib::FillRule::NonZero, united);
     Contours kept;
     for (const Clipper2Lib::PathD& path : united) {
-        if (path.size() < 3 || !(FourAxis::SignedPathArea(path) >= 0.0))
+        if (path.size() < 3 || !(FourAxisContours::SignedPathArea(path) >= 0.0))
             continue;
         std::vector<glm::vec3> contour;
         contour.reserve(path.size() + 1);
@@ -225,7 +223,7 @@ double ToolHeightAtRadius(const ToolGeometry& tool, double radius)
 Clipper2Lib::PathsD LayerToPaths(const std::vector<std::vector<glm::vec3>>& contours)
 {
     Clipper2Lib::PathsD paths;
-    FourAxis::AppendLayerPaths(contours, paths);
+    FourAxisContours::AppendLayerPaths(contours, paths);
     return paths;
 }
 
@@ -242,4 +240,4 @@ LayerContourMap ContractByToolProfile(const LayerContourMap& layers, std::int32_
     return toolMode(layers, reach, *tool, lower, upper, layerHeight, reuse, settings);
 }
 
-} // namespace FinishPath4d
+} // namespace FourAxisContours

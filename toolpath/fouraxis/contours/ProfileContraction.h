@@ -15,7 +15,7 @@
 #include <memory>
 #include <optional>
 
-namespace FinishPath4d {
+namespace FourAxisContours {
 
 struct ContractionResult;
 
@@ -51,4 +51,4 @@ LayerContourMap ContractByToolProfile(const LayerContourMap& layers, std::int32_
                                       float layerHeight, bool reuse,
                                       const ContractionSettings& settings = {});
 
-} // namespace FinishPath4d
+} // namespace FourAxisContours

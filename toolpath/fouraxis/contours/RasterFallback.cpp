@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-namespace outline {
+namespace FourAxisContours {
 
 namespace {
 
@@ -207,4 +207,4 @@ std::vector<SliceLoop> RasterFallbackLoops(float h, float spacing,
     return ChainClosedLoops(corners, edges);
 }
 
-} // namespace outline
+} // namespace FourAxisContours

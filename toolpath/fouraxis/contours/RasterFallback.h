@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace outline {
+namespace FourAxisContours {
 
 // Whether a layer's directed slice edges over vertexCount welded vertices
 // come from a damaged mesh: more than three dangling ends, or dangling ends
@@ -26,4 +26,4 @@ bool SliceLayerDamaged(std::size_t vertexCount, const std::vector<SliceEdge>& ed
 std::vector<SliceLoop> RasterFallbackLoops(float h, float spacing,
                                            const std::vector<std::array<glm::vec3, 3>>& triangles);
 
-} // namespace outline
+} // namespace FourAxisContours

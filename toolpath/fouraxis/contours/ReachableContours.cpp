@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-namespace FourAxis::detail {
+namespace FourAxisContours::detail {
 
 namespace {
 
@@ -36,9 +36,9 @@ Result startReachableResult(const LayerContourMap& safeContours, const glm::vec3
 
 } // namespace
 
-} // namespace FourAxis::detail
+} // namespace FourAxisContours::detail
 
-namespace FourAxis {
+namespace FourAxisContours {
 
 PlanningResult MiddlePlanner::ComputeReachableContours(const LayerContourMap& safeContours,
                                                        glm::vec3 sliceNormal) const
@@ -55,7 +55,7 @@ PlanningResult MiddlePlanner::ComputeReachableContours(const LayerContourMap& sa
         entries.push_back(it);
     std::vector<LayerAtoms> slots(entries.size());
     std::vector<double> sampling(entries.size(), 0.0), mapping(entries.size(), 0.0);
-    ParallelForLowestError(std::int64_t(entries.size()), 1, [&](std::int64_t k) {
+    FourAxis::ParallelForLowestError(std::int64_t(entries.size()), 1, [&](std::int64_t k) {
         const auto i = std::size_t(k);
         BuildLayerAtoms(
             slots[i], entries[i]->first,
@@ -75,29 +75,26 @@ PlanningResult MiddlePlanner::ComputeReachableContours(const LayerContourMap& sa
 
     detail::ReachableLayerPhase(result, *this, "safe-contour layers", "Safe layer");
     result.total_seconds = SecondsSince(entry);
-    Report(ReportStream::Output,
-           fmt::format("Safe-contour MDS complete: {} layers in {:.3f} s (build {:.3f} s, "
-                       "accessibility CPU {:.3f} s, decomposition CPU {:.3f} s)\n",
-                       result.layers.size(), result.total_seconds, result.build_seconds,
-                       result.accessibility_cpu_seconds, result.decomposition_cpu_seconds));
+    FourAxis::Report(
+        FourAxis::ReportStream::Output,
+        fmt::format("Safe-contour MDS complete: {} layers in {:.3f} s (build {:.3f} s, "
+                    "accessibility CPU {:.3f} s, decomposition CPU {:.3f} s)\n",
+                    result.layers.size(), result.total_seconds, result.build_seconds,
+                    result.accessibility_cpu_seconds, result.decomposition_cpu_seconds));
     return result;
 }
-
-} // namespace FourAxis
-
-namespace FinishPath4d {
 
 PlanningResult FinishPlanner::ComputeReachableContours(const LayerContourMap& safeContours,
                                                        glm::vec3 sliceNormal,
                                                        const PlanningFrame* frame) const
 {
-    using FourAxis::SecondsSince;
-    using FourAxis::SteadyClock;
+    using FourAxisContours::SecondsSince;
+    using FourAxisContours::SteadyClock;
     const SteadyClock::time_point entry = SteadyClock::now();
     const SteadyClock::time_point preparation = SteadyClock::now();
-    FourAxis::detail::MapPlanningFrame computed;
-    PlanningResult result =
-        FourAxis::detail::startReachableResult<PlanningResult>(safeContours, sliceNormal, computed);
+    FourAxisContours::detail::MapPlanningFrame computed;
+    PlanningResult result = FourAxisContours::detail::startReachableResult<PlanningResult>(
+        safeContours, sliceNormal, computed);
     if (frame) {
         result.rotation = frame->rotation;
         result.planning_translation = frame->translation;
@@ -105,10 +102,10 @@ PlanningResult FinishPlanner::ComputeReachableContours(const LayerContourMap& sa
 
     const SteadyClock::time_point build = SteadyClock::now();
     for (const auto& [index, contours] : safeContours) {
-        FourAxis::LayerAtoms layer;
+        FourAxisContours::LayerAtoms layer;
         BuildLayerAtoms(layer, index,
-                        FourAxis::detail::TransformedContours(contours, result.rotation,
-                                                              result.planning_translation),
+                        FourAxisContours::detail::TransformedContours(contours, result.rotation,
+                                                                      result.planning_translation),
                         *this, &result.compensation_seconds, &result.atom_mapping_seconds);
         if (!layer.contours.empty())
             result.layers.push_back(std::move(layer));
@@ -118,7 +115,8 @@ PlanningResult FinishPlanner::ComputeReachableContours(const LayerContourMap& sa
     if (result.layers.empty())
         throw std::runtime_error("Safe outer contours produced no valid MDS layers");
 
-    FourAxis::detail::ReachableLayerPhase(result, *this, "safe-contour layers", "Safe layer");
+    FourAxisContours::detail::ReachableLayerPhase(result, *this, "safe-contour layers",
+                                                  "Safe layer");
     result.total_seconds = SecondsSince(entry);
     FourAxis::Report(FourAxis::ReportStream::Output,
                      fmt::format("Safe-contour MDS complete: {} layers in {:.3f} s\n",
@@ -126,4 +124,4 @@ PlanningResult FinishPlanner::ComputeReachableContours(const LayerContourMap& sa
     return result;
 }
 
-} // namespace FinishPath4d
+} // namespace FourAxisContours

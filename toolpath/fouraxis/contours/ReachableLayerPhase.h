@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace FourAxis::detail {
+namespace FourAxisContours::detail {
 
 // The per-layer loop of both stages' reachable contours, from a contour map
 // or a mesh: reachability, segments and the short filter per layer, with
@@ -24,9 +24,10 @@ void ReachableLayerPhase(Result& result, const StagePlanner& planner, const char
     const std::size_t n = result.layers.size();
     result.layer_segments.resize(n);
     result.layer_stats.resize(n);
-    Report(ReportStream::Output, fmt::format("Processing {} {} with {} OpenMP workers...\n", n,
-                                             layersLabel, result.openmp_workers));
-    ParallelForLowestError(std::int64_t(n), 1, [&](std::int64_t k) {
+    FourAxis::Report(FourAxis::ReportStream::Output,
+                     fmt::format("Processing {} {} with {} OpenMP workers...\n", n, layersLabel,
+                                 result.openmp_workers));
+    FourAxis::ParallelForLowestError(std::int64_t(n), 1, [&](std::int64_t k) {
         const auto i = std::size_t(k);
         LayerAtoms& layer = result.layers[i];
         const SteadyClock::time_point t0 = SteadyClock::now();
@@ -51,9 +52,9 @@ void ReachableLayerPhase(Result& result, const StagePlanner& planner, const char
 
         const std::size_t position = i + 1;
         if (position % 50 == 0 || position == n)
-            Report(ReportStream::Output,
-                   fmt::format("{} {}/{} (slice {}) reachable in {:.3f} s\n", layerLabel, position,
-                               n, layer.layer, stats.layer_seconds));
+            FourAxis::Report(FourAxis::ReportStream::Output,
+                             fmt::format("{} {}/{} (slice {}) reachable in {:.3f} s\n", layerLabel,
+                                         position, n, layer.layer, stats.layer_seconds));
     });
     for (const auto& stats : result.layer_stats) {
         result.accessibility_cpu_seconds += stats.accessibility_seconds;
@@ -61,4 +62,4 @@ void ReachableLayerPhase(Result& result, const StagePlanner& planner, const char
     }
 }
 
-} // namespace FourAxis::detail
+} // namespace FourAxisContours::detail

@@ -17,7 +17,7 @@
 #include <stdexcept>
 #include <unordered_map>
 
-namespace outline {
+namespace FourAxisContours {
 
 namespace {
 
@@ -391,4 +391,4 @@ LayerContourMap KeepOnlyOuterContours(const LayerContourMap& map, const glm::vec
     return map;
 }
 
-} // namespace outline
+} // namespace FourAxisContours

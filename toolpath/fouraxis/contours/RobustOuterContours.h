@@ -13,7 +13,7 @@
 
 #include <vector>
 
-namespace outline {
+namespace FourAxisContours {
 
 // Layers lie at lowest + spacing + heightOffset + k * spacing below the
 // highest point. rawSegments (may be null) is cleared, then receives every
@@ -30,4 +30,4 @@ ExtractRobustOuterContours(const std::vector<ToolCollision::MeshSlicerTriangle>&
 LayerContourMap KeepOnlyOuterContours(const LayerContourMap& map, const glm::vec3& direction,
                                       double tolerance);
 
-} // namespace outline
+} // namespace FourAxisContours

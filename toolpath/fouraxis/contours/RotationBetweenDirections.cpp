@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace FourAxis {
+namespace FourAxisContours {
 
 glm::mat3 RotationBetweenDirections(const glm::vec3& from, const glm::vec3& to,
                                     HalfTurnHelper helper)
@@ -40,4 +40,4 @@ glm::mat3 RotationBetweenDirections(const glm::vec3& from, const glm::vec3& to,
     return r;
 }
 
-} // namespace FourAxis
+} // namespace FourAxisContours

@@ -1,12 +1,12 @@
 #pragma once
 // The rotation that turns one direction into another: the contour engine
 // brings a slice direction onto its +Z with it and turns results back with
-// the transpose. Written once and offered under both stages' names.
+// the transpose.
 
 #include <glm/mat3x3.hpp>
 #include <glm/vec3.hpp>
 
-namespace FourAxis {
+namespace FourAxisContours {
 
 // Which axis a half turn takes for opposite directions: from crossed with
 // the first helper axis, or with the second when from lies within about 26
@@ -22,8 +22,4 @@ enum class HalfTurnHelper {
 glm::mat3 RotationBetweenDirections(const glm::vec3& from, const glm::vec3& to,
                                     HalfTurnHelper helper = HalfTurnHelper::XThenY);
 
-} // namespace FourAxis
-
-namespace FinishPath4d {
-using FourAxis::RotationBetweenDirections;
-} // namespace FinishPath4d
+} // namespace FourAxisContours

@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace StageLayers {
+namespace FourAxisContours {
 namespace {
 
 constexpr float kFiveDegrees = 0.087266463f;
@@ -103,7 +103,7 @@ DetourFrame detourFrame(const LinkContext& context, const PipelinePose& a, const
 
 bool tryLocalLink(LinkContext& context, const PipelinePose& a, const PipelinePose& b)
 {
-    const FourAxis::LocalLink link = FourAxis::PlanLocalLink(
+    const FourAxisContours::LocalLink link = FourAxisContours::PlanLocalLink(
         *context.mesh, *context.tool, PlanningPoseOf(context, a), PlanningPoseOf(context, b),
         glm::dvec3(context.rotation * a.surfaceNormal),
         glm::dvec3(context.rotation * b.surfaceNormal), 0.5, 2.0, true);
@@ -262,4 +262,4 @@ void PlanSegmentLink(LinkContext& context, PipelinePose a, const PipelinePose& b
     appendFullRetract(context, a, b, f);
 }
 
-} // namespace StageLayers
+} // namespace FourAxisContours

@@ -8,7 +8,7 @@
 
 #include "toolpath/fouraxis/contours/LinkContext.h"
 
-namespace StageLayers {
+namespace FourAxisContours {
 
 void PlanSegmentLink(LinkContext& context, PipelinePose a, const PipelinePose& b);
 
@@ -34,4 +34,4 @@ bool LiftedDetourClear(const LinkContext& context, const PipelinePose& a, const 
 bool LiftLegClear(const LinkContext& context, const glm::vec3& from, const glm::vec3& to,
                   const glm::vec3& d);
 
-} // namespace StageLayers
+} // namespace FourAxisContours

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace StageLayers {
+namespace FourAxisContours {
 
 glm::vec3 SlerpDirection(const glm::vec3& a0, const glm::vec3& b0, float t)
 {
@@ -28,4 +28,4 @@ glm::vec3 SlerpDirection(const glm::vec3& a0, const glm::vec3& b0, float t)
     return glm::normalize((std::sin((1.0f - t) * theta) * a + std::sin(t * theta) * b) / s);
 }
 
-} // namespace StageLayers
+} // namespace FourAxisContours

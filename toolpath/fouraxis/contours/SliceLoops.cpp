@@ -3,7 +3,7 @@
 #include <cmath>
 #include <unordered_map>
 
-namespace outline {
+namespace FourAxisContours {
 
 namespace {
 
@@ -209,4 +209,4 @@ std::vector<SliceLoop> StraightestWalkLoops(const std::vector<glm::vec3>& vertic
     return loops;
 }
 
-} // namespace outline
+} // namespace FourAxisContours

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-namespace outline {
+namespace FourAxisContours {
 
 using SliceEdge = std::pair<std::uint32_t, std::uint32_t>; // tail, head (or lo, hi)
 using SliceLoop = std::vector<glm::vec3>;                  // closed: last repeats first
@@ -38,4 +38,4 @@ void CloseGaps(const std::vector<glm::vec3>& vertices, UndirectedEdges& graph, d
 std::vector<SliceLoop> StraightestWalkLoops(const std::vector<glm::vec3>& vertices,
                                             const UndirectedEdges& graph);
 
-} // namespace outline
+} // namespace FourAxisContours

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <stdexcept>
 
-namespace StageLayers {
+namespace FourAxisContours {
 
 void ValidateMiddleStageSettings(const MiddleStageSettings& s)
 {
@@ -22,4 +22,4 @@ void ValidateMiddleStageSettings(const MiddleStageSettings& s)
         throw std::invalid_argument(messages::kRestToolTooLarge);
 }
 
-} // namespace StageLayers
+} // namespace FourAxisContours

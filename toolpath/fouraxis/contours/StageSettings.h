@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace StageLayers {
+namespace FourAxisContours {
 
 struct MiddleStageSettings
 {
@@ -72,4 +72,4 @@ struct SlicedContours
 // rest tool no wider than the roughing tool.
 void ValidateMiddleStageSettings(const MiddleStageSettings& settings);
 
-} // namespace StageLayers
+} // namespace FourAxisContours

@@ -3,7 +3,7 @@
 
 #include <chrono>
 
-namespace FourAxis {
+namespace FourAxisContours {
 
 using SteadyClock = std::chrono::steady_clock;
 
@@ -14,4 +14,4 @@ inline double SecondsSince(SteadyClock::time_point start)
            1e9;
 }
 
-} // namespace FourAxis
+} // namespace FourAxisContours

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace FinishPath4d {
+namespace FourAxisContours {
 namespace {
 
 bool profileBoxesDisjoint(const glm::vec3& aMin, const glm::vec3& aMax, const glm::vec3& bMin,
@@ -92,7 +92,7 @@ bool ProfileFrustumHitsSegment(const ToolFrameSegment& segment, double z0, doubl
     return FrustumHitsSegment(segment, z0, z1, r0, r1);
 }
 
-bool ProfileHitsSegment(const FourAxis::ContourAtom& edge, const ProfileQuery& q,
+bool ProfileHitsSegment(const FourAxisContours::ContourAtom& edge, const ProfileQuery& q,
                         const glm::vec3& edgeMin, const glm::vec3& edgeMax)
 {
     if (profileBoxesDisjoint(edgeMin, edgeMax, q.boxMin, q.boxMax))
@@ -127,4 +127,4 @@ bool ProfileHitsSegment(const FourAxis::ContourAtom& edge, const ProfileQuery& q
     return false;
 }
 
-} // namespace FinishPath4d
+} // namespace FourAxisContours

@@ -12,7 +12,7 @@
 
 #include <optional>
 
-namespace FinishPath4d {
+namespace FourAxisContours {
 
 struct TaperedCollisionProfile
 {
@@ -59,7 +59,7 @@ bool ProfileFrustumHitsSegment(const ToolFrameSegment& segment, double z0, doubl
 
 // True when the placed profile touches the edge; a degenerate direction
 // counts as contact.
-bool ProfileHitsSegment(const FourAxis::ContourAtom& edge, const ProfileQuery& query,
+bool ProfileHitsSegment(const FourAxisContours::ContourAtom& edge, const ProfileQuery& query,
                         const glm::vec3& edgeMin, const glm::vec3& edgeMax);
 
-} // namespace FinishPath4d
+} // namespace FourAxisContours

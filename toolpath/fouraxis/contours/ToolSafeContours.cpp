@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-namespace FourAxis {
+namespace FourAxisContours {
 
 namespace {
 
@@ -77,7 +77,7 @@ LayerContourMap UnionLayerContours(const LayerContourMap& layers, std::int32_t w
     for (auto it = layers.begin(); it != layers.end(); ++it)
         entries.push_back(it);
     std::vector<Contours> slots(entries.size());
-    ParallelForLowestError(std::int64_t(entries.size()), 1, [&](std::int64_t i) {
+    FourAxis::ParallelForLowestError(std::int64_t(entries.size()), 1, [&](std::int64_t i) {
         const auto& entry = *entries[std::size_t(i)];
         slots[std::size_t(i)] = unitedWindow(layers, entry.first, reach, entry.second);
     });
@@ -114,4 +114,4 @@ LayerContourMap BuildFineSafeContours(const LayerContourMap& layers, const glm::
     return BuildToolSafeContours(layers, sliceNormal, 0.2f, 0.2f);
 }
 
-} // namespace FourAxis
+} // namespace FourAxisContours

@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-namespace FourAxis {
+namespace FourAxisContours {
 
 // Turns the layers so sliceNormal points along +Z, unites each with
 // ceil(max(toolRadius, 0) / max(layerSpacing, 0.001)) layers on either side
@@ -29,4 +29,4 @@ LayerContourMap BuildFineSafeContours(const LayerContourMap& layers, const glm::
 // rethrown and no map is returned.
 LayerContourMap UnionLayerContours(const LayerContourMap& layers, std::int32_t window);
 
-} // namespace FourAxis
+} // namespace FourAxisContours

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-namespace FourAxis {
+namespace FourAxisContours {
 
 TriangleMesh TransformMeshToFrame(const TriangleMesh& mesh, const glm::mat3& rotation,
                                   glm::vec3& translation)
@@ -40,4 +40,4 @@ TriangleMesh TransformMeshToFrame(const TriangleMesh& mesh, const glm::mat3& rot
     return out;
 }
 
-} // namespace FourAxis
+} // namespace FourAxisContours

@@ -8,15 +8,11 @@
 #include <glm/mat3x3.hpp>
 #include <glm/vec3.hpp>
 
-namespace FourAxis {
+namespace FourAxisContours {
 
 // Writes the shift to translation. Without vertices the bounds come from the
 // triangle corners; with neither the shift is zero.
 TriangleMesh TransformMeshToFrame(const TriangleMesh& mesh, const glm::mat3& rotation,
                                   glm::vec3& translation);
 
-} // namespace FourAxis
-
-namespace FinishPath4d {
-using FourAxis::TransformMeshToFrame;
-} // namespace FinishPath4d
+} // namespace FourAxisContours

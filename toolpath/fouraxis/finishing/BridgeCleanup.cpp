@@ -28,7 +28,7 @@ float squaredToEdge(const glm::vec2& x, const glm::vec2& p, const glm::vec2& q)
 bool sampleClear(const glm::vec2& s, const LayerObstacles& obstacles, float clearance2)
 {
     for (const std::vector<glm::vec2>& polygon : obstacles.polygons) {
-        if (StageLayers::PointInLinkContour(s, polygon))
+        if (FourAxisContours::PointInLinkContour(s, polygon))
             return false;
         const std::size_t n = polygon.size();
         for (std::size_t j = 0; j < n; ++j) {
@@ -43,14 +43,14 @@ bool toolClear(const glm::vec2& start, const glm::vec2& end, const LayerObstacle
                float clearance2)
 {
     for (const std::vector<glm::vec2>& polygon : obstacles.polygons) {
-        if (StageLayers::PointInLinkContour(start, polygon) ||
-            StageLayers::PointInLinkContour(end, polygon))
+        if (FourAxisContours::PointInLinkContour(start, polygon) ||
+            FourAxisContours::PointInLinkContour(end, polygon))
             return false;
         const std::size_t n = polygon.size();
         for (std::size_t j = 0; j < n; ++j) {
             const glm::vec2& p = polygon[j];
             const glm::vec2& q = polygon[(j + 1) % n];
-            if (StageLayers::ClassifySegmentIntersection(start, end, p, q) != 0)
+            if (FourAxisContours::ClassifySegmentIntersection(start, end, p, q) != 0)
                 return false;
             const float nearest =
                 std::min({squaredToEdge(start, p, q), squaredToEdge(end, p, q),
@@ -81,15 +81,15 @@ glm::vec2 runDirection(const std::vector<glm::vec2>& samples, std::size_t first,
     return {0.0f, 0.0f};
 }
 
-std::vector<StageLayers::PipelinePose> runPoses(const BridgeCleanupInputs& inputs,
-                                                const std::vector<glm::vec2>& samples,
-                                                std::size_t first, std::size_t last, float height,
-                                                const glm::vec2& direction)
+std::vector<FourAxisContours::PipelinePose> runPoses(const BridgeCleanupInputs& inputs,
+                                                     const std::vector<glm::vec2>& samples,
+                                                     std::size_t first, std::size_t last,
+                                                     float height, const glm::vec2& direction)
 {
     const glm::vec3 tool = glm::normalize(inputs.u * direction.x + inputs.v * direction.y);
-    std::vector<StageLayers::PipelinePose> poses;
+    std::vector<FourAxisContours::PipelinePose> poses;
     for (std::size_t j = first; j <= last; ++j) {
-        StageLayers::PipelinePose pose;
+        FourAxisContours::PipelinePose pose;
         pose.position = inputs.axis * height + inputs.u * samples[j].x + inputs.v * samples[j].y;
         pose.toolDirection = tool;
         pose.adjusted = 1;
@@ -108,13 +108,13 @@ bool sameEnds(const glm::vec2& a, const glm::vec2& b, const glm::vec2& c, const 
 
 } // namespace
 
-BridgeCleanupInputs MakeBridgeCleanupInputs(const std::vector<StageLayers::RegionBridge>& bridges,
-                                            const LayerObstacleLookup& lookup,
-                                            const StageLayers::MdsLayerSet& set,
-                                            float atomicSpacing, float tipRadius, float toolLength)
+BridgeCleanupInputs
+MakeBridgeCleanupInputs(const std::vector<FourAxisContours::RegionBridge>& bridges,
+                        const LayerObstacleLookup& lookup, const FourAxisContours::MdsLayerSet& set,
+                        float atomicSpacing, float tipRadius, float toolLength)
 {
     BridgeCleanupInputs inputs{bridges, lookup};
-    const StageLayers::LayerFrame frame = StageLayers::MakeLayerFrame(set.sliceNormal);
+    const FourAxisContours::LayerFrame frame = FourAxisContours::MakeLayerFrame(set.sliceNormal);
     inputs.u = frame.u;
     inputs.v = frame.v;
     inputs.axis = glm::dot(set.sliceNormal, set.sliceNormal) <= 1e-12f
@@ -130,14 +130,14 @@ BridgeCleanupInputs MakeBridgeCleanupInputs(const std::vector<StageLayers::Regio
     return inputs;
 }
 
-LayerObstacleLookup BuildLayerObstacleLookup(StageLayers::MdsLayerSet& set,
-                                             const StageLayers::LayerContours& toolSafe,
-                                             const StageLayers::LayerFrame& frame)
+LayerObstacleLookup BuildLayerObstacleLookup(FourAxisContours::MdsLayerSet& set,
+                                             const FourAxisContours::LayerContours& toolSafe,
+                                             const FourAxisContours::LayerFrame& frame)
 {
     LayerObstacleLookup lookup;
     lookup.max_load_factor(1.0f);
     lookup.reserve(set.layers.size());
-    for (StageLayers::MdsLayer& layer : set.layers)
+    for (FourAxisContours::MdsLayer& layer : set.layers)
         lookup.emplace(layer.layerIndex, LayerObstacles{layer.layerIndex, &layer, {}});
     for (const auto& [index, contours] : toolSafe) {
         const auto found = lookup.find(index);
@@ -149,7 +149,7 @@ LayerObstacleLookup BuildLayerObstacleLookup(StageLayers::MdsLayerSet& set,
             std::vector<glm::vec2> polygon;
             polygon.reserve(contour.size());
             for (const glm::vec3& p : contour)
-                polygon.push_back(StageLayers::ToLayerPlane(frame, p));
+                polygon.push_back(FourAxisContours::ToLayerPlane(frame, p));
             found->second.polygons.push_back(std::move(polygon));
         }
     }
@@ -159,7 +159,7 @@ LayerObstacleLookup BuildLayerObstacleLookup(StageLayers::MdsLayerSet& set,
 void CleanUpArtificialBridge(const BridgeCleanupInputs& inputs, std::size_t i,
                              BridgeCleanupResult& out)
 {
-    const StageLayers::RegionBridge& bridge = inputs.bridges[i];
+    const FourAxisContours::RegionBridge& bridge = inputs.bridges[i];
     out = BridgeCleanupResult();
     const auto found = inputs.lookup.find(bridge.layerIndex);
     if (found == inputs.lookup.end() || found->second.polygons.empty())
@@ -275,8 +275,8 @@ FinishBridgeCounts TallyBridgeCleanup(const std::vector<BridgeCleanupResult>& re
         case kBridgeAccepted:
             if (!result.layer)
                 break;
-            for (const std::vector<StageLayers::PipelinePose>& run : result.runs) {
-                StageLayers::MdsLayer& layer = *result.layer;
+            for (const std::vector<FourAxisContours::PipelinePose>& run : result.runs) {
+                FourAxisContours::MdsLayer& layer = *result.layer;
                 // The bookkeeping lists may be shorter than the segments; pad
                 // them so the new entries stand beside their own segment.
                 layer.segmentContours.resize(layer.segments.size(), -1);
@@ -295,9 +295,9 @@ FinishBridgeCounts TallyBridgeCleanup(const std::vector<BridgeCleanupResult>& re
     return counts;
 }
 
-FinishBridgeCounts CleanUpFinishBridges(StageLayers::MdsLayerSet& set,
-                                        const std::vector<StageLayers::RegionBridge>& bridges,
-                                        const StageLayers::LayerContours& toolSafe,
+FinishBridgeCounts CleanUpFinishBridges(FourAxisContours::MdsLayerSet& set,
+                                        const std::vector<FourAxisContours::RegionBridge>& bridges,
+                                        const FourAxisContours::LayerContours& toolSafe,
                                         float atomicSpacing, float tipRadius, float toolLength)
 {
     FinishBridgeCounts counts;
@@ -305,7 +305,7 @@ FinishBridgeCounts CleanUpFinishBridges(StageLayers::MdsLayerSet& set,
     if (bridges.empty() || set.layers.empty())
         return counts;
     const LayerObstacleLookup lookup =
-        BuildLayerObstacleLookup(set, toolSafe, StageLayers::MakeLayerFrame(set.sliceNormal));
+        BuildLayerObstacleLookup(set, toolSafe, FourAxisContours::MakeLayerFrame(set.sliceNormal));
     const BridgeCleanupInputs inputs =
         MakeBridgeCleanupInputs(bridges, lookup, set, atomicSpacing, tipRadius, toolLength);
     FinishBridgeCounts tally = TallyBridgeCleanup(CleanUpArtificialBridges(inputs));

@@ -26,7 +26,7 @@ namespace FourAxisFinishing {
 struct LayerObstacles
 {
     std::int32_t layerIndex = 0;
-    StageLayers::MdsLayer* layer = nullptr;
+    FourAxisContours::MdsLayer* layer = nullptr;
     std::vector<std::vector<glm::vec2>> polygons;
 };
 
@@ -46,14 +46,15 @@ struct BridgeCleanupResult
     std::int32_t layerIndex = -1;
     glm::vec2 from{0.0f}; // bridge ends in the layer plane (0 for status 0)
     glm::vec2 to{0.0f};
-    StageLayers::MdsLayer* layer = nullptr;
-    std::vector<std::vector<StageLayers::PipelinePose>> runs; // accepted cutting runs, in order
+    FourAxisContours::MdsLayer* layer = nullptr;
+    std::vector<std::vector<FourAxisContours::PipelinePose>>
+        runs; // accepted cutting runs, in order
 };
 
 // What every bridge is judged with, read-only during the loop.
 struct BridgeCleanupInputs
 {
-    const std::vector<StageLayers::RegionBridge>& bridges;
+    const std::vector<FourAxisContours::RegionBridge>& bridges;
     const LayerObstacleLookup& lookup;
     glm::vec3 u{1.0f, 0.0f, 0.0f}; // the layer frame
     glm::vec3 v{0.0f, 1.0f, 0.0f};
@@ -68,15 +69,15 @@ struct BridgeCleanupInputs
 // The inputs of the stage: ρ = max(0.001, tip radius) + 0.01, m = max(0.05,
 // 0.25·max(0.025, spacing)), h = max(0.025, min(0.5·max(0.001, tip radius),
 // min(max(0.025, spacing), 0.1))).
-BridgeCleanupInputs MakeBridgeCleanupInputs(const std::vector<StageLayers::RegionBridge>& bridges,
-                                            const LayerObstacleLookup& lookup,
-                                            const StageLayers::MdsLayerSet& set,
-                                            float atomicSpacing, float tipRadius, float toolLength);
+BridgeCleanupInputs
+MakeBridgeCleanupInputs(const std::vector<FourAxisContours::RegionBridge>& bridges,
+                        const LayerObstacleLookup& lookup, const FourAxisContours::MdsLayerSet& set,
+                        float atomicSpacing, float tipRadius, float toolLength);
 
 // One entry per layer of the set, with the polygons of its tool-safe contours.
-LayerObstacleLookup BuildLayerObstacleLookup(StageLayers::MdsLayerSet& set,
-                                             const StageLayers::LayerContours& toolSafe,
-                                             const StageLayers::LayerFrame& frame);
+LayerObstacleLookup BuildLayerObstacleLookup(FourAxisContours::MdsLayerSet& set,
+                                             const FourAxisContours::LayerContours& toolSafe,
+                                             const FourAxisContours::LayerFrame& frame);
 
 // Judges bridge i into out (the body of the parallel loop).
 void CleanUpArtificialBridge(const BridgeCleanupInputs& inputs, std::size_t i,
@@ -95,9 +96,9 @@ FinishBridgeCounts TallyBridgeCleanup(const std::vector<BridgeCleanupResult>& re
 // The whole step on the assembled set: lookup, loop and tally, with
 // candidates = the number of bridges. Nothing happens without bridges or
 // layers.
-FinishBridgeCounts CleanUpFinishBridges(StageLayers::MdsLayerSet& set,
-                                        const std::vector<StageLayers::RegionBridge>& bridges,
-                                        const StageLayers::LayerContours& toolSafe,
+FinishBridgeCounts CleanUpFinishBridges(FourAxisContours::MdsLayerSet& set,
+                                        const std::vector<FourAxisContours::RegionBridge>& bridges,
+                                        const FourAxisContours::LayerContours& toolSafe,
                                         float atomicSpacing, float tipRadius, float toolLength);
 
 } // namespace FourAxisFinishing

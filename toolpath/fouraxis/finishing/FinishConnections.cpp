@@ -32,8 +32,8 @@ double connectBallRadius(const ToolGeometry& tool)
 
 // The planning tool pose of a path pose: its tool axis flattened to the
 // plane across the rotary axis.
-ToolCollision::Pose contactPose(const StageLayers::MdsLayerSet& header,
-                                const StageLayers::PipelinePose& pose)
+ToolCollision::Pose contactPose(const FourAxisContours::MdsLayerSet& header,
+                                const FourAxisContours::PipelinePose& pose)
 {
     const glm::vec3 axis = header.rotation * pose.toolDirection;
     glm::vec2 flat(axis.x, axis.y);
@@ -47,7 +47,7 @@ double turnOf(const glm::dvec3& d)
     return std::atan2(d.y, d.x);
 }
 
-bool binReachable(const StageLayers::PipelinePose& pose, double theta)
+bool binReachable(const FourAxisContours::PipelinePose& pose, double theta)
 {
     long long bin = std::llround(theta / (5.0 * kConnectDegree)) % 72;
     if (bin < 0)
@@ -62,21 +62,21 @@ glm::dvec3 connectUnitAt(double theta)
 
 struct ContactFilter
 {
-    ContactFilter(const StageLayers::MdsLayerSet& h, const ToolCollision::Mesh& m,
-                  const ToolGeometry& t, StageLayers::MdsLayer& l)
+    ContactFilter(const FourAxisContours::MdsLayerSet& h, const ToolCollision::Mesh& m,
+                  const ToolGeometry& t, FourAxisContours::MdsLayer& l)
         : header(h), mesh(m), tool(t), layer(l), ballRadius(connectBallRadius(t))
     {
     }
 
-    const StageLayers::MdsLayerSet& header;
+    const FourAxisContours::MdsLayerSet& header;
     const ToolCollision::Mesh& mesh;
     const ToolGeometry& tool;
-    StageLayers::MdsLayer& layer;
+    FourAxisContours::MdsLayer& layer;
     double ballRadius = 0.0;
-    std::vector<std::vector<StageLayers::PipelinePose>> segments;
+    std::vector<std::vector<FourAxisContours::PipelinePose>> segments;
     std::vector<std::int32_t> contours;
     std::vector<bool> flags;
-    std::vector<StageLayers::PipelinePose> run;
+    std::vector<FourAxisContours::PipelinePose> run;
     std::size_t input = 0;
     std::optional<glm::dvec3> stableAxis;
 
@@ -102,7 +102,7 @@ struct ContactFilter
 
     // The accepted planning pose of cur, or none when it must be dropped;
     // fromStable tells that it took the stable axis.
-    std::optional<ToolCollision::Pose> repair(const StageLayers::PipelinePose& cur,
+    std::optional<ToolCollision::Pose> repair(const FourAxisContours::PipelinePose& cur,
                                               bool& fromStable)
     {
         const ToolCollision::Pose own = contactPose(header, cur);
@@ -148,20 +148,20 @@ struct ContactFilter
         return std::nullopt;
     }
 
-    StageLayers::PipelinePose pathPose(const ToolCollision::Pose& pose,
-                                       const StageLayers::PipelinePose& flags) const
+    FourAxisContours::PipelinePose pathPose(const ToolCollision::Pose& pose,
+                                            const FourAxisContours::PipelinePose& flags) const
     {
         const glm::mat3 back = glm::transpose(header.rotation);
-        StageLayers::PipelinePose out = flags;
+        FourAxisContours::PipelinePose out = flags;
         out.position = back * (glm::vec3(pose.position) - header.translation);
         out.toolDirection = glm::normalize(back * glm::vec3(pose.direction));
         return out;
     }
 
-    void localLink(StageLayers::PipelinePose& cur)
+    void localLink(FourAxisContours::PipelinePose& cur)
     {
-        const StageLayers::PipelinePose& prev = run.back();
-        const FourAxis::LocalLink link = FourAxis::PlanLocalLink(
+        const FourAxisContours::PipelinePose& prev = run.back();
+        const FourAxisContours::LocalLink link = FourAxisContours::PlanLocalLink(
             mesh, tool, contactPose(header, prev), contactPose(header, cur),
             glm::dvec3(header.rotation * prev.surfaceNormal),
             glm::dvec3(header.rotation * cur.surfaceNormal), 0.5, 2.0, true);
@@ -172,7 +172,7 @@ struct ContactFilter
             return;
         }
         for (std::size_t k = 1; k < link.poses.size(); ++k) {
-            StageLayers::PipelinePose pose = pathPose(link.poses[k], cur);
+            FourAxisContours::PipelinePose pose = pathPose(link.poses[k], cur);
             pose.adjusted = 1;
             pose.directLinked = 1;
             run.push_back(pose);
@@ -183,13 +183,13 @@ struct ContactFilter
             ++layer.directLinks;
     }
 
-    void join(StageLayers::PipelinePose& cur)
+    void join(FourAxisContours::PipelinePose& cur)
     {
         if (run.empty()) {
             run.push_back(cur);
             return;
         }
-        const StageLayers::PipelinePose& prev = run.back();
+        const FourAxisContours::PipelinePose& prev = run.back();
         const ToolCollision::Pose a = contactPose(header, prev), b = contactPose(header, cur);
         const bool changed = cur.moved || prev.moved;
         const double turn = std::remainder(ToolCollision::RotaryAngleOf(b.direction) -
@@ -219,7 +219,7 @@ struct ContactFilter
     void filter()
     {
         for (input = 0; input < layer.segments.size(); ++input) {
-            for (StageLayers::PipelinePose cur : layer.segments[input]) {
+            for (FourAxisContours::PipelinePose cur : layer.segments[input]) {
                 bool fromStable = false;
                 const std::optional<ToolCollision::Pose> accepted = repair(cur, fromStable);
                 if (!accepted) {
@@ -230,7 +230,7 @@ struct ContactFilter
                 const ToolCollision::Pose own = contactPose(header, cur);
                 if (glm::length(accepted->position - own.position) > 1e-8 ||
                     glm::length(accepted->direction - own.direction) > 1e-8) {
-                    const StageLayers::PipelinePose moved = pathPose(*accepted, cur);
+                    const FourAxisContours::PipelinePose moved = pathPose(*accepted, cur);
                     cur.position = moved.position;
                     cur.toolDirection = moved.toolDirection;
                     cur.adjusted = 1;
@@ -296,15 +296,16 @@ bool RotaryStepsClear(const ToolCollision::Mesh& mesh, const ToolGeometry& tool,
     return true;
 }
 
-void FilterSelectedContacts(StageLayers::MdsLayer& layer, const StageLayers::MdsLayerSet& header,
+void FilterSelectedContacts(FourAxisContours::MdsLayer& layer,
+                            const FourAxisContours::MdsLayerSet& header,
                             const FinishConnectionSettings& settings)
 {
     ContactFilter filter(header, *settings.collisionMesh, *settings.tool, layer);
     filter.filter();
 }
 
-float FinishLayerSafetyRadius(const StageLayers::MdsLayer& layer,
-                              const StageLayers::MdsLayerSet& header,
+float FinishLayerSafetyRadius(const FourAxisContours::MdsLayer& layer,
+                              const FourAxisContours::MdsLayerSet& header,
                               const FinishConnectionSettings& settings)
 {
     float radius = std::max(1.0f, settings.fallbackRadius);
@@ -323,8 +324,8 @@ float FinishLayerSafetyRadius(const StageLayers::MdsLayer& layer,
                     for (const glm::vec3& q : contour)
                         reach(q);
         }
-        for (const std::vector<StageLayers::PipelinePose>& segment : layer.segments)
-            for (const StageLayers::PipelinePose& pose : segment)
+        for (const std::vector<FourAxisContours::PipelinePose>& segment : layer.segments)
+            for (const FourAxisContours::PipelinePose& pose : segment)
                 reach(pose.position);
         radius = extent > 0.0f ? extent + std::max(0.1f, settings.safetyClearance)
                                : settings.globalSafetyRadius;
@@ -332,15 +333,15 @@ float FinishLayerSafetyRadius(const StageLayers::MdsLayer& layer,
     if (filtering(settings)) {
         const auto first = std::find_if(
             layer.segments.begin(), layer.segments.end(),
-            [](const std::vector<StageLayers::PipelinePose>& s) { return !s.empty(); });
+            [](const std::vector<FourAxisContours::PipelinePose>& s) { return !s.empty(); });
         if (first == layer.segments.end())
             return settings.globalSafetyRadius;
         const float shank = float(settings.tool->shankDiameter) / 2.0f;
         const float z = (header.rotation * first->front().position + header.translation).z;
         const float h = shank + 0.001f, m = std::max(0.1f, settings.safetyClearance);
         radius = float(settings.collisionMesh->RadialExtentInSlab(z - h, z + h)) + shank + m;
-        for (const std::vector<StageLayers::PipelinePose>& segment : layer.segments)
-            for (const StageLayers::PipelinePose& pose : segment) {
+        for (const std::vector<FourAxisContours::PipelinePose>& segment : layer.segments)
+            for (const FourAxisContours::PipelinePose& pose : segment) {
                 const glm::vec3 q = header.rotation * pose.position + header.translation;
                 radius = std::max(radius, std::sqrt(q.x * q.x + q.y * q.y) + m);
             }
@@ -348,7 +349,8 @@ float FinishLayerSafetyRadius(const StageLayers::MdsLayer& layer,
     return radius;
 }
 
-void ConnectFinishLayer(StageLayers::MdsLayer& layer, const StageLayers::MdsLayerSet& header,
+void ConnectFinishLayer(FourAxisContours::MdsLayer& layer,
+                        const FourAxisContours::MdsLayerSet& header,
                         const FinishConnectionSettings& settings)
 {
     if (filtering(settings))
@@ -360,17 +362,17 @@ void ConnectFinishLayer(StageLayers::MdsLayer& layer, const StageLayers::MdsLaye
         if (found != settings.layerContours->end())
             contours = &found->second;
     }
-    StageLayers::ConnectLayerSegments(layer, contours, header, settings.layerFrame, true,
-                                      settings.taperedTool, settings.atomicSpacing,
-                                      settings.toolLength, radius, settings.collisionMesh,
-                                      settings.tool, settings.fastValidation);
+    FourAxisContours::ConnectLayerSegments(layer, contours, header, settings.layerFrame, true,
+                                           settings.taperedTool, settings.atomicSpacing,
+                                           settings.toolLength, radius, settings.collisionMesh,
+                                           settings.tool, settings.fastValidation);
 }
 
-void ConnectFinishLayers(StageLayers::MdsLayerSet& layerSet,
+void ConnectFinishLayers(FourAxisContours::MdsLayerSet& layerSet,
                          const FinishConnectionSettings& settings)
 {
     // The header every layer reads, apart from the layers being written.
-    StageLayers::MdsLayerSet header = layerSet;
+    FourAxisContours::MdsLayerSet header = layerSet;
     header.layers.clear();
     const std::uint64_t total = layerSet.layers.size();
     std::atomic<std::uint64_t> done{0};

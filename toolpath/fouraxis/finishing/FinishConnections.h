@@ -23,13 +23,13 @@ namespace FourAxisFinishing {
 struct FinishConnectionSettings
 {
     bool fastValidation = false;
-    std::shared_ptr<ToolCollision::Mesh> collisionMesh;        // may be empty
-    const ToolGeometry* tool = nullptr;                        // may be null
-    const StageLayers::LayerContours* layerContours = nullptr; // tool-safe contours by layer
+    std::shared_ptr<ToolCollision::Mesh> collisionMesh;             // may be empty
+    const ToolGeometry* tool = nullptr;                             // may be null
+    const FourAxisContours::LayerContours* layerContours = nullptr; // tool-safe contours by layer
     float fallbackRadius = 150.0f;
     bool dynamicSafetyRadius = false;
     glm::vec3 axisOrigin{0.0f}; // a point of the rotary axis, pipeline coordinates
-    StageLayers::LayerFrame layerFrame;
+    FourAxisContours::LayerFrame layerFrame;
     float safetyClearance = 0.0f;
     float globalSafetyRadius = 0.0f; // the stage-wide safety radius
     float atomicSpacing = 0.0f;
@@ -40,16 +40,18 @@ struct FinishConnectionSettings
 // Every layer of the set connected in parallel (one layer per chunk), with a
 // progress line every 50 layers and at the last. The lowest failing layer's
 // exception is rethrown after the loop; layers above it are skipped.
-void ConnectFinishLayers(StageLayers::MdsLayerSet& layerSet,
+void ConnectFinishLayers(FourAxisContours::MdsLayerSet& layerSet,
                          const FinishConnectionSettings& settings);
 
 // One layer: the contact filter (FAST validation with a model and a tool),
 // the safety radius and the segment connection. header supplies the frame.
-void ConnectFinishLayer(StageLayers::MdsLayer& layer, const StageLayers::MdsLayerSet& header,
+void ConnectFinishLayer(FourAxisContours::MdsLayer& layer,
+                        const FourAxisContours::MdsLayerSet& header,
                         const FinishConnectionSettings& settings);
 
 // The contact filter: replaces the layer's segments and their bookkeeping.
-void FilterSelectedContacts(StageLayers::MdsLayer& layer, const StageLayers::MdsLayerSet& header,
+void FilterSelectedContacts(FourAxisContours::MdsLayer& layer,
+                            const FourAxisContours::MdsLayerSet& header,
                             const FinishConnectionSettings& settings);
 
 // The machine steps of a move that turns the workpiece: at most 2 degrees
@@ -63,8 +65,8 @@ bool RotaryStepsClear(const ToolCollision::Mesh& mesh, const ToolGeometry& tool,
                       const ToolCollision::Pose& a, const ToolCollision::Pose& b);
 
 // The radius of the safety cylinder the layer's retracts may use.
-float FinishLayerSafetyRadius(const StageLayers::MdsLayer& layer,
-                              const StageLayers::MdsLayerSet& header,
+float FinishLayerSafetyRadius(const FourAxisContours::MdsLayer& layer,
+                              const FourAxisContours::MdsLayerSet& header,
                               const FinishConnectionSettings& settings);
 
 } // namespace FourAxisFinishing

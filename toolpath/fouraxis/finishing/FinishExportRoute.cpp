@@ -51,10 +51,10 @@ std::vector<ToolCollision::Pose> localLink(const FinishExportSettings& settings,
                                            const ToolCollision::FinishLayerPose& from,
                                            const ToolCollision::FinishLayerPose& to)
 {
-    return FourAxis::PlanLocalLink(*settings.collisionMesh, tool, routeCollisionPose(from),
-                                   routeCollisionPose(to), glm::dvec3(from.direction),
-                                   glm::dvec3(to.direction), 0.1, settings.adaptiveLinkMaxDistance,
-                                   true)
+    return FourAxisContours::PlanLocalLink(*settings.collisionMesh, tool, routeCollisionPose(from),
+                                           routeCollisionPose(to), glm::dvec3(from.direction),
+                                           glm::dvec3(to.direction), 0.1,
+                                           settings.adaptiveLinkMaxDistance, true)
         .poses;
 }
 
@@ -76,11 +76,11 @@ void appendFrom(std::vector<ToolCollision::FinishLayerPose>& route,
 
 struct RouteContext
 {
-    const StageLayers::MdsLayerSet& result;
+    const FourAxisContours::MdsLayerSet& result;
     const FinishExportSettings& settings;
     const ToolGeometry& tool;
     const FinishRadiusInputs& radii;
-    StageLayers::LayerFrame frame;
+    FourAxisContours::LayerFrame frame;
     float toolLength;
     float tipDiameter;
 };
@@ -215,14 +215,14 @@ float fullRetract(const RouteContext& context, std::vector<ToolCollision::Finish
 
 } // namespace
 
-FinishRouteLayers BuildFinishLayerLists(const StageLayers::MdsLayerSet& result)
+FinishRouteLayers BuildFinishLayerLists(const FourAxisContours::MdsLayerSet& result)
 {
     FinishRouteLayers lists;
-    for (const StageLayers::MdsLayer& layer : result.layers) {
+    for (const FourAxisContours::MdsLayer& layer : result.layers) {
         if (layer.path.empty())
             continue;
         std::vector<ToolCollision::FinishLayerPose> list;
-        for (const StageLayers::PipelinePose& m : layer.path) {
+        for (const FourAxisContours::PipelinePose& m : layer.path) {
             ToolCollision::FinishLayerPose pose;
             pose.position = result.rotation * m.position + result.translation;
             const glm::vec3 d = result.rotation * m.toolDirection;
@@ -240,7 +240,7 @@ FinishRouteLayers BuildFinishLayerLists(const StageLayers::MdsLayerSet& result)
     return lists;
 }
 
-FinishRadiusInputs FinishExportRadii(const StageLayers::MdsLayerSet& result,
+FinishRadiusInputs FinishExportRadii(const FourAxisContours::MdsLayerSet& result,
                                      const FinishRouteLayers& layers,
                                      const FinishExportSettings& settings, const ToolGeometry& tool)
 {
@@ -299,7 +299,8 @@ ToolCollision::FinishLayerPose FinishSafetyExit(const ToolCollision::FinishLayer
     return out;
 }
 
-FinishRoute AssembleFinishRoute(FinishRouteLayers layers, const StageLayers::MdsLayerSet& result,
+FinishRoute AssembleFinishRoute(FinishRouteLayers layers,
+                                const FourAxisContours::MdsLayerSet& result,
                                 const FinishExportSettings& settings, const ToolGeometry& tool,
                                 const FinishRadiusInputs& radii)
 {
@@ -307,7 +308,7 @@ FinishRoute AssembleFinishRoute(FinishRouteLayers layers, const StageLayers::Mds
                                settings,
                                tool,
                                radii,
-                               StageLayers::MakeLayerFrame(result.sliceNormal),
+                               FourAxisContours::MakeLayerFrame(result.sliceNormal),
                                float(tool.overallLength),
                                float(tool.tipDiameter)};
     const bool entries = settings.adaptiveLayerLinks && settings.collisionMesh;

@@ -20,12 +20,12 @@ namespace FourAxisFinishing {
 // One list of route poses per layer with a path, in layer order: positions
 // and directions in the planning frame (directions flattened to the planning
 // xy plane, (1, 0, 0) when nothing is left), repeats dropped.
-FinishRouteLayers BuildFinishLayerLists(const StageLayers::MdsLayerSet& result);
+FinishRouteLayers BuildFinishLayerLists(const FourAxisContours::MdsLayerSet& result);
 
 // The safety radii of the export: the per-layer contour extents, the
 // fallback radius (automatic envelope or 150 mm, never below the model's
 // envelope in FAST validation) and the tool radius.
-FinishRadiusInputs FinishExportRadii(const StageLayers::MdsLayerSet& result,
+FinishRadiusInputs FinishExportRadii(const FourAxisContours::MdsLayerSet& result,
                                      const FinishRouteLayers& layers,
                                      const FinishExportSettings& settings,
                                      const ToolGeometry& tool);
@@ -50,7 +50,8 @@ struct FinishRoute
 
 // The route over every layer list (not empty), in order. Reports the
 // "Finish layer entries" line.
-FinishRoute AssembleFinishRoute(FinishRouteLayers layers, const StageLayers::MdsLayerSet& result,
+FinishRoute AssembleFinishRoute(FinishRouteLayers layers,
+                                const FourAxisContours::MdsLayerSet& result,
                                 const FinishExportSettings& settings, const ToolGeometry& tool,
                                 const FinishRadiusInputs& radii);
 

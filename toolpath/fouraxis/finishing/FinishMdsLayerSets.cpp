@@ -13,11 +13,11 @@ namespace {
 constexpr float kFinishBin = 0.0872664675f; // 5 degrees
 
 // The allowed direction nearest to a, or a itself for an empty set.
-float snappedAngle(float a, const FourAxis::DirectionSet& allowed)
+float snappedAngle(float a, const FourAxisContours::DirectionSet& allowed)
 {
     float best = a, bestDistance = 0.0f;
     bool found = false;
-    for (int k = 0; k < FourAxis::kToolDirectionCount; ++k) {
+    for (int k = 0; k < FourAxisContours::kToolDirectionCount; ++k) {
         if (!allowed.Test(k))
             continue;
         const float gap = std::fabs(float(k) * kFinishBin - a);
@@ -37,14 +37,14 @@ struct PoseRules
     float ballShift = 0.0f; // a tapered ball's tip radius, else 0
 };
 
-StageLayers::PipelinePose finishAtomPose(const StageLayers::MdsLayerSet& set,
-                                         const FourAxis::ContourAtom& atom,
-                                         const FourAxis::DirectionArc* span, const PoseRules& rules,
-                                         bool fastVerified)
+FourAxisContours::PipelinePose finishAtomPose(const FourAxisContours::MdsLayerSet& set,
+                                              const FourAxisContours::ContourAtom& atom,
+                                              const FourAxisContours::DirectionArc* span,
+                                              const PoseRules& rules, bool fastVerified)
 {
     glm::vec3 planning = atom.normal;
     if (span != nullptr) {
-        float a = StageLayers::AtomSpanAngle(atom, *span);
+        float a = FourAxisContours::AtomSpanAngle(atom, *span);
         if (rules.snap)
             a = snappedAngle(a, span->directions);
         planning = glm::vec3(std::cos(a), std::sin(a), 0.0f);
@@ -52,33 +52,36 @@ StageLayers::PipelinePose finishAtomPose(const StageLayers::MdsLayerSet& set,
     glm::vec3 toolPoint = atom.toolPoint;
     if (rules.ballShift != 0.0f && span != nullptr)
         toolPoint += rules.ballShift * (glm::normalize(atom.normal) - glm::normalize(planning));
-    return StageLayers::PipelineAtomPose(set, atom, toolPoint, planning, fastVerified ? 0 : 1);
+    return FourAxisContours::PipelineAtomPose(set, atom, toolPoint, planning, fastVerified ? 0 : 1);
 }
 
-void buildSet(StageLayers::MdsLayerSet& out, const FinishPath4d::PlanningResult& in,
+void buildSet(FourAxisContours::MdsLayerSet& out, const FourAxisContours::PlanningResult& in,
               const glm::vec3& sliceNormal, const PoseRules& rules)
 {
-    StageLayers::FillMdsLayerSet(
+    FourAxisContours::FillMdsLayerSet(
         out, in, sliceNormal,
-        [&rules](const StageLayers::MdsLayerSet& set, const FourAxis::ContourAtom& atom,
-                 const FourAxis::DirectionArc* span, const FinishPath4d::MdsSegment& segment) {
+        [&rules](const FourAxisContours::MdsLayerSet& set,
+                 const FourAxisContours::ContourAtom& atom,
+                 const FourAxisContours::DirectionArc* span,
+                 const FourAxisContours::MdsSegment& segment) {
             return finishAtomPose(set, atom, span, rules, segment.fast_verified);
         },
-        [&rules](const FinishPath4d::MdsSegment& segment) {
+        [&rules](const FourAxisContours::MdsSegment& segment) {
             return rules.snap && (segment.mesh_verified || segment.fast_verified);
         });
 }
 
 } // namespace
 
-void BuildFinishMdsLayerSet(StageLayers::MdsLayerSet& out, const FinishPath4d::PlanningResult& in,
+void BuildFinishMdsLayerSet(FourAxisContours::MdsLayerSet& out,
+                            const FourAxisContours::PlanningResult& in,
                             const glm::vec3& sliceNormal, bool snapDirections)
 {
     buildSet(out, in, sliceNormal, PoseRules{snapDirections, 0.0f});
 }
 
-void AssembleTaperedFinishLayerSet(StageLayers::MdsLayerSet& out,
-                                   const FinishPath4d::PlanningResult& backbone,
+void AssembleTaperedFinishLayerSet(FourAxisContours::MdsLayerSet& out,
+                                   const FourAxisContours::PlanningResult& backbone,
                                    const glm::vec3& sliceNormal, const ToolGeometry& tool)
 {
     PoseRules rules;
@@ -87,8 +90,8 @@ void AssembleTaperedFinishLayerSet(StageLayers::MdsLayerSet& out,
         rules.ballShift = float(0.5 * tool.tipDiameter);
     buildSet(out, backbone, sliceNormal, rules);
     std::uint64_t poses = 0;
-    for (const StageLayers::MdsLayer& layer : out.layers)
-        for (const std::vector<StageLayers::PipelinePose>& segment : layer.segments)
+    for (const FourAxisContours::MdsLayer& layer : out.layers)
+        for (const std::vector<FourAxisContours::PipelinePose>& segment : layer.segments)
             poses += segment.size();
     out.poseCount = poses;
     out.valid = poses != 0;

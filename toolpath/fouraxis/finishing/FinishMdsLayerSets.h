@@ -14,15 +14,16 @@ namespace FourAxisFinishing {
 // (the lower one on a tie; unchanged for an empty set) and a segment either
 // of whose verification flags is set gets a true flag. Poses of a segment
 // verified in fast mode carry adjusted 0, all others 1.
-void BuildFinishMdsLayerSet(StageLayers::MdsLayerSet& out, const FinishPath4d::PlanningResult& in,
+void BuildFinishMdsLayerSet(FourAxisContours::MdsLayerSet& out,
+                            const FourAxisContours::PlanningResult& in,
                             const glm::vec3& sliceNormal, bool snapDirections);
 
 // The tapered cutter's assembled set: the closed backbone with snapped
 // directions, a tapered ball's tool points moved by its tip radius along
 // the normal less the tool direction, poseCount counted and valid only
 // when a pose is left.
-void AssembleTaperedFinishLayerSet(StageLayers::MdsLayerSet& out,
-                                   const FinishPath4d::PlanningResult& backbone,
+void AssembleTaperedFinishLayerSet(FourAxisContours::MdsLayerSet& out,
+                                   const FourAxisContours::PlanningResult& backbone,
                                    const glm::vec3& sliceNormal, const ToolGeometry& tool);
 
 } // namespace FourAxisFinishing

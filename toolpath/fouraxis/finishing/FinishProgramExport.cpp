@@ -17,7 +17,7 @@ namespace FourAxisFinishing {
 
 namespace {
 
-void checkExport(const StageLayers::MdsLayerSet& result, const ToolGeometry& tool,
+void checkExport(const FourAxisContours::MdsLayerSet& result, const ToolGeometry& tool,
                  const FinishExportSettings& settings)
 {
     ValidateToolGeometry(tool);
@@ -50,7 +50,7 @@ std::uint64_t cuttingPoses(const FinishRouteLayers& layers)
 
 } // namespace
 
-void ExportFinishProgram(FinishExportStats& stats, const StageLayers::MdsLayerSet& result,
+void ExportFinishProgram(FinishExportStats& stats, const FourAxisContours::MdsLayerSet& result,
                          const std::filesystem::path& path, const ToolGeometry& tool,
                          const FinishExportSettings& settings, float feedRate)
 {
@@ -60,18 +60,20 @@ void ExportFinishProgram(FinishExportStats& stats, const StageLayers::MdsLayerSe
         throw std::runtime_error(FinishStageMessages::NoExportablePoses);
 
     FinishProgramReport report;
-    const FourAxis::SteadyClock::time_point simplifyStart = FourAxis::SteadyClock::now();
+    const FourAxisContours::SteadyClock::time_point simplifyStart =
+        FourAxisContours::SteadyClock::now();
     report.sourceCuttingPoses = cuttingPoses(layers);
     SimplifyFinishLayersG1(layers, settings, tool);
     report.retainedCuttingPoses = cuttingPoses(layers);
-    report.simplifySeconds = FourAxis::SecondsSince(simplifyStart);
+    report.simplifySeconds = FourAxisContours::SecondsSince(simplifyStart);
 
-    report.routeStart = FourAxis::SteadyClock::now();
+    report.routeStart = FourAxisContours::SteadyClock::now();
     const std::uint64_t exportedLayers = layers.size();
     const FinishRadiusInputs radii = FinishExportRadii(result, layers, settings, tool);
     FinishRoute route = AssembleFinishRoute(std::move(layers), result, settings, tool, radii);
 
-    const FourAxis::SteadyClock::time_point shortenStart = FourAxis::SteadyClock::now();
+    const FourAxisContours::SteadyClock::time_point shortenStart =
+        FourAxisContours::SteadyClock::now();
     if (settings.collisionMesh)
         report.shortenedRetracts =
             ShortenRetractions(route.poses, *settings.collisionMesh, tool,
@@ -82,7 +84,7 @@ void ExportFinishProgram(FinishExportStats& stats, const StageLayers::MdsLayerSe
                                  "fallback={}; wall={:g}s\n",
                                  report.shortenedRetracts.direct, report.shortenedRetracts.lowered,
                                  report.shortenedRetracts.originalFallback,
-                                 FourAxis::SecondsSince(shortenStart)));
+                                 FourAxisContours::SecondsSince(shortenStart)));
 
     // The route is planned with the cutter a tip radius out; the program
     // moves the tip, and only the model can say how far down it may go.

@@ -32,7 +32,7 @@ struct FinishExportStats
 // route stands a tip radius off the part until the model places the tool);
 // stats is filled only on success. Reports the layer entries, the short retracts and the program
 // writer's lines.
-void ExportFinishProgram(FinishExportStats& stats, const StageLayers::MdsLayerSet& result,
+void ExportFinishProgram(FinishExportStats& stats, const FourAxisContours::MdsLayerSet& result,
                          const std::filesystem::path& path, const ToolGeometry& tool,
                          const FinishExportSettings& settings, float feedRate);
 

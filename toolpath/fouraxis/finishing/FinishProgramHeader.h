@@ -40,7 +40,7 @@ struct FinishProgramReport
     // Timing line: the G1 thinning, and the start of the route assembly
     // (measured up to the end of the header).
     double simplifySeconds = 0.0;
-    FourAxis::SteadyClock::time_point routeStart = FourAxis::SteadyClock::now();
+    FourAxisContours::SteadyClock::time_point routeStart = FourAxisContours::SteadyClock::now();
 };
 
 // The header from its first line through "T1 M6".

@@ -176,7 +176,7 @@ std::uint64_t WriteFinishProgram(const std::vector<ToolCollision::FinishLayerPos
         throw std::runtime_error(FinishStageMessages::FeedRate);
 
     std::string text = FinishProgramHeader(settings, tool, report);
-    const double routeSeconds = FourAxis::SecondsSince(report.routeStart);
+    const double routeSeconds = FourAxisContours::SecondsSince(report.routeStart);
     const std::vector<FinishBlockMove> moves = FinishBlockMoves(route, settings);
 
     const ToolCollision::Mesh* mesh = ProgramValidationMesh(settings);
@@ -184,14 +184,16 @@ std::uint64_t WriteFinishProgram(const std::vector<ToolCollision::FinishLayerPos
     FinishNominalBlocks nominal;
     std::vector<std::uint8_t> verdicts;
     if (mesh) {
-        const FourAxis::SteadyClock::time_point nominalStart = FourAxis::SteadyClock::now();
+        const FourAxisContours::SteadyClock::time_point nominalStart =
+            FourAxisContours::SteadyClock::now();
         nominal = BuildFinishNominalBlocks(route, moves, tool);
-        nominalSeconds = FourAxis::SecondsSince(nominalStart);
-        const FourAxis::SteadyClock::time_point checkStart = FourAxis::SteadyClock::now();
+        nominalSeconds = FourAxisContours::SecondsSince(nominalStart);
+        const FourAxisContours::SteadyClock::time_point checkStart =
+            FourAxisContours::SteadyClock::now();
         verdicts = CheckExportSweeps(
             nominal.targets, {nominal.continuousCheck, nominal.checkRequired, settings, tool},
             nominal.layers);
-        checkSeconds = FourAxis::SecondsSince(checkStart);
+        checkSeconds = FourAxisContours::SecondsSince(checkStart);
         if (settings.fastValidation) {
             auto count = [&verdicts](std::uint8_t v) {
                 return std::count(verdicts.begin(), verdicts.end(), v);
@@ -204,7 +206,8 @@ std::uint64_t WriteFinishProgram(const std::vector<ToolCollision::FinishLayerPos
         }
     }
 
-    const FourAxis::SteadyClock::time_point serializeStart = FourAxis::SteadyClock::now();
+    const FourAxisContours::SteadyClock::time_point serializeStart =
+        FourAxisContours::SteadyClock::now();
     text += FinishValidationHeader(settings, mesh != nullptr);
     FinishBlockTally tally;
     if (mesh) {
@@ -229,7 +232,7 @@ std::uint64_t WriteFinishProgram(const std::vector<ToolCollision::FinishLayerPos
                      fmt::format("Finish export timing: simplify={:g}s, routes={:g}s, "
                                  "nominal_build={:g}s, mesh_checks={:g}s, serialize={:g}s\n",
                                  report.simplifySeconds, routeSeconds, nominalSeconds, checkSeconds,
-                                 FourAxis::SecondsSince(serializeStart)));
+                                 FourAxisContours::SecondsSince(serializeStart)));
     return tally.blocks;
 }
 

@@ -26,20 +26,20 @@ glm::vec3 unitOrFallback(const glm::vec3& d, const glm::vec3& fallback)
 }
 
 std::vector<glm::vec2> layerPolygon(const std::vector<glm::vec3>& contour,
-                                    const StageLayers::LayerFrame& frame)
+                                    const FourAxisContours::LayerFrame& frame)
 {
     std::vector<glm::vec2> polygon;
     polygon.reserve(contour.size());
     for (const glm::vec3& q : contour)
-        polygon.push_back(StageLayers::ToLayerPlane(frame, q));
+        polygon.push_back(FourAxisContours::ToLayerPlane(frame, q));
     return polygon;
 }
 
-ContourTestPose pipelinePose(const StageLayers::MdsLayerSet& set, const glm::vec3& position,
+ContourTestPose pipelinePose(const FourAxisContours::MdsLayerSet& set, const glm::vec3& position,
                              const glm::vec3& direction)
 {
     const glm::vec3 d = glm::transpose(set.rotation) * direction;
-    return {StageLayers::MapPlanningPoint(set, position), unitOrFallback(d, d)};
+    return {FourAxisContours::MapPlanningPoint(set, position), unitOrFallback(d, d)};
 }
 
 const std::vector<std::vector<glm::vec3>>* nonEmptyList(const LayerContourMap& contours,
@@ -123,25 +123,25 @@ void RankClosedRunEntries(std::vector<FinishEntryCandidate>& out,
 
 bool ToolSegmentHitsContours(const glm::vec3& p, const glm::vec3& d,
                              const std::vector<std::vector<glm::vec3>>& contours,
-                             const StageLayers::LayerFrame& frame, float length, float offset)
+                             const FourAxisContours::LayerFrame& frame, float length, float offset)
 {
     if (contours.empty() || length <= 1e-4f || glm::dot(d, d) <= 1e-12f)
         return false;
     const glm::vec3 unit = glm::normalize(d);
     const float s = std::clamp(offset, 0.0f, length);
-    const glm::vec2 start = StageLayers::ToLayerPlane(frame, p + s * unit);
-    const glm::vec2 end = StageLayers::ToLayerPlane(frame, p + length * unit);
+    const glm::vec2 start = FourAxisContours::ToLayerPlane(frame, p + s * unit);
+    const glm::vec2 end = FourAxisContours::ToLayerPlane(frame, p + length * unit);
     for (const std::vector<glm::vec3>& contour : contours) {
         if (contour.size() <= 2)
             continue;
         const std::vector<glm::vec2> polygon = layerPolygon(contour, frame);
-        if (StageLayers::PointInLinkContour(start, polygon) ||
-            StageLayers::PointInLinkContour(end, polygon))
+        if (FourAxisContours::PointInLinkContour(start, polygon) ||
+            FourAxisContours::PointInLinkContour(end, polygon))
             return true;
         const std::size_t n = polygon.size();
         for (std::size_t j = 0; j < n; ++j) {
-            if (StageLayers::ClassifySegmentIntersection(start, end, polygon[j],
-                                                         polygon[(j + 1) % n]) != 0)
+            if (FourAxisContours::ClassifySegmentIntersection(start, end, polygon[j],
+                                                              polygon[(j + 1) % n]) != 0)
                 return true;
         }
     }
@@ -161,11 +161,11 @@ bool PoseMoveHitsContours(const ContourTestPose& a, const ContourTestPose& b,
     if (!(n >= 3.0f))
         n = 2.0f;
     n = std::max(n, std::ceil(angle / Math::kRadPerDegF));
-    const std::int64_t steps = StageLayers::LinkStepCount(n);
+    const std::int64_t steps = FourAxisContours::LinkStepCount(n);
     for (std::int64_t i = 1; i < steps; ++i) {
         const float t = float(i) / float(steps);
         const glm::vec3 point = (1.0f - t) * a.point + t * b.point;
-        const glm::vec3 direction = StageLayers::SlerpDirection(da, db, t);
+        const glm::vec3 direction = FourAxisContours::SlerpDirection(da, db, t);
         for (const auto* list : obstacles.lists) {
             if (list &&
                 ToolSegmentHitsContours(point, direction, *list, obstacles.frame, length, offset))
@@ -176,8 +176,8 @@ bool PoseMoveHitsContours(const ContourTestPose& a, const ContourTestPose& b,
 }
 
 bool AdjacentLayerDirectLinkClear(const FinishExportSettings& settings, const ToolGeometry& tool,
-                                  const StageLayers::MdsLayerSet& set,
-                                  const StageLayers::LayerFrame& frame, float toolLength,
+                                  const FourAxisContours::MdsLayerSet& set,
+                                  const FourAxisContours::LayerFrame& frame, float toolLength,
                                   float tipDiameter, const ToolCollision::FinishLayerPose& a,
                                   const ToolCollision::FinishLayerPose& b)
 {

@@ -63,7 +63,7 @@ void RankClosedRunEntries(std::vector<FinishEntryCandidate>& out,
 struct ContourObstacleSet
 {
     std::vector<const std::vector<std::vector<glm::vec3>>*> lists;
-    StageLayers::LayerFrame frame;
+    FourAxisContours::LayerFrame frame;
     float toolLength = 0.0f;
 };
 
@@ -78,7 +78,7 @@ struct ContourTestPose
 // starts or ends inside a contour of the list or touches one of its edges.
 bool ToolSegmentHitsContours(const glm::vec3& p, const glm::vec3& d,
                              const std::vector<std::vector<glm::vec3>>& contours,
-                             const StageLayers::LayerFrame& frame, float length, float offset);
+                             const FourAxisContours::LayerFrame& frame, float length, float offset);
 
 // The tool tested at the interior samples of the move from a to b (at most
 // 0.1 mm and 1 degree apart, at least one), against every list of the set.
@@ -91,8 +91,8 @@ bool PoseMoveHitsContours(const ContourTestPose& a, const ContourTestPose& b,
 // tool above one tip diameter must keep off the contours of both layers and
 // their neighbours.
 bool AdjacentLayerDirectLinkClear(const FinishExportSettings& settings, const ToolGeometry& tool,
-                                  const StageLayers::MdsLayerSet& set,
-                                  const StageLayers::LayerFrame& frame, float toolLength,
+                                  const FourAxisContours::MdsLayerSet& set,
+                                  const FourAxisContours::LayerFrame& frame, float toolLength,
                                   float tipDiameter, const ToolCollision::FinishLayerPose& a,
                                   const ToolCollision::FinishLayerPose& b);
 
@@ -104,7 +104,7 @@ struct ShortRetractQuery
     const ToolCollision::FinishLayerPose& b;
     glm::vec3 aUp{0.0f};
     glm::vec3 bUp{0.0f};
-    const StageLayers::MdsLayerSet& set;
+    const FourAxisContours::MdsLayerSet& set;
     const ContourObstacleSet& obstacles;
 };
 

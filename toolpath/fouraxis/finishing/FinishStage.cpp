@@ -40,7 +40,7 @@ bool taperedKind(const ToolGeometry& tool)
     return tool.kind == 2 || tool.kind == 3;
 }
 
-void reportBackbone(const FinishPath4d::PlanningResult& backbone)
+void reportBackbone(const FourAxisContours::PlanningResult& backbone)
 {
     std::uint64_t withPaths = 0, unmachinable = 0, atoms = 0;
     for (std::size_t i = 0; i < backbone.layer_stats.size(); ++i) {
@@ -55,11 +55,11 @@ void reportBackbone(const FinishPath4d::PlanningResult& backbone)
                                  backbone.layers.size(), withPaths, unmachinable, atoms));
 }
 
-std::uint64_t segmentPoses(const StageLayers::MdsLayerSet& set)
+std::uint64_t segmentPoses(const FourAxisContours::MdsLayerSet& set)
 {
     std::uint64_t poses = 0;
-    for (const StageLayers::MdsLayer& layer : set.layers)
-        for (const std::vector<StageLayers::PipelinePose>& segment : layer.segments)
+    for (const FourAxisContours::MdsLayer& layer : set.layers)
+        for (const std::vector<FourAxisContours::PipelinePose>& segment : layer.segments)
             poses += segment.size();
     return poses;
 }
@@ -68,19 +68,19 @@ std::uint64_t segmentPoses(const StageLayers::MdsLayerSet& set)
 // profile.
 struct TaperedProfile
 {
-    StageLayers::LayerContours minus, plus;
+    FourAxisContours::LayerContours minus, plus;
 };
 
 TaperedProfile taperedProfile(const std::vector<ToolCollision::MeshSlicerTriangle>& triangles,
                               const glm::vec3& sliceNormal,
-                              const StageLayers::FinishStageSettings& settings)
+                              const FourAxisContours::FinishStageSettings& settings)
 {
     const ToolGeometry& tool = settings.finishTool;
     const float r = float(0.5 * tool.shankDiameter);
     TaperedProfile profile;
-    profile.minus = outline::ExtractRobustOuterContours(
+    profile.minus = FourAxisContours::ExtractRobustOuterContours(
         triangles, sliceNormal, settings.layerSpacing, 1e-5f, nullptr, false, -r);
-    profile.plus = outline::ExtractRobustOuterContours(
+    profile.plus = FourAxisContours::ExtractRobustOuterContours(
         triangles, sliceNormal, settings.layerSpacing, 1e-5f, nullptr, false, r);
     FourAxis::Report(FourAxis::ReportStream::Error,
                      fmt::format("Finish tapered collision profile: radius={:g} mm, included "
@@ -92,14 +92,14 @@ TaperedProfile taperedProfile(const std::vector<ToolCollision::MeshSlicerTriangl
 // Tool-safe contours, closed regions, backbone input, material boundary.
 struct FinishRegions
 {
-    StageLayers::LayerContours toolSafe;
-    StageLayers::LayerFrame layerFrame;
-    std::vector<StageLayers::RegionBridge> bridges;
-    StageLayers::LayerContours backboneInput, materialBoundary;
+    FourAxisContours::LayerContours toolSafe;
+    FourAxisContours::LayerFrame layerFrame;
+    std::vector<FourAxisContours::RegionBridge> bridges;
+    FourAxisContours::LayerContours backboneInput, materialBoundary;
 };
 
-FinishRegions finishRegions(const StageLayers::SlicedContours& slices,
-                            const StageLayers::FinishStageSettings& settings,
+FinishRegions finishRegions(const FourAxisContours::SlicedContours& slices,
+                            const FourAxisContours::FinishStageSettings& settings,
                             TaperedProfile& profile)
 {
     const ToolGeometry& tool = settings.finishTool;
@@ -108,18 +108,20 @@ FinishRegions finishRegions(const StageLayers::SlicedContours& slices,
     const glm::vec3 sliceNormal = slices.direction;
     FinishRegions regions;
     regions.toolSafe =
-        tool.kind == 1 ? FinishPath4d::BuildToolSafeContours(slices.layers, sliceNormal, tipRadius,
-                                                             settings.layerSpacing)
-                       : FinishPath4d::BuildToolSafeContours(slices.layers, sliceNormal, tool,
-                                                             settings.layerSpacing, &profile.minus,
-                                                             &profile.plus, true);
-    regions.layerFrame = StageLayers::MakeLayerFrame(sliceNormal);
-    const StageLayers::LayerContours closedRegions = StageLayers::BuildClosedRegionContours(
-        regions.toolSafe, regions.layerFrame, double(0.1f), &regions.bridges);
-    StageLayers::SelectLargestLayerContours(regions.backboneInput, closedRegions, sliceNormal);
+        tool.kind == 1
+            ? FourAxisContours::BuildFinishToolSafeContours(slices.layers, sliceNormal, tipRadius,
+                                                            settings.layerSpacing)
+            : FourAxisContours::BuildFinishToolSafeContours(slices.layers, sliceNormal, tool,
+                                                            settings.layerSpacing, &profile.minus,
+                                                            &profile.plus, true);
+    regions.layerFrame = FourAxisContours::MakeLayerFrame(sliceNormal);
+    const FourAxisContours::LayerContours closedRegions =
+        FourAxisContours::BuildClosedRegionContours(regions.toolSafe, regions.layerFrame,
+                                                    double(0.1f), &regions.bridges);
+    FourAxisContours::SelectLargestLayerContours(regions.backboneInput, closedRegions, sliceNormal);
     if (!tapered)
-        StageLayers::OffsetLayerContours(regions.materialBoundary, regions.backboneInput,
-                                         sliceNormal, double(tipRadius));
+        FourAxisContours::OffsetLayerContours(regions.materialBoundary, regions.backboneInput,
+                                              sliceNormal, double(tipRadius));
     if (regions.backboneInput.empty() || (!tapered && regions.materialBoundary.empty()))
         throw std::runtime_error(FinishStageMessages::NoMaterialBoundary);
     return regions;
@@ -127,11 +129,12 @@ FinishRegions finishRegions(const StageLayers::SlicedContours& slices,
 
 // The backbone alone for tapered cutters; for the others assembled with
 // the reachable contours. Returns the reachable contours' seconds.
-double assembleFinishLayers(StageLayers::MdsLayerSet& assembled,
-                            const FinishPath4d::FinishPlanner& planner,
-                            const FinishPath4d::PlanningResult& backbone,
-                            const FinishRegions& regions, const StageLayers::SlicedContours& slices,
-                            const StageLayers::FinishStageSettings& settings,
+double assembleFinishLayers(FourAxisContours::MdsLayerSet& assembled,
+                            const FourAxisContours::FinishPlanner& planner,
+                            const FourAxisContours::PlanningResult& backbone,
+                            const FinishRegions& regions,
+                            const FourAxisContours::SlicedContours& slices,
+                            const FourAxisContours::FinishStageSettings& settings,
                             const PlanningFrame& frame)
 {
     const ToolGeometry& tool = settings.finishTool;
@@ -140,21 +143,23 @@ double assembleFinishLayers(StageLayers::MdsLayerSet& assembled,
         AssembleTaperedFinishLayerSet(assembled, backbone, sliceNormal, tool);
         return 0.0;
     }
-    const FourAxis::SteadyClock::time_point reachableStart = FourAxis::SteadyClock::now();
-    const FinishPath4d::PlanningResult reachable =
+    const FourAxisContours::SteadyClock::time_point reachableStart =
+        FourAxisContours::SteadyClock::now();
+    const FourAxisContours::PlanningResult reachable =
         planner.ComputeReachableContours(regions.toolSafe, sliceNormal, &frame);
-    const double reachableSeconds = FourAxis::SecondsSince(reachableStart);
-    StageLayers::MdsLayerSet backboneSet, reachableSet;
+    const double reachableSeconds = FourAxisContours::SecondsSince(reachableStart);
+    FourAxisContours::MdsLayerSet backboneSet, reachableSet;
     BuildFinishMdsLayerSet(backboneSet, backbone, sliceNormal, false);
     BuildFinishMdsLayerSet(reachableSet, reachable, sliceNormal, false);
-    StageLayers::AssembleMdsLayers(assembled, backboneSet, reachableSet, regions.materialBoundary,
-                                   regions.toolSafe, sliceNormal, settings.atomicSpacing,
-                                   float(0.5 * tool.tipDiameter), float(tool.overallLength));
+    FourAxisContours::AssembleMdsLayers(assembled, backboneSet, reachableSet,
+                                        regions.materialBoundary, regions.toolSafe, sliceNormal,
+                                        settings.atomicSpacing, float(0.5 * tool.tipDiameter),
+                                        float(tool.overallLength));
     return reachableSeconds;
 }
 
-void cleanUpBridges(StageLayers::MdsLayerSet& assembled, const FinishRegions& regions,
-                    const StageLayers::FinishStageSettings& settings)
+void cleanUpBridges(FourAxisContours::MdsLayerSet& assembled, const FinishRegions& regions,
+                    const FourAxisContours::FinishStageSettings& settings)
 {
     const ToolGeometry& tool = settings.finishTool;
     const FinishBridgeCounts counts =
@@ -167,11 +172,11 @@ void cleanUpBridges(StageLayers::MdsLayerSet& assembled, const FinishRegions& re
     assembled.bridgesSkippedDirection = counts.skippedDirection;
 }
 
-void reportConnections(const StageLayers::MdsLayerSet& working, bool fastValidation)
+void reportConnections(const FourAxisContours::MdsLayerSet& working, bool fastValidation)
 {
     std::uint64_t reused = 0, dropped = 0, repaired = 0, stable = 0, bypassed = 0, direct = 0,
                   lifted = 0, retracts = 0;
-    for (const StageLayers::MdsLayer& layer : working.layers) {
+    for (const FourAxisContours::MdsLayer& layer : working.layers) {
         reused += layer.reusedChainEdges;
         dropped += layer.droppedContacts;
         repaired += layer.repairedContacts;
@@ -197,13 +202,14 @@ void reportConnections(const StageLayers::MdsLayerSet& working, bool fastValidat
 }
 
 // Connections on a working copy, which then replaces the assembly.
-void connectFinishLayers(StageLayers::MdsLayerSet& assembled, const FinishRegions& regions,
-                         const StageLayers::FinishStageSettings& settings,
+void connectFinishLayers(FourAxisContours::MdsLayerSet& assembled, const FinishRegions& regions,
+                         const FourAxisContours::FinishStageSettings& settings,
                          const std::shared_ptr<ToolCollision::Mesh>& planningMesh)
 {
     const ToolGeometry& tool = settings.finishTool;
-    const FourAxis::SteadyClock::time_point connectionStart = FourAxis::SteadyClock::now();
-    StageLayers::MdsLayerSet working = assembled;
+    const FourAxisContours::SteadyClock::time_point connectionStart =
+        FourAxisContours::SteadyClock::now();
+    FourAxisContours::MdsLayerSet working = assembled;
     working.poseCount = 0;
     const glm::vec3 centre = -(glm::transpose(working.rotation) * working.translation);
     FinishConnectionSettings connection;
@@ -225,14 +231,14 @@ void connectFinishLayers(StageLayers::MdsLayerSet& assembled, const FinishRegion
     reportConnections(working, settings.fastValidation);
     working.poseCount = segmentPoses(working);
     assembled = std::move(working);
-    assembled.connectionSeconds = FourAxis::SecondsSince(connectionStart);
+    assembled.connectionSeconds = FourAxisContours::SecondsSince(connectionStart);
 }
 
 // Writes the program, proven against `model`, and keeps the export's
 // figures in the assembly.
-void exportFinishProgram(StageLayers::MdsLayerSet& assembled,
+void exportFinishProgram(FourAxisContours::MdsLayerSet& assembled,
                          const std::filesystem::path& programPath, const FinishRegions& regions,
-                         const StageLayers::FinishStageSettings& settings,
+                         const FourAxisContours::FinishStageSettings& settings,
                          const std::shared_ptr<ToolCollision::Mesh>& planningMesh,
                          const std::shared_ptr<ToolCollision::Mesh>& model)
 {
@@ -253,10 +259,11 @@ void exportFinishProgram(StageLayers::MdsLayerSet& assembled,
     exportSettings.validationMesh = model;
     RunFinishExportHook(assembled);
 
-    const FourAxis::SteadyClock::time_point exportStart = FourAxis::SteadyClock::now();
+    const FourAxisContours::SteadyClock::time_point exportStart =
+        FourAxisContours::SteadyClock::now();
     FinishExportStats stats;
     ExportFinishProgram(stats, assembled, programPath, tool, exportSettings, settings.feedRate);
-    assembled.exportSeconds = FourAxis::SecondsSince(exportStart);
+    assembled.exportSeconds = FourAxisContours::SecondsSince(exportStart);
     assembled.directLayerLinks = stats.directLayerLinks;
     assembled.retractLayerLinks = stats.retractLayerLinks;
     assembled.retractRadiusMin = stats.retractRadiusMin;
@@ -273,48 +280,52 @@ void exportFinishProgram(StageLayers::MdsLayerSet& assembled,
 
 } // namespace
 
-FinishStageResult RunFinishStage(const StageLayers::SlicedContours& slices,
+FinishStageResult RunFinishStage(const FourAxisContours::SlicedContours& slices,
                                  const std::vector<ToolCollision::MeshSlicerTriangle>& triangles,
-                                 const StageLayers::FinishStageSettings& settings,
+                                 const FourAxisContours::FinishStageSettings& settings,
                                  const PlanningFrame& frame, const std::filesystem::path& directory)
 {
     if (slices.layers.empty())
         throw std::runtime_error(FinishStageMessages::SlicesEmpty);
-    const FourAxis::SteadyClock::time_point stageStart = FourAxis::SteadyClock::now();
+    const FourAxisContours::SteadyClock::time_point stageStart =
+        FourAxisContours::SteadyClock::now();
     const bool tapered = taperedKind(settings.finishTool);
     const glm::vec3 sliceNormal = slices.direction;
     TaperedProfile profile;
     if (tapered)
         profile = taperedProfile(triangles, sliceNormal, settings);
-    const double profileSeconds = FourAxis::SecondsSince(stageStart);
+    const double profileSeconds = FourAxisContours::SecondsSince(stageStart);
 
-    const FourAxis::SteadyClock::time_point regionStart = FourAxis::SteadyClock::now();
+    const FourAxisContours::SteadyClock::time_point regionStart =
+        FourAxisContours::SteadyClock::now();
     const FinishRegions regions = finishRegions(slices, settings, profile);
-    const double regionSeconds = FourAxis::SecondsSince(regionStart);
+    const double regionSeconds = FourAxisContours::SecondsSince(regionStart);
 
     // The model of the workpiece: planning and routing for tapered cutters,
     // program validation for every cutter.
     const auto model = std::make_shared<ToolCollision::Mesh>(triangles, frame);
     const std::shared_ptr<ToolCollision::Mesh> planningMesh = tapered ? model : nullptr;
-    const FinishPath4d::FinishPlanner planner(
+    const FourAxisContours::FinishPlanner planner(
         FinishStagePlannerParameters(settings, sliceNormal, planningMesh));
 
-    const FourAxis::SteadyClock::time_point backboneStart = FourAxis::SteadyClock::now();
-    const FinishPath4d::PlanningResult backbone = planner.ComputeClosedBackboneContours(
+    const FourAxisContours::SteadyClock::time_point backboneStart =
+        FourAxisContours::SteadyClock::now();
+    const FourAxisContours::PlanningResult backbone = planner.ComputeClosedBackboneContours(
         regions.backboneInput, regions.toolSafe, slices.layers, sliceNormal, &frame);
     reportBackbone(backbone);
-    const double backboneSeconds = FourAxis::SecondsSince(backboneStart);
+    const double backboneSeconds = FourAxisContours::SecondsSince(backboneStart);
 
-    StageLayers::MdsLayerSet assembled;
+    FourAxisContours::MdsLayerSet assembled;
     const double reachableSeconds =
         assembleFinishLayers(assembled, planner, backbone, regions, slices, settings, frame);
 
-    const FourAxis::SteadyClock::time_point checkStart = FourAxis::SteadyClock::now();
+    const FourAxisContours::SteadyClock::time_point checkStart =
+        FourAxisContours::SteadyClock::now();
     if (!assembled.valid)
         throw std::runtime_error(FinishStageMessages::NoExportableToolpath);
     const auto prepared =
         std::count_if(assembled.layers.begin(), assembled.layers.end(),
-                      [](const StageLayers::MdsLayer& l) { return !l.segments.empty(); });
+                      [](const FourAxisContours::MdsLayer& l) { return !l.segments.empty(); });
     FourAxis::Report(FourAxis::ReportStream::Error,
                      fmt::format("Finish MDS assembly: prepared layers={}/{}\n", prepared,
                                  assembled.layers.size()));
@@ -322,12 +333,13 @@ FinishStageResult RunFinishStage(const StageLayers::SlicedContours& slices,
     assembled.regionSeconds = regionSeconds;
     assembled.backboneSeconds = backboneSeconds;
     assembled.reachableSeconds = reachableSeconds;
-    assembled.assemblyCheckSeconds = FourAxis::SecondsSince(checkStart);
+    assembled.assemblyCheckSeconds = FourAxisContours::SecondsSince(checkStart);
 
-    const FourAxis::SteadyClock::time_point bridgeStart = FourAxis::SteadyClock::now();
+    const FourAxisContours::SteadyClock::time_point bridgeStart =
+        FourAxisContours::SteadyClock::now();
     if (!tapered)
         cleanUpBridges(assembled, regions, settings);
-    assembled.bridgeCleanupSeconds = FourAxis::SecondsSince(bridgeStart);
+    assembled.bridgeCleanupSeconds = FourAxisContours::SecondsSince(bridgeStart);
 
     connectFinishLayers(assembled, regions, settings, planningMesh);
 

@@ -14,17 +14,17 @@ namespace FourAxisFinishing {
 
 struct FinishStageResult
 {
-    std::filesystem::path programPath; // <directory>/finish_toolpath.gcode
-    StageLayers::MdsLayerSet assembly; // the connected layers that were exported
+    std::filesystem::path programPath;      // <directory>/finish_toolpath.gcode
+    FourAxisContours::MdsLayerSet assembly; // the connected layers that were exported
 };
 
 // Plans and writes the finishing program into directory (created only after
 // planning succeeded). Throws std::runtime_error "The finishing slices are
 // empty", "The closed MDS produced no valid material boundary" or "... no
 // exportable toolpath", and passes on the planners' and the export's errors.
-FinishStageResult RunFinishStage(const StageLayers::SlicedContours& slices,
+FinishStageResult RunFinishStage(const FourAxisContours::SlicedContours& slices,
                                  const std::vector<ToolCollision::MeshSlicerTriangle>& triangles,
-                                 const StageLayers::FinishStageSettings& settings,
+                                 const FourAxisContours::FinishStageSettings& settings,
                                  const PlanningFrame& frame,
                                  const std::filesystem::path& directory);
 

@@ -28,7 +28,7 @@ FinishExportHook SetFinishExportHook(FinishExportHook hook)
     return hook;
 }
 
-void RunFinishExportHook(StageLayers::MdsLayerSet& connected)
+void RunFinishExportHook(FourAxisContours::MdsLayerSet& connected)
 {
     FinishExportHook hook;
     {

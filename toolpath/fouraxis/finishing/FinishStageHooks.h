@@ -10,12 +10,12 @@
 
 namespace FourAxisFinishing {
 
-using FinishExportHook = std::function<void(StageLayers::MdsLayerSet& connected)>;
+using FinishExportHook = std::function<void(FourAxisContours::MdsLayerSet& connected)>;
 
 // Installs hook (an empty one removes it) and returns the one it replaces.
 FinishExportHook SetFinishExportHook(FinishExportHook hook);
 
 // Calls the installed hook, if any, on connected.
-void RunFinishExportHook(StageLayers::MdsLayerSet& connected);
+void RunFinishExportHook(FourAxisContours::MdsLayerSet& connected);
 
 } // namespace FourAxisFinishing

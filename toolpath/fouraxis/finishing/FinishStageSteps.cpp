@@ -7,13 +7,13 @@
 
 namespace FourAxisFinishing {
 
-FinishPath4d::PlannerParameters
-FinishStagePlannerParameters(const StageLayers::FinishStageSettings& settings,
+FourAxisContours::PlannerParameters
+FinishStagePlannerParameters(const FourAxisContours::FinishStageSettings& settings,
                              const glm::vec3& sliceNormal,
                              const std::shared_ptr<ToolCollision::Mesh>& planningMesh)
 {
     const ToolGeometry& tool = settings.finishTool;
-    FinishPath4d::PlannerParameters p;
+    FourAxisContours::PlannerParameters p;
     p.collision_mesh = planningMesh;
     p.fast_mode = settings.fastValidation;
     p.cutting_tool = tool;
@@ -46,11 +46,11 @@ FinishStagePlannerParameters(const StageLayers::FinishStageSettings& settings,
     return p;
 }
 
-float FinishStageSafetyRadius(const StageLayers::MdsLayerSet& set,
-                              const StageLayers::LayerContours& toolSafe,
-                              const StageLayers::FinishStageSettings& settings,
+float FinishStageSafetyRadius(const FourAxisContours::MdsLayerSet& set,
+                              const FourAxisContours::LayerContours& toolSafe,
+                              const FourAxisContours::FinishStageSettings& settings,
                               const ToolCollision::Mesh* planningMesh, const glm::vec3& centre,
-                              const StageLayers::LayerFrame& frame)
+                              const FourAxisContours::LayerFrame& frame)
 {
     float envelope = 0.0f;
     const auto reach = [&](const glm::vec3& p) {
@@ -63,9 +63,9 @@ float FinishStageSafetyRadius(const StageLayers::MdsLayerSet& set,
             for (const std::vector<glm::vec3>& contour : entry.second)
                 for (const glm::vec3& p : contour)
                     reach(p);
-        for (const StageLayers::MdsLayer& layer : set.layers)
-            for (const std::vector<StageLayers::PipelinePose>& segment : layer.segments)
-                for (const StageLayers::PipelinePose& pose : segment)
+        for (const FourAxisContours::MdsLayer& layer : set.layers)
+            for (const std::vector<FourAxisContours::PipelinePose>& segment : layer.segments)
+                for (const FourAxisContours::PipelinePose& pose : segment)
                     reach(pose.position);
     }
     if (settings.fastValidation && planningMesh)

@@ -14,8 +14,8 @@ namespace FourAxisFinishing {
 
 // The planner's record from the stage settings: the collision view of a
 // tapered flat end is a tapered ball, negative counts become 0.
-FinishPath4d::PlannerParameters
-FinishStagePlannerParameters(const StageLayers::FinishStageSettings& settings,
+FourAxisContours::PlannerParameters
+FinishStagePlannerParameters(const FourAxisContours::FinishStageSettings& settings,
                              const glm::vec3& sliceNormal,
                              const std::shared_ptr<ToolCollision::Mesh>& planningMesh);
 
@@ -25,10 +25,10 @@ FinishStagePlannerParameters(const StageLayers::FinishStageSettings& settings,
 // planning model's reach plus half the shank in FAST validation, plus the
 // clearance (at least 0.1); 150 when nothing reaches out. Never inside the
 // stock's outer radius plus that clearance, where the stock is known.
-float FinishStageSafetyRadius(const StageLayers::MdsLayerSet& set,
-                              const StageLayers::LayerContours& toolSafe,
-                              const StageLayers::FinishStageSettings& settings,
+float FinishStageSafetyRadius(const FourAxisContours::MdsLayerSet& set,
+                              const FourAxisContours::LayerContours& toolSafe,
+                              const FourAxisContours::FinishStageSettings& settings,
                               const ToolCollision::Mesh* planningMesh, const glm::vec3& centre,
-                              const StageLayers::LayerFrame& frame);
+                              const FourAxisContours::LayerFrame& frame);
 
 } // namespace FourAxisFinishing

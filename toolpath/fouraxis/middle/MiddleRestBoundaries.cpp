@@ -63,11 +63,11 @@ BuildRestBoundaries(const Path4d::RoughingPlanningResult& planningInput, const R
     return results;
 }
 
-MiddleRestBoundaries BuildMiddleRestBoundaries(const StageLayers::MdsLayerSet& boundaryA,
-                                               const StageLayers::SlicedContours& slices,
-                                               const PlanningFrame& frame,
-                                               const StageLayers::FourAxisMesh& mesh,
-                                               const StageLayers::MiddleStageSettings& settings)
+MiddleRestBoundaries
+BuildMiddleRestBoundaries(const FourAxisContours::MdsLayerSet& boundaryA,
+                          const FourAxisContours::SlicedContours& slices,
+                          const PlanningFrame& frame, const FourAxisContours::FourAxisMesh& mesh,
+                          const FourAxisContours::MiddleStageSettings& settings)
 {
     const glm::mat3& r = frame.rotation;
     const glm::vec3& t = frame.translation;
@@ -91,7 +91,7 @@ MiddleRestBoundaries BuildMiddleRestBoundaries(const StageLayers::MdsLayerSet& b
     if (boundaryA.layers.empty())
         throw std::runtime_error(MiddleStageMessages::NoUsableLayer);
 
-    for (const StageLayers::MdsLayer& layer : boundaryA.layers) {
+    for (const FourAxisContours::MdsLayer& layer : boundaryA.layers) {
         if (layer.path.size() < 3)
             continue;
         const auto contours = slices.layers.find(layer.layerIndex);
@@ -115,7 +115,7 @@ MiddleRestBoundaries BuildMiddleRestBoundaries(const StageLayers::MdsLayerSet& b
             if (!segments.empty())
                 entry.Contours.push_back(std::move(segments));
         }
-        for (const StageLayers::PipelinePose& pose : layer.path) {
+        for (const FourAxisContours::PipelinePose& pose : layer.path) {
             Path4d::ToolPose p;
             p.Slice = layer.layerIndex;
             p.OffsetLevel = -1;

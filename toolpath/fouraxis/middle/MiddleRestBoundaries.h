@@ -43,10 +43,10 @@ std::vector<RestBoundaryLayer>
 BuildRestBoundaries(const Path4d::RoughingPlanningResult& planningInput, const RestLoopMap& loops);
 
 // Throws std::runtime_error with the messages of MiddleStageMessages.
-MiddleRestBoundaries BuildMiddleRestBoundaries(const StageLayers::MdsLayerSet& boundaryA,
-                                               const StageLayers::SlicedContours& slices,
-                                               const PlanningFrame& frame,
-                                               const StageLayers::FourAxisMesh& mesh,
-                                               const StageLayers::MiddleStageSettings& settings);
+MiddleRestBoundaries
+BuildMiddleRestBoundaries(const FourAxisContours::MdsLayerSet& boundaryA,
+                          const FourAxisContours::SlicedContours& slices,
+                          const PlanningFrame& frame, const FourAxisContours::FourAxisMesh& mesh,
+                          const FourAxisContours::MiddleStageSettings& settings);
 
 } // namespace Path4d

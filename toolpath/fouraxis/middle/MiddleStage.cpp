@@ -29,34 +29,35 @@ namespace {
 
 // Steps 5 to 13: the middle tool's assembled, checked boundary A. Every
 // contour map and planner result it builds is released on return.
-StageLayers::MdsLayerSet middleBoundaryA(const StageLayers::SlicedContours& slices,
-                                         const StageLayers::FinishStageSettings& finish,
-                                         const StageLayers::MiddleStageSettings& middle)
+FourAxisContours::MdsLayerSet middleBoundaryA(const FourAxisContours::SlicedContours& slices,
+                                              const FourAxisContours::FinishStageSettings& finish,
+                                              const FourAxisContours::MiddleStageSettings& middle)
 {
     const ToolGeometry& tool = middle.middleTool;
     const float tipRadius = float(0.5 * tool.tipDiameter);
     const float toolLength = float(tool.overallLength);
     const glm::vec3 sliceNormal = slices.direction;
 
-    const StageLayers::LayerContours safe =
-        FourAxis::BuildToolSafeContours(slices.layers, slices.direction, tipRadius, slices.spacing);
-    StageLayers::LayerContours largest, offset;
+    const FourAxisContours::LayerContours safe = FourAxisContours::BuildToolSafeContours(
+        slices.layers, slices.direction, tipRadius, slices.spacing);
+    FourAxisContours::LayerContours largest, offset;
     {
-        const StageLayers::LayerContours regions = StageLayers::BuildClosedRegionContours(
-            safe, StageLayers::MakeLayerFrame(sliceNormal), double(0.1f));
-        StageLayers::SelectLargestLayerContours(largest, regions, sliceNormal);
+        const FourAxisContours::LayerContours regions = FourAxisContours::BuildClosedRegionContours(
+            safe, FourAxisContours::MakeLayerFrame(sliceNormal), double(0.1f));
+        FourAxisContours::SelectLargestLayerContours(largest, regions, sliceNormal);
     }
-    StageLayers::OffsetLayerContours(offset, largest, sliceNormal, double(tipRadius));
+    FourAxisContours::OffsetLayerContours(offset, largest, sliceNormal, double(tipRadius));
 
-    const FourAxis::MiddlePlanner planner(MiddleContourPlannerParameters(slices, finish, middle));
-    StageLayers::MdsLayerSet backbone, reachable;
+    const FourAxisContours::MiddlePlanner planner(
+        MiddleContourPlannerParameters(slices, finish, middle));
+    FourAxisContours::MdsLayerSet backbone, reachable;
     BuildMdsLayerSet(backbone,
                      planner.ComputeClosedBackboneContours(largest, safe, slices.direction),
                      sliceNormal);
     BuildMdsLayerSet(reachable, planner.ComputeReachableContours(safe, slices.direction),
                      sliceNormal);
 
-    StageLayers::MdsLayerSet boundaryA;
+    FourAxisContours::MdsLayerSet boundaryA;
     AssembleMdsLayers(boundaryA, backbone, reachable, offset, safe, sliceNormal,
                       finish.atomicSpacing, tipRadius, toolLength);
     CheckBoundaryA(boundaryA, slices);
@@ -66,24 +67,24 @@ StageLayers::MdsLayerSet middleBoundaryA(const StageLayers::SlicedContours& slic
 } // namespace
 
 MiddleStageResult ReportNoRestRegions(MiddleStageResult& working,
-                                      FourAxis::SteadyClock::time_point start)
+                                      FourAxisContours::SteadyClock::time_point start)
 {
     working.programPath.clear();
     FourAxis::Report(FourAxis::ReportStream::Error,
                      "Rest milling: no toolpath regions; skipping T2 and continuing to "
                      "finishing\n");
-    working.totalSeconds = FourAxis::SecondsSince(start);
+    working.totalSeconds = FourAxisContours::SecondsSince(start);
     return working;
 }
 
-MiddleStageResult RunMiddleStage(const StageLayers::FourAxisMesh& mesh,
-                                 const StageLayers::SlicedContours& slices,
-                                 const StageLayers::FinishStageSettings& finish,
-                                 const StageLayers::MiddleStageSettings& middle,
+MiddleStageResult RunMiddleStage(const FourAxisContours::FourAxisMesh& mesh,
+                                 const FourAxisContours::SlicedContours& slices,
+                                 const FourAxisContours::FinishStageSettings& finish,
+                                 const FourAxisContours::MiddleStageSettings& middle,
                                  const PlanningFrame& frame, const std::filesystem::path& directory)
 {
-    StageLayers::ValidateMiddleStageSettings(middle);
-    const FourAxis::SteadyClock::time_point start = FourAxis::SteadyClock::now();
+    FourAxisContours::ValidateMiddleStageSettings(middle);
+    const FourAxisContours::SteadyClock::time_point start = FourAxisContours::SteadyClock::now();
     MiddleStageResult working;
     working.programPath = directory / "middle.gcode";
     std::filesystem::create_directories(directory);
@@ -93,33 +94,37 @@ MiddleStageResult RunMiddleStage(const StageLayers::FourAxisMesh& mesh,
 
     MiddleRestBoundaries rest;
     {
-        const StageLayers::MdsLayerSet boundaryA = middleBoundaryA(slices, finish, middle);
+        const FourAxisContours::MdsLayerSet boundaryA = middleBoundaryA(slices, finish, middle);
         rest = BuildMiddleRestBoundaries(boundaryA, slices, frame, mesh, middle);
     }
-    working.boundarySeconds = FourAxis::SecondsSince(start);
+    working.boundarySeconds = FourAxisContours::SecondsSince(start);
     if (rest.restLayers.empty())
         return ReportNoRestRegions(working, start);
 
-    const FourAxis::SteadyClock::time_point offsetStart = FourAxis::SteadyClock::now();
+    const FourAxisContours::SteadyClock::time_point offsetStart =
+        FourAxisContours::SteadyClock::now();
     const Path4d::Planner restPlanner(MiddleRestPlannerParameters(middle));
     Path4d::RoughingPlanningResult offsets =
         restPlanner.BuildMiddleOffsets(rest.planningInput, &rest.restLayers);
     KeepRestLayerPoses(offsets, rest.restLayers);
-    working.offsetSeconds = FourAxis::SecondsSince(offsetStart);
+    working.offsetSeconds = FourAxisContours::SecondsSince(offsetStart);
 
-    const FourAxis::SteadyClock::time_point selectStart = FourAxis::SteadyClock::now();
+    const FourAxisContours::SteadyClock::time_point selectStart =
+        FourAxisContours::SteadyClock::now();
     const Path4d::ThreeSliceSelection selection = Path4d::MiddleToolThreeSliceData::Select(
         std::move(offsets), Path4d::TriangleMesh{mesh.vertices, mesh.triangles}, tipRadius,
         toolLength, true);
-    working.selectSeconds = FourAxis::SecondsSince(selectStart);
+    working.selectSeconds = FourAxisContours::SecondsSince(selectStart);
     CheckMiddleSelection(selection);
 
-    const FourAxis::SteadyClock::time_point intersectionStart = FourAxis::SteadyClock::now();
+    const FourAxisContours::SteadyClock::time_point intersectionStart =
+        FourAxisContours::SteadyClock::now();
     Path4d::ThreeSliceRestIntersections intersections =
         Path4d::MiddleToolThreeSliceRest::BuildIntersections(selection, tipRadius, &rest.restPaths);
-    working.intersectionSeconds = FourAxis::SecondsSince(intersectionStart);
+    working.intersectionSeconds = FourAxisContours::SecondsSince(intersectionStart);
 
-    const FourAxis::SteadyClock::time_point regionStart = FourAxis::SteadyClock::now();
+    const FourAxisContours::SteadyClock::time_point regionStart =
+        FourAxisContours::SteadyClock::now();
     Path4d::Stage4RegionSettings regionSettings;
     regionSettings.LocalOrientationTolerance = 15.0;
     regionSettings.MaxContinuousTurn = 30.0;
@@ -127,11 +132,12 @@ MiddleStageResult RunMiddleStage(const StageLayers::FourAxisMesh& mesh,
     regionSettings.LinkAdjacentLayers = true;
     Path4d::Stage4RegionResult regions =
         Path4d::MiddleToolStage4Regions::Build(std::move(intersections.Segments), regionSettings);
-    working.regionSeconds = FourAxis::SecondsSince(regionStart);
+    working.regionSeconds = FourAxisContours::SecondsSince(regionStart);
     if (regions.MachiningRegionCount == 0)
         return ReportNoRestRegions(working, start);
 
-    const FourAxis::SteadyClock::time_point connectionStart = FourAxis::SteadyClock::now();
+    const FourAxisContours::SteadyClock::time_point connectionStart =
+        FourAxisContours::SteadyClock::now();
     Path4d::Stage4ConnectionSettings connectionSettings;
     connectionSettings.sameDirectionToleranceDeg = 15.0;
     connectionSettings.safetyMargin = 1.0;
@@ -143,13 +149,14 @@ MiddleStageResult RunMiddleStage(const StageLayers::FourAxisMesh& mesh,
     working.connectedSegments = std::move(connection.segments);
     working.connectionStats = static_cast<const Path4d::Stage4ConnectionCounters&>(connection);
     ReportMiddleConnection(working.connectionStats, middle.shortRetracts);
-    working.connectionSeconds = FourAxis::SecondsSince(connectionStart);
+    working.connectionSeconds = FourAxisContours::SecondsSince(connectionStart);
 
-    const FourAxis::SteadyClock::time_point writeStart = FourAxis::SteadyClock::now();
+    const FourAxisContours::SteadyClock::time_point writeStart =
+        FourAxisContours::SteadyClock::now();
     Path4d::MiddleToolStage4Connector::WriteGCode(working.connectedSegments, working.programPath,
                                                   tool, double(middle.middleFeedRate), true);
-    working.writeSeconds = FourAxis::SecondsSince(writeStart);
-    working.totalSeconds = FourAxis::SecondsSince(start);
+    working.writeSeconds = FourAxisContours::SecondsSince(writeStart);
+    working.totalSeconds = FourAxisContours::SecondsSince(start);
     return working;
 }
 

@@ -35,10 +35,10 @@ struct MiddleStageResult
 // MiddleStageMessages) for a boundary that cannot be used or a colliding
 // base path, and passes on the errors of the planners, the connector and
 // the writer.
-MiddleStageResult RunMiddleStage(const StageLayers::FourAxisMesh& mesh,
-                                 const StageLayers::SlicedContours& slices,
-                                 const StageLayers::FinishStageSettings& finish,
-                                 const StageLayers::MiddleStageSettings& middle,
+MiddleStageResult RunMiddleStage(const FourAxisContours::FourAxisMesh& mesh,
+                                 const FourAxisContours::SlicedContours& slices,
+                                 const FourAxisContours::FinishStageSettings& finish,
+                                 const FourAxisContours::MiddleStageSettings& middle,
                                  const PlanningFrame& frame,
                                  const std::filesystem::path& directory);
 
@@ -46,6 +46,6 @@ MiddleStageResult RunMiddleStage(const StageLayers::FourAxisMesh& mesh,
 // reports the skip line through the four-axis report sink (standard error),
 // sets totalSeconds since start and returns a copy of working.
 MiddleStageResult ReportNoRestRegions(MiddleStageResult& working,
-                                      FourAxis::SteadyClock::time_point start);
+                                      FourAxisContours::SteadyClock::time_point start);
 
 } // namespace Path4d

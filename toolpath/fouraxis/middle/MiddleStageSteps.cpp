@@ -11,13 +11,13 @@
 
 namespace Path4d {
 
-FourAxis::PlannerParameters
-MiddleContourPlannerParameters(const StageLayers::SlicedContours& slices,
-                               const StageLayers::FinishStageSettings& finish,
-                               const StageLayers::MiddleStageSettings& middle)
+FourAxisContours::PlannerParameters
+MiddleContourPlannerParameters(const FourAxisContours::SlicedContours& slices,
+                               const FourAxisContours::FinishStageSettings& finish,
+                               const FourAxisContours::MiddleStageSettings& middle)
 {
     const ToolGeometry& tool = middle.middleTool;
-    FourAxis::PlannerParameters p;
+    FourAxisContours::PlannerParameters p;
     p.cutting_tool = tool;
     p.layer_height_mm = slices.spacing;
     p.atomic_spacing_mm = finish.atomicSpacing;
@@ -45,7 +45,7 @@ MiddleContourPlannerParameters(const StageLayers::SlicedContours& slices,
 }
 
 Path4d::RestPlannerParameters
-MiddleRestPlannerParameters(const StageLayers::MiddleStageSettings& middle)
+MiddleRestPlannerParameters(const FourAxisContours::MiddleStageSettings& middle)
 {
     const ToolGeometry& tool = middle.middleTool;
     const float tipRadius = float(0.5 * tool.tipDiameter);
@@ -80,12 +80,13 @@ MiddleRestPlannerParameters(const StageLayers::MiddleStageSettings& middle)
     return p;
 }
 
-void CheckBoundaryA(StageLayers::MdsLayerSet& boundaryA, const StageLayers::SlicedContours& slices)
+void CheckBoundaryA(FourAxisContours::MdsLayerSet& boundaryA,
+                    const FourAxisContours::SlicedContours& slices)
 {
     if (!boundaryA.valid || boundaryA.poseCount == 0)
         throw std::runtime_error(MiddleStageMessages::BoundaryAEmpty);
     const glm::vec3& normal = slices.direction;
-    for (StageLayers::MdsLayer& layer : boundaryA.layers) {
+    for (FourAxisContours::MdsLayer& layer : boundaryA.layers) {
         if (layer.path.empty())
             continue;
         const auto slice = slices.layers.find(layer.layerIndex);
@@ -93,7 +94,7 @@ void CheckBoundaryA(StageLayers::MdsLayerSet& boundaryA, const StageLayers::Slic
             throw std::runtime_error(
                 fmt::format(MiddleStageMessages::BoundaryLayerWithoutSlice, layer.layerIndex));
         const float height = glm::dot(normal, slice->second.front().front());
-        for (StageLayers::PipelinePose& pose : layer.path)
+        for (FourAxisContours::PipelinePose& pose : layer.path)
             pose.position += (height - glm::dot(normal, pose.position)) * normal;
         layer.height = height;
         const glm::vec3 gap = layer.path.back().position - layer.path.front().position;
@@ -124,7 +125,7 @@ void CheckMiddleSelection(const Path4d::ThreeSliceSelection& selection)
                         selection.UnsafeOffsetPoseCount, selection.BridgeSafety.size()));
 }
 
-Path4d::TriangleMesh MeshInPlanningFrame(const StageLayers::FourAxisMesh& mesh,
+Path4d::TriangleMesh MeshInPlanningFrame(const FourAxisContours::FourAxisMesh& mesh,
                                          const PlanningFrame& frame)
 {
     const auto place = [&frame](const glm::vec3& p) {

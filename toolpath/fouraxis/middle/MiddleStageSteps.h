@@ -20,22 +20,23 @@ namespace Path4d {
 
 // The contour planner's record for the middle tool: layers at the slice
 // spacing, the reach of the finishing settings' tool length.
-FourAxis::PlannerParameters
-MiddleContourPlannerParameters(const StageLayers::SlicedContours& slices,
-                               const StageLayers::FinishStageSettings& finish,
-                               const StageLayers::MiddleStageSettings& middle);
+FourAxisContours::PlannerParameters
+MiddleContourPlannerParameters(const FourAxisContours::SlicedContours& slices,
+                               const FourAxisContours::FinishStageSettings& finish,
+                               const FourAxisContours::MiddleStageSettings& middle);
 
 // The rest planner's record: the middle tool in both tool slots, rotary
 // closed loops at the middle stepover and segment spacing.
 Path4d::RestPlannerParameters
-MiddleRestPlannerParameters(const StageLayers::MiddleStageSettings& middle);
+MiddleRestPlannerParameters(const FourAxisContours::MiddleStageSettings& middle);
 
 // Throws BoundaryAEmpty when boundary A is not valid or has no pose. Then,
 // layer by layer, every non-empty path is moved onto the plane of its
 // slice's first contour point (stored as the layer's height) and must be
 // closed: at least 4 poses, the last within 1e-3 mm of the first
 // (BoundaryLayerWithoutSlice, BoundaryAUnclosed). Empty paths are skipped.
-void CheckBoundaryA(StageLayers::MdsLayerSet& boundaryA, const StageLayers::SlicedContours& slices);
+void CheckBoundaryA(FourAxisContours::MdsLayerSet& boundaryA,
+                    const FourAxisContours::SlicedContours& slices);
 
 // Drops the poses of layers that hold no rest, keeping the order, and
 // recounts the finishing poses.
@@ -47,7 +48,7 @@ void KeepRestLayerPoses(Path4d::RoughingPlanningResult& offsets,
 void CheckMiddleSelection(const Path4d::ThreeSliceSelection& selection);
 
 // The job's mesh with every vertex and corner in the planning frame.
-Path4d::TriangleMesh MeshInPlanningFrame(const StageLayers::FourAxisMesh& mesh,
+Path4d::TriangleMesh MeshInPlanningFrame(const FourAxisContours::FourAxisMesh& mesh,
                                          const PlanningFrame& frame);
 
 // "Middle layer links: ..." and, when short retracts were tried, "Middle

@@ -27,14 +27,14 @@ Stage4ConnectionResult MiddleToolStage4Connector::Build(std::vector<Stage4Region
         throw std::runtime_error(Stage4Messages::NoPasses);
 
     Stage4ConnectionResult result;
-    auto start = FourAxis::SteadyClock::now();
+    auto start = FourAxisContours::SteadyClock::now();
     const Stage4CollisionContext context = BuildStage4CollisionContext(tool, mesh.triangles);
-    result.collisionModelSeconds = FourAxis::SecondsSince(start);
+    result.collisionModelSeconds = FourAxisContours::SecondsSince(start);
 
     if (tool.variant != 0) {
-        start = FourAxis::SteadyClock::now();
+        start = FourAxisContours::SteadyClock::now();
         passes = FilterStage4Passes(std::move(passes), context, result);
-        result.passFilterSeconds = FourAxis::SecondsSince(start);
+        result.passFilterSeconds = FourAxisContours::SecondsSince(start);
         if (passes.empty())
             throw std::runtime_error(Stage4Messages::AllPassesCollide);
     }

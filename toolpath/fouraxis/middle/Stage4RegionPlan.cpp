@@ -215,13 +215,13 @@ Stage4Region PlanStage4Region(std::int32_t regionId,
     TransitionFlags flags(order.size(), {Transition::Unknown, Transition::Unknown,
                                          Transition::Unknown, Transition::Unknown});
     while (true) {
-        auto start = FourAxis::SteadyClock::now();
+        auto start = FourAxisContours::SteadyClock::now();
         region.plan = orientationPlan(order, passes, flags);
-        result.planningSeconds += FourAxis::SecondsSince(start);
-        start = FourAxis::SteadyClock::now();
+        result.planningSeconds += FourAxisContours::SecondsSince(start);
+        start = FourAxisContours::SteadyClock::now();
         const bool failed =
             verifyDirectLinks(region.plan, passes, flags, context, settings, result);
-        result.verificationSeconds += FourAxis::SecondsSince(start);
+        result.verificationSeconds += FourAxisContours::SecondsSince(start);
         if (!failed)
             break;
     }

@@ -78,7 +78,7 @@ MotionWords readMotionWords(const std::string& trimmedLine, MachineAxes& modal,
                             gcode::WordReader& reader, std::vector<gcode::Word>& read)
 {
     if (!reader.read(trimmedLine, read))
-        throw std::runtime_error(std::string(StageLayers::messages::kInvalidCoordinate) +
+        throw std::runtime_error(std::string(FourAxisContours::messages::kInvalidCoordinate) +
                                  textAround(trimmedLine, reader.error().column));
     MotionWords words;
     const char* axes = "XYZA";
@@ -87,7 +87,7 @@ MotionWords readMotionWords(const std::string& trimmedLine, MachineAxes& modal,
         if (axis == nullptr)
             continue;
         if (!word.inRange)
-            throw std::runtime_error(std::string(StageLayers::messages::kInvalidCoordinate) +
+            throw std::runtime_error(std::string(FourAxisContours::messages::kInvalidCoordinate) +
                                      textAround(trimmedLine, word.column));
         const std::size_t k = std::size_t(axis - axes);
         modal[k] = word.value;
@@ -172,7 +172,7 @@ private:
         if (target == current_ && !allAxes)
             return;
         if (!safety_.transitionCheck(toolNumber, current_, target))
-            throw std::runtime_error(StageLayers::messages::kHandoffRefused);
+            throw std::runtime_error(FourAxisContours::messages::kHandoffRefused);
         std::string text = "G0";
         const char letters[] = {'X', 'Y', 'Z', 'A'};
         for (std::size_t k = 0; k < 4; ++k)
@@ -201,7 +201,8 @@ private:
                     const bool full =
                         words.given[0] && words.given[1] && words.given[2] && words.given[3];
                     if (t.rfind("G0 ", 0) != 0 || !full)
-                        throw std::runtime_error(StageLayers::messages::kFirstMotionNotFullRapid);
+                        throw std::runtime_error(
+                            FourAxisContours::messages::kFirstMotionNotFullRapid);
                     if (hasPosition_) {
                         handoff(section.toolNumber, modal, shift);
                         continue;
@@ -210,7 +211,7 @@ private:
                 } else {
                     const double a = modal[3] + shift;
                     if (hasPosition_ && std::fabs(a - current_[3]) > 180.00001)
-                        throw std::runtime_error(StageLayers::messages::kBlockTurnsTooFar);
+                        throw std::runtime_error(FourAxisContours::messages::kBlockTurnsTooFar);
                     current_ = {modal[0], modal[1], modal[2], a};
                 }
                 hasPosition_ = true;
@@ -259,12 +260,12 @@ private:
 std::string CombineGCode(const std::vector<GCodeTextSection>& sections, const GCodeSafety& safety)
 {
     if (!std::isfinite(safety.safeHeight) || !(safety.safeHeight > 0.0) || !safety.transitionCheck)
-        throw std::invalid_argument(StageLayers::messages::kCombineNeedsSafety);
+        throw std::invalid_argument(FourAxisContours::messages::kCombineNeedsSafety);
     if (sections.empty())
-        throw std::invalid_argument(StageLayers::messages::kCombineNeedsSection);
+        throw std::invalid_argument(FourAxisContours::messages::kCombineNeedsSection);
     for (const GCodeTextSection& section : sections)
         if (section.toolNumber < 1)
-            throw std::invalid_argument(StageLayers::messages::kToolNumberNotPositive);
+            throw std::invalid_argument(FourAxisContours::messages::kToolNumberNotPositive);
     return Combination(safety).run(sections);
 }
 

@@ -30,25 +30,25 @@ bool positiveFinite(float x)
 void validateJob(const GenerateConfig& c)
 {
     if (c.vertices.empty() || c.vertices.size() % 3 != 0)
-        throw std::invalid_argument(StageLayers::messages::kIncompleteTriangles);
+        throw std::invalid_argument(FourAxisContours::messages::kIncompleteTriangles);
     if (!c.runRough && !c.runMiddle && !c.runFinish)
-        throw std::invalid_argument(StageLayers::messages::kNoStage);
+        throw std::invalid_argument(FourAxisContours::messages::kNoStage);
     if (!positiveFinite(c.sampleSpacing) || !positiveFinite(c.layerHeight))
-        throw std::invalid_argument(StageLayers::messages::kSpacingNotPositive);
+        throw std::invalid_argument(FourAxisContours::messages::kSpacingNotPositive);
     const auto& n = c.toolNumbers;
     const auto& f = c.feedRates;
     if (n[0] < 1 || !positiveFinite(f[0]) || n[1] < 1 || !positiveFinite(f[1]))
-        throw std::invalid_argument(StageLayers::messages::kToolNumbersAndFeeds);
+        throw std::invalid_argument(FourAxisContours::messages::kToolNumbersAndFeeds);
     if (n[1] == n[0])
-        throw std::invalid_argument(StageLayers::messages::kToolNumbersNotDistinct);
+        throw std::invalid_argument(FourAxisContours::messages::kToolNumbersNotDistinct);
     if (n[2] < 1 || !positiveFinite(f[2]))
-        throw std::invalid_argument(StageLayers::messages::kToolNumbersAndFeeds);
+        throw std::invalid_argument(FourAxisContours::messages::kToolNumbersAndFeeds);
     if (n[2] == n[0] || n[2] == n[1])
-        throw std::invalid_argument(StageLayers::messages::kToolNumbersNotDistinct);
+        throw std::invalid_argument(FourAxisContours::messages::kToolNumbersNotDistinct);
     if (!(c.roughPlungeFeedRate == 0.0f || positiveFinite(c.roughPlungeFeedRate)))
-        throw std::invalid_argument(StageLayers::messages::kToolNumbersAndFeeds);
+        throw std::invalid_argument(FourAxisContours::messages::kToolNumbersAndFeeds);
     if (std::uint32_t(c.roughToolShape) > 1u || std::uint32_t(c.middleToolShape) > 1u)
-        throw std::invalid_argument(StageLayers::messages::kRoughMiddleShape);
+        throw std::invalid_argument(FourAxisContours::messages::kRoughMiddleShape);
 }
 
 double toolLength(const GenerateConfig& c, std::size_t stage)
@@ -74,18 +74,18 @@ std::array<ToolGeometry, 3> jobTools(const GenerateConfig& c)
     }
     for (const ToolGeometry& tool : tools)
         if (std::uint32_t(tool.kind) > 3u)
-            throw std::invalid_argument(StageLayers::messages::kUnsupportedShape);
+            throw std::invalid_argument(FourAxisContours::messages::kUnsupportedShape);
     for (const ToolGeometry& tool : tools)
         ValidateToolGeometry(tool);
     return tools;
 }
 
-StageLayers::FourAxisMesh jobMesh(const GenerateConfig& c)
+FourAxisContours::FourAxisMesh jobMesh(const GenerateConfig& c)
 {
-    StageLayers::FourAxisMesh mesh;
+    FourAxisContours::FourAxisMesh mesh;
     for (const glm::vec3& v : c.vertices)
         if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z))
-            throw std::invalid_argument(StageLayers::messages::kNonFiniteModel);
+            throw std::invalid_argument(FourAxisContours::messages::kNonFiniteModel);
     mesh.vertices = c.vertices;
     mesh.triangles.reserve(c.vertices.size() / 3);
     for (std::size_t i = 0; i + 2 < c.vertices.size(); i += 3)
@@ -149,18 +149,19 @@ CoarsePath4d::RoughingPlannerParameters roughingParameters(const GenerateConfig&
     return p;
 }
 
-StageLayers::SlicedContours sliceAlongX(const StageLayers::FourAxisMesh& mesh, float spacing)
+FourAxisContours::SlicedContours sliceAlongX(const FourAxisContours::FourAxisMesh& mesh,
+                                             float spacing)
 {
-    StageLayers::SlicedContours sliced;
+    FourAxisContours::SlicedContours sliced;
     sliced.spacing = spacing;
-    sliced.layers = outline::ExtractRobustOuterContours(mesh.triangles, sliced.direction, spacing,
-                                                        1e-5f, nullptr, false, 0.0f);
+    sliced.layers = FourAxisContours::ExtractRobustOuterContours(
+        mesh.triangles, sliced.direction, spacing, 1e-5f, nullptr, false, 0.0f);
     return sliced;
 }
 
 // The stock cylinder about the part's axial extent in the planning frame,
 // in cells fine enough for the job's smallest tool.
-StandingStockGrid jobStock(const StageLayers::FourAxisMesh& mesh, const PlanningFrame& frame,
+StandingStockGrid jobStock(const FourAxisContours::FourAxisMesh& mesh, const PlanningFrame& frame,
                            const std::array<ToolGeometry, 3>& tools, float stockRadius)
 {
     double zMin = HUGE_VAL, zMax = -HUGE_VAL;
@@ -214,10 +215,10 @@ GenerateResult generateGCodeImpl(const GenerateConfig& c)
                            1e9);
     };
     report("Preparing four-axis mesh", 1);
-    const StageLayers::FourAxisMesh mesh = jobMesh(c);
+    const FourAxisContours::FourAxisMesh mesh = jobMesh(c);
     const std::array<ToolGeometry, 3> tools = jobTools(c);
 
-    StageLayers::MiddleStageSettings middle;
+    FourAxisContours::MiddleStageSettings middle;
     middle.roughTool = tools[0];
     middle.stockRadius = c.stockRadius;
     middle.finishAllowance = c.finishAllowance;
@@ -225,8 +226,8 @@ GenerateResult generateGCodeImpl(const GenerateConfig& c)
     middle.roughFeedRate = c.feedRates[0];
     middle.middleTool = tools[1];
     middle.middleFeedRate = c.feedRates[1];
-    StageLayers::ValidateMiddleStageSettings(middle);
-    StageLayers::FinishStageSettings finish;
+    FourAxisContours::ValidateMiddleStageSettings(middle);
+    FourAxisContours::FinishStageSettings finish;
     finish.fastValidation = !c.fullValidation;
     finish.layerSpacing = c.sampleSpacing;
     finish.atomicSpacing = c.sampleSpacing;
@@ -239,12 +240,12 @@ GenerateResult generateGCodeImpl(const GenerateConfig& c)
     GenerateResult result;
 
     report("Generating roughing toolpath and shared frame", 2);
-    StageLayers::ValidateMiddleStageSettings(middle);
+    FourAxisContours::ValidateMiddleStageSettings(middle);
     ValidateToolGeometry(tools[2]);
     const float radius = modelRadius(mesh.vertices);
     const float stockRadius = c.stockRadius > 0.0f ? c.stockRadius : middle.stockMargin + radius;
     if (radius > stockRadius + 1e-5f)
-        throw std::invalid_argument(StageLayers::messages::kStockTooSmall);
+        throw std::invalid_argument(FourAxisContours::messages::kStockTooSmall);
     const CoarsePath4d::RoughingPlannerParameters parameters =
         roughingParameters(c, tools, stockRadius);
     finish.stockRadius = stockRadius;
@@ -256,7 +257,7 @@ GenerateResult generateGCodeImpl(const GenerateConfig& c)
         const CoarsePath4d::RoughingPlanningResult plan =
             planner.Plan(CoarsePath4d::TriangleMesh{mesh.vertices, mesh.triangles}, true);
         if (plan.RoughingPoseCount == 0)
-            throw std::runtime_error(StageLayers::messages::kNoRoughing);
+            throw std::runtime_error(FourAxisContours::messages::kNoRoughing);
         const std::filesystem::path roughDirectory = work.path() / "rough";
         std::filesystem::create_directories(roughDirectory);
         CoarsePath4d::Planner::WriteGCode(plan, planner.Parameters(),
@@ -272,10 +273,10 @@ GenerateResult generateGCodeImpl(const GenerateConfig& c)
 
     if (c.runMiddle) {
         report("Generating middle-tool rest material", 3);
-        const StageLayers::SlicedContours sliced =
+        const FourAxisContours::SlicedContours sliced =
             sliceAlongX(mesh, float(0.5 * tools[1].tipDiameter));
         if (sliced.layers.empty())
-            throw std::runtime_error(StageLayers::messages::kMiddleNoContours);
+            throw std::runtime_error(FourAxisContours::messages::kMiddleNoContours);
         const Path4d::MiddleStageResult stage =
             Path4d::RunMiddleStage(mesh, sliced, finish, middle, frame, work.path() / "middle");
         if (!stage.programPath.empty())
@@ -288,7 +289,7 @@ GenerateResult generateGCodeImpl(const GenerateConfig& c)
     }
     if (c.runFinish) {
         report("Generating finishing and checked local links", 4);
-        const StageLayers::SlicedContours sliced = sliceAlongX(mesh, finish.layerSpacing);
+        const FourAxisContours::SlicedContours sliced = sliceAlongX(mesh, finish.layerSpacing);
         const FourAxisFinishing::FinishStageResult stage = FourAxisFinishing::RunFinishStage(
             sliced, mesh.triangles, finish, frame, work.path() / "finish");
         result.finishGCode = ReadStageProgram(stage.programPath);

@@ -40,7 +40,7 @@ bool readStageMotion(const std::string& line, StageAxes& axes, bool& rapid)
             ++begin;
         const auto parsed = std::from_chars(begin, word.data() + word.size(), axes[at - letters]);
         if (parsed.ec != std::errc() || !std::isfinite(axes[std::size_t(at - letters)]))
-            throw std::runtime_error(StageLayers::messages::kInvalidCoordinate + line);
+            throw std::runtime_error(FourAxisContours::messages::kInvalidCoordinate + line);
     }
     return true;
 }
@@ -138,7 +138,7 @@ void RequireEngagementWithin(const StageEngagement& played, const char* stage, d
 {
     if (played.deepest <= limit)
         return;
-    throw std::runtime_error(fmt::format(StageLayers::messages::kEngagementTooDeep, stage,
+    throw std::runtime_error(fmt::format(FourAxisContours::messages::kEngagementTooDeep, stage,
                                          played.deepest, limit, played.x, played.angle,
                                          played.radius, played.movesOver));
 }

@@ -28,7 +28,7 @@ ScopedWorkDirectory::ScopedWorkDirectory()
     path_ = std::filesystem::temp_directory_path() /
             WorkDirectoryName(ticks, workDirectorySequence.fetch_add(1));
     if (!std::filesystem::create_directory(path_))
-        throw std::runtime_error(StageLayers::messages::kWorkDirectory);
+        throw std::runtime_error(FourAxisContours::messages::kWorkDirectory);
     created_ = true;
 }
 
@@ -44,10 +44,10 @@ std::string ReadStageProgram(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in)
-        throw std::runtime_error(StageLayers::messages::kCannotReadStage);
+        throw std::runtime_error(FourAxisContours::messages::kCannotReadStage);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad())
-        throw std::runtime_error(StageLayers::messages::kCannotFinishReadingStage);
+        throw std::runtime_error(FourAxisContours::messages::kCannotFinishReadingStage);
     return text;
 }
 

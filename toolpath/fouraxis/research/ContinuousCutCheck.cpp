@@ -25,15 +25,15 @@ constexpr float kCheckTurnStep = 0.043633234f;     // 2.5 degrees
 // between the ends' centres.
 template <typename StagePlanner> ToolGeometry sampleTool(const StagePlanner& planner)
 {
-    if constexpr (std::is_same_v<StagePlanner, FinishPath4d::FinishPlanner>)
+    if constexpr (std::is_same_v<StagePlanner, FourAxisContours::FinishPlanner>)
         return planner.Parameters().cutting_tool;
     else
         return ToolGeometry{};
 }
 
 template <typename StagePlanner>
-bool isContinuousCutSafe(const FourAxis::MdsPose& from, const FourAxis::MdsPose& to,
-                         const FourAxis::LayerAtoms& layer, std::int32_t contour,
+bool isContinuousCutSafe(const FourAxisContours::MdsPose& from, const FourAxisContours::MdsPose& to,
+                         const FourAxisContours::LayerAtoms& layer, std::int32_t contour,
                          std::int32_t fromAtom, std::int32_t toAtom, const StagePlanner& planner)
 {
     const auto& p = planner.Parameters();
@@ -43,14 +43,14 @@ bool isContinuousCutSafe(const FourAxis::MdsPose& from, const FourAxis::MdsPose&
                                        p.collision_allowance_mm);
     const ToolGeometry tool = sampleTool(planner);
     for (int i = 0; i <= n; ++i) {
-        FourAxis::MdsPose sample;
-        FinishPath4d::InterpolatePose(sample, from, to, kCut, tool, float(i) / float(n));
+        FourAxisContours::MdsPose sample;
+        FourAxisContours::InterpolatePose(sample, from, to, kCut, tool, float(i) / float(n));
         sample.layer = to.layer;
         sample.flag = false;
         const glm::vec3 top = sample.toolPoint + sample.toolDirection * p.tool_length_mm;
         const glm::vec3 toolMin = glm::min(sample.toolPoint, top) - glm::vec3(r);
         const glm::vec3 toolMax = glm::max(sample.toolPoint, top) + glm::vec3(r);
-        for (const FourAxis::ContourAtom* atom : obstacles) {
+        for (const FourAxisContours::ContourAtom* atom : obstacles) {
             const glm::vec3 atomMin = glm::min(atom->startPoint, atom->endPoint);
             const glm::vec3 atomMax = glm::max(atom->startPoint, atom->endPoint);
             if (ToolProfileHitsSegment(*atom, sample, planner, atomMin, atomMax, toolMin, toolMax,
@@ -62,8 +62,8 @@ bool isContinuousCutSafe(const FourAxis::MdsPose& from, const FourAxis::MdsPose&
 }
 
 template <typename StagePlanner>
-bool isPosePairCutSafe(const FourAxis::MdsPose& from, const FourAxis::MdsPose& to,
-                       const FourAxis::LayerAtoms& layer, const StagePlanner& planner)
+bool isPosePairCutSafe(const FourAxisContours::MdsPose& from, const FourAxisContours::MdsPose& to,
+                       const FourAxisContours::LayerAtoms& layer, const StagePlanner& planner)
 {
     if (layer.contours.empty())
         return false;
@@ -71,15 +71,15 @@ bool isPosePairCutSafe(const FourAxis::MdsPose& from, const FourAxis::MdsPose& t
     if (!NearestAtom(layer, from, fromContour, fromAtom) ||
         !NearestAtom(layer, to, toContour, toAtom) || fromContour != toContour)
         return false;
-    FourAxis::MdsPose rebased = to;
+    FourAxisContours::MdsPose rebased = to;
     rebased.unwrappedAngle = Rebase(from.unwrappedAngle, to.angle);
     return isContinuousCutSafe(from, rebased, layer, fromContour, fromAtom, toAtom, planner);
 }
 
 } // namespace
 
-int ContinuousCutIntervals(const FourAxis::MdsPose& from, const FourAxis::MdsPose& to,
-                           float spacing)
+int ContinuousCutIntervals(const FourAxisContours::MdsPose& from,
+                           const FourAxisContours::MdsPose& to, float spacing)
 {
     const float distanceSteps =
         std::ceil(glm::length(to.toolPoint - from.toolPoint) / std::max(spacing, 0.001f));
@@ -89,7 +89,7 @@ int ContinuousCutIntervals(const FourAxis::MdsPose& from, const FourAxis::MdsPos
     return n < 2 ? 1 : n;
 }
 
-bool NearestAtom(const FourAxis::LayerAtoms& layer, const FourAxis::MdsPose& pose,
+bool NearestAtom(const FourAxisContours::LayerAtoms& layer, const FourAxisContours::MdsPose& pose,
                  std::int32_t& contour, std::int32_t& atom)
 {
     float best = 0.0f;
@@ -108,28 +108,29 @@ bool NearestAtom(const FourAxis::LayerAtoms& layer, const FourAxis::MdsPose& pos
     return found;
 }
 
-bool IsContinuousCutSafe(const FourAxis::MdsPose& from, const FourAxis::MdsPose& to,
-                         const FourAxis::LayerAtoms& layer, std::int32_t contour,
+bool IsContinuousCutSafe(const FourAxisContours::MdsPose& from, const FourAxisContours::MdsPose& to,
+                         const FourAxisContours::LayerAtoms& layer, std::int32_t contour,
                          std::int32_t fromAtom, std::int32_t toAtom,
-                         const FourAxis::MiddlePlanner& planner)
+                         const FourAxisContours::MiddlePlanner& planner)
 {
     return isContinuousCutSafe(from, to, layer, contour, fromAtom, toAtom, planner);
 }
 
-bool IsPosePairCutSafe(const FourAxis::MdsPose& from, const FourAxis::MdsPose& to,
-                       const FourAxis::LayerAtoms& layer, const FourAxis::MiddlePlanner& planner)
+bool IsPosePairCutSafe(const FourAxisContours::MdsPose& from, const FourAxisContours::MdsPose& to,
+                       const FourAxisContours::LayerAtoms& layer,
+                       const FourAxisContours::MiddlePlanner& planner)
 {
     return isPosePairCutSafe(from, to, layer, planner);
 }
 
 std::vector<std::int32_t>
-OrderedReachableDirections(const std::vector<FourAxis::DirectionArc>& arcs, float reference)
+OrderedReachableDirections(const std::vector<FourAxisContours::DirectionArc>& arcs, float reference)
 {
-    FourAxis::DirectionSet all;
-    for (const FourAxis::DirectionArc& arc : arcs)
+    FourAxisContours::DirectionSet all;
+    for (const FourAxisContours::DirectionArc& arc : arcs)
         all |= arc.directions;
     std::vector<std::int32_t> directions;
-    for (int j = 0; j < FourAxis::kToolDirectionCount; ++j)
+    for (int j = 0; j < FourAxisContours::kToolDirectionCount; ++j)
         if (all.Test(j))
             directions.push_back(j);
     const auto key = [reference](std::int32_t j) {
@@ -140,18 +141,18 @@ OrderedReachableDirections(const std::vector<FourAxis::DirectionArc>& arcs, floa
     return directions;
 }
 
-bool IsContinuousCutSafe(const FinishPath4d::MdsPose& from, const FinishPath4d::MdsPose& to,
-                         const FourAxis::LayerAtoms& layer, std::int32_t contour,
+bool IsContinuousCutSafe(const FourAxisContours::MdsPose& from, const FourAxisContours::MdsPose& to,
+                         const FourAxisContours::LayerAtoms& layer, std::int32_t contour,
                          std::int32_t fromAtom, std::int32_t toAtom,
-                         const FinishPath4d::FinishPlanner& planner)
+                         const FourAxisContours::FinishPlanner& planner)
 {
     return FourAxisResearch::isContinuousCutSafe(from, to, layer, contour, fromAtom, toAtom,
                                                  planner);
 }
 
-bool IsPosePairCutSafe(const FinishPath4d::MdsPose& from, const FinishPath4d::MdsPose& to,
-                       const FourAxis::LayerAtoms& layer,
-                       const FinishPath4d::FinishPlanner& planner)
+bool IsPosePairCutSafe(const FourAxisContours::MdsPose& from, const FourAxisContours::MdsPose& to,
+                       const FourAxisContours::LayerAtoms& layer,
+                       const FourAxisContours::FinishPlanner& planner)
 {
     return FourAxisResearch::isPosePairCutSafe(from, to, layer, planner);
 }

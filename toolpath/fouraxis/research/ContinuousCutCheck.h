@@ -13,49 +13,49 @@
 #include <cstdint>
 #include <vector>
 
-namespace FourAxis {
+namespace FourAxisContours {
 class MiddlePlanner;
-}
-namespace FinishPath4d {
 class FinishPlanner;
-}
+} // namespace FourAxisContours
 
 namespace FourAxisResearch {
 
 // The motion's intervals: the larger of its tool-point steps (spacing read
 // as at least 0.001) and its 2.5-degree turns, at least 1; it is sampled at
 // n + 1 poses.
-int ContinuousCutIntervals(const FourAxis::MdsPose& from, const FourAxis::MdsPose& to,
-                           float spacing);
+int ContinuousCutIntervals(const FourAxisContours::MdsPose& from,
+                           const FourAxisContours::MdsPose& to, float spacing);
 
 // Obstacles: every atom but those of `contour` near either end atom.
-bool IsContinuousCutSafe(const FourAxis::MdsPose& from, const FourAxis::MdsPose& to,
-                         const FourAxis::LayerAtoms& layer, std::int32_t contour,
+bool IsContinuousCutSafe(const FourAxisContours::MdsPose& from, const FourAxisContours::MdsPose& to,
+                         const FourAxisContours::LayerAtoms& layer, std::int32_t contour,
                          std::int32_t fromAtom, std::int32_t toAtom,
-                         const FourAxis::MiddlePlanner& planner);
+                         const FourAxisContours::MiddlePlanner& planner);
 
 // False on a layer without contours, or when the poses' nearest atoms (by
 // tool point, the first of equals) lie on different contours; else the
 // motion to a copy of `to` turned the short way from `from`.
-bool IsPosePairCutSafe(const FourAxis::MdsPose& from, const FourAxis::MdsPose& to,
-                       const FourAxis::LayerAtoms& layer, const FourAxis::MiddlePlanner& planner);
+bool IsPosePairCutSafe(const FourAxisContours::MdsPose& from, const FourAxisContours::MdsPose& to,
+                       const FourAxisContours::LayerAtoms& layer,
+                       const FourAxisContours::MiddlePlanner& planner);
 
 // The directions of all the arcs, nearest `reference` first (equal
 // distances in increasing index).
 std::vector<std::int32_t>
-OrderedReachableDirections(const std::vector<FourAxis::DirectionArc>& arcs, float reference);
+OrderedReachableDirections(const std::vector<FourAxisContours::DirectionArc>& arcs,
+                           float reference);
 
 // The contour and atom whose tool point lies nearest the pose's; false
 // when the layer holds no atom.
-bool NearestAtom(const FourAxis::LayerAtoms& layer, const FourAxis::MdsPose& pose,
+bool NearestAtom(const FourAxisContours::LayerAtoms& layer, const FourAxisContours::MdsPose& pose,
                  std::int32_t& contour, std::int32_t& atom);
 
-bool IsContinuousCutSafe(const FinishPath4d::MdsPose& from, const FinishPath4d::MdsPose& to,
-                         const FourAxis::LayerAtoms& layer, std::int32_t contour,
+bool IsContinuousCutSafe(const FourAxisContours::MdsPose& from, const FourAxisContours::MdsPose& to,
+                         const FourAxisContours::LayerAtoms& layer, std::int32_t contour,
                          std::int32_t fromAtom, std::int32_t toAtom,
-                         const FinishPath4d::FinishPlanner& planner);
-bool IsPosePairCutSafe(const FinishPath4d::MdsPose& from, const FinishPath4d::MdsPose& to,
-                       const FourAxis::LayerAtoms& layer,
-                       const FinishPath4d::FinishPlanner& planner);
+                         const FourAxisContours::FinishPlanner& planner);
+bool IsPosePairCutSafe(const FourAxisContours::MdsPose& from, const FourAxisContours::MdsPose& to,
+                       const FourAxisContours::LayerAtoms& layer,
+                       const FourAxisContours::FinishPlanner& planner);
 
 } // namespace FourAxisResearch

@@ -17,7 +17,7 @@ template <typename Result> fmt::memory_buffer poseTable(const Result& result)
                    "index,layer,motion,cc_x,cc_y,cc_z,cl_x,cl_y,cl_z,dir_x,dir_y,dir_z,angle_deg,"
                    "angle_unwrapped_deg\n");
     std::uint64_t index = 0;
-    for (const FourAxis::MdsPose& pose : result.tool_poses) {
+    for (const FourAxisContours::MdsPose& pose : result.tool_poses) {
         fmt::format_to(std::back_inserter(out), "{},{},{}", index++, pose.layer,
                        MotionWord(pose.motion));
         AppendPoseFields(out, pose.contactPoint, pose.toolPoint, pose.toolDirection, pose.angle,
@@ -40,7 +40,7 @@ fmt::memory_buffer program(const Result& result, const Parameters& p)
                    "; Tool length mm: {:.3f}\n"
                    "G21\nG90\nG94\n",
                    result.total_seconds, result.openmp_workers, p.tool_length_mm);
-    for (const FourAxis::MdsPose& pose : result.tool_poses)
+    for (const FourAxisContours::MdsPose& pose : result.tool_poses)
         AppendMotionLine(out, pose.motion == kCut, pose.toolPoint, pose.unwrappedAngle,
                          p.feed_rate_mm_per_min);
     fmt::format_to(std::back_inserter(out), "M30\n");
@@ -84,19 +84,21 @@ fmt::memory_buffer summary(const Result& result, const Parameters& p)
 
 } // namespace
 
-void WriteCsv(const FourAxis::PlanningResult& result, const std::filesystem::path& path)
+void WriteCsv(const FourAxisContours::PlanningResult& result, const std::filesystem::path& path)
 {
     WriteResearchFile(path, poseTable(result), "Unable to write CSV file: ");
 }
 
-void WriteGCode(const FourAxis::PlanningResult& result,
-                const FourAxis::PlannerParameters& parameters, const std::filesystem::path& path)
+void WriteGCode(const FourAxisContours::PlanningResult& result,
+                const FourAxisContours::PlannerParameters& parameters,
+                const std::filesystem::path& path)
 {
     WriteResearchFile(path, program(result, parameters), "Unable to write G-code file: ");
 }
 
-void WriteSummary(const FourAxis::PlanningResult& result,
-                  const FourAxis::PlannerParameters& parameters, const std::filesystem::path& path)
+void WriteSummary(const FourAxisContours::PlanningResult& result,
+                  const FourAxisContours::PlannerParameters& parameters,
+                  const std::filesystem::path& path)
 {
     WriteResearchFile(path, summary(result, parameters), "Unable to write summary file: ");
 }

@@ -12,10 +12,12 @@
 
 namespace FourAxisResearch {
 
-void WriteCsv(const FourAxis::PlanningResult& result, const std::filesystem::path& path);
-void WriteGCode(const FourAxis::PlanningResult& result,
-                const FourAxis::PlannerParameters& parameters, const std::filesystem::path& path);
-void WriteSummary(const FourAxis::PlanningResult& result,
-                  const FourAxis::PlannerParameters& parameters, const std::filesystem::path& path);
+void WriteCsv(const FourAxisContours::PlanningResult& result, const std::filesystem::path& path);
+void WriteGCode(const FourAxisContours::PlanningResult& result,
+                const FourAxisContours::PlannerParameters& parameters,
+                const std::filesystem::path& path);
+void WriteSummary(const FourAxisContours::PlanningResult& result,
+                  const FourAxisContours::PlannerParameters& parameters,
+                  const std::filesystem::path& path);
 
 } // namespace FourAxisResearch

@@ -41,7 +41,8 @@ struct ContourWay
     bool blocked = false;
 };
 
-ContourWay walkContour(const std::vector<FourAxis::ContourAtom>& atoms, int from, int to, int step)
+ContourWay walkContour(const std::vector<FourAxisContours::ContourAtom>& atoms, int from, int to,
+                       int step)
 {
     const int count = int(atoms.size());
     ContourWay way;
@@ -57,22 +58,23 @@ ContourWay walkContour(const std::vector<FourAxis::ContourAtom>& atoms, int from
     return way;
 }
 
-const FourAxis::MdsPose& endPose(const std::vector<std::vector<FourAxis::MdsPose>>& forward,
-                                 const ComponentEndpoint& end)
+const FourAxisContours::MdsPose&
+endPose(const std::vector<std::vector<FourAxisContours::MdsPose>>& forward,
+        const ComponentEndpoint& end)
 {
-    const std::vector<FourAxis::MdsPose>& poses = forward.at(std::size_t(end.component));
+    const std::vector<FourAxisContours::MdsPose>& poses = forward.at(std::size_t(end.component));
     return end.at_start ? poses.front() : poses.back();
 }
 
 // The straight line between the two ends, each pushed half a tip radius out
 // along its normal, crosses no atom's piece of contour.
-bool straightLineClear(const FourAxis::LayerAtoms& layer, const ComponentEndpoint& a,
+bool straightLineClear(const FourAxisContours::LayerAtoms& layer, const ComponentEndpoint& a,
                        const ComponentEndpoint& b, float tipRadius)
 {
     const glm::vec2 p = a.point + 0.5f * tipRadius * a.normal;
     const glm::vec2 q = b.point + 0.5f * tipRadius * b.normal;
-    for (const std::vector<FourAxis::ContourAtom>& contour : layer.contours)
-        for (const FourAxis::ContourAtom& atom : contour)
+    for (const std::vector<FourAxisContours::ContourAtom>& contour : layer.contours)
+        for (const FourAxisContours::ContourAtom& atom : contour)
             if (SegmentsCross2d(p.x, p.y, q.x, q.y, atom.startPoint.x, atom.startPoint.y,
                                 atom.endPoint.x, atom.endPoint.y))
                 return false;
@@ -152,12 +154,13 @@ void matchEndpoints(EndpointMatching& state, const std::vector<std::int32_t>& ca
 } // namespace
 
 void MatchEndpoints(EndpointMatching& state, const std::vector<std::int32_t>& candidates,
-                    bool sameContour, bool neighbourMode, const FourAxis::MiddlePlanner& planner)
+                    bool sameContour, bool neighbourMode,
+                    const FourAxisContours::MiddlePlanner& planner)
 {
     matchEndpoints(state, candidates, sameContour, neighbourMode, planner);
 }
 
-float EndpointPairCost(const std::vector<std::vector<FourAxis::MdsPose>>& forward,
+float EndpointPairCost(const std::vector<std::vector<FourAxisContours::MdsPose>>& forward,
                        const ComponentEndpoint& a, const ComponentEndpoint& b)
 {
     const float meanTurn =
@@ -166,13 +169,13 @@ float EndpointPairCost(const std::vector<std::vector<FourAxis::MdsPose>>& forwar
     return glm::length(b.point - a.point) + 0.15f * meanTurn + 0.15f * poseTurn;
 }
 
-bool ContourWayBlocked(const std::vector<std::vector<FourAxis::ContourAtom>>& contours,
+bool ContourWayBlocked(const std::vector<std::vector<FourAxisContours::ContourAtom>>& contours,
                        std::int32_t contourA, std::int32_t atomA, std::int32_t contourB,
                        std::int32_t atomB)
 {
     if (contourA != contourB || contourA < 0 || std::size_t(contourA) >= contours.size())
         return false;
-    const std::vector<FourAxis::ContourAtom>& atoms = contours[std::size_t(contourA)];
+    const std::vector<FourAxisContours::ContourAtom>& atoms = contours[std::size_t(contourA)];
     const int count = int(atoms.size());
     if (count == 0 || atomA < 0 || atomA >= count || atomB < 0 || atomB >= count)
         return false;
@@ -201,7 +204,7 @@ bool SegmentsCross2d(float p1x, float p1y, float p2x, float p2y, float q1x, floa
 
 void MatchEndpoints(EndpointMatching& state, const std::vector<std::int32_t>& candidates,
                     bool sameContour, bool neighbourMode,
-                    const FinishPath4d::FinishPlanner& planner)
+                    const FourAxisContours::FinishPlanner& planner)
 {
     FourAxisResearch::matchEndpoints(state, candidates, sameContour, neighbourMode, planner);
 }

@@ -29,7 +29,7 @@ struct ComponentEndpoint
     glm::vec2 point{0.0f};          // x, y of the end atom's contact point
     glm::vec2 normal{0.0f};         // unit when it has a length
     glm::vec2 mean_direction{0.0f}; // unit mean of `reachable`
-    FourAxis::DirectionSet reachable;
+    FourAxisContours::DirectionSet reachable;
     std::uint8_t link_kind = 0; // 1 when the shorter way between a pair's ends passes removed atoms
 };
 
@@ -45,10 +45,10 @@ struct EndpointPairCandidate
 // the connector's, valid for the call.
 struct EndpointMatching
 {
-    const FourAxis::LayerAtoms* layer = nullptr;
+    const FourAxisContours::LayerAtoms* layer = nullptr;
     // Per segment its forward poses; the cost reads a start's first pose and
     // an end's last one.
-    const std::vector<std::vector<FourAxis::MdsPose>>* forward = nullptr;
+    const std::vector<std::vector<FourAxisContours::MdsPose>>* forward = nullptr;
     const ObstacleList* obstacles = nullptr; // every atom of the layer
     std::vector<ComponentEndpoint> endpoints;
     std::vector<std::vector<std::int32_t>> neighbours; // per endpoint, for the neighbour mode
@@ -62,17 +62,18 @@ struct EndpointMatching
 // (given in ascending order). Equal costs keep the order in which the pairs
 // were met.
 void MatchEndpoints(EndpointMatching& state, const std::vector<std::int32_t>& candidates,
-                    bool sameContour, bool neighbourMode, const FourAxis::MiddlePlanner& planner);
+                    bool sameContour, bool neighbourMode,
+                    const FourAxisContours::MiddlePlanner& planner);
 
 // |b - a| + 0.15 (the turn between the mean directions + the turn between
 // the two end poses' angles), mm with 0.15 mm per radian.
-float EndpointPairCost(const std::vector<std::vector<FourAxis::MdsPose>>& forward,
+float EndpointPairCost(const std::vector<std::vector<FourAxisContours::MdsPose>>& forward,
                        const ComponentEndpoint& a, const ComponentEndpoint& b);
 
 // Whether the shorter way along one contour between two atoms passes an
 // atom of a removed short segment (either way when both are equally long).
 // False for ends on different contours or indices outside the layer.
-bool ContourWayBlocked(const std::vector<std::vector<FourAxis::ContourAtom>>& contours,
+bool ContourWayBlocked(const std::vector<std::vector<FourAxisContours::ContourAtom>>& contours,
                        std::int32_t contourA, std::int32_t atomA, std::int32_t contourB,
                        std::int32_t atomB);
 
@@ -83,6 +84,6 @@ bool SegmentsCross2d(float p1x, float p1y, float p2x, float p2y, float q1x, floa
 
 void MatchEndpoints(EndpointMatching& state, const std::vector<std::int32_t>& candidates,
                     bool sameContour, bool neighbourMode,
-                    const FinishPath4d::FinishPlanner& planner);
+                    const FourAxisContours::FinishPlanner& planner);
 
 } // namespace FourAxisResearch

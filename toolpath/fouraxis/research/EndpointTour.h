@@ -16,8 +16,8 @@ namespace FourAxisResearch {
 
 struct OrientedPoses
 {
-    std::vector<FourAxis::MdsPose> forward;  // atom order
-    std::vector<FourAxis::MdsPose> reversed; // against it
+    std::vector<FourAxisContours::MdsPose> forward;  // atom order
+    std::vector<FourAxisContours::MdsPose> reversed; // against it
 };
 
 // A tour step: the component (`Segment`) and whether it is cut reversed

@@ -17,20 +17,21 @@ namespace FourAxisResearch {
 namespace {
 
 template <typename Result, typename Segment, typename StagePlanner>
-Result connectMdsSegments(const StagePlanner& planner, const FourAxis::TriangleMesh& mesh)
+Result connectMdsSegments(const StagePlanner& planner, const FourAxisContours::TriangleMesh& mesh)
 {
-    const FourAxis::SteadyClock::time_point entry = FourAxis::SteadyClock::now();
+    const FourAxisContours::SteadyClock::time_point entry = FourAxisContours::SteadyClock::now();
     Result result;
-    const std::vector<std::vector<FourAxis::MdsPose>> layerPoses =
+    const std::vector<std::vector<FourAxisContours::MdsPose>> layerPoses =
         PlanResearchLayers<Result, Segment>(
             result, planner, mesh, "Combining MDS segments into per-layer toolpaths...\n",
-            "combined", [&](const FourAxis::LayerAtoms& layer, const std::vector<Segment>& kept) {
+            "combined",
+            [&](const FourAxisContours::LayerAtoms& layer, const std::vector<Segment>& kept) {
                 return ResearchLayerPoses{ConnectStageSegments(layer, kept, planner), kept.size()};
             });
 
-    for (const std::vector<FourAxis::MdsPose>& poses : layerPoses)
+    for (const std::vector<FourAxisContours::MdsPose>& poses : layerPoses)
         result.tool_poses.insert(result.tool_poses.end(), poses.begin(), poses.end());
-    result.total_seconds = FourAxis::SecondsSince(entry);
+    result.total_seconds = FourAxisContours::SecondsSince(entry);
     FourAxis::Report(FourAxis::ReportStream::Output,
                      fmt::format("MDS combination complete: {} layers, {} tool poses in {:.3f} s\n",
                                  result.layers.size(), result.tool_poses.size(),
@@ -40,17 +41,18 @@ Result connectMdsSegments(const StagePlanner& planner, const FourAxis::TriangleM
 
 } // namespace
 
-FourAxis::PlanningResult ConnectMdsSegments(const FourAxis::MiddlePlanner& planner,
-                                            const FourAxis::TriangleMesh& mesh)
+FourAxisContours::PlanningResult ConnectMdsSegments(const FourAxisContours::MiddlePlanner& planner,
+                                                    const FourAxisContours::TriangleMesh& mesh)
 {
-    return connectMdsSegments<FourAxis::PlanningResult, FourAxis::MdsSegment>(planner, mesh);
+    return connectMdsSegments<FourAxisContours::PlanningResult, FourAxisContours::MdsSegment>(
+        planner, mesh);
 }
 
-FinishPath4d::PlanningResult ConnectMdsSegments(const FinishPath4d::FinishPlanner& planner,
-                                                const FourAxis::TriangleMesh& mesh)
+FourAxisContours::PlanningResult ConnectMdsSegments(const FourAxisContours::FinishPlanner& planner,
+                                                    const FourAxisContours::TriangleMesh& mesh)
 {
-    return FourAxisResearch::connectMdsSegments<FinishPath4d::PlanningResult,
-                                                FinishPath4d::MdsSegment>(planner, mesh);
+    return FourAxisResearch::connectMdsSegments<FourAxisContours::PlanningResult,
+                                                FourAxisContours::MdsSegment>(planner, mesh);
 }
 
 } // namespace FourAxisResearch

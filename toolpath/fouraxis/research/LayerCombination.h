@@ -12,12 +12,12 @@ namespace FourAxisResearch {
 // layers' pose lists in layer order. Progress lines go to the report sink.
 // Throws std::runtime_error "Mesh slicing produced no valid contours", or
 // the error of the lowest failing layer; no partial result.
-FourAxis::PlanningResult ConnectMdsSegments(const FourAxis::MiddlePlanner& planner,
-                                            const FourAxis::TriangleMesh& mesh);
+FourAxisContours::PlanningResult ConnectMdsSegments(const FourAxisContours::MiddlePlanner& planner,
+                                                    const FourAxisContours::TriangleMesh& mesh);
 
 // As the middle stage's, over this stage's layers (contracted by the tool
 // profile), pose builder and collision tool.
-FinishPath4d::PlanningResult ConnectMdsSegments(const FinishPath4d::FinishPlanner& planner,
-                                                const FourAxis::TriangleMesh& mesh);
+FourAxisContours::PlanningResult ConnectMdsSegments(const FourAxisContours::FinishPlanner& planner,
+                                                    const FourAxisContours::TriangleMesh& mesh);
 
 } // namespace FourAxisResearch

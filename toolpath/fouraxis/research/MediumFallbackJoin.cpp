@@ -31,7 +31,7 @@ float turnTo(float from, float a)
     return WrapPi(a - Wrap0(from));
 }
 
-glm::vec2 planeDirection(const FourAxis::MdsPose& pose, glm::vec2 fallback)
+glm::vec2 planeDirection(const FourAxisContours::MdsPose& pose, glm::vec2 fallback)
 {
     const glm::vec2 d(pose.toolDirection.x, pose.toolDirection.y);
     const float squared = glm::dot(d, d);
@@ -58,18 +58,19 @@ struct Insertion
     std::uint64_t before = 0, last = 0;
     float cost = std::numeric_limits<float>::infinity();
     PoseJoin in, out;
-    std::vector<FourAxis::MdsPose> segment;
-    FourAxis::MdsPose reentry;
+    std::vector<FourAxisContours::MdsPose> segment;
+    FourAxisContours::MdsPose reentry;
 };
 
 template <typename StagePlanner>
-PoseJoin mediumSegmentJoin(const FourAxis::MdsPose& from, const FourAxis::MdsPose& to,
-                           const FourAxis::LayerAtoms& layer, const ObstacleList& atoms,
+PoseJoin mediumSegmentJoin(const FourAxisContours::MdsPose& from,
+                           const FourAxisContours::MdsPose& to,
+                           const FourAxisContours::LayerAtoms& layer, const ObstacleList& atoms,
                            const StagePlanner& planner)
 {
     const auto& p = planner.Parameters();
     if (p.connection_strategy == std::int32_t(ConnectionStrategy::PcPath4dClosedContours)) {
-        FourAxis::MdsPose target = to;
+        FourAxisContours::MdsPose target = to;
         target.unwrappedAngle = from.unwrappedAngle + turnTo(from.unwrappedAngle, to.angle);
         PoseJoin join;
         AppendTransitionPoses(join.poses, from, target, kCut, false, p.atomic_spacing_mm, planner);
@@ -84,8 +85,8 @@ PoseJoin mediumSegmentJoin(const FourAxis::MdsPose& from, const FourAxis::MdsPos
     const float h = 0.5f * p.tool_tip_radius_mm;
     const glm::vec2 a = xy(from.contactPoint) + h * planeDirection(from, glm::vec2(0.0f));
     const glm::vec2 b = xy(to.contactPoint) + h * planeDirection(to, glm::vec2(0.0f));
-    for (const std::vector<FourAxis::ContourAtom>& contour : layer.contours)
-        for (const FourAxis::ContourAtom& atom : contour)
+    for (const std::vector<FourAxisContours::ContourAtom>& contour : layer.contours)
+        for (const FourAxisContours::ContourAtom& atom : contour)
             if (crossesPiece(a, b, xy(atom.startPoint), xy(atom.endPoint)))
                 return PlanLiftedTransfer(from, to, ObstacleAtomsNearPose(layer, from, planner),
                                           ObstacleAtomsNearPose(layer, to, planner), atoms,
@@ -94,18 +95,18 @@ PoseJoin mediumSegmentJoin(const FourAxis::MdsPose& from, const FourAxis::MdsPos
 }
 
 template <typename StagePlanner>
-void tryCandidate(const GapCandidate& gap, const std::vector<FourAxis::MdsPose>& poses,
-                  const std::vector<FourAxis::MdsPose>& segmentPoses,
-                  const FourAxis::LayerAtoms& layer, const ObstacleList& atoms,
+void tryCandidate(const GapCandidate& gap, const std::vector<FourAxisContours::MdsPose>& poses,
+                  const std::vector<FourAxisContours::MdsPose>& segmentPoses,
+                  const FourAxisContours::LayerAtoms& layer, const ObstacleList& atoms,
                   const StagePlanner& planner, Insertion& best)
 {
-    const FourAxis::MdsPose& before = poses[gap.before];
-    const FourAxis::MdsPose& last = poses[gap.last];
-    std::vector<FourAxis::MdsPose> shifted = segmentPoses;
+    const FourAxisContours::MdsPose& before = poses[gap.before];
+    const FourAxisContours::MdsPose& last = poses[gap.last];
+    std::vector<FourAxisContours::MdsPose> shifted = segmentPoses;
     const float shift = before.unwrappedAngle +
                         turnTo(before.unwrappedAngle, segmentPoses.front().angle) -
                         segmentPoses.front().unwrappedAngle;
-    for (FourAxis::MdsPose& pose : shifted)
+    for (FourAxisContours::MdsPose& pose : shifted)
         pose.unwrappedAngle += shift;
     PoseJoin in = MediumSegmentJoin(before, shifted.front(), layer, atoms, planner);
     if (!in.ok)
@@ -129,13 +130,13 @@ void tryCandidate(const GapCandidate& gap, const std::vector<FourAxis::MdsPose>&
     best.segment = std::move(shifted);
 }
 
-std::vector<FourAxis::MdsPose> splice(const std::vector<FourAxis::MdsPose>& poses,
-                                      const Insertion& best)
+std::vector<FourAxisContours::MdsPose> splice(const std::vector<FourAxisContours::MdsPose>& poses,
+                                              const Insertion& best)
 {
-    std::vector<FourAxis::MdsPose> out(poses.begin(),
-                                       poses.begin() + std::ptrdiff_t(best.before + 1));
+    std::vector<FourAxisContours::MdsPose> out(poses.begin(),
+                                               poses.begin() + std::ptrdiff_t(best.before + 1));
     AppendJoinPoses(out, best.in);
-    for (FourAxis::MdsPose pose : best.segment) {
+    for (FourAxisContours::MdsPose pose : best.segment) {
         pose.motion = kCut;
         pose.flag = false;
         out.push_back(pose);
@@ -147,10 +148,10 @@ std::vector<FourAxis::MdsPose> splice(const std::vector<FourAxis::MdsPose>& pose
 }
 
 template <typename Segment, typename StagePlanner>
-std::vector<FourAxis::MdsPose>
-spliceMediumSegments(std::vector<FourAxis::MdsPose> poses, const std::vector<Segment>& medium,
-                     const FourAxis::LayerAtoms& layer, const StagePlanner& planner,
-                     bool allowCrossContour)
+std::vector<FourAxisContours::MdsPose>
+spliceMediumSegments(std::vector<FourAxisContours::MdsPose> poses,
+                     const std::vector<Segment>& medium, const FourAxisContours::LayerAtoms& layer,
+                     const StagePlanner& planner, bool allowCrossContour)
 {
     const ObstacleList atoms = FlattenLayerAtoms(layer);
     const float toolLength = planner.Parameters().tool_length_mm;
@@ -163,7 +164,7 @@ spliceMediumSegments(std::vector<FourAxis::MdsPose> poses, const std::vector<Seg
                 next.push_back(segment);
                 continue;
             }
-            std::vector<FourAxis::MdsPose> segmentPoses;
+            std::vector<FourAxisContours::MdsPose> segmentPoses;
             CheckCuttingDirection(segmentPoses, layer, segment, false, planner, false);
             if (segmentPoses.size() < 2) {
                 next.push_back(segment);
@@ -193,7 +194,7 @@ spliceMediumSegments(std::vector<FourAxis::MdsPose> poses, const std::vector<Seg
     }
     if (queue.empty())
         return poses;
-    std::vector<FourAxis::MdsPose> chain =
+    std::vector<FourAxisContours::MdsPose> chain =
         ConnectLayerSegments(layer, queue, planner, allowCrossContour);
     if (poses.empty())
         return chain;
@@ -228,14 +229,16 @@ bool PointInQuad(glm::vec2 q1, glm::vec2 q2, glm::vec2 q3, glm::vec2 q4, glm::ve
 }
 
 std::vector<GapCandidate>
-MediumGapCandidates(const std::vector<FourAxis::MdsPose>& poses, const FourAxis::LayerAtoms& layer,
-                    std::int32_t contour, const std::vector<std::int32_t>& atoms,
-                    const std::vector<FourAxis::MdsPose>& segmentPoses, float toolLength)
+MediumGapCandidates(const std::vector<FourAxisContours::MdsPose>& poses,
+                    const FourAxisContours::LayerAtoms& layer, std::int32_t contour,
+                    const std::vector<std::int32_t>& atoms,
+                    const std::vector<FourAxisContours::MdsPose>& segmentPoses, float toolLength)
 {
     std::vector<GapCandidate> gaps;
     if (segmentPoses.empty() || contour < 0 || std::size_t(contour) >= layer.contours.size())
         return gaps;
-    const std::vector<FourAxis::ContourAtom>& contourAtoms = layer.contours[std::size_t(contour)];
+    const std::vector<FourAxisContours::ContourAtom>& contourAtoms =
+        layer.contours[std::size_t(contour)];
     const auto valid = [&](std::int32_t a) {
         return a >= 0 && std::size_t(a) < contourAtoms.size();
     };
@@ -252,8 +255,8 @@ MediumGapCandidates(const std::vector<FourAxis::MdsPose>& poses, const FourAxis:
         i = j + 1;
         if (first == 0)
             continue;
-        const FourAxis::MdsPose& u = poses[first - 1];
-        const FourAxis::MdsPose& v = poses[j];
+        const FourAxisContours::MdsPose& u = poses[first - 1];
+        const FourAxisContours::MdsPose& v = poses[j];
         if (u.layer != v.layer || u.motion == kRetract || v.motion == kRetract)
             continue;
         const glm::vec2 q1 = xy(u.toolPoint);
@@ -286,9 +289,9 @@ MediumGapCandidates(const std::vector<FourAxis::MdsPose>& poses, const FourAxis:
     return gaps;
 }
 
-void AppendJoinPoses(std::vector<FourAxis::MdsPose>& poses, const PoseJoin& join)
+void AppendJoinPoses(std::vector<FourAxisContours::MdsPose>& poses, const PoseJoin& join)
 {
-    for (FourAxis::MdsPose pose : join.poses) {
+    for (FourAxisContours::MdsPose pose : join.poses) {
         if (join.kind == kDirectJoin) {
             pose.motion = kCut;
             pose.flag = true;
@@ -299,35 +302,37 @@ void AppendJoinPoses(std::vector<FourAxis::MdsPose>& poses, const PoseJoin& join
     }
 }
 
-std::vector<FourAxis::MdsPose> SpliceMediumSegments(std::vector<FourAxis::MdsPose> poses,
-                                                    const std::vector<FourAxis::MdsSegment>& medium,
-                                                    const FourAxis::LayerAtoms& layer,
-                                                    const FourAxis::MiddlePlanner& planner,
-                                                    bool allowCrossContour)
+std::vector<FourAxisContours::MdsPose>
+SpliceMediumSegments(std::vector<FourAxisContours::MdsPose> poses,
+                     const std::vector<FourAxisContours::MdsSegment>& medium,
+                     const FourAxisContours::LayerAtoms& layer,
+                     const FourAxisContours::MiddlePlanner& planner, bool allowCrossContour)
 {
     return spliceMediumSegments(std::move(poses), medium, layer, planner, allowCrossContour);
 }
 
-PoseJoin MediumSegmentJoin(const FourAxis::MdsPose& from, const FourAxis::MdsPose& to,
-                           const FourAxis::LayerAtoms& layer, const ObstacleList& atoms,
-                           const FourAxis::MiddlePlanner& planner)
+PoseJoin MediumSegmentJoin(const FourAxisContours::MdsPose& from,
+                           const FourAxisContours::MdsPose& to,
+                           const FourAxisContours::LayerAtoms& layer, const ObstacleList& atoms,
+                           const FourAxisContours::MiddlePlanner& planner)
 {
     return mediumSegmentJoin(from, to, layer, atoms, planner);
 }
 
-std::vector<FinishPath4d::MdsPose>
-SpliceMediumSegments(std::vector<FinishPath4d::MdsPose> poses,
-                     const std::vector<FinishPath4d::MdsSegment>& medium,
-                     const FourAxis::LayerAtoms& layer, const FinishPath4d::FinishPlanner& planner,
-                     bool allowCrossContour)
+std::vector<FourAxisContours::MdsPose>
+SpliceMediumSegments(std::vector<FourAxisContours::MdsPose> poses,
+                     const std::vector<FourAxisContours::MdsSegment>& medium,
+                     const FourAxisContours::LayerAtoms& layer,
+                     const FourAxisContours::FinishPlanner& planner, bool allowCrossContour)
 {
     return FourAxisResearch::spliceMediumSegments(std::move(poses), medium, layer, planner,
                                                   allowCrossContour);
 }
 
-PoseJoin MediumSegmentJoin(const FinishPath4d::MdsPose& from, const FinishPath4d::MdsPose& to,
-                           const FourAxis::LayerAtoms& layer, const ObstacleList& atoms,
-                           const FinishPath4d::FinishPlanner& planner)
+PoseJoin MediumSegmentJoin(const FourAxisContours::MdsPose& from,
+                           const FourAxisContours::MdsPose& to,
+                           const FourAxisContours::LayerAtoms& layer, const ObstacleList& atoms,
+                           const FourAxisContours::FinishPlanner& planner)
 {
     return FourAxisResearch::mediumSegmentJoin(from, to, layer, atoms, planner);
 }

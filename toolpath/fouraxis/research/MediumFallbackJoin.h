@@ -34,35 +34,38 @@ bool PointInQuad(glm::vec2 q1, glm::vec2 q2, glm::vec2 q3, glm::vec2 q4, glm::ve
 // The usable runs of `poses` over which the segment (the atoms of
 // `contour`, its poses `segmentPoses`) lies, in pose-list order.
 std::vector<GapCandidate>
-MediumGapCandidates(const std::vector<FourAxis::MdsPose>& poses, const FourAxis::LayerAtoms& layer,
-                    std::int32_t contour, const std::vector<std::int32_t>& atoms,
-                    const std::vector<FourAxis::MdsPose>& segmentPoses, float toolLength);
+MediumGapCandidates(const std::vector<FourAxisContours::MdsPose>& poses,
+                    const FourAxisContours::LayerAtoms& layer, std::int32_t contour,
+                    const std::vector<std::int32_t>& atoms,
+                    const std::vector<FourAxisContours::MdsPose>& segmentPoses, float toolLength);
 
 // The join's poses appended; a direct join's as link cuts.
-void AppendJoinPoses(std::vector<FourAxis::MdsPose>& poses, const PoseJoin& join);
+void AppendJoinPoses(std::vector<FourAxisContours::MdsPose>& poses, const PoseJoin& join);
 
 // `poses` with every medium segment placed in a run or appended. Throws
 // std::runtime_error "Unable to safely join medium MDS fallback component
 // in layer <slice>" when the leftovers cannot be reached.
-std::vector<FourAxis::MdsPose> SpliceMediumSegments(std::vector<FourAxis::MdsPose> poses,
-                                                    const std::vector<FourAxis::MdsSegment>& medium,
-                                                    const FourAxis::LayerAtoms& layer,
-                                                    const FourAxis::MiddlePlanner& planner,
-                                                    bool allowCrossContour);
+std::vector<FourAxisContours::MdsPose>
+SpliceMediumSegments(std::vector<FourAxisContours::MdsPose> poses,
+                     const std::vector<FourAxisContours::MdsSegment>& medium,
+                     const FourAxisContours::LayerAtoms& layer,
+                     const FourAxisContours::MiddlePlanner& planner, bool allowCrossContour);
 
 // A link for the "pc" strategy, else a transfer that is lifted when its
 // straight line would cross the layer's contours.
-PoseJoin MediumSegmentJoin(const FourAxis::MdsPose& from, const FourAxis::MdsPose& to,
-                           const FourAxis::LayerAtoms& layer, const ObstacleList& atoms,
-                           const FourAxis::MiddlePlanner& planner);
+PoseJoin MediumSegmentJoin(const FourAxisContours::MdsPose& from,
+                           const FourAxisContours::MdsPose& to,
+                           const FourAxisContours::LayerAtoms& layer, const ObstacleList& atoms,
+                           const FourAxisContours::MiddlePlanner& planner);
 
-std::vector<FinishPath4d::MdsPose>
-SpliceMediumSegments(std::vector<FinishPath4d::MdsPose> poses,
-                     const std::vector<FinishPath4d::MdsSegment>& medium,
-                     const FourAxis::LayerAtoms& layer, const FinishPath4d::FinishPlanner& planner,
-                     bool allowCrossContour);
-PoseJoin MediumSegmentJoin(const FinishPath4d::MdsPose& from, const FinishPath4d::MdsPose& to,
-                           const FourAxis::LayerAtoms& layer, const ObstacleList& atoms,
-                           const FinishPath4d::FinishPlanner& planner);
+std::vector<FourAxisContours::MdsPose>
+SpliceMediumSegments(std::vector<FourAxisContours::MdsPose> poses,
+                     const std::vector<FourAxisContours::MdsSegment>& medium,
+                     const FourAxisContours::LayerAtoms& layer,
+                     const FourAxisContours::FinishPlanner& planner, bool allowCrossContour);
+PoseJoin MediumSegmentJoin(const FourAxisContours::MdsPose& from,
+                           const FourAxisContours::MdsPose& to,
+                           const FourAxisContours::LayerAtoms& layer, const ObstacleList& atoms,
+                           const FourAxisContours::FinishPlanner& planner);
 
 } // namespace FourAxisResearch

@@ -36,19 +36,20 @@ float angularDistance(float a, float b)
 // Steps between two direction indices the short way round.
 int indexDistance(int i, int j)
 {
-    const int d = std::abs(i - j) % FourAxis::kToolDirectionCount;
-    return std::min(d, FourAxis::kToolDirectionCount - d);
+    const int d = std::abs(i - j) % FourAxisContours::kToolDirectionCount;
+    return std::min(d, FourAxisContours::kToolDirectionCount - d);
 }
 
 bool lessThanQuarterApart(int i, int j)
 {
-    return indexDistance(i, j) < FourAxis::kToolDirectionCount / 4;
+    return indexDistance(i, j) < FourAxisContours::kToolDirectionCount / 4;
 }
 
-FourAxis::DirectionSet intersect(const FourAxis::DirectionSet& a, const FourAxis::DirectionSet& b)
+FourAxisContours::DirectionSet intersect(const FourAxisContours::DirectionSet& a,
+                                         const FourAxisContours::DirectionSet& b)
 {
-    FourAxis::DirectionSet both;
-    for (int j = 0; j < FourAxis::kToolDirectionCount; ++j)
+    FourAxisContours::DirectionSet both;
+    for (int j = 0; j < FourAxisContours::kToolDirectionCount; ++j)
         if (a.Test(j) && b.Test(j))
             both.Set(j);
     return both;
@@ -56,14 +57,15 @@ FourAxis::DirectionSet intersect(const FourAxis::DirectionSet& a, const FourAxis
 
 // The unit mean of the set's directions, or the own arc's centre when they
 // cancel (a whole-circle arc: direction 0).
-glm::vec2 meanDirection(const FourAxis::DirectionSet& reachable, const FourAxis::DirectionArc& own)
+glm::vec2 meanDirection(const FourAxisContours::DirectionSet& reachable,
+                        const FourAxisContours::DirectionArc& own)
 {
     // Summed in double over exact angles so that an evenly spread set
     // cancels well below the threshold instead of leaving rounding noise to
     // normalise.
-    constexpr double step = Math::kTwoPi / double(FourAxis::kToolDirectionCount);
+    constexpr double step = Math::kTwoPi / double(FourAxisContours::kToolDirectionCount);
     double x = 0.0, y = 0.0;
-    for (int j = 0; j < FourAxis::kToolDirectionCount; ++j)
+    for (int j = 0; j < FourAxisContours::kToolDirectionCount; ++j)
         if (reachable.Test(j)) {
             x += std::cos(double(j) * step);
             y += std::sin(double(j) * step);
@@ -77,7 +79,7 @@ glm::vec2 meanDirection(const FourAxis::DirectionSet& reachable, const FourAxis:
 }
 
 template <typename Segment>
-std::vector<ComponentEndpoint> buildEndpoints(const FourAxis::LayerAtoms& layer,
+std::vector<ComponentEndpoint> buildEndpoints(const FourAxisContours::LayerAtoms& layer,
                                               const std::vector<Segment>& segments)
 {
     std::vector<ComponentEndpoint> endpoints;
@@ -91,17 +93,19 @@ std::vector<ComponentEndpoint> buildEndpoints(const FourAxis::LayerAtoms& layer,
             end.contour = segment.contour;
             end.at_start = atStart;
             end.atom = atStart ? segment.atoms.front() : segment.atoms.back();
-            const FourAxis::ContourAtom& atom =
+            const FourAxisContours::ContourAtom& atom =
                 layer.contours.at(std::size_t(segment.contour)).at(std::size_t(end.atom));
             end.point = {atom.contactPoint.x, atom.contactPoint.y};
             end.normal = {atom.normal.x, atom.normal.y};
             if (glm::dot(end.normal, end.normal) > 1e-12f)
                 end.normal = glm::normalize(end.normal);
-            const FourAxis::DirectionArc& own = segment.arcs.at(atStart ? 0 : last);
+            const FourAxisContours::DirectionArc& own = segment.arcs.at(atStart ? 0 : last);
             end.reachable = own.directions;
             if (segment.arcs.size() >= 2) {
-                const FourAxis::DirectionArc& inner = segment.arcs.at(atStart ? 1 : last - 1);
-                const FourAxis::DirectionSet both = intersect(own.directions, inner.directions);
+                const FourAxisContours::DirectionArc& inner =
+                    segment.arcs.at(atStart ? 1 : last - 1);
+                const FourAxisContours::DirectionSet both =
+                    intersect(own.directions, inner.directions);
                 if (!both.Empty())
                     end.reachable = both;
             }
@@ -125,7 +129,7 @@ endpointsByContour(const std::vector<ComponentEndpoint>& endpoints, std::size_t 
     return byContour;
 }
 
-void unwrapAlong(std::vector<FourAxis::MdsPose>& poses)
+void unwrapAlong(std::vector<FourAxisContours::MdsPose>& poses)
 {
     for (std::size_t q = 0; q < poses.size(); ++q)
         poses[q].unwrappedAngle =
@@ -133,14 +137,14 @@ void unwrapAlong(std::vector<FourAxis::MdsPose>& poses)
                    : poses[q - 1].unwrappedAngle + WrapPi(poses[q].angle - poses[q - 1].angle);
 }
 
-void label(FourAxis::MdsPose& pose, std::int32_t kind)
+void label(FourAxisContours::MdsPose& pose, std::int32_t kind)
 {
     pose.motion = kind;
     pose.flag = kind == kCut;
 }
 
 template <typename StagePlanner>
-std::vector<std::vector<FourAxis::MdsPose>>
+std::vector<std::vector<FourAxisContours::MdsPose>>
 walkPoseChains(const std::vector<ComponentEndpoint>& endpoints,
                const std::vector<std::int32_t>& partner, const std::vector<OrientedPoses>& poses,
                const ObstacleList& obstacles, const StagePlanner& planner)
@@ -150,7 +154,7 @@ walkPoseChains(const std::vector<ComponentEndpoint>& endpoints,
         p.connection_strategy == std::int32_t(ConnectionStrategy::PcPath4dClosedContours);
     const std::size_t n = poses.size();
     std::vector<bool> used(n, false);
-    std::vector<std::vector<FourAxis::MdsPose>> chains;
+    std::vector<std::vector<FourAxisContours::MdsPose>> chains;
     for (std::size_t remaining = n; remaining > 0;) {
         std::int32_t e = -1;
         for (std::size_t c = 0; c < n && e < 0; ++c) {
@@ -165,13 +169,13 @@ walkPoseChains(const std::vector<ComponentEndpoint>& endpoints,
             if (!used[c])
                 e = std::int32_t(2 * c);
 
-        std::vector<FourAxis::MdsPose> chain;
+        std::vector<FourAxisContours::MdsPose> chain;
         bool entryLinked = false;
         while (true) {
             const std::size_t c = std::size_t(e / 2);
             if (used[c])
                 break;
-            std::vector<FourAxis::MdsPose> piece =
+            std::vector<FourAxisContours::MdsPose> piece =
                 endpoints[std::size_t(e)].at_start ? poses[c].forward : poses[c].reversed;
             used[c] = true;
             --remaining;
@@ -189,14 +193,15 @@ walkPoseChains(const std::vector<ComponentEndpoint>& endpoints,
                 break;
             const ComponentEndpoint& far = endpoints[std::size_t(next)];
             const std::int32_t kind = far.link_kind;
-            const std::vector<FourAxis::MdsPose>& farPoses = poses[std::size_t(next / 2)].forward;
+            const std::vector<FourAxisContours::MdsPose>& farPoses =
+                poses[std::size_t(next / 2)].forward;
             if (farPoses.empty())
                 break;
-            std::vector<FourAxis::MdsPose> target{far.at_start ? farPoses.front()
-                                                               : farPoses.back()};
+            std::vector<FourAxisContours::MdsPose> target{far.at_start ? farPoses.front()
+                                                                       : farPoses.back()};
             RebaseOnto(target, chain.back().unwrappedAngle);
 
-            std::vector<FourAxis::MdsPose> link;
+            std::vector<FourAxisContours::MdsPose> link;
             if (cutLinks) {
                 AppendTransitionPoses(link, chain.back(), target.front(), kCut, false,
                                       p.atomic_spacing_mm, planner);
@@ -208,7 +213,7 @@ walkPoseChains(const std::vector<ComponentEndpoint>& endpoints,
                     break;
                 link = std::move(join.poses);
             }
-            for (FourAxis::MdsPose& pose : link)
+            for (FourAxisContours::MdsPose& pose : link)
                 label(pose, kind);
             chain.insert(chain.end(), link.begin(), link.end());
             if (used[std::size_t(next / 2)]) {
@@ -227,13 +232,14 @@ walkPoseChains(const std::vector<ComponentEndpoint>& endpoints,
 
 struct ChainCandidate
 {
-    std::vector<FourAxis::MdsPose> poses;
+    std::vector<FourAxisContours::MdsPose> poses;
     PoseJoin join;
 };
 
 template <typename StagePlanner>
-bool joinCandidate(const FourAxis::LayerAtoms& layer, const std::vector<FourAxis::MdsPose>& built,
-                   std::vector<FourAxis::MdsPose> poses, const ObstacleList& obstacles,
+bool joinCandidate(const FourAxisContours::LayerAtoms& layer,
+                   const std::vector<FourAxisContours::MdsPose>& built,
+                   std::vector<FourAxisContours::MdsPose> poses, const ObstacleList& obstacles,
                    const StagePlanner& planner, ChainCandidate& out)
 {
     RebaseOnto(poses, built.back().unwrappedAngle);
@@ -247,7 +253,7 @@ bool joinCandidate(const FourAxis::LayerAtoms& layer, const std::vector<FourAxis
     return true;
 }
 
-void appendCandidate(std::vector<FourAxis::MdsPose>& built, ChainCandidate candidate)
+void appendCandidate(std::vector<FourAxisContours::MdsPose>& built, ChainCandidate candidate)
 {
     built.insert(built.end(), candidate.join.poses.begin(), candidate.join.poses.end());
     candidate.poses.front().motion = kTransfer;
@@ -258,10 +264,11 @@ void appendCandidate(std::vector<FourAxis::MdsPose>& built, ChainCandidate candi
 // The cheaper acceptable of the chain as walked and reversed (as walked on
 // equal costs); false when neither joins.
 template <typename StagePlanner>
-bool cheaperOrientation(const FourAxis::LayerAtoms& layer,
-                        const std::vector<FourAxis::MdsPose>& built,
-                        const std::vector<FourAxis::MdsPose>& chain, const ObstacleList& obstacles,
-                        const StagePlanner& planner, ChainCandidate& best)
+bool cheaperOrientation(const FourAxisContours::LayerAtoms& layer,
+                        const std::vector<FourAxisContours::MdsPose>& built,
+                        const std::vector<FourAxisContours::MdsPose>& chain,
+                        const ObstacleList& obstacles, const StagePlanner& planner,
+                        ChainCandidate& best)
 {
     bool found = false;
     for (const bool reversed : {false, true}) {
@@ -278,9 +285,9 @@ bool cheaperOrientation(const FourAxis::LayerAtoms& layer,
 }
 
 template <typename StagePlanner>
-std::vector<FourAxis::MdsPose>
-joinPoseChains(const FourAxis::LayerAtoms& layer,
-               const std::vector<std::vector<FourAxis::MdsPose>>& chains,
+std::vector<FourAxisContours::MdsPose>
+joinPoseChains(const FourAxisContours::LayerAtoms& layer,
+               const std::vector<std::vector<FourAxisContours::MdsPose>>& chains,
                const ObstacleList& obstacles, bool searchOrder, const StagePlanner& planner)
 {
     if (chains.empty())
@@ -289,7 +296,7 @@ joinPoseChains(const FourAxis::LayerAtoms& layer,
         return chains.front();
 
     if (!searchOrder) {
-        std::vector<FourAxis::MdsPose> built = chains.front();
+        std::vector<FourAxisContours::MdsPose> built = chains.front();
         for (std::size_t k = 1; k < chains.size(); ++k) {
             ChainCandidate kept;
             if (!cheaperOrientation(layer, built, chains[k], obstacles, planner, kept))
@@ -303,11 +310,12 @@ joinPoseChains(const FourAxis::LayerAtoms& layer,
     }
 
     float bestTotal = kNoCost;
-    std::vector<FourAxis::MdsPose> result;
+    std::vector<FourAxisContours::MdsPose> result;
     bool haveResult = false;
     for (std::size_t s = 0; s < chains.size(); ++s) {
         for (const bool reversed : {false, true}) {
-            std::vector<FourAxis::MdsPose> tour = reversed ? ReversePoses(chains[s]) : chains[s];
+            std::vector<FourAxisContours::MdsPose> tour =
+                reversed ? ReversePoses(chains[s]) : chains[s];
             std::vector<bool> used(chains.size(), false);
             used[s] = true;
             float total = 0.0f;
@@ -349,9 +357,10 @@ joinPoseChains(const FourAxis::LayerAtoms& layer,
 }
 
 template <typename Segment, typename StagePlanner>
-std::vector<FourAxis::MdsPose>
-connectPath4dComponents(const FourAxis::LayerAtoms& layer, const std::vector<Segment>& segments,
-                        const StagePlanner& planner, bool allowCrossContour)
+std::vector<FourAxisContours::MdsPose>
+connectPath4dComponents(const FourAxisContours::LayerAtoms& layer,
+                        const std::vector<Segment>& segments, const StagePlanner& planner,
+                        bool allowCrossContour)
 {
     if (segments.empty())
         return {};
@@ -360,7 +369,7 @@ connectPath4dComponents(const FourAxis::LayerAtoms& layer, const std::vector<Seg
             throw std::runtime_error("Path4d connector received an empty path segment");
     const ObstacleList obstacles = FlattenLayerAtoms(layer);
     const std::size_t n = segments.size();
-    std::vector<std::vector<FourAxis::MdsPose>> forward(n);
+    std::vector<std::vector<FourAxisContours::MdsPose>> forward(n);
     for (std::size_t i = 0; i < n; ++i)
         CheckCuttingDirection(forward[i], layer, segments[i], false, planner, false);
 
@@ -423,7 +432,7 @@ connectPath4dComponents(const FourAxis::LayerAtoms& layer, const std::vector<Seg
             }
         }
     }
-    const std::vector<std::vector<FourAxis::MdsPose>> chains =
+    const std::vector<std::vector<FourAxisContours::MdsPose>> chains =
         walkPoseChains(endpoints, partner, oriented, obstacles, planner);
     return joinPoseChains(layer, chains, obstacles, allowCrossContour, planner);
 }
@@ -431,8 +440,8 @@ connectPath4dComponents(const FourAxis::LayerAtoms& layer, const std::vector<Seg
 } // namespace
 
 std::vector<ComponentEndpoint>
-BuildComponentEndpoints(const FourAxis::LayerAtoms& layer,
-                        const std::vector<FourAxis::MdsSegment>& segments)
+BuildComponentEndpoints(const FourAxisContours::LayerAtoms& layer,
+                        const std::vector<FourAxisContours::MdsSegment>& segments)
 {
     return buildEndpoints(layer, segments);
 }
@@ -527,10 +536,10 @@ std::vector<std::int32_t> ChooseEndDirections(const std::vector<ComponentEndpoin
         const bool sameContour = a.contour == b.contour;
         float bestCost = kNoCost;
         int bestI = -1, bestJ = -1;
-        for (int i = 0; i < FourAxis::kToolDirectionCount; ++i) {
+        for (int i = 0; i < FourAxisContours::kToolDirectionCount; ++i) {
             if (!a.reachable.Test(i))
                 continue;
-            for (int j = 0; j < FourAxis::kToolDirectionCount; ++j) {
+            for (int j = 0; j < FourAxisContours::kToolDirectionCount; ++j) {
                 if (!b.reachable.Test(j))
                     continue;
                 if (i != j && (sameContour || !lessThanQuarterApart(i, j)))
@@ -552,18 +561,18 @@ std::vector<std::int32_t> ChooseEndDirections(const std::vector<ComponentEndpoin
     return direction;
 }
 
-OrientedPoses ChooseSegmentDirections(const std::vector<FourAxis::DirectionArc>& arcs,
-                                      std::vector<FourAxis::MdsPose> forward, std::int32_t s,
-                                      std::int32_t t)
+OrientedPoses ChooseSegmentDirections(const std::vector<FourAxisContours::DirectionArc>& arcs,
+                                      std::vector<FourAxisContours::MdsPose> forward,
+                                      std::int32_t s, std::int32_t t)
 {
     const std::size_t k = arcs.size();
     if (k == 0 || forward.size() != k)
         throw std::runtime_error("Unable to satisfy Path4d endpoint direction constraints");
     if (k == 1 && s >= 0 && t >= 0 && s != t) {
         // Counted in whole steps, so that equal turns tie exactly.
-        int best = 4 * FourAxis::kToolDirectionCount;
+        int best = 4 * FourAxisContours::kToolDirectionCount;
         int chosen = -1;
-        for (int d = 0; d < FourAxis::kToolDirectionCount; ++d) {
+        for (int d = 0; d < FourAxisContours::kToolDirectionCount; ++d) {
             if (!arcs[0].directions.Test(d))
                 continue;
             const int total = indexDistance(s, d) + indexDistance(t, d);
@@ -578,10 +587,10 @@ OrientedPoses ChooseSegmentDirections(const std::vector<FourAxis::DirectionArc>&
             t = s;
     }
 
-    const std::size_t D = std::size_t(FourAxis::kToolDirectionCount);
+    const std::size_t D = std::size_t(FourAxisContours::kToolDirectionCount);
     std::vector<float> cost(k * D, kNoCost);
     std::vector<std::int32_t> back(k * D, -1);
-    for (int d = 0; d < FourAxis::kToolDirectionCount; ++d) {
+    for (int d = 0; d < FourAxisContours::kToolDirectionCount; ++d) {
         const bool allowed =
             arcs[0].directions.Test(d) && (s < 0 || d == s) && (k > 1 || t < 0 || d == t);
         if (!allowed)
@@ -591,14 +600,14 @@ OrientedPoses ChooseSegmentDirections(const std::vector<FourAxis::DirectionArc>&
     }
     for (std::size_t a = 1; a < k; ++a) {
         const bool lastAtom = a + 1 == k;
-        for (int d = 0; d < FourAxis::kToolDirectionCount; ++d) {
+        for (int d = 0; d < FourAxisContours::kToolDirectionCount; ++d) {
             if (!arcs[a].directions.Test(d) || (lastAtom && t >= 0 && d != t))
                 continue;
             const float delta = angularDistance(forward[a].angle, directionAngle(d));
             const float nearness = 0.001f * delta * delta;
             float best = kNoCost;
             std::int32_t from = -1;
-            for (int q = 0; q < FourAxis::kToolDirectionCount; ++q) {
+            for (int q = 0; q < FourAxisContours::kToolDirectionCount; ++q) {
                 const float previous = cost[(a - 1) * D + std::size_t(q)];
                 if (!std::isfinite(previous))
                     continue;
@@ -615,7 +624,7 @@ OrientedPoses ChooseSegmentDirections(const std::vector<FourAxis::DirectionArc>&
     }
     int end = -1;
     float endCost = kNoCost;
-    for (int d = 0; d < FourAxis::kToolDirectionCount; ++d)
+    for (int d = 0; d < FourAxisContours::kToolDirectionCount; ++d)
         if (cost[(k - 1) * D + std::size_t(d)] < endCost) {
             endCost = cost[(k - 1) * D + std::size_t(d)];
             end = d;
@@ -635,66 +644,68 @@ OrientedPoses ChooseSegmentDirections(const std::vector<FourAxis::DirectionArc>&
 
     OrientedPoses both;
     both.reversed.assign(forward.rbegin(), forward.rend());
-    for (FourAxis::MdsPose& pose : both.reversed)
+    for (FourAxisContours::MdsPose& pose : both.reversed)
         pose.motion = kCut;
     unwrapAlong(both.reversed);
     both.forward = std::move(forward);
     return both;
 }
 
-void RebaseOnto(std::vector<FourAxis::MdsPose>& poses, float previous)
+void RebaseOnto(std::vector<FourAxisContours::MdsPose>& poses, float previous)
 {
     if (poses.empty())
         return;
     const float shift = Rebase(previous, poses.front().angle) - poses.front().unwrappedAngle;
-    for (FourAxis::MdsPose& pose : poses)
+    for (FourAxisContours::MdsPose& pose : poses)
         pose.unwrappedAngle += shift;
 }
 
-std::vector<std::vector<FourAxis::MdsPose>>
+std::vector<std::vector<FourAxisContours::MdsPose>>
 WalkPoseChains(const std::vector<ComponentEndpoint>& endpoints,
                const std::vector<std::int32_t>& partner, const std::vector<OrientedPoses>& poses,
-               const ObstacleList& obstacles, const FourAxis::MiddlePlanner& planner)
+               const ObstacleList& obstacles, const FourAxisContours::MiddlePlanner& planner)
 {
     return walkPoseChains(endpoints, partner, poses, obstacles, planner);
 }
 
-std::vector<FourAxis::MdsPose> JoinPoseChains(
-    const FourAxis::LayerAtoms& layer, const std::vector<std::vector<FourAxis::MdsPose>>& chains,
-    const ObstacleList& obstacles, bool searchOrder, const FourAxis::MiddlePlanner& planner)
+std::vector<FourAxisContours::MdsPose>
+JoinPoseChains(const FourAxisContours::LayerAtoms& layer,
+               const std::vector<std::vector<FourAxisContours::MdsPose>>& chains,
+               const ObstacleList& obstacles, bool searchOrder,
+               const FourAxisContours::MiddlePlanner& planner)
 {
     return joinPoseChains(layer, chains, obstacles, searchOrder, planner);
 }
 
-std::vector<FourAxis::MdsPose>
-ConnectPath4dComponents(const FourAxis::LayerAtoms& layer,
-                        const std::vector<FourAxis::MdsSegment>& segments,
-                        const FourAxis::MiddlePlanner& planner, bool allowCrossContour)
+std::vector<FourAxisContours::MdsPose>
+ConnectPath4dComponents(const FourAxisContours::LayerAtoms& layer,
+                        const std::vector<FourAxisContours::MdsSegment>& segments,
+                        const FourAxisContours::MiddlePlanner& planner, bool allowCrossContour)
 {
     return connectPath4dComponents(layer, segments, planner, allowCrossContour);
 }
 
-std::vector<FinishPath4d::MdsPose>
-ConnectPath4dComponents(const FourAxis::LayerAtoms& layer,
-                        const std::vector<FinishPath4d::MdsSegment>& segments,
-                        const FinishPath4d::FinishPlanner& planner, bool allowCrossContour)
+std::vector<FourAxisContours::MdsPose>
+ConnectPath4dComponents(const FourAxisContours::LayerAtoms& layer,
+                        const std::vector<FourAxisContours::MdsSegment>& segments,
+                        const FourAxisContours::FinishPlanner& planner, bool allowCrossContour)
 {
     return FourAxisResearch::connectPath4dComponents(layer, segments, planner, allowCrossContour);
 }
 
-std::vector<std::vector<FinishPath4d::MdsPose>>
+std::vector<std::vector<FourAxisContours::MdsPose>>
 WalkPoseChains(const std::vector<ComponentEndpoint>& endpoints,
                const std::vector<std::int32_t>& partner, const std::vector<OrientedPoses>& poses,
-               const ObstacleList& obstacles, const FinishPath4d::FinishPlanner& planner)
+               const ObstacleList& obstacles, const FourAxisContours::FinishPlanner& planner)
 {
     return FourAxisResearch::walkPoseChains(endpoints, partner, poses, obstacles, planner);
 }
 
-std::vector<FinishPath4d::MdsPose>
-JoinPoseChains(const FourAxis::LayerAtoms& layer,
-               const std::vector<std::vector<FinishPath4d::MdsPose>>& chains,
+std::vector<FourAxisContours::MdsPose>
+JoinPoseChains(const FourAxisContours::LayerAtoms& layer,
+               const std::vector<std::vector<FourAxisContours::MdsPose>>& chains,
                const ObstacleList& obstacles, bool searchOrder,
-               const FinishPath4d::FinishPlanner& planner)
+               const FourAxisContours::FinishPlanner& planner)
 {
     return FourAxisResearch::joinPoseChains(layer, chains, obstacles, searchOrder, planner);
 }

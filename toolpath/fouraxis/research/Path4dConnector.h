@@ -28,10 +28,10 @@ namespace FourAxisResearch {
 // between intra-contour toolpath components in layer <slice>" and "Unable
 // to connect Path4d components safely in layer <slice>"; the pose
 // builder's errors pass through.
-std::vector<FourAxis::MdsPose>
-ConnectPath4dComponents(const FourAxis::LayerAtoms& layer,
-                        const std::vector<FourAxis::MdsSegment>& segments,
-                        const FourAxis::MiddlePlanner& planner, bool allowCrossContour);
+std::vector<FourAxisContours::MdsPose>
+ConnectPath4dComponents(const FourAxisContours::LayerAtoms& layer,
+                        const std::vector<FourAxisContours::MdsSegment>& segments,
+                        const FourAxisContours::MiddlePlanner& planner, bool allowCrossContour);
 
 // The connector's stages, for its callers and tests.
 
@@ -39,8 +39,8 @@ ConnectPath4dComponents(const FourAxis::LayerAtoms& layer,
 // segment i gives ends 2i and 2i + 1. The segments' atoms must lie in the
 // layer (the pose builder checks them first).
 std::vector<ComponentEndpoint>
-BuildComponentEndpoints(const FourAxis::LayerAtoms& layer,
-                        const std::vector<FourAxis::MdsSegment>& segments);
+BuildComponentEndpoints(const FourAxisContours::LayerAtoms& layer,
+                        const std::vector<FourAxisContours::MdsSegment>& segments);
 
 // Per endpoint the other segments' ends nearest it along its contour, one
 // backwards and one forwards.
@@ -63,40 +63,42 @@ std::vector<std::int32_t> ChooseEndDirections(const std::vector<ComponentEndpoin
 // the forward poses' angles, fixed at the start (s) and end (t) when those
 // are 0..71 (-1: free). Rewrites `forward` and returns both orientations.
 // Throws "Unable to satisfy Path4d endpoint direction constraints".
-OrientedPoses ChooseSegmentDirections(const std::vector<FourAxis::DirectionArc>& arcs,
-                                      std::vector<FourAxis::MdsPose> forward, std::int32_t s,
-                                      std::int32_t t);
+OrientedPoses ChooseSegmentDirections(const std::vector<FourAxisContours::DirectionArc>& arcs,
+                                      std::vector<FourAxisContours::MdsPose> forward,
+                                      std::int32_t s, std::int32_t t);
 
 // Unwrapped angles shifted so that the list continues from `previous` by
 // the shortest turn; the wrapped angles stay.
-void RebaseOnto(std::vector<FourAxis::MdsPose>& poses, float previous);
+void RebaseOnto(std::vector<FourAxisContours::MdsPose>& poses, float previous);
 
 // The walks over the pairs: one chain per walk, in walk order.
-std::vector<std::vector<FourAxis::MdsPose>>
+std::vector<std::vector<FourAxisContours::MdsPose>>
 WalkPoseChains(const std::vector<ComponentEndpoint>& endpoints,
                const std::vector<std::int32_t>& partner, const std::vector<OrientedPoses>& poses,
-               const ObstacleList& obstacles, const FourAxis::MiddlePlanner& planner);
+               const ObstacleList& obstacles, const FourAxisContours::MiddlePlanner& planner);
 
 // The chains in one cut: in walk order, or, with searchOrder, the cheapest
 // order found from every start. Throws the two transfer messages above.
-std::vector<FourAxis::MdsPose> JoinPoseChains(
-    const FourAxis::LayerAtoms& layer, const std::vector<std::vector<FourAxis::MdsPose>>& chains,
-    const ObstacleList& obstacles, bool searchOrder, const FourAxis::MiddlePlanner& planner);
+std::vector<FourAxisContours::MdsPose>
+JoinPoseChains(const FourAxisContours::LayerAtoms& layer,
+               const std::vector<std::vector<FourAxisContours::MdsPose>>& chains,
+               const ObstacleList& obstacles, bool searchOrder,
+               const FourAxisContours::MiddlePlanner& planner);
 
-std::vector<FinishPath4d::MdsPose>
-ConnectPath4dComponents(const FourAxis::LayerAtoms& layer,
-                        const std::vector<FinishPath4d::MdsSegment>& segments,
-                        const FinishPath4d::FinishPlanner& planner, bool allowCrossContour);
+std::vector<FourAxisContours::MdsPose>
+ConnectPath4dComponents(const FourAxisContours::LayerAtoms& layer,
+                        const std::vector<FourAxisContours::MdsSegment>& segments,
+                        const FourAxisContours::FinishPlanner& planner, bool allowCrossContour);
 
-std::vector<std::vector<FinishPath4d::MdsPose>>
+std::vector<std::vector<FourAxisContours::MdsPose>>
 WalkPoseChains(const std::vector<ComponentEndpoint>& endpoints,
                const std::vector<std::int32_t>& partner, const std::vector<OrientedPoses>& poses,
-               const ObstacleList& obstacles, const FinishPath4d::FinishPlanner& planner);
+               const ObstacleList& obstacles, const FourAxisContours::FinishPlanner& planner);
 
-std::vector<FinishPath4d::MdsPose>
-JoinPoseChains(const FourAxis::LayerAtoms& layer,
-               const std::vector<std::vector<FinishPath4d::MdsPose>>& chains,
+std::vector<FourAxisContours::MdsPose>
+JoinPoseChains(const FourAxisContours::LayerAtoms& layer,
+               const std::vector<std::vector<FourAxisContours::MdsPose>>& chains,
                const ObstacleList& obstacles, bool searchOrder,
-               const FinishPath4d::FinishPlanner& planner);
+               const FourAxisContours::FinishPlanner& planner);
 
 } // namespace FourAxisResearch

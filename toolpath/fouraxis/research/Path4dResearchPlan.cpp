@@ -52,7 +52,7 @@ void assembleResearchRoughing(Path4d::RoughingPlanningResult& result,
                               std::vector<std::vector<Path4d::ToolPose>> components,
                               std::size_t& layerPosition)
 {
-    const auto start = FourAxis::SteadyClock::now();
+    const auto start = FourAxisContours::SteadyClock::now();
     CoarsePath4d::RoughingAssembly assembly;
     assembly.Result = &result;
     assembly.Planner = &p;
@@ -69,7 +69,7 @@ void assembleResearchRoughing(Path4d::RoughingPlanningResult& result,
     for (auto& component : components)
         CoarsePath4d::ConnectRoughingComponent(assembly, std::move(component));
     layerPosition = std::size_t(assembly.LayerPosition);
-    result.RoughingAssemblySeconds = FourAxis::SecondsSince(start);
+    result.RoughingAssemblySeconds = FourAxisContours::SecondsSince(start);
 }
 
 } // namespace
@@ -77,15 +77,15 @@ void assembleResearchRoughing(Path4d::RoughingPlanningResult& result,
 Path4d::RoughingPlanningResult Plan(const Path4d::Planner& planner,
                                     const Path4d::TriangleMesh& mesh, bool rawSlices)
 {
-    const auto start = FourAxis::SteadyClock::now();
+    const auto start = FourAxisContours::SteadyClock::now();
     const CoarsePath4d::RoughingPlannerParameters p = CoarsePlanSettings(planner.Parameters());
     Path4d::RoughingPlanningResult result;
     result.OpenMpWorkers = omp_get_max_threads();
 
     const glm::vec3 direction = CoarsePath4d::ChooseSliceDirection(p, mesh);
     result.SelectedRotationAxis = direction;
-    const CoarsePath4d::PlanningMesh planning =
-        CoarsePath4d::MoveIntoPlanningFrame(mesh, direction, FourAxis::HalfTurnHelper::YThenX);
+    const CoarsePath4d::PlanningMesh planning = CoarsePath4d::MoveIntoPlanningFrame(
+        mesh, direction, FourAxisContours::HalfTurnHelper::YThenX);
     result.Frame = planning.Frame;
     result.CylinderStockRadius = p.CylinderStockRadius > 0.0f
                                      ? p.CylinderStockRadius
@@ -103,11 +103,11 @@ Path4d::RoughingPlanningResult Plan(const Path4d::Planner& planner,
     result.LayerStatistics.assign(result.Layers.size(), Path4d::LayerStatistics{});
     Report(ReportStream::Output, fmt::format("Processing {} layers with {} OpenMP workers...\n",
                                              result.Layers.size(), result.OpenMpWorkers));
-    const auto finishingStart = FourAxis::SteadyClock::now();
+    const auto finishingStart = FourAxisContours::SteadyClock::now();
     if (!rawSlices)
         CoarsePath4d::PlanFinishingLayers(result, p, loops,
                                           CoarsePath4d::ClosedEndRule::KeepLastAngles);
-    result.FinishingProcessingSeconds = FourAxis::SecondsSince(finishingStart);
+    result.FinishingProcessingSeconds = FourAxisContours::SecondsSince(finishingStart);
 
     // Every later query points into result.Layers, which no longer moves.
     const CoarsePath4d::PlanSegmentIndex index = CoarsePath4d::IndexLayerSegments(result.Layers);
@@ -115,12 +115,12 @@ Path4d::RoughingPlanningResult Plan(const Path4d::Planner& planner,
     if (p.RoughingEnabled) {
         const CoarsePath4d::RoughingPlannerParameters roughing =
             CoarsePath4d::RoughingToolParameters(p);
-        const auto roughingStart = FourAxis::SteadyClock::now();
+        const auto roughingStart = FourAxisContours::SteadyClock::now();
         std::vector<std::vector<Path4d::ToolPose>> components =
             p.RoughingStrategy != Path4d::RoughingStrategyKind::Axial
                 ? CoarsePath4d::PlanRotaryRoughing(result, roughing, loops, index)
                 : researchAxialRoughing(result, p, roughing, planning.Triangles, rawSlices);
-        result.RoughingGenerationSeconds = FourAxis::SecondsSince(roughingStart);
+        result.RoughingGenerationSeconds = FourAxisContours::SecondsSince(roughingStart);
         assembleResearchRoughing(result, planner.Parameters(), p, roughing, index,
                                  std::move(components), layerPosition);
     }
@@ -137,7 +137,7 @@ Path4d::RoughingPlanningResult Plan(const Path4d::Planner& planner,
         else
             ++result.RoughingPoseCount;
     }
-    result.PlanningSeconds = FourAxis::SecondsSince(start);
+    result.PlanningSeconds = FourAxisContours::SecondsSince(start);
     return result;
 }
 

@@ -24,16 +24,17 @@ constexpr float kSweepTurnStep = 0.0436332338f;      // 2.5 degrees
 // keeps a tapered ball's centre on the line between the ends' centres.
 template <typename StagePlanner> ToolGeometry interpolationTool(const StagePlanner& planner)
 {
-    if constexpr (std::is_same_v<StagePlanner, FinishPath4d::FinishPlanner>)
+    if constexpr (std::is_same_v<StagePlanner, FourAxisContours::FinishPlanner>)
         return planner.Parameters().cutting_tool;
     else
         return ToolGeometry{};
 }
 
 template <typename StagePlanner>
-void appendTransitionPoses(std::vector<FourAxis::MdsPose>& poses, const FourAxis::MdsPose& start,
-                           const FourAxis::MdsPose& end, std::int32_t motion, bool includeEnd,
-                           float step, const StagePlanner& planner)
+void appendTransitionPoses(std::vector<FourAxisContours::MdsPose>& poses,
+                           const FourAxisContours::MdsPose& start,
+                           const FourAxisContours::MdsPose& end, std::int32_t motion,
+                           bool includeEnd, float step, const StagePlanner& planner)
 {
     const float d = glm::length(end.toolPoint - start.toolPoint);
     const int m = std::max(int(std::ceil(d / step)), 1);
@@ -43,14 +44,14 @@ void appendTransitionPoses(std::vector<FourAxis::MdsPose>& poses, const FourAxis
     const int count = includeEnd ? n : n - 1;
     const ToolGeometry tool = interpolationTool(planner);
     for (int i = 1; i <= count; ++i) {
-        FourAxis::MdsPose pose;
-        FinishPath4d::InterpolatePose(pose, start, end, motion, tool, float(i) / float(n));
+        FourAxisContours::MdsPose pose;
+        FourAxisContours::InterpolatePose(pose, start, end, motion, tool, float(i) / float(n));
         poses.push_back(pose);
     }
 }
 
 template <typename StagePlanner>
-ObstacleList collectObstacleAtoms(const FourAxis::LayerAtoms& layer, std::int32_t contour,
+ObstacleList collectObstacleAtoms(const FourAxisContours::LayerAtoms& layer, std::int32_t contour,
                                   std::int32_t a, std::int32_t b, const StagePlanner& planner)
 {
     const auto& p = planner.Parameters();
@@ -59,7 +60,8 @@ ObstacleList collectObstacleAtoms(const FourAxis::LayerAtoms& layer, std::int32_
     float perimeter = 0.0f;
     const bool ownContour = contour >= 0 && std::size_t(contour) < layer.contours.size();
     if (ownContour) {
-        const std::vector<FourAxis::ContourAtom>& atoms = layer.contours[std::size_t(contour)];
+        const std::vector<FourAxisContours::ContourAtom>& atoms =
+            layer.contours[std::size_t(contour)];
         for (std::size_t i = 0; i < atoms.size(); ++i)
             s.push_back(i == 0
                             ? 0.0f
@@ -84,7 +86,8 @@ ObstacleList collectObstacleAtoms(const FourAxis::LayerAtoms& layer, std::int32_
 }
 
 template <typename StagePlanner>
-ObstacleList obstacleAtomsNearPose(const FourAxis::LayerAtoms& layer, const FourAxis::MdsPose& pose,
+ObstacleList obstacleAtomsNearPose(const FourAxisContours::LayerAtoms& layer,
+                                   const FourAxisContours::MdsPose& pose,
                                    const StagePlanner& planner)
 {
     std::int32_t bestContour = -1, bestAtom = -1;
@@ -105,7 +108,7 @@ ObstacleList obstacleAtomsNearPose(const FourAxis::LayerAtoms& layer, const Four
 }
 
 template <typename StagePlanner>
-bool poseMoveClear(const FourAxis::MdsPose& start, const FourAxis::MdsPose& end,
+bool poseMoveClear(const FourAxisContours::MdsPose& start, const FourAxisContours::MdsPose& end,
                    const ObstacleList& obstacles, const StagePlanner& planner, float step)
 {
     if (obstacles.empty())
@@ -120,7 +123,7 @@ bool poseMoveClear(const FourAxis::MdsPose& start, const FourAxis::MdsPose& end,
                                        p.collision_allowance_mm);
     for (int i = 1; i < n; ++i) {
         const float t = float(i) / float(n);
-        FourAxis::MdsPose sample;
+        FourAxisContours::MdsPose sample;
         sample.layer = end.layer;
         sample.toolPoint = (1.0f - t) * start.toolPoint + t * end.toolPoint;
         sample.contactPoint = sample.toolPoint;
@@ -130,7 +133,7 @@ bool poseMoveClear(const FourAxis::MdsPose& start, const FourAxis::MdsPose& end,
         const glm::vec3 top = sample.toolPoint + sample.toolDirection * p.tool_length_mm;
         const glm::vec3 toolMin = glm::min(sample.toolPoint, top) - glm::vec3(r);
         const glm::vec3 toolMax = glm::max(sample.toolPoint, top) + glm::vec3(r);
-        for (const FourAxis::ContourAtom* atom : obstacles) {
+        for (const FourAxisContours::ContourAtom* atom : obstacles) {
             const glm::vec3 atomMin = glm::min(atom->startPoint, atom->endPoint);
             const glm::vec3 atomMax = glm::max(atom->startPoint, atom->endPoint);
             if (ToolProfileHitsSegment(*atom, sample, planner, atomMin, atomMax, toolMin, toolMax,
@@ -143,26 +146,29 @@ bool poseMoveClear(const FourAxis::MdsPose& start, const FourAxis::MdsPose& end,
 
 } // namespace
 
-void AppendTransitionPoses(std::vector<FourAxis::MdsPose>& poses, const FourAxis::MdsPose& start,
-                           const FourAxis::MdsPose& end, std::int32_t motion, bool includeEnd,
-                           float step, const FourAxis::MiddlePlanner& planner)
+void AppendTransitionPoses(std::vector<FourAxisContours::MdsPose>& poses,
+                           const FourAxisContours::MdsPose& start,
+                           const FourAxisContours::MdsPose& end, std::int32_t motion,
+                           bool includeEnd, float step,
+                           const FourAxisContours::MiddlePlanner& planner)
 {
     appendTransitionPoses(poses, start, end, motion, includeEnd, step, planner);
 }
 
-ObstacleList FlattenLayerAtoms(const FourAxis::LayerAtoms& layer)
+ObstacleList FlattenLayerAtoms(const FourAxisContours::LayerAtoms& layer)
 {
     ObstacleList atoms;
-    for (const std::vector<FourAxis::ContourAtom>& contour : layer.contours)
-        for (const FourAxis::ContourAtom& atom : contour)
+    for (const std::vector<FourAxisContours::ContourAtom>& contour : layer.contours)
+        for (const FourAxisContours::ContourAtom& atom : contour)
             atoms.push_back(&atom);
     return atoms;
 }
 
-std::vector<FourAxis::MdsPose> ReversePoses(const std::vector<FourAxis::MdsPose>& poses)
+std::vector<FourAxisContours::MdsPose>
+ReversePoses(const std::vector<FourAxisContours::MdsPose>& poses)
 {
     const std::size_t n = poses.size();
-    std::vector<FourAxis::MdsPose> out(poses.rbegin(), poses.rend());
+    std::vector<FourAxisContours::MdsPose> out(poses.rbegin(), poses.rend());
     for (std::size_t k = 0; k < n; ++k) {
         out[k].motion = k == 0 ? kTransfer : poses[n - k].motion;
         out[k].flag = k == 0 ? false : poses[n - k].flag;
@@ -173,50 +179,52 @@ std::vector<FourAxis::MdsPose> ReversePoses(const std::vector<FourAxis::MdsPose>
     return out;
 }
 
-ObstacleList CollectObstacleAtoms(const FourAxis::LayerAtoms& layer, std::int32_t contour,
+ObstacleList CollectObstacleAtoms(const FourAxisContours::LayerAtoms& layer, std::int32_t contour,
                                   std::int32_t a, std::int32_t b,
-                                  const FourAxis::MiddlePlanner& planner)
+                                  const FourAxisContours::MiddlePlanner& planner)
 {
     return collectObstacleAtoms(layer, contour, a, b, planner);
 }
 
-ObstacleList ObstacleAtomsNearPose(const FourAxis::LayerAtoms& layer, const FourAxis::MdsPose& pose,
-                                   const FourAxis::MiddlePlanner& planner)
+ObstacleList ObstacleAtomsNearPose(const FourAxisContours::LayerAtoms& layer,
+                                   const FourAxisContours::MdsPose& pose,
+                                   const FourAxisContours::MiddlePlanner& planner)
 {
     return obstacleAtomsNearPose(layer, pose, planner);
 }
 
-bool PoseMoveClear(const FourAxis::MdsPose& start, const FourAxis::MdsPose& end,
-                   const ObstacleList& obstacles, const FourAxis::MiddlePlanner& planner,
+bool PoseMoveClear(const FourAxisContours::MdsPose& start, const FourAxisContours::MdsPose& end,
+                   const ObstacleList& obstacles, const FourAxisContours::MiddlePlanner& planner,
                    float step)
 {
     return poseMoveClear(start, end, obstacles, planner, step);
 }
 
-void AppendTransitionPoses(std::vector<FinishPath4d::MdsPose>& poses,
-                           const FinishPath4d::MdsPose& start, const FinishPath4d::MdsPose& end,
-                           std::int32_t motion, bool includeEnd, float step,
-                           const FinishPath4d::FinishPlanner& planner)
+void AppendTransitionPoses(std::vector<FourAxisContours::MdsPose>& poses,
+                           const FourAxisContours::MdsPose& start,
+                           const FourAxisContours::MdsPose& end, std::int32_t motion,
+                           bool includeEnd, float step,
+                           const FourAxisContours::FinishPlanner& planner)
 {
     FourAxisResearch::appendTransitionPoses(poses, start, end, motion, includeEnd, step, planner);
 }
 
-ObstacleList CollectObstacleAtoms(const FourAxis::LayerAtoms& layer, std::int32_t contour,
+ObstacleList CollectObstacleAtoms(const FourAxisContours::LayerAtoms& layer, std::int32_t contour,
                                   std::int32_t a, std::int32_t b,
-                                  const FinishPath4d::FinishPlanner& planner)
+                                  const FourAxisContours::FinishPlanner& planner)
 {
     return FourAxisResearch::collectObstacleAtoms(layer, contour, a, b, planner);
 }
 
-ObstacleList ObstacleAtomsNearPose(const FourAxis::LayerAtoms& layer,
-                                   const FinishPath4d::MdsPose& pose,
-                                   const FinishPath4d::FinishPlanner& planner)
+ObstacleList ObstacleAtomsNearPose(const FourAxisContours::LayerAtoms& layer,
+                                   const FourAxisContours::MdsPose& pose,
+                                   const FourAxisContours::FinishPlanner& planner)
 {
     return FourAxisResearch::obstacleAtomsNearPose(layer, pose, planner);
 }
 
-bool PoseMoveClear(const FinishPath4d::MdsPose& start, const FinishPath4d::MdsPose& end,
-                   const ObstacleList& obstacles, const FinishPath4d::FinishPlanner& planner,
+bool PoseMoveClear(const FourAxisContours::MdsPose& start, const FourAxisContours::MdsPose& end,
+                   const ObstacleList& obstacles, const FourAxisContours::FinishPlanner& planner,
                    float step)
 {
     return FourAxisResearch::poseMoveClear(start, end, obstacles, planner, step);

@@ -12,65 +12,68 @@
 #include <cstdint>
 #include <vector>
 
-namespace FourAxis {
+namespace FourAxisContours {
 class MiddlePlanner;
-}
-namespace FinishPath4d {
 class FinishPlanner;
-}
+} // namespace FourAxisContours
 
 namespace FourAxisResearch {
 
 // References into one layer's atoms, contour after contour; valid while the
 // layer lives.
-using ObstacleList = std::vector<const FourAxis::ContourAtom*>;
+using ObstacleList = std::vector<const FourAxisContours::ContourAtom*>;
 
 // Appends the poses between start and end (end itself too with includeEnd),
 // each carrying motion: as many as the longer of the tool-point distance in
 // steps (at least 1) and the turn in 5-degree steps. step must be positive.
-void AppendTransitionPoses(std::vector<FourAxis::MdsPose>& poses, const FourAxis::MdsPose& start,
-                           const FourAxis::MdsPose& end, std::int32_t motion, bool includeEnd,
-                           float step, const FourAxis::MiddlePlanner& planner);
+void AppendTransitionPoses(std::vector<FourAxisContours::MdsPose>& poses,
+                           const FourAxisContours::MdsPose& start,
+                           const FourAxisContours::MdsPose& end, std::int32_t motion,
+                           bool includeEnd, float step,
+                           const FourAxisContours::MiddlePlanner& planner);
 
 // The poses in reverse order, each move's motion and flag kept with the
 // move (so pose 0 becomes a flagless Transfer), unwrapped angles rebuilt
 // from the new first pose.
-std::vector<FourAxis::MdsPose> ReversePoses(const std::vector<FourAxis::MdsPose>& poses);
+std::vector<FourAxisContours::MdsPose>
+ReversePoses(const std::vector<FourAxisContours::MdsPose>& poses);
 
 // Every atom of the layer except the atoms of `contour` at most
 // max(2.2 tip radius, 1.1 atomic spacing) along it, the shorter way round,
 // from atom a or atom b. Indices outside the layer exclude nothing.
-ObstacleList CollectObstacleAtoms(const FourAxis::LayerAtoms& layer, std::int32_t contour,
+ObstacleList CollectObstacleAtoms(const FourAxisContours::LayerAtoms& layer, std::int32_t contour,
                                   std::int32_t a, std::int32_t b,
-                                  const FourAxis::MiddlePlanner& planner);
+                                  const FourAxisContours::MiddlePlanner& planner);
 
 // CollectObstacleAtoms about the atom whose tool point is nearest the
 // pose's (the first of equals); empty for a layer without atoms.
-ObstacleList ObstacleAtomsNearPose(const FourAxis::LayerAtoms& layer, const FourAxis::MdsPose& pose,
-                                   const FourAxis::MiddlePlanner& planner);
+ObstacleList ObstacleAtomsNearPose(const FourAxisContours::LayerAtoms& layer,
+                                   const FourAxisContours::MdsPose& pose,
+                                   const FourAxisContours::MiddlePlanner& planner);
 
 // True when no inner sample of the move (tool-point steps of at most step,
 // turns of at most 2.5 degrees; the ends are not tested) brings the cutter
 // into an obstacle.
-bool PoseMoveClear(const FourAxis::MdsPose& start, const FourAxis::MdsPose& end,
-                   const ObstacleList& obstacles, const FourAxis::MiddlePlanner& planner,
+bool PoseMoveClear(const FourAxisContours::MdsPose& start, const FourAxisContours::MdsPose& end,
+                   const ObstacleList& obstacles, const FourAxisContours::MiddlePlanner& planner,
                    float step);
 
-void AppendTransitionPoses(std::vector<FinishPath4d::MdsPose>& poses,
-                           const FinishPath4d::MdsPose& start, const FinishPath4d::MdsPose& end,
-                           std::int32_t motion, bool includeEnd, float step,
-                           const FinishPath4d::FinishPlanner& planner);
-ObstacleList CollectObstacleAtoms(const FourAxis::LayerAtoms& layer, std::int32_t contour,
+void AppendTransitionPoses(std::vector<FourAxisContours::MdsPose>& poses,
+                           const FourAxisContours::MdsPose& start,
+                           const FourAxisContours::MdsPose& end, std::int32_t motion,
+                           bool includeEnd, float step,
+                           const FourAxisContours::FinishPlanner& planner);
+ObstacleList CollectObstacleAtoms(const FourAxisContours::LayerAtoms& layer, std::int32_t contour,
                                   std::int32_t a, std::int32_t b,
-                                  const FinishPath4d::FinishPlanner& planner);
-ObstacleList ObstacleAtomsNearPose(const FourAxis::LayerAtoms& layer,
-                                   const FinishPath4d::MdsPose& pose,
-                                   const FinishPath4d::FinishPlanner& planner);
-bool PoseMoveClear(const FinishPath4d::MdsPose& start, const FinishPath4d::MdsPose& end,
-                   const ObstacleList& obstacles, const FinishPath4d::FinishPlanner& planner,
+                                  const FourAxisContours::FinishPlanner& planner);
+ObstacleList ObstacleAtomsNearPose(const FourAxisContours::LayerAtoms& layer,
+                                   const FourAxisContours::MdsPose& pose,
+                                   const FourAxisContours::FinishPlanner& planner);
+bool PoseMoveClear(const FourAxisContours::MdsPose& start, const FourAxisContours::MdsPose& end,
+                   const ObstacleList& obstacles, const FourAxisContours::FinishPlanner& planner,
                    float step);
 
 // Every atom of the layer, contour after contour, atoms in contour order.
-ObstacleList FlattenLayerAtoms(const FourAxis::LayerAtoms& layer);
+ObstacleList FlattenLayerAtoms(const FourAxisContours::LayerAtoms& layer);
 
 } // namespace FourAxisResearch

@@ -16,15 +16,15 @@ namespace FourAxisResearch {
 // Adds the statistics of the poses [first, last) to the layer row; it does
 // not reset them.
 template <typename Statistics>
-void AccumulatePoseStatistics(std::vector<FourAxis::MdsPose>::const_iterator first,
-                              std::vector<FourAxis::MdsPose>::const_iterator last,
+void AccumulatePoseStatistics(std::vector<FourAxisContours::MdsPose>::const_iterator first,
+                              std::vector<FourAxisContours::MdsPose>::const_iterator last,
                               Statistics& stats)
 {
     bool holding = false;
     glm::vec3 held(0.0f);
     for (auto it = first; it != last && it + 1 != last; ++it) {
-        const FourAxis::MdsPose& a = *it;
-        const FourAxis::MdsPose& b = *(it + 1);
+        const FourAxisContours::MdsPose& a = *it;
+        const FourAxisContours::MdsPose& b = *(it + 1);
         if (b.motion != kCut && a.motion == kCut) {
             ++stats.transfers;
             held = a.toolDirection;

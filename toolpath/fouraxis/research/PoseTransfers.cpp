@@ -17,9 +17,9 @@ namespace {
 
 constexpr float kArcStep = 0.0872664675f; // 5 degrees
 
-FourAxis::MdsPose lifted(const FourAxis::MdsPose& pose, float height)
+FourAxisContours::MdsPose lifted(const FourAxisContours::MdsPose& pose, float height)
 {
-    FourAxis::MdsPose out = pose;
+    FourAxisContours::MdsPose out = pose;
     out.motion = kRetract;
     out.toolPoint = pose.toolPoint + height * pose.toolDirection;
     out.contactPoint = out.toolPoint;
@@ -27,12 +27,13 @@ FourAxis::MdsPose lifted(const FourAxis::MdsPose& pose, float height)
 }
 
 // The tool-point path from start through the poses to end.
-float pathLength(const FourAxis::MdsPose& start, const std::vector<FourAxis::MdsPose>& poses,
-                 const FourAxis::MdsPose& end)
+float pathLength(const FourAxisContours::MdsPose& start,
+                 const std::vector<FourAxisContours::MdsPose>& poses,
+                 const FourAxisContours::MdsPose& end)
 {
     float length = 0.0f;
-    const FourAxis::MdsPose* previous = &start;
-    for (const FourAxis::MdsPose& pose : poses) {
+    const FourAxisContours::MdsPose* previous = &start;
+    for (const FourAxisContours::MdsPose& pose : poses) {
         length += glm::length(pose.toolPoint - previous->toolPoint);
         previous = &pose;
     }
@@ -40,14 +41,14 @@ float pathLength(const FourAxis::MdsPose& start, const std::vector<FourAxis::Mds
 }
 
 // The lifted pose pushed out to radius r, pointing radially outwards.
-FourAxis::MdsPose outerPose(const FourAxis::MdsPose& liftedPose, float r)
+FourAxisContours::MdsPose outerPose(const FourAxisContours::MdsPose& liftedPose, float r)
 {
     const glm::vec3& cl = liftedPose.toolPoint;
     glm::vec3 radial(cl.x, cl.y, 0.0f);
     if (glm::dot(radial, radial) <= 1e-10f)
         radial = glm::vec3(liftedPose.toolDirection.x, liftedPose.toolDirection.y, 0.0f);
     radial = glm::normalize(radial);
-    FourAxis::MdsPose out = liftedPose;
+    FourAxisContours::MdsPose out = liftedPose;
     out.motion = kRetract;
     out.toolPoint = glm::vec3(r * radial.x, r * radial.y, cl.z);
     out.contactPoint = out.toolPoint;
@@ -62,23 +63,23 @@ template <typename StagePlanner> struct JoinBuilder
     float step;     // of the transition poses
     float sampling; // of the clearance tests
 
-    bool clear(const FourAxis::MdsPose& a, const FourAxis::MdsPose& b,
+    bool clear(const FourAxisContours::MdsPose& a, const FourAxisContours::MdsPose& b,
                const ObstacleList& obstacles) const
     {
         return PoseMoveClear(a, b, obstacles, planner, sampling);
     }
-    void append(std::vector<FourAxis::MdsPose>& poses, const FourAxis::MdsPose& a,
-                const FourAxis::MdsPose& b, std::int32_t motion, bool includeEnd) const
+    void append(std::vector<FourAxisContours::MdsPose>& poses, const FourAxisContours::MdsPose& a,
+                const FourAxisContours::MdsPose& b, std::int32_t motion, bool includeEnd) const
     {
         AppendTransitionPoses(poses, a, b, motion, includeEnd, step, planner);
     }
     // Up, across as Retract, down as Transfer without the end.
-    std::vector<FourAxis::MdsPose> liftedPoses(const FourAxis::MdsPose& start,
-                                               const FourAxis::MdsPose& up,
-                                               const FourAxis::MdsPose& down,
-                                               const FourAxis::MdsPose& end) const
+    std::vector<FourAxisContours::MdsPose> liftedPoses(const FourAxisContours::MdsPose& start,
+                                                       const FourAxisContours::MdsPose& up,
+                                                       const FourAxisContours::MdsPose& down,
+                                                       const FourAxisContours::MdsPose& end) const
     {
-        std::vector<FourAxis::MdsPose> poses;
+        std::vector<FourAxisContours::MdsPose> poses;
         append(poses, start, up, kRetract, true);
         append(poses, up, down, kRetract, true);
         append(poses, down, end, kTransfer, false);
@@ -93,12 +94,13 @@ template <typename StagePlanner> JoinBuilder<StagePlanner> joinBuilder(const Sta
 }
 
 template <typename StagePlanner>
-PoseJoin planPoseTransfer(const FourAxis::MdsPose& start, const FourAxis::MdsPose& endPose,
-                          const ObstacleList& obstacles, const StagePlanner& planner)
+PoseJoin planPoseTransfer(const FourAxisContours::MdsPose& start,
+                          const FourAxisContours::MdsPose& endPose, const ObstacleList& obstacles,
+                          const StagePlanner& planner)
 {
     const auto& p = planner.Parameters();
     const JoinBuilder<StagePlanner> b = joinBuilder(planner);
-    const FourAxis::MdsPose end = MatchEndAngle(start, endPose);
+    const FourAxisContours::MdsPose end = MatchEndAngle(start, endPose);
     PoseJoin join;
     if (b.clear(start, end, obstacles)) {
         b.append(join.poses, start, end, kTransfer, false);
@@ -108,7 +110,7 @@ PoseJoin planPoseTransfer(const FourAxis::MdsPose& start, const FourAxis::MdsPos
         return join;
     }
     const float h = p.retract_distance_mm;
-    const FourAxis::MdsPose up = lifted(start, h), down = lifted(end, h);
+    const FourAxisContours::MdsPose up = lifted(start, h), down = lifted(end, h);
     if (!b.clear(start, up, obstacles) || !b.clear(up, down, obstacles) ||
         !b.clear(down, end, obstacles))
         return join;
@@ -120,10 +122,10 @@ PoseJoin planPoseTransfer(const FourAxis::MdsPose& start, const FourAxis::MdsPos
 }
 
 template <typename StagePlanner>
-PoseJoin planLiftedTransfer(const FourAxis::MdsPose& start, const FourAxis::MdsPose& end,
-                            const ObstacleList& retractObstacles,
-                            const ObstacleList& approachObstacles,
-                            const ObstacleList& transferObstacles, const StagePlanner& planner)
+PoseJoin
+planLiftedTransfer(const FourAxisContours::MdsPose& start, const FourAxisContours::MdsPose& end,
+                   const ObstacleList& retractObstacles, const ObstacleList& approachObstacles,
+                   const ObstacleList& transferObstacles, const StagePlanner& planner)
 {
     const auto& p = planner.Parameters();
     const JoinBuilder<StagePlanner> b = joinBuilder(planner);
@@ -131,7 +133,7 @@ PoseJoin planLiftedTransfer(const FourAxis::MdsPose& start, const FourAxis::MdsP
     const float growth = std::max(0.25f * base, 5.0f);
     PoseJoin join;
     for (float h = base; h <= 3.0f * base + 1e-5f; h += growth) {
-        const FourAxis::MdsPose up = lifted(start, h), down = lifted(end, h);
+        const FourAxisContours::MdsPose up = lifted(start, h), down = lifted(end, h);
         if (b.clear(start, up, retractObstacles) && b.clear(up, down, transferObstacles) &&
             b.clear(down, end, approachObstacles)) {
             join.poses = b.liftedPoses(start, up, down, end);
@@ -143,26 +145,26 @@ PoseJoin planLiftedTransfer(const FourAxis::MdsPose& start, const FourAxis::MdsP
     }
 
     // Around the axis on a cylinder outside every obstacle.
-    const FourAxis::MdsPose up = lifted(start, base), down = lifted(end, base);
+    const FourAxisContours::MdsPose up = lifted(start, base), down = lifted(end, base);
     if (!b.clear(start, up, retractObstacles) || !b.clear(down, end, approachObstacles))
         return join;
     float reach = 0.0f;
-    for (const FourAxis::ContourAtom* atom : transferObstacles)
+    for (const FourAxisContours::ContourAtom* atom : transferObstacles)
         reach = std::max(reach, std::sqrt(atom->contactPoint.x * atom->contactPoint.x +
                                           atom->contactPoint.y * atom->contactPoint.y));
     const float r = reach + p.tool_length_mm + p.tool_shank_radius_mm + 5.0f;
-    FourAxis::MdsPose outStart = outerPose(up, r);
+    FourAxisContours::MdsPose outStart = outerPose(up, r);
     outStart.unwrappedAngle = up.unwrappedAngle + WrapPi(Wrap0(outStart.angle - up.unwrappedAngle));
-    FourAxis::MdsPose outEnd = outerPose(down, r);
+    FourAxisContours::MdsPose outEnd = outerPose(down, r);
     outEnd.unwrappedAngle = outStart.unwrappedAngle + WrapPi(outEnd.angle - outStart.angle);
     if (!b.clear(up, outStart, transferObstacles) || !b.clear(outEnd, down, transferObstacles))
         return join;
     const float turn = outEnd.unwrappedAngle - outStart.unwrappedAngle;
     const int m = std::max(int(std::ceil(std::fabs(turn) / kArcStep)), 1);
-    std::vector<FourAxis::MdsPose> arc{outStart};
+    std::vector<FourAxisContours::MdsPose> arc{outStart};
     for (int i = 1; i <= m; ++i) {
         const float t = float(i) / float(m);
-        FourAxis::MdsPose pose = outStart;
+        FourAxisContours::MdsPose pose = outStart;
         pose.layer = end.layer;
         pose.unwrappedAngle = outStart.unwrappedAngle + t * turn;
         pose.angle = Wrap0(pose.unwrappedAngle);
@@ -188,15 +190,15 @@ PoseJoin planLiftedTransfer(const FourAxis::MdsPose& start, const FourAxis::MdsP
 
 template <typename StagePlanner>
 bool directJoinClear(std::size_t first, bool firstAtStart, std::size_t second, bool secondAtStart,
-                     const std::vector<std::vector<FourAxis::MdsPose>>& components,
+                     const std::vector<std::vector<FourAxisContours::MdsPose>>& components,
                      const ObstacleList& obstacles, const StagePlanner& planner)
 {
-    const std::vector<FourAxis::MdsPose>& a = components.at(first);
-    const std::vector<FourAxis::MdsPose>& c = components.at(second);
+    const std::vector<FourAxisContours::MdsPose>& a = components.at(first);
+    const std::vector<FourAxisContours::MdsPose>& c = components.at(second);
     if (a.empty() || c.empty())
         return false;
-    const FourAxis::MdsPose& from = firstAtStart ? a.front() : a.back();
-    const FourAxis::MdsPose to = MatchEndAngle(from, secondAtStart ? c.front() : c.back());
+    const FourAxisContours::MdsPose& from = firstAtStart ? a.front() : a.back();
+    const FourAxisContours::MdsPose to = MatchEndAngle(from, secondAtStart ? c.front() : c.back());
     const PoseJoin join = planPoseTransfer(from, to, obstacles, planner);
     return join.ok && join.kind == kDirectJoin &&
            PoseMoveClear(from, to, obstacles, planner, planner.Parameters().atomic_spacing_mm);
@@ -204,56 +206,61 @@ bool directJoinClear(std::size_t first, bool firstAtStart, std::size_t second, b
 
 } // namespace
 
-FourAxis::MdsPose MatchEndAngle(const FourAxis::MdsPose& start, const FourAxis::MdsPose& end)
+FourAxisContours::MdsPose MatchEndAngle(const FourAxisContours::MdsPose& start,
+                                        const FourAxisContours::MdsPose& end)
 {
-    FourAxis::MdsPose out = end;
+    FourAxisContours::MdsPose out = end;
     out.unwrappedAngle = start.unwrappedAngle + WrapPi(Wrap0(end.angle - start.unwrappedAngle));
     return out;
 }
 
-PoseJoin PlanPoseTransfer(const FourAxis::MdsPose& start, const FourAxis::MdsPose& end,
-                          const ObstacleList& obstacles, const FourAxis::MiddlePlanner& planner)
+PoseJoin PlanPoseTransfer(const FourAxisContours::MdsPose& start,
+                          const FourAxisContours::MdsPose& end, const ObstacleList& obstacles,
+                          const FourAxisContours::MiddlePlanner& planner)
 {
     return planPoseTransfer(start, end, obstacles, planner);
 }
 
-PoseJoin PlanLiftedTransfer(const FourAxis::MdsPose& start, const FourAxis::MdsPose& end,
+PoseJoin PlanLiftedTransfer(const FourAxisContours::MdsPose& start,
+                            const FourAxisContours::MdsPose& end,
                             const ObstacleList& retractObstacles,
                             const ObstacleList& approachObstacles,
                             const ObstacleList& transferObstacles,
-                            const FourAxis::MiddlePlanner& planner)
+                            const FourAxisContours::MiddlePlanner& planner)
 {
     return planLiftedTransfer(start, end, retractObstacles, approachObstacles, transferObstacles,
                               planner);
 }
 
 bool DirectJoinClear(std::size_t first, bool firstAtStart, std::size_t second, bool secondAtStart,
-                     const std::vector<std::vector<FourAxis::MdsPose>>& components,
-                     const ObstacleList& obstacles, const FourAxis::MiddlePlanner& planner)
+                     const std::vector<std::vector<FourAxisContours::MdsPose>>& components,
+                     const ObstacleList& obstacles, const FourAxisContours::MiddlePlanner& planner)
 {
     return directJoinClear(first, firstAtStart, second, secondAtStart, components, obstacles,
                            planner);
 }
 
-PoseJoin PlanPoseTransfer(const FinishPath4d::MdsPose& start, const FinishPath4d::MdsPose& end,
-                          const ObstacleList& obstacles, const FinishPath4d::FinishPlanner& planner)
+PoseJoin PlanPoseTransfer(const FourAxisContours::MdsPose& start,
+                          const FourAxisContours::MdsPose& end, const ObstacleList& obstacles,
+                          const FourAxisContours::FinishPlanner& planner)
 {
     return FourAxisResearch::planPoseTransfer(start, end, obstacles, planner);
 }
 
-PoseJoin PlanLiftedTransfer(const FinishPath4d::MdsPose& start, const FinishPath4d::MdsPose& end,
+PoseJoin PlanLiftedTransfer(const FourAxisContours::MdsPose& start,
+                            const FourAxisContours::MdsPose& end,
                             const ObstacleList& retractObstacles,
                             const ObstacleList& approachObstacles,
                             const ObstacleList& transferObstacles,
-                            const FinishPath4d::FinishPlanner& planner)
+                            const FourAxisContours::FinishPlanner& planner)
 {
     return FourAxisResearch::planLiftedTransfer(start, end, retractObstacles, approachObstacles,
                                                 transferObstacles, planner);
 }
 
 bool DirectJoinClear(std::size_t first, bool firstAtStart, std::size_t second, bool secondAtStart,
-                     const std::vector<std::vector<FinishPath4d::MdsPose>>& components,
-                     const ObstacleList& obstacles, const FinishPath4d::FinishPlanner& planner)
+                     const std::vector<std::vector<FourAxisContours::MdsPose>>& components,
+                     const ObstacleList& obstacles, const FourAxisContours::FinishPlanner& planner)
 {
     return FourAxisResearch::directJoinClear(first, firstAtStart, second, secondAtStart, components,
                                              obstacles, planner);

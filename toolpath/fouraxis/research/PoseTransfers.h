@@ -13,10 +13,10 @@ namespace FourAxisResearch {
 
 struct PoseJoin
 {
-    std::vector<FourAxis::MdsPose> poses; // strictly between the two ends, in travel order
-    std::int32_t kind = 0;                // 1 direct, 2 lifted
-    float length_mm = 0.0f;               // of the tool-point path
-    bool ok = false;                      // when false the other fields carry nothing
+    std::vector<FourAxisContours::MdsPose> poses; // strictly between the two ends, in travel order
+    std::int32_t kind = 0;                        // 1 direct, 2 lifted
+    float length_mm = 0.0f;                       // of the tool-point path
+    bool ok = false;                              // when false the other fields carry nothing
 };
 
 constexpr std::int32_t kDirectJoin = 1;
@@ -33,36 +33,40 @@ template <typename Parameters> float SweepSampleSpacing(const Parameters& p)
 
 // The end pose turned the short way from the start: its unwrapped angle
 // continues the start's by at most half a turn.
-FourAxis::MdsPose MatchEndAngle(const FourAxis::MdsPose& start, const FourAxis::MdsPose& end);
+FourAxisContours::MdsPose MatchEndAngle(const FourAxisContours::MdsPose& start,
+                                        const FourAxisContours::MdsPose& end);
 
 // The direct move when clear, else one lift at the retract distance.
-PoseJoin PlanPoseTransfer(const FourAxis::MdsPose& start, const FourAxis::MdsPose& end,
-                          const ObstacleList& obstacles, const FourAxis::MiddlePlanner& planner);
+PoseJoin PlanPoseTransfer(const FourAxisContours::MdsPose& start,
+                          const FourAxisContours::MdsPose& end, const ObstacleList& obstacles,
+                          const FourAxisContours::MiddlePlanner& planner);
 
 // Lift heights from the retract distance up to three times it, then the
 // safe cylinder; the end pose is taken as it is.
-PoseJoin PlanLiftedTransfer(const FourAxis::MdsPose& start, const FourAxis::MdsPose& end,
+PoseJoin PlanLiftedTransfer(const FourAxisContours::MdsPose& start,
+                            const FourAxisContours::MdsPose& end,
                             const ObstacleList& retractObstacles,
                             const ObstacleList& approachObstacles,
                             const ObstacleList& transferObstacles,
-                            const FourAxis::MiddlePlanner& planner);
+                            const FourAxisContours::MiddlePlanner& planner);
 
 // Whether two component ends (first pose when the flag is set, else the
 // last) join without lifting, tested a second time at the atomic spacing.
 bool DirectJoinClear(std::size_t first, bool firstAtStart, std::size_t second, bool secondAtStart,
-                     const std::vector<std::vector<FourAxis::MdsPose>>& components,
-                     const ObstacleList& obstacles, const FourAxis::MiddlePlanner& planner);
+                     const std::vector<std::vector<FourAxisContours::MdsPose>>& components,
+                     const ObstacleList& obstacles, const FourAxisContours::MiddlePlanner& planner);
 
-PoseJoin PlanPoseTransfer(const FinishPath4d::MdsPose& start, const FinishPath4d::MdsPose& end,
-                          const ObstacleList& obstacles,
-                          const FinishPath4d::FinishPlanner& planner);
-PoseJoin PlanLiftedTransfer(const FinishPath4d::MdsPose& start, const FinishPath4d::MdsPose& end,
+PoseJoin PlanPoseTransfer(const FourAxisContours::MdsPose& start,
+                          const FourAxisContours::MdsPose& end, const ObstacleList& obstacles,
+                          const FourAxisContours::FinishPlanner& planner);
+PoseJoin PlanLiftedTransfer(const FourAxisContours::MdsPose& start,
+                            const FourAxisContours::MdsPose& end,
                             const ObstacleList& retractObstacles,
                             const ObstacleList& approachObstacles,
                             const ObstacleList& transferObstacles,
-                            const FinishPath4d::FinishPlanner& planner);
+                            const FourAxisContours::FinishPlanner& planner);
 bool DirectJoinClear(std::size_t first, bool firstAtStart, std::size_t second, bool secondAtStart,
-                     const std::vector<std::vector<FinishPath4d::MdsPose>>& components,
-                     const ObstacleList& obstacles, const FinishPath4d::FinishPlanner& planner);
+                     const std::vector<std::vector<FourAxisContours::MdsPose>>& components,
+                     const ObstacleList& obstacles, const FourAxisContours::FinishPlanner& planner);
 
 } // namespace FourAxisResearch

@@ -20,8 +20,8 @@ namespace {
 // Both stages' transfers and connectors, so that the body finds the one of
 // its planner.
 
-const std::vector<FourAxis::MdsPose>& orientedPoses(const EndpointGraph& graph,
-                                                    const TourStep& step)
+const std::vector<FourAxisContours::MdsPose>& orientedPoses(const EndpointGraph& graph,
+                                                            const TourStep& step)
 {
     const OrientedPoses& both = graph.component_poses[std::size_t(step.Segment)];
     return step.Direction == 0 ? both.forward : both.reversed;
@@ -29,17 +29,17 @@ const std::vector<FourAxis::MdsPose>& orientedPoses(const EndpointGraph& graph,
 
 // Every unwrapped angle shifted so that the first pose continues from
 // `previous` by the shortest turn; the wrapped angles stay.
-void rebaseOn(std::vector<FourAxis::MdsPose>& poses, float previous)
+void rebaseOn(std::vector<FourAxisContours::MdsPose>& poses, float previous)
 {
     const float shift = Rebase(previous, poses.front().angle) - poses.front().unwrappedAngle;
-    for (FourAxis::MdsPose& pose : poses)
+    for (FourAxisContours::MdsPose& pose : poses)
         pose.unwrappedAngle += shift;
 }
 
 template <typename Segment, typename StagePlanner>
-std::vector<FourAxis::MdsPose> figure9Tour(const FourAxis::LayerAtoms& layer,
-                                           const std::vector<Segment>& segments,
-                                           const StagePlanner& planner)
+std::vector<FourAxisContours::MdsPose> figure9Tour(const FourAxisContours::LayerAtoms& layer,
+                                                   const std::vector<Segment>& segments,
+                                                   const StagePlanner& planner)
 {
     if (segments.empty())
         return {};
@@ -57,14 +57,14 @@ std::vector<FourAxis::MdsPose> figure9Tour(const FourAxis::LayerAtoms& layer,
     const std::size_t nodes = 2 * n;
     graph.edges.resize(nodes * nodes);
     for (std::size_t from = 0; from < nodes; ++from) {
-        const std::vector<FourAxis::MdsPose>& leaving =
+        const std::vector<FourAxisContours::MdsPose>& leaving =
             orientedPoses(graph, TourStep{std::int32_t(from / 2), std::int32_t(from % 2)});
         if (leaving.empty())
             continue;
         for (std::size_t to = 0; to < nodes; ++to) {
             if (n > 1 && from / 2 == to / 2)
                 continue;
-            const std::vector<FourAxis::MdsPose>& entering =
+            const std::vector<FourAxisContours::MdsPose>& entering =
                 orientedPoses(graph, TourStep{std::int32_t(to / 2), std::int32_t(to % 2)});
             if (entering.empty())
                 continue;
@@ -80,9 +80,9 @@ std::vector<FourAxis::MdsPose> figure9Tour(const FourAxis::LayerAtoms& layer,
         throw std::runtime_error("Unable to solve the Figure 9 endpoint TSP in layer " +
                                  std::to_string(layer.layer));
 
-    std::vector<FourAxis::MdsPose> path = orientedPoses(graph, tour->front());
+    std::vector<FourAxisContours::MdsPose> path = orientedPoses(graph, tour->front());
     for (std::size_t k = 1; k < tour->size(); ++k) {
-        std::vector<FourAxis::MdsPose> next = orientedPoses(graph, (*tour)[k]);
+        std::vector<FourAxisContours::MdsPose> next = orientedPoses(graph, (*tour)[k]);
         rebaseOn(next, path.back().unwrappedAngle);
         const PoseJoin join = PlanPoseTransfer(path.back(), next.front(), obstacles, planner);
         if (!join.ok)
@@ -91,8 +91,8 @@ std::vector<FourAxis::MdsPose> figure9Tour(const FourAxis::LayerAtoms& layer,
         path.insert(path.end(), next.begin(), next.end());
     }
 
-    FourAxis::MdsPose closing = path.front();
-    const FourAxis::MdsPose last = path.back();
+    FourAxisContours::MdsPose closing = path.front();
+    const FourAxisContours::MdsPose last = path.back();
     closing.unwrappedAngle = Rebase(last.unwrappedAngle, closing.angle);
     const glm::vec3 gap = closing.toolPoint - last.toolPoint;
     if (glm::dot(gap, gap) <= 1e-10f && std::fabs(WrapPi(closing.angle - last.angle)) <= 1e-5f)
@@ -107,9 +107,10 @@ std::vector<FourAxis::MdsPose> figure9Tour(const FourAxis::LayerAtoms& layer,
 }
 
 template <typename Segment, typename StagePlanner>
-std::vector<FourAxis::MdsPose>
-connectLayerSegments(const FourAxis::LayerAtoms& layer, const std::vector<Segment>& segments,
-                     const StagePlanner& planner, bool allowCrossContour)
+std::vector<FourAxisContours::MdsPose>
+connectLayerSegments(const FourAxisContours::LayerAtoms& layer,
+                     const std::vector<Segment>& segments, const StagePlanner& planner,
+                     bool allowCrossContour)
 {
     const std::int32_t strategy = planner.Parameters().connection_strategy;
     switch (strategy) {
@@ -126,18 +127,18 @@ connectLayerSegments(const FourAxis::LayerAtoms& layer, const std::vector<Segmen
 
 } // namespace
 
-std::vector<FourAxis::MdsPose>
-ConnectLayerSegments(const FourAxis::LayerAtoms& layer,
-                     const std::vector<FourAxis::MdsSegment>& segments,
-                     const FourAxis::MiddlePlanner& planner, bool allowCrossContour)
+std::vector<FourAxisContours::MdsPose>
+ConnectLayerSegments(const FourAxisContours::LayerAtoms& layer,
+                     const std::vector<FourAxisContours::MdsSegment>& segments,
+                     const FourAxisContours::MiddlePlanner& planner, bool allowCrossContour)
 {
     return connectLayerSegments(layer, segments, planner, allowCrossContour);
 }
 
-std::vector<FinishPath4d::MdsPose>
-ConnectLayerSegments(const FourAxis::LayerAtoms& layer,
-                     const std::vector<FinishPath4d::MdsSegment>& segments,
-                     const FinishPath4d::FinishPlanner& planner, bool allowCrossContour)
+std::vector<FourAxisContours::MdsPose>
+ConnectLayerSegments(const FourAxisContours::LayerAtoms& layer,
+                     const std::vector<FourAxisContours::MdsSegment>& segments,
+                     const FourAxisContours::FinishPlanner& planner, bool allowCrossContour)
 {
     return FourAxisResearch::connectLayerSegments(layer, segments, planner, allowCrossContour);
 }

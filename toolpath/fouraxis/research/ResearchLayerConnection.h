@@ -10,12 +10,10 @@
 
 #include <vector>
 
-namespace FourAxis {
+namespace FourAxisContours {
 class MiddlePlanner;
-}
-namespace FinishPath4d {
 class FinishPlanner;
-}
+} // namespace FourAxisContours
 
 namespace FourAxisResearch {
 
@@ -27,14 +25,14 @@ namespace FourAxisResearch {
 // layer <slice>", "Figure 9 transfer edge became invalid during
 // reconstruction", "Unable to close the Figure 9 layer circuit", and the
 // pose builder's errors pass through.
-std::vector<FourAxis::MdsPose>
-ConnectLayerSegments(const FourAxis::LayerAtoms& layer,
-                     const std::vector<FourAxis::MdsSegment>& segments,
-                     const FourAxis::MiddlePlanner& planner, bool allowCrossContour);
+std::vector<FourAxisContours::MdsPose>
+ConnectLayerSegments(const FourAxisContours::LayerAtoms& layer,
+                     const std::vector<FourAxisContours::MdsSegment>& segments,
+                     const FourAxisContours::MiddlePlanner& planner, bool allowCrossContour);
 
-std::vector<FinishPath4d::MdsPose>
-ConnectLayerSegments(const FourAxis::LayerAtoms& layer,
-                     const std::vector<FinishPath4d::MdsSegment>& segments,
-                     const FinishPath4d::FinishPlanner& planner, bool allowCrossContour);
+std::vector<FourAxisContours::MdsPose>
+ConnectLayerSegments(const FourAxisContours::LayerAtoms& layer,
+                     const std::vector<FourAxisContours::MdsSegment>& segments,
+                     const FourAxisContours::FinishPlanner& planner, bool allowCrossContour);
 
 } // namespace FourAxisResearch

@@ -30,22 +30,22 @@ namespace FourAxisResearch {
 // The research filter and connection of the planner's stage; named in full,
 // since the contour engine's own filter shares the filter's signature.
 template <typename StagePlanner, typename Segment>
-void FilterStageShortSegments(FourAxis::BasicMdsFilterResult<Segment>& result,
-                              FourAxis::LayerAtoms& layer, const std::vector<Segment>& segments,
-                              const StagePlanner& planner)
+void FilterStageShortSegments(FourAxisContours::BasicMdsFilterResult<Segment>& result,
+                              FourAxisContours::LayerAtoms& layer,
+                              const std::vector<Segment>& segments, const StagePlanner& planner)
 {
-    if constexpr (std::is_same_v<StagePlanner, FourAxis::MiddlePlanner>)
+    if constexpr (std::is_same_v<StagePlanner, FourAxisContours::MiddlePlanner>)
         FourAxisResearch::FilterShortMdsSegments(result, layer, segments, planner);
     else
         FourAxisResearch::FilterShortMdsSegments(result, layer, segments, planner);
 }
 
 template <typename StagePlanner, typename Segment>
-std::vector<FourAxis::MdsPose> ConnectStageSegments(const FourAxis::LayerAtoms& layer,
-                                                    const std::vector<Segment>& segments,
-                                                    const StagePlanner& planner)
+std::vector<FourAxisContours::MdsPose>
+ConnectStageSegments(const FourAxisContours::LayerAtoms& layer,
+                     const std::vector<Segment>& segments, const StagePlanner& planner)
 {
-    if constexpr (std::is_same_v<StagePlanner, FourAxis::MiddlePlanner>)
+    if constexpr (std::is_same_v<StagePlanner, FourAxisContours::MiddlePlanner>)
         return FourAxisResearch::ConnectLayerSegments(layer, segments, planner, true);
     else
         return FourAxisResearch::ConnectLayerSegments(layer, segments, planner, true);
@@ -55,7 +55,7 @@ std::vector<FourAxis::MdsPose> ConnectStageSegments(const FourAxis::LayerAtoms& 
 // kept segments, or the pieces a plan cut them into).
 struct ResearchLayerPoses
 {
-    std::vector<FourAxis::MdsPose> poses;
+    std::vector<FourAxisContours::MdsPose> poses;
     std::size_t pathSegments = 0;
 };
 
@@ -66,11 +66,13 @@ struct ResearchLayerPoses
 // produced no valid contours", and passes on the lowest failing layer's
 // error.
 template <typename Result, typename Segment, typename StagePlanner, typename PosesOf>
-std::vector<std::vector<FourAxis::MdsPose>>
-PlanResearchLayers(Result& result, const StagePlanner& planner, const FourAxis::TriangleMesh& mesh,
-                   const char* slicingLine, const char* done, PosesOf posesOf)
+std::vector<std::vector<FourAxisContours::MdsPose>>
+PlanResearchLayers(Result& result, const StagePlanner& planner,
+                   const FourAxisContours::TriangleMesh& mesh, const char* slicingLine,
+                   const char* done, PosesOf posesOf)
 {
-    const FourAxis::TriangleMesh moved = FourAxis::PlaceMeshInPlanningFrame(result, planner, mesh);
+    const FourAxisContours::TriangleMesh moved =
+        FourAxisContours::PlaceMeshInPlanningFrame(result, planner, mesh);
     FourAxis::Report(FourAxis::ReportStream::Output, slicingLine);
     result.layers = BuildLayersFromMesh(moved, planner, nullptr);
     if (result.layers.empty())
@@ -78,30 +80,31 @@ PlanResearchLayers(Result& result, const StagePlanner& planner, const FourAxis::
     const std::size_t n = result.layers.size();
     result.layer_segments.resize(n);
     result.layer_stats.resize(n);
-    std::vector<std::vector<FourAxis::MdsPose>> layerPoses(n);
+    std::vector<std::vector<FourAxisContours::MdsPose>> layerPoses(n);
     FourAxis::Report(
         FourAxis::ReportStream::Output,
         fmt::format("Processing {} layers with {} OpenMP workers...\n", n, result.openmp_workers));
 
     FourAxis::ParallelForLowestError(std::int64_t(n), 1, [&](std::int64_t index) {
         const std::size_t i = std::size_t(index);
-        const FourAxis::SteadyClock::time_point start = FourAxis::SteadyClock::now();
-        FourAxis::LayerAtoms& layer = result.layers[i];
-        FourAxis::detail::StageReachability(layer, planner);
+        const FourAxisContours::SteadyClock::time_point start =
+            FourAxisContours::SteadyClock::now();
+        FourAxisContours::LayerAtoms& layer = result.layers[i];
+        FourAxisContours::detail::StageReachability(layer, planner);
         std::vector<Segment> segments;
         std::uint64_t unmachinable = 0;
-        FourAxis::detail::StageSegments(segments, layer, unmachinable);
+        FourAxisContours::detail::StageSegments(segments, layer, unmachinable);
         result.layer_segments[i] = segments;
-        FourAxis::BasicMdsFilterResult<Segment> filtered;
+        FourAxisContours::BasicMdsFilterResult<Segment> filtered;
         FilterStageShortSegments(filtered, layer, segments, planner);
         ResearchLayerPoses made = posesOf(layer, filtered.kept);
 
         auto& stats = result.layer_stats[i];
-        FourAxis::detail::RecordSegmentCounts(stats, layer, unmachinable, segments.size(),
-                                              filtered);
+        FourAxisContours::detail::RecordSegmentCounts(stats, layer, unmachinable, segments.size(),
+                                                      filtered);
         stats.path_segments = made.pathSegments;
         AccumulatePoseStatistics(made.poses.cbegin(), made.poses.cend(), stats);
-        stats.layer_seconds = FourAxis::SecondsSince(start);
+        stats.layer_seconds = FourAxisContours::SecondsSince(start);
         layerPoses[i] = std::move(made.poses);
         FourAxis::Report(FourAxis::ReportStream::Output,
                          fmt::format("Layer {}/{} (slice {}) {} in {:.3f} s\n", i + 1, n,

@@ -65,9 +65,9 @@ public:
         free_.assign(cells, 0);
         visited_.assign(cells, 0);
 
-        const auto gridStart = FourAxis::SteadyClock::now();
+        const auto gridStart = FourAxisContours::SteadyClock::now();
         markFreeCells();
-        gridSeconds += FourAxis::SecondsSince(gridStart);
+        gridSeconds += FourAxisContours::SecondsSince(gridStart);
         const std::uint64_t freeCount = std::uint64_t(std::count(free_.begin(), free_.end(), 1));
         out.RoughingObstacleCellCount += cells - freeCount;
         if (freeCount == 0)
@@ -75,7 +75,7 @@ public:
         ++out.RoughingRadialLayerCount;
         out.RoughingMinimumAngleSampleCount = n_;
 
-        const auto searchStart = FourAxis::SteadyClock::now();
+        const auto searchStart = FourAxisContours::SteadyClock::now();
         visitedCount_ = 0;
         const std::int32_t c0 = std::int32_t(
             ((std::lround(Wrap0(aCur_ - phase_) * float(n_) / kZxATwoPi) % n_) + n_) % n_);
@@ -85,7 +85,7 @@ public:
         if (visitedCount_ < freeCount)
             out.RoughingUnreachableCellCount += freeCount - visitedCount_;
         out.RoughingCoveredCellCount += visitedCount_;
-        searchSeconds += FourAxis::SecondsSince(searchStart);
+        searchSeconds += FourAxisContours::SecondsSince(searchStart);
         return true;
     }
 
@@ -360,9 +360,9 @@ PlanZxACoverage(Path4d::RoughingPlanningResult& result,
     result.RoughingAngularMillingSpacing = spacing;
     result.RoughingMinimumAngleSampleCount = 0;
 
-    const auto surfaceStart = FourAxis::SteadyClock::now();
+    const auto surfaceStart = FourAxisContours::SteadyClock::now();
     const std::vector<float> field = ZxASurfaceField(envelope, n);
-    result.RoughingSurfaceSeconds = FourAxis::SecondsSince(surfaceStart);
+    result.RoughingSurfaceSeconds = FourAxisContours::SecondsSince(surfaceStart);
 
     ZxACoverageSearch search(result.Layers, envelope, field, roughing, n);
     std::int32_t k = 0;

@@ -13,15 +13,15 @@ namespace {
 constexpr float kLengthSlack = 1e-6f;
 
 template <typename Segment, typename StagePlanner>
-void filterShortMdsSegments(FourAxis::BasicMdsFilterResult<Segment>& result,
-                            FourAxis::LayerAtoms& layer, const std::vector<Segment>& segments,
-                            const StagePlanner& planner)
+void filterShortMdsSegments(FourAxisContours::BasicMdsFilterResult<Segment>& result,
+                            FourAxisContours::LayerAtoms& layer,
+                            const std::vector<Segment>& segments, const StagePlanner& planner)
 {
     result = {};
     const auto& p = planner.Parameters();
     std::vector<std::vector<std::int32_t>> owner(layer.contours.size());
     for (std::size_t c = 0; c < layer.contours.size(); ++c) {
-        for (FourAxis::ContourAtom& atom : layer.contours[c])
+        for (FourAxisContours::ContourAtom& atom : layer.contours[c])
             atom.filteredShort = false;
         owner[c].assign(layer.contours[c].size(), -1);
     }
@@ -33,13 +33,13 @@ void filterShortMdsSegments(FourAxis::BasicMdsFilterResult<Segment>& result,
         const Segment& segment = segments[s];
         if (segment.contour < 0 || std::size_t(segment.contour) >= layer.contours.size())
             throw std::runtime_error("MDS segment references an invalid contour");
-        const std::vector<FourAxis::ContourAtom>& contour =
+        const std::vector<FourAxisContours::ContourAtom>& contour =
             layer.contours[std::size_t(segment.contour)];
         for (const std::int32_t a : segment.atoms)
             if (a < 0 || std::size_t(a) >= contour.size())
                 throw std::runtime_error("MDS segment references an invalid atom");
         for (const std::int32_t a : segment.atoms) {
-            const FourAxis::ContourAtom& atom = contour[std::size_t(a)];
+            const FourAxisContours::ContourAtom& atom = contour[std::size_t(a)];
             length[s] += glm::length(atom.endPoint - atom.startPoint);
         }
         isShort[s] = segment.atoms.size() < p.min_mds_segment_atoms ||
@@ -121,16 +121,18 @@ void filterShortMdsSegments(FourAxis::BasicMdsFilterResult<Segment>& result,
 
 } // namespace
 
-void FilterShortMdsSegments(FourAxis::MdsFilterResult& result, FourAxis::LayerAtoms& layer,
-                            const std::vector<FourAxis::MdsSegment>& segments,
-                            const FourAxis::MiddlePlanner& planner)
+void FilterShortMdsSegments(FourAxisContours::MdsFilterResult& result,
+                            FourAxisContours::LayerAtoms& layer,
+                            const std::vector<FourAxisContours::MdsSegment>& segments,
+                            const FourAxisContours::MiddlePlanner& planner)
 {
     filterShortMdsSegments(result, layer, segments, planner);
 }
 
-void FilterShortMdsSegments(FinishPath4d::MdsFilterResult& result, FourAxis::LayerAtoms& layer,
-                            const std::vector<FinishPath4d::MdsSegment>& segments,
-                            const FinishPath4d::FinishPlanner& planner)
+void FilterShortMdsSegments(FourAxisContours::MdsFilterResult& result,
+                            FourAxisContours::LayerAtoms& layer,
+                            const std::vector<FourAxisContours::MdsSegment>& segments,
+                            const FourAxisContours::FinishPlanner& planner)
 {
     FourAxisResearch::filterShortMdsSegments(result, layer, segments, planner);
 }

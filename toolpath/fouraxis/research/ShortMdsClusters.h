@@ -19,12 +19,14 @@ namespace FourAxisResearch {
 // throws std::runtime_error "MDS segment references an invalid contour" /
 // "MDS segment references an invalid atom" before any atom is marked; the
 // result is then left empty.
-void FilterShortMdsSegments(FourAxis::MdsFilterResult& result, FourAxis::LayerAtoms& layer,
-                            const std::vector<FourAxis::MdsSegment>& segments,
-                            const FourAxis::MiddlePlanner& planner);
+void FilterShortMdsSegments(FourAxisContours::MdsFilterResult& result,
+                            FourAxisContours::LayerAtoms& layer,
+                            const std::vector<FourAxisContours::MdsSegment>& segments,
+                            const FourAxisContours::MiddlePlanner& planner);
 
-void FilterShortMdsSegments(FinishPath4d::MdsFilterResult& result, FourAxis::LayerAtoms& layer,
-                            const std::vector<FinishPath4d::MdsSegment>& segments,
-                            const FinishPath4d::FinishPlanner& planner);
+void FilterShortMdsSegments(FourAxisContours::MdsFilterResult& result,
+                            FourAxisContours::LayerAtoms& layer,
+                            const std::vector<FourAxisContours::MdsSegment>& segments,
+                            const FourAxisContours::FinishPlanner& planner);
 
 } // namespace FourAxisResearch

@@ -32,10 +32,11 @@
 namespace FourAxisResearch {
 namespace {
 
-template <typename Segment> using SegmentFilterResult = FourAxis::BasicMdsFilterResult<Segment>;
+template <typename Segment>
+using SegmentFilterResult = FourAxisContours::BasicMdsFilterResult<Segment>;
 
 template <typename Segment>
-void sortLongestFirst(std::vector<Segment>& segments, const FourAxis::LayerAtoms& layer)
+void sortLongestFirst(std::vector<Segment>& segments, const FourAxisContours::LayerAtoms& layer)
 {
     std::stable_sort(segments.begin(), segments.end(), [&](const Segment& a, const Segment& b) {
         return SegmentCutLength(layer, a.contour, a.atoms) >
@@ -44,13 +45,14 @@ void sortLongestFirst(std::vector<Segment>& segments, const FourAxis::LayerAtoms
 }
 
 template <typename Result, typename Segment, typename StagePlanner>
-Result connectAtHeight(const StagePlanner& planner, const FourAxis::TriangleMesh& mesh,
+Result connectAtHeight(const StagePlanner& planner, const FourAxisContours::TriangleMesh& mesh,
                        float height, bool allowCrossContour)
 {
-    constexpr bool middle = std::is_same_v<StagePlanner, FourAxis::MiddlePlanner>;
-    const FourAxis::SteadyClock::time_point entry = FourAxis::SteadyClock::now();
+    constexpr bool middle = std::is_same_v<StagePlanner, FourAxisContours::MiddlePlanner>;
+    const FourAxisContours::SteadyClock::time_point entry = FourAxisContours::SteadyClock::now();
     Result result;
-    const FourAxis::TriangleMesh moved = FourAxis::PlaceMeshInPlanningFrame(result, planner, mesh);
+    const FourAxisContours::TriangleMesh moved =
+        FourAxisContours::PlaceMeshInPlanningFrame(result, planner, mesh);
     std::ostringstream heightText;
     heightText << height;
     FourAxis::Report(FourAxis::ReportStream::Output,
@@ -72,7 +74,7 @@ Result connectAtHeight(const StagePlanner& planner, const FourAxis::TriangleMesh
             }
         }
         if (key >= 0) {
-            FourAxis::LayerAtoms layer;
+            FourAxisContours::LayerAtoms layer;
             BuildLayerAtoms(layer, key, contours.at(key), planner, nullptr, nullptr);
             if (!layer.contours.empty())
                 result.layers.push_back(std::move(layer));
@@ -82,16 +84,16 @@ Result connectAtHeight(const StagePlanner& planner, const FourAxis::TriangleMesh
         throw std::runtime_error("Mesh slicing produced no valid contours");
     result.layer_segments.resize(1);
     result.layer_stats.resize(1);
-    FourAxis::LayerAtoms& layer = result.layers.front();
-    FourAxis::detail::StageReachability(layer, planner);
+    FourAxisContours::LayerAtoms& layer = result.layers.front();
+    FourAxisContours::detail::StageReachability(layer, planner);
     std::vector<Segment> segments;
     std::uint64_t unmachinable = 0;
-    FourAxis::detail::StageSegments(segments, layer, unmachinable);
+    FourAxisContours::detail::StageSegments(segments, layer, unmachinable);
     result.layer_segments[0] = segments;
 
     const auto& p = planner.Parameters();
     SegmentFilterResult<Segment> handedOn;
-    std::vector<FourAxis::MdsPose> poses;
+    std::vector<FourAxisContours::MdsPose> poses;
     if (segments.size() <= kSingleHeightClassLimit) {
         const float s = p.segment_length_low_mm;
         const float longest = std::max(p.segment_length_high_mm, std::max(s, 0.0f));
@@ -130,9 +132,10 @@ Result connectAtHeight(const StagePlanner& planner, const FourAxis::TriangleMesh
     result.tool_poses = std::move(poses);
 
     auto& stats = result.layer_stats[0];
-    FourAxis::detail::RecordSegmentCounts(stats, layer, unmachinable, segments.size(), handedOn);
+    FourAxisContours::detail::RecordSegmentCounts(stats, layer, unmachinable, segments.size(),
+                                                  handedOn);
     AccumulatePoseStatistics(result.tool_poses.cbegin(), result.tool_poses.cend(), stats);
-    result.total_seconds = FourAxis::SecondsSince(entry);
+    result.total_seconds = FourAxisContours::SecondsSince(entry);
     FourAxis::Report(
         FourAxis::ReportStream::Output,
         fmt::format("Single-layer MDS combination complete: slice {}, {} tool poses in {:.3f} s\n",
@@ -142,13 +145,14 @@ Result connectAtHeight(const StagePlanner& planner, const FourAxis::TriangleMesh
 
 } // namespace
 
-float SegmentCutLength(const FourAxis::LayerAtoms& layer, std::int32_t contour,
+float SegmentCutLength(const FourAxisContours::LayerAtoms& layer, std::int32_t contour,
                        const std::vector<std::int32_t>& atoms)
 {
     float length = 0.0f;
     if (contour < 0 || std::size_t(contour) >= layer.contours.size())
         return length;
-    const std::vector<FourAxis::ContourAtom>& contourAtoms = layer.contours[std::size_t(contour)];
+    const std::vector<FourAxisContours::ContourAtom>& contourAtoms =
+        layer.contours[std::size_t(contour)];
     for (const std::int32_t a : atoms)
         if (a >= 0 && std::size_t(a) < contourAtoms.size())
             length += glm::length(contourAtoms[std::size_t(a)].endPoint -
@@ -156,21 +160,23 @@ float SegmentCutLength(const FourAxis::LayerAtoms& layer, std::int32_t contour,
     return length;
 }
 
-FourAxis::PlanningResult ConnectMdsSegmentsAtHeight(const FourAxis::MiddlePlanner& planner,
-                                                    const FourAxis::TriangleMesh& mesh,
-                                                    float height, bool allowCrossContour)
+FourAxisContours::PlanningResult
+ConnectMdsSegmentsAtHeight(const FourAxisContours::MiddlePlanner& planner,
+                           const FourAxisContours::TriangleMesh& mesh, float height,
+                           bool allowCrossContour)
 {
-    return connectAtHeight<FourAxis::PlanningResult, FourAxis::MdsSegment>(planner, mesh, height,
-                                                                           allowCrossContour);
+    return connectAtHeight<FourAxisContours::PlanningResult, FourAxisContours::MdsSegment>(
+        planner, mesh, height, allowCrossContour);
 }
 
-FinishPath4d::PlanningResult ConnectMdsSegmentsAtHeight(const FinishPath4d::FinishPlanner& planner,
-                                                        const FourAxis::TriangleMesh& mesh,
-                                                        float height, bool allowCrossContour)
+FourAxisContours::PlanningResult
+ConnectMdsSegmentsAtHeight(const FourAxisContours::FinishPlanner& planner,
+                           const FourAxisContours::TriangleMesh& mesh, float height,
+                           bool allowCrossContour)
 {
-    return FourAxisResearch::connectAtHeight<FinishPath4d::PlanningResult,
-                                             FinishPath4d::MdsSegment>(planner, mesh, height,
-                                                                       allowCrossContour);
+    return FourAxisResearch::connectAtHeight<FourAxisContours::PlanningResult,
+                                             FourAxisContours::MdsSegment>(planner, mesh, height,
+                                                                           allowCrossContour);
 }
 
 } // namespace FourAxisResearch

@@ -19,13 +19,15 @@ namespace FourAxisResearch {
 // more go through the short-cluster filter. The flag is the connector's
 // cross-contour flag. Throws std::runtime_error "Mesh slicing produced no
 // valid contours" or the connection's errors.
-FourAxis::PlanningResult ConnectMdsSegmentsAtHeight(const FourAxis::MiddlePlanner& planner,
-                                                    const FourAxis::TriangleMesh& mesh,
-                                                    float height, bool allowCrossContour);
+FourAxisContours::PlanningResult
+ConnectMdsSegmentsAtHeight(const FourAxisContours::MiddlePlanner& planner,
+                           const FourAxisContours::TriangleMesh& mesh, float height,
+                           bool allowCrossContour);
 
-FinishPath4d::PlanningResult ConnectMdsSegmentsAtHeight(const FinishPath4d::FinishPlanner& planner,
-                                                        const FourAxis::TriangleMesh& mesh,
-                                                        float height, bool allowCrossContour);
+FourAxisContours::PlanningResult
+ConnectMdsSegmentsAtHeight(const FourAxisContours::FinishPlanner& planner,
+                           const FourAxisContours::TriangleMesh& mesh, float height,
+                           bool allowCrossContour);
 
 // Layers of more segments than this skip the length classes and the medium
 // join, whose passes grow with the segment count, for the short-cluster
@@ -34,7 +36,7 @@ constexpr std::size_t kSingleHeightClassLimit = 256;
 
 // The summed chord lengths of the atoms (indices outside the contour
 // count nothing).
-float SegmentCutLength(const FourAxis::LayerAtoms& layer, std::int32_t contour,
+float SegmentCutLength(const FourAxisContours::LayerAtoms& layer, std::int32_t contour,
                        const std::vector<std::int32_t>& atoms);
 
 } // namespace FourAxisResearch

@@ -16,27 +16,28 @@ namespace {
 
 constexpr float kRepairDirectionStep = 0.08726647f;
 
-bool tested(const FourAxis::MdsPose& pose)
+bool tested(const FourAxisContours::MdsPose& pose)
 {
     return pose.motion == kCut && !pose.flag;
 }
 
-FourAxis::MdsPose rebasedOn(FourAxis::MdsPose pose, const FourAxis::MdsPose& on)
+FourAxisContours::MdsPose rebasedOn(FourAxisContours::MdsPose pose,
+                                    const FourAxisContours::MdsPose& on)
 {
     pose.unwrappedAngle = Rebase(on.unwrappedAngle, pose.angle);
     return pose;
 }
 
-FourAxis::MdsPose reoriented(const FourAxis::MdsPose& pose, std::int32_t direction,
-                             const FourAxis::MdsPose& before)
+FourAxisContours::MdsPose reoriented(const FourAxisContours::MdsPose& pose, std::int32_t direction,
+                                     const FourAxisContours::MdsPose& before)
 {
-    FourAxis::MdsPose out = pose;
+    FourAxisContours::MdsPose out = pose;
     out.angle = float(direction) * kRepairDirectionStep;
     out.toolDirection = {std::cos(out.angle), std::sin(out.angle), 0.0f};
     return rebasedOn(out, before);
 }
 
-void rebaseCutsFrom(std::vector<FourAxis::MdsPose>& chain, std::size_t m)
+void rebaseCutsFrom(std::vector<FourAxisContours::MdsPose>& chain, std::size_t m)
 {
     for (; m < chain.size() && chain[m].motion == kCut; ++m)
         chain[m] = rebasedOn(chain[m], chain[m - 1]);
@@ -46,15 +47,16 @@ void rebaseCutsFrom(std::vector<FourAxis::MdsPose>& chain, std::size_t m)
 // `preferred` first, for which the motions from `at - 1` and on to
 // `at + 1` are both safe; false when none is.
 template <typename StagePlanner>
-bool turnPose(std::vector<FourAxis::MdsPose>& chain, std::size_t at, float preferred,
-              const FourAxis::LayerAtoms& layer, const StagePlanner& planner)
+bool turnPose(std::vector<FourAxisContours::MdsPose>& chain, std::size_t at, float preferred,
+              const FourAxisContours::LayerAtoms& layer, const StagePlanner& planner)
 {
     std::int32_t contour = -1, atom = -1;
     if (!NearestAtom(layer, chain[at], contour, atom))
         return false;
-    const FourAxis::ContourAtom& nearest = layer.contours[std::size_t(contour)][std::size_t(atom)];
+    const FourAxisContours::ContourAtom& nearest =
+        layer.contours[std::size_t(contour)][std::size_t(atom)];
     for (const std::int32_t j : OrderedReachableDirections(nearest.arcs, preferred)) {
-        const FourAxis::MdsPose q = reoriented(chain[at], j, chain[at - 1]);
+        const FourAxisContours::MdsPose q = reoriented(chain[at], j, chain[at - 1]);
         if (!IsPosePairCutSafe(chain[at - 1], q, layer, planner) ||
             !IsPosePairCutSafe(q, rebasedOn(chain[at + 1], q), layer, planner))
             continue;
@@ -66,8 +68,8 @@ bool turnPose(std::vector<FourAxis::MdsPose>& chain, std::size_t at, float prefe
 }
 
 template <typename StagePlanner>
-void reorientUnsafeMotions(std::vector<FourAxis::MdsPose>& chain, const FourAxis::LayerAtoms& layer,
-                           const StagePlanner& planner)
+void reorientUnsafeMotions(std::vector<FourAxisContours::MdsPose>& chain,
+                           const FourAxisContours::LayerAtoms& layer, const StagePlanner& planner)
 {
     const std::size_t n = chain.size();
     if (n < 2)
@@ -93,21 +95,21 @@ void reorientUnsafeMotions(std::vector<FourAxis::MdsPose>& chain, const FourAxis
 }
 
 template <typename StagePlanner>
-std::vector<FourAxis::MdsPose> replaceUnsafeMotions(const std::vector<FourAxis::MdsPose>& chain,
-                                                    const FourAxis::LayerAtoms& layer,
-                                                    const StagePlanner& planner)
+std::vector<FourAxisContours::MdsPose>
+replaceUnsafeMotions(const std::vector<FourAxisContours::MdsPose>& chain,
+                     const FourAxisContours::LayerAtoms& layer, const StagePlanner& planner)
 {
     if (chain.size() < 2)
         return chain;
     const ObstacleList all = FlattenLayerAtoms(layer);
-    std::vector<FourAxis::MdsPose> out{chain.front()};
+    std::vector<FourAxisContours::MdsPose> out{chain.front()};
     for (std::size_t k = 1; k < chain.size(); ++k) {
-        const FourAxis::MdsPose& pose = chain[k];
+        const FourAxisContours::MdsPose& pose = chain[k];
         if (!tested(pose) || IsPosePairCutSafe(out.back(), pose, layer, planner)) {
             out.push_back(pose);
             continue;
         }
-        const FourAxis::MdsPose from = out.back();
+        const FourAxisContours::MdsPose from = out.back();
         const PoseJoin join =
             PlanLiftedTransfer(from, pose, ObstacleAtomsNearPose(layer, from, planner),
                                ObstacleAtomsNearPose(layer, pose, planner), all, planner);
@@ -116,7 +118,7 @@ std::vector<FourAxis::MdsPose> replaceUnsafeMotions(const std::vector<FourAxis::
                 "Unable to replace an unsafe continuous cutting motion in slice " +
                 std::to_string(layer.layer));
         out.insert(out.end(), join.poses.begin(), join.poses.end());
-        FourAxis::MdsPose arrival = pose;
+        FourAxisContours::MdsPose arrival = pose;
         arrival.motion = kTransfer;
         arrival.flag = false;
         out.push_back(arrival);
@@ -126,29 +128,32 @@ std::vector<FourAxis::MdsPose> replaceUnsafeMotions(const std::vector<FourAxis::
 
 } // namespace
 
-void ReorientUnsafeMotions(std::vector<FourAxis::MdsPose>& chain, const FourAxis::LayerAtoms& layer,
-                           const FourAxis::MiddlePlanner& planner)
+void ReorientUnsafeMotions(std::vector<FourAxisContours::MdsPose>& chain,
+                           const FourAxisContours::LayerAtoms& layer,
+                           const FourAxisContours::MiddlePlanner& planner)
 {
     reorientUnsafeMotions(chain, layer, planner);
 }
 
-std::vector<FourAxis::MdsPose> ReplaceUnsafeMotions(const std::vector<FourAxis::MdsPose>& chain,
-                                                    const FourAxis::LayerAtoms& layer,
-                                                    const FourAxis::MiddlePlanner& planner)
+std::vector<FourAxisContours::MdsPose>
+ReplaceUnsafeMotions(const std::vector<FourAxisContours::MdsPose>& chain,
+                     const FourAxisContours::LayerAtoms& layer,
+                     const FourAxisContours::MiddlePlanner& planner)
 {
     return replaceUnsafeMotions(chain, layer, planner);
 }
 
-void ReorientUnsafeMotions(std::vector<FinishPath4d::MdsPose>& chain,
-                           const FourAxis::LayerAtoms& layer,
-                           const FinishPath4d::FinishPlanner& planner)
+void ReorientUnsafeMotions(std::vector<FourAxisContours::MdsPose>& chain,
+                           const FourAxisContours::LayerAtoms& layer,
+                           const FourAxisContours::FinishPlanner& planner)
 {
     FourAxisResearch::reorientUnsafeMotions(chain, layer, planner);
 }
 
-std::vector<FinishPath4d::MdsPose>
-ReplaceUnsafeMotions(const std::vector<FinishPath4d::MdsPose>& chain,
-                     const FourAxis::LayerAtoms& layer, const FinishPath4d::FinishPlanner& planner)
+std::vector<FourAxisContours::MdsPose>
+ReplaceUnsafeMotions(const std::vector<FourAxisContours::MdsPose>& chain,
+                     const FourAxisContours::LayerAtoms& layer,
+                     const FourAxisContours::FinishPlanner& planner)
 {
     return FourAxisResearch::replaceUnsafeMotions(chain, layer, planner);
 }

@@ -11,32 +11,33 @@
 
 #include <vector>
 
-namespace FourAxis {
+namespace FourAxisContours {
 class MiddlePlanner;
-}
-namespace FinishPath4d {
 class FinishPlanner;
-}
+} // namespace FourAxisContours
 
 namespace FourAxisResearch {
 
 // In place; at most 4 n repair attempts over a chain of n poses.
-void ReorientUnsafeMotions(std::vector<FourAxis::MdsPose>& chain, const FourAxis::LayerAtoms& layer,
-                           const FourAxis::MiddlePlanner& planner);
+void ReorientUnsafeMotions(std::vector<FourAxisContours::MdsPose>& chain,
+                           const FourAxisContours::LayerAtoms& layer,
+                           const FourAxisContours::MiddlePlanner& planner);
 
 // A new chain with every still unsafe cutting motion replaced by a lifted
 // transfer arriving as Transfer. Throws std::runtime_error "Unable to
 // replace an unsafe continuous cutting motion in slice <slice>" when no
 // transfer is clear.
-std::vector<FourAxis::MdsPose> ReplaceUnsafeMotions(const std::vector<FourAxis::MdsPose>& chain,
-                                                    const FourAxis::LayerAtoms& layer,
-                                                    const FourAxis::MiddlePlanner& planner);
+std::vector<FourAxisContours::MdsPose>
+ReplaceUnsafeMotions(const std::vector<FourAxisContours::MdsPose>& chain,
+                     const FourAxisContours::LayerAtoms& layer,
+                     const FourAxisContours::MiddlePlanner& planner);
 
-void ReorientUnsafeMotions(std::vector<FinishPath4d::MdsPose>& chain,
-                           const FourAxis::LayerAtoms& layer,
-                           const FinishPath4d::FinishPlanner& planner);
-std::vector<FinishPath4d::MdsPose>
-ReplaceUnsafeMotions(const std::vector<FinishPath4d::MdsPose>& chain,
-                     const FourAxis::LayerAtoms& layer, const FinishPath4d::FinishPlanner& planner);
+void ReorientUnsafeMotions(std::vector<FourAxisContours::MdsPose>& chain,
+                           const FourAxisContours::LayerAtoms& layer,
+                           const FourAxisContours::FinishPlanner& planner);
+std::vector<FourAxisContours::MdsPose>
+ReplaceUnsafeMotions(const std::vector<FourAxisContours::MdsPose>& chain,
+                     const FourAxisContours::LayerAtoms& layer,
+                     const FourAxisContours::FinishPlanner& planner);
 
 } // namespace FourAxisResearch

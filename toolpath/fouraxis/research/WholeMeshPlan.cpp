@@ -40,7 +40,7 @@ Segment pieceOf(const Segment& segment, std::size_t first, std::size_t last)
 }
 
 template <typename Segment, typename StagePlanner>
-std::vector<Segment> splitUnsafeSweeps(const FourAxis::LayerAtoms& layer,
+std::vector<Segment> splitUnsafeSweeps(const FourAxisContours::LayerAtoms& layer,
                                        const std::vector<Segment>& segments,
                                        const StagePlanner& planner)
 {
@@ -51,7 +51,7 @@ std::vector<Segment> splitUnsafeSweeps(const FourAxis::LayerAtoms& layer,
             pieces.push_back(segment);
             continue;
         }
-        std::vector<FourAxis::MdsPose> poses;
+        std::vector<FourAxisContours::MdsPose> poses;
         CheckCuttingDirection(poses, layer, segment, false, planner, false);
         if (poses.size() != count)
             throw std::runtime_error("Unexpected MDS pose count during sweep splitting");
@@ -68,17 +68,17 @@ std::vector<Segment> splitUnsafeSweeps(const FourAxis::LayerAtoms& layer,
 }
 
 template <typename StagePlanner>
-std::vector<FourAxis::MdsPose>
-joinSliceChains(const std::vector<FourAxis::LayerAtoms>& layers,
-                const std::vector<std::vector<FourAxis::MdsPose>>& chains,
+std::vector<FourAxisContours::MdsPose>
+joinSliceChains(const std::vector<FourAxisContours::LayerAtoms>& layers,
+                const std::vector<std::vector<FourAxisContours::MdsPose>>& chains,
                 const StagePlanner& planner)
 {
     ObstacleList all;
-    for (const FourAxis::LayerAtoms& layer : layers) {
+    for (const FourAxisContours::LayerAtoms& layer : layers) {
         const ObstacleList atoms = FlattenLayerAtoms(layer);
         all.insert(all.end(), atoms.begin(), atoms.end());
     }
-    std::vector<FourAxis::MdsPose> path;
+    std::vector<FourAxisContours::MdsPose> path;
     std::size_t previous = 0;
     for (std::size_t l = 0; l < chains.size(); ++l) {
         if (chains[l].empty())
@@ -88,9 +88,9 @@ joinSliceChains(const std::vector<FourAxis::LayerAtoms>& layers,
             previous = l;
             continue;
         }
-        const FourAxis::MdsPose last = path.back();
+        const FourAxisContours::MdsPose last = path.back();
         const ObstacleList retract = ObstacleAtomsNearPose(layers[previous], last, planner);
-        std::vector<FourAxis::MdsPose> chain = chains[l];
+        std::vector<FourAxisContours::MdsPose> chain = chains[l];
         RebaseOnto(chain, last.unwrappedAngle);
         PoseJoin join = PlanLiftedTransfer(last, chain.front(), retract,
                                            ObstacleAtomsNearPose(layers[l], chain.front(), planner),
@@ -115,73 +115,76 @@ joinSliceChains(const std::vector<FourAxis::LayerAtoms>& layers,
 }
 
 template <typename Result, typename Segment, typename StagePlanner>
-Result planWholeMesh(const StagePlanner& planner, const FourAxis::TriangleMesh& mesh)
+Result planWholeMesh(const StagePlanner& planner, const FourAxisContours::TriangleMesh& mesh)
 {
-    const FourAxis::SteadyClock::time_point entry = FourAxis::SteadyClock::now();
+    const FourAxisContours::SteadyClock::time_point entry = FourAxisContours::SteadyClock::now();
     Result result;
-    const std::vector<std::vector<FourAxis::MdsPose>> chains = PlanResearchLayers<Result, Segment>(
-        result, planner, mesh, "Slicing mesh...\n", "completed",
-        [&](const FourAxis::LayerAtoms& layer, const std::vector<Segment>& kept) {
-            const std::vector<Segment> pieces = splitUnsafeSweeps(layer, kept, planner);
-            std::vector<FourAxis::MdsPose> chain = ConnectStageSegments(layer, pieces, planner);
-            if (chain.size() >= 2) {
-                ReorientUnsafeMotions(chain, layer, planner);
-                chain = ReplaceUnsafeMotions(chain, layer, planner);
-            }
-            // The statistics count the pieces, not the kept segments.
-            return ResearchLayerPoses{std::move(chain), pieces.size()};
-        });
+    const std::vector<std::vector<FourAxisContours::MdsPose>> chains =
+        PlanResearchLayers<Result, Segment>(
+            result, planner, mesh, "Slicing mesh...\n", "completed",
+            [&](const FourAxisContours::LayerAtoms& layer, const std::vector<Segment>& kept) {
+                const std::vector<Segment> pieces = splitUnsafeSweeps(layer, kept, planner);
+                std::vector<FourAxisContours::MdsPose> chain =
+                    ConnectStageSegments(layer, pieces, planner);
+                if (chain.size() >= 2) {
+                    ReorientUnsafeMotions(chain, layer, planner);
+                    chain = ReplaceUnsafeMotions(chain, layer, planner);
+                }
+                // The statistics count the pieces, not the kept segments.
+                return ResearchLayerPoses{std::move(chain), pieces.size()};
+            });
 
     result.tool_poses = joinSliceChains(result.layers, chains, planner);
-    result.total_seconds = FourAxis::SecondsSince(entry);
+    result.total_seconds = FourAxisContours::SecondsSince(entry);
     return result;
 }
 
 } // namespace
 
-std::vector<FourAxis::MdsSegment>
-SplitUnsafeSweeps(const FourAxis::LayerAtoms& layer,
-                  const std::vector<FourAxis::MdsSegment>& segments,
-                  const FourAxis::MiddlePlanner& planner)
+std::vector<FourAxisContours::MdsSegment>
+SplitUnsafeSweeps(const FourAxisContours::LayerAtoms& layer,
+                  const std::vector<FourAxisContours::MdsSegment>& segments,
+                  const FourAxisContours::MiddlePlanner& planner)
 {
     return splitUnsafeSweeps(layer, segments, planner);
 }
 
-std::vector<FourAxis::MdsPose>
-JoinSliceChains(const std::vector<FourAxis::LayerAtoms>& layers,
-                const std::vector<std::vector<FourAxis::MdsPose>>& chains,
-                const FourAxis::MiddlePlanner& planner)
+std::vector<FourAxisContours::MdsPose>
+JoinSliceChains(const std::vector<FourAxisContours::LayerAtoms>& layers,
+                const std::vector<std::vector<FourAxisContours::MdsPose>>& chains,
+                const FourAxisContours::MiddlePlanner& planner)
 {
     return joinSliceChains(layers, chains, planner);
 }
 
-std::vector<FinishPath4d::MdsSegment>
-SplitUnsafeSweeps(const FourAxis::LayerAtoms& layer,
-                  const std::vector<FinishPath4d::MdsSegment>& segments,
-                  const FinishPath4d::FinishPlanner& planner)
+std::vector<FourAxisContours::MdsSegment>
+SplitUnsafeSweeps(const FourAxisContours::LayerAtoms& layer,
+                  const std::vector<FourAxisContours::MdsSegment>& segments,
+                  const FourAxisContours::FinishPlanner& planner)
 {
     return FourAxisResearch::splitUnsafeSweeps(layer, segments, planner);
 }
 
-std::vector<FinishPath4d::MdsPose>
-JoinSliceChains(const std::vector<FourAxis::LayerAtoms>& layers,
-                const std::vector<std::vector<FinishPath4d::MdsPose>>& chains,
-                const FinishPath4d::FinishPlanner& planner)
+std::vector<FourAxisContours::MdsPose>
+JoinSliceChains(const std::vector<FourAxisContours::LayerAtoms>& layers,
+                const std::vector<std::vector<FourAxisContours::MdsPose>>& chains,
+                const FourAxisContours::FinishPlanner& planner)
 {
     return FourAxisResearch::joinSliceChains(layers, chains, planner);
 }
 
-FourAxis::PlanningResult Plan(const FourAxis::MiddlePlanner& planner,
-                              const FourAxis::TriangleMesh& mesh)
+FourAxisContours::PlanningResult Plan(const FourAxisContours::MiddlePlanner& planner,
+                                      const FourAxisContours::TriangleMesh& mesh)
 {
-    return planWholeMesh<FourAxis::PlanningResult, FourAxis::MdsSegment>(planner, mesh);
+    return planWholeMesh<FourAxisContours::PlanningResult, FourAxisContours::MdsSegment>(planner,
+                                                                                         mesh);
 }
 
-FinishPath4d::PlanningResult Plan(const FinishPath4d::FinishPlanner& planner,
-                                  const FourAxis::TriangleMesh& mesh)
+FourAxisContours::PlanningResult Plan(const FourAxisContours::FinishPlanner& planner,
+                                      const FourAxisContours::TriangleMesh& mesh)
 {
-    return FourAxisResearch::planWholeMesh<FinishPath4d::PlanningResult, FinishPath4d::MdsSegment>(
-        planner, mesh);
+    return FourAxisResearch::planWholeMesh<FourAxisContours::PlanningResult,
+                                           FourAxisContours::MdsSegment>(planner, mesh);
 }
 
 } // namespace FourAxisResearch

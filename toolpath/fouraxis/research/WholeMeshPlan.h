@@ -22,36 +22,36 @@ namespace FourAxisResearch {
 // atoms. Throws the lowest failing layer's error, or std::runtime_error
 // "Unable to generate a collision-free transfer between slice <a> and
 // slice <b>".
-FourAxis::PlanningResult Plan(const FourAxis::MiddlePlanner& planner,
-                              const FourAxis::TriangleMesh& mesh);
+FourAxisContours::PlanningResult Plan(const FourAxisContours::MiddlePlanner& planner,
+                                      const FourAxisContours::TriangleMesh& mesh);
 
-FinishPath4d::PlanningResult Plan(const FinishPath4d::FinishPlanner& planner,
-                                  const FourAxis::TriangleMesh& mesh);
+FourAxisContours::PlanningResult Plan(const FourAxisContours::FinishPlanner& planner,
+                                      const FourAxisContours::TriangleMesh& mesh);
 
 // The segments in order, each cut into runs between its unsafe motions (a
 // one-atom segment stays whole). Throws std::runtime_error "Unexpected MDS
 // pose count during sweep splitting" when the pose builder gives another
 // count than atoms; its own errors pass through.
-std::vector<FourAxis::MdsSegment>
-SplitUnsafeSweeps(const FourAxis::LayerAtoms& layer,
-                  const std::vector<FourAxis::MdsSegment>& segments,
-                  const FourAxis::MiddlePlanner& planner);
+std::vector<FourAxisContours::MdsSegment>
+SplitUnsafeSweeps(const FourAxisContours::LayerAtoms& layer,
+                  const std::vector<FourAxisContours::MdsSegment>& segments,
+                  const FourAxisContours::MiddlePlanner& planner);
 
 // The chains (one per layer, empty ones passed over) in one pose list.
 // Throws std::runtime_error "Unable to generate a collision-free transfer
 // between slice <a> and slice <b>" with the two non-empty slices.
-std::vector<FourAxis::MdsPose>
-JoinSliceChains(const std::vector<FourAxis::LayerAtoms>& layers,
-                const std::vector<std::vector<FourAxis::MdsPose>>& chains,
-                const FourAxis::MiddlePlanner& planner);
+std::vector<FourAxisContours::MdsPose>
+JoinSliceChains(const std::vector<FourAxisContours::LayerAtoms>& layers,
+                const std::vector<std::vector<FourAxisContours::MdsPose>>& chains,
+                const FourAxisContours::MiddlePlanner& planner);
 
-std::vector<FinishPath4d::MdsSegment>
-SplitUnsafeSweeps(const FourAxis::LayerAtoms& layer,
-                  const std::vector<FinishPath4d::MdsSegment>& segments,
-                  const FinishPath4d::FinishPlanner& planner);
-std::vector<FinishPath4d::MdsPose>
-JoinSliceChains(const std::vector<FourAxis::LayerAtoms>& layers,
-                const std::vector<std::vector<FinishPath4d::MdsPose>>& chains,
-                const FinishPath4d::FinishPlanner& planner);
+std::vector<FourAxisContours::MdsSegment>
+SplitUnsafeSweeps(const FourAxisContours::LayerAtoms& layer,
+                  const std::vector<FourAxisContours::MdsSegment>& segments,
+                  const FourAxisContours::FinishPlanner& planner);
+std::vector<FourAxisContours::MdsPose>
+JoinSliceChains(const std::vector<FourAxisContours::LayerAtoms>& layers,
+                const std::vector<std::vector<FourAxisContours::MdsPose>>& chains,
+                const FourAxisContours::FinishPlanner& planner);
 
 } // namespace FourAxisResearch

@@ -9,5 +9,5 @@
 namespace Path4d {
 using CoarsePath4d::RoughingPlanningResult;
 using CoarsePath4d::TriangleMesh;
-using FourAxis::LayerStatistics;
+using FourAxisContours::LayerStatistics;
 } // namespace Path4d

@@ -28,10 +28,10 @@ void checkStage4Settings(const Stage4RegionSettings& s)
 }
 
 // Seconds of the phase that ends now; the next phase starts at once.
-double phaseSeconds(FourAxis::SteadyClock::time_point& start)
+double phaseSeconds(FourAxisContours::SteadyClock::time_point& start)
 {
-    const double seconds = FourAxis::SecondsSince(start);
-    start = FourAxis::SteadyClock::now();
+    const double seconds = FourAxisContours::SecondsSince(start);
+    start = FourAxisContours::SteadyClock::now();
     return seconds;
 }
 
@@ -42,7 +42,7 @@ Stage4RegionResult MiddleToolStage4Regions::Build(std::vector<MiddleIntersection
 {
     checkStage4Settings(settings);
     const std::size_t inputCount = input.size();
-    auto start = FourAxis::SteadyClock::now();
+    auto start = FourAxisContours::SteadyClock::now();
 
     const std::vector<RegionSegment> segments = PrepareRegionSegments(std::move(input));
     const double prepare = phaseSeconds(start);

@@ -146,7 +146,7 @@ ThreeSliceSelection MiddleToolThreeSliceData::Select(RoughingPlanningResult inpu
         if (pose.Kind == ToolpathKind::Roughing && positions.count(pose.Slice) != 0)
             offsets.push_back(pose);
 
-    const auto projectionStart = FourAxis::SteadyClock::now();
+    const auto projectionStart = FourAxisContours::SteadyClock::now();
     std::vector<SliceSegmentIndex> indexes;
     indexes.reserve(count);
     for (const auto& list : finishing)
@@ -158,9 +158,9 @@ ThreeSliceSelection MiddleToolThreeSliceData::Select(RoughingPlanningResult inpu
             projectOffsetDirection(pose, indexes[found->second], finishing[found->second]);
     });
     setOffsetAngles(offsets);
-    const double projectionSeconds = FourAxis::SecondsSince(projectionStart);
+    const double projectionSeconds = FourAxisContours::SecondsSince(projectionStart);
 
-    const auto validationStart = FourAxis::SteadyClock::now();
+    const auto validationStart = FourAxisContours::SteadyClock::now();
     std::vector<std::int32_t> highestLoop(count, -1);
     for (const ToolPose& pose : offsets)
         highestLoop[positions.at(pose.Slice)] =
@@ -193,7 +193,7 @@ ThreeSliceSelection MiddleToolThreeSliceData::Select(RoughingPlanningResult inpu
         FourAxis::ReportStream::Error,
         fmt::format("Middle slice safety timing: projection={:g}s, validation={:g}s, checked={}, "
                     "repaired={}, unsafe={}\n",
-                    projectionSeconds, FourAxis::SecondsSince(validationStart),
+                    projectionSeconds, FourAxisContours::SecondsSince(validationStart),
                     selection.CheckedPoseCount, selection.RepairedPoseCount,
                     selection.UnsafeOffsetPoseCount));
     return selection;

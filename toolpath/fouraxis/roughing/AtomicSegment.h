@@ -10,7 +10,7 @@
 
 namespace CoarsePath4d {
 
-using FourAxis::DirectionArc;
+using FourAxisContours::DirectionArc;
 
 struct AtomicSegment
 {

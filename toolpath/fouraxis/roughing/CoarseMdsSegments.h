@@ -16,7 +16,7 @@ namespace CoarsePath4d {
 
 // The contour stages' record: here its atoms are the layer's pieces and
 // its layer the slice; the proof flags stay false.
-using FourAxis::MdsSegment;
+using FourAxisContours::MdsSegment;
 
 struct MdsSegmentList
 {

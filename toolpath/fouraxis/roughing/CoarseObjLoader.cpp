@@ -8,7 +8,7 @@ namespace CoarsePath4d {
 
 TriangleMesh ObjLoader::Load(const std::filesystem::path& path)
 {
-    return FourAxis::ObjLoader::Load(path);
+    return FourAxisContours::ObjLoader::Load(path);
 }
 
 } // namespace CoarsePath4d

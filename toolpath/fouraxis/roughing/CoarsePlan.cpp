@@ -44,7 +44,7 @@ void assembleRoughing(RoughingPlanningResult& result, const RoughingPlannerParam
                       const RoughingPlannerParameters& roughing, const PlanSegmentIndex& index,
                       std::vector<std::vector<ToolPose>> components, std::size_t& layerPosition)
 {
-    const auto start = FourAxis::SteadyClock::now();
+    const auto start = FourAxisContours::SteadyClock::now();
     std::size_t poses = result.Poses.size() + 32 * result.Layers.size();
     for (const auto& component : components)
         poses += component.size();
@@ -64,14 +64,14 @@ void assembleRoughing(RoughingPlanningResult& result, const RoughingPlannerParam
     for (auto& component : components)
         ConnectRoughingComponent(assembly, std::move(component));
     layerPosition = std::size_t(assembly.LayerPosition);
-    result.RoughingAssemblySeconds = FourAxis::SecondsSince(start);
+    result.RoughingAssemblySeconds = FourAxisContours::SecondsSince(start);
 }
 
 } // namespace
 
 RoughingPlanningResult Planner::Plan(const TriangleMesh& mesh, bool roughingOnly) const
 {
-    const auto start = FourAxis::SteadyClock::now();
+    const auto start = FourAxisContours::SteadyClock::now();
     const RoughingPlannerParameters& p = parameters_;
     RoughingPlanningResult result;
     result.OpenMpWorkers = omp_get_max_threads();
@@ -91,22 +91,22 @@ RoughingPlanningResult Planner::Plan(const TriangleMesh& mesh, bool roughingOnly
     result.LayerStatistics.assign(result.Layers.size(), LayerStatistics{});
     Report(ReportStream::Output, fmt::format("Processing {} layers with {} OpenMP workers...\n",
                                              result.Layers.size(), result.OpenMpWorkers));
-    const auto finishingStart = FourAxis::SteadyClock::now();
+    const auto finishingStart = FourAxisContours::SteadyClock::now();
     if (!roughingOnly)
         PlanFinishingLayers(result, p, circuits);
-    result.FinishingProcessingSeconds = FourAxis::SecondsSince(finishingStart);
+    result.FinishingProcessingSeconds = FourAxisContours::SecondsSince(finishingStart);
 
     // Every later query points into result.Layers, which no longer moves.
     const PlanSegmentIndex index = IndexLayerSegments(result.Layers);
     std::size_t layerPosition = 0;
     if (p.RoughingEnabled) {
         const RoughingPlannerParameters roughing = RoughingToolParameters(p);
-        const auto roughingStart = FourAxis::SteadyClock::now();
+        const auto roughingStart = FourAxisContours::SteadyClock::now();
         std::vector<std::vector<ToolPose>> components =
             p.RoughingStrategy != RoughingStrategyKind::Axial
                 ? PlanRotaryRoughing(result, roughing, circuits, index)
                 : PlanAxialRoughing(result, p, roughing, planning.Vertices, planning.Triangles);
-        result.RoughingGenerationSeconds = FourAxis::SecondsSince(roughingStart);
+        result.RoughingGenerationSeconds = FourAxisContours::SecondsSince(roughingStart);
         assembleRoughing(result, p, roughing, index, std::move(components), layerPosition);
     }
 
@@ -122,7 +122,7 @@ RoughingPlanningResult Planner::Plan(const TriangleMesh& mesh, bool roughingOnly
         else
             ++result.FinishingPoseCount;
     }
-    result.PlanningSeconds = FourAxis::SecondsSince(start);
+    result.PlanningSeconds = FourAxisContours::SecondsSince(start);
     return result;
 }
 

@@ -15,16 +15,16 @@
 
 namespace CoarsePath4d {
 
-using FourAxis::LayerStatistics;
+using FourAxisContours::LayerStatistics;
 
 struct RoughingPlanningResult
 {
     PlanningFrame Frame; // planning point = rotation * model point + translation
     // The slice direction used, unit, model frame; the rotation maps it to +Z.
     glm::vec3 SelectedRotationAxis{0.0f, 0.0f, 1.0f};
-    std::vector<RoughingLayer> Layers;                      // in slicing order
-    std::vector<FourAxis::LayerStatistics> LayerStatistics; // one per layer
-    std::vector<ToolPose> Poses;                            // program order
+    std::vector<RoughingLayer> Layers;                              // in slicing order
+    std::vector<FourAxisContours::LayerStatistics> LayerStatistics; // one per layer
+    std::vector<ToolPose> Poses;                                    // program order
     std::uint64_t RoughingPoseCount = 0;
     std::uint64_t FinishingPoseCount = 0;
     // Copied from the axial strategy's report; 0 otherwise.

@@ -6,5 +6,5 @@
 #include "toolpath/fouraxis/contours/PlannerTriangleMesh.h"
 
 namespace CoarsePath4d {
-using FourAxis::TriangleMesh;
+using FourAxisContours::TriangleMesh;
 } // namespace CoarsePath4d

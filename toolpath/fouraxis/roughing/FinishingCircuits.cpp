@@ -132,7 +132,7 @@ void PlanFinishingLayer(std::size_t i, RoughingPlanningResult& result,
                         const RoughingPlannerParameters& p,
                         std::vector<std::vector<ToolPose>>& circuits, ClosedEndRule closedEnd)
 {
-    const auto start = FourAxis::SteadyClock::now();
+    const auto start = FourAxisContours::SteadyClock::now();
     RoughingLayer& layer = result.Layers[i];
     ComputeReachIntervals(layer, p);
     const MdsSegmentList mds = BuildMdsSegments(layer);
@@ -161,7 +161,7 @@ void PlanFinishingLayer(std::size_t i, RoughingPlanningResult& result,
     row.unmachinable = mds.Unmachinable;
     row.path_segments = segments.size();
     CountCircuitMoves(circuit, row);
-    row.layer_seconds = FourAxis::SecondsSince(start);
+    row.layer_seconds = FourAxisContours::SecondsSince(start);
     result.LayerStatistics[i] = row;
     circuits[i] = std::move(circuit);
 

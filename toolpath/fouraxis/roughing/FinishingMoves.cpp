@@ -321,7 +321,7 @@ std::vector<MdsSegment> SplitUnsafeSweeps(const RoughingLayer& layer,
         if (poses.size() != count)
             throw std::runtime_error("Unexpected MDS pose count during sweep splitting");
         const auto emit = [&](std::size_t first, std::size_t end) {
-            out.push_back(FourAxis::MdsSegmentRun(segment, first, end));
+            out.push_back(FourAxisContours::MdsSegmentRun(segment, first, end));
         };
         std::size_t begin = 0;
         for (std::size_t k = 1; k < count; ++k)

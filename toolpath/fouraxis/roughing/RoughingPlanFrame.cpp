@@ -15,14 +15,16 @@ glm::vec3 ChooseSliceDirection(const RoughingPlannerParameters& parameters,
     if (!parameters.OptimizeOrientation)
         return parameters.SliceDirection;
     // The contour planner chooses its slice direction by the same rule.
-    return FourAxis::BestSliceDirection(mesh.triangles, parameters.OrientationCandidateCount);
+    return FourAxisContours::BestSliceDirection(mesh.triangles,
+                                                parameters.OrientationCandidateCount);
 }
 
 PlanningMesh MoveIntoPlanningFrame(const TriangleMesh& mesh, const glm::vec3& direction,
-                                   FourAxis::HalfTurnHelper helper)
+                                   FourAxisContours::HalfTurnHelper helper)
 {
     PlanningMesh out;
-    out.Frame.rotation = FourAxis::RotationBetweenDirections(direction, glm::vec3(0, 0, 1), helper);
+    out.Frame.rotation =
+        FourAxisContours::RotationBetweenDirections(direction, glm::vec3(0, 0, 1), helper);
     const glm::mat3& r = out.Frame.rotation;
 
     out.Vertices.reserve(mesh.vertices.size());

@@ -32,9 +32,9 @@ struct PlanningMesh
 // The rotation maps direction onto +Z; the translation centres the rotated
 // vertices' X-Y box on the axis and lifts their lowest point to 0 (none: no
 // translation).
-PlanningMesh
-MoveIntoPlanningFrame(const TriangleMesh& mesh, const glm::vec3& direction,
-                      FourAxis::HalfTurnHelper helper = FourAxis::HalfTurnHelper::XThenY);
+PlanningMesh MoveIntoPlanningFrame(
+    const TriangleMesh& mesh, const glm::vec3& direction,
+    FourAxisContours::HalfTurnHelper helper = FourAxisContours::HalfTurnHelper::XThenY);
 
 // Half the diagonal of the vertices' X-Y box: the stock that just holds the
 // part's box when none is given. 0 without vertices.

@@ -138,12 +138,12 @@ TEST(AxisUnwrap, ChainAndLinkAcrossTheWrapStayOnTheirSide)
     ASSERT_FALSE(mesh.Collides(tool, b, 2e-4, 1e-4));
     ASSERT_TRUE(mesh.Collides(tool, radialPose(2.0, 0.0, 0.0), 2e-4, 1e-4));
 
-    for (const FourAxis::LocalLink& chain :
-         {FourAxis::LocalLink{{a, b}, 0.0}, FourAxis::LocalLink{{b, a}, 0.0}}) {
-        EXPECT_TRUE(FourAxis::ValidateLinkChain({tool, mesh}, chain));
+    for (const FourAxisContours::LocalLink& chain :
+         {FourAxisContours::LocalLink{{a, b}, 0.0}, FourAxisContours::LocalLink{{b, a}, 0.0}}) {
+        EXPECT_TRUE(FourAxisContours::ValidateLinkChain({tool, mesh}, chain));
     }
-    const FourAxis::LocalLink link =
-        FourAxis::PlanLocalLink(mesh, tool, a, b, {-1, 0, 0}, {-1, 0, 0}, 0.5, 2.0, false);
+    const FourAxisContours::LocalLink link =
+        FourAxisContours::PlanLocalLink(mesh, tool, a, b, {-1, 0, 0}, {-1, 0, 0}, 0.5, 2.0, false);
     ASSERT_EQ(link.poses.size(), 2u);
     EXPECT_EQ(link.lift, 0.0);
 }

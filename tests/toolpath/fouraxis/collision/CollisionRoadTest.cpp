@@ -112,7 +112,7 @@ bool oracleTouchesMove(const ToolGeometry& tool, const ToolCollision::FinishLaye
 
 TEST(FourAxisCollisionRoad, ShaftSlicedAlongItsAxisHasOneRoundContourPerLayer)
 {
-    const LayerContourMap layers = outline::ExtractRobustOuterContours(
+    const LayerContourMap layers = FourAxisContours::ExtractRobustOuterContours(
         shaftModel(), {1, 0, 0}, 2.0f, 1e-5f, nullptr, true, 1.0f);
     ASSERT_EQ(layers.size(), 29u);
     const double inscribed = std::cos(Math::kPi / kShaftFacets);

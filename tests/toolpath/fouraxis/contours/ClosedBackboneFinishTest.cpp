@@ -40,25 +40,25 @@ using ClosedBackboneFinish = FinishReports;
 
 // kind 0 flat, 1 ball, 2 tapered ball, 3 tapered flat; tip radius 0.5,
 // spacing 0.5; the tapered ones widen to a shank of radius 3.
-FinishPath4d::FinishPlanner backbonePlanner(int kind, bool fast = true)
+FourAxisContours::FinishPlanner backbonePlanner(int kind, bool fast = true)
 {
-    FinishPath4d::PlannerParameters p =
+    FourAxisContours::PlannerParameters p =
         finishBackboneKit::finishPlanner(0.5f, 0.5f, kind).Parameters();
     if (kind < 2) {
         p.cutting_tool.shankDiameter = p.collision_tool.shankDiameter = 1.0;
         p.tool_shank_radius_mm = 0.5f;
     }
     p.fast_mode = fast;
-    return FinishPath4d::FinishPlanner(p);
+    return FourAxisContours::FinishPlanner(p);
 }
 
 // A flat end cutting (atoms by arc length, a few per millimetre) that
 // collisions see as the tapered ball.
-FinishPath4d::FinishPlanner taperedCollisionPlanner(bool fast)
+FourAxisContours::FinishPlanner taperedCollisionPlanner(bool fast)
 {
-    FinishPath4d::PlannerParameters p = backbonePlanner(2, fast).Parameters();
+    FourAxisContours::PlannerParameters p = backbonePlanner(2, fast).Parameters();
     p.cutting_tool = backbonePlanner(0).Parameters().cutting_tool;
-    return FinishPath4d::FinishPlanner(p);
+    return FourAxisContours::FinishPlanner(p);
 }
 
 // Squares of side 10 at heights 0 .. count-1: the closed contours, the safe
@@ -80,7 +80,7 @@ SquareLayers squareLayers(int count)
     return s;
 }
 
-std::string finishBackboneError(const FinishPath4d::FinishPlanner& planner,
+std::string finishBackboneError(const FourAxisContours::FinishPlanner& planner,
                                 const LayerContourMap& closed, const LayerContourMap& safe,
                                 const LayerContourMap& slices, glm::vec3 normal,
                                 const PlanningFrame* frame = nullptr)
@@ -166,7 +166,7 @@ TEST_F(ClosedBackboneFinish, MessagesInTheOrderOfTheChecks)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const FinishPath4d::FinishPlanner planner = backbonePlanner(c.kind, false);
+        const FourAxisContours::FinishPlanner planner = backbonePlanner(c.kind, false);
         EXPECT_EQ(finishBackboneError(planner, c.closed, c.safe, c.slices, c.normal, c.frame),
                   c.message);
     }
@@ -182,16 +182,16 @@ TEST_F(ClosedBackboneFinish, UntaperedLayersGiveOneClosedSegmentEach)
 {
     SquareLayers s = squareLayers(5);
     s.closed[9] = s.closed[0]; // no safe layer 9: dropped
-    const FinishPath4d::PlanningResult result =
+    const FourAxisContours::PlanningResult result =
         backbonePlanner(1).ComputeClosedBackboneContours(s.closed, s.safe, {}, {0, 0, 1}, nullptr);
     ASSERT_EQ(result.layers.size(), 5u);
     for (std::size_t i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
         ASSERT_EQ(result.layer_segments[i].size(), 1u);
-        const FinishPath4d::MdsSegment& segment = result.layer_segments[i][0];
+        const FourAxisContours::MdsSegment& segment = result.layer_segments[i][0];
         EXPECT_TRUE(segment.closed_loop);
         EXPECT_EQ(segment.atoms.size(), result.layers[i].contours[0].size());
-        const FinishPath4d::LayerStatistics& stats = result.layer_stats[i];
+        const FourAxisContours::LayerStatistics& stats = result.layer_stats[i];
         EXPECT_EQ(stats.layer, int(i));
         EXPECT_EQ(stats.unmachinable, 0u);
         EXPECT_EQ(stats.path_segments, 1u);
@@ -220,7 +220,7 @@ TEST_F(ClosedBackboneFinish, FrameReplacesTheComputedOne)
     const SquareLayers s = squareLayers(2);
     PlanningFrame frame;
     frame.translation = {1, 2, 3};
-    const FinishPath4d::PlanningResult result =
+    const FourAxisContours::PlanningResult result =
         backbonePlanner(0).ComputeClosedBackboneContours(s.closed, s.safe, {}, {0, 0, 2}, &frame);
     EXPECT_EQ(result.planning_translation, glm::vec3(1, 2, 3));
     EXPECT_EQ(result.selected_rotation_axis, glm::vec3(0, 0, 1));
@@ -235,7 +235,7 @@ TEST_F(ClosedBackboneFinish, TaperedCutterIsCheckedAgainstNearbySlicesAndSplit)
     // tree counts its work, the split runs and every segment is checked by
     // neither mesh (there is none) nor fast mode.
     const SquareLayers s = squareLayers(4);
-    const FinishPath4d::PlanningResult result =
+    const FourAxisContours::PlanningResult result =
         taperedCollisionPlanner(false).ComputeClosedBackboneContours(s.closed, s.safe, s.slices,
                                                                      {0, 0, 1}, nullptr);
     ASSERT_EQ(result.layers.size(), 4u);
@@ -244,7 +244,7 @@ TEST_F(ClosedBackboneFinish, TaperedCutterIsCheckedAgainstNearbySlicesAndSplit)
         visited += result.layer_stats[i].bvh_nodes_visited;
         EXPECT_EQ(result.layer_stats[i].unmachinable, 0u);
         ASSERT_FALSE(result.layer_segments[i].empty());
-        for (const FinishPath4d::MdsSegment& segment : result.layer_segments[i]) {
+        for (const FourAxisContours::MdsSegment& segment : result.layer_segments[i]) {
             EXPECT_GE(segment.atoms.size(), 2u);
             EXPECT_FALSE(segment.mesh_verified || segment.fast_verified);
         }
@@ -256,12 +256,12 @@ TEST_F(ClosedBackboneFinish, TaperedCutterIsCheckedAgainstNearbySlicesAndSplit)
 
     // In fast mode the safe contours stand for the material, and every
     // piece is marked as checked in fast mode.
-    const FinishPath4d::PlanningResult fast =
+    const FourAxisContours::PlanningResult fast =
         taperedCollisionPlanner(true).ComputeClosedBackboneContours(s.closed, s.safe, s.slices,
                                                                     {0, 0, 1}, nullptr);
     ASSERT_EQ(fast.layers.size(), 4u);
     for (const auto& segments : fast.layer_segments)
-        for (const FinishPath4d::MdsSegment& segment : segments)
+        for (const FourAxisContours::MdsSegment& segment : segments)
             EXPECT_TRUE(segment.fast_verified);
 }
 
@@ -275,13 +275,13 @@ TEST(ClosedBackboneFinishSlices, SlicesAtTheBoundsAreUsed)
     for (std::size_t i = 0; i < heights.size(); ++i)
         slices[std::int32_t(10 - i)] = {{{float(i), 0, heights[i]}}, {{float(i), 1, heights[i]}}};
     slices[20] = {{}};
-    const std::vector<FinishPath4d::detail::CollisionSlice> ordered =
-        FinishPath4d::detail::OrderedCollisionSlices(slices);
+    const std::vector<FourAxisContours::detail::CollisionSlice> ordered =
+        FourAxisContours::detail::OrderedCollisionSlices(slices);
     ASSERT_EQ(ordered.size(), heights.size());
     for (std::size_t i = 1; i < ordered.size(); ++i)
         EXPECT_LE(ordered[i - 1].height, ordered[i].height);
     const LayerContourMap::mapped_type near =
-        FinishPath4d::detail::NearbySliceContours(ordered, 1.0f, 0.5f);
+        FourAxisContours::detail::NearbySliceContours(ordered, 1.0f, 0.5f);
     ASSERT_EQ(near.size(), 6u);
     EXPECT_EQ(near[0][0].z, 0.5f);
     EXPECT_EQ(near[1][0].y, 1.0f); // a slice's contours in their order
@@ -290,7 +290,7 @@ TEST(ClosedBackboneFinishSlices, SlicesAtTheBoundsAreUsed)
 
 TEST(ClosedBackboneFinishReport, FifteenLines)
 {
-    FinishPath4d::PlanningResult r;
+    FourAxisContours::PlanningResult r;
     r.layers.resize(3);
     r.total_seconds = 1.23456;
     r.backbone.collision_transform_seconds = 0.001;
@@ -311,7 +311,7 @@ TEST(ClosedBackboneFinishReport, FifteenLines)
     r.backbone.bvh_exact_tests = 16;
     r.backbone.instrumented_seconds = 0.017;
     r.backbone.unaccounted_seconds = -0.0185;
-    EXPECT_EQ(FinishPath4d::FinishBackboneReport(r),
+    EXPECT_EQ(FourAxisContours::FinishBackboneReport(r),
               "Closed-backbone MDS complete: 3 layers in 1.235 s\n"
               "  collision contour transform: 0.001 s\n"
               "  ordered collision slices: 0.002 s\n"
@@ -331,7 +331,7 @@ TEST(ClosedBackboneFinishReport, FifteenLines)
     r.backbone.slowest_layer_seconds = 0.5;
     r.backbone.slowest_layer_atoms = 40;
     r.backbone.slowest_layer_collision_atoms = 12;
-    EXPECT_NE(FinishPath4d::FinishBackboneReport(r).find(
+    EXPECT_NE(FourAxisContours::FinishBackboneReport(r).find(
                   "  slowest layer: 7 (0.500 s, atoms=40, collision atoms=12)\n"),
               std::string::npos);
 }

@@ -18,8 +18,9 @@ namespace {
 
 namespace backboneKit = brenwick::test::fouraxis;
 
-std::string backboneError(const FourAxis::MiddlePlanner& planner, const LayerContourMap& closed,
-                          const LayerContourMap& safe, glm::vec3 normal)
+std::string backboneError(const FourAxisContours::MiddlePlanner& planner,
+                          const LayerContourMap& closed, const LayerContourMap& safe,
+                          glm::vec3 normal)
 {
     try {
         planner.ComputeClosedBackboneContours(closed, safe, normal);
@@ -46,26 +47,27 @@ private:
 
 using ClosedBackboneMiddle = QuietReports;
 
-FourAxis::ContourAtom backboneAtom(glm::vec3 contact, glm::vec3 normal, bool reachable)
+FourAxisContours::ContourAtom backboneAtom(glm::vec3 contact, glm::vec3 normal, bool reachable)
 {
-    FourAxis::ContourAtom atom;
+    FourAxisContours::ContourAtom atom;
     atom.contactPoint = contact;
     atom.toolPoint = contact + 0.5f * normal;
     atom.startPoint = contact;
     atom.endPoint = contact;
     atom.normal = normal;
     if (reachable) {
-        FourAxis::DirectionFlags flags{};
+        FourAxisContours::DirectionFlags flags{};
         for (int k = 0; k < 72; ++k)
             flags[std::size_t(k)] = true;
-        atom.arcs = FourAxis::DirectionArcsFromFlags(flags);
+        atom.arcs = FourAxisContours::DirectionArcsFromFlags(flags);
     }
     return atom;
 }
 
 TEST_F(ClosedBackboneMiddle, Messages)
 {
-    const FourAxis::MiddlePlanner planner = backboneKit::middlePlanner(1.0f, 0.5f, 0.5f, 10.0f);
+    const FourAxisContours::MiddlePlanner planner =
+        backboneKit::middlePlanner(1.0f, 0.5f, 0.5f, 10.0f);
     const LayerContourMap squares{{0, {backboneKit::rectangleContour(0, 0, 10, 10, 0)}},
                                   {1, {backboneKit::rectangleContour(0, 0, 10, 10, 1)}}};
     EXPECT_EQ(backboneError(planner, squares, {}, {0, 0, 1}), "Closed backbone contours are empty");
@@ -84,19 +86,20 @@ TEST_F(ClosedBackboneMiddle, Messages)
 
 TEST_F(ClosedBackboneMiddle, ConvexLayersGiveOneClosedSegmentEach)
 {
-    const FourAxis::MiddlePlanner planner = backboneKit::middlePlanner(1.0f, 0.5f, 0.5f, 10.0f);
+    const FourAxisContours::MiddlePlanner planner =
+        backboneKit::middlePlanner(1.0f, 0.5f, 0.5f, 10.0f);
     LayerContourMap closed, safe;
     for (int k = 0; k < 6; ++k) {
         closed[k] = {backboneKit::rectangleContour(0, 0, 10, 10, float(k))};
         safe[k] = {backboneKit::rectangleContour(-0.5f, -0.5f, 10.5f, 10.5f, float(k))};
     }
     closed[9] = closed[0]; // no safe layer 9: dropped
-    const FourAxis::PlanningResult result =
+    const FourAxisContours::PlanningResult result =
         planner.ComputeClosedBackboneContours(closed, safe, {0, 0, 1});
     ASSERT_EQ(result.layers.size(), 6u);
     for (std::size_t i = 0; i < 6; ++i) {
         ASSERT_EQ(result.layer_segments[i].size(), 1u);
-        const FourAxis::MdsSegment& segment = result.layer_segments[i][0];
+        const FourAxisContours::MdsSegment& segment = result.layer_segments[i][0];
         EXPECT_TRUE(segment.closed_loop);
         EXPECT_EQ(segment.atoms.size(), result.layers[i].contours[0].size());
         EXPECT_EQ(result.layer_stats[i].unmachinable, 0u);
@@ -105,7 +108,7 @@ TEST_F(ClosedBackboneMiddle, ConvexLayersGiveOneClosedSegmentEach)
         EXPECT_EQ(result.layer_stats[i].filtered_short_segments, 0u);
         // One direction per atom, pointing out of the square.
         for (std::size_t a = 0; a < segment.atoms.size(); ++a) {
-            const FourAxis::DirectionArc& arc = segment.arcs[a];
+            const FourAxisContours::DirectionArc& arc = segment.arcs[a];
             ASSERT_EQ(arc.directions.Count(), 1);
             const float angle = float(arc.directions.Lowest()) * float(Math::kPi / 36.0);
             const glm::vec3& normal =
@@ -121,10 +124,10 @@ TEST_F(ClosedBackboneMiddle, ConvexLayersGiveOneClosedSegmentEach)
 
 TEST_F(ClosedBackboneMiddle, OpenRunsBetweenUnreachableAtoms)
 {
-    FourAxis::LayerAtoms layer;
+    FourAxisContours::LayerAtoms layer;
     layer.layer = 3;
     const auto ring = [](std::vector<bool> reachable) {
-        std::vector<FourAxis::ContourAtom> atoms;
+        std::vector<FourAxisContours::ContourAtom> atoms;
         for (std::size_t i = 0; i < reachable.size(); ++i) {
             const float a = float(i) * float(2.0 * Math::kPi) / float(reachable.size());
             const glm::vec3 normal(std::cos(a), std::sin(a), 0.0f);
@@ -137,8 +140,8 @@ TEST_F(ClosedBackboneMiddle, OpenRunsBetweenUnreachableAtoms)
                       ring({true}),                                        // too short
                       ring({false, false})};
     std::uint64_t unmachinable = 0;
-    const std::vector<FourAxis::MdsSegment> segments =
-        FourAxis::BuildClosedBackboneSegments(layer, unmachinable);
+    const std::vector<FourAxisContours::MdsSegment> segments =
+        FourAxisContours::BuildClosedBackboneSegments(layer, unmachinable);
     EXPECT_EQ(unmachinable, 1u + 3u + 2u);
     ASSERT_EQ(segments.size(), 2u);
     EXPECT_EQ(segments[0].atoms, (std::vector<std::int32_t>{3, 4, 5, 0, 1}));
@@ -149,8 +152,8 @@ TEST_F(ClosedBackboneMiddle, OpenRunsBetweenUnreachableAtoms)
     EXPECT_EQ(segments[1].contour, 1);
     // Free to take any direction, the atoms 60 degrees apart keep one: a
     // turn costs more than facing away from the normal.
-    for (const FourAxis::MdsSegment& segment : segments)
-        for (const FourAxis::DirectionArc& arc : segment.arcs) {
+    for (const FourAxisContours::MdsSegment& segment : segments)
+        for (const FourAxisContours::DirectionArc& arc : segment.arcs) {
             EXPECT_EQ(arc.directions.Count(), 1);
             EXPECT_EQ(arc.directions, segment.arcs[0].directions);
         }
@@ -163,8 +166,8 @@ TEST_F(ClosedBackboneMiddle, CollisionEdgesOfSafeThenClosedContours)
     repeated.push_back(square.front());
     repeated.insert(repeated.begin() + 1, square[0]);
     const std::vector<glm::vec3> twoPoints{{0, 0, 2}, {1, 0, 2}, {0, 0, 2}};
-    const FourAxis::LayerAtoms edges =
-        FourAxis::BackboneCollisionEdges(4, {repeated, twoPoints}, {square});
+    const FourAxisContours::LayerAtoms edges =
+        FourAxisContours::BackboneCollisionEdges(4, {repeated, twoPoints}, {square});
     ASSERT_EQ(edges.contours.size(), 2u);
     EXPECT_EQ(edges.contours[0].size(), 4u);
     EXPECT_EQ(edges.contours[1].size(), 4u);
@@ -176,38 +179,39 @@ TEST_F(ClosedBackboneMiddle, CollisionEdgesOfSafeThenClosedContours)
 TEST_F(ClosedBackboneMiddle, NearEdgesCountOnlyOutsideTheExclusionSphere)
 {
     // Spacing 1, tip 0.5: exclusion 1.5, margin 0.5. The atom faces +y.
-    const FourAxis::MiddlePlanner planner = backboneKit::middlePlanner(1.0f, 0.5f, 0.5f, 10.0f);
+    const FourAxisContours::MiddlePlanner planner =
+        backboneKit::middlePlanner(1.0f, 0.5f, 0.5f, 10.0f);
     const auto reachableWith = [&](std::vector<glm::vec3> edge) {
-        FourAxis::LayerAtoms layer;
+        FourAxisContours::LayerAtoms layer;
         layer.contours = {{backboneAtom({0, 0, 0}, {0, 1, 0}, false)}};
-        FourAxis::LayerAtoms collision;
-        FourAxis::ContourAtom e;
+        FourAxisContours::LayerAtoms collision;
+        FourAxisContours::ContourAtom e;
         e.startPoint = edge[0];
         e.endPoint = edge[1];
         collision.contours = {{e}};
-        FourAxis::ComputeBackboneReachability(layer, collision, planner);
-        FourAxis::DirectionSet reachable;
+        FourAxisContours::ComputeBackboneReachability(layer, collision, planner);
+        FourAxisContours::DirectionSet reachable;
         for (const auto& arc : layer.contours[0][0].arcs)
             reachable |= arc.directions;
         return reachable;
     };
     // Wholly inside the sphere: ignored, though it crosses the probe.
-    const FourAxis::DirectionSet inside = reachableWith({{-0.3f, 1, 0}, {0.3f, 1, 0}});
+    const FourAxisContours::DirectionSet inside = reachableWith({{-0.3f, 1, 0}, {0.3f, 1, 0}});
     EXPECT_EQ(inside.Count(), 35);
     // The same bar beyond the sphere gets the cutter test and blocks.
     EXPECT_FALSE(reachableWith({{-0.3f, 2, 0}, {0.3f, 2, 0}}).Test(18));
     // A long near edge: only its ends outside the sphere count, so straight
     // up is clear and a slanted probe passing them is not.
-    const FourAxis::DirectionSet cut = reachableWith({{-3, 1, 0}, {3, 1, 0}});
+    const FourAxisContours::DirectionSet cut = reachableWith({{-3, 1, 0}, {3, 1, 0}});
     EXPECT_TRUE(cut.Test(18));
     EXPECT_FALSE(cut.Test(6));
 
     // A direction whose dot product with the normal is exactly 1e-4 is not reachable.
-    FourAxis::LayerAtoms grazing;
+    FourAxisContours::LayerAtoms grazing;
     const glm::vec3 normal(1e-4f, -std::sqrt(1.0f - 1e-8f), 0.0f);
     grazing.contours = {{backboneAtom({0, 0, 0}, normal, false)}};
-    FourAxis::ComputeBackboneReachability(grazing, FourAxis::LayerAtoms{}, planner);
-    FourAxis::DirectionSet reachable;
+    FourAxisContours::ComputeBackboneReachability(grazing, FourAxisContours::LayerAtoms{}, planner);
+    FourAxisContours::DirectionSet reachable;
     for (const auto& arc : grazing.contours[0][0].arcs)
         reachable |= arc.directions;
     EXPECT_FALSE(reachable.Test(0));
@@ -229,13 +233,14 @@ TEST_F(ClosedBackboneMiddle, SameResultAtOneAndFourThreads)
                       {0, 10, z}}};
         safe[k] = closed[k];
     }
-    const FourAxis::MiddlePlanner planner = backboneKit::middlePlanner(0.5f, 0.4f, 0.8f, 15.0f);
+    const FourAxisContours::MiddlePlanner planner =
+        backboneKit::middlePlanner(0.5f, 0.4f, 0.8f, 15.0f);
     const int threads = omp_get_max_threads();
     omp_set_num_threads(1);
-    const FourAxis::PlanningResult one =
+    const FourAxisContours::PlanningResult one =
         planner.ComputeClosedBackboneContours(closed, safe, {0, 0, 1});
     omp_set_num_threads(4);
-    const FourAxis::PlanningResult four =
+    const FourAxisContours::PlanningResult four =
         planner.ComputeClosedBackboneContours(closed, safe, {0, 0, 1});
     omp_set_num_threads(threads);
     ASSERT_EQ(one.layers.size(), four.layers.size());

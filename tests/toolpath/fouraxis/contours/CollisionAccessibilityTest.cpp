@@ -16,9 +16,9 @@
 
 namespace {
 
-FourAxis::ContourAtom collisionEdge(glm::vec3 a, glm::vec3 b, glm::vec3 normal = {1, 0, 0})
+FourAxisContours::ContourAtom collisionEdge(glm::vec3 a, glm::vec3 b, glm::vec3 normal = {1, 0, 0})
 {
-    FourAxis::ContourAtom atom;
+    FourAxisContours::ContourAtom atom;
     atom.startPoint = a;
     atom.endPoint = b;
     atom.contactPoint = 0.5f * (a + b);
@@ -39,9 +39,9 @@ ToolGeometry taperedTool(int kind, double tipRadius, double shankRadius, double 
     return tool;
 }
 
-FinishPath4d::FinishPlanner collisionPlanner(const ToolGeometry& tool, bool pruning = true)
+FourAxisContours::FinishPlanner collisionPlanner(const ToolGeometry& tool, bool pruning = true)
 {
-    FinishPath4d::PlannerParameters p;
+    FourAxisContours::PlannerParameters p;
     p.cutting_tool = tool;
     p.collision_tool = tool;
     p.layer_height_mm = 0.5f;
@@ -51,10 +51,10 @@ FinishPath4d::FinishPlanner collisionPlanner(const ToolGeometry& tool, bool prun
     p.tool_length_mm = 40.0f;
     p.reach_length_mm = 20.0f;
     p.profile_pruning = pruning;
-    return FinishPath4d::FinishPlanner(p);
+    return FourAxisContours::FinishPlanner(p);
 }
 
-bool reaches(const FourAxis::ContourAtom& atom, int direction)
+bool reaches(const FourAxisContours::ContourAtom& atom, int direction)
 {
     for (const auto& arc : atom.arcs)
         if (arc.directions.Test(direction))
@@ -62,7 +62,7 @@ bool reaches(const FourAxis::ContourAtom& atom, int direction)
     return false;
 }
 
-int reachableCount(const FourAxis::ContourAtom& atom)
+int reachableCount(const FourAxisContours::ContourAtom& atom)
 {
     int n = 0;
     for (const auto& arc : atom.arcs)
@@ -72,58 +72,61 @@ int reachableCount(const FourAxis::ContourAtom& atom)
 
 TEST(FinishCollisionProfile, ProfileShapes)
 {
-    EXPECT_FALSE(FinishPath4d::BuildTaperedCollisionProfile(taperedTool(1, 1, 1, 0), 20, 0));
-    EXPECT_FALSE(FinishPath4d::BuildTaperedCollisionProfile(taperedTool(0, 1, 2, 0), 20, 0));
+    EXPECT_FALSE(FourAxisContours::BuildTaperedCollisionProfile(taperedTool(1, 1, 1, 0), 20, 0));
+    EXPECT_FALSE(FourAxisContours::BuildTaperedCollisionProfile(taperedTool(0, 1, 2, 0), 20, 0));
 
     // A flat taper: no ball, the cone from height 0 at the tip radius.
-    const auto flat = FinishPath4d::BuildTaperedCollisionProfile(taperedTool(3, 0.5, 3, 45), 20, 0);
+    const auto flat =
+        FourAxisContours::BuildTaperedCollisionProfile(taperedTool(3, 0.5, 3, 45), 20, 0);
     ASSERT_TRUE(flat);
     EXPECT_FALSE(flat->ball);
     EXPECT_EQ(flat->taperStartHeight, 0.0);
     EXPECT_EQ(flat->taperStartRadius, 0.5);
     EXPECT_NEAR(flat->taperEndHeight, 2.5, 1e-12);
-    EXPECT_NEAR(FinishPath4d::ProfileRadiusUpTo(*flat, 1.0), 1.5, 1e-12);
-    EXPECT_EQ(FinishPath4d::ProfileRadiusUpTo(*flat, 10.0), 3.0);
-    EXPECT_EQ(FinishPath4d::ProfileRadiusUpTo(*flat, 0.0), 0.0);
+    EXPECT_NEAR(FourAxisContours::ProfileRadiusUpTo(*flat, 1.0), 1.5, 1e-12);
+    EXPECT_EQ(FourAxisContours::ProfileRadiusUpTo(*flat, 10.0), 3.0);
+    EXPECT_EQ(FourAxisContours::ProfileRadiusUpTo(*flat, 0.0), 0.0);
 
     // A tapered ball: tangent cone whatever the variant.
     ToolGeometry ballTool = taperedTool(2, 1, 3, 30);
     ballTool.variant = 2;
-    const auto ball = FinishPath4d::BuildTaperedCollisionProfile(ballTool, 20, 0);
+    const auto ball = FourAxisContours::BuildTaperedCollisionProfile(ballTool, 20, 0);
     ASSERT_TRUE(ball);
     EXPECT_TRUE(ball->ball);
     EXPECT_NEAR(ball->taperStartHeight, 0.5, 1e-12);
     EXPECT_NEAR(ball->taperStartRadius, std::cos(Math::kPi / 6), 1e-12);
-    EXPECT_NEAR(FinishPath4d::ProfileRadiusUpTo(*ball, 0.5), std::sqrt(0.75), 1e-12);
+    EXPECT_NEAR(FourAxisContours::ProfileRadiusUpTo(*ball, 0.5), std::sqrt(0.75), 1e-12);
 
     // Cut below the cone's end: no shank, the cone ends at the limit.
-    const auto cut = FinishPath4d::BuildTaperedCollisionProfile(taperedTool(3, 0.5, 3, 45), 1.0, 0);
+    const auto cut =
+        FourAxisContours::BuildTaperedCollisionProfile(taperedTool(3, 0.5, 3, 45), 1.0, 0);
     EXPECT_EQ(cut->topHeight, 1.0);
     EXPECT_NEAR(cut->topRadius, 1.5, 1e-12);
-    FinishPath4d::ProfileQuery q = FinishPath4d::MakeProfileQuery(*cut, {0, 0, 0}, {1, 0, 0}, 3);
+    FourAxisContours::ProfileQuery q =
+        FourAxisContours::MakeProfileQuery(*cut, {0, 0, 0}, {1, 0, 0}, 3);
     const auto edge = collisionEdge({1.5f, -2.8f, 0}, {1.5f, 2.8f, 0});
     const glm::vec3 lo = glm::min(edge.startPoint, edge.endPoint);
     const glm::vec3 hi = glm::max(edge.startPoint, edge.endPoint);
-    EXPECT_FALSE(FinishPath4d::ProfileHitsSegment(edge, q, lo, hi)); // past the limit
-    q = FinishPath4d::MakeProfileQuery(*flat, {0, 0, 0}, {1, 0, 0}, 3);
-    EXPECT_TRUE(FinishPath4d::ProfileHitsSegment(edge, q, lo, hi)); // the cone goes on
-    q = FinishPath4d::MakeProfileQuery(*flat, {0, 0, 0}, {0, 0, 0}, 3);
-    EXPECT_TRUE(FinishPath4d::ProfileHitsSegment(edge, q, lo, hi)); // no direction: contact
+    EXPECT_FALSE(FourAxisContours::ProfileHitsSegment(edge, q, lo, hi)); // past the limit
+    q = FourAxisContours::MakeProfileQuery(*flat, {0, 0, 0}, {1, 0, 0}, 3);
+    EXPECT_TRUE(FourAxisContours::ProfileHitsSegment(edge, q, lo, hi)); // the cone goes on
+    q = FourAxisContours::MakeProfileQuery(*flat, {0, 0, 0}, {0, 0, 0}, 3);
+    EXPECT_TRUE(FourAxisContours::ProfileHitsSegment(edge, q, lo, hi)); // no direction: contact
 }
 
 // The atom at the origin facing +x and the material edges of its layer.
 struct AccessCase
 {
     const char* what;
-    FourAxis::ContourAtom edge;
+    FourAxisContours::ContourAtom edge;
     bool blocksPlusX;
 };
 
 TEST(FinishCollisionProfile, ExclusionSphereAndSlices)
 {
     const ToolGeometry vee = taperedTool(3, 0.1, 3, 30);
-    const FinishPath4d::FinishPlanner planner = collisionPlanner(vee);
-    const auto profile = FinishPath4d::BuildTaperedCollisionProfile(vee, 20, 0.0001f);
+    const FourAxisContours::FinishPlanner planner = collisionPlanner(vee);
+    const auto profile = FourAxisContours::BuildTaperedCollisionProfile(vee, 20, 0.0001f);
     const std::vector<AccessCase> cases = {
         {"own-slice edge wholly inside the sphere", collisionEdge({0, -0.05f, 0}, {0, 0.05f, 0}),
          false},
@@ -138,15 +141,15 @@ TEST(FinishCollisionProfile, ExclusionSphereAndSlices)
     };
     for (const AccessCase& c : cases) {
         SCOPED_TRACE(c.what);
-        FourAxis::LayerAtoms material;
+        FourAxisContours::LayerAtoms material;
         material.contours = {{c.edge}};
-        FinishPath4d::AtomTree tree;
-        FinishPath4d::BuildAtomTree(tree, material);
-        FourAxis::LayerAtoms layer;
+        FourAxisContours::AtomTree tree;
+        FourAxisContours::BuildAtomTree(tree, material);
+        FourAxisContours::LayerAtoms layer;
         layer.contours = {{collisionEdge({0, -0.001f, 0}, {0, 0.001f, 0})}};
         layer.contours[0][0].toolPoint = {0.01f, 0, 0};
-        FinishPath4d::CollisionTreeCounters counters;
-        FinishPath4d::ComputeCollisionAccessibility(layer, tree, planner, profile, &counters);
+        FourAxisContours::CollisionTreeCounters counters;
+        FourAxisContours::ComputeCollisionAccessibility(layer, tree, planner, profile, &counters);
         EXPECT_EQ(!reaches(layer.contours[0][0], 0), c.blocksPlusX);
         EXPECT_GT(counters.visitedNodes, 0u);
     }
@@ -154,17 +157,17 @@ TEST(FinishCollisionProfile, ExclusionSphereAndSlices)
     // An untapered cutter has no profile: far edges go to the finishing
     // solid's own test.
     const ToolGeometry flat = taperedTool(0, 0.5, 0.5, 0);
-    EXPECT_FALSE(FinishPath4d::BuildTaperedCollisionProfile(flat, 20, 0.0001f));
+    EXPECT_FALSE(FourAxisContours::BuildTaperedCollisionProfile(flat, 20, 0.0001f));
     for (const float wallX : {8.0f, -8.0f}) {
-        FourAxis::LayerAtoms material;
+        FourAxisContours::LayerAtoms material;
         material.contours = {{collisionEdge({wallX, -1, 0}, {wallX, 1, 0})}};
-        FinishPath4d::AtomTree tree;
-        FinishPath4d::BuildAtomTree(tree, material);
-        FourAxis::LayerAtoms layer;
+        FourAxisContours::AtomTree tree;
+        FourAxisContours::BuildAtomTree(tree, material);
+        FourAxisContours::LayerAtoms layer;
         layer.contours = {{collisionEdge({0, -0.001f, 0}, {0, 0.001f, 0})}};
         layer.contours[0][0].toolPoint = {0.5f, 0, 0};
-        FinishPath4d::ComputeCollisionAccessibility(layer, tree, collisionPlanner(flat),
-                                                    std::nullopt, nullptr);
+        FourAxisContours::ComputeCollisionAccessibility(layer, tree, collisionPlanner(flat),
+                                                        std::nullopt, nullptr);
         EXPECT_EQ(reaches(layer.contours[0][0], 0), wallX < 0.0f);
     }
 }
@@ -172,10 +175,10 @@ TEST(FinishCollisionProfile, ExclusionSphereAndSlices)
 TEST(FinishCollisionProfile, PruningChangesNoAnswerAndEmptyTreesLeaveTheNormalTest)
 {
     const ToolGeometry vee = taperedTool(3, 0.1, 3, 30);
-    const auto profile = FinishPath4d::BuildTaperedCollisionProfile(vee, 20, 0.0001f);
+    const auto profile = FourAxisContours::BuildTaperedCollisionProfile(vee, 20, 0.0001f);
     // A ring of material edges round the atom, some near, some far.
-    FourAxis::LayerAtoms material;
-    std::vector<FourAxis::ContourAtom> ring;
+    FourAxisContours::LayerAtoms material;
+    std::vector<FourAxisContours::ContourAtom> ring;
     for (int i = 0; i < 200; ++i) {
         const float a0 = float(i) * 0.0314159f, a1 = float(i + 1) * 0.0314159f;
         const float r = 4.0f + float(i % 7);
@@ -183,17 +186,17 @@ TEST(FinishCollisionProfile, PruningChangesNoAnswerAndEmptyTreesLeaveTheNormalTe
                                      {r * std::cos(a1), r * std::sin(a1), float(i % 3) * 0.5f}));
     }
     material.contours = {ring};
-    FinishPath4d::AtomTree tree;
-    FinishPath4d::BuildAtomTree(tree, material);
-    FourAxis::LayerAtoms layer;
+    FourAxisContours::AtomTree tree;
+    FourAxisContours::BuildAtomTree(tree, material);
+    FourAxisContours::LayerAtoms layer;
     layer.contours = {{collisionEdge({0, -0.001f, 0}, {0, 0.001f, 0})}};
 
-    FourAxis::LayerAtoms pruned = layer, unpruned = layer;
-    FinishPath4d::CollisionTreeCounters withPruning, withoutPruning;
-    FinishPath4d::ComputeCollisionAccessibility(pruned, tree, collisionPlanner(vee, true), profile,
-                                                &withPruning);
-    FinishPath4d::ComputeCollisionAccessibility(unpruned, tree, collisionPlanner(vee, false),
-                                                profile, &withoutPruning);
+    FourAxisContours::LayerAtoms pruned = layer, unpruned = layer;
+    FourAxisContours::CollisionTreeCounters withPruning, withoutPruning;
+    FourAxisContours::ComputeCollisionAccessibility(pruned, tree, collisionPlanner(vee, true),
+                                                    profile, &withPruning);
+    FourAxisContours::ComputeCollisionAccessibility(unpruned, tree, collisionPlanner(vee, false),
+                                                    profile, &withoutPruning);
     EXPECT_EQ(reachableCount(pruned.contours[0][0]), reachableCount(unpruned.contours[0][0]));
     EXPECT_GT(withPruning.prunedNodes, 0u);
     EXPECT_EQ(withoutPruning.prunedNodes, 0u);
@@ -201,10 +204,10 @@ TEST(FinishCollisionProfile, PruningChangesNoAnswerAndEmptyTreesLeaveTheNormalTe
     EXPECT_LE(withPruning.exactTests, withoutPruning.exactTests);
 
     // No material: only the directions off the surface, in fast mode.
-    FinishPath4d::AtomTree empty;
-    FourAxis::LayerAtoms free = layer;
-    FinishPath4d::ComputeCollisionAccessibility(free, empty, collisionPlanner(vee), profile,
-                                                nullptr);
+    FourAxisContours::AtomTree empty;
+    FourAxisContours::LayerAtoms free = layer;
+    FourAxisContours::ComputeCollisionAccessibility(free, empty, collisionPlanner(vee), profile,
+                                                    nullptr);
     EXPECT_EQ(reachableCount(free.contours[0][0]), 35); // -85 to 85 degrees
 }
 
@@ -215,9 +218,9 @@ namespace {
 TEST(FinishCollisionProfile, SweepPoseSkipsOnlyEdgesNextToTheMoveEnds)
 {
     const ToolGeometry vee = taperedTool(3, 0.1, 3, 30);
-    const FinishPath4d::FinishPlanner planner = collisionPlanner(vee);
-    const auto profile = FinishPath4d::BuildTaperedCollisionProfile(vee, 40, 0.0001f);
-    FinishPath4d::SweepTraversalContext context;
+    const FourAxisContours::FinishPlanner planner = collisionPlanner(vee);
+    const auto profile = FourAxisContours::BuildTaperedCollisionProfile(vee, 40, 0.0001f);
+    FourAxisContours::SweepTraversalContext context;
     context.first.contactPoint = {0, 0, 0};
     context.last.contactPoint = {0, 2, 0};
     context.sliceTolerance = 0.005f;
@@ -229,8 +232,8 @@ TEST(FinishCollisionProfile, SweepPoseSkipsOnlyEdgesNextToTheMoveEnds)
     const glm::vec3 origin = context.sample.toolPoint;
     const glm::vec3 vector = 40.0f * context.sample.toolDirection;
     const float margin = 3.0f - 0.0001f;
-    const FinishPath4d::ProfileQuery query =
-        FinishPath4d::MakeProfileQuery(*profile, origin, context.sample.toolDirection, margin);
+    const FourAxisContours::ProfileQuery query =
+        FourAxisContours::MakeProfileQuery(*profile, origin, context.sample.toolDirection, margin);
     context.query = &query;
     context.boxMin = query.boxMin;
     context.boxMax = query.boxMax;
@@ -245,15 +248,15 @@ TEST(FinishCollisionProfile, SweepPoseSkipsOnlyEdgesNextToTheMoveEnds)
     };
     for (const AccessCase& c : cases) {
         SCOPED_TRACE(c.what);
-        FourAxis::LayerAtoms material;
+        FourAxisContours::LayerAtoms material;
         material.contours = {{c.edge}};
-        FinishPath4d::AtomTree tree;
-        FinishPath4d::BuildAtomTree(tree, material);
+        FourAxisContours::AtomTree tree;
+        FourAxisContours::BuildAtomTree(tree, material);
         for (const bool withProfile : {true, false}) {
-            FinishPath4d::SweepTraversalContext probe = context;
+            FourAxisContours::SweepTraversalContext probe = context;
             probe.query = withProfile ? &query : nullptr;
             probe.profile = withProfile ? &*profile : nullptr;
-            const bool clear = FinishPath4d::SweepPoseClearOfCollisionTree(
+            const bool clear = FourAxisContours::SweepPoseClearOfCollisionTree(
                 tree, tree.root, query.boxMin, query.boxMax, origin, vector,
                 glm::dot(vector, vector), margin, probe, probe.query, nullptr, withProfile);
             EXPECT_EQ(!clear, c.blocksPlusX) << (withProfile ? "profile" : "finishing solid");

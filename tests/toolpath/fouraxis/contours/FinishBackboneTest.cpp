@@ -23,9 +23,9 @@ namespace finishKit = brenwick::test::fouraxis;
 
 constexpr float kStep = 0.0872664675f;
 
-FourAxis::DirectionArc backboneArc(std::vector<int> directions)
+FourAxisContours::DirectionArc backboneArc(std::vector<int> directions)
 {
-    FourAxis::DirectionArc arc;
+    FourAxisContours::DirectionArc arc;
     for (const int k : directions)
         arc.directions.Set(k);
     arc.start =
@@ -44,26 +44,27 @@ std::vector<int> allDirections()
 
 // An atom at toolPoint whose normal has the given angle (degrees), reachable
 // from every direction when reachable.
-FourAxis::ContourAtom finishAtom(glm::vec3 toolPoint, float normalDeg, bool reachable = true)
+FourAxisContours::ContourAtom finishAtom(glm::vec3 toolPoint, float normalDeg,
+                                         bool reachable = true)
 {
-    FourAxis::ContourAtom atom;
+    FourAxisContours::ContourAtom atom;
     const float a = normalDeg * float(Math::kPi / 180.0);
     atom.normal = {std::cos(a), std::sin(a), 0.0f};
     atom.toolPoint = toolPoint;
     atom.contactPoint = toolPoint - 0.1f * atom.normal;
     atom.startPoint = atom.endPoint = atom.contactPoint;
     if (reachable) {
-        FourAxis::DirectionFlags flags{};
+        FourAxisContours::DirectionFlags flags{};
         flags.fill(true);
-        atom.arcs = FourAxis::DirectionArcsFromFlags(flags);
+        atom.arcs = FourAxisContours::DirectionArcsFromFlags(flags);
     }
     return atom;
 }
 
 // n atoms round a circle of radius r, normals pointing out.
-std::vector<FourAxis::ContourAtom> finishRing(std::vector<bool> reachable, float r = 5.0f)
+std::vector<FourAxisContours::ContourAtom> finishRing(std::vector<bool> reachable, float r = 5.0f)
 {
-    std::vector<FourAxis::ContourAtom> atoms;
+    std::vector<FourAxisContours::ContourAtom> atoms;
     for (std::size_t i = 0; i < reachable.size(); ++i) {
         const float deg = 360.0f * float(i) / float(reachable.size());
         const float a = deg * float(Math::kPi / 180.0);
@@ -72,17 +73,18 @@ std::vector<FourAxis::ContourAtom> finishRing(std::vector<bool> reachable, float
     return atoms;
 }
 
-int directionOf(const FourAxis::DirectionArc& arc)
+int directionOf(const FourAxisContours::DirectionArc& arc)
 {
     EXPECT_EQ(arc.directions.Count(), 1);
     EXPECT_NEAR(arc.width, kStep, 1e-7f);
     return arc.directions.Lowest();
 }
 
-FinishPath4d::MdsSegment wholeSegment(const FourAxis::LayerAtoms& layer, std::size_t contour,
-                                      std::vector<FourAxis::DirectionArc> arcs = {})
+FourAxisContours::MdsSegment wholeSegment(const FourAxisContours::LayerAtoms& layer,
+                                          std::size_t contour,
+                                          std::vector<FourAxisContours::DirectionArc> arcs = {})
 {
-    FinishPath4d::MdsSegment segment;
+    FourAxisContours::MdsSegment segment;
     segment.layer = layer.layer;
     segment.contour = std::int32_t(contour);
     for (std::size_t i = 0; i < layer.contours[contour].size(); ++i) {
@@ -93,9 +95,9 @@ FinishPath4d::MdsSegment wholeSegment(const FourAxis::LayerAtoms& layer, std::si
     return segment;
 }
 
-FinishPath4d::PlannerParameters backboneParameters(float spacing, bool fast)
+FourAxisContours::PlannerParameters backboneParameters(float spacing, bool fast)
 {
-    FinishPath4d::PlannerParameters p = finishKit::finishPlanner(spacing, 0.1f, 0).Parameters();
+    FourAxisContours::PlannerParameters p = finishKit::finishPlanner(spacing, 0.1f, 0).Parameters();
     p.fast_mode = fast;
     return p;
 }
@@ -120,12 +122,12 @@ TEST(FinishBackbone, SegmentsOfEachContour)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        FourAxis::LayerAtoms layer;
+        FourAxisContours::LayerAtoms layer;
         layer.layer = 7;
         layer.contours = {{}, finishRing(c.reachable)};
-        std::vector<FinishPath4d::MdsSegment> segments(3);
+        std::vector<FourAxisContours::MdsSegment> segments(3);
         std::uint64_t unreachable = 99;
-        FinishPath4d::BuildClosedBackboneSegments(segments, layer, unreachable);
+        FourAxisContours::BuildClosedBackboneSegments(segments, layer, unreachable);
         EXPECT_EQ(unreachable, c.unreachable);
         ASSERT_EQ(segments.size(), c.atoms.size());
         for (std::size_t s = 0; s < segments.size(); ++s) {
@@ -135,7 +137,7 @@ TEST(FinishBackbone, SegmentsOfEachContour)
             EXPECT_EQ(segments[s].layer, 7);
             EXPECT_EQ(segments[s].contour, 1);
             ASSERT_EQ(segments[s].arcs.size(), segments[s].atoms.size());
-            for (const FourAxis::DirectionArc& arc : segments[s].arcs)
+            for (const FourAxisContours::DirectionArc& arc : segments[s].arcs)
                 directionOf(arc);
         }
     }
@@ -148,13 +150,13 @@ TEST(FinishBackbone, TurnsCostMoreOverShortSteps)
     for (const bool open : {true, false})
         for (const float gap : {0.01f, 100.0f}) {
             SCOPED_TRACE(std::to_string(gap) + (open ? " open" : " closed"));
-            FourAxis::LayerAtoms layer;
+            FourAxisContours::LayerAtoms layer;
             layer.contours = {{finishAtom({0, 0, 0}, 0), finishAtom({gap, 0, 0}, 30)}};
             if (open)
                 layer.contours[0].push_back(finishAtom({gap / 2, -1, 0}, 0, false));
-            std::vector<FinishPath4d::MdsSegment> segments;
+            std::vector<FourAxisContours::MdsSegment> segments;
             std::uint64_t unreachable = 0;
-            FinishPath4d::BuildClosedBackboneSegments(segments, layer, unreachable);
+            FourAxisContours::BuildClosedBackboneSegments(segments, layer, unreachable);
             ASSERT_EQ(segments.size(), 1u);
             EXPECT_EQ(segments[0].closed_loop, !open);
             const int first = directionOf(segments[0].arcs[0]);
@@ -168,14 +170,14 @@ TEST(FinishBackbone, TurnsCostMoreOverShortSteps)
 
 TEST(FinishBackbone, RunAssignmentKeepsToTheAllowedDirections)
 {
-    FourAxis::LayerAtoms layer;
+    FourAxisContours::LayerAtoms layer;
     layer.layer = 2;
     layer.contours = {finishRing({true, true, true, true})};
     layer.contours[0][1].arcs = {backboneArc({40, 41})};
-    std::vector<FinishPath4d::MdsSegment> segments;
-    FinishPath4d::AssignRunDirections(layer, 0, {0}, segments);
+    std::vector<FourAxisContours::MdsSegment> segments;
+    FourAxisContours::AssignRunDirections(layer, 0, {0}, segments);
     EXPECT_TRUE(segments.empty());
-    FinishPath4d::AssignRunDirections(layer, 0, {0, 1, 2}, segments);
+    FourAxisContours::AssignRunDirections(layer, 0, {0, 1, 2}, segments);
     ASSERT_EQ(segments.size(), 1u);
     EXPECT_FALSE(segments[0].closed_loop);
     EXPECT_EQ(segments[0].atoms, (std::vector<std::int32_t>{0, 1, 2}));
@@ -183,12 +185,13 @@ TEST(FinishBackbone, RunAssignmentKeepsToTheAllowedDirections)
     EXPECT_TRUE(middle == 40 || middle == 41);
 }
 
-std::string cuttingError(const FourAxis::LayerAtoms& layer, const FinishPath4d::MdsSegment& segment)
+std::string cuttingError(const FourAxisContours::LayerAtoms& layer,
+                         const FourAxisContours::MdsSegment& segment)
 {
-    std::vector<FourAxis::MdsPose> poses;
+    std::vector<FourAxisContours::MdsPose> poses;
     try {
-        FinishPath4d::CheckCuttingDirection(poses, layer, segment, false,
-                                            finishKit::finishPlanner(0.2f, 0.1f, 0), false);
+        FourAxisContours::CheckCuttingDirection(poses, layer, segment, false,
+                                                finishKit::finishPlanner(0.2f, 0.1f, 0), false);
     } catch (const std::runtime_error& e) {
         return e.what();
     }
@@ -197,9 +200,9 @@ std::string cuttingError(const FourAxis::LayerAtoms& layer, const FinishPath4d::
 
 TEST(FinishBackbone, CuttingDirectionMustLookOutOfTheModel)
 {
-    FourAxis::LayerAtoms layer;
+    FourAxisContours::LayerAtoms layer;
     layer.contours = {{finishAtom({0, 0, 0}, 0), finishAtom({1, 0, 0}, 0)}};
-    FinishPath4d::MdsSegment segment;
+    FourAxisContours::MdsSegment segment;
     segment.atoms = {0, 1};
     segment.arcs = {backboneArc({0, 1}), backboneArc({18, 19})}; // 90 degrees and beyond
     EXPECT_EQ(cuttingError(layer, segment), "Cutting direction points into the model");
@@ -213,23 +216,23 @@ TEST(FinishBackbone, SmoothingFollowsTheIterationCount)
 {
     // A loop whose normals alternate 0 and 20 degrees: unsmoothed every
     // pose faces its normal, smoothed the 20-degree ones turn back.
-    FourAxis::LayerAtoms layer;
+    FourAxisContours::LayerAtoms layer;
     layer.contours = {{finishAtom({0, 0, 0}, 0), finishAtom({1, 0, 0}, 20),
                        finishAtom({2, 0, 0}, 0), finishAtom({3, 0, 0}, 20)}};
-    const FinishPath4d::MdsSegment segment = wholeSegment(layer, 0);
+    const FourAxisContours::MdsSegment segment = wholeSegment(layer, 0);
     for (const int iterations : {0, 200}) {
         SCOPED_TRACE(iterations);
-        FinishPath4d::PlannerParameters p = backboneParameters(0.2f, true);
+        FourAxisContours::PlannerParameters p = backboneParameters(0.2f, true);
         p.direction_smoothing_iterations = iterations;
-        std::vector<FourAxis::MdsPose> poses;
-        FinishPath4d::CheckCuttingDirection(poses, layer, segment, false,
-                                            FinishPath4d::FinishPlanner(p), false);
+        std::vector<FourAxisContours::MdsPose> poses;
+        FourAxisContours::CheckCuttingDirection(poses, layer, segment, false,
+                                                FourAxisContours::FinishPlanner(p), false);
         ASSERT_EQ(poses.size(), 4u);
         if (iterations == 0) {
             EXPECT_NEAR(poses[0].angle, 0.0f, 1e-6f);
             EXPECT_NEAR(poses[1].angle, 4 * kStep, 1e-5f);
         } else {
-            for (const FourAxis::MdsPose& pose : poses)
+            for (const FourAxisContours::MdsPose& pose : poses)
                 EXPECT_NEAR(pose.angle, 2 * kStep, 1e-5f);
         }
     }
@@ -239,16 +242,16 @@ TEST(FinishBackbone, CuttingPosesOfAWholeLoop)
 {
     // A ring of 8: reversed, closed by walking back (its ends 45 degrees
     // apart), angles unwrapped across the seam.
-    FourAxis::LayerAtoms layer;
+    FourAxisContours::LayerAtoms layer;
     layer.layer = 4;
     layer.contours = {finishRing(std::vector<bool>(8, true))};
-    FinishPath4d::MdsSegment segment = wholeSegment(layer, 0);
+    FourAxisContours::MdsSegment segment = wholeSegment(layer, 0);
     for (std::size_t i = 0; i < 8; ++i)
         segment.arcs[i] = backboneArc({int(i) * 9});
-    FinishPath4d::PlannerParameters p = backboneParameters(0.2f, true);
-    std::vector<FourAxis::MdsPose> poses;
-    FinishPath4d::CheckCuttingDirection(poses, layer, segment, true, FinishPath4d::FinishPlanner(p),
-                                        true);
+    FourAxisContours::PlannerParameters p = backboneParameters(0.2f, true);
+    std::vector<FourAxisContours::MdsPose> poses;
+    FourAxisContours::CheckCuttingDirection(poses, layer, segment, true,
+                                            FourAxisContours::FinishPlanner(p), true);
     ASSERT_EQ(poses.size(), 8u + 7u);
     EXPECT_EQ(poses[0].toolPoint, layer.contours[0][7].toolPoint);
     EXPECT_EQ(poses[14].toolPoint, poses[0].toolPoint);
@@ -263,8 +266,8 @@ TEST(FinishBackbone, CuttingPosesOfAWholeLoop)
         layer.contours[0][i].normal = {1, 0, 0};
         segment.arcs[i] = backboneArc({70, 71, 0, 1, 2});
     }
-    FinishPath4d::CheckCuttingDirection(poses, layer, segment, false,
-                                        FinishPath4d::FinishPlanner(p), true);
+    FourAxisContours::CheckCuttingDirection(poses, layer, segment, false,
+                                            FourAxisContours::FinishPlanner(p), true);
     ASSERT_EQ(poses.size(), 9u);
     EXPECT_EQ(poses[8].toolPoint, poses[0].toolPoint);
     EXPECT_NEAR(poses[8].unwrappedAngle, poses[0].unwrappedAngle, 1e-5f);
@@ -274,15 +277,15 @@ TEST(FinishBackbone, TaperedBallKeepsItsBallOnTheContact)
 {
     // Variant 1 of a tapered ball: the tool point moves by the tip radius
     // times (normal - direction), so the ball centre stays on the normal.
-    FinishPath4d::PlannerParameters p = finishKit::finishPlanner(0.2f, 0.5f, 2).Parameters();
-    FourAxis::LayerAtoms layer;
+    FourAxisContours::PlannerParameters p = finishKit::finishPlanner(0.2f, 0.5f, 2).Parameters();
+    FourAxisContours::LayerAtoms layer;
     layer.contours = {{finishAtom({0, 0, 0}, 0), finishAtom({1, 0, 0}, 0)}};
-    FinishPath4d::MdsSegment segment;
+    FourAxisContours::MdsSegment segment;
     segment.atoms = {0, 1};
     segment.arcs = {backboneArc({9}), backboneArc({9})}; // 45 degrees
-    std::vector<FourAxis::MdsPose> poses;
-    FinishPath4d::CheckCuttingDirection(poses, layer, segment, false,
-                                        FinishPath4d::FinishPlanner(p), false);
+    std::vector<FourAxisContours::MdsPose> poses;
+    FourAxisContours::CheckCuttingDirection(poses, layer, segment, false,
+                                            FourAxisContours::FinishPlanner(p), false);
     ASSERT_EQ(poses.size(), 2u);
     const glm::vec3 direction(std::cos(9 * kStep), std::sin(9 * kStep), 0.0f);
     const glm::vec3 centre = poses[0].toolPoint + 0.5f * direction;
@@ -290,26 +293,26 @@ TEST(FinishBackbone, TaperedBallKeepsItsBallOnTheContact)
     EXPECT_NEAR(centre.y, 0.0f, 1e-5f);
 
     // The interpolated pose halfway keeps its ball centre on the line.
-    FourAxis::MdsPose b = poses[1];
+    FourAxisContours::MdsPose b = poses[1];
     b.toolDirection = {0, 1, 0};
     b.angle = b.unwrappedAngle = 18 * kStep;
     b.toolPoint = glm::vec3(1.5f, 0, 0) - 0.5f * b.toolDirection;
-    FourAxis::MdsPose half;
-    FinishPath4d::InterpolatePose(half, poses[0], b, 0, p.cutting_tool, 0.5f);
+    FourAxisContours::MdsPose half;
+    FourAxisContours::InterpolatePose(half, poses[0], b, 0, p.cutting_tool, 0.5f);
     const glm::vec3 halfCentre = half.toolPoint + 0.5f * half.toolDirection;
     EXPECT_NEAR(halfCentre.x, 1.0f, 1e-5f);
     EXPECT_NEAR(halfCentre.y, 0.0f, 1e-5f);
     EXPECT_NEAR(half.angle, 13.5f * kStep, 1e-5f);
-    FourAxis::MdsPose end;
-    FinishPath4d::InterpolatePose(end, poses[0], b, 0, p.cutting_tool, 1.0f);
+    FourAxisContours::MdsPose end;
+    FourAxisContours::InterpolatePose(end, poses[0], b, 0, p.cutting_tool, 1.0f);
     EXPECT_EQ(end.toolPoint, b.toolPoint);
 }
 
 // Poses along +x at the given gaps, every one facing direction 18 (+y), or
 // the directions given.
-FourAxis::LayerAtoms lineLayer(const std::vector<float>& gaps)
+FourAxisContours::LayerAtoms lineLayer(const std::vector<float>& gaps)
 {
-    FourAxis::LayerAtoms layer;
+    FourAxisContours::LayerAtoms layer;
     layer.contours.emplace_back();
     float x = 0.0f;
     layer.contours[0].push_back(finishAtom({x, 0, 0}, 90));
@@ -320,14 +323,14 @@ FourAxis::LayerAtoms lineLayer(const std::vector<float>& gaps)
     return layer;
 }
 
-std::vector<FinishPath4d::MdsSegment> splitOf(const FourAxis::LayerAtoms& layer,
-                                              const FinishPath4d::MdsSegment& segment,
-                                              const FinishPath4d::PlannerParameters& p,
-                                              const FourAxis::AtomTree& tree)
+std::vector<FourAxisContours::MdsSegment> splitOf(const FourAxisContours::LayerAtoms& layer,
+                                                  const FourAxisContours::MdsSegment& segment,
+                                                  const FourAxisContours::PlannerParameters& p,
+                                                  const FourAxisContours::AtomTree& tree)
 {
-    std::vector<FinishPath4d::MdsSegment> pieces;
-    FinishPath4d::SplitBackboneSegments(pieces, layer, {segment}, FinishPath4d::FinishPlanner(p),
-                                        tree, nullptr, nullptr);
+    std::vector<FourAxisContours::MdsSegment> pieces;
+    FourAxisContours::SplitBackboneSegments(
+        pieces, layer, {segment}, FourAxisContours::FinishPlanner(p), tree, nullptr, nullptr);
     return pieces;
 }
 
@@ -356,15 +359,15 @@ TEST(FinishBackbone, FastModeSplitsAtLongOrTurningMoves)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const FourAxis::LayerAtoms layer = lineLayer(c.gaps);
-        FinishPath4d::MdsSegment segment;
+        const FourAxisContours::LayerAtoms layer = lineLayer(c.gaps);
+        FourAxisContours::MdsSegment segment;
         for (std::size_t i = 0; i < layer.contours[0].size(); ++i) {
             segment.atoms.push_back(std::int32_t(i));
             segment.arcs.push_back(backboneArc({c.directions.empty() ? 18 : c.directions[i]}));
         }
         segment.closed_loop = true;
-        const std::vector<FinishPath4d::MdsSegment> pieces =
-            splitOf(layer, segment, backboneParameters(c.spacing, true), FourAxis::AtomTree{});
+        const std::vector<FourAxisContours::MdsSegment> pieces = splitOf(
+            layer, segment, backboneParameters(c.spacing, true), FourAxisContours::AtomTree{});
         ASSERT_EQ(pieces.size(), c.pieces.size());
         for (std::size_t k = 0; k < pieces.size(); ++k) {
             EXPECT_EQ(pieces[k].atoms, c.pieces[k]);
@@ -380,24 +383,25 @@ TEST(FinishBackbone, ClosedLoopSurvivesOnlyUnsplitAndClearRound)
 {
     // A narrow loop out and back along +x, every atom facing +y, 0.4 mm
     // apart: every move passes, the way back from the last atom too.
-    FourAxis::LayerAtoms layer;
+    FourAxisContours::LayerAtoms layer;
     layer.contours.emplace_back();
     for (const float x : {0.0f, 0.4f, 0.8f, 1.2f, 0.8f, 0.4f})
         layer.contours[0].push_back(finishAtom({x, 0, 0}, 90));
-    std::vector<FinishPath4d::MdsSegment> segments;
+    std::vector<FourAxisContours::MdsSegment> segments;
     std::uint64_t unreachable = 0;
-    FinishPath4d::BuildClosedBackboneSegments(segments, layer, unreachable);
+    FourAxisContours::BuildClosedBackboneSegments(segments, layer, unreachable);
     ASSERT_EQ(segments.size(), 1u);
     ASSERT_TRUE(segments[0].closed_loop);
-    std::vector<FinishPath4d::MdsSegment> pieces =
-        splitOf(layer, segments[0], backboneParameters(0.2f, true), FourAxis::AtomTree{});
+    std::vector<FourAxisContours::MdsSegment> pieces =
+        splitOf(layer, segments[0], backboneParameters(0.2f, true), FourAxisContours::AtomTree{});
     ASSERT_EQ(pieces.size(), 1u);
     EXPECT_TRUE(pieces[0].closed_loop);
     EXPECT_EQ(pieces[0].atoms.size(), 6u);
 
     // Pull one atom out: the split pieces are open.
     layer.contours[0][3].toolPoint.x = 3.0f;
-    pieces = splitOf(layer, segments[0], backboneParameters(0.2f, true), FourAxis::AtomTree{});
+    pieces =
+        splitOf(layer, segments[0], backboneParameters(0.2f, true), FourAxisContours::AtomTree{});
     ASSERT_EQ(pieces.size(), 2u);
     EXPECT_EQ(pieces[0].atoms, (std::vector<std::int32_t>{0, 1, 2}));
     EXPECT_EQ(pieces[1].atoms, (std::vector<std::int32_t>{4, 5}));
@@ -407,15 +411,17 @@ TEST(FinishBackbone, ClosedLoopSurvivesOnlyUnsplitAndClearRound)
     // way back from the last to the first is one more 5-degree step on, not
     // the whole turn unwound, so the ring stays closed.
     layer.contours = {finishRing(std::vector<bool>(72, true), 5.0f)};
-    FinishPath4d::BuildClosedBackboneSegments(segments, layer, unreachable);
+    FourAxisContours::BuildClosedBackboneSegments(segments, layer, unreachable);
     ASSERT_EQ(segments.size(), 1u);
-    pieces = splitOf(layer, segments[0], backboneParameters(0.2f, true), FourAxis::AtomTree{});
+    pieces =
+        splitOf(layer, segments[0], backboneParameters(0.2f, true), FourAxisContours::AtomTree{});
     ASSERT_EQ(pieces.size(), 1u);
     EXPECT_EQ(pieces[0].atoms.size(), 72u);
     EXPECT_TRUE(pieces[0].closed_loop);
     // Pull the first atom out: dropped, and the rest is open.
     layer.contours[0][0].toolPoint *= 1.2f;
-    pieces = splitOf(layer, segments[0], backboneParameters(0.2f, true), FourAxis::AtomTree{});
+    pieces =
+        splitOf(layer, segments[0], backboneParameters(0.2f, true), FourAxisContours::AtomTree{});
     ASSERT_EQ(pieces.size(), 1u);
     EXPECT_EQ(pieces[0].atoms.size(), 71u);
     EXPECT_EQ(pieces[0].atoms.front(), 1);
@@ -426,22 +432,23 @@ TEST(FinishBackbone, WallBetweenPosesSplitsOutsideFastMode)
 {
     // Two poses 2 mm apart facing +y, without a mesh: a material edge
     // standing across the move between them blocks it, one beside it not.
-    const FourAxis::LayerAtoms layer = lineLayer({1.0f, 1.0f});
-    FinishPath4d::MdsSegment segment;
+    const FourAxisContours::LayerAtoms layer = lineLayer({1.0f, 1.0f});
+    FourAxisContours::MdsSegment segment;
     segment.atoms = {0, 1, 2};
     segment.arcs = {backboneArc({18}), backboneArc({18}), backboneArc({18})};
     for (const bool blocked : {false, true}) {
         SCOPED_TRACE(blocked);
         const float x = blocked ? 1.5f : 9.0f;
-        const FourAxis::LayerAtoms material = FourAxis::BackboneCollisionEdges(
+        const FourAxisContours::LayerAtoms material = FourAxisContours::BackboneCollisionEdges(
             0, {{{x, 1, 0}, {x + 0.1f, 1, 0}, {x + 0.1f, 6, 0}, {x, 6, 0}}}, {});
-        FourAxis::AtomTree tree;
-        FourAxis::BuildAtomTree(tree, material);
-        FinishPath4d::CollisionTreeCounters counters;
-        std::vector<FinishPath4d::MdsSegment> pieces;
-        FinishPath4d::SplitBackboneSegments(
-            pieces, layer, {segment}, FinishPath4d::FinishPlanner(backboneParameters(0.2f, false)),
-            tree, nullptr, &counters);
+        FourAxisContours::AtomTree tree;
+        FourAxisContours::BuildAtomTree(tree, material);
+        FourAxisContours::CollisionTreeCounters counters;
+        std::vector<FourAxisContours::MdsSegment> pieces;
+        FourAxisContours::SplitBackboneSegments(
+            pieces, layer, {segment},
+            FourAxisContours::FinishPlanner(backboneParameters(0.2f, false)), tree, nullptr,
+            &counters);
         EXPECT_GT(counters.visitedNodes, 0u);
         if (blocked) {
             ASSERT_EQ(pieces.size(), 1u);

@@ -61,10 +61,10 @@ ToolGeometry finishRoadTool(int kind)
     return tool;
 }
 
-FinishPath4d::FinishPlanner finishRoadPlanner(int kind, bool fast)
+FourAxisContours::FinishPlanner finishRoadPlanner(int kind, bool fast)
 {
     const ToolGeometry tool = finishRoadTool(kind);
-    FinishPath4d::PlannerParameters p;
+    FourAxisContours::PlannerParameters p;
     p.collision_mesh = finishRoadMesh();
     p.fast_mode = fast;
     p.cutting_tool = tool;
@@ -76,7 +76,7 @@ FinishPath4d::FinishPlanner finishRoadPlanner(int kind, bool fast)
     p.tool_shank_radius_mm = float(tool.shankDiameter / 2.0);
     p.tool_length_mm = float(tool.overallLength);
     p.reach_length_mm = float(tool.overallLength);
-    return FinishPath4d::FinishPlanner(p);
+    return FourAxisContours::FinishPlanner(p);
 }
 
 class QuietFinishRoad
@@ -105,14 +105,14 @@ FinishRoadMaps finishRoadMaps(int kind, const std::vector<float>& layerX)
     const glm::vec3 axis(1, 0, 0);
     const float shank = float(finishRoadTool(kind).shankDiameter / 2.0);
     FinishRoadMaps maps;
-    maps.slices = outline::ExtractRobustOuterContours(finishRoadShaft(), axis, kFinishRoadSpacing,
-                                                      1e-5f, nullptr, true);
-    const LayerContourMap lower = outline::ExtractRobustOuterContours(
+    maps.slices = FourAxisContours::ExtractRobustOuterContours(
+        finishRoadShaft(), axis, kFinishRoadSpacing, 1e-5f, nullptr, true);
+    const LayerContourMap lower = FourAxisContours::ExtractRobustOuterContours(
         finishRoadShaft(), axis, kFinishRoadSpacing, 1e-5f, nullptr, true, -shank);
-    const LayerContourMap upper = outline::ExtractRobustOuterContours(
+    const LayerContourMap upper = FourAxisContours::ExtractRobustOuterContours(
         finishRoadShaft(), axis, kFinishRoadSpacing, 1e-5f, nullptr, true, shank);
-    maps.safe = FinishPath4d::BuildToolSafeContours(maps.slices, axis, finishRoadTool(kind),
-                                                    kFinishRoadSpacing, &lower, &upper, true);
+    maps.safe = FourAxisContours::BuildFinishToolSafeContours(
+        maps.slices, axis, finishRoadTool(kind), kFinishRoadSpacing, &lower, &upper, true);
     for (const auto& [index, contours] : maps.slices)
         for (const float x : layerX)
             if (std::fabs(contours.front().front().x - x) < 0.5f * kFinishRoadSpacing)
@@ -120,13 +120,13 @@ FinishRoadMaps finishRoadMaps(int kind, const std::vector<float>& layerX)
     return maps;
 }
 
-FinishPath4d::PlanningResult finishRoadBackbone(const FinishPath4d::FinishPlanner& planner,
-                                                const FinishRoadMaps& maps, int threads)
+FourAxisContours::PlanningResult finishRoadBackbone(const FourAxisContours::FinishPlanner& planner,
+                                                    const FinishRoadMaps& maps, int threads)
 {
     const int before = omp_get_max_threads();
     omp_set_num_threads(threads);
     const PlanningFrame frame = finishRoad::rotaryAxisFrame();
-    FinishPath4d::PlanningResult result = planner.ComputeClosedBackboneContours(
+    FourAxisContours::PlanningResult result = planner.ComputeClosedBackboneContours(
         maps.closed, maps.safe, maps.slices, {1, 0, 0}, &frame);
     omp_set_num_threads(before);
     return result;
@@ -136,28 +136,28 @@ FinishPath4d::PlanningResult finishRoadBackbone(const FinishPath4d::FinishPlanne
 // the next atom along the contour fails, and the moves inside them pass
 // (every stride-th of them checked); every pose clear of the shaft as a
 // machine position, every oracleStride-th also by the oracle.
-void checkFinishRoad(const FinishPath4d::PlanningResult& result,
-                     const FinishPath4d::FinishPlanner& planner, std::size_t stride,
+void checkFinishRoad(const FourAxisContours::PlanningResult& result,
+                     const FourAxisContours::FinishPlanner& planner, std::size_t stride,
                      std::size_t oracleStride)
 {
-    const FinishPath4d::PlannerParameters& p = planner.Parameters();
+    const FourAxisContours::PlannerParameters& p = planner.Parameters();
     const ToolCollision::Mesh& mesh = *finishRoadMesh();
     std::size_t oracleChecks = 0;
     for (std::size_t i = 0; i < result.layers.size(); ++i) {
         SCOPED_TRACE("layer " + std::to_string(result.layers[i].layer));
-        const FourAxis::LayerAtoms& layer = result.layers[i];
+        const FourAxisContours::LayerAtoms& layer = result.layers[i];
         EXPECT_EQ(result.layer_stats[i].unmachinable, 0u);
-        FourAxis::AtomTree noTree;
+        FourAxisContours::AtomTree noTree;
         for (std::size_t c = 0; c < layer.contours.size(); ++c) {
             const std::size_t n = layer.contours[c].size();
             std::vector<int> owner(n, -1);
-            std::vector<FourAxis::MdsPose> poseOf(n);
+            std::vector<FourAxisContours::MdsPose> poseOf(n);
             for (std::size_t k = 0; k < result.layer_segments[i].size(); ++k) {
-                const FinishPath4d::MdsSegment& piece = result.layer_segments[i][k];
+                const FourAxisContours::MdsSegment& piece = result.layer_segments[i][k];
                 if (piece.contour != int(c))
                     continue;
-                std::vector<FourAxis::MdsPose> poses;
-                FinishPath4d::CheckCuttingDirection(poses, layer, piece, false, planner, false);
+                std::vector<FourAxisContours::MdsPose> poses;
+                FourAxisContours::CheckCuttingDirection(poses, layer, piece, false, planner, false);
                 ASSERT_EQ(poses.size(), piece.atoms.size());
                 for (std::size_t a = 0; a < poses.size(); ++a) {
                     const auto atom = std::size_t(piece.atoms[a]);
@@ -172,24 +172,25 @@ void checkFinishRoad(const FinishPath4d::PlanningResult& result,
             for (std::size_t atom = 0; atom < n; ++atom) {
                 ASSERT_GE(owner[atom], 0) << atom;
                 const std::size_t next = (atom + 1) % n;
-                const FourAxis::MdsPose& a = poseOf[atom];
-                FourAxis::MdsPose b = poseOf[next];
-                b.unwrappedAngle = a.unwrappedAngle + FourAxis::WrappedAngle(b.angle - a.angle);
-                const FinishPath4d::MdsSegment& piece =
+                const FourAxisContours::MdsPose& a = poseOf[atom];
+                FourAxisContours::MdsPose b = poseOf[next];
+                b.unwrappedAngle =
+                    a.unwrappedAngle + FourAxisContours::WrappedAngle(b.angle - a.angle);
+                const FourAxisContours::MdsSegment& piece =
                     result.layer_segments[i][std::size_t(owner[atom])];
                 const bool sameRun = owner[next] == owner[atom] && piece.atoms.back() != int(atom);
                 if (owner[next] == owner[atom] && !sameRun) {
                     // The seam of a piece round the whole contour: closed
                     // exactly when the move on round is clear.
-                    EXPECT_EQ(piece.closed_loop, FinishPath4d::TransitionClear(
+                    EXPECT_EQ(piece.closed_loop, FourAxisContours::TransitionClear(
                                                      a, b, noTree, planner, nullptr, nullptr));
                 } else if (!sameRun) {
                     EXPECT_FALSE(
-                        FinishPath4d::TransitionClear(a, b, noTree, planner, nullptr, nullptr))
+                        FourAxisContours::TransitionClear(a, b, noTree, planner, nullptr, nullptr))
                         << "split at " << atom << " after a clear move";
                 } else if (atom % stride == 0) {
                     EXPECT_TRUE(
-                        FinishPath4d::TransitionClear(a, b, noTree, planner, nullptr, nullptr))
+                        FourAxisContours::TransitionClear(a, b, noTree, planner, nullptr, nullptr))
                         << atom;
                 }
 
@@ -212,7 +213,8 @@ void checkFinishRoad(const FinishPath4d::PlanningResult& result,
     EXPECT_GT(oracleChecks, 50u);
 }
 
-bool sameBackbone(const FinishPath4d::PlanningResult& a, const FinishPath4d::PlanningResult& b)
+bool sameBackbone(const FourAxisContours::PlanningResult& a,
+                  const FourAxisContours::PlanningResult& b)
 {
     if (a.layers.size() != b.layers.size() || a.layer_segments.size() != b.layer_segments.size())
         return false;
@@ -221,7 +223,8 @@ bool sameBackbone(const FinishPath4d::PlanningResult& a, const FinishPath4d::Pla
             a.layer_stats[i].bvh_nodes_visited != b.layer_stats[i].bvh_nodes_visited)
             return false;
         for (std::size_t k = 0; k < a.layer_segments[i].size(); ++k) {
-            const FinishPath4d::MdsSegment &x = a.layer_segments[i][k], &y = b.layer_segments[i][k];
+            const FourAxisContours::MdsSegment &x = a.layer_segments[i][k],
+                                               &y = b.layer_segments[i][k];
             if (x.atoms != y.atoms || x.closed_loop != y.closed_loop ||
                 x.fast_verified != y.fast_verified || x.mesh_verified != y.mesh_verified)
                 return false;
@@ -244,8 +247,8 @@ TEST(FinishContourRoad, FastModeKeepsOffTheShaft)
         const FinishRoadMaps maps = finishRoadMaps(kind, {10.0f, 50.0f});
         ASSERT_EQ(maps.closed.size(), 2u);
         ASSERT_EQ(maps.safe.size(), maps.slices.size());
-        const FinishPath4d::FinishPlanner planner = finishRoadPlanner(kind, true);
-        const FinishPath4d::PlanningResult four = finishRoadBackbone(planner, maps, 4);
+        const FourAxisContours::FinishPlanner planner = finishRoadPlanner(kind, true);
+        const FourAxisContours::PlanningResult four = finishRoadBackbone(planner, maps, 4);
         ASSERT_EQ(four.layers.size(), 2u);
         if (kind == 2) {
             EXPECT_TRUE(sameBackbone(finishRoadBackbone(planner, maps, 1), four));
@@ -262,8 +265,8 @@ TEST(FinishContourRoad, MeshCheckedModeKeepsOffTheShaft)
         SCOPED_TRACE(kind);
         const FinishRoadMaps maps = finishRoadMaps(kind, {30.0f});
         ASSERT_EQ(maps.closed.size(), 1u);
-        const FinishPath4d::FinishPlanner planner = finishRoadPlanner(kind, false);
-        const FinishPath4d::PlanningResult result = finishRoadBackbone(planner, maps, 4);
+        const FourAxisContours::FinishPlanner planner = finishRoadPlanner(kind, false);
+        const FourAxisContours::PlanningResult result = finishRoadBackbone(planner, maps, 4);
         ASSERT_EQ(result.layers.size(), 1u);
         EXPECT_GT(result.backbone.bvh_exact_tests, 0u);
         checkFinishRoad(result, planner, 499, 211);

@@ -8,7 +8,7 @@
 #include <limits>
 #include <random>
 
-using namespace StageLayers;
+using namespace FourAxisContours;
 
 namespace {
 

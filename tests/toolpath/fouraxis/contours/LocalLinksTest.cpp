@@ -42,11 +42,11 @@ ToolCollision::Pose onFace(double z, double degrees = 0.0)
     return {{0.01, 0.0, z}, {std::cos(a), std::sin(a), 0.0}};
 }
 
-FourAxis::LocalLink planLink(const ToolCollision::Mesh& mesh, const ToolCollision::Pose& a,
-                             const ToolCollision::Pose& b, double maxLift, double maxLength)
+FourAxisContours::LocalLink planLink(const ToolCollision::Mesh& mesh, const ToolCollision::Pose& a,
+                                     const ToolCollision::Pose& b, double maxLift, double maxLength)
 {
-    return FourAxis::PlanLocalLink(mesh, localLinkBall(), a, b, {1, 0, 0}, {1, 0, 0}, maxLift,
-                                   maxLength, true);
+    return FourAxisContours::PlanLocalLink(mesh, localLinkBall(), a, b, {1, 0, 0}, {1, 0, 0},
+                                           maxLift, maxLength, true);
 }
 
 TEST(FinishLocalLinks, FarOrSharplyTurnedPosesGetNoLink)
@@ -64,7 +64,7 @@ TEST(FinishLocalLinks, FarOrSharplyTurnedPosesGetNoLink)
         {"-121 degrees apart", onFace(0.0, -121.0), 100.0},
     };
     for (const Case& c : cases) {
-        const FourAxis::LocalLink link = planLink(mesh, onFace(0.0), c.b, 0.5, c.maxLength);
+        const FourAxisContours::LocalLink link = planLink(mesh, onFace(0.0), c.b, 0.5, c.maxLength);
         EXPECT_TRUE(link.poses.empty()) << c.name;
         EXPECT_EQ(link.lift, 0.0) << c.name;
     }
@@ -74,7 +74,7 @@ TEST(FinishLocalLinks, FarOrSharplyTurnedPosesGetNoLink)
 TEST(FinishLocalLinks, ClearStraightMoveIsTheLinkItself)
 {
     const ToolCollision::Mesh mesh = linkWorkpiece();
-    const FourAxis::LocalLink link = planLink(mesh, onFace(0.0), onFace(1.0), 0.5, 2.0);
+    const FourAxisContours::LocalLink link = planLink(mesh, onFace(0.0), onFace(1.0), 0.5, 2.0);
     ASSERT_EQ(link.poses.size(), 2u);
     EXPECT_EQ(link.poses[0].position, onFace(0.0).position);
     EXPECT_EQ(link.poses[1].position, onFace(1.0).position);
@@ -97,7 +97,7 @@ TEST(FinishLocalLinks, BlockedStraightMoveRisesJustEnough)
     };
     for (const Case& c : cases) {
         const ToolCollision::Mesh mesh = linkWorkpiece(c.ridgeTop, float(c.length / 2.0));
-        const FourAxis::LocalLink link =
+        const FourAxisContours::LocalLink link =
             planLink(mesh, onFace(0.0), onFace(c.length), c.maxLift, 2.5);
         EXPECT_EQ(link.lift, c.lift) << "ridge " << c.ridgeTop << ", max " << c.maxLift;
         if (c.lift == 0.0) {
@@ -107,7 +107,7 @@ TEST(FinishLocalLinks, BlockedStraightMoveRisesJustEnough)
         ASSERT_GE(link.poses.size(), 3u);
         EXPECT_EQ(link.poses.front().position, onFace(0.0).position);
         EXPECT_EQ(link.poses.back().position, onFace(c.length).position);
-        EXPECT_TRUE(FourAxis::ValidateLinkChain({localLinkBall(), mesh}, link));
+        EXPECT_TRUE(FourAxisContours::ValidateLinkChain({localLinkBall(), mesh}, link));
         // Only what the arch needs is kept, and the arch stays under its height.
         for (const ToolCollision::Pose& p : link.poses) {
             EXPECT_LE(p.position.x, 0.01 + c.lift + 1e-12);
@@ -121,7 +121,7 @@ TEST(FinishLocalLinks, PureTurnAwayFromTheWorkpieceNeedsNoArch)
     const ToolCollision::Mesh mesh = linkWorkpiece();
     const ToolCollision::Pose a{{30.0, 0.0, 0.0}, {1, 0, 0}};
     const ToolCollision::Pose b{{30.0, 0.0, 0.0}, {std::cos(0.5), std::sin(0.5), 0.0}};
-    const FourAxis::LocalLink link = planLink(mesh, a, b, 0.5, 2.0);
+    const FourAxisContours::LocalLink link = planLink(mesh, a, b, 0.5, 2.0);
     ASSERT_EQ(link.poses.size(), 2u);
     EXPECT_EQ(link.lift, 0.0);
 }
@@ -136,7 +136,7 @@ TEST(FinishLocalLinks, ArchIntervalsFollowLengthAndTurn)
     } cases[] = {{1.0, 0.0, 10},          {0.5, 10.5 * degree, 11}, {0.0, 0.0, 2},
                  {0.05, 0.5 * degree, 2}, {50.0, 0.0, 128},         {0.0, -30.0 * degree, 30}};
     for (const auto& c : cases)
-        EXPECT_EQ(FourAxis::ArchIntervals(c.distance, c.turn), c.intervals)
+        EXPECT_EQ(FourAxisContours::ArchIntervals(c.distance, c.turn), c.intervals)
             << c.distance << " mm, " << c.turn << " rad";
 }
 

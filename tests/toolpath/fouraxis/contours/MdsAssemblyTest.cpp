@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-using namespace StageLayers;
+using namespace FourAxisContours;
 
 namespace {
 

@@ -12,24 +12,24 @@ namespace {
 
 namespace mdsKit = brenwick::test::fouraxis;
 
-FourAxis::DirectionArc arcOf(int from, int to)
+FourAxisContours::DirectionArc arcOf(int from, int to)
 {
-    FourAxis::DirectionArc arc;
+    FourAxisContours::DirectionArc arc;
     for (int i = from; i <= to; ++i)
-        arc.directions.Set(i % FourAxis::kToolDirectionCount);
+        arc.directions.Set(i % FourAxisContours::kToolDirectionCount);
     arc.width = float(to - from + 1) * 0.08726647f;
     return arc;
 }
 
 // Atoms of the given lengths laid end to end along x, with their arcs.
-std::vector<FourAxis::ContourAtom>
+std::vector<FourAxisContours::ContourAtom>
 atomsOf(const std::vector<float>& lengths,
-        const std::vector<std::vector<FourAxis::DirectionArc>>& arcs)
+        const std::vector<std::vector<FourAxisContours::DirectionArc>>& arcs)
 {
-    std::vector<FourAxis::ContourAtom> atoms;
+    std::vector<FourAxisContours::ContourAtom> atoms;
     float x = 0.0f;
     for (std::size_t i = 0; i < lengths.size(); ++i) {
-        FourAxis::ContourAtom atom;
+        FourAxisContours::ContourAtom atom;
         atom.startPoint = glm::vec3(x, 0, 0);
         x += lengths[i];
         atom.endPoint = glm::vec3(x, 0, 0);
@@ -39,21 +39,21 @@ atomsOf(const std::vector<float>& lengths,
     return atoms;
 }
 
-std::vector<FourAxis::ContourAtom>
-equalAtoms(const std::vector<std::vector<FourAxis::DirectionArc>>& arcs)
+std::vector<FourAxisContours::ContourAtom>
+equalAtoms(const std::vector<std::vector<FourAxisContours::DirectionArc>>& arcs)
 {
     return atomsOf(std::vector<float>(arcs.size(), 1.0f), arcs);
 }
 
 TEST(MdsSegments, FullCircleAtomsGiveOneSegmentEndingAtTheSeed)
 {
-    FourAxis::LayerAtoms layer;
+    FourAxisContours::LayerAtoms layer;
     layer.layer = 6;
     layer.contours = {
-        equalAtoms(std::vector<std::vector<FourAxis::DirectionArc>>(4, {arcOf(0, 71)}))};
-    std::vector<FourAxis::MdsSegment> segments;
+        equalAtoms(std::vector<std::vector<FourAxisContours::DirectionArc>>(4, {arcOf(0, 71)}))};
+    std::vector<FourAxisContours::MdsSegment> segments;
     std::uint64_t unmachinable = 99;
-    FourAxis::BuildMdsSegments(segments, layer, unmachinable);
+    FourAxisContours::BuildMdsSegments(segments, layer, unmachinable);
     EXPECT_EQ(unmachinable, 0u);
     ASSERT_EQ(segments.size(), 1u);
     EXPECT_EQ(segments[0].atoms, (std::vector<std::int32_t>{1, 2, 3, 0}));
@@ -66,21 +66,21 @@ TEST(MdsSegments, FullCircleAtomsGiveOneSegmentEndingAtTheSeed)
         EXPECT_TRUE(atom.assigned);
 
     // A second call finds every atom taken.
-    FourAxis::BuildMdsSegments(segments, layer, unmachinable);
+    FourAxisContours::BuildMdsSegments(segments, layer, unmachinable);
     EXPECT_TRUE(segments.empty());
     EXPECT_EQ(unmachinable, 0u);
 }
 
 TEST(MdsSegments, UnreachableAtomsAndDisjointNeighbours)
 {
-    FourAxis::LayerAtoms layer;
+    FourAxisContours::LayerAtoms layer;
     layer.contours = {equalAtoms({{}, {}, {}}),
                       {},
                       equalAtoms({{arcOf(0, 3)}, {arcOf(10, 12)}}),
                       equalAtoms({{}, {arcOf(5, 9)}, {}})};
-    std::vector<FourAxis::MdsSegment> segments;
+    std::vector<FourAxisContours::MdsSegment> segments;
     std::uint64_t unmachinable = 0;
-    FourAxis::BuildMdsSegments(segments, layer, unmachinable);
+    FourAxisContours::BuildMdsSegments(segments, layer, unmachinable);
     EXPECT_EQ(unmachinable, 5u);
     ASSERT_EQ(segments.size(), 3u);
     EXPECT_EQ(segments[0].contour, 2);
@@ -97,7 +97,7 @@ TEST(MdsSegments, CandidateTiesAndTheFinishingTwin)
 {
     struct Case
     {
-        std::vector<FourAxis::DirectionArc> arcs;
+        std::vector<FourAxisContours::DirectionArc> arcs;
         int expectedCount;
         int expectedLowest;
     };
@@ -107,11 +107,11 @@ TEST(MdsSegments, CandidateTiesAndTheFinishingTwin)
                           {{arcOf(20, 24), arcOf(0, 4)}, 5, 20},
                           {{arcOf(30, 30)}, 1, 30}};
     for (const Case& c : cases) {
-        FourAxis::LayerAtoms layer;
+        FourAxisContours::LayerAtoms layer;
         layer.contours = {equalAtoms({c.arcs})};
-        std::vector<FinishPath4d::MdsSegment> segments;
+        std::vector<FourAxisContours::MdsSegment> segments;
         std::uint64_t unmachinable = 0;
-        FinishPath4d::BuildMdsSegments(segments, layer, unmachinable);
+        FourAxisContours::BuildMdsSegments(segments, layer, unmachinable);
         ASSERT_EQ(segments.size(), 1u);
         EXPECT_EQ(segments[0].arcs[0].directions.Count(), c.expectedCount);
         EXPECT_EQ(segments[0].arcs[0].directions.Lowest(), c.expectedLowest);
@@ -120,11 +120,11 @@ TEST(MdsSegments, CandidateTiesAndTheFinishingTwin)
     }
     // Two seeds give chains of equal count and length: the wider narrowest
     // arc wins, then the larger mean.
-    FourAxis::LayerAtoms layer;
+    FourAxisContours::LayerAtoms layer;
     layer.contours = {equalAtoms({{arcOf(0, 1), arcOf(40, 49)}, {arcOf(0, 5), arcOf(40, 49)}})};
-    std::vector<FourAxis::MdsSegment> segments;
+    std::vector<FourAxisContours::MdsSegment> segments;
     std::uint64_t unmachinable = 0;
-    FourAxis::BuildMdsSegments(segments, layer, unmachinable);
+    FourAxisContours::BuildMdsSegments(segments, layer, unmachinable);
     ASSERT_EQ(segments.size(), 1u);
     for (const auto& arc : segments[0].arcs)
         EXPECT_EQ(arc.directions.Lowest(), 40);
@@ -132,12 +132,12 @@ TEST(MdsSegments, CandidateTiesAndTheFinishingTwin)
 
 TEST(MdsSegments, RebalancingMovesTheBoundaryToEqualLengths)
 {
-    const FourAxis::DirectionArc x = arcOf(0, 5), y = arcOf(30, 35);
-    FourAxis::LayerAtoms layer;
+    const FourAxisContours::DirectionArc x = arcOf(0, 5), y = arcOf(30, 35);
+    FourAxisContours::LayerAtoms layer;
     layer.contours = {equalAtoms({{x}, {x}, {x}, {x}, {x}, {x, y}, {x, y}, {x, y}, {y}, {y}})};
-    std::vector<FourAxis::MdsSegment> segments;
+    std::vector<FourAxisContours::MdsSegment> segments;
     std::uint64_t unmachinable = 0;
-    FourAxis::BuildMdsSegments(segments, layer, unmachinable);
+    FourAxisContours::BuildMdsSegments(segments, layer, unmachinable);
     ASSERT_EQ(segments.size(), 2u);
     EXPECT_EQ(segments[0].atoms, (std::vector<std::int32_t>{0, 1, 2, 3, 4}));
     EXPECT_EQ(segments[1].atoms, (std::vector<std::int32_t>{5, 6, 7, 8, 9}));
@@ -148,9 +148,9 @@ TEST(MdsSegments, RebalancingMovesTheBoundaryToEqualLengths)
 
     // A boundary moves only when the imbalance drops: lengths 1, 1, 1 and
     // 1.5, 1.5 are balanced already.
-    FourAxis::LayerAtoms uneven;
+    FourAxisContours::LayerAtoms uneven;
     uneven.contours = {atomsOf({1, 1, 1, 1.5f, 1.5f}, {{x}, {x}, {x}, {y}, {y}})};
-    FourAxis::BuildMdsSegments(segments, uneven, unmachinable);
+    FourAxisContours::BuildMdsSegments(segments, uneven, unmachinable);
     ASSERT_EQ(segments.size(), 2u);
     EXPECT_EQ(segments[0].atoms, (std::vector<std::int32_t>{0, 1, 2}));
     EXPECT_EQ(segments[1].atoms, (std::vector<std::int32_t>{3, 4}));
@@ -158,30 +158,30 @@ TEST(MdsSegments, RebalancingMovesTheBoundaryToEqualLengths)
 
 TEST(MdsSegments, ChainHelpers)
 {
-    const FourAxis::DirectionArc x = arcOf(0, 5), y = arcOf(30, 35), xy = arcOf(3, 32);
-    const std::vector<FourAxis::ContourAtom> contour = equalAtoms({{x}, {xy}, {y}, {x}});
-    EXPECT_EQ(FourAxis::ChainReachablePrefix(contour, {0, 1, 2, 3}),
+    const FourAxisContours::DirectionArc x = arcOf(0, 5), y = arcOf(30, 35), xy = arcOf(3, 32);
+    const std::vector<FourAxisContours::ContourAtom> contour = equalAtoms({{x}, {xy}, {y}, {x}});
+    EXPECT_EQ(FourAxisContours::ChainReachablePrefix(contour, {0, 1, 2, 3}),
               (std::vector<bool>{true, true, true, false}));
-    EXPECT_TRUE(FourAxis::ChainReachablePrefix(contour, {}).empty());
-    std::vector<FourAxis::DirectionArc> arcs;
-    EXPECT_TRUE(FourAxis::ChooseChainArcs(contour, {0, 1, 2}, arcs));
+    EXPECT_TRUE(FourAxisContours::ChainReachablePrefix(contour, {}).empty());
+    std::vector<FourAxisContours::DirectionArc> arcs;
+    EXPECT_TRUE(FourAxisContours::ChooseChainArcs(contour, {0, 1, 2}, arcs));
     ASSERT_EQ(arcs.size(), 3u);
     EXPECT_EQ(arcs[1].directions, xy.directions);
-    EXPECT_FALSE(FourAxis::ChooseChainArcs(contour, {1, 2, 3}, arcs));
-    EXPECT_FALSE(FourAxis::ChooseChainArcs(contour, {}, arcs));
+    EXPECT_FALSE(FourAxisContours::ChooseChainArcs(contour, {1, 2, 3}, arcs));
+    EXPECT_FALSE(FourAxisContours::ChooseChainArcs(contour, {}, arcs));
 
-    std::vector<FourAxis::ChainStep> chain;
-    FourAxis::GrowMdsChain(chain, contour, 1, xy, +1, std::vector<bool>(4, false));
+    std::vector<FourAxisContours::ChainStep> chain;
+    FourAxisContours::GrowMdsChain(chain, contour, 1, xy, +1, std::vector<bool>(4, false));
     ASSERT_EQ(chain.size(), 1u); // 2 (y), then 3 (x) shares nothing with y
     EXPECT_EQ(chain[0].atom, 2);
-    FourAxis::GrowMdsChain(chain, contour, 1, xy, -1, {false, false, false, true});
+    FourAxisContours::GrowMdsChain(chain, contour, 1, xy, -1, {false, false, false, true});
     ASSERT_EQ(chain.size(), 1u); // 0, then 3 is blocked
     EXPECT_EQ(chain[0].atom, 0);
 }
 
-FourAxis::MdsSegment segmentOf(std::int32_t contour, std::vector<std::int32_t> atoms)
+FourAxisContours::MdsSegment segmentOf(std::int32_t contour, std::vector<std::int32_t> atoms)
 {
-    FourAxis::MdsSegment s;
+    FourAxisContours::MdsSegment s;
     s.contour = contour;
     s.atoms = std::move(atoms);
     s.arcs.assign(s.atoms.size(), arcOf(0, 0));
@@ -190,17 +190,18 @@ FourAxis::MdsSegment segmentOf(std::int32_t contour, std::vector<std::int32_t> a
 
 TEST(ShortMdsFilter, DropsShortSegmentsBesideALongOnePerContour)
 {
-    const auto nothing = std::vector<std::vector<FourAxis::DirectionArc>>(3);
-    FourAxis::LayerAtoms layer;
+    const auto nothing = std::vector<std::vector<FourAxisContours::DirectionArc>>(3);
+    FourAxisContours::LayerAtoms layer;
     layer.contours = {atomsOf({10, 1, 1.5f}, nothing), atomsOf({1, 1.5f, 2}, nothing),
                       atomsOf({2, 1, 1}, nothing)};
-    const std::vector<FourAxis::MdsSegment> segments = {
+    const std::vector<FourAxisContours::MdsSegment> segments = {
         segmentOf(0, {0}), segmentOf(0, {1}), segmentOf(0, {2}), segmentOf(1, {0}),
         segmentOf(1, {1}), segmentOf(1, {2}), segmentOf(2, {0}), segmentOf(2, {1, 2})};
-    FourAxis::PlannerParameters p = mdsKit::middleParameters(1.0f, 0.5f, 0.5f, 10.0f);
+    FourAxisContours::PlannerParameters p = mdsKit::middleParameters(1.0f, 0.5f, 0.5f, 10.0f);
     p.min_mds_segment_length_mm = 2.0f;
-    FourAxis::MdsFilterResult result;
-    FourAxis::FilterShortMdsSegments(result, layer, segments, FourAxis::MiddlePlanner(p));
+    FourAxisContours::MdsFilterResult result;
+    FourAxisContours::FilterShortMdsSegments(result, layer, segments,
+                                             FourAxisContours::MiddlePlanner(p));
     // Contour 0 loses 1 and 1.5; contour 1 has none longer than 2; on
     // contour 2 exactly 2 is not long, so nothing goes.
     EXPECT_EQ(result.droppedCount, 2u);
@@ -216,27 +217,29 @@ TEST(ShortMdsFilter, DropsShortSegmentsBesideALongOnePerContour)
 
     // A minimum of 0 (any negative setting) keeps everything.
     p.min_mds_segment_length_mm = -3.0f;
-    FourAxis::FilterShortMdsSegments(result, layer, segments, FourAxis::MiddlePlanner(p));
+    FourAxisContours::FilterShortMdsSegments(result, layer, segments,
+                                             FourAxisContours::MiddlePlanner(p));
     EXPECT_EQ(result.kept.size(), segments.size());
     EXPECT_EQ(result.droppedCount, 0u);
     EXPECT_EQ(result.droppedLength, 0.0f);
-    FourAxis::FilterShortMdsSegments(result, layer, {}, FourAxis::MiddlePlanner(p));
+    FourAxisContours::FilterShortMdsSegments(result, layer, {}, FourAxisContours::MiddlePlanner(p));
     EXPECT_TRUE(result.kept.empty());
 }
 
 TEST(ShortMdsFilter, InvalidContourStopsBeforeAnyMark)
 {
-    FourAxis::LayerAtoms layer;
-    layer.contours = {atomsOf({10, 1}, std::vector<std::vector<FourAxis::DirectionArc>>(2))};
-    FourAxis::PlannerParameters p = mdsKit::middleParameters(1.0f, 0.5f, 0.5f, 10.0f);
+    FourAxisContours::LayerAtoms layer;
+    layer.contours = {
+        atomsOf({10, 1}, std::vector<std::vector<FourAxisContours::DirectionArc>>(2))};
+    FourAxisContours::PlannerParameters p = mdsKit::middleParameters(1.0f, 0.5f, 0.5f, 10.0f);
     p.min_mds_segment_length_mm = 2.0f;
     for (const std::int32_t bad : {-1, 1}) {
-        FourAxis::MdsFilterResult result;
+        FourAxisContours::MdsFilterResult result;
         result.droppedCount = 5;
         try {
-            FourAxis::FilterShortMdsSegments(
+            FourAxisContours::FilterShortMdsSegments(
                 result, layer, {segmentOf(0, {0}), segmentOf(0, {1}), segmentOf(bad, {0})},
-                FourAxis::MiddlePlanner(p));
+                FourAxisContours::MiddlePlanner(p));
             FAIL() << bad;
         } catch (const std::runtime_error& e) {
             EXPECT_STREQ(e.what(), "MDS segment references an invalid contour");

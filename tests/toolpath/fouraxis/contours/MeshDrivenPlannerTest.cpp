@@ -49,31 +49,31 @@ MeshTriangles closedCylinder()
 TEST(MeshDrivenPlanner, BestSliceDirection)
 {
     const MeshTriangles cylinder = closedCylinder();
-    EXPECT_EQ(FourAxis::BestSliceDirection(cylinder, 0), glm::vec3(0, 0, 1));
-    EXPECT_EQ(FourAxis::BestSliceDirection(cylinder, -3), glm::vec3(0, 0, 1));
-    const glm::vec3 one = FinishPath4d::BestSliceDirection(cylinder, 1);
+    EXPECT_EQ(FourAxisContours::BestSliceDirection(cylinder, 0), glm::vec3(0, 0, 1));
+    EXPECT_EQ(FourAxisContours::BestSliceDirection(cylinder, -3), glm::vec3(0, 0, 1));
+    const glm::vec3 one = FourAxisContours::BestSliceDirection(cylinder, 1);
     EXPECT_NEAR(one.x, std::sqrt(0.75f), 1e-6);
     EXPECT_NEAR(one.y, 0.0f, 1e-6);
     EXPECT_NEAR(one.z, 0.5f, 1e-6);
 
     // The long side runs along +Z: the steepest candidate, the last, wins.
-    EXPECT_EQ(FourAxis::BestSliceDirection(cylinder, 8), spiralCandidate(7, 8));
+    EXPECT_EQ(FourAxisContours::BestSliceDirection(cylinder, 8), spiralCandidate(7, 8));
 
     // Nothing scores (no triangles, or only degenerate ones): ties keep candidate 0.
-    EXPECT_EQ(FourAxis::BestSliceDirection({}, 4), spiralCandidate(0, 4));
+    EXPECT_EQ(FourAxisContours::BestSliceDirection({}, 4), spiralCandidate(0, 4));
     const MeshTriangles flat = {{glm::vec3(0), glm::vec3(1, 0, 0), glm::vec3(2, 0, 0)}};
-    EXPECT_EQ(FourAxis::BestSliceDirection(flat, 4), spiralCandidate(0, 4));
+    EXPECT_EQ(FourAxisContours::BestSliceDirection(flat, 4), spiralCandidate(0, 4));
 }
 
 TEST(MeshDrivenPlanner, TransformMeshToFrameCentresOnTheAxis)
 {
     // A box 2 x 4 x 6 standing at (10, 20, 30), sliced along +X.
-    FourAxis::TriangleMesh box;
+    FourAxisContours::TriangleMesh box;
     box.vertices = {{10, 20, 30}, {12, 24, 36}, {12, 20, 30}};
     box.triangles = {{{10, 20, 30}, {12, 24, 36}, {12, 20, 30}}};
-    const glm::mat3 r = FourAxis::RotationBetweenDirections({1, 0, 0}, {0, 0, 1});
+    const glm::mat3 r = FourAxisContours::RotationBetweenDirections({1, 0, 0}, {0, 0, 1});
     glm::vec3 t(99.0f);
-    const FourAxis::TriangleMesh moved = FourAxis::TransformMeshToFrame(box, r, t);
+    const FourAxisContours::TriangleMesh moved = FourAxisContours::TransformMeshToFrame(box, r, t);
     float loX = 1e9f, hiX = -1e9f, loY = 1e9f, hiY = -1e9f, loZ = 1e9f;
     for (const glm::vec3& v : moved.vertices) {
         loX = std::min(loX, v.x);
@@ -90,26 +90,26 @@ TEST(MeshDrivenPlanner, TransformMeshToFrameCentresOnTheAxis)
     EXPECT_EQ(moved.vertices[1], r * box.vertices[1] + t);
 
     // Without vertices the triangle corners give the same frame.
-    FourAxis::TriangleMesh cornersOnly = box;
+    FourAxisContours::TriangleMesh cornersOnly = box;
     cornersOnly.vertices.clear();
     glm::vec3 fromCorners(0.0f);
-    FourAxis::TransformMeshToFrame(cornersOnly, r, fromCorners);
+    FourAxisContours::TransformMeshToFrame(cornersOnly, r, fromCorners);
     EXPECT_EQ(fromCorners, t);
     glm::vec3 none(5.0f);
-    EXPECT_TRUE(FourAxis::TransformMeshToFrame({}, r, none).triangles.empty());
+    EXPECT_TRUE(FourAxisContours::TransformMeshToFrame({}, r, none).triangles.empty());
     EXPECT_EQ(none, glm::vec3(0.0f));
 }
 
 TEST(MeshDrivenPlanner, LayersFromAMeshInItsFrame)
 {
-    FourAxis::TriangleMesh mesh;
+    FourAxisContours::TriangleMesh mesh;
     mesh.triangles = closedCylinder();
     for (const auto& t : mesh.triangles)
         mesh.vertices.push_back(t.v0);
-    FourAxis::LayerBuildTimings middleTimes, finishTimes;
-    const std::vector<FourAxis::LayerAtoms> middle = FourAxis::BuildLayersFromMesh(
+    FourAxisContours::LayerBuildTimings middleTimes, finishTimes;
+    const std::vector<FourAxisContours::LayerAtoms> middle = FourAxisContours::BuildLayersFromMesh(
         mesh, brenwick::test::fouraxis::middlePlanner(0.1f, 0.5f), &middleTimes);
-    const std::vector<FourAxis::LayerAtoms> finish = FinishPath4d::BuildLayersFromMesh(
+    const std::vector<FourAxisContours::LayerAtoms> finish = FourAxisContours::BuildLayersFromMesh(
         mesh, brenwick::test::fouraxis::finishPlanner(0.5f, 0.5f, 0), &finishTimes);
     for (const auto* layers : {&middle, &finish}) {
         ASSERT_GT(layers->size(), 10u);
@@ -123,7 +123,7 @@ TEST(MeshDrivenPlanner, LayersFromAMeshInItsFrame)
     EXPECT_EQ(middle.size(), finish.size());
     EXPECT_GT(middleTimes.build_seconds, 0.0);
     EXPECT_GT(finishTimes.extraction_seconds, 0.0);
-    EXPECT_TRUE(FourAxis::BuildLayersFromMesh(
+    EXPECT_TRUE(FourAxisContours::BuildLayersFromMesh(
                     {}, brenwick::test::fouraxis::middlePlanner(0.1f, 0.5f), nullptr)
                     .empty());
 }
@@ -148,9 +148,9 @@ private:
 
 using MeshDrivenPlannerReachable = MeshPlannerReports;
 
-FourAxis::TriangleMesh cylinderMesh()
+FourAxisContours::TriangleMesh cylinderMesh()
 {
-    FourAxis::TriangleMesh mesh;
+    FourAxisContours::TriangleMesh mesh;
     mesh.triangles = closedCylinder();
     for (const auto& t : mesh.triangles)
         mesh.vertices.push_back(t.v0);
@@ -158,7 +158,7 @@ FourAxis::TriangleMesh cylinderMesh()
 }
 
 template <typename Planner>
-std::string meshPlannerError(const Planner& planner, const FourAxis::TriangleMesh& mesh)
+std::string meshPlannerError(const Planner& planner, const FourAxisContours::TriangleMesh& mesh)
 {
     try {
         planner.ComputeReachableContours(mesh);
@@ -183,21 +183,21 @@ TEST_F(MeshDrivenPlannerReachable, EmptyMeshGivesNoContours)
 // the last position (fewer than 50 layers), the closing nine lines.
 TEST_F(MeshDrivenPlannerReachable, BothStagesPlanACylinderAlongItsAxis)
 {
-    FourAxis::PlannerParameters middle =
+    FourAxisContours::PlannerParameters middle =
         brenwick::test::fouraxis::middlePlanner(0.3f, 0.5f, 0.5f).Parameters();
     middle.requested_slice_direction = {0, 0, 1};
-    FinishPath4d::PlannerParameters finish =
+    FourAxisContours::PlannerParameters finish =
         brenwick::test::fouraxis::finishPlanner(0.3f, 0.5f, 0).Parameters();
     finish.requested_slice_direction = {0, 0, 1};
     finish.cutting_tool.shankDiameter = finish.collision_tool.shankDiameter = 1.0;
     finish.tool_shank_radius_mm = 0.5f;
     finish.layer_height_mm = middle.layer_height_mm;
-    const FourAxis::PlanningResult a =
-        FourAxis::MiddlePlanner(middle).ComputeReachableContours(cylinderMesh());
+    const FourAxisContours::PlanningResult a =
+        FourAxisContours::MiddlePlanner(middle).ComputeReachableContours(cylinderMesh());
     const std::vector<std::string> middleLines = lines;
     lines.clear();
-    const FinishPath4d::PlanningResult b =
-        FinishPath4d::FinishPlanner(finish).ComputeReachableContours(cylinderMesh());
+    const FourAxisContours::PlanningResult b =
+        FourAxisContours::FinishPlanner(finish).ComputeReachableContours(cylinderMesh());
 
     EXPECT_EQ(a.layers.size(), b.layers.size());
     EXPECT_EQ(b.backbone.slowest_layer, -1);
@@ -227,7 +227,7 @@ TEST_F(MeshDrivenPlannerReachable, BothStagesPlanACylinderAlongItsAxis)
               "\n  decomposition CPU sum: ", "\n  slowest layer: "})
             EXPECT_NE(closing.find(label), std::string::npos) << label;
     }
-    for (const FourAxis::PlanningResult* r : {&a}) {
+    for (const FourAxisContours::PlanningResult* r : {&a}) {
         EXPECT_EQ(r->selected_rotation_axis, glm::vec3(0, 0, 1));
         EXPECT_EQ(r->rotation, glm::mat3(1.0f));
         EXPECT_GT(r->layers.size(), 10u);
@@ -246,12 +246,12 @@ TEST_F(MeshDrivenPlannerReachable, BothStagesPlanACylinderAlongItsAxis)
 
 TEST_F(MeshDrivenPlannerReachable, SearchedOrientationTurnsTheMeshOntoIt)
 {
-    FourAxis::PlannerParameters p =
+    FourAxisContours::PlannerParameters p =
         brenwick::test::fouraxis::middlePlanner(0.3f, 0.5f, 0.5f).Parameters();
     p.optimize_orientation = true;
     p.orientation_candidates = 8;
-    const FourAxis::PlanningResult r =
-        FourAxis::MiddlePlanner(p).ComputeReachableContours(cylinderMesh());
+    const FourAxisContours::PlanningResult r =
+        FourAxisContours::MiddlePlanner(p).ComputeReachableContours(cylinderMesh());
     const glm::vec3 chosen = spiralCandidate(7, 8);
     EXPECT_EQ(r.selected_rotation_axis, chosen);
     const glm::vec3 turned = r.rotation * chosen;

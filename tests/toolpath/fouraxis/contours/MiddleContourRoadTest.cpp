@@ -54,9 +54,9 @@ ToolGeometry middleTool(int kind)
 }
 
 // What the middle stage passes its planner.
-FourAxis::MiddlePlanner middleStagePlanner(const ToolGeometry& tool)
+FourAxisContours::MiddlePlanner middleStagePlanner(const ToolGeometry& tool)
 {
-    FourAxis::PlannerParameters p;
+    FourAxisContours::PlannerParameters p;
     p.cutting_tool = tool;
     p.layer_height_mm = float(tool.tipDiameter / 2.0);
     p.atomic_spacing_mm = 0.2f;
@@ -75,7 +75,7 @@ FourAxis::MiddlePlanner middleStagePlanner(const ToolGeometry& tool)
     p.requested_slice_direction = {1, 0, 0};
     p.optimize_orientation = false;
     p.connection_strategy = 1;
-    return FourAxis::MiddlePlanner(p);
+    return FourAxisContours::MiddlePlanner(p);
 }
 
 class SilentReports
@@ -101,15 +101,15 @@ struct RoadPose
     glm::dvec4 machine;
 };
 
-std::vector<RoadPose> posesOf(const FourAxis::PlanningResult& result)
+std::vector<RoadPose> posesOf(const FourAxisContours::PlanningResult& result)
 {
     const glm::mat3 back = glm::transpose(result.rotation);
     const PlanningFrame meshFrame = middleRoad::rotaryAxisFrame();
     std::vector<RoadPose> poses;
     for (std::size_t i = 0; i < result.layers.size(); ++i)
-        for (const FourAxis::MdsSegment& segment : result.layer_segments[i])
+        for (const FourAxisContours::MdsSegment& segment : result.layer_segments[i])
             for (std::size_t a = 0; a < segment.atoms.size(); ++a) {
-                const FourAxis::ContourAtom& atom =
+                const FourAxisContours::ContourAtom& atom =
                     result.layers[i]
                         .contours[std::size_t(segment.contour)][std::size_t(segment.atoms[a])];
                 const float angle = float(segment.arcs[a].directions.Lowest()) * 0.08726647f;
@@ -132,15 +132,15 @@ TEST(MiddleContourRoad, ClosedBackboneAndReachableContoursKeepOffTheShaft)
         SCOPED_TRACE(kind);
         const ToolGeometry tool = middleTool(kind);
         const float spacing = float(tool.tipDiameter / 2.0);
-        const LayerContourMap outer = outline::ExtractRobustOuterContours(
+        const LayerContourMap outer = FourAxisContours::ExtractRobustOuterContours(
             roadShaft(), {1, 0, 0}, spacing, 1e-5f, nullptr, true);
         ASSERT_GE(outer.size(), 15u);
         const LayerContourMap safe =
-            FourAxis::BuildToolSafeContours(outer, {1, 0, 0}, spacing, spacing);
+            FourAxisContours::BuildToolSafeContours(outer, {1, 0, 0}, spacing, spacing);
         ASSERT_EQ(safe.size(), outer.size());
-        const FourAxis::MiddlePlanner planner = middleStagePlanner(tool);
+        const FourAxisContours::MiddlePlanner planner = middleStagePlanner(tool);
 
-        const FourAxis::PlanningResult backbone =
+        const FourAxisContours::PlanningResult backbone =
             planner.ComputeClosedBackboneContours(safe, safe, {1, 0, 0});
         ASSERT_EQ(backbone.layers.size(), safe.size());
         for (std::size_t i = 0; i < backbone.layers.size(); ++i) {
@@ -151,13 +151,13 @@ TEST(MiddleContourRoad, ClosedBackboneAndReachableContoursKeepOffTheShaft)
             EXPECT_EQ(backbone.layer_segments[i][0].atoms.size(),
                       backbone.layers[i].contours[0].size());
         }
-        const FourAxis::PlanningResult reachable =
+        const FourAxisContours::PlanningResult reachable =
             planner.ComputeReachableContours(safe, {1, 0, 0});
         ASSERT_EQ(reachable.layers.size(), safe.size());
-        for (const FourAxis::LayerStatistics& stats : reachable.layer_stats)
+        for (const FourAxisContours::LayerStatistics& stats : reachable.layer_stats)
             EXPECT_EQ(stats.unmachinable, 0u);
 
-        for (const FourAxis::PlanningResult* result : {&backbone, &reachable}) {
+        for (const FourAxisContours::PlanningResult* result : {&backbone, &reachable}) {
             const std::vector<RoadPose> poses = posesOf(*result);
             ASSERT_FALSE(poses.empty());
             std::size_t checked = 0;

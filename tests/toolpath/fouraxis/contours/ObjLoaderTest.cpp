@@ -15,15 +15,15 @@
 
 namespace {
 
-FourAxis::TriangleMesh readObjText(const std::string& text)
+FourAxisContours::TriangleMesh readObjText(const std::string& text)
 {
     std::istringstream in(text);
-    return FourAxis::ReadObjMesh(in, "mesh.obj");
+    return FourAxisContours::ReadObjMesh(in, "mesh.obj");
 }
 
 // Each triangle as the one-based file numbers of its corners, found among
 // the vertices by position (the fixtures' vertices are all distinct).
-std::vector<std::vector<int>> triangleNumbers(const FourAxis::TriangleMesh& mesh)
+std::vector<std::vector<int>> triangleNumbers(const FourAxisContours::TriangleMesh& mesh)
 {
     const auto numberOf = [&](const glm::vec3& p) {
         for (std::size_t i = 0; i < mesh.vertices.size(); ++i)
@@ -67,7 +67,7 @@ TEST(FourAxisObjLoader, ReadsPositionsAndFansFaces)
     };
     for (const AcceptedCase& c : cases) {
         SCOPED_TRACE(c.what);
-        const FourAxis::TriangleMesh mesh = readObjText(c.text);
+        const FourAxisContours::TriangleMesh mesh = readObjText(c.text);
         EXPECT_EQ(triangleNumbers(mesh), c.triangles);
     }
 }
@@ -75,7 +75,7 @@ TEST(FourAxisObjLoader, ReadsPositionsAndFansFaces)
 TEST(FourAxisObjLoader, ReadsNumbersWithoutTheLocale)
 {
     // A fourth number is ignored; signs, exponents and bare fractions are read.
-    const FourAxis::TriangleMesh mesh =
+    const FourAxisContours::TriangleMesh mesh =
         readObjText("v 1 2 3 0.5\nv -1.5 +2.25 1e2\nv .5 -0.125 2.5E-1\nf 1 2 3\n");
     ASSERT_EQ(mesh.vertices.size(), 3u);
     EXPECT_EQ(mesh.vertices[0], glm::vec3(1.0f, 2.0f, 3.0f));
@@ -156,14 +156,14 @@ TEST(FourAxisObjLoader, LoadsFilesUnderBothPlannersNames)
         std::ofstream out(path, std::ios::binary);
         out << "v 0 0 0\r\nv 1 0 0\r\nv 1 1 0\r\nf 1 2 3\r\n";
     }
-    const FourAxis::TriangleMesh mesh = FourAxis::ObjLoader::Load(path);
-    const FinishPath4d::TriangleMesh finish = FinishPath4d::ObjLoader::Load(path);
+    const FourAxisContours::TriangleMesh mesh = FourAxisContours::ObjLoader::Load(path);
+    const FourAxisContours::TriangleMesh finish = FourAxisContours::ObjLoader::Load(path);
     EXPECT_EQ(mesh.vertices.size(), 3u);
     EXPECT_EQ(triangleNumbers(finish), (std::vector<std::vector<int>>{{1, 2, 3}}));
 
     const std::string missing = dir.filePath("missing.obj").toStdString();
     try {
-        FourAxis::ObjLoader::Load(missing);
+        FourAxisContours::ObjLoader::Load(missing);
         ADD_FAILURE() << "loaded a missing file";
     } catch (const std::runtime_error& e) {
         EXPECT_EQ(std::string(e.what()), "Unable to open OBJ file: " + missing);

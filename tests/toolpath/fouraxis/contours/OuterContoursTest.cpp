@@ -26,12 +26,13 @@ double doubledArea(const std::vector<glm::vec3>& contour, int ax, int ay)
 TEST(RobustOuterContours, NothingToSliceGivesNothing)
 {
     LayerContourMap raw{{3, {{glm::vec3(1.0f)}}}};
-    EXPECT_TRUE(outline::ExtractRobustOuterContours({}, {0, 0, 1}, 0.25f, 1e-5f, &raw).empty());
+    EXPECT_TRUE(
+        FourAxisContours::ExtractRobustOuterContours({}, {0, 0, 1}, 0.25f, 1e-5f, &raw).empty());
     EXPECT_TRUE(raw.empty());
     for (const float spacing : {0.0f, -1.0f}) {
         raw = {{3, {{glm::vec3(1.0f)}}}};
-        EXPECT_TRUE(outline::ExtractRobustOuterContours(sliceShapes::unitCube(), {0, 0, 1}, spacing,
-                                                        1e-5f, &raw)
+        EXPECT_TRUE(FourAxisContours::ExtractRobustOuterContours(sliceShapes::unitCube(), {0, 0, 1},
+                                                                 spacing, 1e-5f, &raw)
                         .empty());
         EXPECT_TRUE(raw.empty());
     }
@@ -40,8 +41,8 @@ TEST(RobustOuterContours, NothingToSliceGivesNothing)
 TEST(RobustOuterContours, UnitCubeGivesCounterClockwiseSquares)
 {
     LayerContourMap raw;
-    const LayerContourMap layers =
-        outline::ExtractRobustOuterContours(sliceShapes::unitCube(), {0, 0, 1}, 0.25f, 1e-5f, &raw);
+    const LayerContourMap layers = FourAxisContours::ExtractRobustOuterContours(
+        sliceShapes::unitCube(), {0, 0, 1}, 0.25f, 1e-5f, &raw);
     ASSERT_EQ(layers.size(), 3u);
     int expectedKey = 0;
     for (const auto& [key, contours] : layers) {
@@ -61,15 +62,17 @@ TEST(RobustOuterContours, UnitCubeGivesCounterClockwiseSquares)
         ++expectedKey;
     }
     // The slice direction's length does not matter.
-    EXPECT_EQ(outline::ExtractRobustOuterContours(sliceShapes::unitCube(), {0, 0, 2}, 0.25f, 1e-5f),
+    EXPECT_EQ(FourAxisContours::ExtractRobustOuterContours(sliceShapes::unitCube(), {0, 0, 2},
+                                                           0.25f, 1e-5f),
               layers);
-    EXPECT_EQ(outline::KeepOnlyOuterContours(layers, {0, 0, 1}, 0.1), layers);
+    EXPECT_EQ(FourAxisContours::KeepOnlyOuterContours(layers, {0, 0, 1}, 0.1), layers);
 }
 
 TEST(RobustOuterContours, SliceFrameAlongPlusAndMinusX)
 {
     const sliceShapes::Triangles box = sliceShapes::boxTriangles({0, 0, 0}, {4, 1, 2});
-    const LayerContourMap plus = outline::ExtractRobustOuterContours(box, {1, 0, 0}, 1.0f, 1e-5f);
+    const LayerContourMap plus =
+        FourAxisContours::ExtractRobustOuterContours(box, {1, 0, 0}, 1.0f, 1e-5f);
     ASSERT_EQ(plus.size(), 3u);
     for (const auto& [key, contours] : plus) {
         ASSERT_EQ(contours.size(), 1u);
@@ -78,7 +81,8 @@ TEST(RobustOuterContours, SliceFrameAlongPlusAndMinusX)
         // x' = y, y' = z: counter-clockwise in (y, z).
         EXPECT_NEAR(doubledArea(contours[0], 1, 2), 4.0, 1e-4);
     }
-    const LayerContourMap minus = outline::ExtractRobustOuterContours(box, {-1, 0, 0}, 1.0f, 1e-5f);
+    const LayerContourMap minus =
+        FourAxisContours::ExtractRobustOuterContours(box, {-1, 0, 0}, 1.0f, 1e-5f);
     ASSERT_EQ(minus.size(), 3u);
     for (const auto& [key, contours] : minus) {
         ASSERT_EQ(contours.size(), 1u);
@@ -115,7 +119,7 @@ TEST(RobustOuterContours, OuterBoundariesOfHolesBodiesAndFlippedFaces)
     };
     for (const Case& c : cases) {
         const LayerContourMap layers =
-            outline::ExtractRobustOuterContours(c.mesh, {0, 0, 1}, 0.25f, 1e-5f);
+            FourAxisContours::ExtractRobustOuterContours(c.mesh, {0, 0, 1}, 0.25f, 1e-5f);
         ASSERT_FALSE(layers.empty()) << c.name;
         for (const auto& [key, contours] : layers) {
             ASSERT_EQ(contours.size(), c.contours) << c.name << " layer " << key;
@@ -131,21 +135,23 @@ TEST(RobustOuterContours, FacingFreeEndsAreBridged)
     // a third end pointing across them.
     const std::vector<glm::vec3> vertices{{-2, 0, 0}, {0, 0, 0},      {0.5f, 0, 0},
                                           {2, 0, 0},  {0.25f, -3, 0}, {0.25f, -0.6f, 0}};
-    outline::UndirectedEdges graph =
-        outline::MakeUndirectedEdges(vertices.size(), {{0, 1}, {2, 3}, {4, 5}});
-    outline::CloseGaps(vertices, graph, 1.0);
+    FourAxisContours::UndirectedEdges graph =
+        FourAxisContours::MakeUndirectedEdges(vertices.size(), {{0, 1}, {2, 3}, {4, 5}});
+    FourAxisContours::CloseGaps(vertices, graph, 1.0);
     ASSERT_EQ(graph.edges.size(), 4u);
-    EXPECT_EQ(graph.edges.back(), outline::SliceEdge(1, 2));
+    EXPECT_EQ(graph.edges.back(), FourAxisContours::SliceEdge(1, 2));
     // Too far apart for the gap: nothing joins.
-    outline::UndirectedEdges far = outline::MakeUndirectedEdges(vertices.size(), {{0, 1}, {2, 3}});
-    outline::CloseGaps(vertices, far, 0.4);
+    FourAxisContours::UndirectedEdges far =
+        FourAxisContours::MakeUndirectedEdges(vertices.size(), {{0, 1}, {2, 3}});
+    FourAxisContours::CloseGaps(vertices, far, 0.4);
     EXPECT_EQ(far.edges.size(), 2u);
 }
 
 TEST(RobustOuterContours, LayerCountIsBounded)
 {
     try {
-        outline::ExtractRobustOuterContours(sliceShapes::unitCube(), {0, 0, 1}, 1e-7f, 1e-5f);
+        FourAxisContours::ExtractRobustOuterContours(sliceShapes::unitCube(), {0, 0, 1}, 1e-7f,
+                                                     1e-5f);
         FAIL() << "ten million layers were accepted";
     } catch (const std::invalid_argument& e) {
         EXPECT_STREQ(e.what(), "Slice layer count exceeds 1000000");
@@ -159,9 +165,10 @@ TEST(RobustOuterContours, SteppedShaftAlongTheRotaryAxisIsTheSameOnAnyThreadCoun
     const int threads = omp_get_max_threads();
     omp_set_num_threads(1);
     const LayerContourMap single =
-        outline::ExtractRobustOuterContours(shaft, {1, 0, 0}, 0.5f, 1e-5f);
+        FourAxisContours::ExtractRobustOuterContours(shaft, {1, 0, 0}, 0.5f, 1e-5f);
     omp_set_num_threads(4);
-    const LayerContourMap four = outline::ExtractRobustOuterContours(shaft, {1, 0, 0}, 0.5f, 1e-5f);
+    const LayerContourMap four =
+        FourAxisContours::ExtractRobustOuterContours(shaft, {1, 0, 0}, 0.5f, 1e-5f);
     omp_set_num_threads(threads);
     EXPECT_EQ(single, four);
     // Every layer from x = 0.5 to 59.5 is there, one ring of the section's radius.

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <limits>
 
-using namespace StageLayers;
+using namespace FourAxisContours;
 
 namespace {
 
@@ -120,9 +120,9 @@ TEST(PipelineLayerSets, OffsetKeepsTheLargerGrownContourOfALayer)
 
 namespace {
 
-FourAxis::ContourAtom atomAt(const glm::vec3& tool, const glm::vec3& normal)
+FourAxisContours::ContourAtom atomAt(const glm::vec3& tool, const glm::vec3& normal)
 {
-    FourAxis::ContourAtom atom;
+    FourAxisContours::ContourAtom atom;
     atom.toolPoint = tool;
     atom.contactPoint = tool - normal;
     atom.normal = normal;
@@ -134,16 +134,16 @@ FourAxis::ContourAtom atomAt(const glm::vec3& tool, const glm::vec3& normal)
 TEST(PipelineLayerSets, PlannerSegmentsBecomePosesInPipelineCoordinates)
 {
     // Planning (x, y, z) = pipeline (y, z, x) shifted by +1 along planning z.
-    FourAxis::PlanningResult planned;
+    FourAxisContours::PlanningResult planned;
     planned.rotation[0] = glm::vec3(0, 0, 1);
     planned.rotation[1] = glm::vec3(1, 0, 0);
     planned.rotation[2] = glm::vec3(0, 1, 0);
     planned.planning_translation = glm::vec3(0, 0, 1);
-    FourAxis::LayerAtoms layer;
+    FourAxisContours::LayerAtoms layer;
     layer.layer = 4;
     layer.contours.push_back({atomAt({5, 0, 3}, {1, 0, 0}), atomAt({0, 5, 3}, {0, 1, 0}),
                               atomAt({-5, 0, 3}, {-1, 0, 0})});
-    FourAxis::DirectionArc quarter;
+    FourAxisContours::DirectionArc quarter;
     quarter.start = 0.0f;
     quarter.width = Math::kPiF / 2.0f;
     quarter.directions.Set(3);
@@ -151,19 +151,19 @@ TEST(PipelineLayerSets, PlannerSegmentsBecomePosesInPipelineCoordinates)
     layer.contours[0][1].arcs.push_back(quarter);
     planned.layers.push_back(layer);
 
-    FourAxis::DirectionArc full;
+    FourAxisContours::DirectionArc full;
     full.width = 6.2831755f;
-    FourAxis::MdsSegment closed;
+    FourAxisContours::MdsSegment closed;
     closed.layer = 4;
     closed.contour = 0;
     closed.atoms = {0, 1, 2, -1, 0};
     closed.arcs = {full, quarter}; // the third atom has no span
     closed.closed_loop = true;
-    FourAxis::MdsSegment single = closed;
+    FourAxisContours::MdsSegment single = closed;
     single.atoms = {1};
-    FourAxis::MdsSegment badContour = closed;
+    FourAxisContours::MdsSegment badContour = closed;
     badContour.contour = 1;
-    FourAxis::MdsSegment elsewhere = closed;
+    FourAxisContours::MdsSegment elsewhere = closed;
     elsewhere.layer = 7;
     elsewhere.closed_loop = false;
     elsewhere.atoms = {2, 1};

@@ -24,20 +24,20 @@ ToolGeometry plannerTool()
     return tool;
 }
 
-std::string constructionError(const FourAxis::PlannerParameters& p)
+std::string constructionError(const FourAxisContours::PlannerParameters& p)
 {
     try {
-        FourAxis::MiddlePlanner planner(p);
+        FourAxisContours::MiddlePlanner planner(p);
     } catch (const std::invalid_argument& e) {
         return e.what();
     }
     return {};
 }
 
-std::string finishConstructionError(const FinishPath4d::PlannerParameters& p)
+std::string finishConstructionError(const FourAxisContours::PlannerParameters& p)
 {
     try {
-        FinishPath4d::FinishPlanner planner(p);
+        FourAxisContours::FinishPlanner planner(p);
     } catch (const std::invalid_argument& e) {
         return e.what();
     }
@@ -47,7 +47,7 @@ std::string finishConstructionError(const FinishPath4d::PlannerParameters& p)
 TEST(ContourPlanner, RaisesValuesToTheirBounds)
 {
     for (const int candidates : {0, -3, 1}) {
-        FourAxis::PlannerParameters p;
+        FourAxisContours::PlannerParameters p;
         p.layer_height_mm = 0.0f;
         p.atomic_spacing_mm = -1.0f;
         p.tool_tip_radius_mm = 0.0f;
@@ -60,7 +60,8 @@ TEST(ContourPlanner, RaisesValuesToTheirBounds)
         p.min_mds_segment_length_mm = -1.0f;
         p.research_min_length_mm = -4.0f;
         p.requested_slice_direction = {0, 0, 2};
-        const FourAxis::PlannerParameters& q = FourAxis::MiddlePlanner(p).Parameters();
+        const FourAxisContours::PlannerParameters& q =
+            FourAxisContours::MiddlePlanner(p).Parameters();
         EXPECT_EQ(q.layer_height_mm, 0.001f);
         EXPECT_EQ(q.atomic_spacing_mm, 0.001f);
         EXPECT_EQ(q.tool_tip_radius_mm, 0.001f);
@@ -75,12 +76,12 @@ TEST(ContourPlanner, RaisesValuesToTheirBounds)
         EXPECT_EQ(q.requested_slice_direction, glm::vec3(0, 0, 1));
     }
     // Values above their bounds, and the unadjusted fields, stay.
-    FourAxis::PlannerParameters p;
+    FourAxisContours::PlannerParameters p;
     p.tool_tip_radius_mm = 3.0f;
     p.tool_shank_radius_mm = 4.0f;
     p.collision_allowance_mm = -1.0f;
     p.orientation_candidates = 7;
-    const FourAxis::PlannerParameters& q = FourAxis::MiddlePlanner(p).Parameters();
+    const FourAxisContours::PlannerParameters& q = FourAxisContours::MiddlePlanner(p).Parameters();
     EXPECT_EQ(q.tool_shank_radius_mm, 4.0f);
     EXPECT_EQ(q.collision_allowance_mm, -1.0f);
     EXPECT_EQ(q.orientation_candidates, 7);
@@ -88,14 +89,14 @@ TEST(ContourPlanner, RaisesValuesToTheirBounds)
 
 TEST(ContourPlanner, RefusesZeroDirectionAndNonFiniteNumbers)
 {
-    FourAxis::PlannerParameters p;
+    FourAxisContours::PlannerParameters p;
     p.requested_slice_direction = {0, 0, 0};
     EXPECT_EQ(constructionError(p), "SliceDirection cannot be the zero vector");
 
     const float bad[] = {std::numeric_limits<float>::quiet_NaN(),
                          std::numeric_limits<float>::infinity()};
     for (const float value : bad) {
-        FourAxis::PlannerParameters q;
+        FourAxisContours::PlannerParameters q;
         q.tool_tip_radius_mm = value;
         EXPECT_EQ(constructionError(q), "Planner parameters must be finite numbers");
         q = {};
@@ -109,17 +110,17 @@ TEST(ContourPlanner, RefusesZeroDirectionAndNonFiniteNumbers)
 
 TEST(ContourPlanner, FinishingPlannerChecksItsToolsFirst)
 {
-    FinishPath4d::PlannerParameters p;
+    FourAxisContours::PlannerParameters p;
     p.cutting_tool = plannerTool();
     p.collision_tool = plannerTool();
     p.tool_tip_radius_mm = 0.0f;
     p.requested_slice_direction = {0, 3, 0};
-    const FinishPath4d::FinishPlanner planner(p);
+    const FourAxisContours::FinishPlanner planner(p);
     EXPECT_EQ(planner.Parameters().tool_tip_radius_mm, 0.001f);
     EXPECT_EQ(planner.Parameters().requested_slice_direction, glm::vec3(0, 1, 0));
 
     // The tool checks come before the finite-number and direction checks.
-    FinishPath4d::PlannerParameters bad = p;
+    FourAxisContours::PlannerParameters bad = p;
     bad.collision_tool.tipDiameter = -1.0;
     bad.reach_length_mm = std::numeric_limits<float>::quiet_NaN();
     bad.requested_slice_direction = {0, 0, 0};
@@ -137,18 +138,18 @@ TEST(ContourPlanner, FinishingRecordSharesTheCollisionModel)
     const std::vector<ToolCollision::MeshSlicerTriangle> triangle{
         {glm::vec3(0, 0, 0), glm::vec3(1, 0, 0), glm::vec3(0, 1, 0)}};
     auto mesh = std::make_shared<const ToolCollision::Mesh>(triangle, PlanningFrame{});
-    FinishPath4d::PlannerParameters p;
+    FourAxisContours::PlannerParameters p;
     p.collision_mesh = mesh;
     p.cutting_tool = plannerTool();
     p.collision_tool = plannerTool();
     {
-        const FinishPath4d::FinishPlanner planner(p);
+        const FourAxisContours::FinishPlanner planner(p);
         EXPECT_EQ(planner.Parameters().collision_mesh, mesh);
         EXPECT_EQ(mesh.use_count(), 3);
     }
     EXPECT_EQ(mesh.use_count(), 2);
     p.cutting_tool.overallLength = -1.0;
-    EXPECT_THROW(FinishPath4d::FinishPlanner{p}, std::invalid_argument);
+    EXPECT_THROW(FourAxisContours::FinishPlanner{p}, std::invalid_argument);
     EXPECT_EQ(mesh.use_count(), 2); // the argument's copy is released
 }
 

@@ -110,29 +110,30 @@ TEST(ProfileContractionHeights, ToolHeightAtRadiusByKind)
 {
     const double inf = std::numeric_limits<double>::infinity();
     const ToolGeometry ball = contractionTool(1, 4.0, 4.0);
-    EXPECT_DOUBLE_EQ(FinishPath4d::ToolHeightAtRadius(ball, 0.5), 2.0 - std::sqrt(3.75));
-    EXPECT_DOUBLE_EQ(FinishPath4d::ToolHeightAtRadius(ball, -0.5), 2.0 - std::sqrt(3.75));
-    EXPECT_DOUBLE_EQ(FinishPath4d::ToolHeightAtRadius(ball, 2.0), 2.0);
-    EXPECT_EQ(FinishPath4d::ToolHeightAtRadius(ball, 2.5), inf);
-    EXPECT_EQ(FinishPath4d::ToolHeightAtRadius(contractionTool(0, 4.0, 6.0), 2.5), 0.0);
+    EXPECT_DOUBLE_EQ(FourAxisContours::ToolHeightAtRadius(ball, 0.5), 2.0 - std::sqrt(3.75));
+    EXPECT_DOUBLE_EQ(FourAxisContours::ToolHeightAtRadius(ball, -0.5), 2.0 - std::sqrt(3.75));
+    EXPECT_DOUBLE_EQ(FourAxisContours::ToolHeightAtRadius(ball, 2.0), 2.0);
+    EXPECT_EQ(FourAxisContours::ToolHeightAtRadius(ball, 2.5), inf);
+    EXPECT_EQ(FourAxisContours::ToolHeightAtRadius(contractionTool(0, 4.0, 6.0), 2.5), 0.0);
 
     // Tapered flat end: a cone from the tip radius.
     const ToolGeometry vee = contractionTool(3, 1.0, 6.0, 45.0);
-    EXPECT_EQ(FinishPath4d::ToolHeightAtRadius(vee, 0.4), 0.0);
-    EXPECT_NEAR(FinishPath4d::ToolHeightAtRadius(vee, 2.5), 2.0, 1e-12);
+    EXPECT_EQ(FourAxisContours::ToolHeightAtRadius(vee, 0.4), 0.0);
+    EXPECT_NEAR(FourAxisContours::ToolHeightAtRadius(vee, 2.5), 2.0, 1e-12);
 
     // Tapered ball: ball up to the tangent radius, then the cone; variant 2
     // starts the cone at the top of the ball.
     const double theta = 30.0 * Math::kPi / 180.0;
     const ToolGeometry taperedBall = contractionTool(2, 2.0, 6.0, 30.0);
-    EXPECT_NEAR(FinishPath4d::ToolHeightAtRadius(taperedBall, 0.5), 1.0 - std::sqrt(0.75), 1e-12);
-    EXPECT_NEAR(FinishPath4d::ToolHeightAtRadius(taperedBall, 2.0),
+    EXPECT_NEAR(FourAxisContours::ToolHeightAtRadius(taperedBall, 0.5), 1.0 - std::sqrt(0.75),
+                1e-12);
+    EXPECT_NEAR(FourAxisContours::ToolHeightAtRadius(taperedBall, 2.0),
                 (1.0 - std::sin(theta)) + (2.0 - std::cos(theta)) / std::tan(theta), 1e-12);
     const ToolGeometry variant2 = contractionTool(2, 2.0, 6.0, 30.0, 2);
-    EXPECT_NEAR(FinishPath4d::ToolHeightAtRadius(variant2, 2.0), 1.0 + 1.0 / std::tan(theta),
+    EXPECT_NEAR(FourAxisContours::ToolHeightAtRadius(variant2, 2.0), 1.0 + 1.0 / std::tan(theta),
                 1e-12);
 
-    EXPECT_THROW(FinishPath4d::ToolHeightAtRadius(contractionTool(1, 6.0, 4.0), 1.0),
+    EXPECT_THROW(FourAxisContours::ToolHeightAtRadius(contractionTool(1, 6.0, 4.0), 1.0),
                  std::invalid_argument);
 }
 
@@ -144,8 +145,8 @@ TEST_F(ProfileContraction, WindowUnionKeepsOuterBoundariesAtTheLayerHeight)
     std::swap(hole[1], hole[3]);
     LayerContourMap layers;
     layers[2] = {contractionSquare(3.0f, 0.4f), hole};
-    const LayerContourMap out =
-        FinishPath4d::ContractByToolProfile(layers, 0, std::nullopt, nullptr, nullptr, 0.2f, true);
+    const LayerContourMap out = FourAxisContours::ContractByToolProfile(
+        layers, 0, std::nullopt, nullptr, nullptr, 0.2f, true);
     ASSERT_EQ(out.size(), 1u);
     ASSERT_EQ(out.at(2).size(), 1u);
     const Contour& ring = out.at(2).front();
@@ -159,20 +160,20 @@ TEST_F(ProfileContraction, WindowUnionKeepsOuterBoundariesAtTheLayerHeight)
     // neighbour takes the height index * layer height.
     LayerContourMap thin;
     thin[5] = {{{0, 0, 9}, {1, 0, 9}}};
-    EXPECT_TRUE(
-        FinishPath4d::ContractByToolProfile(thin, -3, std::nullopt, nullptr, nullptr, 0.2f, true)
-            .empty());
+    EXPECT_TRUE(FourAxisContours::ContractByToolProfile(thin, -3, std::nullopt, nullptr, nullptr,
+                                                        0.2f, true)
+                    .empty());
     thin[5].clear();
     thin[6] = {contractionSquare(1.0f, 7.0f)};
-    const LayerContourMap united =
-        FinishPath4d::ContractByToolProfile(thin, 1, std::nullopt, nullptr, nullptr, 0.2f, true);
+    const LayerContourMap united = FourAxisContours::ContractByToolProfile(
+        thin, 1, std::nullopt, nullptr, nullptr, 0.2f, true);
     ASSERT_EQ(united.count(5), 1u);
     EXPECT_FLOAT_EQ(united.at(5).front().front().z, 1.0f);
 }
 
 TEST_F(ProfileContraction, EmptyMapStillReportsWithZeroCounts)
 {
-    const LayerContourMap out = FinishPath4d::ContractByToolProfile(
+    const LayerContourMap out = FourAxisContours::ContractByToolProfile(
         {}, 2, contractionTool(1, 2.0, 2.0), nullptr, nullptr, 0.5f, true);
     EXPECT_TRUE(out.empty());
     ASSERT_EQ(lines.size(), 8u); // reuse, heading, five cache_top lines, timing
@@ -190,7 +191,7 @@ TEST_F(ProfileContraction, SharedContractionsAreComputedOnceAndHitOnce)
     const LayerContourMap layers = contractionStack(5, 0.5f);
     const ToolGeometry ball = contractionTool(1, 2.0, 2.0);
     const LayerContourMap reused =
-        FinishPath4d::ContractByToolProfile(layers, 2, ball, nullptr, nullptr, 0.5f, true);
+        FourAxisContours::ContractByToolProfile(layers, 2, ball, nullptr, nullptr, 0.5f, true);
     EXPECT_NE(lines.front().find("enabled=true"), std::string::npos);
     for (const char* name : {"candidate_double_use_keys", "computed_keys", "accepted_keys",
                              "unique_computations", "cache_hits"})
@@ -201,7 +202,7 @@ TEST_F(ProfileContraction, SharedContractionsAreComputedOnceAndHitOnce)
 
     lines.clear();
     const LayerContourMap direct =
-        FinishPath4d::ContractByToolProfile(layers, 2, ball, nullptr, nullptr, 0.5f, false);
+        FourAxisContours::ContractByToolProfile(layers, 2, ball, nullptr, nullptr, 0.5f, false);
     EXPECT_NE(lines.front().find("enabled=false"), std::string::npos);
     EXPECT_EQ(count("candidate_double_use_keys"), 0);
     EXPECT_EQ(count("logical_calls"), count("actual_InflatePaths_calls"));
@@ -221,7 +222,7 @@ TEST_F(ProfileContraction, UnplannedKeysAndFlatEnds)
     layers[0] = {contractionSquare(1.0f, 0.0f)};
     layers[1] = {contractionSquare(4.0f, 0.5f)};
     layers[3] = {contractionSquare(2.0f, 1.5f)};
-    const LayerContourMap out = FinishPath4d::ContractByToolProfile(
+    const LayerContourMap out = FourAxisContours::ContractByToolProfile(
         layers, 1, contractionTool(1, 2.0, 2.0), nullptr, nullptr, 0.5f, true);
     EXPECT_EQ(count("candidate_double_use_keys"), 0);
     EXPECT_EQ(count("logical_calls"), 2); // layer 1 for 0, layer 0 for 1
@@ -233,7 +234,7 @@ TEST_F(ProfileContraction, UnplannedKeysAndFlatEnds)
 
     // A flat end reaches full radius at its tip: neighbours are copied.
     lines.clear();
-    const LayerContourMap flat = FinishPath4d::ContractByToolProfile(
+    const LayerContourMap flat = FourAxisContours::ContractByToolProfile(
         layers, 1, contractionTool(0, 2.0, 2.0), nullptr, nullptr, 0.5f, true);
     EXPECT_EQ(count("candidate_double_use_keys"), 0);
     EXPECT_EQ(count("logical_calls"), 0);
@@ -244,10 +245,10 @@ TEST_F(ProfileContraction, BudgetBypassRecomputesTheSecondUse)
 {
     const LayerContourMap layers = contractionStack(5, 0.5f);
     const ToolGeometry ball = contractionTool(1, 2.0, 2.0);
-    FinishPath4d::ContractionSettings tight;
+    FourAxisContours::ContractionSettings tight;
     tight.budgetBytes = 100; // below any result's estimate
-    const LayerContourMap bypassed =
-        FinishPath4d::ContractByToolProfile(layers, 2, ball, nullptr, nullptr, 0.5f, true, tight);
+    const LayerContourMap bypassed = FourAxisContours::ContractByToolProfile(
+        layers, 2, ball, nullptr, nullptr, 0.5f, true, tight);
     EXPECT_EQ(count("accepted_keys"), 0);
     EXPECT_EQ(count("computed_keys"), 4);
     EXPECT_EQ(count("budget_bypass_keys"), 4);
@@ -256,8 +257,8 @@ TEST_F(ProfileContraction, BudgetBypassRecomputesTheSecondUse)
     EXPECT_EQ(count("cache_hits"), 0);
     EXPECT_EQ(count("peak_live_bytes"), 0);
     lines.clear();
-    EXPECT_EQ(bypassed,
-              FinishPath4d::ContractByToolProfile(layers, 2, ball, nullptr, nullptr, 0.5f, false));
+    EXPECT_EQ(bypassed, FourAxisContours::ContractByToolProfile(layers, 2, ball, nullptr, nullptr,
+                                                                0.5f, false));
 }
 
 TEST_F(ProfileContraction, AFailingFirstContractionEndsTheCallWithItsError)
@@ -267,17 +268,17 @@ TEST_F(ProfileContraction, AFailingFirstContractionEndsTheCallWithItsError)
     const LayerContourMap layers = contractionStack(6, 0.5f);
     for (const int threads : {1, 4}) {
         std::atomic<int> calls{0};
-        FinishPath4d::ContractionSettings failing;
+        FourAxisContours::ContractionSettings failing;
         failing.compute = [&](const Clipper2Lib::PathsD& paths, double delta) {
             if (calls++ == 0)
                 throw std::runtime_error("injected contraction failure");
-            return FinishPath4d::ComputeContraction(paths, delta);
+            return FourAxisContours::ComputeContraction(paths, delta);
         };
         const int before = omp_get_max_threads();
         omp_set_num_threads(threads);
         try {
-            FinishPath4d::ContractByToolProfile(layers, 2, contractionTool(1, 2.0, 2.0), nullptr,
-                                                nullptr, 0.5f, true, failing);
+            FourAxisContours::ContractByToolProfile(layers, 2, contractionTool(1, 2.0, 2.0),
+                                                    nullptr, nullptr, 0.5f, true, failing);
             ADD_FAILURE() << "no error at " << threads << " threads";
         } catch (const std::runtime_error& e) {
             EXPECT_STREQ(e.what(), "injected contraction failure");
@@ -295,13 +296,13 @@ TEST_F(ProfileContraction, BoundarySlicesJoinOnlyWhenBothAreGiven)
     upper[0] = {contractionSquare(2.0f, 1.0f)};
     const ToolGeometry ball = contractionTool(1, 2.0, 2.0); // full radius at height 1
     const LayerContourMap one =
-        FinishPath4d::ContractByToolProfile(layers, 2, ball, &lower, nullptr, 0.5f, true);
+        FourAxisContours::ContractByToolProfile(layers, 2, ball, &lower, nullptr, 0.5f, true);
     EXPECT_NEAR(contractionArea(one.at(0).front()), 4.0, 1e-4);
     EXPECT_FALSE(hasLineStarting("  terminal"));
 
     lines.clear();
     const LayerContourMap both =
-        FinishPath4d::ContractByToolProfile(layers, 2, ball, &lower, &upper, 0.5f, true);
+        FourAxisContours::ContractByToolProfile(layers, 2, ball, &lower, &upper, 0.5f, true);
     EXPECT_NEAR(contractionArea(both.at(0).front()), 16.0, 1e-3); // lower pulled in by 1
     EXPECT_TRUE(hasLineStarting("  terminal contractions: calls=2, cpu="));
 }
@@ -313,10 +314,10 @@ TEST_F(ProfileContraction, ResultsDoNotDependOnTheThreadCount)
     const int before = omp_get_max_threads();
     omp_set_num_threads(1);
     const LayerContourMap single =
-        FinishPath4d::ContractByToolProfile(layers, 5, ball, nullptr, nullptr, 0.25f, true);
+        FourAxisContours::ContractByToolProfile(layers, 5, ball, nullptr, nullptr, 0.25f, true);
     omp_set_num_threads(8);
     const LayerContourMap eight =
-        FinishPath4d::ContractByToolProfile(layers, 5, ball, nullptr, nullptr, 0.25f, true);
+        FourAxisContours::ContractByToolProfile(layers, 5, ball, nullptr, nullptr, 0.25f, true);
     omp_set_num_threads(before);
     EXPECT_EQ(single, eight);
 }
@@ -324,22 +325,22 @@ TEST_F(ProfileContraction, ResultsDoNotDependOnTheThreadCount)
 TEST_F(FinishToolSafeContours, ToolIsValidatedBeforeAnythingElse)
 {
     const ToolGeometry broken = contractionTool(1, 6.0, 4.0);
-    EXPECT_THROW(
-        FinishPath4d::BuildToolSafeContours({}, {0, 0, 1}, broken, 0.5f, nullptr, nullptr, true),
-        std::invalid_argument);
-    EXPECT_THROW(FinishPath4d::BuildToolSafeContours(contractionStack(2, 0.5f), {0, 0, 0}, broken,
-                                                     0.5f, nullptr, nullptr, true),
+    EXPECT_THROW(FourAxisContours::BuildFinishToolSafeContours({}, {0, 0, 1}, broken, 0.5f, nullptr,
+                                                               nullptr, true),
                  std::invalid_argument);
-    EXPECT_TRUE(FinishPath4d::BuildToolSafeContours(contractionStack(2, 0.5f), {0, 0, 0},
-                                                    contractionTool(1, 2.0, 2.0), 0.5f, nullptr,
-                                                    nullptr, true)
+    EXPECT_THROW(FourAxisContours::BuildFinishToolSafeContours(
+                     contractionStack(2, 0.5f), {0, 0, 0}, broken, 0.5f, nullptr, nullptr, true),
+                 std::invalid_argument);
+    EXPECT_TRUE(FourAxisContours::BuildFinishToolSafeContours(contractionStack(2, 0.5f), {0, 0, 0},
+                                                              contractionTool(1, 2.0, 2.0), 0.5f,
+                                                              nullptr, nullptr, true)
                     .empty());
-    EXPECT_TRUE(
-        FinishPath4d::BuildToolSafeContours(contractionStack(2, 0.5f), {0, 0, 0}, 1.0f, 0.3f)
-            .empty());
+    EXPECT_TRUE(FourAxisContours::BuildFinishToolSafeContours(contractionStack(2, 0.5f), {0, 0, 0},
+                                                              1.0f, 0.3f)
+                    .empty());
     // An empty map with a tool still reports.
-    EXPECT_TRUE(FinishPath4d::BuildToolSafeContours({}, {0, 0, 1}, contractionTool(1, 2.0, 2.0),
-                                                    0.5f, nullptr, nullptr, true)
+    EXPECT_TRUE(FourAxisContours::BuildFinishToolSafeContours(
+                    {}, {0, 0, 1}, contractionTool(1, 2.0, 2.0), 0.5f, nullptr, nullptr, true)
                     .empty());
     EXPECT_EQ(count("logical_calls"), 0);
 }
@@ -370,14 +371,15 @@ TEST_F(FinishToolSafeContours, WindowHalfWidths)
         SCOPED_TRACE(c.what);
         const LayerContourMap out =
             std::string(c.what) == "fine form"
-                ? FinishPath4d::BuildFineSafeContours(layers, {0, 0, 5})
-                : FinishPath4d::BuildToolSafeContours(layers, {0, 0, 5}, c.radius, c.step);
+                ? FourAxisContours::BuildFinishFineSafeContours(layers, {0, 0, 5})
+                : FourAxisContours::BuildFinishToolSafeContours(layers, {0, 0, 5}, c.radius,
+                                                                c.step);
         const double half = 1.0 + c.window;
         EXPECT_NEAR(contractionArea(out.at(0).front()), 4.0 * half * half, 1e-3);
     }
     // (0, 0, 5) works in the layers' own frame, as (0, 0, 1) does.
-    EXPECT_EQ(FinishPath4d::BuildToolSafeContours(layers, {0, 0, 5}, 1.0f, 0.3f),
-              FinishPath4d::BuildToolSafeContours(layers, {0, 0, 1}, 1.0f, 0.3f));
+    EXPECT_EQ(FourAxisContours::BuildFinishToolSafeContours(layers, {0, 0, 5}, 1.0f, 0.3f),
+              FourAxisContours::BuildFinishToolSafeContours(layers, {0, 0, 1}, 1.0f, 0.3f));
     EXPECT_TRUE(lines.empty());
 }
 
@@ -397,7 +399,7 @@ TEST_F(FinishToolSafeContours, ProfileWindowFromTheShankRadius)
     for (const ProfileCase& c :
          {ProfileCase{2.0, 0.5f, 2}, ProfileCase{2.0, 0.3f, 3}, ProfileCase{0.006, 0.0f, 3}}) {
         SCOPED_TRACE(c.step);
-        const LayerContourMap out = FinishPath4d::BuildToolSafeContours(
+        const LayerContourMap out = FourAxisContours::BuildFinishToolSafeContours(
             layers, {0, 0, 1}, contractionTool(0, c.shank, c.shank), c.step, nullptr, nullptr,
             true);
         const double half = 1.0 + c.window;
@@ -407,9 +409,10 @@ TEST_F(FinishToolSafeContours, ProfileWindowFromTheShankRadius)
     LayerContourMap lower;
     lower[0] = {contractionSquare(20.0f, -1.0f)};
     const ToolGeometry flat = contractionTool(0, 2.0, 2.0);
-    EXPECT_EQ(
-        FinishPath4d::BuildToolSafeContours(layers, {0, 0, 1}, flat, 0.5f, &lower, nullptr, true),
-        FinishPath4d::BuildToolSafeContours(layers, {0, 0, 1}, flat, 0.5f, nullptr, nullptr, true));
+    EXPECT_EQ(FourAxisContours::BuildFinishToolSafeContours(layers, {0, 0, 1}, flat, 0.5f, &lower,
+                                                            nullptr, true),
+              FourAxisContours::BuildFinishToolSafeContours(layers, {0, 0, 1}, flat, 0.5f, nullptr,
+                                                            nullptr, true));
 }
 
 TEST_F(FinishToolSafeContours, TurnsOntoTheAxisAndBack)
@@ -422,7 +425,8 @@ TEST_F(FinishToolSafeContours, TurnsOntoTheAxisAndBack)
             c.emplace_back(float(i) * 0.5f, p.x, p.y);
         layers[i] = {c};
     }
-    const LayerContourMap out = FinishPath4d::BuildToolSafeContours(layers, {1, 0, 0}, 0.5f, 0.5f);
+    const LayerContourMap out =
+        FourAxisContours::BuildFinishToolSafeContours(layers, {1, 0, 0}, 0.5f, 0.5f);
     ASSERT_EQ(out.size(), 3u);
     for (const auto& [index, contours] : out)
         for (const glm::vec3& p : contours.front())

@@ -12,10 +12,10 @@ namespace {
 namespace rasterShapes = brenwick::test::fouraxis;
 
 // A directed ring of ringEdges edges plus spurs dangling from its first vertices.
-std::vector<outline::SliceEdge> ringWithSpurs(std::uint32_t ringEdges, std::uint32_t spurs,
-                                              std::size_t& vertexCount)
+std::vector<FourAxisContours::SliceEdge> ringWithSpurs(std::uint32_t ringEdges, std::uint32_t spurs,
+                                                       std::size_t& vertexCount)
 {
-    std::vector<outline::SliceEdge> edges;
+    std::vector<FourAxisContours::SliceEdge> edges;
     for (std::uint32_t i = 0; i < ringEdges; ++i)
         edges.emplace_back(i, (i + 1) % ringEdges);
     for (std::uint32_t s = 0; s < spurs; ++s)
@@ -42,7 +42,7 @@ TEST(RasterFallback, DamageNeedsDanglingEnds)
     for (const Case& c : cases) {
         std::size_t vertices = 0;
         const auto edges = ringWithSpurs(c.ring, c.spurs, vertices);
-        EXPECT_EQ(outline::SliceLayerDamaged(vertices, edges), c.damaged)
+        EXPECT_EQ(FourAxisContours::SliceLayerDamaged(vertices, edges), c.damaged)
             << c.ring << " + " << c.spurs;
     }
 }
@@ -75,9 +75,9 @@ TEST(RasterFallback, DamagedLayerBecomesAStaircaseOfItsOuterOutline)
     const double area15 = Math::kPi * 15.0 * 15.0;
 
     const LayerContourMap robust =
-        outline::ExtractRobustOuterContours(shaft, {1, 0, 0}, 0.5f, 1e-5f, nullptr, true);
+        FourAxisContours::ExtractRobustOuterContours(shaft, {1, 0, 0}, 0.5f, 1e-5f, nullptr, true);
     const LayerContourMap plain =
-        outline::ExtractRobustOuterContours(shaft, {1, 0, 0}, 0.5f, 1e-5f, nullptr, false);
+        FourAxisContours::ExtractRobustOuterContours(shaft, {1, 0, 0}, 0.5f, 1e-5f, nullptr, false);
     // x = 20: the slab holds the step's ring (radius 10 to 15); the hole of
     // the ring is not outside, so only the outer staircase remains.
     ASSERT_EQ(robust.at(39).size(), 1u);
@@ -92,10 +92,10 @@ TEST(RasterFallback, DamagedLayerBecomesAStaircaseOfItsOuterOutline)
     EXPECT_NEAR(areaInYZ(robust.at(40)[0]) / area15, 1.0, 0.02);
     // Undamaged layers are the same either way, as is a sound mesh.
     EXPECT_EQ(robust.at(10), plain.at(10));
-    EXPECT_EQ(
-        outline::ExtractRobustOuterContours(rasterShapes::unitCube(), {0, 0, 1}, 0.25f, 1e-5f,
-                                            nullptr, true),
-        outline::ExtractRobustOuterContours(rasterShapes::unitCube(), {0, 0, 1}, 0.25f, 1e-5f));
+    EXPECT_EQ(FourAxisContours::ExtractRobustOuterContours(rasterShapes::unitCube(), {0, 0, 1},
+                                                           0.25f, 1e-5f, nullptr, true),
+              FourAxisContours::ExtractRobustOuterContours(rasterShapes::unitCube(), {0, 0, 1},
+                                                           0.25f, 1e-5f));
 }
 
 TEST(RasterFallback, NothingToRasterGivesNoLoops)
@@ -104,14 +104,14 @@ TEST(RasterFallback, NothingToRasterGivesNoLoops)
     const std::vector<std::array<glm::vec3, 3>> triangles{
         {glm::vec3(0, 0, 0), glm::vec3(1, 0, 0), glm::vec3(0, 0, 1)},
         {glm::vec3(0, 0, 9), glm::vec3(1, 0, 9), glm::vec3(0, 1, 9)}};
-    EXPECT_TRUE(outline::RasterFallbackLoops(0.5f, 0.5f, triangles).empty());
+    EXPECT_TRUE(FourAxisContours::RasterFallbackLoops(0.5f, 0.5f, triangles).empty());
     // Two squares 0.5 apart merge into one outline after the closing.
     const std::vector<std::array<glm::vec3, 3>> squares{
         {glm::vec3(0, 0, 0.5f), glm::vec3(2, 0, 0.5f), glm::vec3(2, 2, 0.5f)},
         {glm::vec3(0, 0, 0.5f), glm::vec3(2, 2, 0.5f), glm::vec3(0, 2, 0.5f)},
         {glm::vec3(2.5f, 0, 0.5f), glm::vec3(4.5f, 0, 0.5f), glm::vec3(4.5f, 2, 0.5f)},
         {glm::vec3(2.5f, 0, 0.5f), glm::vec3(4.5f, 2, 0.5f), glm::vec3(2.5f, 2, 0.5f)}};
-    EXPECT_EQ(outline::RasterFallbackLoops(0.5f, 0.5f, squares).size(), 1u);
+    EXPECT_EQ(FourAxisContours::RasterFallbackLoops(0.5f, 0.5f, squares).size(), 1u);
 }
 
 } // namespace

@@ -60,7 +60,8 @@ template <typename Call> std::string errorOf(Call call)
 TEST(ReachableContours, MessagesInTheOrderOfTheChecks)
 {
     ReportCapture capture;
-    const FourAxis::MiddlePlanner planner = reachableKit::middlePlanner(1.0f, 0.5f, 0.5f, 10.0f);
+    const FourAxisContours::MiddlePlanner planner =
+        reachableKit::middlePlanner(1.0f, 0.5f, 0.5f, 10.0f);
     EXPECT_EQ(errorOf([&] {
                   planner.ComputeReachableContours({}, {0, 0, 0});
               }),
@@ -88,8 +89,10 @@ TEST(ReachableContours, FrameProgressAndStatistics)
     ReportCapture capture;
     LayerContourMap map = stackedSquares(120);
     map[500] = {{{20, 0, 3}, {21, 0, 3}}}; // gives no atoms: dropped
-    const FourAxis::MiddlePlanner planner = reachableKit::middlePlanner(1.0f, 0.5f, 0.5f, 10.0f);
-    const FourAxis::PlanningResult result = planner.ComputeReachableContours(map, {0, 0, 2});
+    const FourAxisContours::MiddlePlanner planner =
+        reachableKit::middlePlanner(1.0f, 0.5f, 0.5f, 10.0f);
+    const FourAxisContours::PlanningResult result =
+        planner.ComputeReachableContours(map, {0, 0, 2});
 
     EXPECT_EQ(result.rotation, glm::mat3(1.0f));
     EXPECT_EQ(result.selected_rotation_axis, glm::vec3(0, 0, 1));
@@ -101,7 +104,7 @@ TEST(ReachableContours, FrameProgressAndStatistics)
     EXPECT_TRUE(result.tool_poses.empty());
     EXPECT_EQ(result.extraction_seconds, 0.0);
     for (std::size_t i = 0; i < 120; ++i) {
-        const FourAxis::LayerStatistics& stats = result.layer_stats[i];
+        const FourAxisContours::LayerStatistics& stats = result.layer_stats[i];
         EXPECT_EQ(stats.layer, std::int32_t(i));
         EXPECT_EQ(stats.contours, 1u);
         EXPECT_EQ(stats.atomic_segments, 44u);
@@ -142,14 +145,14 @@ TEST(ReachableContours, SameResultAtOneAndFourThreads)
                    {4.5f, 3, float(k)},
                    {4.5f, 10, float(k)},
                    {0, 10, float(k)}}};
-    FourAxis::PlannerParameters p = reachableKit::middleParameters(0.5f, 0.4f, 0.8f, 15.0f);
+    FourAxisContours::PlannerParameters p = reachableKit::middleParameters(0.5f, 0.4f, 0.8f, 15.0f);
     p.min_mds_segment_length_mm = 3.0f;
-    const FourAxis::MiddlePlanner planner(p);
+    const FourAxisContours::MiddlePlanner planner(p);
     const int threads = omp_get_max_threads();
     omp_set_num_threads(1);
-    const FourAxis::PlanningResult one = planner.ComputeReachableContours(map, {0, 0, 1});
+    const FourAxisContours::PlanningResult one = planner.ComputeReachableContours(map, {0, 0, 1});
     omp_set_num_threads(4);
-    const FourAxis::PlanningResult four = planner.ComputeReachableContours(map, {0, 0, 1});
+    const FourAxisContours::PlanningResult four = planner.ComputeReachableContours(map, {0, 0, 1});
     omp_set_num_threads(threads);
 
     ASSERT_EQ(one.layers.size(), four.layers.size());
@@ -177,9 +180,10 @@ TEST(ReachableContours, SameResultAtOneAndFourThreads)
 TEST(ReachableContours, FinishingTwinTakesTheGivenFrame)
 {
     ReportCapture capture;
-    const FinishPath4d::FinishPlanner planner = reachableKit::finishPlanner(1.0f, 0.5f, 0, 10.0f);
+    const FourAxisContours::FinishPlanner planner =
+        reachableKit::finishPlanner(1.0f, 0.5f, 0, 10.0f);
     const LayerContourMap map = stackedSquares(3);
-    const FinishPath4d::PlanningResult computed =
+    const FourAxisContours::PlanningResult computed =
         planner.ComputeReachableContours(map, {0, 0, 1}, nullptr);
     EXPECT_EQ(computed.planning_translation, glm::vec3(-25.0f, 0.0f, -3.0f));
     ASSERT_EQ(computed.layers.size(), 3u);
@@ -191,7 +195,7 @@ TEST(ReachableContours, FinishingTwinTakesTheGivenFrame)
 
     PlanningFrame frame;
     frame.translation = glm::vec3(1.0f, 2.0f, 3.0f);
-    const FinishPath4d::PlanningResult given =
+    const FourAxisContours::PlanningResult given =
         planner.ComputeReachableContours(map, {0, 0, 1}, &frame);
     EXPECT_EQ(given.planning_translation, frame.translation);
     EXPECT_EQ(given.rotation, frame.rotation);

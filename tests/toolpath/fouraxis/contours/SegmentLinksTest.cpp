@@ -9,7 +9,7 @@
 
 #include <cmath>
 
-using namespace StageLayers;
+using namespace FourAxisContours;
 namespace shapes = brenwick::test::fouraxis;
 
 namespace {

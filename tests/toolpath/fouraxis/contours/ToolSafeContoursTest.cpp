@@ -48,7 +48,7 @@ TEST(RotationBetweenDirections, TurnsFromOntoTo)
                                   {{0, 0, 1}, {0, 0, -1}},
                                   {{1, 0, 0}, {-3, 0, 0}}};
     for (const auto& pair : pairs) {
-        const glm::mat3 r = FourAxis::RotationBetweenDirections(pair[0], pair[1]);
+        const glm::mat3 r = FourAxisContours::RotationBetweenDirections(pair[0], pair[1]);
         const glm::vec3 turned = r * glm::normalize(pair[0]);
         const glm::vec3 target = glm::normalize(pair[1]);
         for (int a = 0; a < 3; ++a)
@@ -64,17 +64,16 @@ TEST(RotationBetweenDirections, TurnsFromOntoTo)
 
 TEST(RotationBetweenDirections, ParallelIsIdentityOppositeIsHalfTurn)
 {
-    EXPECT_EQ(FourAxis::RotationBetweenDirections({0, 0, 5}, {0, 0, 1}), glm::mat3(1.0f));
+    EXPECT_EQ(FourAxisContours::RotationBetweenDirections({0, 0, 5}, {0, 0, 1}), glm::mat3(1.0f));
     // Opposite along z: the axis comes from f x (1, 0, 0), i.e. the y axis.
-    const glm::mat3 half = FourAxis::RotationBetweenDirections({0, 0, 1}, {0, 0, -1});
+    const glm::mat3 half = FourAxisContours::RotationBetweenDirections({0, 0, 1}, {0, 0, -1});
     const glm::vec3 axis = half * glm::vec3(0, 1, 0);
     EXPECT_NEAR(axis.y, 1.0f, 1e-6f);
     const glm::vec3 flipped = half * glm::vec3(1, 0, 0);
     EXPECT_NEAR(flipped.x, -1.0f, 1e-6f);
     // Opposite along x: against the y axis, so about z.
-    const glm::mat3 halfX = FourAxis::RotationBetweenDirections({1, 0, 0}, {-1, 0, 0});
+    const glm::mat3 halfX = FourAxisContours::RotationBetweenDirections({1, 0, 0}, {-1, 0, 0});
     EXPECT_NEAR((halfX * glm::vec3(0, 0, 1)).z, 1.0f, 1e-6f);
-    EXPECT_EQ(&FinishPath4d::RotationBetweenDirections, &FourAxis::RotationBetweenDirections);
 }
 
 TEST(MiddleToolSafeContours, WindowZeroUnitesALayerWithItselfAndDropsHoles)
@@ -86,7 +85,7 @@ TEST(MiddleToolSafeContours, WindowZeroUnitesALayerWithItselfAndDropsHoles)
     const LayerContourMap layers{
         {4, {first, squareAt(5, 0, 10, 2.5f), squareAt(2, 2, 3, 2.5f, true)}}};
     for (const std::int32_t window : {0, -3}) {
-        const LayerContourMap united = FourAxis::UnionLayerContours(layers, window);
+        const LayerContourMap united = FourAxisContours::UnionLayerContours(layers, window);
         ASSERT_EQ(united.size(), 1u);
         ASSERT_EQ(united.at(4).size(), 1u);
         const Contour& outline = united.at(4).front();
@@ -103,7 +102,7 @@ TEST(MiddleToolSafeContours, NeighboursWithinTheWindowAreUnited)
         layers[k] = {squareAt(20.0f * k, 0, 5, float(k))};
     layers[8] = {squareAt(60, 0, 5, 8)};
 
-    const LayerContourMap one = FourAxis::UnionLayerContours(layers, 1);
+    const LayerContourMap one = FourAxisContours::UnionLayerContours(layers, 1);
     EXPECT_EQ(one.at(0).size(), 2u);
     EXPECT_EQ(one.at(1).size(), 3u);
     EXPECT_EQ(one.at(2).size(), 2u);
@@ -114,13 +113,13 @@ TEST(MiddleToolSafeContours, NeighboursWithinTheWindowAreUnited)
     // The middle stage's values (radius = spacing) and the fine variant give
     // one layer on either side; a spacing at or below 0.001 counts as 0.001.
     const glm::vec3 z{0, 0, 1};
-    EXPECT_EQ(FourAxis::BuildToolSafeContours(layers, z, 3.0f, 3.0f), one);
-    EXPECT_EQ(FourAxis::BuildFineSafeContours(layers, z), one);
-    EXPECT_EQ(FourAxis::BuildToolSafeContours(layers, z, 0.0015f, 0.0f),
-              FourAxis::UnionLayerContours(layers, 2));
-    EXPECT_EQ(FourAxis::BuildToolSafeContours(layers, z, 0.001f, -1.0f), one);
-    EXPECT_EQ(FourAxis::BuildToolSafeContours(layers, z, 0.0f, 1.0f),
-              FourAxis::UnionLayerContours(layers, 0));
+    EXPECT_EQ(FourAxisContours::BuildToolSafeContours(layers, z, 3.0f, 3.0f), one);
+    EXPECT_EQ(FourAxisContours::BuildFineSafeContours(layers, z), one);
+    EXPECT_EQ(FourAxisContours::BuildToolSafeContours(layers, z, 0.0015f, 0.0f),
+              FourAxisContours::UnionLayerContours(layers, 2));
+    EXPECT_EQ(FourAxisContours::BuildToolSafeContours(layers, z, 0.001f, -1.0f), one);
+    EXPECT_EQ(FourAxisContours::BuildToolSafeContours(layers, z, 0.0f, 1.0f),
+              FourAxisContours::UnionLayerContours(layers, 0));
 }
 
 TEST(MiddleToolSafeContours, LayersThatGiveNoUnion)
@@ -131,7 +130,7 @@ TEST(MiddleToolSafeContours, LayersThatGiveNoUnion)
     const LayerContourMap layers{
         {0, {twoPoints}}, {10, {}}, {11, {squareAt(0, 0, 4, 9.0f)}}, {20, {holeOnly}}};
 
-    const LayerContourMap united = FourAxis::UnionLayerContours(layers, 1);
+    const LayerContourMap united = FourAxisContours::UnionLayerContours(layers, 1);
     EXPECT_EQ(united.count(0), 0u); // degenerate and alone: missing
     // An empty layer gets its neighbour's union at z 0.
     ASSERT_EQ(united.at(10).size(), 1u);
@@ -148,7 +147,7 @@ TEST(MiddleToolSafeContours, HolesOnlyKeepTheLayersOwnContours)
     // keeps its input as it was, unclosed.
     const Contour sliver{{0, 0, 2}, {1e-7f, 0, 2}, {1e-7f, 1e-7f, 2}, {0, 1e-7f, 2}};
     const LayerContourMap layers{{5, {sliver}}};
-    const LayerContourMap united = FourAxis::UnionLayerContours(layers, 0);
+    const LayerContourMap united = FourAxisContours::UnionLayerContours(layers, 0);
     ASSERT_EQ(united.size(), 1u);
     EXPECT_EQ(united.at(5), layers.at(5));
 }
@@ -159,9 +158,10 @@ TEST(MiddleToolSafeContours, SliceDirections)
     LayerContourMap layers;
     for (int k = 0; k < 3; ++k)
         layers[k] = {{{float(k), 0, 0}, {float(k), 4, 0}, {float(k), 4, 4}, {float(k), 0, 4}}};
-    EXPECT_TRUE(FourAxis::BuildToolSafeContours(layers, {0, 0, 0}, 1.0f, 1.0f).empty());
+    EXPECT_TRUE(FourAxisContours::BuildToolSafeContours(layers, {0, 0, 0}, 1.0f, 1.0f).empty());
 
-    const LayerContourMap alongX = FourAxis::BuildToolSafeContours(layers, {2, 0, 0}, 1.0f, 1.0f);
+    const LayerContourMap alongX =
+        FourAxisContours::BuildToolSafeContours(layers, {2, 0, 0}, 1.0f, 1.0f);
     ASSERT_EQ(alongX.size(), 3u);
     for (const auto& [index, contours] : alongX) {
         ASSERT_EQ(contours.size(), 1u);
@@ -177,11 +177,11 @@ TEST(MiddleToolSafeContours, SliceDirections)
 
     // (0, 0, 5) is (0, 0, 1) and the turn is the identity.
     LayerContourMap flat{{0, {squareAt(0, 0, 3, 0.0f)}}, {1, {squareAt(1, 1, 3, 1.0f)}}};
-    EXPECT_EQ(FourAxis::BuildToolSafeContours(flat, {0, 0, 5}, 1.0f, 1.0f),
-              FourAxis::BuildToolSafeContours(flat, {0, 0, 1}, 1.0f, 1.0f));
-    EXPECT_EQ(FourAxis::BuildToolSafeContours(flat, {0, 0, 1}, 1.0f, 1.0f),
-              FourAxis::UnionLayerContours(flat, 1));
-    EXPECT_TRUE(FourAxis::UnionLayerContours({}, 3).empty());
+    EXPECT_EQ(FourAxisContours::BuildToolSafeContours(flat, {0, 0, 5}, 1.0f, 1.0f),
+              FourAxisContours::BuildToolSafeContours(flat, {0, 0, 1}, 1.0f, 1.0f));
+    EXPECT_EQ(FourAxisContours::BuildToolSafeContours(flat, {0, 0, 1}, 1.0f, 1.0f),
+              FourAxisContours::UnionLayerContours(flat, 1));
+    EXPECT_TRUE(FourAxisContours::UnionLayerContours({}, 3).empty());
 }
 
 } // namespace

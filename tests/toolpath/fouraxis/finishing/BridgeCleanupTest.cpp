@@ -9,7 +9,7 @@
 namespace {
 
 using Polygon = std::vector<glm::vec2>;
-using StageLayers::RegionBridge;
+using FourAxisContours::RegionBridge;
 
 Polygon box(float x0, float y0, float x1, float y1)
 {
@@ -64,7 +64,7 @@ struct Cleanup
         FourAxisFinishing::CleanUpArtificialBridge(inputs, 0, result);
         return result;
     }
-    StageLayers::MdsLayer layer;
+    FourAxisContours::MdsLayer layer;
     FourAxisFinishing::LayerObstacleLookup lookup;
     float minimumRun = 0.25f;
 };
@@ -130,11 +130,11 @@ TEST(BridgeCleanup, AcceptedRunsArePosesAlongTheBridge)
     const FourAxisFinishing::BridgeCleanupResult up = open.judge(bridgeOf({-5, 0}, {5, 0}));
     ASSERT_EQ(up.status, FourAxisFinishing::kBridgeAccepted);
     ASSERT_EQ(up.runs.size(), 1u);
-    const std::vector<StageLayers::PipelinePose>& run = up.runs[0];
+    const std::vector<FourAxisContours::PipelinePose>& run = up.runs[0];
     ASSERT_EQ(run.size(), 73u); // 9 mm between the pulled-in ends, 0.125 apart
     EXPECT_EQ(run.front().position, glm::vec3(-4.5f, 0, 7));
     EXPECT_EQ(run.back().position, glm::vec3(4.5f, 0, 7));
-    for (const StageLayers::PipelinePose& pose : run) {
+    for (const FourAxisContours::PipelinePose& pose : run) {
         EXPECT_NEAR(pose.toolDirection.x, 0.0f, 1e-6f);
         EXPECT_NEAR(pose.toolDirection.y, 1.0f, 1e-6f);
         EXPECT_EQ(pose.adjusted, 1);
@@ -150,9 +150,9 @@ TEST(BridgeCleanup, AcceptedRunsArePosesAlongTheBridge)
 
 TEST(BridgeCleanup, TallyCountsEachBridgeOnceAndAddsAcceptedRuns)
 {
-    StageLayers::MdsLayer layer;
-    layer.segments = {{StageLayers::PipelinePose(), StageLayers::PipelinePose()},
-                      {StageLayers::PipelinePose(), StageLayers::PipelinePose()}};
+    FourAxisContours::MdsLayer layer;
+    layer.segments = {{FourAxisContours::PipelinePose(), FourAxisContours::PipelinePose()},
+                      {FourAxisContours::PipelinePose(), FourAxisContours::PipelinePose()}};
     layer.segmentContours = {5}; // shorter than the segments
     const auto result = [&layer](std::int32_t status, glm::vec2 a, glm::vec2 b, int layerIndex = 3,
                                  std::size_t poses = 0) {
@@ -163,7 +163,7 @@ TEST(BridgeCleanup, TallyCountsEachBridgeOnceAndAddsAcceptedRuns)
         r.to = b;
         r.layer = status == FourAxisFinishing::kBridgeNoObstacles ? nullptr : &layer;
         if (poses)
-            r.runs = {std::vector<StageLayers::PipelinePose>(poses)};
+            r.runs = {std::vector<FourAxisContours::PipelinePose>(poses)};
         return r;
     };
     const std::vector<FourAxisFinishing::BridgeCleanupResult> results = {
@@ -192,14 +192,14 @@ TEST(BridgeCleanup, TallyCountsEachBridgeOnceAndAddsAcceptedRuns)
 
 TEST(BridgeCleanup, TheStageStepCleansTheAssembledLayers)
 {
-    StageLayers::MdsLayerSet set;
+    FourAxisContours::MdsLayerSet set;
     set.valid = true;
     set.sliceNormal = {0, 0, 1};
     set.translation = {0, 20, 0}; // the rotary axis at pipeline y = -20
-    StageLayers::MdsLayer layer;
+    FourAxisContours::MdsLayer layer;
     layer.layerIndex = 3;
     set.layers = {layer};
-    const StageLayers::LayerFrame frame = StageLayers::MakeLayerFrame(set.sliceNormal);
+    const FourAxisContours::LayerFrame frame = FourAxisContours::MakeLayerFrame(set.sliceNormal);
     const auto contour = [&frame](float x0, float y0, float x1, float y1) {
         std::vector<glm::vec3> c;
         for (const glm::vec2& p : box(x0, y0, x1, y1))

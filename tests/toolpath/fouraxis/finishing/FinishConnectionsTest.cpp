@@ -17,9 +17,9 @@ namespace {
 namespace connectShapes = brenwick::test::fouraxis;
 
 // A pose with every direction reachable, its tool at degrees in the plane.
-StageLayers::PipelinePose contact(float x, float y, float z, float degrees)
+FourAxisContours::PipelinePose contact(float x, float y, float z, float degrees)
 {
-    StageLayers::PipelinePose pose;
+    FourAxisContours::PipelinePose pose;
     pose.position = {x, y, z};
     const float a = degrees * Math::kRadPerDegF;
     pose.toolDirection = {std::cos(a), std::sin(a), 0.0f};
@@ -37,14 +37,15 @@ struct Connection
         settings.fastValidation = true;
         settings.collisionMesh = connectShapes::radiusTwentyCylinderMesh(720);
         settings.tool = &tool;
-        settings.layerFrame = StageLayers::MakeLayerFrame(header.sliceNormal);
+        settings.layerFrame = FourAxisContours::MakeLayerFrame(header.sliceNormal);
         settings.globalSafetyRadius = 77.0f;
         settings.toolLength = 30.0f;
         settings.atomicSpacing = 0.2f;
     }
-    StageLayers::MdsLayer filter(std::vector<std::vector<StageLayers::PipelinePose>> segments) const
+    FourAxisContours::MdsLayer
+    filter(std::vector<std::vector<FourAxisContours::PipelinePose>> segments) const
     {
-        StageLayers::MdsLayer layer;
+        FourAxisContours::MdsLayer layer;
         layer.layerIndex = 2;
         layer.segmentContours.assign(segments.size(), 7);
         layer.segments = std::move(segments);
@@ -52,11 +53,11 @@ struct Connection
         return layer;
     }
     ToolGeometry tool = connectShapes::sixMillimetreBall();
-    StageLayers::MdsLayerSet header;
+    FourAxisContours::MdsLayerSet header;
     FourAxisFinishing::FinishConnectionSettings settings;
 };
 
-bool samePose(const StageLayers::PipelinePose& a, const StageLayers::PipelinePose& b)
+bool samePose(const FourAxisContours::PipelinePose& a, const FourAxisContours::PipelinePose& b)
 {
     return a.position == b.position && a.toolDirection == b.toolDirection && a.rapid == b.rapid &&
            a.adjusted == b.adjusted && a.directLinked == b.directLinked &&
@@ -64,7 +65,7 @@ bool samePose(const StageLayers::PipelinePose& a, const StageLayers::PipelinePos
            a.moved == b.moved;
 }
 
-std::uint64_t filterCounters(const StageLayers::MdsLayer& layer)
+std::uint64_t filterCounters(const FourAxisContours::MdsLayer& layer)
 {
     return layer.droppedContacts + layer.repairedContacts + layer.stableAxisContacts +
            layer.bypassedCornerEdges + layer.directLinks + layer.liftedLinks;
@@ -73,9 +74,9 @@ std::uint64_t filterCounters(const StageLayers::MdsLayer& layer)
 TEST(FinishConnections, ClearPosesPassUnchangedAndLonePosesAreDropped)
 {
     const Connection c;
-    const std::vector<StageLayers::PipelinePose> clear = {
+    const std::vector<FourAxisContours::PipelinePose> clear = {
         contact(23, 0, 30, 0), contact(23, 0, 30.5f, 0), contact(23, 0, 31, 0)};
-    const StageLayers::MdsLayer kept = c.filter({clear, {}});
+    const FourAxisContours::MdsLayer kept = c.filter({clear, {}});
     ASSERT_EQ(kept.segments.size(), 1u);
     ASSERT_EQ(kept.segments[0].size(), 3u);
     for (std::size_t k = 0; k < 3; ++k)
@@ -83,7 +84,7 @@ TEST(FinishConnections, ClearPosesPassUnchangedAndLonePosesAreDropped)
     EXPECT_EQ(filterCounters(kept), 0u); // the empty segment counts nothing
     EXPECT_EQ(kept.segmentContours, std::vector<std::int32_t>{7});
 
-    const StageLayers::MdsLayer lone = c.filter({{contact(23, 0, 30, 0)}});
+    const FourAxisContours::MdsLayer lone = c.filter({{contact(23, 0, 30, 0)}});
     EXPECT_TRUE(lone.segments.empty());
     EXPECT_EQ(lone.droppedContacts, 1u);
 }
@@ -94,10 +95,10 @@ TEST(FinishConnections, CollidingPosesAreTurnedAndTheStableAxisCarriesOn)
     // At 20.5 mm from the axis the ball clears the cylinder while the tool
     // leans at most about 36 degrees from the radial direction.
     for (const float own : {25.0f, 24.98f}) {
-        const StageLayers::MdsLayer layer =
+        const FourAxisContours::MdsLayer layer =
             c.filter({{contact(20.5f, 0, 30, 40), contact(20.5f, 0, 30.5f, own)}});
         ASSERT_FALSE(layer.segments.empty()) << own;
-        const std::vector<StageLayers::PipelinePose>& run = layer.segments[0];
+        const std::vector<FourAxisContours::PipelinePose>& run = layer.segments[0];
         ASSERT_GE(run.size(), 2u);
         // 45 degrees collides, 35 is clear: the first pose turns one step back.
         EXPECT_NEAR(std::atan2(run[0].toolDirection.y, run[0].toolDirection.x) / Math::kRadPerDegF,
@@ -116,9 +117,9 @@ TEST(FinishConnections, CollidingPosesAreTurnedAndTheStableAxisCarriesOn)
         }
     }
     // Not reachable at 35 degrees: no turn helps, the pose is pushed off or dropped.
-    StageLayers::PipelinePose narrow = contact(20.5f, 0, 30, 40);
+    FourAxisContours::PipelinePose narrow = contact(20.5f, 0, 30, 40);
     narrow.directionMask = {std::uint64_t(1) << 8, 0};
-    const StageLayers::MdsLayer unturned = c.filter({{narrow, contact(20.5f, 0, 30.5f, 0)}});
+    const FourAxisContours::MdsLayer unturned = c.filter({{narrow, contact(20.5f, 0, 30.5f, 0)}});
     EXPECT_EQ(unturned.stableAxisContacts, 0u);
 }
 
@@ -126,7 +127,7 @@ TEST(FinishConnections, PosesThatCannotBeRepairedSplitTheirSegment)
 {
     const Connection c;
     // 1 mm inside the cylinder: eight turns and seven push-offs all collide.
-    const StageLayers::MdsLayer layer =
+    const FourAxisContours::MdsLayer layer =
         c.filter({{contact(23, 0, 30, 0), contact(23, 0, 30.5f, 0), contact(19, 0, 31, 0),
                    contact(23, 0, 31.5f, 0), contact(23, 0, 32, 0)}});
     ASSERT_EQ(layer.segments.size(), 2u);
@@ -137,7 +138,7 @@ TEST(FinishConnections, PosesThatCannotBeRepairedSplitTheirSegment)
     EXPECT_EQ(layer.segmentContours, (std::vector<std::int32_t>{7, 7}));
 
     // 0.01 mm inside: a push-off of 0.02 along the normal clears it.
-    const StageLayers::MdsLayer pushed =
+    const FourAxisContours::MdsLayer pushed =
         c.filter({{contact(23, 0, 30, 0), contact(19.99f, 0, 30, 0), contact(23, 0, 31, 0)}});
     EXPECT_EQ(pushed.repairedContacts, 1u);
     EXPECT_EQ(pushed.droppedContacts, 0u);
@@ -147,17 +148,18 @@ TEST(FinishConnections, UnchangedPosesJoinWithoutAQueryAndFailedLinksSplit)
 {
     const Connection c;
     // Both ends clear, the straight move between them through the cylinder.
-    const StageLayers::PipelinePose a = contact(10, -25, 30, 0), a2 = contact(10, -25, 30.5f, 0);
-    StageLayers::PipelinePose b = contact(10, 25, 30.5f, 0);
-    const StageLayers::PipelinePose b2 = contact(10, 25, 31, 0);
-    const StageLayers::MdsLayer joined = c.filter({{a, a2, b, b2}});
+    const FourAxisContours::PipelinePose a = contact(10, -25, 30, 0),
+                                         a2 = contact(10, -25, 30.5f, 0);
+    FourAxisContours::PipelinePose b = contact(10, 25, 30.5f, 0);
+    const FourAxisContours::PipelinePose b2 = contact(10, 25, 31, 0);
+    const FourAxisContours::MdsLayer joined = c.filter({{a, a2, b, b2}});
     ASSERT_EQ(joined.segments.size(), 1u);
     EXPECT_EQ(joined.segments[0].size(), 4u);
     EXPECT_EQ(filterCounters(joined), 0u);
 
     // The same move out of a moved pose is checked, and no local link spans it.
     b.moved = 1;
-    const StageLayers::MdsLayer split = c.filter({{a, a2, b, b2}});
+    const FourAxisContours::MdsLayer split = c.filter({{a, a2, b, b2}});
     EXPECT_EQ(split.bypassedCornerEdges, 1u);
     ASSERT_EQ(split.segments.size(), 2u);
     EXPECT_EQ(split.segments[0].size(), 2u);
@@ -184,7 +186,7 @@ TEST(FinishConnections, RotaryStepsFollowTheTurnAndTheChord)
 TEST(FinishConnections, LayerRadiusIsFixedDynamicOrTheModelsReach)
 {
     Connection c;
-    StageLayers::MdsLayer layer;
+    FourAxisContours::MdsLayer layer;
     layer.layerIndex = 2;
     layer.segments = {{contact(23, 0, 30, 0), contact(0, 26, 30, 90)}};
     const LayerContourMap contours = {{2, {{{0, 0, 30}, {30, 0, 30}, {0, 28, 30}}}}};
@@ -196,7 +198,7 @@ TEST(FinishConnections, LayerRadiusIsFixedDynamicOrTheModelsReach)
                     150.0f);
     c.settings.dynamicSafetyRadius = true;
     EXPECT_FLOAT_EQ(FourAxisFinishing::FinishLayerSafetyRadius(layer, c.header, c.settings), 31.0f);
-    StageLayers::MdsLayer empty;
+    FourAxisContours::MdsLayer empty;
     empty.layerIndex = 5;
     EXPECT_FLOAT_EQ(FourAxisFinishing::FinishLayerSafetyRadius(empty, c.header, c.settings), 77.0f);
 
@@ -214,9 +216,9 @@ TEST(FinishConnections, LayerRadiusIsFixedDynamicOrTheModelsReach)
 TEST(FinishConnections, EveryLayerIsConnectedWithProgressLines)
 {
     Connection c;
-    StageLayers::MdsLayerSet set = c.header;
+    FourAxisContours::MdsLayerSet set = c.header;
     for (int i = 0; i < 120; ++i) {
-        StageLayers::MdsLayer layer;
+        FourAxisContours::MdsLayer layer;
         layer.layerIndex = i;
         if (i == 3)
             layer.segments = {{contact(23, 0, 30, 0), contact(23, 0, 30.5f, 0)}};
@@ -234,8 +236,8 @@ TEST(FinishConnections, EveryLayerIsConnectedWithProgressLines)
 
     // Without FAST validation a colliding pose is left for the connection.
     c.settings.fastValidation = false;
-    StageLayers::MdsLayerSet unfiltered = c.header;
-    StageLayers::MdsLayer layer;
+    FourAxisContours::MdsLayerSet unfiltered = c.header;
+    FourAxisContours::MdsLayer layer;
     layer.segments = {{contact(23, 0, 30, 0), contact(19, 0, 30.5f, 0), contact(23, 0, 31, 0)}};
     unfiltered.layers = {layer};
     FourAxisFinishing::ConnectFinishLayers(unfiltered, c.settings);

@@ -27,12 +27,12 @@ using exportRouteShapes::ReportCapture;
 
 // A closed ring of cutting poses at radius r and height z, pointing away from
 // the axis, every 10 degrees from startDegrees.
-std::vector<StageLayers::PipelinePose> ringPath(float r, float z, float startDegrees = 0.0f)
+std::vector<FourAxisContours::PipelinePose> ringPath(float r, float z, float startDegrees = 0.0f)
 {
-    std::vector<StageLayers::PipelinePose> path;
+    std::vector<FourAxisContours::PipelinePose> path;
     for (int k = 0; k <= 36; ++k) {
         const float a = (startDegrees + 10.0f * float(k % 36)) * Math::kRadPerDegF;
-        StageLayers::PipelinePose pose;
+        FourAxisContours::PipelinePose pose;
         pose.position = {r * std::cos(a), r * std::sin(a), z};
         pose.toolDirection = {std::cos(a), std::sin(a), 0.0f};
         path.push_back(pose);
@@ -51,12 +51,12 @@ std::vector<glm::vec3> contourCircle(float r, float z)
 }
 
 // Pipeline coordinates equal to the planning frame: slices across z.
-StageLayers::MdsLayerSet ringSet(int layers, float firstZ = 20.0f, float step = 1.0f)
+FourAxisContours::MdsLayerSet ringSet(int layers, float firstZ = 20.0f, float step = 1.0f)
 {
-    StageLayers::MdsLayerSet set;
+    FourAxisContours::MdsLayerSet set;
     set.valid = true;
     for (int i = 0; i < layers; ++i) {
-        StageLayers::MdsLayer layer;
+        FourAxisContours::MdsLayer layer;
         layer.layerIndex = i;
         layer.path = ringPath(23.0f, firstZ + step * float(i));
         set.layers.push_back(layer);
@@ -64,7 +64,7 @@ StageLayers::MdsLayerSet ringSet(int layers, float firstZ = 20.0f, float step = 
     return set;
 }
 
-std::string exportFailure(const StageLayers::MdsLayerSet& set,
+std::string exportFailure(const FourAxisContours::MdsLayerSet& set,
                           const FourAxisFinishing::FinishExportSettings& settings,
                           const ToolGeometry& tool = exportRouteShapes::sixMillimetreBall())
 {
@@ -96,12 +96,12 @@ FourAxisFinishing::FinishExportSettings modelledExport()
 
 TEST(FinishExport, SettingsAndResultAreCheckedBeforeAnythingIsWritten)
 {
-    const StageLayers::MdsLayerSet set = ringSet(2);
-    StageLayers::MdsLayerSet unfinished = set;
+    const FourAxisContours::MdsLayerSet set = ringSet(2);
+    FourAxisContours::MdsLayerSet unfinished = set;
     unfinished.valid = false;
     EXPECT_EQ(exportFailure(unfinished, {}), "The current MDS result is not complete");
-    StageLayers::MdsLayerSet empty = set;
-    for (StageLayers::MdsLayer& layer : empty.layers)
+    FourAxisContours::MdsLayerSet empty = set;
+    for (FourAxisContours::MdsLayer& layer : empty.layers)
         layer.path.clear();
     EXPECT_EQ(exportFailure(empty, modelledExport()),
               "The displayed result has no exportable combined MDS tool positions");
@@ -157,7 +157,7 @@ TEST(FinishExport, SettingsAndResultAreCheckedBeforeAnythingIsWritten)
 // the planning model alone places the tool as the validation model does.
 TEST(FinishWithoutModel, ExportIsRefusedOrPlacedFromThePlanningModel)
 {
-    const StageLayers::MdsLayerSet set = ringSet(2);
+    const FourAxisContours::MdsLayerSet set = ringSet(2);
     EXPECT_EQ(exportFailure(set, {}), "A finishing program needs a model to place the tool.");
 
     FourAxisFinishing::FinishExportSettings planning;
@@ -201,7 +201,7 @@ struct AssembledRoute
     std::vector<std::string> entryLines;
 };
 
-AssembledRoute assemble(const StageLayers::MdsLayerSet& set,
+AssembledRoute assemble(const FourAxisContours::MdsLayerSet& set,
                         const FourAxisFinishing::FinishExportSettings& settings)
 {
     const ReportCapture capture;
@@ -241,7 +241,7 @@ TEST(FinishExport, ASingleLayerIsApproachedCutAndLeft)
 
 TEST(FinishExport, FullRetractsGoRoundTheCylinderInPiecesOfAtMost2mm)
 {
-    StageLayers::MdsLayerSet set = ringSet(2);
+    FourAxisContours::MdsLayerSet set = ringSet(2);
     set.layers[1].path = ringPath(23.0f, 21.0f, 90.0f); // enters 90 degrees further on
     // With contours for layer 0 only the short retract is not tried.
     const LayerContourMap contours = {{0, {contourCircle(20, 20)}}};
@@ -272,7 +272,7 @@ TEST(FinishExport, FullRetractsGoRoundTheCylinderInPiecesOfAtMost2mm)
 // round the cylinder and the final exit stay a clearance outside it.
 TEST(RetractCylinderRadius, RapidsOverTheCylinderRunOutsideTheStock)
 {
-    StageLayers::MdsLayerSet set = ringSet(2);
+    FourAxisContours::MdsLayerSet set = ringSet(2);
     set.layers[1].path = ringPath(23.0f, 21.0f, 90.0f);
     const LayerContourMap contours = {{0, {contourCircle(20, 20)}}};
     FourAxisFinishing::FinishExportSettings settings;
@@ -306,7 +306,7 @@ TEST(RetractCylinderRadius, RapidsOverTheCylinderRunOutsideTheStock)
 // on the cylinder stay.
 TEST(RetractCylinderRadius, FullRetractLegsNotProvenClearAreFed)
 {
-    StageLayers::MdsLayerSet set = ringSet(2);
+    FourAxisContours::MdsLayerSet set = ringSet(2);
     set.layers[1].path = ringPath(23.0f, 21.0f, 90.0f);
     const LayerContourMap contours = {{0, {contourCircle(20, 20)}}};
     for (const float allowance : {0.5f, 3.5f}) {
@@ -329,7 +329,7 @@ TEST(RetractCylinderRadius, FullRetractLegsNotProvenClearAreFed)
 
 TEST(FinishExport, ShortRetractsLiftOnlyAsFarAsTheContoursAsk)
 {
-    const StageLayers::MdsLayerSet set = ringSet(2);
+    const FourAxisContours::MdsLayerSet set = ringSet(2);
     const LayerContourMap contours = {{0, {contourCircle(20, 20)}}, {1, {contourCircle(20, 21)}}};
     FourAxisFinishing::FinishExportSettings settings;
     settings.layerContours = &contours;
@@ -365,7 +365,7 @@ TEST(FinishExport, LayerChangesAreFedWhereTheyMeetTheNextLayersStock)
     };
     for (const Case& c :
          {Case{"short", &both, true, 0.0f}, Case{"full", &firstOnly, false, 90.0f}}) {
-        StageLayers::MdsLayerSet set = ringSet(2);
+        FourAxisContours::MdsLayerSet set = ringSet(2);
         set.layers[1].path = ringPath(23.0f, 21.0f, c.entryDegrees);
         const glm::vec3 start = set.layers[1].path.front().position;
         FourAxisFinishing::FinishExportSettings settings;
@@ -422,7 +422,7 @@ TEST(FinishExport, ClosedLayersAreEnteredAtTheBestCandidate)
 
     // The second ring starts 90 degrees on: it is rotated to start above the
     // end of the first.
-    StageLayers::MdsLayerSet turned = ringSet(2);
+    FourAxisContours::MdsLayerSet turned = ringSet(2);
     turned.layers[1].path = ringPath(23.0f, 21.0f, 90.0f);
     const AssembledRoute rotated = assemble(turned, settings);
     EXPECT_EQ(rotated.route.directLayerLinks, 1u);
@@ -451,7 +451,7 @@ TEST(FinishExport, ProgramOfThreeRingsIsWrittenWithItsFigures)
     QTemporaryDir dir;
     const std::filesystem::path path =
         std::filesystem::path(dir.path().toStdString()) / "finish" / "finish_toolpath.gcode";
-    StageLayers::MdsLayerSet set = ringSet(3);
+    FourAxisContours::MdsLayerSet set = ringSet(3);
     set.bridgeCandidates = 4;
     set.bridgesAccepted = 1;
     FourAxisFinishing::FinishExportSettings settings;

@@ -44,9 +44,9 @@ std::vector<glm::vec3> square(float x0, float y0, float x1, float y1, float z = 
 }
 
 // The pipeline frame equal to the planning frame, slices across z.
-StageLayers::MdsLayerSet identitySet()
+FourAxisContours::MdsLayerSet identitySet()
 {
-    StageLayers::MdsLayerSet set;
+    FourAxisContours::MdsLayerSet set;
     set.valid = true;
     set.sliceNormal = {0.0f, 0.0f, 1.0f};
     return set;
@@ -166,7 +166,7 @@ TEST(FinishRouteChecks, ClosedRunEntriesAreTheFourCheapestNearTheTool)
 
 TEST(FinishRouteChecks, ToolSegmentTestsTheToolBetweenOffsetAndLength)
 {
-    const StageLayers::LayerFrame frame;
+    const FourAxisContours::LayerFrame frame;
     // The tool from (0, 0) up +y, 10 long, across a square at y 3..6.
     const Contours bump = {square(-1, 3, 1, 6)};
     const glm::vec3 p(0, 0, 0), d(0, 2, 0);
@@ -211,8 +211,8 @@ TEST(FinishRouteChecks, DirectLinksJoinOnlyNeighbouringLayersThatStayClear)
     settings.adaptiveLinkMaxDistance = 2.0f;
     settings.adaptiveLinkMaxAngle = 15.0f;
     settings.layerContours = &contours;
-    const StageLayers::MdsLayerSet set = identitySet();
-    const StageLayers::LayerFrame frame = StageLayers::MakeLayerFrame(set.sliceNormal);
+    const FourAxisContours::MdsLayerSet set = identitySet();
+    const FourAxisContours::LayerFrame frame = FourAxisContours::MakeLayerFrame(set.sliceNormal);
     const ToolGeometry tool = routeShapes::sixMillimetreBall();
     const glm::vec3 up(0, 1, 0);
     const ToolCollision::FinishLayerPose a = routePose({0, 23, 10}, up, 0);
@@ -259,9 +259,9 @@ TEST(FinishRouteChecks, ShortRetractsLiftUntilTheContoursAreClear)
     // Two poses beside a bump of the contours at y 20..26: a retract lifted
     // by t passes over it once 21 + 39·t clears 26.
     const Contours obstacles = {circle(20, 0), square(-1, 20, 1, 26)};
-    const StageLayers::MdsLayerSet set = identitySet();
+    const FourAxisContours::MdsLayerSet set = identitySet();
     const FourAxisFinishing::ContourObstacleSet set2{
-        {&obstacles}, StageLayers::MakeLayerFrame(set.sliceNormal), 30.0f};
+        {&obstacles}, FourAxisContours::MakeLayerFrame(set.sliceNormal), 30.0f};
     const glm::vec3 up(0, 1, 0);
     ToolCollision::FinishLayerPose a = routePose({-5, 21, 0}, up, 0);
     a.link = true;

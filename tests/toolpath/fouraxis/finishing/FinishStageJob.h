@@ -29,8 +29,8 @@ struct StageJob
         : triangles(shaftTriangles(cylinder(length))), frame(rotaryAxisFrame())
     {
         slices.spacing = 6.0f;
-        slices.layers =
-            outline::ExtractRobustOuterContours(triangles, slices.direction, slices.spacing, 1e-5f);
+        slices.layers = FourAxisContours::ExtractRobustOuterContours(triangles, slices.direction,
+                                                                     slices.spacing, 1e-5f);
         settings.layerSpacing = 6.0f;
         settings.atomicSpacing = 1.5f;
     }
@@ -43,8 +43,8 @@ struct StageJob
 
     Triangles triangles;
     PlanningFrame frame;
-    StageLayers::SlicedContours slices;
-    StageLayers::FinishStageSettings settings;
+    FourAxisContours::SlicedContours slices;
+    FourAxisContours::FinishStageSettings settings;
 };
 
 } // namespace brenwick::test::fouraxis

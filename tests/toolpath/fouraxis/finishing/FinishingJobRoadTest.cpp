@@ -179,8 +179,8 @@ struct SurfaceSample
 std::vector<SurfaceSample> reachableLayerSamples(const ToolCollision::Mesh& world,
                                                  const ToolGeometry& tool, float spacing)
 {
-    const auto layers = outline::ExtractRobustOuterContours(jobShaft(), glm::vec3(1.0f, 0.0f, 0.0f),
-                                                            spacing, 1e-5f);
+    const auto layers = FourAxisContours::ExtractRobustOuterContours(
+        jobShaft(), glm::vec3(1.0f, 0.0f, 0.0f), spacing, 1e-5f);
     std::vector<SurfaceSample> samples;
     if (layers.size() < 3)
         return samples;
@@ -358,10 +358,10 @@ TEST(FinishingJobRoadFailures, AGougingLayerFailsTheJobForEveryCutterKind)
         // stand a tip radius off it: lowering them cannot take it back.
         const float depth = 0.5f * cutter.tip + 0.5f;
         const FourAxisFinishing::FinishExportHook previous =
-            FourAxisFinishing::SetFinishExportHook([depth](StageLayers::MdsLayerSet& set) {
+            FourAxisFinishing::SetFinishExportHook([depth](FourAxisContours::MdsLayerSet& set) {
                 // The first layer with a path from the middle on.
                 for (std::size_t i = set.layers.size() / 2; i < set.layers.size(); ++i) {
-                    for (StageLayers::PipelinePose& pose : set.layers[i].path)
+                    for (FourAxisContours::PipelinePose& pose : set.layers[i].path)
                         pose.position -= depth * pose.toolDirection;
                     if (!set.layers[i].path.empty())
                         break;

@@ -10,14 +10,14 @@ namespace {
 
 // One layer of one contour of three atoms facing +x in the planning frame,
 // and one segment over atoms 0 and 1 whose arcs ask for angleDegrees.
-FinishPath4d::PlanningResult oneSegment(float angleDegrees, std::vector<int> bins,
-                                        bool meshVerified = false, bool fastVerified = false)
+FourAxisContours::PlanningResult oneSegment(float angleDegrees, std::vector<int> bins,
+                                            bool meshVerified = false, bool fastVerified = false)
 {
-    FinishPath4d::PlanningResult result;
+    FourAxisContours::PlanningResult result;
     result.planning_translation = {0.0f, 0.0f, 0.0f};
-    FourAxis::LayerAtoms layer;
+    FourAxisContours::LayerAtoms layer;
     layer.layer = 4;
-    std::vector<FourAxis::ContourAtom> atoms(3);
+    std::vector<FourAxisContours::ContourAtom> atoms(3);
     for (std::size_t k = 0; k < atoms.size(); ++k) {
         atoms[k].contactPoint = {9.0f, float(k), 2.0f};
         atoms[k].toolPoint = {10.0f, float(k), 2.0f};
@@ -25,11 +25,11 @@ FinishPath4d::PlanningResult oneSegment(float angleDegrees, std::vector<int> bin
     }
     layer.contours = {atoms};
     result.layers = {layer};
-    FinishPath4d::MdsSegment segment;
+    FourAxisContours::MdsSegment segment;
     segment.layer = 4;
     segment.contour = 0;
     segment.atoms = {0, 1};
-    FourAxis::DirectionArc arc;
+    FourAxisContours::DirectionArc arc;
     for (const int bin : bins)
         arc.directions.Set(bin);
     arc.width = 10.0f * Math::kRadPerDegF;
@@ -41,7 +41,7 @@ FinishPath4d::PlanningResult oneSegment(float angleDegrees, std::vector<int> bin
     return result;
 }
 
-float directionDegrees(const StageLayers::MdsLayerSet& set)
+float directionDegrees(const FourAxisContours::MdsLayerSet& set)
 {
     const glm::vec3 d = set.layers.at(0).segments.at(0).at(0).toolDirection;
     float a = std::atan2(d.y, d.x) / Math::kRadPerDegF;
@@ -66,7 +66,7 @@ TEST(FinishingLayerSets, SnappedDirectionsTakeTheNearestAllowedBin)
         {7.4f, {1, 2}, false, 7.4f},   // without snapping
     };
     for (const Case& c : cases) {
-        StageLayers::MdsLayerSet set;
+        FourAxisContours::MdsLayerSet set;
         FourAxisFinishing::BuildFinishMdsLayerSet(set, oneSegment(c.desired, c.bins), {0, 0, 1},
                                                   c.snap);
         EXPECT_NEAR(directionDegrees(set), c.expected, 1e-3f) << c.desired;
@@ -84,11 +84,11 @@ TEST(FinishingLayerSets, VerificationFlagsSetAdjustedAndTheSegmentFlag)
     for (const Case& c : {Case{false, false, false, 1, false}, Case{true, false, false, 1, false},
                           Case{false, true, false, 0, false}, Case{true, false, true, 1, true},
                           Case{false, true, true, 0, true}, Case{false, false, true, 1, false}}) {
-        StageLayers::MdsLayerSet set;
+        FourAxisContours::MdsLayerSet set;
         FourAxisFinishing::BuildFinishMdsLayerSet(set, oneSegment(0.0f, {0}, c.mesh, c.fast),
                                                   {0, 0, 1}, c.snap);
         ASSERT_EQ(set.layers.size(), 1u);
-        const StageLayers::MdsLayer& layer = set.layers[0];
+        const FourAxisContours::MdsLayer& layer = set.layers[0];
         EXPECT_EQ(layer.layerIndex, 4);
         EXPECT_TRUE(set.valid);
         EXPECT_EQ(set.poseCount, 0u);
@@ -117,7 +117,7 @@ TEST(FinishingLayerSets, TaperedAssemblyShiftsOnlyATaperedBallsToolPoints)
     for (const Case& c : {Case{2, 2.0, true}, Case{3, 2.0, false}, Case{2, 0.0, false}}) {
         tool.kind = c.kind;
         tool.tipDiameter = c.tip;
-        StageLayers::MdsLayerSet set;
+        FourAxisContours::MdsLayerSet set;
         FourAxisFinishing::AssembleTaperedFinishLayerSet(set, oneSegment(88.0f, {18}), {0, 0, 1},
                                                          tool);
         EXPECT_TRUE(set.valid);
@@ -129,9 +129,9 @@ TEST(FinishingLayerSets, TaperedAssemblyShiftsOnlyATaperedBallsToolPoints)
     }
 
     // Segments that all stop before their second pose leave nothing to export.
-    FinishPath4d::PlanningResult shortOnes = oneSegment(0.0f, {0});
+    FourAxisContours::PlanningResult shortOnes = oneSegment(0.0f, {0});
     shortOnes.layer_segments[0][0].atoms = {2, -1, 0};
-    StageLayers::MdsLayerSet set;
+    FourAxisContours::MdsLayerSet set;
     FourAxisFinishing::AssembleTaperedFinishLayerSet(set, shortOnes, {0, 0, 1}, tool);
     EXPECT_FALSE(set.valid);
     EXPECT_EQ(set.poseCount, 0u);

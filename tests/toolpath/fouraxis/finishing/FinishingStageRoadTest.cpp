@@ -31,13 +31,13 @@ TEST(FinishingStageRoad, AGougingLayerFailsTheExportForEveryCutterKind)
         StageJob job(30.0f);
         job.settings.finishTool = stageTool(kind);
         std::int32_t pushed = -1;
-        const FourAxisFinishing::FinishExportHook previous =
-            FourAxisFinishing::SetFinishExportHook([&pushed, kind](StageLayers::MdsLayerSet& set) {
-                StageLayers::MdsLayer& layer = set.layers[set.layers.size() / 2];
+        const FourAxisFinishing::FinishExportHook previous = FourAxisFinishing::SetFinishExportHook(
+            [&pushed, kind](FourAxisContours::MdsLayerSet& set) {
+                FourAxisContours::MdsLayer& layer = set.layers[set.layers.size() / 2];
                 pushed = layer.layerIndex;
                 // The paths run a tip radius off the surface: 0.5 mm below it.
                 const float depth = 0.5f * float(stageTool(kind).tipDiameter) + 0.5f;
-                for (StageLayers::PipelinePose& pose : layer.path)
+                for (FourAxisContours::PipelinePose& pose : layer.path)
                     pose.position -= depth * pose.toolDirection;
             });
         QTemporaryDir dir;

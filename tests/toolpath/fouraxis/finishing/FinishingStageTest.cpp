@@ -51,7 +51,7 @@ TEST(FinishingStage, EmptySlicesFailBeforeAnyWork)
 
 TEST(FinishingStage, PlannerSettingsFollowTheStageSettings)
 {
-    StageLayers::FinishStageSettings settings;
+    FourAxisContours::FinishStageSettings settings;
     settings.finishTool = stageTool(3);
     settings.minMdsSegmentAtoms = -4;
     settings.plannerTuningCount = -1;
@@ -59,7 +59,7 @@ TEST(FinishingStage, PlannerSettingsFollowTheStageSettings)
     const auto mesh = std::make_shared<ToolCollision::Mesh>(
         stageShapes::shaftTriangles(stageShapes::cylinderShape(36)),
         stageShapes::rotaryAxisFrame());
-    const FinishPath4d::PlannerParameters p =
+    const FourAxisContours::PlannerParameters p =
         FourAxisFinishing::FinishStagePlannerParameters(settings, {1, 0, 0}, mesh);
     EXPECT_EQ(p.collision_mesh.get(), mesh.get());
     EXPECT_EQ(p.cutting_tool.kind, 3);
@@ -82,15 +82,15 @@ TEST(FinishingStage, PlannerSettingsFollowTheStageSettings)
 
 TEST(FinishingStage, SafetyRadiusOfTheConnections)
 {
-    StageLayers::MdsLayerSet set;
-    StageLayers::MdsLayer layer;
-    StageLayers::PipelinePose pose;
+    FourAxisContours::MdsLayerSet set;
+    FourAxisContours::MdsLayer layer;
+    FourAxisContours::PipelinePose pose;
     pose.position = {0, 12, 5};
     layer.segments = {{pose, pose}};
     set.layers = {layer};
     const LayerContourMap toolSafe = {{0, {{{0, 20, 0}, {0, 0, 19.5f}, {0, -10, 0}}}}};
-    const StageLayers::LayerFrame frame = StageLayers::MakeLayerFrame({1, 0, 0});
-    StageLayers::FinishStageSettings settings;
+    const FourAxisContours::LayerFrame frame = FourAxisContours::MakeLayerFrame({1, 0, 0});
+    FourAxisContours::FinishStageSettings settings;
     settings.fastValidation = false;
     settings.dynamicSafetyRadius = false;
     EXPECT_FLOAT_EQ(FourAxisFinishing::FinishStageSafetyRadius(set, toolSafe, settings, nullptr,
@@ -187,9 +187,9 @@ TEST(FinishingStage, CutterKindsPlanAndWriteAProvenProgram)
                   !tapered)
             << c.kind;
 
-        const StageLayers::MdsLayerSet& assembly = run.result.assembly;
+        const FourAxisContours::MdsLayerSet& assembly = run.result.assembly;
         std::uint64_t poses = 0;
-        for (const StageLayers::MdsLayer& layer : assembly.layers)
+        for (const FourAxisContours::MdsLayer& layer : assembly.layers)
             for (const auto& segment : layer.segments)
                 poses += segment.size();
         EXPECT_EQ(assembly.poseCount, poses);

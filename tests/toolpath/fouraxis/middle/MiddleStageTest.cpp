@@ -26,7 +26,7 @@
 
 namespace {
 
-using namespace StageLayers;
+using namespace FourAxisContours;
 namespace stageShapes = brenwick::test::fouraxis;
 
 ToolGeometry flatTool(double diameter, double length)
@@ -58,8 +58,8 @@ struct MiddleJob
         finish.atomicSpacing = 1.0f;
         finish.toolLength = 30.0f;
         slices.spacing = float(0.5 * middle.middleTool.tipDiameter);
-        slices.layers =
-            outline::ExtractRobustOuterContours(triangles, slices.direction, slices.spacing, 1e-5f);
+        slices.layers = FourAxisContours::ExtractRobustOuterContours(triangles, slices.direction,
+                                                                     slices.spacing, 1e-5f);
     }
     Path4d::MiddleStageResult run(const std::filesystem::path& directory) const
     {
@@ -285,7 +285,7 @@ TEST(MiddleStage, TheEndWithoutAProgramKeepsTheTimingsSoFar)
     working.programPath = "somewhere/middle.gcode";
     working.boundarySeconds = 0.25;
     const Path4d::MiddleStageResult result = Path4d::ReportNoRestRegions(
-        working, FourAxis::SteadyClock::now() - std::chrono::seconds(1));
+        working, FourAxisContours::SteadyClock::now() - std::chrono::seconds(1));
     EXPECT_TRUE(result.programPath.empty());
     EXPECT_TRUE(working.programPath.empty());
     EXPECT_EQ(result.boundarySeconds, 0.25);

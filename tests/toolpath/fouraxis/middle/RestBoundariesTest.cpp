@@ -17,7 +17,7 @@
 
 namespace {
 
-using namespace StageLayers;
+using namespace FourAxisContours;
 
 // A layer whose closed path runs through the points at height z, the tool
 // pointing away from the axis.

@@ -10,7 +10,7 @@
 #include <vector>
 
 using namespace FourAxisPipeline;
-using namespace StageLayers;
+using namespace FourAxisContours;
 
 namespace {
 

@@ -493,7 +493,7 @@ TEST_F(FourAxisJob, EachSectionIsCheckedWithTheToolOfItsOwnStage)
         FourAxisPipeline::GetGeneratedGCode("", {1, 3}, gcode, error);
         ADD_FAILURE() << "the handoff onto the 6 mm cutter's stage was accepted";
     } catch (const std::runtime_error& e) {
-        EXPECT_STREQ(e.what(), StageLayers::messages::kHandoffRefused);
+        EXPECT_STREQ(e.what(), FourAxisContours::messages::kHandoffRefused);
     }
     EXPECT_TRUE(gcode.empty());
 

@@ -16,7 +16,7 @@
 #include <string>
 
 using namespace FourAxisPipeline;
-using namespace StageLayers;
+using namespace FourAxisContours;
 namespace shapes = brenwick::test::fouraxis;
 
 namespace {

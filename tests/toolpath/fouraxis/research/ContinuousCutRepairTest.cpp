@@ -20,17 +20,17 @@ namespace {
 
 using namespace brenwick::test::fouraxis::research;
 namespace research = FourAxisResearch;
-using Poses = std::vector<FourAxis::MdsPose>;
+using Poses = std::vector<FourAxisContours::MdsPose>;
 
 // A 3 mm ball-end tool, so that a wall a little way off only meets the
 // tool's own direction.
-FourAxis::MiddlePlanner shortTool()
+FourAxisContours::MiddlePlanner shortTool()
 {
-    FourAxis::PlannerParameters p = researchParameters();
+    FourAxisContours::PlannerParameters p = researchParameters();
     p.tool_length_mm = 3.0f;
     p.cutting_tool.overallLength = 3.0;
     p.cutting_tool.cuttingLength = 3.0;
-    return FourAxis::MiddlePlanner(p);
+    return FourAxisContours::MiddlePlanner(p);
 }
 
 // Contour 0: atoms 6 mm apart whose tool points are (0, 6k), their chords
@@ -38,12 +38,12 @@ FourAxis::MiddlePlanner shortTool()
 // given by contact point, normal and chord length.
 struct WallCase
 {
-    FourAxis::LayerAtoms layer;
+    FourAxisContours::LayerAtoms layer;
 
     WallCase(int atoms, std::vector<std::pair<glm::vec3, float>> walls, float chord = 1.0f)
     {
         layer.layer = 7;
-        std::vector<FourAxis::ContourAtom> line;
+        std::vector<FourAxisContours::ContourAtom> line;
         for (int k = 0; k < atoms; ++k) {
             line.push_back(atomAt({-1.2f, 6.0f * float(k), 0.0f}, 0.0f));
             line.back().toolPoint = {0.0f, 6.0f * float(k), 0.0f};
@@ -54,7 +54,7 @@ struct WallCase
             layer.contours.push_back({atomAt(contact, normalDeg, chord)});
     }
     // Pose k at atom k's tool point, its tool at angleDeg.
-    FourAxis::MdsPose pose(int k, float angleDeg) const
+    FourAxisContours::MdsPose pose(int k, float angleDeg) const
     {
         return poseAt(layer.contours[0][std::size_t(k)].toolPoint, degrees(angleDeg));
     }
@@ -66,7 +66,7 @@ struct WallCase
         poses.front().motion = research::kTransfer;
         return poses;
     }
-    bool allTestedSafe(const Poses& poses, const FourAxis::MiddlePlanner& planner) const
+    bool allTestedSafe(const Poses& poses, const FourAxisContours::MiddlePlanner& planner) const
     {
         for (std::size_t k = 1; k < poses.size(); ++k)
             if (poses[k].motion == research::kCut && !poses[k].flag &&
@@ -93,19 +93,19 @@ TEST(ContinuousCutCheck, IntervalsFollowTheLongerOfDistanceAndTurn)
         {"spacing 0 read as 0.001", {0.01f, 0, 0}, 0, 0.0f, 10},
     };
     for (const Case& c : cases) {
-        const FourAxis::MdsPose from = poseAt({0, 0, 0}, 0.3f);
-        FourAxis::MdsPose to = poseAt(c.to, 0.3f + degrees(c.turnDeg));
+        const FourAxisContours::MdsPose from = poseAt({0, 0, 0}, 0.3f);
+        FourAxisContours::MdsPose to = poseAt(c.to, 0.3f + degrees(c.turnDeg));
         EXPECT_EQ(research::ContinuousCutIntervals(from, to, c.spacing), c.intervals) << c.name;
     }
 }
 
 TEST(ContinuousCutCheck, BothEndPosesAreTestedAgainstOtherAtoms)
 {
-    const FourAxis::MiddlePlanner planner = shortTool();
+    const FourAxisContours::MiddlePlanner planner = shortTool();
     // A wall whose nearest point is 0.95 mm off pose 5's tool; the motion's
     // inner samples pass more than 1.4 mm from it.
     const WallCase wall(6, {{{1.5f, 30.95f, 0.0f}, 90.0f}}, 2.0f);
-    const FourAxis::MdsPose from = wall.pose(0, 0), to = wall.pose(5, 0);
+    const FourAxisContours::MdsPose from = wall.pose(0, 0), to = wall.pose(5, 0);
     EXPECT_FALSE(research::IsContinuousCutSafe(from, to, wall.layer, 0, 0, 5, planner));
     EXPECT_FALSE(research::IsContinuousCutSafe(to, from, wall.layer, 0, 5, 0, planner));
     EXPECT_TRUE(
@@ -118,20 +118,21 @@ TEST(ContinuousCutCheck, BothEndPosesAreTestedAgainstOtherAtoms)
 
 TEST(ContinuousCutCheck, PosePairsNeedOneContour)
 {
-    const FourAxis::MiddlePlanner planner = shortTool();
+    const FourAxisContours::MiddlePlanner planner = shortTool();
     const WallCase layer(3, {{{-1.0f, 40.0f, 0.0f}, 0.0f}});
-    const FourAxis::MdsPose onLine = layer.pose(0, 0);
-    const FourAxis::MdsPose onOther = poseAt({0, 40, 0}, 0);
+    const FourAxisContours::MdsPose onLine = layer.pose(0, 0);
+    const FourAxisContours::MdsPose onOther = poseAt({0, 40, 0}, 0);
     EXPECT_FALSE(research::IsPosePairCutSafe(onLine, onOther, layer.layer, planner));
     EXPECT_TRUE(research::IsPosePairCutSafe(onLine, layer.pose(1, 0), layer.layer, planner));
-    EXPECT_FALSE(
-        research::IsPosePairCutSafe(onLine, layer.pose(1, 0), FourAxis::LayerAtoms{}, planner));
+    EXPECT_FALSE(research::IsPosePairCutSafe(onLine, layer.pose(1, 0),
+                                             FourAxisContours::LayerAtoms{}, planner));
 }
 
 TEST(ContinuousCutCheck, CandidateDirectionsNearestTheReferenceFirst)
 {
     EXPECT_TRUE(research::OrderedReachableDirections({}, 0.0f).empty());
-    EXPECT_TRUE(research::OrderedReachableDirections({FourAxis::DirectionArc{}}, 0.0f).empty());
+    EXPECT_TRUE(
+        research::OrderedReachableDirections({FourAxisContours::DirectionArc{}}, 0.0f).empty());
     // 1 and 71 lie 5 degrees either way of 0 and share a key.
     const std::vector<std::int32_t> ordered =
         research::OrderedReachableDirections({arcOf({70, 71}), arcOf({1, 2, 3})}, 0.0f);
@@ -145,7 +146,7 @@ TEST(ContinuousCutCheck, CandidateDirectionsNearestTheReferenceFirst)
 
 TEST(UnsafeMotionRepair, ShortChainsPassUnchanged)
 {
-    const FourAxis::MiddlePlanner planner = shortTool();
+    const FourAxisContours::MiddlePlanner planner = shortTool();
     const WallCase wall(3, {{{2.5f, 0.0f, 0.0f}, 0.0f}});
     for (std::size_t n : {0u, 1u}) {
         Poses chain = n == 0 ? Poses{} : wall.chain({0});
@@ -158,7 +159,7 @@ TEST(UnsafeMotionRepair, ShortChainsPassUnchanged)
 
 TEST(UnsafeMotionRepair, TurningAPoseKeepsItsPoints)
 {
-    const FourAxis::MiddlePlanner planner = shortTool();
+    const FourAxisContours::MiddlePlanner planner = shortTool();
     // A small wall half a millimetre beyond pose 2's tool tip: a tool
     // turned far enough passes it on both motions.
     const WallCase wall(5, {{{3.5f, 12.0f, 0.0f}, 0.0f}}, 0.2f);
@@ -181,7 +182,7 @@ TEST(UnsafeMotionRepair, TurningAPoseKeepsItsPoints)
 
 TEST(UnsafeMotionRepair, TheLastPoseIsMadeSafeByTurningTheOneBefore)
 {
-    const FourAxis::MiddlePlanner planner = shortTool();
+    const FourAxisContours::MiddlePlanner planner = shortTool();
     // Pose 3 at 0 degrees and pose 4 at 90 are clear; the half-way sample at
     // 45 degrees meets the wall, which a tool at 90 passes.
     const WallCase wall(5, {{{1.77f, 22.77f, 0.0f}, 45.0f}}, 0.2f);
@@ -195,7 +196,7 @@ TEST(UnsafeMotionRepair, TheLastPoseIsMadeSafeByTurningTheOneBefore)
 
 TEST(UnsafeMotionRepair, AMotionIntoPoseOneIsReplacedByATransfer)
 {
-    const FourAxis::MiddlePlanner planner = shortTool();
+    const FourAxisContours::MiddlePlanner planner = shortTool();
     // Two poses only: no pose to turn on either side.
     const WallCase wall(2, {{{1.77f, 4.77f, 0.0f}, 45.0f}}, 0.2f);
     Poses chain = wall.chain({0, 90});
@@ -214,7 +215,7 @@ TEST(UnsafeMotionRepair, AMotionIntoPoseOneIsReplacedByATransfer)
 
 TEST(UnsafeMotionRepair, LinksTransfersAndRetractsAreNeverTested)
 {
-    const FourAxis::MiddlePlanner planner = shortTool();
+    const FourAxisContours::MiddlePlanner planner = shortTool();
     const WallCase wall(5, {{{2.5f, 12.0f, 0.0f}, 0.0f}});
     struct Case
     {
@@ -238,7 +239,7 @@ TEST(UnsafeMotionRepair, LinksTransfersAndRetractsAreNeverTested)
 
 TEST(UnsafeMotionRepair, ACutAcrossContoursBecomesALiftedTransfer)
 {
-    const FourAxis::MiddlePlanner planner = shortTool();
+    const FourAxisContours::MiddlePlanner planner = shortTool();
     const WallCase layer(2, {{{-1.0f, 12.0f, 0.0f}, 0.0f}});
     Poses chain = layer.chain({0});
     chain.push_back(poseAt({0, 12, 0}, 0));
@@ -251,7 +252,7 @@ TEST(UnsafeMotionRepair, ACutAcrossContoursBecomesALiftedTransfer)
 
 TEST(UnsafeMotionRepair, NoClearTransferFailsTheSlice)
 {
-    const FourAxis::MiddlePlanner planner = shortTool();
+    const FourAxisContours::MiddlePlanner planner = shortTool();
     // The wall runs through pose 1's own tool: no approach reaches it.
     const WallCase wall(2, {{{1.5f, 6.0f, 0.0f}, 0.0f}});
     const Poses chain = wall.chain({0, 0});

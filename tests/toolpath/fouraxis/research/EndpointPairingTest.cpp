@@ -60,8 +60,8 @@ TEST(EndpointPairing, ContourWayBlockedFollowsTheShorterWay)
         {3, 7, 3, false}, {3, 7, 7, false}, {3, 8, -1, false},
     };
     for (const Case& c : cases) {
-        std::vector<std::vector<FourAxis::ContourAtom>> contours = {circleAtoms(10, 5.0f),
-                                                                    circleAtoms(10, 9.0f)};
+        std::vector<std::vector<FourAxisContours::ContourAtom>> contours = {circleAtoms(10, 5.0f),
+                                                                            circleAtoms(10, 9.0f)};
         if (c.marked >= 0)
             contours[0][std::size_t(c.marked)].filteredShort = true;
         EXPECT_EQ(research::ContourWayBlocked(contours, 0, c.a, 0, c.b), c.blocked)
@@ -90,10 +90,10 @@ research::ComponentEndpoint endAt(int component, int contour, bool atStart, glm:
 
 // Forward poses of every component at its two ends, tools along the ends'
 // mean directions.
-std::vector<std::vector<FourAxis::MdsPose>>
+std::vector<std::vector<FourAxisContours::MdsPose>>
 posesAtEnds(const std::vector<research::ComponentEndpoint>& ends)
 {
-    std::vector<std::vector<FourAxis::MdsPose>> forward(ends.size() / 2);
+    std::vector<std::vector<FourAxisContours::MdsPose>> forward(ends.size() / 2);
     for (const research::ComponentEndpoint& e : ends) {
         const float angle = std::atan2(e.mean_direction.y, e.mean_direction.x);
         forward[std::size_t(e.component)].push_back(poseAt({e.point, 0.0f}, angle));
@@ -103,8 +103,8 @@ posesAtEnds(const std::vector<research::ComponentEndpoint>& ends)
 
 struct Matcher
 {
-    FourAxis::LayerAtoms layer;
-    std::vector<std::vector<FourAxis::MdsPose>> forward;
+    FourAxisContours::LayerAtoms layer;
+    std::vector<std::vector<FourAxisContours::MdsPose>> forward;
     research::ObstacleList obstacles;
     research::EndpointMatching state;
 
@@ -122,7 +122,7 @@ struct Matcher
     std::vector<std::int32_t> match(std::vector<std::int32_t> candidates, bool sameContour)
     {
         research::MatchEndpoints(state, candidates, sameContour, false,
-                                 FourAxis::MiddlePlanner(researchParameters()));
+                                 FourAxisContours::MiddlePlanner(researchParameters()));
         return state.partner;
     }
 };
@@ -132,7 +132,7 @@ TEST(EndpointPairing, PairCostAddsDistanceAndBothTurns)
     const std::vector<research::ComponentEndpoint> ends = {
         endAt(0, 0, true, {0, 0}, 0), endAt(0, 0, false, {0, 0}, 0), endAt(1, 0, true, {3, 4}, 90),
         endAt(1, 0, false, {9, 9}, 0)};
-    std::vector<std::vector<FourAxis::MdsPose>> forward = posesAtEnds(ends);
+    std::vector<std::vector<FourAxisContours::MdsPose>> forward = posesAtEnds(ends);
     forward[0].front().angle = 0.1f;
     forward[1].front().angle = 0.6f;
     EXPECT_NEAR(research::EndpointPairCost(forward, ends[0], ends[2]),
@@ -193,7 +193,7 @@ TEST(EndpointPairing, AnOffsetLineThroughAContourVertexCrosses)
         e.normal = {0.0f, 1.0f};
     for (const float tipY : {0.5f, 0.4f}) {
         Matcher m(ends);
-        FourAxis::ContourAtom wall = atomAt({2, 3, 0}, 0, 1.0f);
+        FourAxisContours::ContourAtom wall = atomAt({2, 3, 0}, 0, 1.0f);
         wall.startPoint = {2, tipY, 0};
         wall.endPoint = {2, -3, 0};
         m.layer.contours = {{wall}};

@@ -23,11 +23,12 @@ namespace {
 using namespace brenwick::test::fouraxis::research;
 namespace research = FourAxisResearch;
 using research::ComponentEndpoint;
-using Poses = std::vector<FourAxis::MdsPose>;
+using Poses = std::vector<FourAxisContours::MdsPose>;
 
-FourAxis::DirectionArc setOf(std::vector<int> indices, float start = 0.0f, float width = 0.5f)
+FourAxisContours::DirectionArc setOf(std::vector<int> indices, float start = 0.0f,
+                                     float width = 0.5f)
 {
-    FourAxis::DirectionArc arc;
+    FourAxisContours::DirectionArc arc;
     for (int j : indices)
         arc.directions.Set(j);
     arc.start = start;
@@ -63,11 +64,11 @@ ComponentEndpoint endOn(int component, int contour, bool atStart, int atom, glm:
     return e;
 }
 
-FourAxis::MiddlePlanner plannerWith(std::int32_t strategy)
+FourAxisContours::MiddlePlanner plannerWith(std::int32_t strategy)
 {
-    FourAxis::PlannerParameters p = researchParameters();
+    FourAxisContours::PlannerParameters p = researchParameters();
     p.connection_strategy = strategy;
-    return FourAxis::MiddlePlanner(p);
+    return FourAxisContours::MiddlePlanner(p);
 }
 
 std::string failure(const std::function<void()>& call)
@@ -82,13 +83,13 @@ std::string failure(const std::function<void()>& call)
 
 TEST(Path4dConnector, EndpointsTakeTheirEndAtomsAndSharedDirections)
 {
-    FourAxis::LayerAtoms layer;
+    FourAxisContours::LayerAtoms layer;
     layer.contours = {circleAtoms(12, 5.0f)};
-    FourAxis::MdsSegment segment;
+    FourAxisContours::MdsSegment segment;
     segment.atoms = {2, 3, 4};
     segment.arcs = {setOf(range(0, 5)), setOf(range(3, 8)), setOf(range(20, 22))};
-    const std::vector<ComponentEndpoint> ends =
-        research::BuildComponentEndpoints(layer, std::vector<FourAxis::MdsSegment>{segment});
+    const std::vector<ComponentEndpoint> ends = research::BuildComponentEndpoints(
+        layer, std::vector<FourAxisContours::MdsSegment>{segment});
     ASSERT_EQ(ends.size(), 2u);
     EXPECT_TRUE(ends[0].at_start);
     EXPECT_EQ(ends[0].atom, 2);
@@ -106,12 +107,13 @@ TEST(Path4dConnector, EndpointsTakeTheirEndAtomsAndSharedDirections)
     // A cancelling set takes its arc's centre, a whole circle direction 0.
     segment.atoms = {0};
     segment.arcs = {setOf({0, 36}, 1.0f, 0.5f)};
-    std::vector<ComponentEndpoint> one =
-        research::BuildComponentEndpoints(layer, std::vector<FourAxis::MdsSegment>{segment});
+    std::vector<ComponentEndpoint> one = research::BuildComponentEndpoints(
+        layer, std::vector<FourAxisContours::MdsSegment>{segment});
     EXPECT_NEAR(one[0].mean_direction.x, std::cos(1.25f), 1e-5f);
     EXPECT_NEAR(one[1].mean_direction.y, std::sin(1.25f), 1e-5f);
     segment.arcs = {arcOf()};
-    one = research::BuildComponentEndpoints(layer, std::vector<FourAxis::MdsSegment>{segment});
+    one = research::BuildComponentEndpoints(layer,
+                                            std::vector<FourAxisContours::MdsSegment>{segment});
     EXPECT_EQ(one[0].mean_direction, glm::vec2(1.0f, 0.0f));
     // A one-atom segment's two ends are alike.
     EXPECT_EQ(one[0].atom, one[1].atom);
@@ -201,10 +203,10 @@ Poses posesAt(const std::vector<float>& anglesDeg, glm::vec3 from = {0, 0, 0},
 TEST(Path4dConnector, SegmentDirectionsTurnLeastAndMeetTheFixedEnds)
 {
     // Unpaired, proposed directions all 30 degrees and reachable: kept.
-    const std::vector<FourAxis::DirectionArc> wide(4, setOf(range(0, 20)));
+    const std::vector<FourAxisContours::DirectionArc> wide(4, setOf(range(0, 20)));
     research::OrientedPoses both =
         research::ChooseSegmentDirections(wide, posesAt({30, 30, 30, 30}), -1, -1);
-    for (const FourAxis::MdsPose& pose : both.forward)
+    for (const FourAxisContours::MdsPose& pose : both.forward)
         EXPECT_NEAR(pose.angle, 6 * kStep, 1e-6f);
 
     // Fixed at both ends, the sequence starts on 2 and ends on 12.
@@ -227,7 +229,7 @@ TEST(Path4dConnector, SegmentDirectionsTurnLeastAndMeetTheFixedEnds)
     // continuous angles.
     Poses proposed = posesAt({350, 355, 5, 10});
     proposed[0].motion = research::kTransfer;
-    const std::vector<FourAxis::DirectionArc> seam(4, setOf({68, 69, 70, 71, 0, 1, 2, 3}));
+    const std::vector<FourAxisContours::DirectionArc> seam(4, setOf({68, 69, 70, 71, 0, 1, 2, 3}));
     both = research::ChooseSegmentDirections(seam, proposed, -1, -1);
     ASSERT_EQ(both.reversed.size(), 4u);
     for (std::size_t k = 0; k < 4; ++k) {
@@ -261,7 +263,7 @@ struct TwoSegments
         for (int c = 0; c < 2; ++c) {
             Poses forward = posesAt({90, 90, 90}, {float(4 * c), 0, 0});
             if (c == 1)
-                for (FourAxis::MdsPose& pose : forward)
+                for (FourAxisContours::MdsPose& pose : forward)
                     pose = poseAt(pose.toolPoint, Wrap0Deg(secondAngleDeg));
             research::OrientedPoses both;
             both.forward = forward;
@@ -335,7 +337,7 @@ TEST(Path4dConnector, APieceIsRebasedTheShortWay)
     // The second segment's tools point at 80 degrees = 90 - 10; shifted by
     // whole turns it still follows by -10 degrees.
     TwoSegments two(80.0f);
-    for (FourAxis::MdsPose& pose : two.poses[1].forward)
+    for (FourAxisContours::MdsPose& pose : two.poses[1].forward)
         pose.unwrappedAngle += 4.0f * 3.14159265f;
     const std::vector<Poses> chains = two.walk({-1, 2, 1, -1}, 2);
     ASSERT_EQ(chains.size(), 1u);
@@ -346,7 +348,7 @@ TEST(Path4dConnector, ACollidingDirectLinkSplitsTheWalk)
 {
     const TwoSegments two;
     // A wall across the gap between the segments.
-    FourAxis::ContourAtom wall = atomAt({3, 2, 0}, 0, 8.0f);
+    FourAxisContours::ContourAtom wall = atomAt({3, 2, 0}, 0, 8.0f);
     const research::ObstacleList obstacles = {&wall};
     std::vector<Poses> chains = two.walk({-1, 2, 1, -1}, 1, obstacles);
     // The partner's segment starts the second walk, from its free end.
@@ -362,9 +364,9 @@ TEST(Path4dConnector, ACollidingDirectLinkSplitsTheWalk)
 
 TEST(Path4dConnector, ChainsJoinInWalkOrderTheCheaperWayRound)
 {
-    FourAxis::LayerAtoms layer;
+    FourAxisContours::LayerAtoms layer;
     layer.layer = 7;
-    const FourAxis::MiddlePlanner planner = plannerWith(1);
+    const FourAxisContours::MiddlePlanner planner = plannerWith(1);
     const Poses first = posesAt({0, 0}, {0, 0, 0}, {0, 1, 0});
 
     // The second chain's ends are equally far: kept as walked. Its far
@@ -399,9 +401,9 @@ TEST(Path4dConnector, ChainsJoinInWalkOrderTheCheaperWayRound)
 
 TEST(Path4dConnector, SearchedOrderTakesTheCheapestStart)
 {
-    FourAxis::LayerAtoms layer;
+    FourAxisContours::LayerAtoms layer;
     layer.layer = 7;
-    const FourAxis::MiddlePlanner planner = plannerWith(1);
+    const FourAxisContours::MiddlePlanner planner = plannerWith(1);
     // Chains at x = 5, 10 and 0 on one line: from the first walked chain
     // the tour doubles back; from either outer one it runs straight, and the
     // earlier of those equal tours wins.
@@ -419,22 +421,22 @@ TEST(Path4dConnector, AnUnreachableChainFailsTheLayer)
 {
     // The second chain's tool runs through another contour's atom, so no
     // approach reaches it and no retract leaves it.
-    FourAxis::LayerAtoms layer;
+    FourAxisContours::LayerAtoms layer;
     layer.layer = 7;
     layer.contours = {
         {atomAt({0, -1, 0}, 0)}, {atomAt({0, 5, 0}, 180)}, {atomAt({3, 5, 0}, 90, 0.6f)}};
     const research::ObstacleList obstacles = research::FlattenLayerAtoms(layer);
     const std::vector<Poses> chains = {posesAt({0}, {0, 0, 0}), posesAt({0}, {0, 5, 0})};
-    const FourAxis::MiddlePlanner planner = plannerWith(1);
+    const FourAxisContours::MiddlePlanner planner = plannerWith(1);
     EXPECT_EQ(failure([&] { research::JoinPoseChains(layer, chains, obstacles, false, planner); }),
               "Unable to safely transfer between intra-contour toolpath components in layer 7");
     EXPECT_EQ(failure([&] { research::JoinPoseChains(layer, chains, obstacles, true, planner); }),
               "Unable to connect Path4d components safely in layer 7");
 }
 
-FourAxis::LayerAtoms connectorRoundLayer()
+FourAxisContours::LayerAtoms connectorRoundLayer()
 {
-    FourAxis::LayerAtoms layer;
+    FourAxisContours::LayerAtoms layer;
     layer.layer = 7;
     layer.contours = {circleAtoms(36, 10.0f)};
     return layer;
@@ -442,12 +444,13 @@ FourAxis::LayerAtoms connectorRoundLayer()
 
 TEST(Path4dConnector, WholeLayersThroughTheLayerConnection)
 {
-    const FourAxis::LayerAtoms layer = connectorRoundLayer();
+    const FourAxisContours::LayerAtoms layer = connectorRoundLayer();
     for (const std::int32_t strategy : {1, 2}) {
         // One segment: its poses with a transfer first.
-        const FourAxis::MdsSegment one = segmentOf(layer, 0, 0, 10);
+        const FourAxisContours::MdsSegment one = segmentOf(layer, 0, 0, 10);
         Poses forward;
-        FourAxis::CheckCuttingDirection(forward, layer, one, false, plannerWith(strategy), false);
+        FourAxisContours::CheckCuttingDirection(forward, layer, one, false, plannerWith(strategy),
+                                                false);
         const Poses path =
             research::ConnectLayerSegments(layer, {one}, plannerWith(strategy), true);
         ASSERT_EQ(path.size(), forward.size()) << strategy;
@@ -460,7 +463,7 @@ TEST(Path4dConnector, WholeLayersThroughTheLayerConnection)
             layer, {segmentOf(layer, 0, 0, 8), segmentOf(layer, 0, 9, 8)}, plannerWith(strategy),
             false);
         std::size_t cuts = 0;
-        for (const FourAxis::MdsPose& pose : two)
+        for (const FourAxisContours::MdsPose& pose : two)
             cuts += pose.motion == research::kCut && !pose.flag ? 1 : 0;
         EXPECT_EQ(cuts, 14u) << strategy;
         EXPECT_EQ(two.front().toolPoint, layer.contours[0][0].toolPoint) << strategy;
@@ -468,7 +471,7 @@ TEST(Path4dConnector, WholeLayersThroughTheLayerConnection)
             EXPECT_LT(std::fabs(two[k].unwrappedAngle - two[k - 1].unwrappedAngle), 3.1415927f);
 
         // Arcs and atoms of different counts are refused before any pose.
-        FourAxis::MdsSegment uneven = segmentOf(layer, 0, 20, 4);
+        FourAxisContours::MdsSegment uneven = segmentOf(layer, 0, 20, 4);
         uneven.arcs.pop_back();
         try {
             research::ConnectLayerSegments(layer, {one, uneven}, plannerWith(strategy), true);
@@ -478,7 +481,7 @@ TEST(Path4dConnector, WholeLayersThroughTheLayerConnection)
                       "MDS segment has a different number of direction sets and atoms");
         }
 
-        FourAxis::MdsSegment empty;
+        FourAxisContours::MdsSegment empty;
         empty.contour = 0;
         EXPECT_EQ(
             failure([&] {

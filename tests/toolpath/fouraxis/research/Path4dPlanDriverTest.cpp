@@ -178,7 +178,7 @@ TEST(Path4dPlanDriver, TheCylindersAxisCandidateWins)
     brenwick::test::ShaftShape shape;
     shape.sections = {{100.0f, 10.0f}};
     shape.facets = 96;
-    const glm::mat3 turn = FourAxis::RotationBetweenDirections(glm::vec3(1, 0, 0), axis);
+    const glm::mat3 turn = FourAxisContours::RotationBetweenDirections(glm::vec3(1, 0, 0), axis);
     shapes::Triangles triangles = shapes::shaftTriangles(shape);
     for (auto& t : triangles)
         t = {turn * t.v0, turn * t.v1, turn * t.v2};

@@ -19,20 +19,20 @@ namespace {
 using namespace brenwick::test::fouraxis::research;
 namespace research = FourAxisResearch;
 
-FourAxis::LayerAtoms roundLayer()
+FourAxisContours::LayerAtoms roundLayer()
 {
-    FourAxis::LayerAtoms layer;
+    FourAxisContours::LayerAtoms layer;
     layer.layer = 7;
     layer.contours = {circleAtoms(36, 10.0f)};
     return layer;
 }
 
-std::string failureOf(const FourAxis::LayerAtoms& layer,
-                      const std::vector<FourAxis::MdsSegment>& segments,
-                      const FourAxis::PlannerParameters& p)
+std::string failureOf(const FourAxisContours::LayerAtoms& layer,
+                      const std::vector<FourAxisContours::MdsSegment>& segments,
+                      const FourAxisContours::PlannerParameters& p)
 {
     try {
-        research::ConnectLayerSegments(layer, segments, FourAxis::MiddlePlanner(p), true);
+        research::ConnectLayerSegments(layer, segments, FourAxisContours::MiddlePlanner(p), true);
     } catch (const std::runtime_error& e) {
         return e.what();
     }
@@ -41,34 +41,35 @@ std::string failureOf(const FourAxis::LayerAtoms& layer,
 
 TEST(ResearchFigure9, StrategiesNoConnectorServesAreRefused)
 {
-    const FourAxis::LayerAtoms layer = roundLayer();
-    const std::vector<FourAxis::MdsSegment> segments = {segmentOf(layer, 0, 0, 10)};
+    const FourAxisContours::LayerAtoms layer = roundLayer();
+    const std::vector<FourAxisContours::MdsSegment> segments = {segmentOf(layer, 0, 0, 10)};
     for (const std::int32_t strategy : {3, -1}) {
-        FourAxis::PlannerParameters p = researchParameters();
+        FourAxisContours::PlannerParameters p = researchParameters();
         p.connection_strategy = strategy;
         EXPECT_EQ(failureOf(layer, segments, p), "Unknown layer connection strategy") << strategy;
         EXPECT_EQ(failureOf(layer, {}, p), "Unknown layer connection strategy") << strategy;
     }
     // Every served strategy connects nothing to nothing.
     for (const std::int32_t strategy : {0, 1, 2}) {
-        FourAxis::PlannerParameters p = researchParameters();
+        FourAxisContours::PlannerParameters p = researchParameters();
         p.connection_strategy = strategy;
         EXPECT_TRUE(
-            research::ConnectLayerSegments(layer, {}, FourAxis::MiddlePlanner(p), true).empty())
+            research::ConnectLayerSegments(layer, {}, FourAxisContours::MiddlePlanner(p), true)
+                .empty())
             << strategy;
     }
 }
 
 TEST(ResearchFigure9, TwoSegmentsBecomeOneClosedCircuit)
 {
-    const FourAxis::LayerAtoms layer = roundLayer();
-    const std::vector<FourAxis::MdsSegment> segments = {segmentOf(layer, 0, 0, 10),
-                                                        segmentOf(layer, 0, 18, 10)};
+    const FourAxisContours::LayerAtoms layer = roundLayer();
+    const std::vector<FourAxisContours::MdsSegment> segments = {segmentOf(layer, 0, 0, 10),
+                                                                segmentOf(layer, 0, 18, 10)};
     // Lifted 10 mm the tool passes over the quarter between the segments.
-    FourAxis::PlannerParameters p = researchParameters();
+    FourAxisContours::PlannerParameters p = researchParameters();
     p.retract_distance_mm = 10.0f;
-    const std::vector<FourAxis::MdsPose> path =
-        research::ConnectLayerSegments(layer, segments, FourAxis::MiddlePlanner(p), true);
+    const std::vector<FourAxisContours::MdsPose> path =
+        research::ConnectLayerSegments(layer, segments, FourAxisContours::MiddlePlanner(p), true);
     ASSERT_GT(path.size(), 20u);
     std::size_t cuts = 0;
     for (std::size_t k = 0; k < path.size(); ++k) {
@@ -89,12 +90,12 @@ TEST(ResearchFigure9, TwoSegmentsBecomeOneClosedCircuit)
 
 TEST(ResearchFigure9, AWholeContourRunsForwardAndNeedsNoClosingMove)
 {
-    const FourAxis::LayerAtoms layer = roundLayer();
-    const FourAxis::MdsSegment whole = segmentOf(layer, 0, 0, 36);
-    const FourAxis::MiddlePlanner planner(researchParameters());
-    std::vector<FourAxis::MdsPose> forward;
-    FourAxis::CheckCuttingDirection(forward, layer, whole, false, planner, true);
-    const std::vector<FourAxis::MdsPose> path =
+    const FourAxisContours::LayerAtoms layer = roundLayer();
+    const FourAxisContours::MdsSegment whole = segmentOf(layer, 0, 0, 36);
+    const FourAxisContours::MiddlePlanner planner(researchParameters());
+    std::vector<FourAxisContours::MdsPose> forward;
+    FourAxisContours::CheckCuttingDirection(forward, layer, whole, false, planner, true);
+    const std::vector<FourAxisContours::MdsPose> path =
         research::ConnectLayerSegments(layer, {whole}, planner, true);
     ASSERT_EQ(path.size(), forward.size());
     for (std::size_t k = 0; k < path.size(); ++k) {
@@ -106,8 +107,8 @@ TEST(ResearchFigure9, AWholeContourRunsForwardAndNeedsNoClosingMove)
 TEST(ResearchFigure9, ALayerWithoutATourNamesItsSlice)
 {
     // Lifted only 1 mm, the tool cannot pass between the two far segments.
-    const FourAxis::LayerAtoms layer = roundLayer();
-    FourAxis::PlannerParameters p = researchParameters();
+    const FourAxisContours::LayerAtoms layer = roundLayer();
+    FourAxisContours::PlannerParameters p = researchParameters();
     p.retract_distance_mm = 1.0f;
     EXPECT_EQ(failureOf(layer, {segmentOf(layer, 0, 0, 10), segmentOf(layer, 0, 18, 10)}, p),
               "Unable to solve the Figure 9 endpoint TSP in layer 7");

@@ -25,20 +25,20 @@ using brenwick::test::fouraxis::ReportCapture;
 using brenwick::test::fouraxis::Triangles;
 
 // A closed cylinder of radius 10 about model X, `length` long.
-FourAxis::TriangleMesh cylinderMesh(float length, int facets)
+FourAxisContours::TriangleMesh cylinderMesh(float length, int facets)
 {
     brenwick::test::ShaftShape shape;
     shape.sections = {{length, 10.0f}};
     shape.facets = facets;
-    FourAxis::TriangleMesh mesh;
+    FourAxisContours::TriangleMesh mesh;
     mesh.triangles = brenwick::test::fouraxis::shaftTriangles(shape);
     mesh.vertices = brenwick::test::fouraxis::cornerSoup(mesh.triangles);
     return mesh;
 }
 
-FourAxis::PlannerParameters cylinderParameters()
+FourAxisContours::PlannerParameters cylinderParameters()
 {
-    FourAxis::PlannerParameters p = researchParameters();
+    FourAxisContours::PlannerParameters p = researchParameters();
     p.layer_height_mm = 2.0f;
     p.requested_slice_direction = {1.0f, 0.0f, 0.0f};
     return p;
@@ -48,8 +48,8 @@ TEST(ResearchLayerCombine, AMeshWithoutLayersFailsBeforeAnyLayerWork)
 {
     const ReportCapture report;
     try {
-        FourAxisResearch::ConnectMdsSegments(FourAxis::MiddlePlanner(cylinderParameters()),
-                                             FourAxis::TriangleMesh{});
+        FourAxisResearch::ConnectMdsSegments(FourAxisContours::MiddlePlanner(cylinderParameters()),
+                                             FourAxisContours::TriangleMesh{});
         FAIL() << "planned";
     } catch (const std::runtime_error& e) {
         EXPECT_EQ(std::string(e.what()), "Mesh slicing produced no valid contours");
@@ -61,8 +61,8 @@ TEST(ResearchLayerCombine, AMeshWithoutLayersFailsBeforeAnyLayerWork)
 TEST(ResearchLayerCombine, EveryLayerGetsItsRowAndItsPosesInLayerOrder)
 {
     const ReportCapture report;
-    const FourAxis::PlanningResult r = FourAxisResearch::ConnectMdsSegments(
-        FourAxis::MiddlePlanner(cylinderParameters()), cylinderMesh(8.0f, 32));
+    const FourAxisContours::PlanningResult r = FourAxisResearch::ConnectMdsSegments(
+        FourAxisContours::MiddlePlanner(cylinderParameters()), cylinderMesh(8.0f, 32));
     ASSERT_FALSE(r.layers.empty());
     const std::size_t n = r.layers.size();
     ASSERT_EQ(r.layer_stats.size(), n);
@@ -70,7 +70,7 @@ TEST(ResearchLayerCombine, EveryLayerGetsItsRowAndItsPosesInLayerOrder)
     EXPECT_EQ(r.selected_rotation_axis, glm::vec3(1.0f, 0.0f, 0.0f));
     std::size_t poses = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        const FourAxis::LayerStatistics& s = r.layer_stats[i];
+        const FourAxisContours::LayerStatistics& s = r.layer_stats[i];
         EXPECT_EQ(s.layer, r.layers[i].layer);
         EXPECT_EQ(s.contours, r.layers[i].contours.size());
         EXPECT_EQ(s.raw_path_segments, r.layer_segments[i].size());
@@ -95,12 +95,12 @@ TEST(ResearchLayerCombine, EveryLayerGetsItsRowAndItsPosesInLayerOrder)
 
 TEST(ResearchLayerCombine, TheFinishingStagePlansTheSameWay)
 {
-    FinishPath4d::PlannerParameters f = finishResearchParameters();
+    FourAxisContours::PlannerParameters f = finishResearchParameters();
     f.layer_height_mm = 2.0f;
     f.requested_slice_direction = {1.0f, 0.0f, 0.0f};
     const ReportCapture quiet;
-    const FinishPath4d::PlanningResult r = FourAxisResearch::ConnectMdsSegments(
-        FinishPath4d::FinishPlanner(f), cylinderMesh(8.0f, 32));
+    const FourAxisContours::PlanningResult r = FourAxisResearch::ConnectMdsSegments(
+        FourAxisContours::FinishPlanner(f), cylinderMesh(8.0f, 32));
     ASSERT_FALSE(r.layers.empty());
     ASSERT_EQ(r.layer_stats.size(), r.layers.size());
     ASSERT_FALSE(r.tool_poses.empty());
@@ -111,24 +111,24 @@ TEST(ResearchLayerCombine, TheFinishingStagePlansTheSameWay)
 
 TEST(ResearchLayerCombine, AFailingLayerFailsTheCall)
 {
-    FourAxis::PlannerParameters p = cylinderParameters();
+    FourAxisContours::PlannerParameters p = cylinderParameters();
     p.connection_strategy = 5;
-    FinishPath4d::PlannerParameters f = finishResearchParameters();
+    FourAxisContours::PlannerParameters f = finishResearchParameters();
     f.layer_height_mm = 2.0f;
     f.requested_slice_direction = {1.0f, 0.0f, 0.0f};
     f.connection_strategy = 5;
-    const FourAxis::TriangleMesh mesh = cylinderMesh(6.0f, 24);
+    const FourAxisContours::TriangleMesh mesh = cylinderMesh(6.0f, 24);
     EXPECT_THROW(
         {
             try {
-                FourAxisResearch::ConnectMdsSegments(FourAxis::MiddlePlanner(p), mesh);
+                FourAxisResearch::ConnectMdsSegments(FourAxisContours::MiddlePlanner(p), mesh);
             } catch (const std::runtime_error& e) {
                 EXPECT_EQ(std::string(e.what()), "Unknown layer connection strategy");
                 throw;
             }
         },
         std::runtime_error);
-    EXPECT_THROW(FourAxisResearch::ConnectMdsSegments(FinishPath4d::FinishPlanner(f), mesh),
+    EXPECT_THROW(FourAxisResearch::ConnectMdsSegments(FourAxisContours::FinishPlanner(f), mesh),
                  std::runtime_error);
 }
 
@@ -137,7 +137,7 @@ TEST(ResearchLayerCombine, TheLowestFailingLayerNamesTheError)
     // Two cylinders 30 mm apart along model X: where a layer holds both
     // contours the tour cannot join them. Whichever layer fails first in
     // time, the call reports the lowest failing slice.
-    FourAxis::TriangleMesh mesh;
+    FourAxisContours::TriangleMesh mesh;
     for (const float y : {-25.0f, 25.0f}) {
         brenwick::test::ShaftShape shape;
         shape.sections = {{8.0f, 10.0f}};
@@ -153,8 +153,8 @@ TEST(ResearchLayerCombine, TheLowestFailingLayerNamesTheError)
         SCOPED_TRACE(threads);
         omp_set_num_threads(threads);
         try {
-            FourAxisResearch::ConnectMdsSegments(FourAxis::MiddlePlanner(cylinderParameters()),
-                                                 mesh);
+            FourAxisResearch::ConnectMdsSegments(
+                FourAxisContours::MiddlePlanner(cylinderParameters()), mesh);
             ADD_FAILURE() << "planned";
         } catch (const std::runtime_error& e) {
             EXPECT_EQ(std::string(e.what()),
@@ -173,7 +173,7 @@ TEST(ResearchLayerCombine, PoseStatistics)
     struct Case
     {
         const char* what;
-        std::vector<FourAxis::MdsPose> poses;
+        std::vector<FourAxisContours::MdsPose> poses;
         std::uint64_t transfers, retracts, sideSwitches;
         float length, travel;
     };
@@ -206,7 +206,7 @@ TEST(ResearchLayerCombine, PoseStatistics)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        FourAxis::LayerStatistics s;
+        FourAxisContours::LayerStatistics s;
         s.transfers = 10; // it adds
         research::AccumulatePoseStatistics(c.poses.cbegin(), c.poses.cend(), s);
         EXPECT_EQ(s.transfers, 10 + c.transfers);

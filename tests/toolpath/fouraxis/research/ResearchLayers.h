@@ -26,17 +26,17 @@ inline float degrees(float d)
 
 // The arc holding the given direction indices (consecutive, ascending, may
 // pass 71 to 0); every index when none is given.
-inline FourAxis::DirectionArc arcOf(std::vector<int> indices = {})
+inline FourAxisContours::DirectionArc arcOf(std::vector<int> indices = {})
 {
-    FourAxis::DirectionArc arc;
+    FourAxisContours::DirectionArc arc;
     if (indices.empty()) {
-        for (int k = 0; k < FourAxis::kToolDirectionCount; ++k)
+        for (int k = 0; k < FourAxisContours::kToolDirectionCount; ++k)
             arc.directions.Set(k);
         arc.width = 6.2831855f;
         return arc;
     }
     for (int k : indices)
-        arc.directions.Set(k % FourAxis::kToolDirectionCount);
+        arc.directions.Set(k % FourAxisContours::kToolDirectionCount);
     float start = float(indices.front()) * kStep - 0.5f * kStep;
     if (start < 0.0f)
         start += 6.2831855f;
@@ -47,9 +47,9 @@ inline FourAxis::DirectionArc arcOf(std::vector<int> indices = {})
 
 // An atom whose contact point is `contact`, its tool point one unit along
 // the normal at angle normalDeg, its chord `length` long across the normal.
-inline FourAxis::ContourAtom atomAt(glm::vec3 contact, float normalDeg, float length = 0.5f)
+inline FourAxisContours::ContourAtom atomAt(glm::vec3 contact, float normalDeg, float length = 0.5f)
 {
-    FourAxis::ContourAtom atom;
+    FourAxisContours::ContourAtom atom;
     const glm::vec3 n(std::cos(degrees(normalDeg)), std::sin(degrees(normalDeg)), 0.0f);
     const glm::vec3 along(-n.y, n.x, 0.0f);
     atom.normal = n;
@@ -62,9 +62,9 @@ inline FourAxis::ContourAtom atomAt(glm::vec3 contact, float normalDeg, float le
 
 // n atoms round a circle of the given radius at height z, counter-clockwise
 // from angle 0, normals pointing outwards, arcs of every direction.
-inline std::vector<FourAxis::ContourAtom> circleAtoms(int n, float radius, float z = 0.0f)
+inline std::vector<FourAxisContours::ContourAtom> circleAtoms(int n, float radius, float z = 0.0f)
 {
-    std::vector<FourAxis::ContourAtom> atoms;
+    std::vector<FourAxisContours::ContourAtom> atoms;
     const float chord = 2.0f * radius * std::sin(3.14159265f / float(n));
     for (int i = 0; i < n; ++i) {
         const float deg = 360.0f * float(i) / float(n);
@@ -78,8 +78,9 @@ inline std::vector<FourAxis::ContourAtom> circleAtoms(int n, float radius, float
 // The segment of atoms [first, first + count) of contour c (wrapping), each
 // with the arc of its atom's directions that point within `spread`
 // indices of its normal.
-template <typename Segment = FourAxis::MdsSegment>
-Segment segmentOf(const FourAxis::LayerAtoms& layer, int c, int first, int count, int spread = 4)
+template <typename Segment = FourAxisContours::MdsSegment>
+Segment segmentOf(const FourAxisContours::LayerAtoms& layer, int c, int first, int count,
+                  int spread = 4)
 {
     Segment segment;
     segment.layer = layer.layer;
@@ -95,7 +96,7 @@ Segment segmentOf(const FourAxis::LayerAtoms& layer, int c, int first, int count
         std::vector<int> indices;
         for (int d = -spread; d <= spread; ++d)
             indices.push_back((centre + d + 72) % 72);
-        FourAxis::DirectionArc arc;
+        FourAxisContours::DirectionArc arc;
         for (int k2 : indices)
             arc.directions.Set(k2);
         float start = float(centre - spread) * kStep - 0.5f * kStep;
@@ -109,9 +110,9 @@ Segment segmentOf(const FourAxis::LayerAtoms& layer, int c, int first, int count
 }
 
 // A pose at cl whose tool points at angle (radians), unwrapped the same.
-inline FourAxis::MdsPose poseAt(glm::vec3 cl, float angle, std::int32_t motion = 0)
+inline FourAxisContours::MdsPose poseAt(glm::vec3 cl, float angle, std::int32_t motion = 0)
 {
-    FourAxis::MdsPose p;
+    FourAxisContours::MdsPose p;
     p.motion = motion;
     p.toolPoint = cl;
     p.contactPoint = cl;
@@ -122,9 +123,9 @@ inline FourAxis::MdsPose poseAt(glm::vec3 cl, float angle, std::int32_t motion =
 }
 
 // A ball end of tip radius 1 and shank radius 1, 40 mm long.
-inline FourAxis::PlannerParameters researchParameters()
+inline FourAxisContours::PlannerParameters researchParameters()
 {
-    FourAxis::PlannerParameters p = middleParameters(0.5f, 1.0f, 1.0f, 30.0f);
+    FourAxisContours::PlannerParameters p = middleParameters(0.5f, 1.0f, 1.0f, 30.0f);
     p.cutting_tool.kind = 1;
     p.cutting_tool.cuttingLength = 40.0;
     p.retract_distance_mm = 5.0f;
@@ -134,10 +135,10 @@ inline FourAxis::PlannerParameters researchParameters()
     return p;
 }
 
-inline FinishPath4d::PlannerParameters finishResearchParameters()
+inline FourAxisContours::PlannerParameters finishResearchParameters()
 {
-    const FourAxis::PlannerParameters m = researchParameters();
-    FinishPath4d::PlannerParameters p;
+    const FourAxisContours::PlannerParameters m = researchParameters();
+    FourAxisContours::PlannerParameters p;
     p.cutting_tool = m.cutting_tool;
     p.collision_tool = m.cutting_tool;
     p.layer_height_mm = m.layer_height_mm;

@@ -78,9 +78,9 @@ glm::vec3 closestOnTriangle(const glm::vec3& p, const glm::vec3& a, const glm::v
     return a + ab * (vb * denominator) + ac * (vc * denominator);
 }
 
-FourAxis::PlannerParameters roadParameters(std::int32_t strategy)
+FourAxisContours::PlannerParameters roadParameters(std::int32_t strategy)
 {
-    FourAxis::PlannerParameters p = brenwick::test::fouraxis::ballAlongXParameters(4.0f);
+    FourAxisContours::PlannerParameters p = brenwick::test::fouraxis::ballAlongXParameters(4.0f);
     p.connection_strategy = strategy;
     return p;
 }
@@ -107,13 +107,13 @@ protected:
 
     std::string path(const char* name) const { return folder_.filePath(name).toStdString(); }
 
-    FourAxis::PlanningResult planOnThreads(int threads, std::int32_t strategy) const
+    FourAxisContours::PlanningResult planOnThreads(int threads, std::int32_t strategy) const
     {
         const int before = omp_get_max_threads();
         omp_set_num_threads(threads);
-        const FourAxis::TriangleMesh mesh = FourAxis::ObjLoader::Load(objPath_);
-        FourAxis::PlanningResult result = FourAxisResearch::ConnectMdsSegments(
-            FourAxis::MiddlePlanner(roadParameters(strategy)), mesh);
+        const FourAxisContours::TriangleMesh mesh = FourAxisContours::ObjLoader::Load(objPath_);
+        FourAxisContours::PlanningResult result = FourAxisResearch::ConnectMdsSegments(
+            FourAxisContours::MiddlePlanner(roadParameters(strategy)), mesh);
         omp_set_num_threads(before);
         return result;
     }
@@ -134,12 +134,12 @@ TEST_F(ResearchMeshToFilesRoad, ACylinderBecomesItsThreeResearchFiles)
 void ResearchMeshToFilesRoad::checkFiles(std::int32_t strategy) const
 {
     const brenwick::test::fouraxis::ReportCapture quiet;
-    const FourAxis::PlanningResult r = planOnThreads(4, strategy);
+    const FourAxisContours::PlanningResult r = planOnThreads(4, strategy);
     ASSERT_FALSE(r.layers.empty());
     ASSERT_FALSE(r.tool_poses.empty());
     EXPECT_EQ(r.openmp_workers, 4);
-    const FourAxis::PlannerParameters p =
-        FourAxis::MiddlePlanner(roadParameters(strategy)).Parameters();
+    const FourAxisContours::PlannerParameters p =
+        FourAxisContours::MiddlePlanner(roadParameters(strategy)).Parameters();
     FourAxisResearch::WriteCsv(r, path("poses.csv"));
     FourAxisResearch::WriteGCode(r, p, path("program.nc"));
     FourAxisResearch::WriteSummary(r, p, path("summary.txt"));
@@ -164,7 +164,7 @@ void ResearchMeshToFilesRoad::checkFiles(std::int32_t strategy) const
                             r.rotation * t.v2 + r.planning_translation});
     std::size_t cuts = 0;
     // Links the connector cuts between segments (flagged) run on chords.
-    for (const FourAxis::MdsPose& pose : r.tool_poses) {
+    for (const FourAxisContours::MdsPose& pose : r.tool_poses) {
         if (pose.motion != research::kCut || pose.flag)
             continue;
         ++cuts;
@@ -183,8 +183,8 @@ void ResearchMeshToFilesRoad::checkFiles(std::int32_t strategy) const
     // With the Figure 9 tour each layer's path closes on its first pose.
     if (strategy != 0)
         return;
-    std::map<std::int32_t, std::pair<FourAxis::MdsPose, FourAxis::MdsPose>> ends;
-    for (const FourAxis::MdsPose& pose : r.tool_poses) {
+    std::map<std::int32_t, std::pair<FourAxisContours::MdsPose, FourAxisContours::MdsPose>> ends;
+    for (const FourAxisContours::MdsPose& pose : r.tool_poses) {
         const auto found = ends.find(pose.layer);
         if (found == ends.end())
             ends.emplace(pose.layer, std::make_pair(pose, pose));

@@ -23,11 +23,11 @@ TEST(ResearchMoveSweeps, TransitionPoseCounts)
     struct Case
     {
         const char* what;
-        FourAxis::MdsPose end;
+        FourAxisContours::MdsPose end;
         bool includeEnd;
         std::size_t poses;
     };
-    const FourAxis::MdsPose start = poseAt({0, 0, 0}, 0.0f);
+    const FourAxisContours::MdsPose start = poseAt({0, 0, 0}, 0.0f);
     const Case cases[] = {
         {"same place, end included", start, true, 1},
         {"same place, end left out", start, false, 0},
@@ -35,14 +35,14 @@ TEST(ResearchMoveSweeps, TransitionPoseCounts)
         {"quarter turn in place, end left out", poseAt({0, 0, 0}, degrees(90)), false, 17},
         {"2 mm at a 0.5 mm step", poseAt({2, 0, 0}, 0.0f), true, 4},
     };
-    const FourAxis::MiddlePlanner planner(researchParameters());
+    const FourAxisContours::MiddlePlanner planner(researchParameters());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::vector<FourAxis::MdsPose> poses;
+        std::vector<FourAxisContours::MdsPose> poses;
         research::AppendTransitionPoses(poses, start, c.end, research::kRetract, c.includeEnd, 0.5f,
                                         planner);
         ASSERT_EQ(poses.size(), c.poses);
-        for (const FourAxis::MdsPose& p : poses)
+        for (const FourAxisContours::MdsPose& p : poses)
             EXPECT_EQ(p.motion, research::kRetract);
         if (c.includeEnd && !poses.empty()) {
             EXPECT_EQ(poses.back().toolPoint, c.end.toolPoint);
@@ -53,11 +53,11 @@ TEST(ResearchMoveSweeps, TransitionPoseCounts)
 
 TEST(ResearchMoveSweeps, ReversalMovesTheLabelsWithTheirMoves)
 {
-    FourAxis::MdsPose p0 = poseAt({0, 0, 0}, degrees(350), research::kCut);
-    FourAxis::MdsPose p1 = poseAt({1, 0, 0}, degrees(10), research::kTransfer);
-    FourAxis::MdsPose p2 = poseAt({2, 0, 0}, degrees(20), research::kRetract);
+    FourAxisContours::MdsPose p0 = poseAt({0, 0, 0}, degrees(350), research::kCut);
+    FourAxisContours::MdsPose p1 = poseAt({1, 0, 0}, degrees(10), research::kTransfer);
+    FourAxisContours::MdsPose p2 = poseAt({2, 0, 0}, degrees(20), research::kRetract);
     p2.flag = true;
-    const std::vector<FourAxis::MdsPose> reversed = research::ReversePoses({p0, p1, p2});
+    const std::vector<FourAxisContours::MdsPose> reversed = research::ReversePoses({p0, p1, p2});
     ASSERT_EQ(reversed.size(), 3u);
     EXPECT_EQ(reversed[0].toolPoint, p2.toolPoint);
     EXPECT_EQ(reversed[0].motion, research::kTransfer);
@@ -74,15 +74,15 @@ TEST(ResearchMoveSweeps, ReversalMovesTheLabelsWithTheirMoves)
 
 // The exclusion distance made a power of two, so the arc lengths along the
 // contour below are exact.
-FourAxis::MiddlePlanner exactExclusionPlanner(float& h)
+FourAxisContours::MiddlePlanner exactExclusionPlanner(float& h)
 {
-    FourAxis::PlannerParameters p = researchParameters();
+    FourAxisContours::PlannerParameters p = researchParameters();
     p.tool_tip_radius_mm = 0.001f;
     float spacing = 2.0f / 1.1f;
     for (int k = 0; k < 8 && 1.1f * spacing != 2.0f; ++k)
         spacing = std::nextafter(spacing, 1.1f * spacing < 2.0f ? 3.0f : 0.0f);
     p.atomic_spacing_mm = spacing;
-    const FourAxis::MiddlePlanner planner(p);
+    const FourAxisContours::MiddlePlanner planner(p);
     const auto& q = planner.Parameters();
     h = std::max(2.2f * q.tool_tip_radius_mm, 1.1f * q.atomic_spacing_mm);
     return planner;
@@ -91,14 +91,14 @@ FourAxis::MiddlePlanner exactExclusionPlanner(float& h)
 TEST(ResearchMoveSweeps, OwnContourExclusionAtExactlyHAndAcrossTheSeam)
 {
     float h = 0.0f;
-    const FourAxis::MiddlePlanner planner = exactExclusionPlanner(h);
+    const FourAxisContours::MiddlePlanner planner = exactExclusionPlanner(h);
     ASSERT_EQ(h, 2.0f);
     // A square of side 2h with an atom every h: arc lengths 0, h, ..., 7h, perimeter 8h.
     const glm::vec2 corners[] = {{0, 0}, {1, 0}, {2, 0}, {2, 1}, {2, 2}, {1, 2}, {0, 2}, {0, 1}};
-    FourAxis::LayerAtoms layer;
+    FourAxisContours::LayerAtoms layer;
     layer.contours.resize(2);
     for (const glm::vec2& c : corners) {
-        FourAxis::ContourAtom atom;
+        FourAxisContours::ContourAtom atom;
         atom.toolPoint = glm::vec3(h * c.x, h * c.y, 0.0f);
         layer.contours[0].push_back(atom);
     }
@@ -106,7 +106,7 @@ TEST(ResearchMoveSweeps, OwnContourExclusionAtExactlyHAndAcrossTheSeam)
 
     const auto indicesOf = [&](const research::ObstacleList& list) {
         std::vector<int> out;
-        for (const FourAxis::ContourAtom* atom : list)
+        for (const FourAxisContours::ContourAtom* atom : list)
             out.push_back(atom >= &layer.contours[1][0] && atom <= &layer.contours[1][2]
                               ? 100 + int(atom - &layer.contours[1][0])
                               : int(atom - &layer.contours[0][0]));
@@ -122,24 +122,24 @@ TEST(ResearchMoveSweeps, OwnContourExclusionAtExactlyHAndAcrossTheSeam)
     EXPECT_EQ(indicesOf(research::ObstacleAtomsNearPose(layer, poseAt({2.1f * h, 0.9f * h, 0}, 0),
                                                         planner)),
               (std::vector<int>{0, 1, 5, 6, 7, 100, 101, 102}));
-    EXPECT_TRUE(
-        research::ObstacleAtomsNearPose(FourAxis::LayerAtoms{}, poseAt({0, 0, 0}, 0), planner)
-            .empty());
+    EXPECT_TRUE(research::ObstacleAtomsNearPose(FourAxisContours::LayerAtoms{},
+                                                poseAt({0, 0, 0}, 0), planner)
+                    .empty());
 }
 
 TEST(ResearchMoveSweeps, ASweepIsBlockedOnlyByWhatItPasses)
 {
     // The tool points along +y; a wall atom at x = 5 across y 0..2.
-    FourAxis::ContourAtom wall;
+    FourAxisContours::ContourAtom wall;
     wall.startPoint = {5.0f, 0.5f, 0.0f};
     wall.endPoint = {5.0f, 2.0f, 0.0f};
     const research::ObstacleList obstacles{&wall};
-    const FourAxis::MiddlePlanner planner(researchParameters());
-    const FourAxis::MdsPose a = poseAt({0, 0, 0}, degrees(90));
+    const FourAxisContours::MiddlePlanner planner(researchParameters());
+    const FourAxisContours::MdsPose a = poseAt({0, 0, 0}, degrees(90));
     struct Case
     {
         const char* what;
-        FourAxis::MdsPose end;
+        FourAxisContours::MdsPose end;
         bool clear;
     };
     const Case cases[] = {
@@ -154,10 +154,10 @@ TEST(ResearchMoveSweeps, ASweepIsBlockedOnlyByWhatItPasses)
         EXPECT_TRUE(research::PoseMoveClear(a, c.end, {}, planner, 0.5f));
     }
     // A tool whose radii are within the allowance never collides.
-    FourAxis::PlannerParameters thin = researchParameters();
+    FourAxisContours::PlannerParameters thin = researchParameters();
     thin.collision_allowance_mm = 2.0f;
-    EXPECT_TRUE(
-        research::PoseMoveClear(a, cases[0].end, obstacles, FourAxis::MiddlePlanner(thin), 0.5f));
+    EXPECT_TRUE(research::PoseMoveClear(a, cases[0].end, obstacles,
+                                        FourAxisContours::MiddlePlanner(thin), 0.5f));
 }
 
 } // namespace

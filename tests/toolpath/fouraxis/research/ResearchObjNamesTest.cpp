@@ -153,8 +153,9 @@ TEST(ResearchObjNames, EveryNameReadsTheSameMesh)
         const std::string path =
             folder.filePath(QString("case%1.obj").arg(fileNumber++)).toStdString();
         std::ofstream(path, std::ios::binary) << c.text;
-        const Outcome outcomes[] = {loadPath4d(path), loadContour<FourAxis::ObjLoader>(path),
-                                    loadContour<FinishPath4d::ObjLoader>(path)};
+        const Outcome outcomes[] = {loadPath4d(path),
+                                    loadContour<FourAxisContours::ObjLoader>(path),
+                                    loadContour<FourAxisContours::ObjLoader>(path)};
         for (const Outcome& o : outcomes) {
             if (c.error.empty()) {
                 EXPECT_EQ(o.error, "");

@@ -18,9 +18,9 @@ using namespace brenwick::test::fouraxis::research;
 
 // A contour of n atoms on a circle whose every atom holds directions 0..5
 // (0 to 25 degrees); the last atom's normal at lastDeg, the others at 0.
-FourAxis::LayerAtoms fanContour(int n, float lastDeg)
+FourAxisContours::LayerAtoms fanContour(int n, float lastDeg)
 {
-    FourAxis::LayerAtoms layer;
+    FourAxisContours::LayerAtoms layer;
     layer.layer = 7;
     layer.contours = {circleAtoms(n, 10.0f)};
     for (int i = 0; i < n; ++i)
@@ -30,9 +30,10 @@ FourAxis::LayerAtoms fanContour(int n, float lastDeg)
     return layer;
 }
 
-FourAxis::MdsSegment wholeContour(const FourAxis::LayerAtoms& layer, std::vector<int> arc)
+FourAxisContours::MdsSegment wholeContour(const FourAxisContours::LayerAtoms& layer,
+                                          std::vector<int> arc)
 {
-    FourAxis::MdsSegment segment;
+    FourAxisContours::MdsSegment segment;
     segment.layer = layer.layer;
     for (std::size_t i = 0; i < layer.contours[0].size(); ++i) {
         segment.atoms.push_back(std::int32_t(i));
@@ -53,19 +54,19 @@ TEST(ResearchSegmentPoses, AWholeContourClosesOnItsFirstPoseOrWalksBack)
         {10.0f, 5, "ends 10 degrees apart: a copy of the first pose"},
         {15.0f, 7, "ends 15 degrees apart: back over poses 2, 1, 0 (2n - 1)"},
     };
-    const FourAxis::MiddlePlanner planner(researchParameters());
+    const FourAxisContours::MiddlePlanner planner(researchParameters());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const FourAxis::LayerAtoms layer = fanContour(4, c.lastDeg);
-        const FourAxis::MdsSegment segment = wholeContour(layer, {0, 1, 2, 3, 4, 5});
-        std::vector<FourAxis::MdsPose> poses;
-        FourAxis::CheckCuttingDirection(poses, layer, segment, false, planner, true);
+        const FourAxisContours::LayerAtoms layer = fanContour(4, c.lastDeg);
+        const FourAxisContours::MdsSegment segment = wholeContour(layer, {0, 1, 2, 3, 4, 5});
+        std::vector<FourAxisContours::MdsPose> poses;
+        FourAxisContours::CheckCuttingDirection(poses, layer, segment, false, planner, true);
         ASSERT_EQ(poses.size(), c.poses);
         EXPECT_EQ(poses.back().toolPoint, poses.front().toolPoint);
         EXPECT_EQ(poses.back().angle, poses.front().angle);
         EXPECT_NEAR(poses[3].angle, degrees(c.lastDeg), 1e-5f);
         // Without the close flag nothing is added.
-        FourAxis::CheckCuttingDirection(poses, layer, segment, false, planner, false);
+        FourAxisContours::CheckCuttingDirection(poses, layer, segment, false, planner, false);
         EXPECT_EQ(poses.size(), 4u);
     }
 }
@@ -74,18 +75,18 @@ TEST(ResearchSegmentPoses, AWindowWhoseDirectionsCancelKeepsItsAngle)
 {
     // Normals 120 degrees apart round a closed contour of three atoms: every
     // smoothing window sums to nothing, so every angle stays.
-    FourAxis::LayerAtoms layer;
+    FourAxisContours::LayerAtoms layer;
     layer.contours = {circleAtoms(3, 10.0f)};
-    FourAxis::MdsSegment segment;
+    FourAxisContours::MdsSegment segment;
     for (int i = 0; i < 3; ++i) {
         segment.atoms.push_back(i);
         segment.arcs.push_back(arcOf());
     }
-    FourAxis::PlannerParameters p = researchParameters();
+    FourAxisContours::PlannerParameters p = researchParameters();
     p.direction_smoothing_iterations = 10;
-    std::vector<FourAxis::MdsPose> poses;
-    FourAxis::CheckCuttingDirection(poses, layer, segment, false, FourAxis::MiddlePlanner(p),
-                                    false);
+    std::vector<FourAxisContours::MdsPose> poses;
+    FourAxisContours::CheckCuttingDirection(poses, layer, segment, false,
+                                            FourAxisContours::MiddlePlanner(p), false);
     ASSERT_EQ(poses.size(), 3u);
     EXPECT_FLOAT_EQ(poses[0].angle, 0.0f);
     EXPECT_FLOAT_EQ(poses[1].angle, 24.0f * kStep);
@@ -95,10 +96,10 @@ TEST(ResearchSegmentPoses, AWindowWhoseDirectionsCancelKeepsItsAngle)
 TEST(ResearchSegmentPoses, UnwrappedAnglesRiseAcrossTheSeam)
 {
     // An open run of four atoms with one direction each: 350, 355, 0, 5 degrees.
-    FourAxis::LayerAtoms layer;
+    FourAxisContours::LayerAtoms layer;
     layer.contours = {circleAtoms(12, 10.0f)};
     const int directions[] = {70, 71, 0, 1};
-    FourAxis::MdsSegment segment;
+    FourAxisContours::MdsSegment segment;
     for (int i = 0; i < 4; ++i) {
         auto& atom = layer.contours[0][std::size_t(i)];
         atom.normal = {std::cos(float(directions[i]) * kStep),
@@ -106,9 +107,9 @@ TEST(ResearchSegmentPoses, UnwrappedAnglesRiseAcrossTheSeam)
         segment.atoms.push_back(i);
         segment.arcs.push_back(arcOf({directions[i]}));
     }
-    std::vector<FourAxis::MdsPose> poses;
-    FourAxis::CheckCuttingDirection(poses, layer, segment, false,
-                                    FourAxis::MiddlePlanner(researchParameters()), true);
+    std::vector<FourAxisContours::MdsPose> poses;
+    FourAxisContours::CheckCuttingDirection(
+        poses, layer, segment, false, FourAxisContours::MiddlePlanner(researchParameters()), true);
     ASSERT_EQ(poses.size(), 4u);
     const float expectedWrapped[] = {70 * kStep, 71 * kStep, 0.0f, kStep};
     const float expectedUnwrapped[] = {70 * kStep, 71 * kStep, 72 * kStep, 73 * kStep};
@@ -125,26 +126,26 @@ TEST(ResearchSegmentPoses, OnlyTheFinishingStageShiftsATaperedBall)
     // A tapered ball of variant 1 whose chosen direction is 10 degrees off
     // the normal: the finishing stage moves the tool point so the ball
     // centre sits on the normal, the middle stage keeps the atom's point.
-    FourAxis::LayerAtoms layer;
+    FourAxisContours::LayerAtoms layer;
     layer.contours = {circleAtoms(12, 10.0f)};
-    FourAxis::MdsSegment segment;
+    FourAxisContours::MdsSegment segment;
     segment.atoms = {0};
     segment.arcs = {arcOf({2})};
     ToolGeometry taper = brenwick::test::fouraxis::contourTool(1.0, 3.0, 2);
-    FourAxis::PlannerParameters m = researchParameters();
+    FourAxisContours::PlannerParameters m = researchParameters();
     m.cutting_tool = taper;
-    FinishPath4d::PlannerParameters f = finishResearchParameters();
+    FourAxisContours::PlannerParameters f = finishResearchParameters();
     f.cutting_tool = taper;
     f.collision_tool = taper;
-    FinishPath4d::MdsSegment finishSegment;
+    FourAxisContours::MdsSegment finishSegment;
     finishSegment.atoms = segment.atoms;
     finishSegment.arcs = segment.arcs;
 
-    std::vector<FourAxis::MdsPose> middle, finish;
-    FourAxis::CheckCuttingDirection(middle, layer, segment, false, FourAxis::MiddlePlanner(m),
-                                    false);
-    FinishPath4d::CheckCuttingDirection(finish, layer, finishSegment, false,
-                                        FinishPath4d::FinishPlanner(f), false);
+    std::vector<FourAxisContours::MdsPose> middle, finish;
+    FourAxisContours::CheckCuttingDirection(middle, layer, segment, false,
+                                            FourAxisContours::MiddlePlanner(m), false);
+    FourAxisContours::CheckCuttingDirection(finish, layer, finishSegment, false,
+                                            FourAxisContours::FinishPlanner(f), false);
     ASSERT_EQ(middle.size(), 1u);
     ASSERT_EQ(finish.size(), 1u);
     EXPECT_EQ(middle[0].angle, finish[0].angle);
@@ -157,7 +158,7 @@ TEST(ResearchSegmentPoses, OnlyTheFinishingStageShiftsATaperedBall)
 
 TEST(ResearchSegmentPoses, SegmentsNamingWhatTheLayerLacksAreRefused)
 {
-    FourAxis::LayerAtoms layer;
+    FourAxisContours::LayerAtoms layer;
     layer.contours = {circleAtoms(4, 10.0f)};
     struct Case
     {
@@ -177,26 +178,27 @@ TEST(ResearchSegmentPoses, SegmentsNamingWhatTheLayerLacksAreRefused)
          1,
          "MDS segment has a different number of direction sets and atoms"},
     };
-    const FourAxis::MiddlePlanner middle(researchParameters());
-    const FinishPath4d::FinishPlanner finish(finishResearchParameters());
+    const FourAxisContours::MiddlePlanner middle(researchParameters());
+    const FourAxisContours::FinishPlanner finish(finishResearchParameters());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        FourAxis::MdsSegment segment;
+        FourAxisContours::MdsSegment segment;
         segment.contour = c.contour;
         segment.atoms = c.atoms;
         segment.arcs.assign(c.arcs, arcOf());
-        FinishPath4d::MdsSegment finishSegment;
+        FourAxisContours::MdsSegment finishSegment;
         finishSegment.contour = c.contour;
         finishSegment.atoms = c.atoms;
         finishSegment.arcs = segment.arcs;
         for (int stage = 0; stage < 2; ++stage) {
-            std::vector<FourAxis::MdsPose> poses(2);
+            std::vector<FourAxisContours::MdsPose> poses(2);
             try {
                 if (stage == 0)
-                    FourAxis::CheckCuttingDirection(poses, layer, segment, true, middle, true);
+                    FourAxisContours::CheckCuttingDirection(poses, layer, segment, true, middle,
+                                                            true);
                 else
-                    FinishPath4d::CheckCuttingDirection(poses, layer, finishSegment, true, finish,
-                                                        true);
+                    FourAxisContours::CheckCuttingDirection(poses, layer, finishSegment, true,
+                                                            finish, true);
                 ADD_FAILURE() << "accepted";
             } catch (const std::exception& e) {
                 EXPECT_EQ(std::string(e.what()), c.message);

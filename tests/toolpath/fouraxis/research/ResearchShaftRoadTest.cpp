@@ -35,27 +35,29 @@ using brenwick::test::readWholeFile;
 
 constexpr float kTipRadius = 1.0f;
 
-FourAxis::TriangleMesh steppedShaft()
+FourAxisContours::TriangleMesh steppedShaft()
 {
-    FourAxis::TriangleMesh mesh;
+    FourAxisContours::TriangleMesh mesh;
     mesh.triangles =
         brenwick::test::fouraxis::shaftTriangles(brenwick::test::fouraxis::steppedShaftShape(32));
     mesh.vertices = brenwick::test::fouraxis::cornerSoup(mesh.triangles);
     return mesh;
 }
 
-FourAxis::PlannerParameters middleRoadParameters(std::int32_t strategy, float layerHeight = 8.0f)
+FourAxisContours::PlannerParameters middleRoadParameters(std::int32_t strategy,
+                                                         float layerHeight = 8.0f)
 {
-    FourAxis::PlannerParameters p = brenwick::test::fouraxis::ballAlongXParameters(layerHeight);
+    FourAxisContours::PlannerParameters p =
+        brenwick::test::fouraxis::ballAlongXParameters(layerHeight);
     p.connection_strategy = strategy;
     p.retract_distance_mm = 10.0f;
     return p;
 }
 
-FinishPath4d::PlannerParameters finishRoadParameters(std::int32_t strategy)
+FourAxisContours::PlannerParameters finishRoadParameters(std::int32_t strategy)
 {
-    const FourAxis::PlannerParameters m = middleRoadParameters(strategy);
-    FinishPath4d::PlannerParameters p;
+    const FourAxisContours::PlannerParameters m = middleRoadParameters(strategy);
+    FourAxisContours::PlannerParameters p;
     p.cutting_tool = m.cutting_tool;
     p.collision_tool = m.cutting_tool;
     p.layer_height_mm = m.layer_height_mm;
@@ -93,12 +95,12 @@ float distanceToPiece(const glm::vec3& p, const glm::vec3& a, const glm::vec3& b
 template <typename Result> void checkProgram(const Result& r, std::int32_t strategy)
 {
     ASSERT_FALSE(r.tool_poses.empty());
-    std::map<std::int32_t, const FourAxis::LayerAtoms*> layers;
-    for (const FourAxis::LayerAtoms& layer : r.layers)
+    std::map<std::int32_t, const FourAxisContours::LayerAtoms*> layers;
+    for (const FourAxisContours::LayerAtoms& layer : r.layers)
         layers[layer.layer] = &layer;
-    const std::vector<FourAxis::MdsPose>& poses = r.tool_poses;
+    const std::vector<FourAxisContours::MdsPose>& poses = r.tool_poses;
     for (std::size_t k = 0; k < poses.size(); ++k) {
-        const FourAxis::MdsPose& pose = poses[k];
+        const FourAxisContours::MdsPose& pose = poses[k];
         if (k > 0) {
             EXPECT_LE(poses[k - 1].layer, pose.layer) << k;
             EXPECT_LE(std::fabs(pose.unwrappedAngle - poses[k - 1].unwrappedAngle), 3.1415927f)
@@ -110,7 +112,7 @@ template <typename Result> void checkProgram(const Result& r, std::int32_t strat
         ASSERT_NE(found, layers.end()) << k;
         float nearest = std::numeric_limits<float>::infinity();
         for (const auto& contour : found->second->contours)
-            for (const FourAxis::ContourAtom& atom : contour)
+            for (const FourAxisContours::ContourAtom& atom : contour)
                 nearest = std::min(nearest,
                                    distanceToPiece(pose.toolPoint, atom.startPoint, atom.endPoint));
         EXPECT_GE(nearest, kTipRadius - 0.01f) << "pose " << k << " layer " << pose.layer;
@@ -155,7 +157,7 @@ protected:
         return result;
     }
     QTemporaryDir folder_;
-    FourAxis::TriangleMesh mesh_ = steppedShaft();
+    FourAxisContours::TriangleMesh mesh_ = steppedShaft();
 };
 
 TEST_F(ResearchShaftRoad, WholeMeshPlansOfBothStagesWithEveryStrategy)
@@ -164,10 +166,10 @@ TEST_F(ResearchShaftRoad, WholeMeshPlansOfBothStagesWithEveryStrategy)
     const brenwick::test::fouraxis::ReportCapture report;
     for (const std::int32_t strategy : {0, 1, 2}) {
         SCOPED_TRACE("strategy " + std::to_string(strategy));
-        const FourAxis::MiddlePlanner middle(middleRoadParameters(strategy));
-        const FourAxis::PlanningResult one =
+        const FourAxisContours::MiddlePlanner middle(middleRoadParameters(strategy));
+        const FourAxisContours::PlanningResult one =
             onThreads(1, [&] { return FourAxisResearch::Plan(middle, mesh_); });
-        const FourAxis::PlanningResult four =
+        const FourAxisContours::PlanningResult four =
             onThreads(4, [&] { return FourAxisResearch::Plan(middle, mesh_); });
         checkProgram(four, strategy);
         FourAxisResearch::WriteCsv(one, path("one.csv"));
@@ -178,10 +180,10 @@ TEST_F(ResearchShaftRoad, WholeMeshPlansOfBothStagesWithEveryStrategy)
         EXPECT_TRUE(maskedProgram(readWholeFile(path("one.nc"))) ==
                     maskedProgram(readWholeFile(path("four.nc"))));
 
-        const FinishPath4d::FinishPlanner finish(finishRoadParameters(strategy));
-        const FinishPath4d::PlanningResult f1 =
+        const FourAxisContours::FinishPlanner finish(finishRoadParameters(strategy));
+        const FourAxisContours::PlanningResult f1 =
             onThreads(1, [&] { return FourAxisResearch::Plan(finish, mesh_); });
-        const FinishPath4d::PlanningResult f4 =
+        const FourAxisContours::PlanningResult f4 =
             onThreads(4, [&] { return FourAxisResearch::Plan(finish, mesh_); });
         checkProgram(f4, strategy);
         FourAxisResearch::WriteCsv(f1, path("f1.csv"));
@@ -196,14 +198,15 @@ TEST_F(ResearchShaftRoad, TheMiddleStepAtItsHeight)
     const brenwick::test::fouraxis::ReportCapture report;
     for (const std::int32_t strategy : {0, 1, 2}) {
         SCOPED_TRACE("strategy " + std::to_string(strategy));
-        const FourAxis::PlanningResult r = FourAxisResearch::ConnectMdsSegmentsAtHeight(
-            FourAxis::MiddlePlanner(middleRoadParameters(strategy, 6.0f)), mesh_, 30.0f, true);
+        const FourAxisContours::PlanningResult r = FourAxisResearch::ConnectMdsSegmentsAtHeight(
+            FourAxisContours::MiddlePlanner(middleRoadParameters(strategy, 6.0f)), mesh_, 30.0f,
+            true);
         ASSERT_EQ(r.layers.size(), 1u);
         checkProgram(r, strategy);
         // The middle step's radius is 15: its tool points lie a tip radius
         // further out (layers 6 mm apart keep the neighbours the layer is
         // united with inside the step).
-        for (const FourAxis::MdsPose& pose : r.tool_poses)
+        for (const FourAxisContours::MdsPose& pose : r.tool_poses)
             if (pose.motion == research::kCut && !pose.flag) {
                 EXPECT_NEAR(std::hypot(pose.toolPoint.x, pose.toolPoint.y), 16.0f, 0.2f);
             }

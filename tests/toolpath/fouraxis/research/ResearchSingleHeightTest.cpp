@@ -24,13 +24,13 @@ namespace {
 using namespace brenwick::test::fouraxis::research;
 namespace research = FourAxisResearch;
 using brenwick::test::fouraxis::ReportCapture;
-using Poses = std::vector<FourAxis::MdsPose>;
+using Poses = std::vector<FourAxisContours::MdsPose>;
 
-FourAxis::MiddlePlanner mediumPlanner(std::int32_t strategy)
+FourAxisContours::MiddlePlanner mediumPlanner(std::int32_t strategy)
 {
-    FourAxis::PlannerParameters p = researchParameters();
+    FourAxisContours::PlannerParameters p = researchParameters();
     p.connection_strategy = strategy;
-    return FourAxis::MiddlePlanner(p);
+    return FourAxisContours::MiddlePlanner(p);
 }
 
 TEST(MediumFallbackJoin, PointInQuadCountsEdgesAndEitherWinding)
@@ -54,14 +54,14 @@ TEST(MediumFallbackJoin, PointInQuadCountsEdgesAndEitherWinding)
 struct GapCase
 {
     Poses poses;
-    FourAxis::LayerAtoms layer;
+    FourAxisContours::LayerAtoms layer;
 
     explicit GapCase(std::vector<glm::vec2> atomPoints)
     {
         for (int k = 0; k < 4; ++k)
             poses.push_back(poseAt({float(k), 0, 0}, degrees(90)));
         poses[1].flag = poses[2].flag = true;
-        std::vector<FourAxis::ContourAtom> atoms;
+        std::vector<FourAxisContours::ContourAtom> atoms;
         for (const glm::vec2 p : atomPoints) {
             atoms.push_back(atomAt({p.x, p.y - 1.0f, 0}, 90));
             atoms.back().toolPoint = {p.x, p.y, 0};
@@ -114,9 +114,9 @@ TEST(MediumFallbackJoin, LinkRunsASegmentLiesAcross)
     }
 }
 
-FourAxis::LayerAtoms mediumRoundLayer()
+FourAxisContours::LayerAtoms mediumRoundLayer()
 {
-    FourAxis::LayerAtoms layer;
+    FourAxisContours::LayerAtoms layer;
     layer.layer = 7;
     layer.contours = {circleAtoms(36, 10.0f)};
     return layer;
@@ -125,12 +125,12 @@ FourAxis::LayerAtoms mediumRoundLayer()
 TEST(MediumFallbackJoin, AMediumSegmentIsCutInsideTheLinkOverIt)
 {
     // Strategy 2 links atoms 7 and 10 by a cut over atoms 8 and 9.
-    const FourAxis::LayerAtoms layer = mediumRoundLayer();
-    const FourAxis::MiddlePlanner planner = mediumPlanner(2);
+    const FourAxisContours::LayerAtoms layer = mediumRoundLayer();
+    const FourAxisContours::MiddlePlanner planner = mediumPlanner(2);
     const Poses path = research::ConnectLayerSegments(
         layer, {segmentOf(layer, 0, 0, 8, 8), segmentOf(layer, 0, 10, 8, 8)}, planner, true);
-    ASSERT_TRUE(
-        std::any_of(path.begin(), path.end(), [](const FourAxis::MdsPose& p) { return p.flag; }));
+    ASSERT_TRUE(std::any_of(path.begin(), path.end(),
+                            [](const FourAxisContours::MdsPose& p) { return p.flag; }));
     const Poses spliced =
         research::SpliceMediumSegments(path, {segmentOf(layer, 0, 8, 2, 8)}, layer, planner, true);
     for (const int atom : {8, 9}) {
@@ -149,11 +149,11 @@ TEST(MediumFallbackJoin, AMediumSegmentIsCutInsideTheLinkOverIt)
 
 TEST(MediumFallbackJoin, UnplacedSegmentsAreConnectedAndAppended)
 {
-    const FourAxis::LayerAtoms layer = mediumRoundLayer();
-    FourAxis::PlannerParameters p = researchParameters();
+    const FourAxisContours::LayerAtoms layer = mediumRoundLayer();
+    FourAxisContours::PlannerParameters p = researchParameters();
     p.retract_distance_mm = 10.0f;
-    const FourAxis::MiddlePlanner planner(p);
-    const std::vector<FourAxis::MdsSegment> medium = {segmentOf(layer, 0, 18, 4)};
+    const FourAxisContours::MiddlePlanner planner(p);
+    const std::vector<FourAxisContours::MdsSegment> medium = {segmentOf(layer, 0, 18, 4)};
     const Poses alone = research::ConnectLayerSegments(layer, medium, planner, true);
 
     // An empty list: the medium segments are the path.
@@ -163,31 +163,32 @@ TEST(MediumFallbackJoin, UnplacedSegmentsAreConnectedAndAppended)
 
     // A list without links: appended through a lifted transfer.
     Poses first;
-    FourAxis::CheckCuttingDirection(first, layer, segmentOf(layer, 0, 0, 4), false, planner, false);
+    FourAxisContours::CheckCuttingDirection(first, layer, segmentOf(layer, 0, 0, 4), false, planner,
+                                            false);
     const Poses appended = research::SpliceMediumSegments(first, medium, layer, planner, true);
     ASSERT_GT(appended.size(), first.size() + alone.size());
     EXPECT_EQ(appended[first.size()].motion, research::kRetract);
-    const FourAxis::MdsPose& entry = appended[appended.size() - alone.size()];
+    const FourAxisContours::MdsPose& entry = appended[appended.size() - alone.size()];
     EXPECT_EQ(entry.toolPoint, alone.front().toolPoint);
     EXPECT_EQ(entry.motion, research::kTransfer);
     EXPECT_FALSE(entry.flag);
 }
 
-FourAxis::TriangleMesh heightShaftMesh(float startX)
+FourAxisContours::TriangleMesh heightShaftMesh(float startX)
 {
     brenwick::test::ShaftShape shape;
     shape.sections = {{8.0f, 10.0f}};
     shape.facets = 32;
     shape.startX = startX;
-    FourAxis::TriangleMesh mesh;
+    FourAxisContours::TriangleMesh mesh;
     mesh.triangles = brenwick::test::fouraxis::shaftTriangles(shape);
     mesh.vertices = brenwick::test::fouraxis::cornerSoup(mesh.triangles);
     return mesh;
 }
 
-FourAxis::PlannerParameters heightShaftParameters()
+FourAxisContours::PlannerParameters heightShaftParameters()
 {
-    FourAxis::PlannerParameters p = researchParameters();
+    FourAxisContours::PlannerParameters p = researchParameters();
     p.layer_height_mm = 2.0f;
     p.requested_slice_direction = {1.0f, 0.0f, 0.0f};
     return p;
@@ -196,9 +197,10 @@ FourAxis::PlannerParameters heightShaftParameters()
 TEST(ResearchSingleHeight, TheLayerNearestTheHeightIsPlanned)
 {
     const ReportCapture quiet;
-    const FourAxis::TriangleMesh mesh = heightShaftMesh(5.0f);
-    const FourAxis::MiddlePlanner planner(heightShaftParameters());
-    const FourAxis::PlanningResult all = FourAxisResearch::ConnectMdsSegments(planner, mesh);
+    const FourAxisContours::TriangleMesh mesh = heightShaftMesh(5.0f);
+    const FourAxisContours::MiddlePlanner planner(heightShaftParameters());
+    const FourAxisContours::PlanningResult all =
+        FourAxisResearch::ConnectMdsSegments(planner, mesh);
     ASSERT_GE(all.layers.size(), 2u);
     struct Case
     {
@@ -211,7 +213,7 @@ TEST(ResearchSingleHeight, TheLayerNearestTheHeightIsPlanned)
         {100.0f, all.layers.back().layer},
     };
     for (const Case& c : cases) {
-        const FourAxis::PlanningResult one =
+        const FourAxisContours::PlanningResult one =
             FourAxisResearch::ConnectMdsSegmentsAtHeight(planner, mesh, c.height, true);
         ASSERT_EQ(one.layers.size(), 1u) << c.height;
         EXPECT_EQ(one.layers[0].layer, c.layer) << c.height;
@@ -220,11 +222,11 @@ TEST(ResearchSingleHeight, TheLayerNearestTheHeightIsPlanned)
         EXPECT_FALSE(one.tool_poses.empty()) << c.height;
     }
     // The middle of the part: the layer whose height is nearest.
-    const FourAxis::PlanningResult middle =
+    const FourAxisContours::PlanningResult middle =
         FourAxisResearch::ConnectMdsSegmentsAtHeight(planner, mesh, 9.0f, true);
     float nearest = 1e9f;
     std::int32_t expected = -1;
-    for (const FourAxis::LayerAtoms& layer : all.layers)
+    for (const FourAxisContours::LayerAtoms& layer : all.layers)
         if (std::fabs(layer.height - (9.0f + all.planning_translation.z)) < nearest) {
             nearest = std::fabs(layer.height - (9.0f + all.planning_translation.z));
             expected = layer.layer;
@@ -244,7 +246,7 @@ TEST(ResearchSingleHeight, TheLayerNearestTheHeightIsPlanned)
 TEST(ResearchSingleHeight, LengthClassesCountEverySegmentOnce)
 {
     const ReportCapture quiet;
-    const FourAxis::TriangleMesh mesh = heightShaftMesh(0.0f);
+    const FourAxisContours::TriangleMesh mesh = heightShaftMesh(0.0f);
     struct Case
     {
         const char* name;
@@ -261,19 +263,19 @@ TEST(ResearchSingleHeight, LengthClassesCountEverySegmentOnce)
         {"connector, flag off", 2.0f, 10.0f, 1, false},
     };
     for (const Case& c : cases) {
-        FourAxis::PlannerParameters p = heightShaftParameters();
+        FourAxisContours::PlannerParameters p = heightShaftParameters();
         p.segment_length_low_mm = c.low;
         p.segment_length_high_mm = c.high;
         p.connection_strategy = c.strategy;
-        const FourAxis::PlanningResult r = FourAxisResearch::ConnectMdsSegmentsAtHeight(
-            FourAxis::MiddlePlanner(p), mesh, 4.0f, c.flag);
+        const FourAxisContours::PlanningResult r = FourAxisResearch::ConnectMdsSegmentsAtHeight(
+            FourAxisContours::MiddlePlanner(p), mesh, 4.0f, c.flag);
         ASSERT_EQ(r.layer_stats.size(), 1u) << c.name;
-        const FourAxis::LayerStatistics& s = r.layer_stats[0];
+        const FourAxisContours::LayerStatistics& s = r.layer_stats[0];
         ASSERT_EQ(r.layer_segments.size(), 1u);
         EXPECT_EQ(s.raw_path_segments, r.layer_segments[0].size()) << c.name;
         EXPECT_EQ(s.path_segments + s.filtered_short_segments, s.raw_path_segments) << c.name;
         std::uint64_t short_ = 0;
-        for (const FourAxis::MdsSegment& segment : r.layer_segments[0])
+        for (const FourAxisContours::MdsSegment& segment : r.layer_segments[0])
             short_ += c.low > 0.0f && research::SegmentCutLength(r.layers[0], segment.contour,
                                                                  segment.atoms) < c.low
                           ? 1

@@ -19,11 +19,11 @@ using namespace brenwick::test::fouraxis::research;
 namespace research = FourAxisResearch;
 
 // A wall of atoms at x = 5 from y = 0.5 up to `top`, in 1 mm pieces.
-std::vector<FourAxis::ContourAtom> wallUpTo(float top)
+std::vector<FourAxisContours::ContourAtom> wallUpTo(float top)
 {
-    std::vector<FourAxis::ContourAtom> wall;
+    std::vector<FourAxisContours::ContourAtom> wall;
     for (float y = 0.5f; y < top; y += 1.0f) {
-        FourAxis::ContourAtom atom;
+        FourAxisContours::ContourAtom atom;
         atom.startPoint = {5.0f, y, 0.0f};
         atom.endPoint = {5.0f, std::min(y + 1.0f, top), 0.0f};
         atom.contactPoint = atom.startPoint;
@@ -32,7 +32,7 @@ std::vector<FourAxis::ContourAtom> wallUpTo(float top)
     return wall;
 }
 
-research::ObstacleList listOf(const std::vector<FourAxis::ContourAtom>& atoms)
+research::ObstacleList listOf(const std::vector<FourAxisContours::ContourAtom>& atoms)
 {
     research::ObstacleList list;
     for (const auto& atom : atoms)
@@ -40,7 +40,7 @@ research::ObstacleList listOf(const std::vector<FourAxis::ContourAtom>& atoms)
     return list;
 }
 
-float highestY(const std::vector<FourAxis::MdsPose>& poses)
+float highestY(const std::vector<FourAxisContours::MdsPose>& poses)
 {
     float y = -1e9f;
     for (const auto& p : poses)
@@ -50,15 +50,15 @@ float highestY(const std::vector<FourAxis::MdsPose>& poses)
 
 TEST(ResearchTransfers, ADirectJoinTurnsTheShortWay)
 {
-    const FourAxis::MiddlePlanner planner(researchParameters());
-    const FourAxis::MdsPose start = poseAt({0, 0, 0}, 0.0f);
-    const FourAxis::MdsPose end = poseAt({3, 4, 0}, degrees(350));
+    const FourAxisContours::MiddlePlanner planner(researchParameters());
+    const FourAxisContours::MdsPose start = poseAt({0, 0, 0}, 0.0f);
+    const FourAxisContours::MdsPose end = poseAt({3, 4, 0}, degrees(350));
     const research::PoseJoin join = research::PlanPoseTransfer(start, end, {}, planner);
     ASSERT_TRUE(join.ok);
     EXPECT_EQ(join.kind, research::kDirectJoin);
     EXPECT_FLOAT_EQ(join.length_mm, 5.0f);
     ASSERT_FALSE(join.poses.empty());
-    for (const FourAxis::MdsPose& p : join.poses) {
+    for (const FourAxisContours::MdsPose& p : join.poses) {
         EXPECT_EQ(p.motion, research::kTransfer);
         EXPECT_LE(p.unwrappedAngle, 0.0f);
         EXPECT_GT(p.unwrappedAngle, degrees(-10));
@@ -69,10 +69,10 @@ TEST(ResearchTransfers, ADirectJoinTurnsTheShortWay)
 
 TEST(ResearchTransfers, AWallIsPassedByOneLift)
 {
-    const FourAxis::MiddlePlanner planner(researchParameters()); // retract 5
-    const std::vector<FourAxis::ContourAtom> wall = wallUpTo(2.0f);
-    const FourAxis::MdsPose start = poseAt({0, 0, 0}, degrees(90));
-    const FourAxis::MdsPose end = poseAt({10, 0, 0}, degrees(90));
+    const FourAxisContours::MiddlePlanner planner(researchParameters()); // retract 5
+    const std::vector<FourAxisContours::ContourAtom> wall = wallUpTo(2.0f);
+    const FourAxisContours::MdsPose start = poseAt({0, 0, 0}, degrees(90));
+    const FourAxisContours::MdsPose end = poseAt({10, 0, 0}, degrees(90));
     const research::PoseJoin join = research::PlanPoseTransfer(start, end, listOf(wall), planner);
     ASSERT_TRUE(join.ok);
     EXPECT_EQ(join.kind, research::kLiftedJoin);
@@ -80,8 +80,9 @@ TEST(ResearchTransfers, AWallIsPassedByOneLift)
     EXPECT_FLOAT_EQ(highestY(join.poses), 5.0f);
     // Up and across as retracts, then down as transfers.
     const auto firstTransfer =
-        std::find_if(join.poses.begin(), join.poses.end(),
-                     [](const FourAxis::MdsPose& p) { return p.motion == research::kTransfer; });
+        std::find_if(join.poses.begin(), join.poses.end(), [](const FourAxisContours::MdsPose& p) {
+            return p.motion == research::kTransfer;
+        });
     ASSERT_NE(firstTransfer, join.poses.end());
     EXPECT_TRUE(std::all_of(join.poses.begin(), firstTransfer,
                             [](const auto& p) { return p.motion == research::kRetract; }));
@@ -111,12 +112,12 @@ TEST(ResearchTransfers, LiftHeightsGrowUpToThreeRetractDistances)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        FourAxis::PlannerParameters p = researchParameters();
+        FourAxisContours::PlannerParameters p = researchParameters();
         p.retract_distance_mm = c.retract;
-        const FourAxis::MiddlePlanner planner(p);
-        const std::vector<FourAxis::ContourAtom> wall = wallUpTo(c.wallTop);
-        const FourAxis::MdsPose start = poseAt({0, 0, 0}, degrees(90));
-        const FourAxis::MdsPose end = poseAt({10, 0, 0}, degrees(90));
+        const FourAxisContours::MiddlePlanner planner(p);
+        const std::vector<FourAxisContours::ContourAtom> wall = wallUpTo(c.wallTop);
+        const FourAxisContours::MdsPose start = poseAt({0, 0, 0}, degrees(90));
+        const FourAxisContours::MdsPose end = poseAt({10, 0, 0}, degrees(90));
         const research::PoseJoin join =
             research::PlanLiftedTransfer(start, end, {}, {}, listOf(wall), planner);
         ASSERT_TRUE(join.ok);
@@ -141,13 +142,13 @@ TEST(ResearchTransfers, LiftHeightsGrowUpToThreeRetractDistances)
 
 TEST(ResearchTransfers, AStartOnTheAxisLeavesAlongItsTool)
 {
-    const FourAxis::MiddlePlanner planner(researchParameters());
+    const FourAxisContours::MiddlePlanner planner(researchParameters());
     // Retract 5 straight up from the axis at 90 degrees: the lifted start is
     // off the axis; from a start 5 mm below the axis it is on it.
-    const FourAxis::MdsPose start = poseAt({0, -5, 0}, degrees(90));
-    const FourAxis::MdsPose end = poseAt({10, -5, 0}, degrees(90));
-    const std::vector<FourAxis::ContourAtom> wall = wallUpTo(100.0f);
-    std::vector<FourAxis::ContourAtom> shifted = wall;
+    const FourAxisContours::MdsPose start = poseAt({0, -5, 0}, degrees(90));
+    const FourAxisContours::MdsPose end = poseAt({10, -5, 0}, degrees(90));
+    const std::vector<FourAxisContours::ContourAtom> wall = wallUpTo(100.0f);
+    std::vector<FourAxisContours::ContourAtom> shifted = wall;
     for (auto& a : shifted) {
         a.startPoint.y -= 5.0f;
         a.endPoint.y -= 5.0f;

@@ -24,23 +24,23 @@ using namespace brenwick::test::fouraxis::research;
 namespace research = FourAxisResearch;
 using brenwick::test::fouraxis::ReportCapture;
 using brenwick::test::fouraxis::Triangles;
-using Poses = std::vector<FourAxis::MdsPose>;
+using Poses = std::vector<FourAxisContours::MdsPose>;
 
-FourAxis::TriangleMesh shaftMesh(float length, int facets, glm::vec3 axis = {})
+FourAxisContours::TriangleMesh shaftMesh(float length, int facets, glm::vec3 axis = {})
 {
     brenwick::test::ShaftShape shape;
     shape.sections = {{length, 10.0f}};
     shape.facets = facets;
     shape.axis = axis;
-    FourAxis::TriangleMesh mesh;
+    FourAxisContours::TriangleMesh mesh;
     mesh.triangles = brenwick::test::fouraxis::shaftTriangles(shape);
     mesh.vertices = brenwick::test::fouraxis::cornerSoup(mesh.triangles);
     return mesh;
 }
 
-FourAxis::PlannerParameters shaftParameters(std::int32_t strategy = 0)
+FourAxisContours::PlannerParameters shaftParameters(std::int32_t strategy = 0)
 {
-    FourAxis::PlannerParameters p = researchParameters();
+    FourAxisContours::PlannerParameters p = researchParameters();
     p.layer_height_mm = 2.0f;
     p.requested_slice_direction = {1.0f, 0.0f, 0.0f};
     p.connection_strategy = strategy;
@@ -49,9 +49,9 @@ FourAxis::PlannerParameters shaftParameters(std::int32_t strategy = 0)
 
 // Atoms 6 mm apart along y at height z whose tools point +x, their chords
 // 1.2 mm behind the tool points.
-std::vector<FourAxis::ContourAtom> lineAtoms(int count, float z, float y0 = 0.0f)
+std::vector<FourAxisContours::ContourAtom> lineAtoms(int count, float z, float y0 = 0.0f)
 {
-    std::vector<FourAxis::ContourAtom> atoms;
+    std::vector<FourAxisContours::ContourAtom> atoms;
     for (int k = 0; k < count; ++k) {
         const float y = y0 + 6.0f * float(k);
         atoms.push_back(atomAt({-1.2f, y, z}, 0.0f));
@@ -65,8 +65,8 @@ TEST(ResearchWholeMeshPlan, AMeshWithoutLayersPrintsOnlyTheSlicingLine)
 {
     const ReportCapture report;
     try {
-        FourAxisResearch::Plan(FourAxis::MiddlePlanner(shaftParameters()),
-                               FourAxis::TriangleMesh{});
+        FourAxisResearch::Plan(FourAxisContours::MiddlePlanner(shaftParameters()),
+                               FourAxisContours::TriangleMesh{});
         FAIL() << "planned";
     } catch (const std::runtime_error& e) {
         EXPECT_EQ(std::string(e.what()), "Mesh slicing produced no valid contours");
@@ -77,17 +77,17 @@ TEST(ResearchWholeMeshPlan, AMeshWithoutLayersPrintsOnlyTheSlicingLine)
 
 TEST(ResearchWholeMeshPlan, SegmentsSplitWhereTheirSweepsAreUnsafe)
 {
-    FourAxis::LayerAtoms layer;
+    FourAxisContours::LayerAtoms layer;
     layer.layer = 7;
     layer.contours = {lineAtoms(5, 0.0f)};
-    const FourAxis::MiddlePlanner planner(shaftParameters());
-    FourAxis::MdsSegment segment;
+    const FourAxisContours::MiddlePlanner planner(shaftParameters());
+    FourAxisContours::MdsSegment segment;
     segment.layer = 7;
     segment.atoms = {0, 1, 2, 3, 4};
     segment.arcs.assign(5, arcOf({0}));
 
     // Clear: one piece, the segment itself.
-    std::vector<FourAxis::MdsSegment> pieces =
+    std::vector<FourAxisContours::MdsSegment> pieces =
         research::SplitUnsafeSweeps(layer, {segment}, planner);
     ASSERT_EQ(pieces.size(), 1u);
     EXPECT_EQ(pieces[0].atoms, segment.atoms);
@@ -95,7 +95,7 @@ TEST(ResearchWholeMeshPlan, SegmentsSplitWhereTheirSweepsAreUnsafe)
     // Small walls half-way between atoms 1 and 2 and between 3 and 4.
     for (const float y : {9.0f, 21.0f})
         layer.contours.push_back({atomAt({2.0f, y, 0.0f}, 0.0f, 0.2f)});
-    FourAxis::MdsSegment single = segment;
+    FourAxisContours::MdsSegment single = segment;
     single.atoms = {2};
     single.arcs = {arcOf({0})};
     pieces = research::SplitUnsafeSweeps(layer, {segment, single}, planner);
@@ -104,7 +104,7 @@ TEST(ResearchWholeMeshPlan, SegmentsSplitWhereTheirSweepsAreUnsafe)
     EXPECT_EQ(pieces[1].atoms, (std::vector<std::int32_t>{2, 3}));
     EXPECT_EQ(pieces[2].atoms, (std::vector<std::int32_t>{4}));
     EXPECT_EQ(pieces[3].atoms, (std::vector<std::int32_t>{2}));
-    for (const FourAxis::MdsSegment& piece : pieces)
+    for (const FourAxisContours::MdsSegment& piece : pieces)
         EXPECT_EQ(piece.arcs.size(), piece.atoms.size());
 }
 
@@ -112,7 +112,7 @@ TEST(ResearchWholeMeshPlan, SegmentsSplitWhereTheirSweepsAreUnsafe)
 // walls through the tools at the given y.
 struct ThreeSlices
 {
-    std::vector<FourAxis::LayerAtoms> layers;
+    std::vector<FourAxisContours::LayerAtoms> layers;
     Poses low, high;
 
     explicit ThreeSlices(std::vector<float> wallsAt)
@@ -134,7 +134,7 @@ struct ThreeSlices
 
 TEST(ResearchWholeMeshPlan, SlicesJoinInOrderPassingOverEmptyOnes)
 {
-    const FourAxis::MiddlePlanner planner(shaftParameters());
+    const FourAxisContours::MiddlePlanner planner(shaftParameters());
     const ThreeSlices open({});
     // A single non-empty slice is its chain.
     EXPECT_EQ(research::JoinSliceChains(open.layers, {{}, open.high, {}}, planner).size(),
@@ -152,7 +152,7 @@ TEST(ResearchWholeMeshPlan, SlicesJoinInOrderPassingOverEmptyOnes)
 
 TEST(ResearchWholeMeshPlan, AChainReachableOnlyAtItsEndIsCutBackwards)
 {
-    const FourAxis::MiddlePlanner planner(shaftParameters());
+    const FourAxisContours::MiddlePlanner planner(shaftParameters());
     const ThreeSlices blocked({10.0f});
     const Poses path =
         research::JoinSliceChains(blocked.layers, {blocked.low, {}, blocked.high}, planner);
@@ -176,13 +176,13 @@ TEST(ResearchWholeMeshPlan, AShortCylinderBecomesOneContinuousPath)
     for (const std::int32_t strategy : {0, 1}) {
         SCOPED_TRACE("strategy " + std::to_string(strategy));
         const ReportCapture report;
-        const FourAxis::PlanningResult r = FourAxisResearch::Plan(
-            FourAxis::MiddlePlanner(shaftParameters(strategy)), shaftMesh(8.0f, 32));
+        const FourAxisContours::PlanningResult r = FourAxisResearch::Plan(
+            FourAxisContours::MiddlePlanner(shaftParameters(strategy)), shaftMesh(8.0f, 32));
         ASSERT_FALSE(r.layers.empty());
         const std::size_t n = r.layers.size();
         ASSERT_EQ(r.layer_stats.size(), n);
         for (std::size_t i = 0; i < n; ++i) {
-            const FourAxis::LayerStatistics& s = r.layer_stats[i];
+            const FourAxisContours::LayerStatistics& s = r.layer_stats[i];
             EXPECT_EQ(s.layer, r.layers[i].layer);
             EXPECT_EQ(s.raw_path_segments, r.layer_segments[i].size());
             EXPECT_GE(s.path_segments + s.filtered_short_segments, s.raw_path_segments);
@@ -201,12 +201,12 @@ TEST(ResearchWholeMeshPlan, AShortCylinderBecomesOneContinuousPath)
             EXPECT_NE(line.find(" completed in "), std::string::npos) << line;
     }
 
-    FinishPath4d::PlannerParameters f = finishResearchParameters();
+    FourAxisContours::PlannerParameters f = finishResearchParameters();
     f.layer_height_mm = 2.0f;
     f.requested_slice_direction = {1.0f, 0.0f, 0.0f};
     const ReportCapture quiet;
-    const FinishPath4d::PlanningResult finish =
-        FourAxisResearch::Plan(FinishPath4d::FinishPlanner(f), shaftMesh(8.0f, 32));
+    const FourAxisContours::PlanningResult finish =
+        FourAxisResearch::Plan(FourAxisContours::FinishPlanner(f), shaftMesh(8.0f, 32));
     EXPECT_FALSE(finish.tool_poses.empty());
     EXPECT_EQ(finish.layer_stats.size(), finish.layers.size());
 }
@@ -216,9 +216,9 @@ TEST(ResearchWholeMeshPlan, TheLowestFailingSliceNamesTheError)
     // Two shafts 50 mm apart: where a layer holds both contours the tour
     // cannot join them; whichever slice fails first in time, the lowest one
     // is reported.
-    FourAxis::TriangleMesh mesh;
+    FourAxisContours::TriangleMesh mesh;
     for (const float y : {-25.0f, 25.0f}) {
-        const FourAxis::TriangleMesh one = shaftMesh(8.0f, 32, {0.0f, y, 0.0f});
+        const FourAxisContours::TriangleMesh one = shaftMesh(8.0f, 32, {0.0f, y, 0.0f});
         mesh.triangles.insert(mesh.triangles.end(), one.triangles.begin(), one.triangles.end());
     }
     mesh.vertices = brenwick::test::fouraxis::cornerSoup(mesh.triangles);
@@ -228,7 +228,7 @@ TEST(ResearchWholeMeshPlan, TheLowestFailingSliceNamesTheError)
         SCOPED_TRACE(threads);
         omp_set_num_threads(threads);
         try {
-            FourAxisResearch::Plan(FourAxis::MiddlePlanner(shaftParameters()), mesh);
+            FourAxisResearch::Plan(FourAxisContours::MiddlePlanner(shaftParameters()), mesh);
             ADD_FAILURE() << "planned";
         } catch (const std::runtime_error& e) {
             EXPECT_EQ(std::string(e.what()),

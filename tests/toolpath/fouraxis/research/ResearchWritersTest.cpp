@@ -27,10 +27,10 @@ namespace {
 
 using brenwick::test::readWholeFile;
 
-FourAxis::MdsPose pose(std::int32_t layer, std::int32_t motion, glm::vec3 cc, glm::vec3 cl,
-                       float angle, float unwrapped)
+FourAxisContours::MdsPose pose(std::int32_t layer, std::int32_t motion, glm::vec3 cc, glm::vec3 cl,
+                               float angle, float unwrapped)
 {
-    FourAxis::MdsPose p;
+    FourAxisContours::MdsPose p;
     p.layer = layer;
     p.motion = motion;
     p.contactPoint = cc;
@@ -170,13 +170,13 @@ protected:
     // Writes every file of every planner into the folder, prefixed.
     void writeAll(const std::string& prefix) const
     {
-        const auto four = contourResult<FourAxis::PlanningResult>();
-        const auto fourP = contourParameters<FourAxis::PlannerParameters>();
+        const auto four = contourResult<FourAxisContours::PlanningResult>();
+        const auto fourP = contourParameters<FourAxisContours::PlannerParameters>();
         FourAxisResearch::WriteCsv(four, path((prefix + "four.csv").c_str()));
         FourAxisResearch::WriteGCode(four, fourP, path((prefix + "four.nc").c_str()));
         FourAxisResearch::WriteSummary(four, fourP, path((prefix + "four.txt").c_str()));
-        const auto finish = contourResult<FinishPath4d::PlanningResult>();
-        const auto finishP = contourParameters<FinishPath4d::PlannerParameters>();
+        const auto finish = contourResult<FourAxisContours::PlanningResult>();
+        const auto finishP = contourParameters<FourAxisContours::PlannerParameters>();
         FourAxisResearch::WriteCsv(finish, path((prefix + "finish.csv").c_str()));
         FourAxisResearch::WriteGCode(finish, finishP, path((prefix + "finish.nc").c_str()));
         FourAxisResearch::WriteSummary(finish, finishP, path((prefix + "finish.txt").c_str()));
@@ -408,9 +408,9 @@ TEST_F(ResearchWriters, KeyLinesOfTheLayouts)
 
 TEST_F(ResearchWriters, EmptyResultsWriteHeadersOnly)
 {
-    const FourAxis::PlanningResult empty;
+    const FourAxisContours::PlanningResult empty;
     FourAxisResearch::WriteCsv(empty, path("empty.csv"));
-    FourAxisResearch::WriteGCode(empty, contourParameters<FourAxis::PlannerParameters>(),
+    FourAxisResearch::WriteGCode(empty, contourParameters<FourAxisContours::PlannerParameters>(),
                                  path("empty.nc"));
     EXPECT_EQ(readWholeFile(path("empty.csv")),
               "index,layer,motion,cc_x,cc_y,cc_z,cl_x,cl_y,cl_z,dir_x,dir_y,dir_z,angle_deg,"
@@ -438,8 +438,8 @@ TEST_F(ResearchWriters, AProgramOfAKindWithoutPosesIsNotWritten)
 TEST_F(ResearchWriters, AFolderThatDoesNotExistIsReported)
 {
     const std::string missing = path("no-such-folder/out");
-    const auto four = contourResult<FourAxis::PlanningResult>();
-    const auto fourP = contourParameters<FourAxis::PlannerParameters>();
+    const auto four = contourResult<FourAxisContours::PlanningResult>();
+    const auto fourP = contourParameters<FourAxisContours::PlannerParameters>();
     const std::pair<std::string, std::function<void()>> writes[] = {
         {"Unable to write CSV file: ", [&] { FourAxisResearch::WriteCsv(four, missing); }},
         {"Unable to write G-code file: ",

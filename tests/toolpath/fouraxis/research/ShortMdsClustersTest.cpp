@@ -17,12 +17,12 @@ namespace {
 using namespace brenwick::test::fouraxis::research;
 
 // A straight contour of m atoms, each `length` long.
-FourAxis::LayerAtoms lineContour(int m, float length)
+FourAxisContours::LayerAtoms lineContour(int m, float length)
 {
-    FourAxis::LayerAtoms layer;
+    FourAxisContours::LayerAtoms layer;
     layer.contours.resize(1);
     for (int i = 0; i < m; ++i) {
-        FourAxis::ContourAtom atom;
+        FourAxisContours::ContourAtom atom;
         atom.startPoint = {float(i) * length, 0.0f, 0.0f};
         atom.endPoint = {float(i + 1) * length, 0.0f, 0.0f};
         atom.filteredShort = true; // the filter clears it first
@@ -32,11 +32,12 @@ FourAxis::LayerAtoms lineContour(int m, float length)
 }
 
 // Segments as runs [first, first + count) of contour 0, wrapping at m.
-std::vector<FourAxis::MdsSegment> runs(int m, const std::vector<std::pair<int, int>>& pieces)
+std::vector<FourAxisContours::MdsSegment> runs(int m,
+                                               const std::vector<std::pair<int, int>>& pieces)
 {
-    std::vector<FourAxis::MdsSegment> segments;
+    std::vector<FourAxisContours::MdsSegment> segments;
     for (const auto& [first, count] : pieces) {
-        FourAxis::MdsSegment s;
+        FourAxisContours::MdsSegment s;
         for (int k = 0; k < count; ++k)
             s.atoms.push_back((first + k) % m);
         s.arcs.assign(std::size_t(count), arcOf());
@@ -109,16 +110,16 @@ TEST(ShortMdsClusters, ClustersBetweenLongSegmentsGoWithinTheLimits)
     };
     for (const ClusterCase& c : cases) {
         SCOPED_TRACE(c.what);
-        FourAxis::LayerAtoms layer = lineContour(c.atoms, c.atomLength);
-        const std::vector<FourAxis::MdsSegment> segments = runs(c.atoms, c.pieces);
-        FourAxis::PlannerParameters p = researchParameters();
+        FourAxisContours::LayerAtoms layer = lineContour(c.atoms, c.atomLength);
+        const std::vector<FourAxisContours::MdsSegment> segments = runs(c.atoms, c.pieces);
+        FourAxisContours::PlannerParameters p = researchParameters();
         p.min_mds_segment_atoms = 3;
         p.min_mds_segment_length_mm = 0.0f;
         p.research_min_atoms = c.clusterMinimum;
         p.research_min_length_mm = c.clusterMaximumLength;
-        FourAxis::MdsFilterResult result;
+        FourAxisContours::MdsFilterResult result;
         FourAxisResearch::FilterShortMdsSegments(result, layer, segments,
-                                                 FourAxis::MiddlePlanner(p));
+                                                 FourAxisContours::MiddlePlanner(p));
 
         std::vector<std::size_t> kept;
         float removedLength = 0.0f;
@@ -144,9 +145,9 @@ TEST(ShortMdsClusters, ClustersBetweenLongSegmentsGoWithinTheLimits)
 
 TEST(ShortMdsClusters, LengthAndCountDecideWhatIsShort)
 {
-    FourAxis::LayerAtoms layer = lineContour(11, 1.0f);
+    FourAxisContours::LayerAtoms layer = lineContour(11, 1.0f);
     // A middle segment of 2 atoms (2 mm) between two of 4 atoms (4 mm).
-    const std::vector<FourAxis::MdsSegment> segments = runs(11, {{0, 4}, {4, 2}, {6, 5}});
+    const std::vector<FourAxisContours::MdsSegment> segments = runs(11, {{0, 4}, {4, 2}, {6, 5}});
     struct Limits
     {
         const char* what;
@@ -163,21 +164,21 @@ TEST(ShortMdsClusters, LengthAndCountDecideWhatIsShort)
     };
     for (const Limits& c : cases) {
         SCOPED_TRACE(c.what);
-        FourAxis::PlannerParameters p = researchParameters();
+        FourAxisContours::PlannerParameters p = researchParameters();
         p.min_mds_segment_atoms = c.atoms;
         p.min_mds_segment_length_mm = c.length;
         p.research_min_atoms = 0;
         p.research_min_length_mm = 0.0f;
-        FourAxis::MdsFilterResult result;
+        FourAxisContours::MdsFilterResult result;
         FourAxisResearch::FilterShortMdsSegments(result, layer, segments,
-                                                 FourAxis::MiddlePlanner(p));
+                                                 FourAxisContours::MiddlePlanner(p));
         EXPECT_EQ(result.droppedCount, c.removed);
     }
 }
 
 TEST(ShortMdsClusters, SegmentsOutsideTheLayerAreRefused)
 {
-    const std::pair<FourAxis::MdsSegment, std::string> cases[] = {
+    const std::pair<FourAxisContours::MdsSegment, std::string> cases[] = {
         {[] {
              auto s = runs(4, {{0, 2}}).front();
              s.contour = 1;
@@ -193,16 +194,16 @@ TEST(ShortMdsClusters, SegmentsOutsideTheLayerAreRefused)
     };
     for (const auto& [segment, message] : cases) {
         SCOPED_TRACE(message);
-        FourAxis::LayerAtoms layer = lineContour(4, 1.0f);
-        FinishPath4d::MdsSegment finishSegment;
+        FourAxisContours::LayerAtoms layer = lineContour(4, 1.0f);
+        FourAxisContours::MdsSegment finishSegment;
         finishSegment.contour = segment.contour;
         finishSegment.atoms = segment.atoms;
         finishSegment.arcs = segment.arcs;
         try {
-            FourAxis::MdsFilterResult result;
-            FourAxisResearch::FilterShortMdsSegments(result, layer,
-                                                     {runs(4, {{2, 2}}).front(), segment},
-                                                     FourAxis::MiddlePlanner(researchParameters()));
+            FourAxisContours::MdsFilterResult result;
+            FourAxisResearch::FilterShortMdsSegments(
+                result, layer, {runs(4, {{2, 2}}).front(), segment},
+                FourAxisContours::MiddlePlanner(researchParameters()));
             ADD_FAILURE() << "accepted";
         } catch (const std::runtime_error& e) {
             EXPECT_EQ(std::string(e.what()), message);
@@ -210,10 +211,10 @@ TEST(ShortMdsClusters, SegmentsOutsideTheLayerAreRefused)
         for (const auto& atom : layer.contours[0])
             EXPECT_FALSE(atom.filteredShort); // cleared, none marked
         try {
-            FinishPath4d::MdsFilterResult result;
+            FourAxisContours::MdsFilterResult result;
             FourAxisResearch::FilterShortMdsSegments(
                 result, layer, {finishSegment},
-                FinishPath4d::FinishPlanner(finishResearchParameters()));
+                FourAxisContours::FinishPlanner(finishResearchParameters()));
             ADD_FAILURE() << "accepted";
         } catch (const std::runtime_error& e) {
             EXPECT_EQ(std::string(e.what()), message);
