@@ -110,6 +110,9 @@ public:
     // Corners may be moved in place; call Refit afterwards.
     Tri* triangles() { return tri_.get(); }
     const uint32_t* triangleIndices() const { return triIdx_.data(); }
+    // The corners in the order the leaves list them (a leaf's leftFirst
+    // indexes them), as the processor walks test them.
+    const LeafTri* leafTriangles() const { return leafTri_.get(); }
     // Lower corner of all input vertices in min, their extent in max.
     const glm::AABB& bounds() const { return bounds_; }
 

@@ -37,13 +37,54 @@ struct FootprintCells
     std::vector<FootprintCell> cells;
     uint32_t layers = 0;          // one bit per layer of the query
     uint32_t layersWithCells = 0; // the layers with a cell inside the tool
-    // The smallest and largest offset of a cell's cast from its ray, in x
-    // and y: a ray's casts all start inside the box these make about it.
-    float lowX = 0.0f, lowY = 0.0f, highX = 0.0f, highY = 0.0f;
 };
 
 // Throws std::invalid_argument for more than 32 layers. A layer without a
 // map or with no width or height has no cells.
 FootprintCells footprintCells(const std::vector<FootprintLayer>& layers, float pixelStep);
+
+// A layer with cells inside the tool, for the walk that meets each
+// triangle under a footprint once instead of casting each cell down the
+// tree: its cells' casts start where FootprintCell's do, with the same
+// operations.
+struct FootprintGrid
+{
+    const float* knife = nullptr;
+    int width = 0, height = 0;
+    float shiftX = 0.0f, shiftY = 0.0f, halfW = 0.0f, halfH = 0.0f;
+    std::vector<float> cellX, cellY; // column and row times the step
+    uint32_t layer = 0;
+    // The largest knife value in each row and in each block of kBlock x
+    // kBlock cells (rows of blocksX), -kNoHit where no cell is inside.
+    static constexpr int kBlock = 8;
+    int blocksX = 0;
+    std::vector<float> rowMost, blockMost;
+    // The largest knife value over the cells of those columns and rows (or
+    // more).
+    float mostWithin(int firstCol, int lastCol, int firstRow, int lastRow) const;
+};
+
+struct FootprintGrids
+{
+    std::vector<FootprintGrid> grids;
+    float knifeMax = 0.0f; // the largest knife value of any cell
+    double perStep = 0.0;  // cells a millimetre
+};
+
+FootprintGrids footprintGrids(const std::vector<FootprintLayer>& layers, float pixelStep);
+
+// The best height of a downward ray's footprint (the largest heightMax - t
+// + knife over the cells' hits) and the layers a hit was met in, or
+// -kNoHit where no cell meets the model; see BvhFootprintTriangles.cpp.
+// `seed` is the answer of some of the cells, found beforehand: the walk
+// goes on from it.
+struct FootprintDrop
+{
+    float best = -kNoHit;
+    uint32_t hit = 0;
+};
+
+FootprintDrop dropOverTriangles(const BVH& tree, const glm::vec3& origin, const FootprintGrids& g,
+                                float heightMax, FootprintDrop seed);
 
 } // namespace BVHImp

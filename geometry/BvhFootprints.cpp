@@ -1,5 +1,6 @@
-// Drop-cutter queries on the processor: one walk over the cells of all the
-// footprints of a query, as the kernel bvh_query_footprints walks them.
+// Drop-cutter queries on the processor over all the footprints of a query:
+// a downward ray meets the triangles under them (BvhFootprintTriangles.cpp),
+// any other casts every cell, as the kernel bvh_query_footprints does.
 #include "geometry/Bvh.h"
 #include "geometry/BvhFootprintCells.h"
 
@@ -33,14 +34,6 @@ FootprintCells footprintCells(const std::vector<FootprintLayer>& layers, float p
                                      float(kx) * pixelStep, float(ky) * pixelStep, k, uint32_t(n)});
                 out.layersWithCells |= 1u << n;
             }
-    }
-    for (std::size_t k = 0; k < out.cells.size(); ++k) {
-        const FootprintCell& c = out.cells[k];
-        const float x = c.shiftX - c.halfW + c.cellX, y = c.shiftY - c.halfH + c.cellY;
-        out.lowX = k == 0 ? x : std::min(out.lowX, x);
-        out.highX = k == 0 ? x : std::max(out.highX, x);
-        out.lowY = k == 0 ? y : std::min(out.lowY, y);
-        out.highY = k == 0 ? y : std::max(out.highY, y);
     }
     std::stable_sort(
         out.cells.begin(), out.cells.end(),
@@ -81,79 +74,58 @@ bool missesALayer(const BVH& tree, const glm::ray& in, const FootprintCells& cel
     return (hit & cells.layers) != cells.layers;
 }
 
-// The highest any leaf of the tree reaches over the footprint of a
-// downward ray (its casts' box, widened past every rounding of their
-// origins): no cast of the ray meets the model above it. kNoHit where the
-// ray is not vertical, -kNoHit where no leaf lies under the footprint.
-float highestUnder(const BVH& tree, const glm::ray& in, const FootprintCells& cells)
+// The best height by casting every cell down the tree, for a ray that is
+// not vertical. Only a hit nearer than heightMax + knife - best can raise
+// best; each cast is told to look no farther, with a slack far above the
+// roundings of that sum and of the height below, so every hit that could
+// raise it is still found, at its own t.
+FootprintDrop dropByCasts(const BVH& tree, const glm::ray& in, const FootprintCells& cells,
+                          float heightMax)
 {
-    if (in.direction != glm::vec3(0.0f, 0.0f, -1.0f) || tree.triangleCount() == 0 ||
-        tree.nodes() == nullptr || tree.nodesUsed() == 0)
-        return kNoHit;
-    constexpr float kPad = 0.01f;
-    const float lowX = in.origin.x + cells.lowX - kPad, highX = in.origin.x + cells.highX + kPad;
-    const float lowY = in.origin.y + cells.lowY - kPad, highY = in.origin.y + cells.highY + kPad;
-    const BVHNode* nodes = tree.nodes();
-    float top = -kNoHit;
-    std::vector<uint32_t> stack{0};
-    while (!stack.empty()) {
-        const BVHNode& n = nodes[stack.back()];
-        stack.pop_back();
-        if (n.maxz <= top || n.maxx < lowX || n.minx > highX || n.maxy < lowY || n.miny > highY)
-            continue;
-        if (n.isLeaf()) {
-            top = n.maxz;
-            continue;
-        }
-        stack.push_back(n.leftFirst);
-        stack.push_back(n.leftFirst + 1);
-    }
-    return top;
-}
-
-float dropOverCells(const BVH& tree, const glm::ray& in, const FootprintCells& cells,
-                    float heightMax, float heightMin, float knifeMaxCenter)
-{
-    float best = -kNoHit;
-    uint32_t hit = 0;
-    // No cast meets the model above `top`: once the best height stands
-    // clear above what a cell could give there, neither it nor any later
-    // cell (their knife values fall, the best only rises) raises it. The
-    // margin lies far above the roundings of a hit's height, so the
-    // answer is the one every cast would give; a layer left unhit is
-    // still looked for below.
-    const float top = highestUnder(tree, in, cells);
+    FootprintDrop d;
     for (const FootprintCell& c : cells.cells) {
-        if (best != -kNoHit && top < kNoHit &&
-            top + c.knife + 1e-3f +
-                    1e-5f * (std::fabs(heightMax) + std::fabs(top) + std::fabs(c.knife) +
-                             std::fabs(best)) <
-                best)
-            break;
-        // Only a hit nearer than heightMax + knife - best can raise best;
-        // the traversal is told to look no farther, with a slack far above
-        // the roundings of that sum and of the height below, so every hit
-        // that could raise it is still found, at its own t.
         float limit = kNoHit;
-        if (best != -kNoHit) {
-            const float reach = heightMax + c.knife - best;
+        if (d.best != -kNoHit) {
+            const float reach = heightMax + c.knife - d.best;
             limit = std::min(kNoHit, reach + 1e-5f * (std::fabs(heightMax) + std::fabs(c.knife) +
-                                                      std::fabs(best) + 1.0f));
+                                                      std::fabs(d.best) + 1.0f));
             if (!(limit > 0.0001f))
                 continue; // hits count only beyond 0.0001
         }
         const float t = castCell(tree, in, c, heightMax, limit);
         if (t < limit) {
-            best = std::max(best, heightMax - t + c.knife);
-            hit |= 1u << c.layer;
+            d.best = std::max(d.best, heightMax - t + c.knife);
+            d.hit |= 1u << c.layer;
         }
     }
-    if (best == -kNoHit)
+    return d;
+}
+
+float dropOverCells(const BVH& tree, const glm::ray& in, const FootprintCells& cells,
+                    const FootprintGrids& grids, float heightMax, float heightMin,
+                    float knifeMaxCenter)
+{
+    // A downward ray meets the triangles under its footprint once each,
+    // from the hit of its highest cell (a ball's middle), which most often
+    // stands so high already that few others can raise it.
+    FootprintDrop d;
+    if (in.direction == glm::vec3(0.0f, 0.0f, -1.0f)) {
+        const FootprintCell& first = cells.cells.front();
+        const float t = castCell(tree, in, first, heightMax, kNoHit);
+        if (t < kNoHit)
+            d = {heightMax - t + first.knife, 1u << first.layer};
+        d = dropOverTriangles(tree, in.origin, grids, heightMax, d);
+    } else {
+        d = dropByCasts(tree, in, cells, heightMax);
+    }
+    if (d.best == -kNoHit)
         return heightMin;
     // A layer with nothing below answers heightMin on its own, which only
-    // counts where it stands above the others' answer.
-    const float answer = best - knifeMaxCenter;
-    if (answer < heightMin && missesALayer(tree, in, cells, heightMax, hit))
+    // counts where it stands above the others' answer. The walk stops
+    // short once no hit can raise the best, so a layer it met nothing in
+    // is looked for below in full.
+    const float answer = d.best - knifeMaxCenter;
+    if (answer < heightMin && missesALayer(tree, in, cells, heightMax, d.hit))
         return heightMin;
     return answer;
 }
@@ -174,6 +146,7 @@ void BVH::IntersectCPUFootprints(const std::vector<glm::ray>& rays,
                                  float* output) const
 {
     const FootprintCells cells = footprintCells(layers, pixel_step);
+    const FootprintGrids grids = footprintGrids(layers, pixel_step);
     if (cells.cells.empty()) {
         std::fill(output, output + rays.size(), height_min);
         return;
@@ -185,8 +158,8 @@ void BVH::IntersectCPUFootprints(const std::vector<glm::ray>& rays,
     const int chunk = layers.size() > 1 ? 16 : 64;
 #pragma omp parallel for schedule(dynamic, chunk) if (count > 64 && !omp_in_parallel())
     for (int64_t r = 0; r < count; ++r)
-        output[r] =
-            dropOverCells(*this, rays[size_t(r)], cells, height_max, height_min, knife_max_center);
+        output[r] = dropOverCells(*this, rays[size_t(r)], cells, grids, height_max, height_min,
+                                  knife_max_center);
 }
 
 } // namespace BVHImp

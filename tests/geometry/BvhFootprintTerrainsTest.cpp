@@ -1,0 +1,238 @@
+// The drop-cutter query over seeded, generated terrains, against every
+// cell of every footprint cast down the tree on its own: its answer is
+// never lower, and higher by no more than a rounding. The terrains hold
+// what a part's mesh holds and the query must not slip past: walls turned
+// off the axes (no area seen from above), fans of slivers, slopes, level
+// faces, overlapping soup, far from the origin where roundings are coarse.
+#include "tests/geometry/BvhTestMeshes.h"
+#include "tests/geometry/FootprintLayerCases.h"
+
+#include <glm/vec2.hpp>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Mesh = std::vector<glm::vec3>;
+
+// Turned about z by `angle` and moved by `offset`.
+Mesh placed(Mesh m, float angle, glm::vec3 offset)
+{
+    const float c = std::cos(angle), s = std::sin(angle);
+    for (glm::vec3& p : m)
+        p = glm::vec3(c * p.x - s * p.y, s * p.x + c * p.y, p.z) + offset;
+    return m;
+}
+
+// Blocks of random heights on an n x n grid, each with its four walls.
+Mesh blocks(int n, std::mt19937& rng)
+{
+    std::uniform_int_distribution<int> height(0, 4);
+    std::vector<float> z(std::size_t(n * n));
+    for (float& h : z)
+        h = 0.5f * float(height(rng));
+    Mesh v;
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            const float h = z[std::size_t(y * n + x)];
+            const auto fx = float(x), fy = float(y);
+            geometry_test::addQuad(v, {fx, fy, h}, {fx + 1, fy, h}, {fx + 1, fy + 1, h},
+                                   {fx, fy + 1, h});
+            geometry_test::addQuad(v, {fx, fy, 0}, {fx + 1, fy, 0}, {fx + 1, fy, h}, {fx, fy, h});
+            geometry_test::addQuad(v, {fx, fy + 1, 0}, {fx, fy, 0}, {fx, fy, h}, {fx, fy + 1, h});
+            geometry_test::addQuad(v, {fx + 1, fy, 0}, {fx + 1, fy + 1, 0}, {fx + 1, fy + 1, h},
+                                   {fx + 1, fy, h});
+            geometry_test::addQuad(v, {fx + 1, fy + 1, 0}, {fx, fy + 1, 0}, {fx, fy + 1, h},
+                                   {fx + 1, fy + 1, h});
+        }
+    return v;
+}
+
+// A jittered grid of random heights, each quad split on a random diagonal.
+Mesh slopes(int n, std::mt19937& rng)
+{
+    std::uniform_real_distribution<float> jitter(-0.3f, 0.3f), height(0.0f, 3.0f);
+    std::bernoulli_distribution flip(0.5);
+    std::vector<glm::vec3> p;
+    for (int y = 0; y <= n; ++y)
+        for (int x = 0; x <= n; ++x)
+            p.push_back({float(x) * 8.0f / float(n) + jitter(rng),
+                         float(y) * 8.0f / float(n) + jitter(rng), height(rng)});
+    Mesh v;
+    const auto at = [&](int x, int y) { return p[std::size_t(y * (n + 1) + x)]; };
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            if (flip(rng))
+                geometry_test::addQuad(v, at(x, y), at(x + 1, y), at(x + 1, y + 1), at(x, y + 1));
+            else
+                geometry_test::addQuad(v, at(x + 1, y), at(x + 1, y + 1), at(x, y + 1), at(x, y));
+        }
+    return v;
+}
+
+// A many-sided disc fanned from one corner (long slivers, as a face with
+// a round edge is often written), level or tilted, over a lower floor.
+Mesh fan(int sides, bool tilted, std::mt19937& rng)
+{
+    std::uniform_real_distribution<float> tilt(-0.3f, 0.3f);
+    const float ax = tilted ? tilt(rng) : 0.0f, ay = tilted ? tilt(rng) : 0.0f;
+    const auto corner = [&](int k) {
+        const float a = 6.2831853f * float(k) / float(sides);
+        const float x = 4.0f + 3.9f * std::cos(a), y = 4.0f + 3.9f * std::sin(a);
+        return glm::vec3(x, y, 2.0f + ax * (x - 4.0f) + ay * (y - 4.0f));
+    };
+    Mesh v = geometry_test::flatSquare(-1, -1, 9, 9, 0.5f);
+    for (int k = 1; k + 1 < sides; ++k)
+        v.insert(v.end(), {corner(0), corner(k), corner(k + 1)});
+    return v;
+}
+
+struct Terrain
+{
+    std::string name;
+    Mesh mesh;
+};
+
+std::vector<Terrain> terrains(unsigned seed)
+{
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<float> angle(0.0f, 6.2831853f), far(50.0f, 300.0f);
+    const glm::vec3 offset(far(rng), far(rng), 0.0f);
+    std::vector<Terrain> out;
+    out.push_back({"blocks", placed(blocks(8, rng), angle(rng), offset)});
+    out.push_back({"slopes", placed(slopes(12, rng), angle(rng), offset)});
+    out.push_back({"level fan", placed(fan(97, false, rng), angle(rng), offset)});
+    out.push_back({"tilted fan", placed(fan(61, true, rng), angle(rng), offset)});
+    Mesh soup = geometry_test::randomSoup(120, seed);
+    for (glm::vec3& p : soup)
+        p = glm::vec3(0.4f * p.x + 4.0f, 0.4f * p.y + 4.0f, 0.2f * p.z + 2.0f);
+    out.push_back({"soup", placed(soup, angle(rng), offset)});
+    return out;
+}
+
+struct Tool
+{
+    std::string name;
+    int cells;
+    float step;
+    std::vector<float> knife;
+};
+
+// A ball, a flat end and a bull nose, each at its own step.
+std::vector<Tool> tools(std::mt19937& rng)
+{
+    std::uniform_real_distribution<float> radius(0.4f, 1.6f);
+    const float lift = 0.5f;
+    std::vector<Tool> out;
+    const auto grid = [](float r, float step) { return 2 * int(std::ceil(r / step)) + 1; };
+    const auto shape = [&](const std::string& name, float r, float corner, float step) {
+        const int n = grid(r, step);
+        Tool t{name, n, step, {}};
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                const float dx = (float(x) - float(n - 1) * 0.5f) * step;
+                const float dy = (float(y) - float(n - 1) * 0.5f) * step;
+                const float d = std::sqrt(dx * dx + dy * dy);
+                float k = -1.0f;
+                if (d < r) {
+                    const float flat = r - corner;
+                    k = d <= flat ? lift
+                                  : lift + corner -
+                                        std::sqrt(std::max(0.0f, corner * corner -
+                                                                     (d - flat) * (d - flat)));
+                }
+                t.knife.push_back(k);
+            }
+        return t;
+    };
+    const float ball = radius(rng), flat = radius(rng), bull = radius(rng);
+    out.push_back(shape("ball", ball, ball, 0.09f));
+    out.push_back(shape("flat end", flat, 0.0f, 0.13f));
+    out.push_back(shape("bull nose", bull, 0.4f * bull, 0.07f));
+    return out;
+}
+
+// The answer of every cell cast down the tree on its own.
+std::vector<float> everyCellCast(const BVHImp::BVH& bvh, const std::vector<glm::ray>& rays,
+                                 const Tool& t, float top, float bottom, float lift)
+{
+    const float half = float(t.cells - 1) * t.step * 0.5f;
+    std::vector<float> out(rays.size(), bottom);
+    for (std::size_t r = 0; r < rays.size(); ++r) {
+        float best = -1e30f;
+        for (int y = 0; y < t.cells; ++y)
+            for (int x = 0; x < t.cells; ++x) {
+                const float knife = t.knife[std::size_t(y * t.cells + x)];
+                if (!(knife >= 0.0f))
+                    continue;
+                const glm::ray cast{glm::vec3(rays[r].origin.x + 0.0f - half + float(x) * t.step,
+                                              rays[r].origin.y + 0.0f - half + float(y) * t.step,
+                                              top),
+                                    rays[r].direction};
+                float d = 0.0f;
+                if (bvh.IntersectCPU(cast, &d))
+                    best = std::max(best, top - d + knife);
+            }
+        if (best != -1e30f)
+            out[r] = best - lift;
+    }
+    return out;
+}
+
+// Rays down over the terrain's box and a little past it, and some at
+// random places.
+std::vector<glm::ray> raysOver(const BVHImp::BVH& bvh, std::mt19937& rng)
+{
+    const glm::vec3 low = bvh.bounds().min, high = bvh.bounds().min + bvh.bounds().max;
+    std::uniform_real_distribution<float> u(0.0f, 1.0f);
+    std::vector<glm::ray> rays;
+    constexpr int n = 13;
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i) {
+            const float fx = -0.1f + 1.2f * float(i) / float(n - 1);
+            const float fy = -0.1f + 1.2f * float(j) / float(n - 1);
+            rays.push_back(
+                {glm::vec3(low.x + fx * (high.x - low.x), low.y + fy * (high.y - low.y), 0.0f),
+                 glm::vec3(0.0f, 0.0f, -1.0f)});
+        }
+    for (int k = 0; k < 60; ++k)
+        rays.push_back(
+            {glm::vec3(low.x + u(rng) * (high.x - low.x), low.y + u(rng) * (high.y - low.y), 0.0f),
+             glm::vec3(0.0f, 0.0f, -1.0f)});
+    return rays;
+}
+
+} // namespace
+
+TEST(FootprintLayers, NeverLowerThanEveryCellCastOverGeneratedTerrains)
+{
+    constexpr float lift = 0.5f, bottom = -20.0f;
+    for (unsigned seed = 1; seed <= 6; ++seed) {
+        std::mt19937 rng(seed * 7919u);
+        const std::vector<Tool> knives = tools(rng);
+        for (const Terrain& terrain : terrains(seed)) {
+            const BVHImp::BVH bvh(terrain.mesh);
+            const float top = bvh.bounds().min.z + bvh.bounds().max.z + 3.0f;
+            const std::vector<glm::ray> rays = raysOver(bvh, rng);
+            for (const Tool& t : knives) {
+                const std::vector<float> expected = everyCellCast(bvh, rays, t, top, bottom, lift);
+                std::vector<float> out(rays.size(), 0.0f);
+                bvh.IntersectCPUArray(rays, t.knife.data(), t.cells, t.cells, t.step, top, bottom,
+                                      lift, out.data());
+                for (std::size_t r = 0; r < rays.size(); ++r) {
+                    const float slack = 1e-5f * (1.0f + std::fabs(expected[r]));
+                    EXPECT_TRUE(out[r] >= expected[r] && out[r] - expected[r] <= slack)
+                        << terrain.name << ", seed " << seed << ", " << t.name << ", ray " << r
+                        << " at " << rays[r].origin.x << " " << rays[r].origin.y << ": " << out[r]
+                        << " for " << expected[r];
+                }
+            }
+        }
+    }
+}
