@@ -77,10 +77,11 @@ TEST(FootprintLayers, OneLayerWithoutCellsAnswersTheBottomAndMoreThan32AreRefuse
                  std::invalid_argument);
 }
 
-// The walk stops once no cell left can raise the best height over the
-// highest of the model under the footprint: over seeded terrains, bumps
-// and a footprint half off the model, with balls of several sizes and a
-// flat end, its answers are bit for bit those of every cell cast in full.
+// The walk meets the triangles under the footprint and skips every cell
+// and triangle that cannot raise the best height: over seeded terrains,
+// bumps and a footprint half off the model, with balls of several sizes
+// and a flat end, its answers are bit for bit those of every cell cast in
+// full.
 TEST(FootprintLayers, TheWalkAnswersAsEveryCellCastInFull)
 {
     struct Knife
