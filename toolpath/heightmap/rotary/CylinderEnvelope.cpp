@@ -32,10 +32,59 @@ constexpr float kMissDepth = 10000.0f;
 constexpr double kNone = -std::numeric_limits<double>::infinity();
 // Rows taken together where a column is read row by row.
 constexpr int kBlock = 8;
+// Columns taken together where a run of them is judged at once.
+constexpr int kShortRun = 8;
+constexpr int kLongRun = 64;
+// Far above the rounding of a distance along the cutter's axis.
+constexpr double kBoundMargin = 1e-9;
 
-// The most a ray's material at angle phi (cos c, |sin| s > 0), out to
-// radius S, demands of the tip's radius, at axial offset u (|u| < reach).
-double demand(const KnifeProfile& knife, double S, double c, double s, double u)
+// Per row, each run of `length` columns from column 0: the largest of a
+// table over the run, and the box (across the axis) round the run's
+// farthest material, the material on the cutter's middle row bounding it.
+struct ColumnRuns
+{
+    struct Run
+    {
+        double farthest = kNone, own = kNone;
+        double xLow = 0.0, xHigh = 0.0, yLow = 0.0, yHigh = 0.0;
+    };
+    int length = 1;
+    int count = 0;
+    std::vector<Run> runs;
+
+    explicit ColumnRuns(int runLength) : length(runLength) {}
+    void fill(const std::vector<double>& far, const std::vector<double>& ownDemand,
+              const std::vector<double>& cosines, const std::vector<double>& sines, int width,
+              int height)
+    {
+        count = (width + length - 1) / length;
+        runs.assign(std::size_t(count) * std::size_t(height), Run{});
+#pragma omp parallel for schedule(static)
+        for (int j = 0; j < height; ++j)
+            for (int i = 0; i < width; ++i) {
+                const std::size_t cell = std::size_t(j) * std::size_t(width) + std::size_t(i);
+                Run& r = runs[std::size_t(j) * std::size_t(count) + std::size_t(i / length)];
+                r.own = std::max(r.own, ownDemand[cell]);
+                const double S = far[cell];
+                if (S == kNone)
+                    continue;
+                const double x = S * cosines[std::size_t(i)], y = S * sines[std::size_t(i)];
+                if (r.farthest == kNone) {
+                    r.xLow = r.xHigh = x;
+                    r.yLow = r.yHigh = y;
+                }
+                r.farthest = std::max(r.farthest, S);
+                r.xLow = std::min(r.xLow, x);
+                r.xHigh = std::max(r.xHigh, x);
+                r.yLow = std::min(r.yLow, y);
+                r.yHigh = std::max(r.yHigh, y);
+            }
+    }
+};
+
+} // namespace
+
+double cylinderDemand(const KnifeProfile& knife, double S, double c, double s, double u)
 {
     const double w2 = knife.reach * knife.reach - u * u;
     const double w = std::sqrt(w2);
@@ -87,6 +136,8 @@ double demand(const KnifeProfile& knife, double S, double c, double s, double u)
     return std::max({fa, fb, at(limit)});
 }
 
+namespace {
+
 // What the envelope reads of the map, gathered once.
 struct EnvelopeTables
 {
@@ -100,6 +151,11 @@ struct EnvelopeTables
     // two; per block of rows each column's farthest material.
     std::vector<double> own, farthest, across, rowFarthest, rowOwn, blockFarthest;
     int blocks = 0;
+    // Per row, over runs of columns (short and long): the largest
+    // farthest material and own demand.
+    ColumnRuns shortRuns{kShortRun}, longRuns{kLongRun};
+    // Each column's direction across the axis.
+    std::vector<double> directionX, directionY;
 };
 
 EnvelopeTables envelopeTables(const HeightMap<glm::vec3>& map, double radius, double pitch,
@@ -176,8 +232,221 @@ EnvelopeTables envelopeTables(const HeightMap<glm::vec3>& map, double radius, do
             far = std::max(far, t.reachOut[std::size_t(l) * std::size_t(width) + std::size_t(i)]);
         }
 
+    // Each column's direction across the axis.
+    std::vector<double> cosines(static_cast<std::size_t>(width)), sines(cosines.size());
+    for (int i = 0; i < width; ++i) {
+        cosines[std::size_t(i)] = std::cos(Math::kTwoPi * double(i) / double(width));
+        sines[std::size_t(i)] = std::sin(Math::kTwoPi * double(i) / double(width));
+    }
+    t.directionX = cosines;
+    t.directionY = sines;
+    t.shortRuns.fill(t.farthest, t.own, cosines, sines, width, height);
+    t.longRuns.fill(t.farthest, t.own, cosines, sines, width, height);
     return t;
 }
+
+// The walk round the axis for the cells of one row. Every cell starts
+// from its own column's demand and, where the cell before it found its
+// answer at another column, from that column's material at the same row
+// and angle as it now stands: the envelope changes little from one cell
+// to the next, so the bounds then pass over most columns at once.
+class RowWalk
+{
+public:
+    struct Angles
+    {
+        std::vector<double> cosines, sines;
+        int quarter = 0;
+    };
+
+    RowWalk(const EnvelopeTables& tables, const KnifeProfile& knife, const Angles& angles,
+            int width, int height, int row, double pitch)
+        : t(tables), knife(knife), angles(angles), width(width), height(height), j(row),
+          row(std::size_t(row) * std::size_t(width)), pitch(pitch), highest(knife.height(0.0)),
+          rowTop(tables.rowFarthest[std::size_t(row)]),
+          rowOwnTop(std::max(tables.rowOwn[std::size_t(row)], highest))
+    {
+    }
+
+    // The largest demand on the tip's radius of a cutter standing on
+    // column i; none where no material lies under it.
+    double cell(int i)
+    {
+        best = t.own[row + std::size_t(i)];
+        const int lastColumn = bestColumn, lastRow = bestRow;
+        bestColumn = -1;
+        if (lastColumn >= 0)
+            warmStart(i, lastColumn, lastRow);
+        walkSide(i, 1);
+        walkSide(i, -1);
+        return best;
+    }
+
+private:
+    // A sample's demand at an angle is at most its own column's turned:
+    // c (S + height(u)) + (1 - c) height(u), and height(u) <= highest.
+    double turned(double c, double ownDemand) const { return c * ownDemand + (1.0 - c) * highest; }
+
+    void consider(double value, int column, int sampleRow)
+    {
+        if (value > best) {
+            best = value;
+            bestColumn = column;
+            bestRow = sampleRow;
+        }
+    }
+
+    int wrap(int column) const { return ((column % width) + width) % width; }
+
+    // The material at (column, sampleRow) seen from column i.
+    void warmStart(int i, int column, int sampleRow)
+    {
+        int m = std::abs(column - i);
+        m = std::min(m, width - m);
+        if (m < 1 || m > angles.quarter)
+            return;
+        const double c = angles.cosines[std::size_t(m)], s = angles.sines[std::size_t(m)];
+        const double v = double(sampleRow - j) * pitch;
+        const double S =
+            t.reachOut[std::size_t(sampleRow) * std::size_t(width) + std::size_t(column)];
+        if (c <= 0.0 || s <= 0.0 || S == kNone || std::fabs(v) >= knife.reach)
+            return;
+        consider(cylinderDemand(knife, S, c, s, v), column, sampleRow);
+    }
+
+    // Whether a run of columns, the nearest at angle m, may pass the
+    // answer so far. No material point demands more than its distance
+    // along the cutter's axis plus the profile's highest point, and the
+    // run's box bounds that distance; the margin keeps rounding out of it.
+    bool mayPass(const ColumnRuns::Run& r, int i, double c, double s) const
+    {
+        if (r.farthest == kNone || turned(c, std::max(r.own, highest)) <= best)
+            return false;
+        const double x = t.directionX[std::size_t(i)], y = t.directionY[std::size_t(i)];
+        const double along = std::max(r.xLow * x, r.xHigh * x) + std::max(r.yLow * y, r.yHigh * y);
+        if (along + highest + kBoundMargin <= best)
+            return false;
+        return cylinderDemand(knife, r.farthest, c, s, 0.0) > best;
+    }
+
+    // How many columns from `column` to the end of its run, walking in
+    // `direction`.
+    static int restOfRun(int column, int length, int direction, int width)
+    {
+        const int first = column / length * length;
+        return direction > 0 ? std::min(first + length, width) - column : column - first + 1;
+    }
+
+    void walkSide(int i, int direction)
+    {
+        int m = 1;
+        while (m <= angles.quarter) {
+            const double c = angles.cosines[std::size_t(m)], s = angles.sines[std::size_t(m)];
+            if (c <= 0.0 || s <= 0.0)
+                return;
+            // No column at this angle or beyond demands more.
+            if (turned(c, rowOwnTop) <= best || cylinderDemand(knife, rowTop, c, s, 0.0) <= best)
+                return;
+            const int k = wrap(i + direction * m);
+            const ColumnRuns* runs[] = {&t.longRuns, &t.shortRuns};
+            int skip = 0;
+            for (const ColumnRuns* r : runs) {
+                const std::size_t at =
+                    std::size_t(j) * std::size_t(r->count) + std::size_t(k / r->length);
+                if (!mayPass(r->runs[at], i, c, s)) {
+                    skip = restOfRun(k, r->length, direction, width);
+                    break;
+                }
+            }
+            if (skip > 0) {
+                m += skip;
+                continue;
+            }
+            const int run = restOfRun(k, kShortRun, direction, width);
+            for (int n = 0; n < run && m <= angles.quarter; ++n, ++m) {
+                // The opposite column once.
+                if (direction < 0 && m * 2 == width)
+                    continue;
+                if (!column(m, wrap(i + direction * m)))
+                    return;
+            }
+        }
+    }
+
+    // One column at angle m: false once the angle is past a quarter turn.
+    bool column(int m, int columnIndex)
+    {
+        const double c = angles.cosines[std::size_t(m)], s = angles.sines[std::size_t(m)];
+        if (c <= 0.0 || s <= 0.0)
+            return false;
+        const std::size_t k = row + std::size_t(columnIndex);
+        const double far = t.farthest[k];
+        if (far == kNone)
+            return true;
+        if (turned(c, t.own[k]) <= best)
+            return true;
+        const double upper = std::min(cylinderDemand(knife, far, c, s, 0.0), turned(c, t.own[k]));
+        if (upper <= best)
+            return true;
+        const double lower = cylinderDemand(knife, far, c, s, t.across[k]);
+        if (lower > best)
+            consider(lower, columnIndex, farthestRow(k, far));
+        if (t.across[k] == 0.0 || upper <= best)
+            return true;
+        rowByRow(columnIndex, c, s);
+        return true;
+    }
+
+    // The nearest row within reach holding a column's farthest material.
+    int farthestRow(std::size_t k, double far) const
+    {
+        const int d = int(std::lround(t.across[k] / pitch));
+        const std::size_t column = k - row;
+        for (const int l : {j - d, j + d})
+            if (l >= 0 && l < height &&
+                t.reachOut[std::size_t(l) * std::size_t(width) + column] == far)
+                return l;
+        return j;
+    }
+
+    // Row by row, a block of rows only where its farthest material at its
+    // nearest row passes.
+    void rowByRow(int columnIndex, double c, double s)
+    {
+        const auto column = std::size_t(columnIndex);
+        for (int b = (j - t.window) / kBlock; b <= (j + t.window) / kBlock; ++b) {
+            if (b < 0 || b >= t.blocks)
+                continue;
+            const double blockFar = t.blockFarthest[std::size_t(b) * std::size_t(width) + column];
+            if (blockFar == kNone)
+                continue;
+            const int first = std::max(b * kBlock, j - t.window);
+            const int last = std::min({b * kBlock + kBlock - 1, j + t.window, height - 1});
+            const int nearest = std::clamp(j, first, last);
+            const double u = std::fabs(double(nearest - j) * pitch);
+            if (first > last || u >= knife.reach ||
+                cylinderDemand(knife, blockFar, c, s, u) <= best)
+                continue;
+            for (int l = first; l <= last; ++l) {
+                const double v = double(l - j) * pitch;
+                const double S = t.reachOut[std::size_t(l) * std::size_t(width) + column];
+                if (S == kNone || std::fabs(v) >= knife.reach)
+                    continue;
+                consider(cylinderDemand(knife, S, c, s, v), columnIndex, l);
+            }
+        }
+    }
+
+    const EnvelopeTables& t;
+    const KnifeProfile& knife;
+    const Angles& angles;
+    const int width, height, j;
+    const std::size_t row;
+    const double pitch, highest, rowTop, rowOwnTop;
+    double best = kNone;
+    // Where the answer so far was found, when not in the cell's own column.
+    int bestColumn = -1, bestRow = -1;
+};
 
 } // namespace
 
@@ -193,27 +462,16 @@ void cylinderCutterEnvelope(const HeightMap<glm::vec3>& map, double radius, doub
     const double pitch = rowPitch > 0.0 ? rowPitch : knife.reach;
 
     const EnvelopeTables t = envelopeTables(map, radius, pitch, knife);
-    const std::vector<double>& reachOut = t.reachOut;
-    const std::vector<double>& own = t.own;
-    const std::vector<double>& farthest = t.farthest;
-    const std::vector<double>& across = t.across;
-    const std::vector<double>& blockFarthest = t.blockFarthest;
-    const int window = t.window, blocks = t.blocks;
-
-    // A sample's demand at an angle is at most its own column's turned:
-    // c (S + height(u)) + (1 - c) height(u), and height(u) <= highest.
-    const double highest = knife.height(0.0);
-    const auto turned = [highest](double c, double ownDemand) {
-        return c * ownDemand + (1.0 - c) * highest;
-    };
 
     // The angles round the axis, out to a quarter turn.
+    RowWalk::Angles angles;
     const double step = Math::kTwoPi / double(width);
-    const int quarter = std::min(width / 2, int(std::ceil(Math::kPi / 2.0 / step)));
-    std::vector<double> cosines(std::size_t(quarter) + 1), sines(std::size_t(quarter) + 1);
-    for (int m = 0; m <= quarter; ++m) {
-        cosines[std::size_t(m)] = std::cos(m * step);
-        sines[std::size_t(m)] = std::fabs(std::sin(m * step));
+    angles.quarter = std::min(width / 2, int(std::ceil(Math::kPi / 2.0 / step)));
+    angles.cosines.resize(std::size_t(angles.quarter) + 1);
+    angles.sines.resize(std::size_t(angles.quarter) + 1);
+    for (int m = 0; m <= angles.quarter; ++m) {
+        angles.cosines[std::size_t(m)] = std::cos(m * step);
+        angles.sines[std::size_t(m)] = std::fabs(std::sin(m * step));
     }
 
     // No material under the cutter: the cell keeps its own depth, and a
@@ -226,67 +484,17 @@ void cylinderCutterEnvelope(const HeightMap<glm::vec3>& map, double radius, doub
 
 #pragma omp parallel for schedule(dynamic, 4)
     for (int j = 0; j < height; ++j) {
-        const double rowTop = t.rowFarthest[std::size_t(j)];
-        if (rowTop == kNone) {
+        const std::size_t row = std::size_t(j) * std::size_t(width);
+        if (t.rowFarthest[std::size_t(j)] == kNone) {
             // No material under any cutter on this row.
             for (int i = 0; i < width; ++i)
-                stopOnTheAxis(std::size_t(j) * std::size_t(width) + std::size_t(i));
+                stopOnTheAxis(row + std::size_t(i));
             continue;
         }
-        const double rowOwnTop = std::max(t.rowOwn[std::size_t(j)], highest);
-        const std::size_t row = std::size_t(j) * std::size_t(width);
+        RowWalk walk(t, knife, angles, width, height, j, pitch);
         for (int i = 0; i < width; ++i) {
             const std::size_t at = row + std::size_t(i);
-            double best = own[at];
-            for (int m = 1; m <= quarter; ++m) {
-                const double c = cosines[std::size_t(m)], s = sines[std::size_t(m)];
-                if (c <= 0.0 || s <= 0.0)
-                    break;
-                // No column at this angle or beyond demands more.
-                if (std::min(demand(knife, rowTop, c, s, 0.0), turned(c, rowOwnTop)) <= best)
-                    break;
-                for (const int side : {i + m, i - m}) {
-                    if (m * 2 == width && side != i + m)
-                        continue; // the opposite column once
-                    const std::size_t k = row + std::size_t(((side % width) + width) % width);
-                    const double far = farthest[k];
-                    if (far == kNone)
-                        continue;
-                    const double upper = std::min(demand(knife, far, c, s, 0.0), turned(c, own[k]));
-                    if (upper <= best)
-                        continue;
-                    const double lower = demand(knife, far, c, s, across[k]);
-                    best = std::max(best, lower);
-                    if (across[k] == 0.0 || upper <= best)
-                        continue;
-                    // Row by row, a block of rows only where its farthest
-                    // material at its nearest row passes.
-                    const std::size_t column = k - row;
-                    for (int b = (j - window) / kBlock; b <= (j + window) / kBlock; ++b) {
-                        if (b < 0 || b >= blocks)
-                            continue;
-                        const double blockFar =
-                            blockFarthest[std::size_t(b) * std::size_t(width) + column];
-                        if (blockFar == kNone)
-                            continue;
-                        const int first = std::max(b * kBlock, j - window);
-                        const int last =
-                            std::min({b * kBlock + kBlock - 1, j + window, height - 1});
-                        const int nearest = std::clamp(j, first, last);
-                        const double u = std::fabs(double(nearest - j) * pitch);
-                        if (first > last || u >= knife.reach ||
-                            demand(knife, blockFar, c, s, u) <= best)
-                            continue;
-                        for (int l = first; l <= last; ++l) {
-                            const double v = double(l - j) * pitch;
-                            const double S = reachOut[std::size_t(l) * std::size_t(width) + column];
-                            if (S == kNone || std::fabs(v) >= knife.reach)
-                                continue;
-                            best = std::max(best, demand(knife, S, c, s, v));
-                        }
-                    }
-                }
-            }
+            const double best = walk.cell(i);
             if (best == kNone) {
                 stopOnTheAxis(at);
                 continue;

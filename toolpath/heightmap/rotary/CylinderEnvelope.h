@@ -18,4 +18,10 @@ namespace fbvh {
 void cylinderCutterEnvelope(const HeightMap<glm::vec3>& map, double radius, double rowPitch,
                             const KnifeProfile& knife, HeightMap<glm::vec3>& out);
 
+// The most a ray's material at angle phi round the axis from the cutter's
+// ray (cos c, |sin| s > 0), out to radius S, demands of the tip's radius,
+// at axial offset u from the cutter's middle row (|u| < reach): what the
+// envelope takes the largest of over every ray under the cutter.
+double cylinderDemand(const KnifeProfile& knife, double S, double c, double s, double u);
+
 } // namespace fbvh

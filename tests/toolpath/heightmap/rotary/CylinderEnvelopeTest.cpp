@@ -14,6 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
 
 namespace {
 
@@ -98,3 +101,142 @@ TEST(CylinderEnvelope, NoMaterialKeepsTheCellAndStopsOnTheAxis)
 }
 
 } // namespace
+
+namespace {
+
+constexpr double kEnvelopeFamilySampling = 10.0;
+constexpr double kEnvelopeMiss = 100000.0;
+
+// A seeded part as a cylinder map: a section (a body of revolution whose
+// radius steps and tapers along the axis, or a polygon turned to a random
+// angle) with facet noise, a groove, a few rays that miss and a few that
+// meet the part only past the axis.
+fbvh::HeightMap<glm::vec3> seededEnvelopePart(std::uint32_t seed, int columns, int rows)
+{
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const int sides = seed % 3 == 0 ? 0 : int(3 + seed % 5);
+    const double turn = unit(random) * 2.0 * M_PI;
+    const double base = 4.0 + 3.0 * unit(random), taper = unit(random) * 0.04;
+    const int step = int(unit(random) * rows), groove = int(unit(random) * columns);
+    fbvh::HeightMap<glm::vec3> map(columns, rows);
+    for (int row = 0; row < rows; ++row)
+        for (int column = 0; column < columns; ++column) {
+            const double angle = 2.0 * M_PI * column / columns;
+            double reach = base + taper * row + (row > step ? 0.8 : 0.0);
+            if (sides > 0) {
+                const double wedge = 2.0 * M_PI / sides;
+                const double local = std::remainder(angle - turn, wedge);
+                reach = reach * std::cos(M_PI / sides) / std::cos(local);
+            }
+            if (std::abs(column - groove) < 3)
+                reach -= 0.6;
+            reach += 0.01 * (unit(random) - 0.5);
+            double z = kEnvelopeFamilySampling - reach;
+            const double odd = unit(random);
+            if (odd < 0.01)
+                z = kEnvelopeMiss;
+            else if (odd < 0.015)
+                z = kEnvelopeFamilySampling + 2.0;
+            map.data[std::size_t(row) * std::size_t(columns) + std::size_t(column)].z = float(z);
+        }
+    return map;
+}
+
+// The envelope by its definition: every ray within the cutter's reach on
+// either side, out to a quarter turn, weighed in full.
+fbvh::HeightMap<glm::vec3> everyRayWeighed(const fbvh::HeightMap<glm::vec3>& map, double radius,
+                                           double pitch, const fbvh::KnifeProfile& knife)
+{
+    const int width = map.width, height = map.height;
+    fbvh::HeightMap<glm::vec3> out = map;
+    const auto material = [&](int row, int column) {
+        const float z = map.data[std::size_t(row) * std::size_t(width) + std::size_t(column)].z;
+        return z <= 10000.0f && radius - double(z) > 0.0 ? radius - double(z) : -1.0;
+    };
+    const double step = 2.0 * M_PI / width;
+    const int quarter = std::min(width / 2, int(std::ceil(M_PI / 2.0 / step)));
+    const int window = int(std::floor(knife.reach / pitch));
+    for (int j = 0; j < height; ++j)
+        for (int i = 0; i < width; ++i) {
+            double best = -std::numeric_limits<double>::infinity();
+            for (int l = std::max(0, j - window); l <= std::min(height - 1, j + window); ++l) {
+                const double u = std::fabs((l - j) * pitch);
+                const double S = material(l, i);
+                if (u < knife.reach && S >= 0.0)
+                    best = std::max(best, S + knife.height(u));
+            }
+            for (int m = 1; m <= quarter; ++m) {
+                const double c = std::cos(m * step), s = std::fabs(std::sin(m * step));
+                if (c <= 0.0 || s <= 0.0)
+                    break;
+                for (const int side : {i + m, i - m}) {
+                    if (m * 2 == width && side != i + m)
+                        continue;
+                    const int column = ((side % width) + width) % width;
+                    for (int l = std::max(0, j - window); l <= std::min(height - 1, j + window);
+                         ++l) {
+                        const double v = (l - j) * pitch;
+                        const double S = material(l, column);
+                        if (std::fabs(v) < knife.reach && S >= 0.0)
+                            best = std::max(best, fbvh::cylinderDemand(knife, S, c, s, v));
+                    }
+                }
+            }
+            float& z = out.data[std::size_t(j) * std::size_t(width) + std::size_t(i)].z;
+            if (best != -std::numeric_limits<double>::infinity())
+                z = float(radius - std::max(best, 0.0));
+            else if (z <= 10000.0f && double(z) > radius)
+                z = float(radius);
+        }
+    return out;
+}
+
+} // namespace
+
+// The envelope passes over the rays its bounds show cannot raise the
+// answer: over seeded sections (round with steps, tapers and grooves,
+// polygons at random turns, facet noise, missing rays and rays past the
+// axis) and every cutter kind, with and without an allowance, its answers
+// are bit for bit those of every ray weighed in full.
+TEST(CylinderEnvelope, TheBoundedWalkAnswersAsEveryRayWeighed)
+{
+    struct Knife
+    {
+        const char* name;
+        int kind;
+        float size, angle, lift, tip, taper;
+    };
+    const Knife knives[] = {
+        {"flat end 2", 0, 2.0f, 0.0f, 0.0f, 0.0f, 10.0f},
+        {"V 30 degrees, tip 0.1", 1, 1.6f, 30.0f, 0.05f, 0.1f, 10.0f},
+        {"ball 1.5", 2, 1.5f, 0.0f, 0.1f, 0.0f, 10.0f},
+        {"tapered ball", 3, 2.0f, 10.0f, 0.0f, 0.3f, 4.0f},
+    };
+    for (std::uint32_t seed = 1; seed <= 3; ++seed) {
+        const int columns = 90 + int(seed) * 23, rows = 14 + int(seed) * 3;
+        const double pitch = seed % 2 == 0 ? 0.1 : 0.13;
+        const fbvh::HeightMap<glm::vec3> map = seededEnvelopePart(seed, columns, rows);
+        for (const Knife& k : knives) {
+            fbvh::FBVH engine;
+            engine.cellSize = 0.05f;
+            engine.genKnifeHeightMap(k.kind, k.size, k.size, k.angle, k.lift, k.tip, k.taper);
+            ASSERT_TRUE(engine.knifeProfile.known()) << k.name;
+            fbvh::HeightMap<glm::vec3> out;
+            fbvh::cylinderCutterEnvelope(map, kEnvelopeFamilySampling, pitch, engine.knifeProfile,
+                                         out);
+            const fbvh::HeightMap<glm::vec3> expected =
+                everyRayWeighed(map, kEnvelopeFamilySampling, pitch, engine.knifeProfile);
+            ASSERT_EQ(out.data.size(), expected.data.size());
+            int different = 0;
+            std::size_t first = 0;
+            for (std::size_t at = 0; at < out.data.size(); ++at)
+                if (std::memcmp(&out.data[at], &expected.data[at], sizeof(glm::vec3)) != 0) {
+                    first = different++ == 0 ? at : first;
+                }
+            EXPECT_EQ(different, 0)
+                << "seed " << seed << ", " << k.name << ": cell " << first << " is "
+                << out.data[first].z << " for " << expected.data[first].z;
+        }
+    }
+}
