@@ -414,6 +414,55 @@ void BM_ToolMapEnvelopeBall(benchmark::State& state)
     toolMapEnvelope(state, 2);
 }
 
+// A turned part's map as the roads make it: a hexagonal section 6 mm
+// across its flats that steps out 0.8 mm half way along, with the facets'
+// noise of a triangulated part (0.01 mm), sampled from a circle of 24 mm
+// like the 35 mm bar's, 3 000 columns and 400 rows at 0.05 mm.
+struct SectionMapInput
+{
+    static constexpr int kColumns = 3000;
+    static constexpr int kRows = 400;
+    static constexpr double kSampling = 24.0;
+    fbvh::HeightMap<glm::vec3> map{kColumns, kRows};
+    SectionMapInput()
+    {
+        std::uint32_t noise = 12345u;
+        for (int r = 0; r < kRows; ++r)
+            for (int c = 0; c < kColumns; ++c) {
+                const double angle = Math::kTwoPi * c / kColumns;
+                const double local = std::remainder(angle - 0.3, Math::kPi / 3.0);
+                noise = noise * 1664525u + 1013904223u;
+                const double reach = (3.0 + (r > kRows / 2 ? 0.8 : 0.0)) / std::cos(local) +
+                                     0.01 * (double(noise >> 8) / double(1u << 24) - 0.5);
+                map.data[std::size_t(r) * kColumns + std::size_t(c)].z = float(kSampling - reach);
+            }
+    }
+};
+
+void toolMapEnvelopeOnASection(benchmark::State& state, int kind)
+{
+    static const SectionMapInput in;
+    fbvh::FBVH engine;
+    engine.cellSize = 0.05f;
+    engine.genKnifeHeightMap(kind, 3.175f, 3.175f, 0.0f, 0.0f, 0.0f, 10.0f);
+    fbvh::HeightMap<glm::vec3> out;
+    for (auto _ : state) {
+        fbvh::cylinderCutterEnvelope(in.map, SectionMapInput::kSampling, 0.05, engine.knifeProfile,
+                                     out);
+        benchmark::DoNotOptimize(out.data.data());
+    }
+}
+
+void BM_ToolMapEnvelopeSectionFlat(benchmark::State& state)
+{
+    toolMapEnvelopeOnASection(state, 0);
+}
+
+void BM_ToolMapEnvelopeSectionBall(benchmark::State& state)
+{
+    toolMapEnvelopeOnASection(state, 2);
+}
+
 void BM_ToolMapErode(benchmark::State& state)
 {
     const ToolMapInput& in = toolMapInput();
@@ -521,6 +570,8 @@ BENCHMARK(BM_ToolMapPocl)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ToolMapStages)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ToolMapEnvelopeFlat)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ToolMapEnvelopeBall)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ToolMapEnvelopeSectionFlat)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ToolMapEnvelopeSectionBall)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ToolMapErode)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PartitionLayer)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NearestNeighbourLayer)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -544,6 +595,9 @@ int main(int argc, char** argv)
     ratio("tool map, twin / erode", "BM_ToolMapTwin", "BM_ToolMapErode");
     ratio("tool map, PoCL / erode", "BM_ToolMapPocl", "BM_ToolMapErode");
     ratio("tool map, stages' path / erode", "BM_ToolMapStages", "BM_ToolMapErode");
+    // The section's map holds 2.4 times the erode's cells.
+    ratio("cutter envelope on a faceted hexagon, ball / erode", "BM_ToolMapEnvelopeSectionBall",
+          "BM_ToolMapErode");
     ratio("partition processing / nearest neighbour", "BM_PartitionLayer",
           "BM_NearestNeighbourLayer");
     // The rows of the run's summary table.
