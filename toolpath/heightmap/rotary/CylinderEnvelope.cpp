@@ -10,11 +10,15 @@
 // that circle, the more so the smaller the part, and the cutter's side
 // would come down into a flat or a shoulder beside it.
 //
-// Every cell first takes its own column's demand; a neighbouring column is
-// read row by row only where a bound on what it can demand (its farthest
-// material on the cutter's middle row) passes the answer so far and that
-// material does not already lie on the middle row, and the walk round the
-// axis stops where no column at that angle can pass it.
+// Every cell first takes its own column's demand and the material where
+// the cell before it found its answer. Runs of columns are passed over
+// where bounds on what they can demand (their farthest material's
+// distance along the cutter's axis, their largest own demand turned) do
+// not pass the answer so far; a column is read row by row only where its
+// own bound passes and its farthest material does not already lie on the
+// middle row, and the walk round the axis stops where no column at that
+// angle can pass it. The bounds decide only what is weighed, never the
+// answer.
 #include "toolpath/heightmap/rotary/CylinderEnvelope.h"
 
 #include "geometry/MathConstants.h"
@@ -38,9 +42,9 @@ constexpr int kLongRun = 64;
 // Far above the rounding of a distance along the cutter's axis.
 constexpr double kBoundMargin = 1e-9;
 
-// Per row, each run of `length` columns from column 0: the largest of a
-// table over the run, and the box (across the axis) round the run's
-// farthest material, the material on the cutter's middle row bounding it.
+// Per row, each run of `length` columns from column 0: the largest
+// farthest material and own demand over the run, and the box across the
+// axis round the points at each column's farthest material.
 struct ColumnRuns
 {
     struct Run
@@ -232,16 +236,14 @@ EnvelopeTables envelopeTables(const HeightMap<glm::vec3>& map, double radius, do
             far = std::max(far, t.reachOut[std::size_t(l) * std::size_t(width) + std::size_t(i)]);
         }
 
-    // Each column's direction across the axis.
-    std::vector<double> cosines(static_cast<std::size_t>(width)), sines(cosines.size());
+    t.directionX.resize(std::size_t(width));
+    t.directionY.resize(std::size_t(width));
     for (int i = 0; i < width; ++i) {
-        cosines[std::size_t(i)] = std::cos(Math::kTwoPi * double(i) / double(width));
-        sines[std::size_t(i)] = std::sin(Math::kTwoPi * double(i) / double(width));
+        t.directionX[std::size_t(i)] = std::cos(Math::kTwoPi * double(i) / double(width));
+        t.directionY[std::size_t(i)] = std::sin(Math::kTwoPi * double(i) / double(width));
     }
-    t.directionX = cosines;
-    t.directionY = sines;
-    t.shortRuns.fill(t.farthest, t.own, cosines, sines, width, height);
-    t.longRuns.fill(t.farthest, t.own, cosines, sines, width, height);
+    t.shortRuns.fill(t.farthest, t.own, t.directionX, t.directionY, width, height);
+    t.longRuns.fill(t.farthest, t.own, t.directionX, t.directionY, width, height);
     return t;
 }
 
