@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
@@ -22,23 +21,6 @@ void setIfUnset(const char* name, const std::string& value)
 {
     if (std::getenv(name) == nullptr)
         ::setenv(name, value.c_str(), 0);
-}
-
-// The folder name for the process's test filter: the filter with anything
-// but letters, digits, '.' and '_' replaced, "all" without one.
-std::string filterFolder(int argc, char** argv)
-{
-    const std::string flag = "--gtest_filter=";
-    std::string filter;
-    for (int i = 1; i < argc; ++i)
-        if (argv[i] && std::string(argv[i]).compare(0, flag.size(), flag) == 0)
-            filter = std::string(argv[i]).substr(flag.size());
-    if (filter.empty())
-        return "all";
-    for (char& c : filter)
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '_')
-            c = '-';
-    return filter.substr(0, 200);
 }
 
 // The private folder of this process, removed when the process that made it
@@ -80,10 +62,12 @@ void usePrivateSettingsAndData(const std::string& cache)
 
 } // namespace
 
-void prepareTestProcess(int argc, char** argv)
+void prepareTestProcess(int /*argc*/, char** /*argv*/)
 {
     const std::string cache = testCacheDir();
-    const std::string kernels = cache + "/pocl/" + filterFolder(argc, argv);
+    // One kernel cache for every test: a fresh clone's run built the same
+    // 17 programs 95 times in folders of their own.
+    const std::string kernels = cache + "/pocl";
     std::error_code ignored;
     std::filesystem::create_directories(cache + "/mesa", ignored);
     std::filesystem::create_directories(kernels, ignored);

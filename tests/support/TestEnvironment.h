@@ -6,11 +6,11 @@ namespace brenwick::test {
 // caller set them), settings and data into a folder of the process's own,
 // and adopts the user's locale as the program does, so the comma-decimal
 // test run really runs under a comma-decimal locale. The
-// OpenCL kernel cache is one folder per test filter (CTest runs every test
-// as a process of its own, filtered to it): PoCL's cache is not safe for
-// processes that build the same kernel into one folder at once, which made
-// a build fail now and then in a parallel run. The offscreen platform stays
-// off the display even when one is present.
+// OpenCL kernel cache is one folder for all tests: the program's builds
+// take turns on it across processes (KernelCacheLock, libcutsim's
+// KernelCacheTurn), so a kernel one test built is read by every later
+// test that builds it. The offscreen platform stays off the display even
+// when one is present.
 void prepareTestProcess(int argc, char** argv);
 
 // The program's exit code after RUN_ALL_TESTS returned `result`: a run in
