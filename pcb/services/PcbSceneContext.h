@@ -1,55 +1,11 @@
 #pragma once
-// What the PCB services ask of the 3D workspace, and nothing more: the
-// scene, meshes by uuid, the selection, importing a layer file, deleting a
-// layer's or a toolpath's meshes, showing a toolpath, a layer's colour and
-// the machining coordinate systems. The services sit below the workspace,
-// so they reach it only through this; an adapter above both answers it
-// over the workspace facade (pcb/workflow/WorkspacePcbScene) and is handed
-// to the services by their callers. Main thread only.
+// The PCB services' scene context: the scheme strategies' port to the 3D
+// workspace (schemes/core/SchemeScenePort.h), which the board's strategy
+// hands on to the services it calls. The services sit below the workspace,
+// so they reach it only through this; the workspace answers it over its
+// facade (workspace/WorkspaceScenePort) and the services' callers hand it
+// in.
 
-#include <QString>
+#include "schemes/core/SchemeScenePort.h"
 
-#include <glm/vec3.hpp>
-
-#include <string>
-#include <vector>
-
-class Graphics;
-class Mesh;
-class Paths;
-class Scene;
-
-class PcbSceneContext
-{
-public:
-    virtual ~PcbSceneContext() = default;
-
-    // The scene the PCB layers live in; null without one.
-    virtual Scene* currentScene() const = 0;
-    // The scene's meshes for the uuids in uuid order, unknown ones skipped.
-    virtual std::vector<Mesh*> meshesWithIds(const std::vector<std::string>& uuids) = 0;
-
-    // --- selection ---
-    virtual std::vector<Mesh*> selectedSceneMeshes() = 0;
-    // The layer's selectable meshes join the selection.
-    virtual void selectLayer(Graphics* layer) = 0;
-    virtual void clearSelection() = 0;
-
-    // --- layers and toolpaths in the scene ---
-    // Reads the file into the scene as new layers of the active coordinate.
-    virtual void importFile(const QString& path) = 0;
-    // The layer's meshes leave the scene.
-    virtual void deleteLayer(Graphics* layer) = 0;
-    virtual void colourLayer(Graphics* layer, float r, float g, float b) = 0;
-    // The toolpath's meshes leave the scene.
-    virtual void deleteToolpathMeshes(Paths* path) = 0;
-    // pickMode as the workspace's toolpath display has it (1: pickable).
-    virtual void showToolpath(const std::string& uuid, bool show, int pickMode) = 0;
-
-    // --- coordinate systems ---
-    // The new system's uuid; empty without a scene.
-    virtual std::string addNamedCoordinateSystem(const glm::vec3& origin, const glm::vec3& a,
-                                                 const glm::vec3& b, const std::string& name) = 0;
-    // An empty uuid keeps the active system.
-    virtual void activateCoordinateSystem(const std::string& uuid) = 0;
-};
+using PcbSceneContext = SchemeScenePort;

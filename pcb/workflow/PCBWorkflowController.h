@@ -12,7 +12,7 @@
 // meshes). Main thread only.
 
 #include "pcb/model/PCBEnums.h"
-#include "pcb/workflow/WorkspacePcbScene.h"
+#include "workspace/WorkspaceScenePort.h"
 
 #include <QList>
 #include <QObject>
@@ -211,7 +211,7 @@ private:
 
     Interaction* facade;
     // The PCB services' view of the facade, handed to each service called.
-    WorkspacePcbScene pcbScene;
+    WorkspaceScenePort pcbScene;
     PCBAlignmentController* alignment = nullptr;
     QStackedWidget* schemePages;
     QWidget* host;

@@ -2,7 +2,8 @@
 // What the wizard's controller does to the project and the scene for a
 // strategy page, as free functions. Main thread only.
 
-class PcbSceneContext;
+class SchemeScenePort;
+using PcbSceneContext = SchemeScenePort;
 class PCBStrategyWidget;
 class SchemeInfoPCB;
 

@@ -63,24 +63,24 @@ QList<Paths*> SchemeStrategy::convertSchemeToPaths(ISchemeContext*)
     return {};
 }
 
-bool SchemeStrategy::prepareToolpathGeneration(ISchemeContext*, Interaction*)
+bool SchemeStrategy::prepareToolpathGeneration(ISchemeContext*, SchemeScenePort*)
 {
     return true;
 }
 
-bool SchemeStrategy::activateToolpathGenerationContext(Paths*, Interaction*)
+bool SchemeStrategy::activateToolpathGenerationContext(Paths*, SchemeScenePort*)
 {
     return true;
 }
 
-bool SchemeStrategy::commitToolpathGeneration(QList<Paths*>&, Interaction*)
+bool SchemeStrategy::commitToolpathGeneration(QList<Paths*>&, SchemeScenePort*)
 {
     // Only a strategy that stores the operations itself is asked; one that
     // does not cannot have stored them.
     return false;
 }
 
-void SchemeStrategy::restoreToolpathGenerationContext(ISchemeContext*, Interaction*)
+void SchemeStrategy::restoreToolpathGenerationContext(ISchemeContext*, SchemeScenePort*)
 {
 }
 

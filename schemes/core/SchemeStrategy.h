@@ -22,8 +22,8 @@
 #include <vector>
 
 class ISchemeContext;
-class Interaction;
 class Paths;
+class SchemeScenePort;
 
 class SchemeStrategy
 {
@@ -42,12 +42,14 @@ public:
 
     // The operations the pages describe, owned by the caller.
     virtual QList<Paths*> convertSchemeToPaths(ISchemeContext* context);
-    virtual bool prepareToolpathGeneration(ISchemeContext* context, Interaction* facade);
+    // The generation hooks: `scene` (may be null) is the workspace; it
+    // outlives the strategy.
+    virtual bool prepareToolpathGeneration(ISchemeContext* context, SchemeScenePort* scene);
     // True when the strategy stores the generated operations itself.
     virtual bool managesCoordinatePathStorage() const { return false; }
-    virtual bool activateToolpathGenerationContext(Paths* path, Interaction* facade);
-    virtual bool commitToolpathGeneration(QList<Paths*>& paths, Interaction* facade);
-    virtual void restoreToolpathGenerationContext(ISchemeContext* context, Interaction* facade);
+    virtual bool activateToolpathGenerationContext(Paths* path, SchemeScenePort* scene);
+    virtual bool commitToolpathGeneration(QList<Paths*>& paths, SchemeScenePort* scene);
+    virtual void restoreToolpathGenerationContext(ISchemeContext* context, SchemeScenePort* scene);
     // Why the last of the three hooks above refused, for the run's box;
     // empty where it gave no reason.
     virtual QString toolpathContextRefusal() const { return {}; }

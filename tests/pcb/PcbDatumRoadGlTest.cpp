@@ -12,7 +12,6 @@
 #include "pcb/services/outline/PCBOutlineCenterlineService.h"
 #include "pcb/services/outline/PCBOutlineRepresentationCache.h"
 #include "pcb/services/source/PCBSourceService.h"
-#include "pcb/workflow/WorkspacePcbScene.h"
 #include "project/ProjectManager.h"
 #include "render/core/Geometry.h"
 #include "scene/AxisNodeMesh.h"
@@ -23,6 +22,7 @@
 #include "tests/support/WorkspaceHost.h"
 #include "tests/workspace/EngineHeightsGuard.h"
 #include "workspace/Interaction.h"
+#include "workspace/WorkspaceScenePort.h"
 
 #include <gtest/gtest.h>
 
@@ -64,7 +64,7 @@ TEST(PcbDatumRoadGl, TheCentrelinePreviewIsDrawnWhereItsContourCuts)
     Application& app = *host.app;
     Scene* scene = app.getScene();
     Interaction& facade = *Interaction::getInstance();
-    WorkspacePcbScene pcbScene(&facade);
+    WorkspaceScenePort pcbScene(&facade);
     ProjectManager& projects = ProjectManager::getInstance();
     const ProjectServices services = projects.services();
     projects.resetProjectInfo();

@@ -8,13 +8,13 @@
 #include "model/Graphics.h"
 #include "pcb/model/SchemeInfoPCB.h"
 #include "pcb/services/source/PCBSourceService.h"
-#include "pcb/workflow/WorkspacePcbScene.h"
 #include "project/ProjectManager.h"
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
 #include "tests/support/TestData.h"
 #include "workspace/Application.h"
 #include "workspace/Interaction.h"
+#include "workspace/WorkspaceScenePort.h"
 
 #include <gtest/gtest.h>
 
@@ -114,7 +114,7 @@ protected:
 
     Application app{800, 600};
     Interaction& facade = *Interaction::getInstance();
-    WorkspacePcbScene pcbScene{&facade};
+    WorkspaceScenePort pcbScene{&facade};
     Coordinates* top = nullptr;
     ProjectServices services = ProjectManager::getInstance().services();
     QTemporaryDir folder;

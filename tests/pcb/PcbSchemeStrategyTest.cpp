@@ -206,7 +206,7 @@ TEST_F(PcbSchemeStrategy, TheBoardModeIsKindFiveFromTheFactory)
 TEST_F(PcbSchemeStrategy, EachHookLogsItsFailure)
 {
     PCBStrategy strategy;
-    // Without the view's facade nothing can be prepared; the reason follows
+    // Without the workspace nothing can be prepared; the reason follows
     // the log line's prefix.
     EXPECT_FALSE(strategy.prepareToolpathGeneration(&context, nullptr));
     EXPECT_EQ(context.calls, QStringList({"prepareView", "restoreView"}));
@@ -214,33 +214,33 @@ TEST_F(PcbSchemeStrategy, EachHookLogsItsFailure)
                         "unavailable."),
               1);
 
-    EXPECT_FALSE(strategy.activateToolpathGenerationContext(nullptr, &facade));
+    EXPECT_FALSE(strategy.activateToolpathGenerationContext(nullptr, pcbScene.context()));
     EXPECT_EQ(linesWith("PCB toolpath coordinate activation failed:"), 1);
 
     QList<Paths*> none;
-    EXPECT_FALSE(strategy.commitToolpathGeneration(none, &facade));
+    EXPECT_FALSE(strategy.commitToolpathGeneration(none, pcbScene.context()));
     EXPECT_EQ(linesWith("PCB toolpath coordinate commit failed:"), 1);
 
     context.calls.clear();
-    strategy.restoreToolpathGenerationContext(&context, &facade);
+    strategy.restoreToolpathGenerationContext(&context, pcbScene.context());
     EXPECT_EQ(context.calls, QStringList({"restoreView"}));
 
     PCBExecutionSide side = PCBExecutionSide::Top;
     PCBLayerType layer = PCBLayerType::Copper;
     EXPECT_FALSE(strategy.findToolpathFailureOrigin(nullptr, side, layer));
-    EXPECT_FALSE(strategy.prepareToolpathGeneration(nullptr, &facade));
+    EXPECT_FALSE(strategy.prepareToolpathGeneration(nullptr, pcbScene.context()));
 }
 
 TEST_F(PcbSchemeStrategy, WithoutAGenerationEveryHookFailsQuietly)
 {
     BarePCBStrategy strategy;
-    EXPECT_FALSE(strategy.prepareToolpathGeneration(&context, &facade));
+    EXPECT_FALSE(strategy.prepareToolpathGeneration(&context, pcbScene.context()));
     EXPECT_TRUE(context.calls.isEmpty());
-    EXPECT_FALSE(strategy.activateToolpathGenerationContext(nullptr, &facade));
+    EXPECT_FALSE(strategy.activateToolpathGenerationContext(nullptr, pcbScene.context()));
     QList<Paths*> none;
-    EXPECT_FALSE(strategy.commitToolpathGeneration(none, &facade));
+    EXPECT_FALSE(strategy.commitToolpathGeneration(none, pcbScene.context()));
     EXPECT_TRUE(strategy.convertSchemeToPaths(&context).isEmpty());
-    strategy.restoreToolpathGenerationContext(&context, &facade);
+    strategy.restoreToolpathGenerationContext(&context, pcbScene.context());
     EXPECT_EQ(context.calls, QStringList({"restoreView"}));
     PCBExecutionSide side;
     PCBLayerType layer;

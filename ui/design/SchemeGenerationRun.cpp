@@ -420,7 +420,7 @@ bool SchemeGenerationRun::generateToolpaths()
     Coordinates* system = projects.getCurCoordinates();
     if (!system) {
         qDebug() << "pCoordinates is nullptr";
-        strategy->restoreToolpathGenerationContext(&m_page, m_in.facade);
+        strategy->restoreToolpathGenerationContext(&m_page, m_scene.context());
         return false;
     }
 
@@ -439,7 +439,7 @@ bool SchemeGenerationRun::generateToolpaths()
 
     ToolpathGenerationTransaction transaction(paths, facadeCleanup(m_in.facade), [&] {
         m_in.progress->close();
-        strategy->restoreToolpathGenerationContext(&m_page, m_in.facade);
+        strategy->restoreToolpathGenerationContext(&m_page, m_scene.context());
         m_page.update();
     });
     // Before any toolpath: models outside their stock are the user's call
@@ -460,7 +460,7 @@ bool SchemeGenerationRun::generateToolpaths()
     m_in.operationList->setNeedPreview(true);
     m_page.sltEnableMenuList(true);
     if (managed) {
-        if (!strategy->commitToolpathGeneration(paths, m_in.facade))
+        if (!strategy->commitToolpathGeneration(paths, m_scene.context()))
             return failRun(
                 transaction, *strategy, paths,
                 withRefusal(CutterPathDesignArea::tr("Generate Toolpath Failed!"), *strategy),
@@ -509,7 +509,7 @@ std::unique_ptr<SchemeStrategy> SchemeGenerationRun::prepareStrategy()
     // The board strategy's run starts without the marks of a failed one.
     if (strategy->schemeType() == SchemeType::PCB)
         m_page.pcbWorkflow()->clearGenerationErrors();
-    if (!strategy->prepareToolpathGeneration(&m_page, m_in.facade)) {
+    if (!strategy->prepareToolpathGeneration(&m_page, m_scene.context())) {
         MyMessageBox::warning(
             &m_page, CutterPathDesignArea::tr("Warning"),
             withRefusal(CutterPathDesignArea::tr("Generate Toolpath Failed!"), *strategy));
@@ -531,7 +531,7 @@ bool SchemeGenerationRun::convertScheme(SchemeStrategy& strategy, bool cnc3D, QL
     }
     if (conversionError.isEmpty() && !paths.isEmpty())
         return true;
-    strategy.restoreToolpathGenerationContext(&m_page, m_in.facade);
+    strategy.restoreToolpathGenerationContext(&m_page, m_scene.context());
     if (cnc3D)
         m_in.progress->close();
     if (!conversionError.isEmpty()) {
@@ -588,7 +588,7 @@ bool SchemeGenerationRun::generateEach(SchemeStrategy& strategy, const QList<Pat
     };
     for (int i = 0; i < paths.size(); ++i) {
         Paths* path = paths.at(i);
-        if (!strategy.activateToolpathGenerationContext(path, m_in.facade))
+        if (!strategy.activateToolpathGenerationContext(path, m_scene.context()))
             return failItem(i, strategy.toolpathContextRefusal());
         if (path->getSelectObjCount() < 1)
             return failItem(i, nothingChosenText(*path));

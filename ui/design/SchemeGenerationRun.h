@@ -9,6 +9,8 @@
 // It works on the page's scheme pages, scene and operation list, reaching
 // the page through its public members and the Inputs the page lends it.
 
+#include "workspace/WorkspaceScenePort.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -58,7 +60,7 @@ public:
     };
 
     SchemeGenerationRun(CutterPathDesignArea& page, Inputs inputs)
-        : m_page(page), m_in(std::move(inputs))
+        : m_page(page), m_in(std::move(inputs)), m_scene(m_in.facade)
     {
     }
 
@@ -103,6 +105,8 @@ private:
 
     CutterPathDesignArea& m_page;
     Inputs m_in;
+    // The workspace as the strategies' hooks see it, over the facade.
+    WorkspaceScenePort m_scene;
     // The last fit sentence the user chose to go on with: the same models
     // against the same stock are not asked about again.
     QString m_fitAccepted;

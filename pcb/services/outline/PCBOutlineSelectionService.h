@@ -10,7 +10,8 @@
 #include <QString>
 #include <QStringList>
 
-class PcbSceneContext;
+class SchemeScenePort;
+using PcbSceneContext = SchemeScenePort;
 class PCBOutlineFallbackState;
 class PCBSourceRecord;
 class ProjectInfo;

@@ -21,7 +21,8 @@
 
 class Coordinates;
 class Graphics;
-class PcbSceneContext;
+class SchemeScenePort;
+using PcbSceneContext = SchemeScenePort;
 class Mesh;
 class Scene;
 namespace glm {

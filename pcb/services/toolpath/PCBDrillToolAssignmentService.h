@@ -17,7 +17,8 @@
 #include <QString>
 
 class SchemeInfoPCB;
-class PcbSceneContext;
+class SchemeScenePort;
+using PcbSceneContext = SchemeScenePort;
 class Tool;
 struct ProjectInfo;
 

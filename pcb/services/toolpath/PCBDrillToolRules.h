@@ -13,7 +13,8 @@
 #include <QList>
 #include <QString>
 
-class PcbSceneContext;
+class SchemeScenePort;
+using PcbSceneContext = SchemeScenePort;
 
 class PCBLayerStrategyInfo;
 class SchemeInfoPCB;

@@ -25,7 +25,8 @@
 #include <string>
 #include <unordered_map>
 
-class PcbSceneContext;
+class SchemeScenePort;
+using PcbSceneContext = SchemeScenePort;
 class PCBLayerStrategyInfo;
 class Paths;
 class ProjectInfo;

@@ -6,7 +6,7 @@
 // transforms and project openings. Main thread only.
 
 #include "pcb/model/PCBEnums.h"
-#include "pcb/workflow/WorkspacePcbScene.h"
+#include "workspace/WorkspaceScenePort.h"
 
 #include <QHash>
 #include <QObject>
@@ -117,7 +117,7 @@ private:
     std::unique_ptr<PrivateState> privateState;
     Interaction* interaction = nullptr;
     // The PCB services' view of the facade.
-    WorkspacePcbScene pcbScene{nullptr};
+    WorkspaceScenePort pcbScene{nullptr};
     QStackedWidget* pages = nullptr;
     QWidget* viewWidget = nullptr;
     QTimer* movePreviewTimer = nullptr;

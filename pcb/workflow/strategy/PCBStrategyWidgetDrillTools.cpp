@@ -11,13 +11,13 @@
 #include "model/Tools.h"
 #include "pcb/model/SchemeInfoPCB.h"
 #include "pcb/services/toolpath/PCBDrillToolAssignmentService.h"
-#include "pcb/workflow/WorkspacePcbScene.h"
 #include "pcb/workflow/strategy/PCBDrillHoleSummary.h"
 #include "project/ProjectInfo.h"
 #include "project/ProjectManager.h"
 #include "ui/operations/cutter/CutterCmbWgt.h"
 #include "widgets/MyMessageBox.h"
 #include "workspace/Interaction.h"
+#include "workspace/WorkspaceScenePort.h"
 
 #include <QCoreApplication>
 #include <QFrame>
@@ -163,7 +163,7 @@ void PCBStrategyWidget::replaceDrillTool(const QString& entryId, const Tool& too
         return;
     setActiveDrillToolEntry(entryId);
     QString message;
-    WorkspacePcbScene scene(Interaction::getInstance());
+    WorkspaceScenePort scene(Interaction::getInstance());
     const bool ok = PCBDrillToolAssignmentService::replaceTool(
         ProjectManager::getInstance().getProjectInfo(), pageSide, entryId, tool.getId(), &message,
         scene.context());
@@ -189,7 +189,7 @@ void PCBStrategyWidget::deleteDrillTool(const QString& entryId)
         QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer != QMessageBox::Yes)
         return;
-    WorkspacePcbScene scene(Interaction::getInstance());
+    WorkspaceScenePort scene(Interaction::getInstance());
     const bool removed = PCBDrillToolAssignmentService::removeTool(project, pageSide, entryId,
                                                                    &reason, scene.context());
     finishDrillToolEdit(removed, reason, false);
@@ -201,7 +201,7 @@ void PCBStrategyWidget::addDrillTool()
         return;
     ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
     QString message;
-    WorkspacePcbScene scene(Interaction::getInstance());
+    WorkspaceScenePort scene(Interaction::getInstance());
     const bool added =
         PCBDrillToolAssignmentService::addEmptyTool(project, pageSide, &message, scene.context());
     if (added) {
@@ -226,7 +226,7 @@ void PCBStrategyWidget::resetDrillTools()
         QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer != QMessageBox::Yes)
         return;
-    WorkspacePcbScene scene(Interaction::getInstance());
+    WorkspaceScenePort scene(Interaction::getInstance());
     PCBDrillToolAssignmentService::resetTools(project, pageSide, scene.context());
     finishDrillToolEdit(true, QString(), false);
 }

@@ -14,7 +14,6 @@
 #include "pcb/services/outline/PCBOutlineSelectionService.h"
 #include "pcb/services/outline/PCBOutlineViewState.h"
 #include "pcb/services/source/PCBSourceService.h"
-#include "pcb/workflow/WorkspacePcbScene.h"
 #include "pcb/workflow/strategy/PCBStrategyCardFrame.h"
 #include "pcb/workflow/strategy/PCBStrategyProcesses.h"
 #include "pcb/workflow/strategy/PCBStrategyWidgetUi.h"
@@ -22,6 +21,7 @@
 #include "project/ProjectManager.h"
 #include "ui/operations/cutter/CutterCmbWgt.h"
 #include "workspace/Interaction.h"
+#include "workspace/WorkspaceScenePort.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -367,7 +367,7 @@ void PCBStrategyWidget::addOutlineSetupCard()
             poll->stop();
             return;
         }
-        WorkspacePcbScene scene(Interaction::getInstance());
+        WorkspaceScenePort scene(Interaction::getInstance());
         updateOutlineSelectionRow(
             *row, true,
             PCBOutlineSelectionService::currentSelectionCount(
@@ -376,7 +376,7 @@ void PCBStrategyWidget::addOutlineSetupCard()
     connect(row->confirm, &QPushButton::clicked, this, [this, row, side]() {
         if (!outlineSelectionActive)
             return;
-        WorkspacePcbScene scene(Interaction::getInstance());
+        WorkspaceScenePort scene(Interaction::getInstance());
         const int count = PCBOutlineSelectionService::currentSelectionCount(
             ProjectManager::getInstance().getProjectInfo(), scene.context(), pageSide);
         if (count <= 0)

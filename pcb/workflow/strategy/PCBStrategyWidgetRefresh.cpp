@@ -16,11 +16,11 @@
 #include "pcb/services/toolpath/PCBDrillToolAssignmentService.h"
 #include "pcb/services/toolpath/PCBLaserStrategy.h"
 #include "pcb/services/toolpath/PCBToolRecommendationService.h"
-#include "pcb/workflow/WorkspacePcbScene.h"
 #include "pcb/workflow/strategy/PCBStrategyProcesses.h"
 #include "project/ProjectInfo.h"
 #include "project/ProjectManager.h"
 #include "workspace/Interaction.h"
+#include "workspace/WorkspaceScenePort.h"
 
 #include <QCheckBox>
 #include <QJsonArray>
@@ -256,7 +256,7 @@ bool refreshOtherDrillSides(ProjectInfo& project, PCBExecutionSide shown)
         if (side == shown)
             continue;
         changed |= refreshLayerStrategy(project.SchemeInfoPCB, side, PCBLayerType::Drill);
-        WorkspacePcbScene scene(Interaction::getInstance());
+        WorkspaceScenePort scene(Interaction::getInstance());
         changed |= PCBDrillToolAssignmentService::rebuild(
             project, side, detectDrillGroups(project, side), scene.context());
     }
@@ -286,7 +286,7 @@ bool PCBStrategyWidget::refreshSideProcesses(PCBExecutionSide side)
         changed |= refreshLayerStrategy(pcb, side, type);
     changed |= refreshSoldermaskStrategy(project, side);
     changed |= fillDefaultTools(pcb, side);
-    WorkspacePcbScene scene(Interaction::getInstance());
+    WorkspaceScenePort scene(Interaction::getInstance());
     changed |= PCBDrillToolAssignmentService::rebuild(
         project, side, detectDrillGroups(project, side), scene.context());
     return changed;

@@ -10,7 +10,6 @@
 #include "project/ProjectDefaultConfigManager.h"
 #include "project/ProjectManager.h"
 #include "schemes/core/ISchemeContext.h"
-#include "workspace/Interaction.h"
 
 #include <QDebug>
 #include <QFileInfo>
@@ -85,13 +84,13 @@ QList<Paths*> PCBStrategy::convertSchemeToPaths(ISchemeContext*)
     return generation ? generation->createPaths(nullptr) : QList<Paths*>();
 }
 
-bool PCBStrategy::prepareToolpathGeneration(ISchemeContext* context, Interaction* interaction)
+bool PCBStrategy::prepareToolpathGeneration(ISchemeContext* context, SchemeScenePort* scene)
 {
     if (!context || !generation)
         return false;
     context->prepareSchemeExecutionViewForToolpathGeneration();
     QString error;
-    if (!generation->prepare(sceneFor(interaction), &error)) {
+    if (!generation->prepare(scene, &error)) {
         contextRefusal = error;
         qWarning().noquote() << "PCB toolpath preparation failed:" << error;
         context->restoreSchemeExecutionViewAfterToolpathGenerationFailure();
@@ -100,12 +99,12 @@ bool PCBStrategy::prepareToolpathGeneration(ISchemeContext* context, Interaction
     return true;
 }
 
-bool PCBStrategy::activateToolpathGenerationContext(Paths* path, Interaction* interaction)
+bool PCBStrategy::activateToolpathGenerationContext(Paths* path, SchemeScenePort* scene)
 {
     if (!generation)
         return false;
     QString error;
-    if (!generation->activateForPath(path, sceneFor(interaction), &error)) {
+    if (!generation->activateForPath(path, scene, &error)) {
         contextRefusal = error;
         qWarning().noquote() << "PCB toolpath coordinate activation failed:" << error;
         return false;
@@ -113,12 +112,12 @@ bool PCBStrategy::activateToolpathGenerationContext(Paths* path, Interaction* in
     return true;
 }
 
-bool PCBStrategy::commitToolpathGeneration(QList<Paths*>& paths, Interaction* interaction)
+bool PCBStrategy::commitToolpathGeneration(QList<Paths*>& paths, SchemeScenePort* scene)
 {
     if (!generation)
         return false;
     QString error;
-    if (!generation->commitPaths(paths, sceneFor(interaction), &error)) {
+    if (!generation->commitPaths(paths, scene, &error)) {
         contextRefusal = error;
         qWarning().noquote() << "PCB toolpath coordinate commit failed:" << error;
         return false;
@@ -126,21 +125,12 @@ bool PCBStrategy::commitToolpathGeneration(QList<Paths*>& paths, Interaction* in
     return true;
 }
 
-void PCBStrategy::restoreToolpathGenerationContext(ISchemeContext* context,
-                                                   Interaction* interaction)
+void PCBStrategy::restoreToolpathGenerationContext(ISchemeContext* context, SchemeScenePort* scene)
 {
     if (generation)
-        generation->restoreBeforeGenerationCoordinate(sceneFor(interaction));
+        generation->restoreBeforeGenerationCoordinate(scene);
     if (context)
         context->restoreSchemeExecutionViewAfterToolpathGenerationFailure();
-}
-
-PcbSceneContext* PCBStrategy::sceneFor(Interaction* interaction)
-{
-    if (!interaction)
-        return nullptr;
-    scene = WorkspacePcbScene(interaction);
-    return scene.context();
 }
 
 bool PCBStrategy::findToolpathFailureOrigin(const Paths* path, PCBExecutionSide& side,

@@ -6,7 +6,6 @@
 // overrides, handing every piece of toolpath work to its generation.
 
 #include "pcb/model/PCBEnums.h"
-#include "pcb/workflow/WorkspacePcbScene.h"
 #include "schemes/core/SchemeStrategy.h"
 
 #include <memory>
@@ -24,12 +23,11 @@ public:
     void onSelectScheme(ISchemeContext* context, QList<QString> files) override;
     QList<Paths*> convertSchemeToPaths(ISchemeContext* context) override;
     SchemeType schemeType() const override { return SchemeType::PCB; }
-    bool prepareToolpathGeneration(ISchemeContext* context, Interaction* interaction) override;
+    bool prepareToolpathGeneration(ISchemeContext* context, SchemeScenePort* scene) override;
     bool managesCoordinatePathStorage() const override { return true; }
-    bool activateToolpathGenerationContext(Paths* path, Interaction* interaction) override;
-    bool commitToolpathGeneration(QList<Paths*>& paths, Interaction* interaction) override;
-    void restoreToolpathGenerationContext(ISchemeContext* context,
-                                          Interaction* interaction) override;
+    bool activateToolpathGenerationContext(Paths* path, SchemeScenePort* scene) override;
+    bool commitToolpathGeneration(QList<Paths*>& paths, SchemeScenePort* scene) override;
+    void restoreToolpathGenerationContext(ISchemeContext* context, SchemeScenePort* scene) override;
     QString toolpathContextRefusal() const override { return contextRefusal; }
 
     // The execution side and layer type the failed operation was made for.
@@ -44,11 +42,6 @@ protected:
     explicit PCBStrategy(std::unique_ptr<PCBToolpathGeneration> generation);
 
 private:
-    // The generation's scene context over the last facade handed in; a null
-    // facade hands none and keeps it. Declared first: the generation's
-    // destructor may still reach it.
-    PcbSceneContext* sceneFor(Interaction* interaction);
-    WorkspacePcbScene scene{nullptr};
     std::unique_ptr<PCBToolpathGeneration> generation;
     QString contextRefusal;
 };

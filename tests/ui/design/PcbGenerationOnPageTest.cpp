@@ -12,7 +12,6 @@
 #include "pcb/services/outline/PCBOutlineSelectionTables.h"
 #include "pcb/services/source/PCBSourceService.h"
 #include "pcb/services/toolpath/PCBToolpathGeneration.h"
-#include "pcb/workflow/WorkspacePcbScene.h"
 #include "pcb/workflow/strategy/PCBStrategyWidget.h"
 #include "pcb/workflow/wizard/PCBStrategy.h"
 #include "render/core/Geometry.h"
@@ -22,6 +21,7 @@
 #include "tests/recommend/strategies/StrategyLibrary.h"
 #include "ui/schemes/SchemeStepWidget.h"
 #include "ui/schemes/SchemeStrategyFactory.h"
+#include "workspace/WorkspaceScenePort.h"
 
 #include <QFrame>
 #include <QJsonArray>
@@ -42,37 +42,29 @@ public:
         : SchemeStrategy(type), refuseCommit(refuseCommit)
     {
     }
-    bool prepareToolpathGeneration(ISchemeContext*, Interaction* facade) override
+    bool prepareToolpathGeneration(ISchemeContext*, SchemeScenePort* scene) override
     {
-        return generation.prepare(sceneOf(facade), nullptr);
+        return generation.prepare(scene, nullptr);
     }
     QList<Paths*> convertSchemeToPaths(ISchemeContext*) override
     {
         return generation.createPaths(nullptr);
     }
     bool managesCoordinatePathStorage() const override { return true; }
-    bool activateToolpathGenerationContext(Paths* path, Interaction* facade) override
+    bool activateToolpathGenerationContext(Paths* path, SchemeScenePort* scene) override
     {
-        return generation.activateForPath(path, sceneOf(facade), nullptr);
+        return generation.activateForPath(path, scene, nullptr);
     }
-    bool commitToolpathGeneration(QList<Paths*>& paths, Interaction* facade) override
+    bool commitToolpathGeneration(QList<Paths*>& paths, SchemeScenePort* scene) override
     {
-        return !refuseCommit && generation.commitPaths(paths, sceneOf(facade), nullptr);
+        return !refuseCommit && generation.commitPaths(paths, scene, nullptr);
     }
-    void restoreToolpathGenerationContext(ISchemeContext*, Interaction* facade) override
+    void restoreToolpathGenerationContext(ISchemeContext*, SchemeScenePort* scene) override
     {
-        generation.restoreBeforeGenerationCoordinate(sceneOf(facade));
+        generation.restoreBeforeGenerationCoordinate(scene);
     }
 
 private:
-    PcbSceneContext* sceneOf(Interaction* facade)
-    {
-        scene = WorkspacePcbScene(facade);
-        return scene.context();
-    }
-
-    // Before the generation, which may reach it as it goes.
-    WorkspacePcbScene scene{nullptr};
     PCBToolpathGeneration generation;
     bool refuseCommit;
 };
@@ -107,7 +99,7 @@ protected:
         library.official({strategytest::group(
             "g", "Corn Bits", "", {strategytest::cutter("f10", 1, 1.0, 3.175, {}, 25.0)})});
         bottom = PCBSourceService::ensureMachiningCoordinate(project(), Side::Bottom,
-                                                             WorkspacePcbScene(facade).context());
+                                                             WorkspaceScenePort(facade).context());
         ASSERT_NE(bottom, nullptr);
         layer("outline", PCBLayerType::Outline, Side::Top, square(0, 0, 50, 40));
         layer("top-copper", PCBLayerType::Copper, Side::Top, square(10, 10, 12, 12));

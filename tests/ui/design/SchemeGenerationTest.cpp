@@ -76,24 +76,24 @@ public:
                                                  : SchemePathOrigin{paths[i]->getType(), false, i});
         return paths;
     }
-    bool prepareToolpathGeneration(ISchemeContext* context, Interaction* facade) override
+    bool prepareToolpathGeneration(ISchemeContext* context, SchemeScenePort* scene) override
     {
         if (script.prepare)
             script.prepare();
-        return SchemeStrategy::prepareToolpathGeneration(context, facade);
+        return SchemeStrategy::prepareToolpathGeneration(context, scene);
     }
     bool managesCoordinatePathStorage() const override { return script.managed; }
-    bool activateToolpathGenerationContext(Paths*, Interaction*) override
+    bool activateToolpathGenerationContext(Paths*, SchemeScenePort*) override
     {
         return activations++ != script.refuseActivationAt;
     }
-    bool commitToolpathGeneration(QList<Paths*>& paths, Interaction* facade) override
+    bool commitToolpathGeneration(QList<Paths*>& paths, SchemeScenePort* scene) override
     {
         return script.commit ? script.commit(paths)
-                             : SchemeStrategy::commitToolpathGeneration(paths, facade);
+                             : SchemeStrategy::commitToolpathGeneration(paths, scene);
     }
     QString toolpathContextRefusal() const override { return script.refusal; }
-    void restoreToolpathGenerationContext(ISchemeContext*, Interaction*) override
+    void restoreToolpathGenerationContext(ISchemeContext*, SchemeScenePort*) override
     {
         ++script.restores;
         if (script.restore)
@@ -1071,7 +1071,7 @@ public:
         SchemeConversionServices::get().depthFromMeshBounds({"outline"});
         return releaseSchemePaths(owned);
     }
-    void restoreToolpathGenerationContext(ISchemeContext*, Interaction*) override
+    void restoreToolpathGenerationContext(ISchemeContext*, SchemeScenePort*) override
     {
         ++script.restores;
     }

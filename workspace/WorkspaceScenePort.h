@@ -1,22 +1,22 @@
 #pragma once
-// The PCB services' scene context answered by the workspace facade. It sits
-// above both, so that the workspace knows nothing of the PCB services and
-// the services nothing of the facade: the wizard's owners build one over
-// their facade and hand it to each service they call.
+// The scheme strategies' port to the workspace, answered by the facade: the
+// generation run builds one over its facade for a strategy's hooks, and the
+// board wizard's owners build one to hand each PCB service they call. The
+// strategies and the services know nothing of the facade.
 
-#include "pcb/services/PcbSceneContext.h"
+#include "schemes/core/SchemeScenePort.h"
 
 class Interaction;
 
-class WorkspacePcbScene final : public PcbSceneContext
+class WorkspaceScenePort final : public SchemeScenePort
 {
 public:
     // `facade` (may be null) must outlive this adapter.
-    explicit WorkspacePcbScene(Interaction* facade) : facade(facade) {}
+    explicit WorkspaceScenePort(Interaction* facade) : facade(facade) {}
 
-    // This adapter, or null without a facade: the services refuse or skip
-    // their work when handed no context.
-    PcbSceneContext* context() { return facade ? this : nullptr; }
+    // This adapter, or null without a facade: the hooks and services refuse
+    // or skip their work when handed no port.
+    SchemeScenePort* context() { return facade ? this : nullptr; }
 
     // One-line forwards to the facade's member of the same concern; only
     // called through context(), so with a facade.
