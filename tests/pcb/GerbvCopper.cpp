@@ -136,7 +136,10 @@ double GerbvCopper::distanceToCopper(const glm::dvec2& mm, double limit) const
         return 0.0;
     const auto cx = static_cast<long long>(std::floor(mm.x / m_cellMm));
     const auto cy = static_cast<long long>(std::floor(mm.y / m_cellMm));
+    // The squared distances are compared, one root taken: the judge asks
+    // this for every sample of every cut, against every boundary point near.
     double best = limit;
+    double best2 = limit * limit;
     // Rings of cells outward until the ring's nearest possible point lies
     // beyond the best distance found.
     const auto span = static_cast<long long>(std::ceil(limit / m_cellMm)) + 1;
@@ -150,8 +153,14 @@ double GerbvCopper::distanceToCopper(const glm::dvec2& mm, double limit) const
                 const auto found = m_boundary.find(cellKey(cx + dx, cy + dy));
                 if (found == m_boundary.end())
                     continue;
-                for (const glm::dvec2& p : found->second)
-                    best = std::min(best, std::hypot(p.x - mm.x, p.y - mm.y));
+                for (const glm::dvec2& p : found->second) {
+                    const double dx = p.x - mm.x, dy = p.y - mm.y;
+                    const double d2 = dx * dx + dy * dy;
+                    if (d2 < best2) {
+                        best2 = d2;
+                        best = std::sqrt(d2);
+                    }
+                }
             }
     }
     return best;

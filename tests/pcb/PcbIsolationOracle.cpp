@@ -287,10 +287,15 @@ IsolationVerdict PcbIsolationBoardFixture::judge(Side side, const QString& file,
         int c0 = 0, r0 = 0, c1 = 0, r1 = 0;
         copper.pixelOf(glm::min(piece.a, piece.b) - glm::dvec2(piece.r), c0, r1);
         copper.pixelOf(glm::max(piece.a, piece.b) + glm::dvec2(piece.r), c1, r0);
+        // The pieces overlap along each cut: a pixel already swept is not
+        // measured again.
         for (int row = r0; row <= r1; ++row)
-            for (int column = c0; column <= c1; ++column)
-                if (segmentDistance(copper.pixelCentre(column, row), piece.a, piece.b) <= piece.r)
-                    swept[static_cast<std::size_t>(row) * w + column] = 1;
+            for (int column = c0; column <= c1; ++column) {
+                char& pixel = swept[static_cast<std::size_t>(row) * w + column];
+                if (!pixel &&
+                    segmentDistance(copper.pixelCentre(column, row), piece.a, piece.b) <= piece.r)
+                    pixel = 1;
+            }
     }
     const std::vector<int> feature = copperFeatures(copper, verdict.features);
     std::vector<int> reached(feature.size(), 0);
