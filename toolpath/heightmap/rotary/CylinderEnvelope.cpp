@@ -320,15 +320,13 @@ private:
     // answer so far. No material point demands more than its distance
     // along the cutter's axis plus the profile's highest point, and the
     // run's box bounds that distance; the margin keeps rounding out of it.
-    bool mayPass(const ColumnRuns::Run& r, int i, double c, double s) const
+    bool mayPass(const ColumnRuns::Run& r, int i, double c) const
     {
         if (r.farthest == kNone || turned(c, std::max(r.own, highest)) <= best)
             return false;
         const double x = t.directionX[std::size_t(i)], y = t.directionY[std::size_t(i)];
         const double along = std::max(r.xLow * x, r.xHigh * x) + std::max(r.yLow * y, r.yHigh * y);
-        if (along + highest + kBoundMargin <= best)
-            return false;
-        return cylinderDemand(knife, r.farthest, c, s, 0.0) > best;
+        return along + highest + kBoundMargin > best;
     }
 
     // How many columns from `column` to the end of its run, walking in
@@ -355,7 +353,7 @@ private:
             for (const ColumnRuns* r : runs) {
                 const std::size_t at =
                     std::size_t(j) * std::size_t(r->count) + std::size_t(k / r->length);
-                if (!mayPass(r->runs[at], i, c, s)) {
+                if (!mayPass(r->runs[at], i, c)) {
                     skip = restOfRun(k, r->length, direction, width);
                     break;
                 }
