@@ -35,7 +35,7 @@ namespace {
 
 constexpr float kStock = 22.0f;
 
-CoarsePath4d::TriangleMesh shaftMesh()
+FourAxisContours::TriangleMesh shaftMesh()
 {
     brenwick::test::ShaftShape shape;
     shape.sections = {{20.0f, 10.0f}, {20.0f, 15.0f}, {20.0f, 20.0f}};
@@ -43,7 +43,7 @@ CoarsePath4d::TriangleMesh shaftMesh()
     std::vector<glm::vec3> corners;
     std::vector<std::uint32_t> indices;
     brenwick::test::steppedShaftSoup(shape, corners, indices);
-    CoarsePath4d::TriangleMesh mesh;
+    FourAxisContours::TriangleMesh mesh;
     mesh.vertices = corners;
     for (std::size_t i = 0; i + 2 < indices.size(); i += 3)
         mesh.triangles.push_back(
@@ -51,9 +51,9 @@ CoarsePath4d::TriangleMesh shaftMesh()
     return mesh;
 }
 
-const CoarsePath4d::TriangleMesh& shaft()
+const FourAxisContours::TriangleMesh& shaft()
 {
-    static const CoarsePath4d::TriangleMesh mesh = shaftMesh();
+    static const FourAxisContours::TriangleMesh mesh = shaftMesh();
     return mesh;
 }
 

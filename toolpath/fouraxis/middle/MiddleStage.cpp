@@ -112,8 +112,8 @@ MiddleStageResult RunMiddleStage(const FourAxisContours::FourAxisMesh& mesh,
     const FourAxisContours::SteadyClock::time_point selectStart =
         FourAxisContours::SteadyClock::now();
     const Path4d::ThreeSliceSelection selection = Path4d::MiddleToolThreeSliceData::Select(
-        std::move(offsets), Path4d::TriangleMesh{mesh.vertices, mesh.triangles}, tipRadius,
-        toolLength, true);
+        std::move(offsets), FourAxisContours::TriangleMesh{mesh.vertices, mesh.triangles},
+        tipRadius, toolLength, true);
     working.selectSeconds = FourAxisContours::SecondsSince(selectStart);
     CheckMiddleSelection(selection);
 

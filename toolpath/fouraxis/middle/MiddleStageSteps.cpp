@@ -125,13 +125,13 @@ void CheckMiddleSelection(const Path4d::ThreeSliceSelection& selection)
                         selection.UnsafeOffsetPoseCount, selection.BridgeSafety.size()));
 }
 
-Path4d::TriangleMesh MeshInPlanningFrame(const FourAxisContours::FourAxisMesh& mesh,
-                                         const PlanningFrame& frame)
+FourAxisContours::TriangleMesh MeshInPlanningFrame(const FourAxisContours::FourAxisMesh& mesh,
+                                                   const PlanningFrame& frame)
 {
     const auto place = [&frame](const glm::vec3& p) {
         return frame.rotation * p + frame.translation;
     };
-    Path4d::TriangleMesh out;
+    FourAxisContours::TriangleMesh out;
     out.vertices.reserve(mesh.vertices.size());
     for (const glm::vec3& v : mesh.vertices)
         out.vertices.push_back(place(v));

@@ -48,8 +48,8 @@ void KeepRestLayerPoses(Path4d::RoughingPlanningResult& offsets,
 void CheckMiddleSelection(const Path4d::ThreeSliceSelection& selection);
 
 // The job's mesh with every vertex and corner in the planning frame.
-Path4d::TriangleMesh MeshInPlanningFrame(const FourAxisContours::FourAxisMesh& mesh,
-                                         const PlanningFrame& frame);
+FourAxisContours::TriangleMesh MeshInPlanningFrame(const FourAxisContours::FourAxisMesh& mesh,
+                                                   const PlanningFrame& frame);
 
 // "Middle layer links: ..." and, when short retracts were tried, "Middle
 // short retracts: ...", through the four-axis report sink (standard error).

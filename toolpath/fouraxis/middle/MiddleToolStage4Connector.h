@@ -29,14 +29,16 @@ public:
     // for input that cannot be connected; nothing partial is returned.
     // Parallel loops inside; the result does not depend on the thread count.
     static Stage4ConnectionResult Build(std::vector<Stage4RegionSegment> segments,
-                                        const TriangleMesh& mesh, const ToolGeometry& tool,
+                                        const FourAxisContours::TriangleMesh& mesh,
+                                        const ToolGeometry& tool,
                                         const Stage4ConnectionSettings& settings);
 
     // The same from a regions file to a connected-path file (replaced whole,
     // and only after the connection succeeded).
     static Stage4ConnectionResult Build(const std::filesystem::path& regionsPath,
                                         const std::filesystem::path& connectedPath,
-                                        const TriangleMesh& mesh, const ToolGeometry& tool,
+                                        const FourAxisContours::TriangleMesh& mesh,
+                                        const ToolGeometry& tool,
                                         const Stage4ConnectionSettings& settings);
 
     // The middle-tool program (WriteMiddleProgram); returns its move blocks.

@@ -15,7 +15,7 @@
 namespace Path4d {
 
 Stage4ConnectionResult MiddleToolStage4Connector::Build(std::vector<Stage4RegionSegment> segments,
-                                                        const TriangleMesh& mesh,
+                                                        const FourAxisContours::TriangleMesh& mesh,
                                                         const ToolGeometry& tool,
                                                         const Stage4ConnectionSettings& settings)
 {

@@ -7,7 +7,7 @@ namespace Path4d {
 
 Stage4ConnectionResult MiddleToolStage4Connector::Build(const std::filesystem::path& regionsPath,
                                                         const std::filesystem::path& connectedPath,
-                                                        const TriangleMesh& mesh,
+                                                        const FourAxisContours::TriangleMesh& mesh,
                                                         const ToolGeometry& tool,
                                                         const Stage4ConnectionSettings& settings)
 {

@@ -255,7 +255,7 @@ GenerateResult generateGCodeImpl(const GenerateConfig& c)
     {
         const CoarsePath4d::Planner planner(parameters);
         const CoarsePath4d::RoughingPlanningResult plan =
-            planner.Plan(CoarsePath4d::TriangleMesh{mesh.vertices, mesh.triangles}, true);
+            planner.Plan(FourAxisContours::TriangleMesh{mesh.vertices, mesh.triangles}, true);
         if (plan.RoughingPoseCount == 0)
             throw std::runtime_error(FourAxisContours::messages::kNoRoughing);
         const std::filesystem::path roughDirectory = work.path() / "rough";

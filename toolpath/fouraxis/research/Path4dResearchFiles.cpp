@@ -200,7 +200,7 @@ void WriteSummary(const Path4d::RoughingPlanningResult& r, const Path4d::RestPla
     fmt::format_to(std::back_inserter(out),
                    "layer,contours,atomic_segments,unmachinable,path_segments,transfers,retracts,"
                    "side_switches,transfer_length_mm,rotary_travel_deg\n");
-    for (const Path4d::LayerStatistics& s : r.LayerStatistics)
+    for (const FourAxisContours::LayerStatistics& s : r.LayerStatistics)
         fmt::format_to(std::back_inserter(out), "{},{},{},{},{},{},{},{},{:.6f},{:.6f}\n", s.layer,
                        s.contours, s.atomic_segments, s.unmachinable, s.path_segments, s.transfers,
                        s.retracts, s.side_switches, s.transfer_length_mm,

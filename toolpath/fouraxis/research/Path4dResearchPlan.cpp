@@ -75,7 +75,7 @@ void assembleResearchRoughing(Path4d::RoughingPlanningResult& result,
 } // namespace
 
 Path4d::RoughingPlanningResult Plan(const Path4d::Planner& planner,
-                                    const Path4d::TriangleMesh& mesh, bool rawSlices)
+                                    const FourAxisContours::TriangleMesh& mesh, bool rawSlices)
 {
     const auto start = FourAxisContours::SteadyClock::now();
     const CoarsePath4d::RoughingPlannerParameters p = CoarsePlanSettings(planner.Parameters());
@@ -100,7 +100,7 @@ Path4d::RoughingPlanningResult Plan(const Path4d::Planner& planner,
         throw std::runtime_error("Mesh slicing produced no valid contours");
 
     std::vector<std::vector<Path4d::ToolPose>> loops(result.Layers.size());
-    result.LayerStatistics.assign(result.Layers.size(), Path4d::LayerStatistics{});
+    result.LayerStatistics.assign(result.Layers.size(), FourAxisContours::LayerStatistics{});
     Report(ReportStream::Output, fmt::format("Processing {} layers with {} OpenMP workers...\n",
                                              result.Layers.size(), result.OpenMpWorkers));
     const auto finishingStart = FourAxisContours::SteadyClock::now();

@@ -14,6 +14,6 @@ namespace FourAxisResearch {
 // slice's error, the assembly's errors, and std::length_error "Radial
 // roughing grid exceeds the supported cell count"; no partial result.
 Path4d::RoughingPlanningResult Plan(const Path4d::Planner& planner,
-                                    const Path4d::TriangleMesh& mesh, bool rawSlices);
+                                    const FourAxisContours::TriangleMesh& mesh, bool rawSlices);
 
 } // namespace FourAxisResearch

@@ -21,8 +21,9 @@ public:
     // slices", "Missing slice for middle finishing bridge", "No middle-tool
     // finishing segment for offset pose in slice <n>". Writes one timing
     // line through the four-axis report sink (standard error).
-    static ThreeSliceSelection Select(RoughingPlanningResult result, const TriangleMesh& mesh,
-                                      float toolRadius, float toolLength, bool offsetsOnly);
+    static ThreeSliceSelection Select(RoughingPlanningResult result,
+                                      const FourAxisContours::TriangleMesh& mesh, float toolRadius,
+                                      float toolLength, bool offsetsOnly);
 
     // The diagnostic CSV files: the offset poses of nonzero level, the
     // offset-safety records and the bridge-safety records. Each replaces the

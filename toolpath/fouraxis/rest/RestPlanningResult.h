@@ -8,6 +8,4 @@
 
 namespace Path4d {
 using CoarsePath4d::RoughingPlanningResult;
-using CoarsePath4d::TriangleMesh;
-using FourAxisContours::LayerStatistics;
 } // namespace Path4d

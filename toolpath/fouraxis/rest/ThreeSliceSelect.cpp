@@ -78,8 +78,9 @@ void setOffsetAngles(std::vector<ToolPose>& offsets)
 } // namespace
 
 ThreeSliceSelection MiddleToolThreeSliceData::Select(RoughingPlanningResult input,
-                                                     const TriangleMesh&, float toolRadius,
-                                                     float toolLength, bool offsetsOnly)
+                                                     const FourAxisContours::TriangleMesh&,
+                                                     float toolRadius, float toolLength,
+                                                     bool offsetsOnly)
 {
     std::unordered_set<std::int32_t> finishingSlices;
     for (const ToolPose& pose : input.Poses)

@@ -10,8 +10,6 @@
 
 namespace CoarsePath4d {
 
-using FourAxisContours::DirectionArc;
-
 struct AtomicSegment
 {
     glm::vec3 Start{0.0f};
@@ -24,7 +22,7 @@ struct AtomicSegment
     glm::vec3 CentrePoint{0.0f};
     // Unit vector from SurfacePoint to CentrePoint; zero for unoffset slices.
     glm::vec3 Normal{0.0f};
-    std::vector<DirectionArc> ReachIntervals;
+    std::vector<FourAxisContours::DirectionArc> ReachIntervals;
     bool Used = false;
 };
 

@@ -12,14 +12,14 @@ namespace {
 
 struct MdsCandidate
 {
-    MdsSegment Segment;
+    FourAxisContours::MdsSegment Segment;
     float Length = 0.0f;
     int MinimumReach = 0;
     float MeanReach = 0.0f;
 };
 
 MdsCandidate candidateFrom(const std::vector<AtomicSegment>& contour, std::int32_t start,
-                           const DirectionArc& interval)
+                           const FourAxisContours::DirectionArc& interval)
 {
     std::set<std::int32_t> visited{start};
     const auto back = GrowSegmentRun(contour, start, interval, -1, visited);
@@ -65,15 +65,16 @@ bool betterMdsCandidate(const MdsCandidate& c, const MdsCandidate& best)
 
 } // namespace
 
-std::vector<std::pair<std::int32_t, DirectionArc>>
+std::vector<std::pair<std::int32_t, FourAxisContours::DirectionArc>>
 GrowSegmentRun(const std::vector<AtomicSegment>& contour, std::int32_t start,
-               const DirectionArc& interval, int step, const std::set<std::int32_t>& visited)
+               const FourAxisContours::DirectionArc& interval, int step,
+               const std::set<std::int32_t>& visited)
 {
-    std::vector<std::pair<std::int32_t, DirectionArc>> run;
+    std::vector<std::pair<std::int32_t, FourAxisContours::DirectionArc>> run;
     const std::int32_t n = std::int32_t(contour.size());
     if (n < 2)
         return run;
-    DirectionArc current = interval;
+    FourAxisContours::DirectionArc current = interval;
     std::int32_t position = start;
     std::int32_t count = 1;
     for (;;) {
@@ -81,9 +82,9 @@ GrowSegmentRun(const std::vector<AtomicSegment>& contour, std::int32_t start,
         const AtomicSegment& piece = contour[std::size_t(t)];
         if (t == start || piece.Used || visited.count(t) || piece.ReachIntervals.empty())
             break;
-        const DirectionArc* chosen = nullptr;
+        const FourAxisContours::DirectionArc* chosen = nullptr;
         int bestShared = -1, bestSize = -1;
-        for (const DirectionArc& candidate : piece.ReachIntervals) {
+        for (const FourAxisContours::DirectionArc& candidate : piece.ReachIntervals) {
             const int shared = candidate.directions.Overlap(current.directions);
             const int size = candidate.directions.Count();
             if (shared > bestShared || (shared == bestShared && size > bestSize)) {
@@ -115,7 +116,7 @@ MdsSegmentList BuildMdsSegments(RoughingLayer& layer)
             for (std::size_t i = 0; i < contour.size(); ++i) {
                 if (contour[i].Used || contour[i].ReachIntervals.empty())
                     continue;
-                for (const DirectionArc& interval : contour[i].ReachIntervals) {
+                for (const FourAxisContours::DirectionArc& interval : contour[i].ReachIntervals) {
                     MdsCandidate candidate = candidateFrom(contour, std::int32_t(i), interval);
                     if (!found || betterMdsCandidate(candidate, best)) {
                         best = std::move(candidate);

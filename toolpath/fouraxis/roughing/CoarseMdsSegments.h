@@ -16,11 +16,10 @@ namespace CoarsePath4d {
 
 // The contour stages' record: here its atoms are the layer's pieces and
 // its layer the slice; the proof flags stay false.
-using FourAxisContours::MdsSegment;
 
 struct MdsSegmentList
 {
-    std::vector<MdsSegment> Segments;
+    std::vector<FourAxisContours::MdsSegment> Segments;
     std::uint64_t Unmachinable = 0; // pieces no direction reaches or no run takes
 };
 
@@ -28,9 +27,10 @@ struct MdsSegmentList
 // next piece is free, not visited and shares directions with the current
 // set, taking the interval that shares most (then the larger, then the
 // earlier). Nothing for a contour of fewer than 2 pieces.
-std::vector<std::pair<std::int32_t, DirectionArc>>
+std::vector<std::pair<std::int32_t, FourAxisContours::DirectionArc>>
 GrowSegmentRun(const std::vector<AtomicSegment>& contour, std::int32_t start,
-               const DirectionArc& interval, int step, const std::set<std::int32_t>& visited);
+               const FourAxisContours::DirectionArc& interval, int step,
+               const std::set<std::int32_t>& visited);
 
 // Sets Used on every piece it takes or gives up.
 MdsSegmentList BuildMdsSegments(RoughingLayer& layer);

@@ -6,7 +6,7 @@
 
 namespace CoarsePath4d {
 
-TriangleMesh ObjLoader::Load(const std::filesystem::path& path)
+FourAxisContours::TriangleMesh ObjLoader::Load(const std::filesystem::path& path)
 {
     return FourAxisContours::ObjLoader::Load(path);
 }

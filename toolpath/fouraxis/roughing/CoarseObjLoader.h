@@ -11,7 +11,7 @@ namespace CoarsePath4d {
 
 struct ObjLoader
 {
-    static TriangleMesh Load(const std::filesystem::path& path);
+    static FourAxisContours::TriangleMesh Load(const std::filesystem::path& path);
 };
 
 } // namespace CoarsePath4d

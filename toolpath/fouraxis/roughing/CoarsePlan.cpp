@@ -69,7 +69,8 @@ void assembleRoughing(RoughingPlanningResult& result, const RoughingPlannerParam
 
 } // namespace
 
-RoughingPlanningResult Planner::Plan(const TriangleMesh& mesh, bool roughingOnly) const
+RoughingPlanningResult Planner::Plan(const FourAxisContours::TriangleMesh& mesh,
+                                     bool roughingOnly) const
 {
     const auto start = FourAxisContours::SteadyClock::now();
     const RoughingPlannerParameters& p = parameters_;
@@ -88,7 +89,7 @@ RoughingPlanningResult Planner::Plan(const TriangleMesh& mesh, bool roughingOnly
     sliceIntoLayers(result, planning, p, roughingOnly);
 
     std::vector<std::vector<ToolPose>> circuits(result.Layers.size());
-    result.LayerStatistics.assign(result.Layers.size(), LayerStatistics{});
+    result.LayerStatistics.assign(result.Layers.size(), FourAxisContours::LayerStatistics{});
     Report(ReportStream::Output, fmt::format("Processing {} layers with {} OpenMP workers...\n",
                                              result.Layers.size(), result.OpenMpWorkers));
     const auto finishingStart = FourAxisContours::SteadyClock::now();

@@ -28,7 +28,8 @@ public:
     // std::runtime_error "Mesh slicing produced no valid contours", "Unable
     // to generate a collision-free transfer between slice <a> and slice
     // <b>", and the errors of the stages it runs; no partial result.
-    RoughingPlanningResult Plan(const TriangleMesh& mesh, bool roughingOnly) const;
+    RoughingPlanningResult Plan(const FourAxisContours::TriangleMesh& mesh,
+                                bool roughingOnly) const;
 
     // Writes the poses of kind as a four-axis program (simultaneous: A
     // about machine +X, turning moves split into short blocks; else

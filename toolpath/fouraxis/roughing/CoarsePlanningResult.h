@@ -15,8 +15,6 @@
 
 namespace CoarsePath4d {
 
-using FourAxisContours::LayerStatistics;
-
 struct RoughingPlanningResult
 {
     PlanningFrame Frame; // planning point = rotation * model point + translation

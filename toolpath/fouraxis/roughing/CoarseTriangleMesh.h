@@ -6,5 +6,4 @@
 #include "toolpath/fouraxis/contours/PlannerTriangleMesh.h"
 
 namespace CoarsePath4d {
-using FourAxisContours::TriangleMesh;
 } // namespace CoarsePath4d

@@ -102,7 +102,7 @@ void CloseCircuit(std::vector<ToolPose>& circuit, const RoughingLayer& layer,
         throw sliceFailure("Layer milling path did not close in slice ", layer);
 }
 
-void CountCircuitMoves(const std::vector<ToolPose>& q, LayerStatistics& row)
+void CountCircuitMoves(const std::vector<ToolPose>& q, FourAxisContours::LayerStatistics& row)
 {
     bool open = false;
     glm::vec3 leaving(0.0f);
@@ -136,7 +136,8 @@ void PlanFinishingLayer(std::size_t i, RoughingPlanningResult& result,
     RoughingLayer& layer = result.Layers[i];
     ComputeReachIntervals(layer, p);
     const MdsSegmentList mds = BuildMdsSegments(layer);
-    const std::vector<MdsSegment> segments = SplitUnsafeSweeps(layer, mds.Segments, p);
+    const std::vector<FourAxisContours::MdsSegment> segments =
+        SplitUnsafeSweeps(layer, mds.Segments, p);
 
     std::vector<ToolPose> circuit;
     switch (p.ConnectionStrategy) {
@@ -153,7 +154,7 @@ void PlanFinishingLayer(std::size_t i, RoughingPlanningResult& result,
         circuit = RepairUnsafeMotions(circuit, layer, p);
     CloseCircuit(circuit, layer, p, closedEnd);
 
-    LayerStatistics row;
+    FourAxisContours::LayerStatistics row;
     row.layer = layer.Slice;
     row.contours = layer.Contours.size();
     for (const auto& contour : layer.Contours)

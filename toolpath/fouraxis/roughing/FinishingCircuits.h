@@ -44,6 +44,7 @@ void CloseCircuit(std::vector<ToolPose>& circuit, const RoughingLayer& layer,
 
 // The counters of a finished circuit (Layer, Contours, AtomicSegments,
 // Unmachinable, PathSegments and Seconds are the caller's).
-void CountCircuitMoves(const std::vector<ToolPose>& circuit, LayerStatistics& row);
+void CountCircuitMoves(const std::vector<ToolPose>& circuit,
+                       FourAxisContours::LayerStatistics& row);
 
 } // namespace CoarsePath4d

@@ -290,13 +290,14 @@ SegmentTransition PlanSegmentTransition(const ToolPose& from, const ToolPose& to
     return transition;
 }
 
-std::vector<int> CandidateDirections(const std::vector<DirectionArc>& intervals,
+std::vector<int> CandidateDirections(const std::vector<FourAxisContours::DirectionArc>& intervals,
                                      float referenceAngle)
 {
     std::vector<int> directions;
     for (int k = 0; k < Path4d::kDirectionBins; ++k)
-        if (std::any_of(intervals.begin(), intervals.end(),
-                        [k](const DirectionArc& i) { return i.directions.Test(k); }))
+        if (std::any_of(
+                intervals.begin(), intervals.end(),
+                [k](const FourAxisContours::DirectionArc& i) { return i.directions.Test(k); }))
             directions.push_back(k);
     const auto distance = [referenceAngle](int k) {
         return std::fabs(SignedTurn(float(k) * Path4d::kDirectionBinStep - referenceAngle));
@@ -306,12 +307,13 @@ std::vector<int> CandidateDirections(const std::vector<DirectionArc>& intervals,
     return directions;
 }
 
-std::vector<MdsSegment> SplitUnsafeSweeps(const RoughingLayer& layer,
-                                          const std::vector<MdsSegment>& segments,
-                                          const RoughingPlannerParameters& p)
+std::vector<FourAxisContours::MdsSegment>
+SplitUnsafeSweeps(const RoughingLayer& layer,
+                  const std::vector<FourAxisContours::MdsSegment>& segments,
+                  const RoughingPlannerParameters& p)
 {
-    std::vector<MdsSegment> out;
-    for (const MdsSegment& segment : segments) {
+    std::vector<FourAxisContours::MdsSegment> out;
+    for (const FourAxisContours::MdsSegment& segment : segments) {
         const std::size_t count = segment.atoms.size();
         if (count < 2) {
             out.push_back(segment);

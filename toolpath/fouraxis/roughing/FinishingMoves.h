@@ -60,15 +60,16 @@ SegmentTransition PlanSegmentTransition(const ToolPose& from, const ToolPose& to
 
 // The directions of the intervals, nearest to the reference angle first;
 // equal distances in ascending direction index.
-std::vector<int> CandidateDirections(const std::vector<DirectionArc>& intervals,
+std::vector<int> CandidateDirections(const std::vector<FourAxisContours::DirectionArc>& intervals,
                                      float referenceAngle);
 
 // Cuts each segment wherever the sweep between two consecutive poses is
 // not clear. Throws "Unexpected MDS pose count during sweep splitting" and
 // "Cutting direction points into the model".
-std::vector<MdsSegment> SplitUnsafeSweeps(const RoughingLayer& layer,
-                                          const std::vector<MdsSegment>& segments,
-                                          const RoughingPlannerParameters& parameters);
+std::vector<FourAxisContours::MdsSegment>
+SplitUnsafeSweeps(const RoughingLayer& layer,
+                  const std::vector<FourAxisContours::MdsSegment>& segments,
+                  const RoughingPlannerParameters& parameters);
 
 // Turns the pose after or before each unsafe cutting move to another
 // reachable direction, then replaces the moves still unsafe by lifted

@@ -142,13 +142,14 @@ std::optional<EndpointTour> SolveEndpointTour(const EndpointGraph& graph)
                                     : SolveEndpointTspGreedy(graph);
 }
 
-std::vector<std::size_t> ClosedContourOrder(const std::vector<MdsSegment>& segments)
+std::vector<std::size_t>
+ClosedContourOrder(const std::vector<FourAxisContours::MdsSegment>& segments)
 {
     std::vector<std::size_t> order(segments.size());
     std::iota(order.begin(), order.end(), std::size_t(0));
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        const MdsSegment& x = segments[a];
-        const MdsSegment& y = segments[b];
+        const FourAxisContours::MdsSegment& x = segments[a];
+        const FourAxisContours::MdsSegment& y = segments[b];
         if (x.contour != y.contour)
             return x.contour < y.contour;
         return x.atoms.front() < y.atoms.front();
@@ -156,14 +157,15 @@ std::vector<std::size_t> ClosedContourOrder(const std::vector<MdsSegment>& segme
     return order;
 }
 
-std::vector<ToolPose> ConnectClosedContours(const RoughingLayer& layer,
-                                            const std::vector<MdsSegment>& segments,
-                                            const RoughingPlannerParameters& p)
+std::vector<ToolPose>
+ConnectClosedContours(const RoughingLayer& layer,
+                      const std::vector<FourAxisContours::MdsSegment>& segments,
+                      const RoughingPlannerParameters& p)
 {
     const std::vector<const AtomicSegment*> pieces = LayerPieces(layer);
     const std::vector<std::size_t> order = ClosedContourOrder(segments);
     std::vector<std::vector<ToolPose>> forward, backward;
-    for (const MdsSegment& segment : segments) {
+    for (const FourAxisContours::MdsSegment& segment : segments) {
         forward.push_back(BuildSegmentPoses(layer, segment, 0, p, false));
         backward.push_back(BuildSegmentPoses(layer, segment, 1, p, false));
     }
@@ -215,7 +217,7 @@ std::vector<ToolPose> ConnectClosedContours(const RoughingLayer& layer,
 }
 
 std::vector<ToolPose> ConnectFigure9Tour(const RoughingLayer& layer,
-                                         const std::vector<MdsSegment>& segments,
+                                         const std::vector<FourAxisContours::MdsSegment>& segments,
                                          const RoughingPlannerParameters& p)
 {
     const std::int32_t n = std::int32_t(segments.size());
@@ -224,7 +226,7 @@ std::vector<ToolPose> ConnectFigure9Tour(const RoughingLayer& layer,
     const std::vector<const AtomicSegment*> pieces = LayerPieces(layer);
     EndpointGraph graph;
     graph.SegmentCount = n;
-    for (const MdsSegment& segment : segments)
+    for (const FourAxisContours::MdsSegment& segment : segments)
         for (int d = 0; d < 2; ++d)
             graph.SegmentPoses.push_back(BuildSegmentPoses(layer, segment, d, p, true));
     // The transfers round the axis are asked for only when the tour needs

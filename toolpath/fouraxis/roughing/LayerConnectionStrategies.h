@@ -38,13 +38,15 @@ std::optional<EndpointTour> SolveEndpointTour(const EndpointGraph& graph);
 
 // The order the closed-contour strategy walks the segments in: by contour,
 // then by first piece, the list order kept on a tie.
-std::vector<std::size_t> ClosedContourOrder(const std::vector<MdsSegment>& segments);
+std::vector<std::size_t>
+ClosedContourOrder(const std::vector<FourAxisContours::MdsSegment>& segments);
 
 // Contour order. A pair of segments that cannot be linked gives an empty
 // list and a warning on the error stream.
-std::vector<ToolPose> ConnectClosedContours(const RoughingLayer& layer,
-                                            const std::vector<MdsSegment>& segments,
-                                            const RoughingPlannerParameters& parameters);
+std::vector<ToolPose>
+ConnectClosedContours(const RoughingLayer& layer,
+                      const std::vector<FourAxisContours::MdsSegment>& segments,
+                      const RoughingPlannerParameters& parameters);
 
 // The endpoint tour over the transfers at the retract distance; a layer
 // they cannot tour is toured again with the lifted transfers round the
@@ -52,7 +54,7 @@ std::vector<ToolPose> ConnectClosedContours(const RoughingLayer& layer,
 // TSP in layer <n>", "Figure 9 transfer edge became invalid during reconstruction" and "Unable to
 // close the Figure 9 layer circuit".
 std::vector<ToolPose> ConnectFigure9Tour(const RoughingLayer& layer,
-                                         const std::vector<MdsSegment>& segments,
+                                         const std::vector<FourAxisContours::MdsSegment>& segments,
                                          const RoughingPlannerParameters& parameters);
 
 // Every unwrapped angle of poses moved by one amount so that the first

@@ -58,14 +58,15 @@ ContourArc ContourArcOf(const std::vector<AtomicSegment>& contour)
     return arc;
 }
 
-std::vector<DirectionArc> IntervalsFromReach(const std::array<bool, 72>& reachable)
+std::vector<FourAxisContours::DirectionArc>
+IntervalsFromReach(const std::array<bool, 72>& reachable)
 {
     constexpr int n = Path4d::kDirectionBins;
-    std::vector<DirectionArc> intervals;
+    std::vector<FourAxisContours::DirectionArc> intervals;
     const int unreachable =
         int(std::find(reachable.begin(), reachable.end(), false) - reachable.begin());
     if (unreachable == n) {
-        DirectionArc all;
+        FourAxisContours::DirectionArc all;
         for (int k = 0; k < n; ++k)
             all.directions.Set(k);
         all.start = 0.0f;
@@ -78,7 +79,7 @@ std::vector<DirectionArc> IntervalsFromReach(const std::array<bool, 72>& reachab
         const int p = (unreachable + t) % n;
         if (!reachable[std::size_t(p)] || taken[std::size_t(p)])
             continue;
-        DirectionArc run;
+        FourAxisContours::DirectionArc run;
         int length = 0;
         for (int q = p; reachable[std::size_t(q)] && !taken[std::size_t(q)]; q = (q + 1) % n) {
             run.directions.Set(q);
@@ -105,7 +106,7 @@ void ComputeReachIntervals(RoughingLayer& layer, const RoughingPlannerParameters
     const Path4d::SegmentBvh tree(pieces);
     const float reach = std::max(tool.ToolShankRadius, tool.ToolTipRadius);
 
-    std::vector<std::vector<DirectionArc>> results;
+    std::vector<std::vector<FourAxisContours::DirectionArc>> results;
     for (std::size_t c = 0; c < layer.Contours.size(); ++c) {
         const auto& contour = layer.Contours[c];
         const ContourArc arc = ContourArcOf(contour);

@@ -30,7 +30,8 @@ ContourArc ContourArcOf(const std::vector<AtomicSegment>& contour);
 // The runs of reachable directions: one full interval when all are, none
 // when none is, otherwise each run in the order found walking on from the
 // first unreachable direction.
-std::vector<DirectionArc> IntervalsFromReach(const std::array<bool, 72>& reachable);
+std::vector<FourAxisContours::DirectionArc>
+IntervalsFromReach(const std::array<bool, 72>& reachable);
 
 // Replaces every piece's ReachIntervals. A direction reaches a piece when
 // it points out of the piece's normal side and the tool standing on the

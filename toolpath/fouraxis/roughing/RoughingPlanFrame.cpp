@@ -10,7 +10,7 @@
 namespace CoarsePath4d {
 
 glm::vec3 ChooseSliceDirection(const RoughingPlannerParameters& parameters,
-                               const TriangleMesh& mesh)
+                               const FourAxisContours::TriangleMesh& mesh)
 {
     if (!parameters.OptimizeOrientation)
         return parameters.SliceDirection;
@@ -19,7 +19,8 @@ glm::vec3 ChooseSliceDirection(const RoughingPlannerParameters& parameters,
                                                 parameters.OrientationCandidateCount);
 }
 
-PlanningMesh MoveIntoPlanningFrame(const TriangleMesh& mesh, const glm::vec3& direction,
+PlanningMesh MoveIntoPlanningFrame(const FourAxisContours::TriangleMesh& mesh,
+                                   const glm::vec3& direction,
                                    FourAxisContours::HalfTurnHelper helper)
 {
     PlanningMesh out;

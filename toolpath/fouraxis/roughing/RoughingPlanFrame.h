@@ -19,7 +19,7 @@ namespace CoarsePath4d {
 // candidates on the upper half sphere the one most surface runs along; on
 // equal scores the lower candidate. parameters are the planner's clamped ones.
 glm::vec3 ChooseSliceDirection(const RoughingPlannerParameters& parameters,
-                               const TriangleMesh& mesh);
+                               const FourAxisContours::TriangleMesh& mesh);
 
 // The workpiece moved into the planning frame of a unit slice direction.
 struct PlanningMesh
@@ -33,7 +33,7 @@ struct PlanningMesh
 // vertices' X-Y box on the axis and lifts their lowest point to 0 (none: no
 // translation).
 PlanningMesh MoveIntoPlanningFrame(
-    const TriangleMesh& mesh, const glm::vec3& direction,
+    const FourAxisContours::TriangleMesh& mesh, const glm::vec3& direction,
     FourAxisContours::HalfTurnHelper helper = FourAxisContours::HalfTurnHelper::XThenY);
 
 // Half the diagonal of the vertices' X-Y box: the stock that just holds the

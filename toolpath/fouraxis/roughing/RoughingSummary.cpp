@@ -72,7 +72,7 @@ std::string RoughingSummaryText(const RoughingPlanningResult& r, const RoughingP
 
     out += "layer,contours,atomic_segments,unmachinable,path_segments,transfers,retracts,"
            "side_switches,transfer_length_mm,rotary_travel_deg\n";
-    for (const LayerStatistics& row : r.LayerStatistics)
+    for (const FourAxisContours::LayerStatistics& row : r.LayerStatistics)
         out += fmt::format("{},{},{},{},{},{},{},{},{:.6f},{:.6f}\n", row.layer, row.contours,
                            row.atomic_segments, row.unmachinable, row.path_segments, row.transfers,
                            row.retracts, row.side_switches, double(row.transfer_length_mm),

@@ -27,7 +27,8 @@ float binAngle(int k)
 // The index of the set nearest to angle (the smaller index on a tie) among
 // those allowed; -1 when none is.
 template <typename Allowed>
-int nearestIntervalDirection(const DirectionArc& interval, float angle, Allowed allowed)
+int nearestIntervalDirection(const FourAxisContours::DirectionArc& interval, float angle,
+                             Allowed allowed)
 {
     int best = -1;
     float bestTurn = std::numeric_limits<float>::infinity();
@@ -45,7 +46,8 @@ int nearestIntervalDirection(const DirectionArc& interval, float angle, Allowed 
 
 } // namespace
 
-std::vector<float> ShortestDirectionPath(const std::vector<DirectionArc>& intervals)
+std::vector<float>
+ShortestDirectionPath(const std::vector<FourAxisContours::DirectionArc>& intervals)
 {
     constexpr int bins = Path4d::kDirectionBins;
     const std::size_t n = intervals.size();
@@ -55,7 +57,7 @@ std::vector<float> ShortestDirectionPath(const std::vector<DirectionArc>& interv
     constexpr float inf = std::numeric_limits<float>::infinity();
     std::vector<float> cost(n * bins, inf);
     std::vector<int> from(n * bins, -1);
-    const DirectionArc& first = intervals.front();
+    const FourAxisContours::DirectionArc& first = intervals.front();
     const float centre =
         first.width < kFullCircle ? WrapAngle(first.start + 0.5f * first.width) : 0.0f;
     for (int k = 0; k < bins; ++k)
@@ -98,8 +100,9 @@ std::vector<float> ShortestDirectionPath(const std::vector<DirectionArc>& interv
     return angles;
 }
 
-void SmoothDirections(std::vector<float>& angles, const std::vector<DirectionArc>& intervals,
-                      bool cyclic, int iterations)
+void SmoothDirections(std::vector<float>& angles,
+                      const std::vector<FourAxisContours::DirectionArc>& intervals, bool cyclic,
+                      int iterations)
 {
     const std::size_t n = angles.size();
     for (int pass = 0; pass < iterations; ++pass) {
@@ -114,7 +117,7 @@ void SmoothDirections(std::vector<float>& angles, const std::vector<DirectionArc
             const float vx = std::cos(p) + std::cos(a) + std::cos(q);
             const float vy = std::sin(p) + std::sin(a) + std::sin(q);
             const float candidate = vx * vx + vy * vy < 1e-12f ? a : WrapAngle(std::atan2(vy, vx));
-            const DirectionArc& interval = intervals[m];
+            const FourAxisContours::DirectionArc& interval = intervals[m];
             if (interval.width >= kFullCircle ||
                 WrapAngle(candidate - interval.start) <= interval.width + 0.00001f) {
                 next[m] = candidate;
@@ -127,12 +130,12 @@ void SmoothDirections(std::vector<float>& angles, const std::vector<DirectionArc
     }
 }
 
-std::vector<ToolPose> BuildSegmentPoses(const RoughingLayer& layer, const MdsSegment& segment,
-                                        int direction, const RoughingPlannerParameters& parameters,
-                                        bool figure9)
+std::vector<ToolPose> BuildSegmentPoses(const RoughingLayer& layer,
+                                        const FourAxisContours::MdsSegment& segment, int direction,
+                                        const RoughingPlannerParameters& parameters, bool figure9)
 {
     std::vector<std::int32_t> atoms = segment.atoms;
-    std::vector<DirectionArc> intervals = segment.arcs;
+    std::vector<FourAxisContours::DirectionArc> intervals = segment.arcs;
     if (direction == 1) {
         std::reverse(atoms.begin(), atoms.end());
         std::reverse(intervals.begin(), intervals.end());

@@ -18,18 +18,20 @@ namespace CoarsePath4d {
 // closed by a copy of the first pose when its ends share a direction and
 // turn at most 10 degrees apart, else by running back over its poses.
 // Throws std::runtime_error "Cutting direction points into the model".
-std::vector<ToolPose> BuildSegmentPoses(const RoughingLayer& layer, const MdsSegment& segment,
-                                        int direction, const RoughingPlannerParameters& parameters,
-                                        bool figure9);
+std::vector<ToolPose> BuildSegmentPoses(const RoughingLayer& layer,
+                                        const FourAxisContours::MdsSegment& segment, int direction,
+                                        const RoughingPlannerParameters& parameters, bool figure9);
 
 // The smoothest walk through the intervals' directions: squared turns
 // between neighbours, the first piece kept near its interval's centre.
-std::vector<float> ShortestDirectionPath(const std::vector<DirectionArc>& intervals);
+std::vector<float>
+ShortestDirectionPath(const std::vector<FourAxisContours::DirectionArc>& intervals);
 
 // Averages each angle with its neighbours (cyclic, or with fixed ends)
 // while the result stays in the piece's interval, until a pass changes
 // less than a degree in all or iterations passes ran.
-void SmoothDirections(std::vector<float>& angles, const std::vector<DirectionArc>& intervals,
-                      bool cyclic, int iterations);
+void SmoothDirections(std::vector<float>& angles,
+                      const std::vector<FourAxisContours::DirectionArc>& intervals, bool cyclic,
+                      int iterations);
 
 } // namespace CoarsePath4d

@@ -375,7 +375,7 @@ TEST_F(MiddleProgram, TheConnectorRunsFromItsFiles)
     writeText(regions, std::string(kRegionsHeaderLine) +
                            "\n0,0,1,2,3,4,5,6,0,10.5,0,0,10.5,1,0,1,0\n"
                            "0,0,1,2,3,4,5,7,0,10.5,1,0,10.5,2,0,1,0\n");
-    TriangleMesh mesh;
+    FourAxisContours::TriangleMesh mesh;
     mesh.triangles = shapes::boxTriangles({-1, -1, -101}, {1, 1, -100});
     const Stage4ConnectionResult r = MiddleToolStage4Connector::Build(
         regions, path("connected.csv"), mesh, programTool(), Stage4ConnectionSettings{});
@@ -415,7 +415,7 @@ TEST_F(MiddleProgram, TheWaysInToThePassesAreFedAndTheWaysOutRapid)
     writeText(regions, std::string(kRegionsHeaderLine) +
                            "\n0,0,1,1,0,0,0,0,10.5,0,0,10.5,0,2,1,0,0\n"
                            "0,0,2,2,0,0,0,1,0,10.5,0,0,10.5,2,0,1,0\n");
-    TriangleMesh mesh;
+    FourAxisContours::TriangleMesh mesh;
     mesh.triangles = shapes::boxTriangles({-1, -1, -101}, {1, 1, -100});
     const Stage4ConnectionResult r = MiddleToolStage4Connector::Build(
         regions, path("connected.csv"), mesh, programTool(), Stage4ConnectionSettings{});

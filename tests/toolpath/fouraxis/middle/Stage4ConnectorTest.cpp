@@ -36,9 +36,9 @@ ToolGeometry connectorTool(int kind, int variant)
     return tool;
 }
 
-TriangleMesh farBlock()
+FourAxisContours::TriangleMesh farBlock()
 {
-    TriangleMesh mesh;
+    FourAxisContours::TriangleMesh mesh;
     mesh.triangles = shapes::boxTriangles({-1, -1, -101}, {1, 1, -100});
     for (const ToolCollision::MeshSlicerTriangle& t : mesh.triangles)
         mesh.vertices.insert(mesh.vertices.end(), {t.v0, t.v1, t.v2});
@@ -78,7 +78,7 @@ bool contains(const std::vector<std::string>& motions, const std::string& motion
 
 TEST(Stage4Connector, SettingsAndEmptyInputAreRefused)
 {
-    const TriangleMesh mesh = farBlock();
+    const FourAxisContours::TriangleMesh mesh = farBlock();
     const ToolGeometry tool = connectorTool(1, 1);
     struct Case
     {
@@ -276,7 +276,7 @@ TEST(Stage4Connector, RegionsRunFromTheLargestGapInDirectionGroups)
 TEST(Stage4Connector, PassesTheToolCannotCutAreDropped)
 {
     // A block right where region 1's tool stands.
-    TriangleMesh mesh = farBlock();
+    FourAxisContours::TriangleMesh mesh = farBlock();
     const shapes::Triangles block = shapes::boxTriangles({12, -2, -1}, {16, 2, 2});
     mesh.triangles.insert(mesh.triangles.end(), block.begin(), block.end());
     const std::vector<Stage4RegionSegment> input{segmentAt(1, 0, 0, 0, 0, 0, 1),
@@ -291,7 +291,8 @@ TEST(Stage4Connector, PassesTheToolCannotCutAreDropped)
 
     for (const int kind : {0, 1}) {
         try {
-            MiddleToolStage4Connector::Build(input, TriangleMesh{}, connectorTool(kind, 1), {});
+            MiddleToolStage4Connector::Build(input, FourAxisContours::TriangleMesh{},
+                                             connectorTool(kind, 1), {});
             ADD_FAILURE() << "no exception";
         } catch (const std::runtime_error& e) {
             EXPECT_STREQ(e.what(), Stage4Messages::AllPassesCollide);

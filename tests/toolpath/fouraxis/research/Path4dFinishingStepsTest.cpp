@@ -36,11 +36,11 @@ using brenwick::test::coarse::meshOf;
 using brenwick::test::coarse::squareContour;
 using brenwick::test::coarse::squareLayer;
 using CoarsePath4d::AtomicSegment;
-using CoarsePath4d::DirectionArc;
-using CoarsePath4d::MdsSegment;
 using CoarsePath4d::PoseMotion;
 using CoarsePath4d::RoughingLayer;
 using CoarsePath4d::ToolPose;
+using FourAxisContours::DirectionArc;
+using FourAxisContours::MdsSegment;
 
 // The research planner's settings in the form the finishing steps read.
 CoarsePath4d::RoughingPlannerParameters
@@ -372,7 +372,7 @@ TEST(Path4dFinishingBody, TheLowestFailingLayerWinsOnAnyThreadCount)
         CoarsePath4d::RoughingPlanningResult result;
         result.Layers = {squareLayer(1, 0.0f), tubeSlice(3, 5.0f), squareLayer(5, 10.0f),
                          tubeSlice(8, 15.0f)};
-        result.LayerStatistics.assign(4, CoarsePath4d::LayerStatistics{});
+        result.LayerStatistics.assign(4, FourAxisContours::LayerStatistics{});
         std::vector<std::vector<ToolPose>> loops(4);
         CaughtReports quiet;
         try {
@@ -473,7 +473,7 @@ TEST(Path4dFinishingRules, LayersWithoutSweepsKeepEmptyLoopsAndStillReport)
     }
     CoarsePath4d::RoughingPlanningResult result;
     result.Layers = {empty, axial};
-    result.LayerStatistics.assign(2, CoarsePath4d::LayerStatistics{});
+    result.LayerStatistics.assign(2, FourAxisContours::LayerStatistics{});
     std::vector<std::vector<ToolPose>> loops(2, {finishingPose(0, {}, 0.0f)});
     CaughtReports reports;
     CoarsePath4d::PlanFinishingLayers(result, p, loops,
@@ -488,7 +488,7 @@ TEST(Path4dFinishingRules, LayersWithoutSweepsKeepEmptyLoopsAndStillReport)
                 {6, 1, 3, 3, "Layer 2/2 (slice 6) completed in "}};
     for (std::size_t i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);
-        const CoarsePath4d::LayerStatistics& row = result.LayerStatistics[i];
+        const FourAxisContours::LayerStatistics& row = result.LayerStatistics[i];
         EXPECT_EQ(row.layer, rows[i].slice);
         EXPECT_EQ(row.contours, rows[i].contours);
         EXPECT_EQ(row.atomic_segments, rows[i].atoms);

@@ -233,7 +233,7 @@ TEST(Path4dPlanDriver, RawModeAndPoseCountsByKind)
     EXPECT_GT(unroughed.CylinderStockRadius, 0.0f);
 
     try {
-        FourAxisResearch::Plan(Path4d::Planner(p), Path4d::TriangleMesh{}, false);
+        FourAxisResearch::Plan(Path4d::Planner(p), FourAxisContours::TriangleMesh{}, false);
         ADD_FAILURE() << "planned";
     } catch (const std::runtime_error& e) {
         EXPECT_STREQ(e.what(), "Mesh slicing produced no valid contours");

@@ -47,7 +47,7 @@ Outcome loadWith(const std::function<Outcome()>& load)
 Outcome loadPath4d(const std::string& path)
 {
     return loadWith([&] {
-        const Path4d::TriangleMesh mesh = Path4d::ObjLoader::Load(path);
+        const FourAxisContours::TriangleMesh mesh = Path4d::ObjLoader::Load(path);
         Outcome o;
         o.vertices = mesh.vertices.size();
         for (const auto& t : mesh.triangles)

@@ -131,7 +131,7 @@ Path4d::RoughingPlanningResult path4dResult()
                make(0, 0, M::Transfer, K::Roughing, {3.0f, 4.0f, 6.0f}, 0.25f),
                make(0, 1, M::Cut, K::Roughing, {6.0f, 8.0f, 1.0f}, 0.5f),
                make(1, -1, M::Cut, K::Finishing, {1.0f, 0.0f, 2.0f}, 0.0f)};
-    Path4d::LayerStatistics s;
+    FourAxisContours::LayerStatistics s;
     s.layer = 0;
     s.contours = 1;
     s.atomic_segments = 20;

@@ -111,7 +111,7 @@ TEST(ThreeSliceChoice, SlicesNeedALayerAndFinishingPoses)
     EXPECT_EQ(s.CenterInsideCounts, std::vector<std::uint64_t>{0});
 
     // The mesh is not read: a mesh with triangles gives the same selection.
-    Path4d::TriangleMesh mesh;
+    FourAxisContours::TriangleMesh mesh;
     mesh.vertices = {{1, 2, 3}};
     mesh.triangles.resize(3);
     ReportLines quiet;

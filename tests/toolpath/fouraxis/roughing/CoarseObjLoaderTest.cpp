@@ -37,7 +37,7 @@ TEST(CoarseObjLoader, FillsTheRoughingMeshInFileOrder)
     const std::string path =
         writeObjFile(dir, "# quad\nv 0 0 0\nv 2 0 0\nv 2 3 0\nv 0 3 1.5\nf 1 2 3 4\n");
 
-    const CoarsePath4d::TriangleMesh mesh = CoarsePath4d::ObjLoader::Load(path);
+    const FourAxisContours::TriangleMesh mesh = CoarsePath4d::ObjLoader::Load(path);
 
     ASSERT_EQ(mesh.vertices.size(), 4u);
     EXPECT_EQ(mesh.vertices[3], glm::vec3(0.0f, 3.0f, 1.5f));

@@ -22,9 +22,9 @@
 
 namespace brenwick::test::coarse {
 
-inline CoarsePath4d::TriangleMesh meshOf(const fouraxis::Triangles& triangles)
+inline FourAxisContours::TriangleMesh meshOf(const fouraxis::Triangles& triangles)
 {
-    CoarsePath4d::TriangleMesh mesh;
+    FourAxisContours::TriangleMesh mesh;
     mesh.triangles = triangles;
     for (const auto& t : triangles)
         mesh.vertices.insert(mesh.vertices.end(), {t.v0, t.v1, t.v2});

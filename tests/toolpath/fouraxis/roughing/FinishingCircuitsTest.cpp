@@ -31,11 +31,11 @@ namespace {
 
 namespace shapes = brenwick::test::fouraxis;
 using namespace brenwick::test::coarse;
-using CoarsePath4d::DirectionArc;
 using CoarsePath4d::PoseMotion;
 using CoarsePath4d::RoughingPlannerParameters;
 using CoarsePath4d::RoughingPlanningResult;
 using CoarsePath4d::ToolPose;
+using FourAxisContours::DirectionArc;
 
 RoughingPlannerParameters finishingParameters()
 {
@@ -228,9 +228,9 @@ TEST(ReachIntervals, SegmentsTakeTheLongestRunsFirst)
     EXPECT_EQ(alone.Segments[0].atoms, std::vector<std::int32_t>{0});
 }
 
-CoarsePath4d::MdsSegment wholeSegment(const CoarsePath4d::RoughingLayer& layer)
+FourAxisContours::MdsSegment wholeSegment(const CoarsePath4d::RoughingLayer& layer)
 {
-    CoarsePath4d::MdsSegment segment;
+    FourAxisContours::MdsSegment segment;
     segment.layer = layer.Slice;
     for (std::size_t i = 0; i < layer.Contours[0].size(); ++i) {
         segment.atoms.push_back(std::int32_t(i));
@@ -564,7 +564,7 @@ TEST(Figure9Tour, SearchPastItsBudgetTakesTheGreedyTour)
 
 TEST(Figure9Tour, ClosedContourStrategyOrderAndItsUnlinkablePair)
 {
-    std::vector<CoarsePath4d::MdsSegment> segments(3);
+    std::vector<FourAxisContours::MdsSegment> segments(3);
     segments[0].contour = 2;
     segments[0].atoms = {40, 41};
     segments[1].contour = 2;
@@ -577,7 +577,7 @@ TEST(Figure9Tour, ClosedContourStrategyOrderAndItsUnlinkablePair)
     // tool reaches through the square: no way from one to the other.
     CoarsePath4d::RoughingLayer layer = squareLayer(5, 0.0f);
     layer.Contours.push_back(squareContour(1.0f, 0.0f, 0.5f, 0.2f));
-    std::vector<CoarsePath4d::MdsSegment> pair(2);
+    std::vector<FourAxisContours::MdsSegment> pair(2);
     pair[0].layer = pair[1].layer = 5;
     pair[0].contour = 0;
     for (int i = 25; i <= 30; ++i) {
@@ -631,7 +631,7 @@ TEST(FinishingCircuits, ClosingAndCounting)
                                       finishingPose(2, {4, 4, 0}, 1.0f, PoseMotion::Retract),
                                       finishingPose(2, {4, 4, 3}, 1.0f, PoseMotion::Retract),
                                       finishingPose(2, {4, 4, 3}, Math::kPiF)};
-    CoarsePath4d::LayerStatistics row;
+    FourAxisContours::LayerStatistics row;
     CoarsePath4d::CountCircuitMoves(moves, row);
     EXPECT_EQ(row.transfers, 1u);
     EXPECT_EQ(row.retracts, 1u);
@@ -662,7 +662,7 @@ TEST(FinishingCircuits, LayersWithoutContoursAndFailingLayers)
     RoughingPlannerParameters unknown = finishingParameters();
     unknown.ConnectionStrategy = CoarsePath4d::LayerConnectionStrategy(2);
     result.Layers = {squareLayer(1, 0.0f), squareLayer(2, 10.0f), CoarsePath4d::RoughingLayer{}};
-    result.LayerStatistics.assign(3, CoarsePath4d::LayerStatistics{});
+    result.LayerStatistics.assign(3, FourAxisContours::LayerStatistics{});
     circuits.assign(3, {});
     CaughtReports quiet;
     try {
@@ -697,7 +697,7 @@ TEST(FinishingCircuits, TheLowestFailingLayersErrorIsKept)
         RoughingPlanningResult result;
         result.Layers = {squareLayer(1, 0.0f), tubeSlice(3, 5.0f), squareLayer(5, 10.0f),
                          tubeSlice(8, 15.0f)};
-        result.LayerStatistics.assign(4, CoarsePath4d::LayerStatistics{});
+        result.LayerStatistics.assign(4, FourAxisContours::LayerStatistics{});
         std::vector<std::vector<ToolPose>> circuits(4);
         CaughtReports quiet;
         try {

@@ -29,8 +29,8 @@ using CoarsePath4d::RoughingPlannerParameters;
 using CoarsePath4d::RoughingPlanningResult;
 using CoarsePath4d::ToolPose;
 
-std::string planError(const CoarsePath4d::Planner& planner, const CoarsePath4d::TriangleMesh& mesh,
-                      bool roughingOnly)
+std::string planError(const CoarsePath4d::Planner& planner,
+                      const FourAxisContours::TriangleMesh& mesh, bool roughingOnly)
 {
     try {
         planner.Plan(mesh, roughingOnly);
@@ -61,7 +61,7 @@ void expectNear(const glm::vec3& a, const glm::vec3& b, float tolerance = 1e-4f)
 TEST(RoughingPlan, FrameTurnsTheSliceDirectionOntoZAndCentresThePart)
 {
     const glm::vec3 lo(1, 2, 3), hi(11, 32, 43);
-    const CoarsePath4d::TriangleMesh box = meshOf(shapes::boxTriangles(lo, hi));
+    const FourAxisContours::TriangleMesh box = meshOf(shapes::boxTriangles(lo, hi));
     const struct
     {
         glm::vec3 direction;
@@ -97,7 +97,8 @@ TEST(RoughingPlan, OrientationSearchTakesTheBestCandidateAndTheLowerOnATie)
 {
     // One candidate, whatever the mesh: (i + 0.5) / 1 = 0.5 high, angle 0.
     CaughtReports quiet;
-    const CoarsePath4d::TriangleMesh box = meshOf(shapes::boxTriangles({0, 0, 0}, {10, 10, 10}));
+    const FourAxisContours::TriangleMesh box =
+        meshOf(shapes::boxTriangles({0, 0, 0}, {10, 10, 10}));
     for (const int count : {1, 0, -5}) {
         RoughingPlannerParameters p = unroughedParameters({1, 0, 0});
         p.OptimizeOrientation = true;
@@ -126,7 +127,8 @@ TEST(RoughingPlan, OrientationSearchTakesTheBestCandidateAndTheLowerOnATie)
 TEST(RoughingPlan, StockIsGivenOrHoldsThePartsBox)
 {
     CaughtReports quiet;
-    const CoarsePath4d::TriangleMesh part = meshOf(shapes::boxTriangles({0, 0, 0}, {30, 40, 10}));
+    const FourAxisContours::TriangleMesh part =
+        meshOf(shapes::boxTriangles({0, 0, 0}, {30, 40, 10}));
     for (const float given : {0.0f, 7.0f}) {
         RoughingPlannerParameters p = unroughedParameters({0, 0, 1});
         p.CylinderStockRadius = given;
@@ -141,10 +143,11 @@ TEST(RoughingPlan, PlanFailsWhenNoPlaneCrossesThePart)
 {
     CaughtReports quiet;
     // Thinner than one layer: no slicing plane lies inside it.
-    const CoarsePath4d::TriangleMesh thin = meshOf(shapes::boxTriangles({0, 0, 0}, {10, 10, 0.5f}));
+    const FourAxisContours::TriangleMesh thin =
+        meshOf(shapes::boxTriangles({0, 0, 0}, {10, 10, 0.5f}));
     const CoarsePath4d::Planner planner(unroughedParameters({0, 0, 1}));
     EXPECT_EQ(planError(planner, thin, true), "Mesh slicing produced no valid contours");
-    EXPECT_EQ(planError(planner, CoarsePath4d::TriangleMesh{}, true),
+    EXPECT_EQ(planError(planner, FourAxisContours::TriangleMesh{}, true),
               "Mesh slicing produced no valid contours");
 }
 
@@ -249,7 +252,7 @@ RoughingPlannerParameters shaftRoughing()
 TEST(RoughingPlan, RoughingOnlyPlansAxialRoughingAndNoFinishing)
 {
     CaughtReports reports;
-    const CoarsePath4d::TriangleMesh shaft =
+    const FourAxisContours::TriangleMesh shaft =
         meshOf(shapes::shaftTriangles(shapes::steppedShaftShape(96)));
     const RoughingPlanningResult r = CoarsePath4d::Planner(shaftRoughing()).Plan(shaft, true);
 
@@ -371,7 +374,7 @@ TEST(RoughingPlan, RotaryStrategyCutsClosedLoopsAroundTheFinishingCircuits)
     planned.LayerHeight = 5.0f;
     planned.CylinderStockRadius = 16.0f;
     planned.AtomicSpacing = 0.5f;
-    const CoarsePath4d::TriangleMesh box =
+    const FourAxisContours::TriangleMesh box =
         meshOf(shapes::boxTriangles({0, -10, -10}, {20, 10, 10}));
     const RoughingPlanningResult alone = CoarsePath4d::Planner(planned).Plan(box, true);
     EXPECT_EQ(alone.Layers.size(), 3u);

@@ -524,7 +524,7 @@ TEST_F(RoughingSummary, KeyLinesAndTheLayerTable)
               "layer,contours,atomic_segments,unmachinable,path_segments,transfers,retracts,"
               "side_switches,transfer_length_mm,rotary_travel_deg\n");
 
-    CoarsePath4d::LayerStatistics row;
+    FourAxisContours::LayerStatistics row;
     row.layer = 7;
     row.contours = 2;
     row.atomic_segments = 300;
@@ -536,7 +536,7 @@ TEST_F(RoughingSummary, KeyLinesAndTheLayerTable)
     row.transfer_length_mm = -12.5f;
     row.rotary_travel_rad = Math::kPiF;
     row.layer_seconds = 9.0;
-    r.LayerStatistics = {row, CoarsePath4d::LayerStatistics{}};
+    r.LayerStatistics = {row, FourAxisContours::LayerStatistics{}};
     const std::vector<std::string> lines = linesOf(summaryOf(path("summary.txt"), r, p));
     ASSERT_EQ(lines.size(), 44u);
     EXPECT_EQ(lines[42], "7,2,300,4,5,3,1,1,-12.500000,180.000000");
