@@ -21,6 +21,8 @@
 // answer.
 #include "toolpath/heightmap/rotary/CylinderEnvelope.h"
 
+#include "toolpath/heightmap/rotary/EnvelopeMemo.h"
+
 #include "geometry/MathConstants.h"
 
 #include <algorithm>
@@ -460,6 +462,9 @@ void cylinderCutterEnvelope(const HeightMap<glm::vec3>& map, double radius, doub
     if (width <= 0 || height <= 0 || !knife.known())
         return;
     const double pitch = rowPitch > 0.0 ? rowPitch : knife.reach;
+    static EnvelopeMemo memo;
+    if (memo.recall(map, radius, pitch, knife, out))
+        return;
 
     const EnvelopeTables t = envelopeTables(map, radius, pitch, knife);
 
@@ -502,6 +507,7 @@ void cylinderCutterEnvelope(const HeightMap<glm::vec3>& map, double radius, doub
             out.data[at].z = float(radius - std::max(best, 0.0));
         }
     }
+    memo.keep(map, radius, pitch, knife, out);
 }
 
 } // namespace fbvh

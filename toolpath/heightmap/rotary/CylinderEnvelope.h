@@ -14,7 +14,8 @@ namespace fbvh {
 // ray is taken to run from its hit to the axis. `out` takes the map's
 // size, x and y copied, z the tip's distance from the sampling circle
 // (at most the radius: the tip stops on the axis), or the cell's own
-// z where no material stands under the cutter.
+// z where no material stands under the cutter. The last answer is kept
+// (two floats a cell) and given again for the same map and cutter.
 void cylinderCutterEnvelope(const HeightMap<glm::vec3>& map, double radius, double rowPitch,
                             const KnifeProfile& knife, HeightMap<glm::vec3>& out);
 

@@ -240,3 +240,44 @@ TEST(CylinderEnvelope, TheBoundedWalkAnswersAsEveryRayWeighed)
         }
     }
 }
+
+// The last envelope is kept for the same map and cutter; whatever changed
+// since (one ray's depth, the cutter's allowance, the pitch, the sampling
+// circle) is weighed anew, and the same map again answers as before.
+TEST(CylinderEnvelope, AnythingChangedSinceTheLastEnvelopeIsWeighedAnew)
+{
+    struct Call
+    {
+        const char* change;
+        double radius, pitch;
+        float lift;
+        bool raiseOneRay;
+    };
+    const Call calls[] = {
+        {"first", kEnvelopeFamilySampling, 0.1, 0.0f, false},
+        {"the same again", kEnvelopeFamilySampling, 0.1, 0.0f, false},
+        {"one ray's depth", kEnvelopeFamilySampling, 0.1, 0.0f, true},
+        {"the allowance", kEnvelopeFamilySampling, 0.1, 0.2f, true},
+        {"the pitch", kEnvelopeFamilySampling, 0.13, 0.2f, true},
+        {"the sampling circle", kEnvelopeFamilySampling + 0.5, 0.13, 0.2f, true},
+        {"back to the first", kEnvelopeFamilySampling, 0.1, 0.0f, false},
+    };
+    const fbvh::HeightMap<glm::vec3> first = seededEnvelopePart(7, 120, 16);
+    fbvh::HeightMap<glm::vec3> raised = first;
+    raised.data[std::size_t(8) * 120 + 40].z -= 0.7f;
+    for (const Call& call : calls) {
+        fbvh::FBVH engine;
+        engine.cellSize = 0.05f;
+        engine.genKnifeHeightMap(2, 1.5f, 1.5f, 0.0f, call.lift, 0.0f, 10.0f);
+        const fbvh::HeightMap<glm::vec3>& map = call.raiseOneRay ? raised : first;
+        fbvh::HeightMap<glm::vec3> out;
+        fbvh::cylinderCutterEnvelope(map, call.radius, call.pitch, engine.knifeProfile, out);
+        const fbvh::HeightMap<glm::vec3> expected =
+            everyRayWeighed(map, call.radius, call.pitch, engine.knifeProfile);
+        ASSERT_EQ(out.data.size(), expected.data.size()) << call.change;
+        EXPECT_EQ(
+            std::memcmp(out.data.data(), expected.data.data(), out.data.size() * sizeof(glm::vec3)),
+            0)
+            << call.change;
+    }
+}
