@@ -344,10 +344,25 @@ double coneExcursion(const audit::ProgramRecord& record, const std::vector<Ring>
         if (cutter.angle > 0.0)
             t = std::tan(cutter.angle * Math::kPi / 360.0);
     double excursion = -1.0;
-    for (const audit::Move& m : record.moves)
-        if (m.code != 0 && m.to[2] < top - 1e-3)
-            excursion = std::max(excursion, (top - m.to[2]) * t -
-                                                signedEdgeDistance(shape, {m.to[0], m.to[1]}));
+    // The signed distance to the edge changes no faster than the point
+    // moves, so from the last point measured it bounds the next: a move
+    // that cannot come within rounding of the largest excursion yet is
+    // not measured (carvings of millions of moves mostly lie well inside).
+    bool measured = false;
+    glm::dvec2 last(0.0);
+    double lastDistance = 0.0;
+    for (const audit::Move& m : record.moves) {
+        if (m.code == 0 || !(m.to[2] < top - 1e-3))
+            continue;
+        const glm::dvec2 p(m.to[0], m.to[1]);
+        const double rim = (top - m.to[2]) * t;
+        if (measured && rim - lastDistance + glm::length(p - last) < excursion - 1e-9)
+            continue;
+        lastDistance = signedEdgeDistance(shape, p);
+        last = p;
+        measured = true;
+        excursion = std::max(excursion, rim - lastDistance);
+    }
     return excursion;
 }
 

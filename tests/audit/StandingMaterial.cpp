@@ -26,7 +26,7 @@ StandingMaterial::StandingMaterial(const StockRecord& stock, double finest)
     heights_.assign(static_cast<std::size_t>(columns_) * rows_, stock.high[2]);
 }
 
-const std::vector<double>& StandingMaterial::lifts(const CutterSolid& cutter)
+const StandingMaterial::Lifts& StandingMaterial::lifts(const CutterSolid& cutter)
 {
     const auto found = lifts_.find(&cutter);
     if (found != lifts_.end())
@@ -44,7 +44,10 @@ const std::vector<double>& StandingMaterial::lifts(const CutterSolid& cutter)
             }
         table[k] = cutter.radiusAt(lo) < d ? hi : lo;
     }
-    return lifts_.emplace(&cutter, std::move(table)).first->second;
+    std::vector<double> floor(table);
+    for (int k = kSteps; k-- > 0;)
+        floor[k] = std::min(floor[k], floor[k + 1]);
+    return lifts_.emplace(&cutter, Lifts{std::move(table), std::move(floor)}).first->second;
 }
 
 template <typename Visit>
@@ -93,15 +96,26 @@ double StandingMaterial::highestRound(const CutterSolid& cutter, double x, doubl
 
 void StandingMaterial::cut(const CutterSolid& cutter, double x, double y, double z)
 {
-    const std::vector<double>& table = lifts(cutter);
+    const Lifts& table = lifts(cutter);
     const double r = cutter.radius();
-    within(x, y, r, [&](double& height, double d2) {
+    // No material stands above the stock's top, so from the first step
+    // where the cutter's surface stays at or above it outwards nothing is
+    // lowered: a V-bit's shallow cut touches only the cells its cone
+    // reaches at the top, not its whole radius. The comparison is the
+    // one the cells make below, so the heights are the same to the bit.
+    const auto outer = std::partition_point(table.floor.begin(), table.floor.end(),
+                                            [&](double lift) { return z + lift < top_; });
+    const auto steps = outer - table.floor.begin();
+    if (steps == 0)
+        return;
+    const double reach = steps > kSteps ? r : r * static_cast<double>(steps) / kSteps;
+    within(x, y, reach, [&](double& height, double d2) {
         // The cutter's surface stands at or above its tip.
         if (height <= z)
             return;
         const int k =
             std::clamp(static_cast<int>(std::ceil(std::sqrt(d2) / r * kSteps)), 0, kSteps);
-        height = std::min(height, z + table[k]);
+        height = std::min(height, z + table.lift[k]);
     });
 }
 

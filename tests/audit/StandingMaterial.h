@@ -34,8 +34,14 @@ public:
 
 private:
     // The cutter's surface above its tip, by distance from its axis in
-    // 64 steps across its radius.
-    const std::vector<double>& lifts(const CutterSolid& cutter);
+    // 64 steps across its radius (`lift`), and the lowest of it from each
+    // step outwards (`floor`).
+    struct Lifts
+    {
+        std::vector<double> lift;
+        std::vector<double> floor;
+    };
+    const Lifts& lifts(const CutterSolid& cutter);
     // Calls `visit(height, squared distance)` for each cell whose centre
     // lies within `reach` of (x, y). The audit walks every cutting move a
     // half cell apart through this, its costliest loop: no square root
@@ -45,7 +51,7 @@ private:
     double lowX_ = 0.0, lowY_ = 0.0, cell_ = 0.5, top_ = 0.0;
     int columns_ = 0, rows_ = 0;
     std::vector<double> heights_;
-    std::map<const CutterSolid*, std::vector<double>> lifts_;
+    std::map<const CutterSolid*, Lifts> lifts_;
 };
 
 } // namespace audit
