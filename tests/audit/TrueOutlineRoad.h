@@ -10,6 +10,7 @@
 
 #include "tests/audit/AuditFamilies.h"
 #include "tests/audit/DrawnShape.h"
+#include "tests/audit/EdgeDistances.h"
 #include "tests/audit/OperationRoad.h"
 
 #include <QFile>
@@ -166,8 +167,9 @@ protected:
             const std::vector<glm::dvec2> centres = cutterCentres(record);
             ASSERT_FALSE(centres.empty()) << where << ", " << kind << ": no cut";
             double least = std::numeric_limits<double>::infinity();
+            const audit::EdgeDistances outline(placed);
             for (const glm::dvec2& p : centres) {
-                const double d = audit::signedEdgeDistance(placed, p);
+                const double d = outline.signedDistance(p);
                 least = std::min(least, (pocket ? d : -d) - radius);
             }
             std::printf("[ drawn ] %s | %s | edge clearance %.4f mm over %zu points\n",
