@@ -284,11 +284,16 @@ void auditReach(const ProgramRecord& program, const AuditLimits& limits, Breache
                  const double* at) {
                  if (!(cutter.fluteLength > 0.0) || cutter.type == "Thread")
                      return;
-                 // No material stands above the stock's top: where even that
-                 // would neither raise the worst figure nor add a breach, the
+                 // No material stands above the stock's top, nor above its
+                 // blocks' bound: where even that would neither raise the
+                 // worst figure nor add a breach (one a rule is kept), the
                  // material round the cutter need not be looked at.
-                 const double most = material.top() - at[2] - cutter.fluteLength;
-                 if (most <= worst && (breached || most <= limits.slack))
+                 const auto cannotCount = [&](double most) {
+                     return most <= worst && (breached || most <= limits.slack);
+                 };
+                 if (cannotCount(material.top() - at[2] - cutter.fluteLength) ||
+                     cannotCount(material.highestRoundBound(solid, at[0], at[1]) - at[2] -
+                                 cutter.fluteLength))
                      return;
                  const double standing = material.highestRound(solid, at[0], at[1]);
                  if (!std::isfinite(standing))

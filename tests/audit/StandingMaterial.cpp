@@ -11,6 +11,10 @@ namespace {
 // The grid stays within this many cells whatever the stock's size.
 constexpr double kMostCells = 4.0e6;
 constexpr int kSteps = 64;
+// Cells a side of a block, and the cuts between two measurements of the
+// lowered blocks: only speed depends on them.
+constexpr int kBlock = 8;
+constexpr int kCutsBetweenTightening = 64;
 
 } // namespace
 
@@ -24,6 +28,41 @@ StandingMaterial::StandingMaterial(const StockRecord& stock, double finest)
     columns_ = std::max(1, static_cast<int>(std::ceil(length / cell_)));
     rows_ = std::max(1, static_cast<int>(std::ceil(width / cell_)));
     heights_.assign(static_cast<std::size_t>(columns_) * rows_, stock.high[2]);
+    blockColumns_ = (columns_ + kBlock - 1) / kBlock;
+    blockRows_ = (rows_ + kBlock - 1) / kBlock;
+    blockHighs_.assign(static_cast<std::size_t>(blockColumns_) * blockRows_, stock.high[2]);
+    loweredBlock_.assign(blockHighs_.size(), 0);
+}
+
+double StandingMaterial::highestBound(double x, double y, double reach) const
+{
+    const auto block = [&](double at, double low, int count) {
+        return std::clamp(static_cast<int>(std::floor((at - low) / cell_)), 0, count * kBlock - 1) /
+               kBlock;
+    };
+    const int b0 = block(x - reach, lowX_, blockColumns_),
+              b1 = block(x + reach, lowX_, blockColumns_);
+    const int c0 = block(y - reach, lowY_, blockRows_), c1 = block(y + reach, lowY_, blockRows_);
+    double highest = -std::numeric_limits<double>::infinity();
+    for (int c = c0; c <= c1; ++c)
+        for (int b = b0; b <= b1; ++b)
+            highest =
+                std::max(highest, blockHighs_[static_cast<std::size_t>(c) * blockColumns_ + b]);
+    return highest;
+}
+
+void StandingMaterial::tightenBounds()
+{
+    for (const int index : lowered_) {
+        const int b = index % blockColumns_, c = index / blockColumns_;
+        double highest = -std::numeric_limits<double>::infinity();
+        for (int j = c * kBlock; j < std::min(rows_, (c + 1) * kBlock); ++j)
+            for (int i = b * kBlock; i < std::min(columns_, (b + 1) * kBlock); ++i)
+                highest = std::max(highest, heights_[static_cast<std::size_t>(j) * columns_ + i]);
+        blockHighs_[index] = highest;
+        loweredBlock_[index] = 0;
+    }
+    lowered_.clear();
 }
 
 const StandingMaterial::Lifts& StandingMaterial::lifts(const CutterSolid& cutter)
@@ -98,13 +137,19 @@ void StandingMaterial::cut(const CutterSolid& cutter, double x, double y, double
 {
     const Lifts& table = lifts(cutter);
     const double r = cutter.radius();
-    // No material stands above the stock's top, so from the first step
-    // where the cutter's surface stays at or above it outwards nothing is
-    // lowered: a V-bit's shallow cut touches only the cells its cone
-    // reaches at the top, not its whole radius. The comparison is the
-    // one the cells make below, so the heights are the same to the bit.
+    if (++cutsSinceTightened_ >= kCutsBetweenTightening) {
+        tightenBounds();
+        cutsSinceTightened_ = 0;
+    }
+    // No cell under the cutter stands above its blocks' bound (at most the
+    // stock's top), so from the first step where the cutter's surface
+    // stays at or above that bound outwards nothing is lowered: a V-bit
+    // one layer below the floor it left touches only the cells next to
+    // its tip, not its whole radius. The comparison is the one the cells
+    // make below, so the heights are the same to the bit.
+    const double bound = highestBound(x, y, r + cell_);
     const auto outer = std::partition_point(table.floor.begin(), table.floor.end(),
-                                            [&](double lift) { return z + lift < top_; });
+                                            [&](double lift) { return z + lift < bound; });
     const auto steps = outer - table.floor.begin();
     if (steps == 0)
         return;
@@ -115,7 +160,16 @@ void StandingMaterial::cut(const CutterSolid& cutter, double x, double y, double
             return;
         const int k =
             std::clamp(static_cast<int>(std::ceil(std::sqrt(d2) / r * kSteps)), 0, kSteps);
-        height = std::min(height, z + table.lift[k]);
+        const double lowered = z + table.lift[k];
+        if (lowered >= height)
+            return;
+        height = lowered;
+        const auto cell = static_cast<int>(&height - heights_.data());
+        const int block = (cell / columns_) / kBlock * blockColumns_ + (cell % columns_) / kBlock;
+        if (!loweredBlock_[block]) {
+            loweredBlock_[block] = 1;
+            lowered_.push_back(block);
+        }
     });
 }
 

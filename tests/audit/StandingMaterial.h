@@ -29,6 +29,12 @@ public:
     // with its axis at (x, y), or under it; -infinity where none stands
     // (off the stock).
     double highestRound(const CutterSolid& cutter, double x, double y);
+    // A height highestRound's answer does not exceed, found from a few
+    // blocks of cells instead of every cell round the cutter.
+    double highestRoundBound(const CutterSolid& cutter, double x, double y) const
+    {
+        return highestBound(x, y, cutter.radius() + 2.0 * cell_);
+    }
     // Lowers the material under `cutter` with its tip at (x, y, z).
     void cut(const CutterSolid& cutter, double x, double y, double z);
 
@@ -48,9 +54,23 @@ private:
     // where the square serves.
     template <typename Visit> void within(double x, double y, double reach, Visit visit);
 
+    // The highest the material may stand in the blocks a cut at (x, y)
+    // of `reach` covers: no lower than any of their cells.
+    double highestBound(double x, double y, double reach) const;
+    // The blocks whose cells were lowered since their bound was taken,
+    // measured again.
+    void tightenBounds();
+
     double lowX_ = 0.0, lowY_ = 0.0, cell_ = 0.5, top_ = 0.0;
     int columns_ = 0, rows_ = 0;
     std::vector<double> heights_;
+    // Square blocks of cells, each with a height no cell in it stands
+    // above; those of lowered cells waiting to be measured again.
+    int blockColumns_ = 0, blockRows_ = 0;
+    std::vector<double> blockHighs_;
+    std::vector<char> loweredBlock_;
+    std::vector<int> lowered_;
+    int cutsSinceTightened_ = 0;
     std::map<const CutterSolid*, Lifts> lifts_;
 };
 
