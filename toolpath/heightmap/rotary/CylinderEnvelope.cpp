@@ -13,11 +13,12 @@
 // Every cell first takes its own column's demand and the material where
 // the cell before it found its answer. Runs of columns are passed over
 // where bounds on what they can demand (their farthest material's
-// distance along the cutter's axis, their largest own demand turned) do
-// not pass the answer so far; a column is read row by row only where its
-// own bound passes and its farthest material does not already lie on the
-// middle row, and the walk round the axis stops where no column at that
-// angle can pass it. The bounds decide only what is weighed, never the
+// distance along the cutter's axis, their largest own demand turned, for
+// a ball less what its curvature across the axis takes away) do not pass
+// the answer so far; a column is read row by row only where its own bound
+// passes and its farthest material does not already lie on the middle
+// row, and the walk round the axis stops where no column at that angle
+// can pass it. The bounds decide only what is weighed, never the
 // answer.
 #include "toolpath/heightmap/rotary/CylinderEnvelope.h"
 
@@ -289,7 +290,29 @@ public:
 private:
     // A sample's demand at an angle is at most its own column's turned:
     // c (S + height(u)) + (1 - c) height(u), and height(u) <= highest.
-    double turned(double c, double ownDemand) const { return c * ownDemand + (1.0 - c) * highest; }
+    // A ball also falls away across its axis: see ballTurned.
+    double turned(double c, double s, double ownDemand) const
+    {
+        const double plain = c * ownDemand + (1.0 - c) * highest;
+        return knife.kind == 2 ? std::min(plain, ballTurned(c, s, ownDemand)) : plain;
+    }
+
+    // A ball's height at q = sqrt(u^2 + a^2) is at most its height at u
+    // less a^2 / (2 reach), the square root being concave, so a ray's
+    // material out to S at row offset u demands at most
+    // P(S) + height(u), P(S) the most of c rho - rho^2 s^2 / (2 reach)
+    // for rho up to S. Over the rows of a column height(u) is at most
+    // both the highest point and its own demand less S, and P(S) - S
+    // falls while P(S) rises, so no sample passes P(own - highest) plus
+    // the highest point: the row offset and the curvature at once.
+    double ballTurned(double c, double s, double ownDemand) const
+    {
+        const double k = s * s / (2.0 * knife.reach);
+        const double S = std::max(0.0, ownDemand - highest);
+        const double top = c / (2.0 * k);
+        const double rho = std::min(S, top);
+        return rho * (c - k * rho) + highest + kBoundMargin;
+    }
 
     void consider(double value, int column, int sampleRow)
     {
@@ -322,9 +345,9 @@ private:
     // answer so far. No material point demands more than its distance
     // along the cutter's axis plus the profile's highest point, and the
     // run's box bounds that distance; the margin keeps rounding out of it.
-    bool mayPass(const ColumnRuns::Run& r, int i, double c) const
+    bool mayPass(const ColumnRuns::Run& r, int i, double c, double s) const
     {
-        if (r.farthest == kNone || turned(c, std::max(r.own, highest)) <= best)
+        if (r.farthest == kNone || turned(c, s, std::max(r.own, highest)) <= best)
             return false;
         const double x = t.directionX[std::size_t(i)], y = t.directionY[std::size_t(i)];
         const double along = std::max(r.xLow * x, r.xHigh * x) + std::max(r.yLow * y, r.yHigh * y);
@@ -347,7 +370,7 @@ private:
             if (c <= 0.0 || s <= 0.0)
                 return;
             // No column at this angle or beyond demands more.
-            if (turned(c, rowOwnTop) <= best || cylinderDemand(knife, rowTop, c, s, 0.0) <= best)
+            if (turned(c, s, rowOwnTop) <= best || cylinderDemand(knife, rowTop, c, s, 0.0) <= best)
                 return;
             const int k = wrap(i + direction * m);
             const ColumnRuns* runs[] = {&t.longRuns, &t.shortRuns};
@@ -355,7 +378,7 @@ private:
             for (const ColumnRuns* r : runs) {
                 const std::size_t at =
                     std::size_t(j) * std::size_t(r->count) + std::size_t(k / r->length);
-                if (!mayPass(r->runs[at], i, c)) {
+                if (!mayPass(r->runs[at], i, c, s)) {
                     skip = restOfRun(k, r->length, direction, width);
                     break;
                 }
@@ -385,9 +408,10 @@ private:
         const double far = t.farthest[k];
         if (far == kNone)
             return true;
-        if (turned(c, t.own[k]) <= best)
+        const double ownTurned = turned(c, s, t.own[k]);
+        if (ownTurned <= best)
             return true;
-        const double upper = std::min(cylinderDemand(knife, far, c, s, 0.0), turned(c, t.own[k]));
+        const double upper = std::min(cylinderDemand(knife, far, c, s, 0.0), ownTurned);
         if (upper <= best)
             return true;
         const double lower = cylinderDemand(knife, far, c, s, t.across[k]);

@@ -15,8 +15,10 @@
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -143,6 +145,27 @@ fbvh::HeightMap<glm::vec3> seededEnvelopePart(std::uint32_t seed, int columns, i
     return map;
 }
 
+// A seeded smooth turned part: a radius that swells and narrows along the
+// axis (so a cutter's farthest material often lies rows away from its
+// own), round within facet noise, with a few rays that miss.
+fbvh::HeightMap<glm::vec3> seededTurnedPart(std::uint32_t seed, int columns, int rows)
+{
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const double base = 3.0 + 5.0 * unit(random), swell = 0.3 + 1.5 * unit(random);
+    const double wave = 0.05 + 0.3 * unit(random), phase = unit(random) * 2.0 * M_PI;
+    const double noise = 0.002 + 0.02 * unit(random);
+    fbvh::HeightMap<glm::vec3> map(columns, rows);
+    for (int row = 0; row < rows; ++row)
+        for (int column = 0; column < columns; ++column) {
+            const double reach =
+                base + swell * std::sin(wave * row + phase) + noise * (unit(random) - 0.5);
+            const double z = unit(random) < 0.005 ? kEnvelopeMiss : kEnvelopeFamilySampling - reach;
+            map.data[std::size_t(row) * std::size_t(columns) + std::size_t(column)].z = float(z);
+        }
+    return map;
+}
+
 // The envelope by its definition: every ray within the cutter's reach on
 // either side, out to a quarter turn, weighed in full.
 fbvh::HeightMap<glm::vec3> everyRayWeighed(const fbvh::HeightMap<glm::vec3>& map, double radius,
@@ -197,8 +220,9 @@ fbvh::HeightMap<glm::vec3> everyRayWeighed(const fbvh::HeightMap<glm::vec3>& map
 // The envelope passes over the rays its bounds show cannot raise the
 // answer: over seeded sections (round with steps, tapers and grooves,
 // polygons at random turns, facet noise, missing rays and rays past the
-// axis) and every cutter kind, with and without an allowance, its answers
-// are bit for bit those of every ray weighed in full.
+// axis) and every cutter kind, and over smooth turned parts under balls
+// of several sizes, with and without an allowance, its answers are bit
+// for bit those of every ray weighed in full.
 TEST(CylinderEnvelope, TheBoundedWalkAnswersAsEveryRayWeighed)
 {
     struct Knife
@@ -213,11 +237,28 @@ TEST(CylinderEnvelope, TheBoundedWalkAnswersAsEveryRayWeighed)
         {"ball 1.5", 2, 1.5f, 0.0f, 0.1f, 0.0f, 10.0f},
         {"tapered ball", 3, 2.0f, 10.0f, 0.0f, 0.3f, 4.0f},
     };
-    for (std::uint32_t seed = 1; seed <= 3; ++seed) {
-        const int columns = 90 + int(seed) * 23, rows = 14 + int(seed) * 3;
+    const Knife balls[] = {
+        {"ball 1", 2, 1.0f, 0.0f, 0.0f, 0.0f, 10.0f},
+        {"ball 3.175, allowance 0.2", 2, 3.175f, 0.0f, 0.2f, 0.0f, 10.0f},
+        {"ball 6", 2, 6.0f, 0.0f, 0.0f, 0.0f, 10.0f},
+    };
+    struct Part
+    {
+        std::uint32_t seed;
+        bool turned;
+    };
+    const Part parts[] = {{1, false}, {2, false}, {3, false}, {4, true}, {5, true}, {6, true}};
+    for (const Part& part : parts) {
+        const std::uint32_t seed = part.seed;
+        const int columns = part.turned ? 200 + int(seed) * 31 : 90 + int(seed) * 23;
+        const int rows = part.turned ? 24 : 14 + int(seed) * 3;
         const double pitch = seed % 2 == 0 ? 0.1 : 0.13;
-        const fbvh::HeightMap<glm::vec3> map = seededEnvelopePart(seed, columns, rows);
-        for (const Knife& k : knives) {
+        const fbvh::HeightMap<glm::vec3> map = part.turned
+                                                   ? seededTurnedPart(seed, columns, rows)
+                                                   : seededEnvelopePart(seed, columns, rows);
+        const auto kinds = part.turned ? std::vector<Knife>(std::begin(balls), std::end(balls))
+                                       : std::vector<Knife>(std::begin(knives), std::end(knives));
+        for (const Knife& k : kinds) {
             fbvh::FBVH engine;
             engine.cellSize = 0.05f;
             engine.genKnifeHeightMap(k.kind, k.size, k.size, k.angle, k.lift, k.tip, k.taper);
