@@ -58,7 +58,7 @@ UnitDoubleSpinBox::UnitDoubleSpinBox(QWidget* parent)
 
     m_field = new SignAwareDoubleSpinBox(this);
     m_field->setObjectName("doubleSpinBox");
-    m_field->setRange(m_core->minimum, m_core->maximum);
+    m_field->setRange(m_core->onField(m_core->minimum), m_core->onField(m_core->maximum));
 
     connect(m_field, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
             QOverload<double>::of(&UnitDoubleSpinBox::valueChanged));

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <type_traits>
 #include <utility>
 
 template <typename Box> class UnitFieldCore
@@ -102,7 +103,7 @@ public:
             return;
         }
         if (allow) {
-            field->setMinimum(minimum);
+            field->setMinimum(onField(minimum));
             return;
         }
         field->setMinimum(Value(0));
@@ -198,6 +199,29 @@ public:
     static constexpr Value lowest() { return std::numeric_limits<Value>::lowest(); }
     static constexpr Value highest() { return std::numeric_limits<Value>::max(); }
 
+    // The widest range the field itself holds. A decimal field writes its
+    // bounds out in full whenever its range, its decimals or its size hint
+    // change: at the double's own limits that is a 309-digit number, about
+    // 60 us a bound, and a panel of a few dozen fields took tenths of a
+    // second to build. 1e39 is 40 times cheaper, still holds every float
+    // (the scene keeps sizes in floats) and fills the 18 characters the
+    // field's width is measured on.
+    static constexpr Value fieldLowest()
+    {
+        if constexpr (std::is_floating_point<Value>::value)
+            return Value(-1e39);
+        else
+            return lowest();
+    }
+    static constexpr Value fieldHighest()
+    {
+        if constexpr (std::is_floating_point<Value>::value)
+            return Value(1e39);
+        else
+            return highest();
+    }
+    static Value onField(Value value) { return std::clamp(value, fieldLowest(), fieldHighest()); }
+
     Box* field = nullptr;
     QLabel* unitLabel = nullptr;
     QLabel* directionLabel = nullptr;
@@ -221,9 +245,10 @@ private:
         // A checked field holds any value and reports what is outside its
         // range.
         if (rangeChecked)
-            field->setRange(lowest(), highest());
+            field->setRange(fieldLowest(), fieldHighest());
         else
-            field->setRange(allowNegative ? minimum : std::max(minimum, Value(0)), maximum);
+            field->setRange(onField(allowNegative ? minimum : std::max(minimum, Value(0))),
+                            onField(maximum));
     }
 
     QWidget* self = nullptr;

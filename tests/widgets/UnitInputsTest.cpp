@@ -91,7 +91,7 @@ TEST(UnitInputs, NegativeBanClampsRefusesMinusAndRestoresTheMinimum)
     EXPECT_TRUE(refusesText(field, "-1"));
     EXPECT_TRUE(refusesText(field, QLocale().negativeSign()));
     box.setAllowNegative(true);
-    EXPECT_EQ(field->minimum(), std::numeric_limits<double>::lowest());
+    EXPECT_EQ(field->minimum(), -1e39);
     EXPECT_FALSE(refusesText(field, "-"));
 
     box.setAllowNegative(false);
@@ -102,6 +102,27 @@ TEST(UnitInputs, NegativeBanClampsRefusesMinusAndRestoresTheMinimum)
     EXPECT_EQ(field->minimum(), -10.0);
     box.setValue(-50);
     EXPECT_EQ(box.getValue(), -10.0);
+}
+
+// The field holds at most +-1e39 (its bounds are written out in full at
+// every range or decimals change, which at the double's own limits is a
+// 309-digit number); it must measure as wide as a field holding every double.
+TEST(UnitInputs, ADecimalFieldIsAsWideAsOneHoldingEveryDouble)
+{
+    for (const bool checked : {false, true}) {
+        for (const int decimals : {0, 2, 4}) {
+            UnitDoubleSpinBox box;
+            box.setRangeChecked(checked);
+            box.setDecimals(decimals);
+            QDoubleSpinBox* field = decimalField(box);
+            const int width = field->sizeHint().width();
+            const int least = field->minimumSizeHint().width();
+            field->setRange(std::numeric_limits<double>::lowest(),
+                            std::numeric_limits<double>::max());
+            EXPECT_EQ(width, field->sizeHint().width()) << checked << " " << decimals;
+            EXPECT_EQ(least, field->minimumSizeHint().width()) << checked << " " << decimals;
+        }
+    }
 }
 
 TEST(UnitInputs, ValueChangeEmitsDoubleTextAndTruncatedInt)
