@@ -3,6 +3,7 @@
 // any other casts every cell, as the kernel bvh_query_footprints does.
 #include "geometry/Bvh.h"
 #include "geometry/BvhFootprintCells.h"
+#include "geometry/QueryMemo.h"
 
 #include <algorithm>
 #include <cmath>
@@ -101,23 +102,27 @@ FootprintDrop dropByCasts(const BVH& tree, const glm::ray& in, const FootprintCe
     return d;
 }
 
-float dropOverCells(const BVH& tree, const glm::ray& in, const FootprintCells& cells,
-                    const FootprintGrids& grids, float heightMax, float heightMin,
-                    float knifeMaxCenter)
+// The best height of a ray's footprint over every cell and the layers it
+// met, before the query's floor and the knife's centre are applied.
+FootprintDrop dropOverCells(const BVH& tree, const glm::ray& in, const FootprintCells& cells,
+                            const FootprintGrids& grids, float heightMax)
 {
     // A downward ray meets the triangles under its footprint once each,
     // from the hit of its highest cell (a ball's middle), which most often
     // stands so high already that few others can raise it.
+    if (in.direction != glm::vec3(0.0f, 0.0f, -1.0f))
+        return dropByCasts(tree, in, cells, heightMax);
     FootprintDrop d;
-    if (in.direction == glm::vec3(0.0f, 0.0f, -1.0f)) {
-        const FootprintCell& first = cells.cells.front();
-        const float t = castCell(tree, in, first, heightMax, kNoHit);
-        if (t < kNoHit)
-            d = {heightMax - t + first.knife, 1u << first.layer};
-        d = dropOverTriangles(tree, in.origin, grids, heightMax, d);
-    } else {
-        d = dropByCasts(tree, in, cells, heightMax);
-    }
+    const FootprintCell& first = cells.cells.front();
+    const float t = castCell(tree, in, first, heightMax, kNoHit);
+    if (t < kNoHit)
+        d = {heightMax - t + first.knife, 1u << first.layer};
+    return dropOverTriangles(tree, in.origin, grids, heightMax, d);
+}
+
+float answerOf(const BVH& tree, const glm::ray& in, const FootprintCells& cells, FootprintDrop d,
+               float heightMax, float heightMin, float knifeMaxCenter)
+{
     if (d.best == -kNoHit)
         return heightMin;
     // A layer with nothing below answers heightMin on its own, which only
@@ -128,6 +133,41 @@ float dropOverCells(const BVH& tree, const glm::ray& in, const FootprintCells& c
     if (answer < heightMin && missesALayer(tree, in, cells, heightMax, d.hit))
         return heightMin;
     return answer;
+}
+
+// The drops of the last downward queries: a relief generated again with
+// other depths asks the very same footprints over the same model. The
+// answers hold neither the floor nor the knife's centre, applied after.
+QueryMemo<FootprintDrop>& droppedBefore()
+{
+    static QueryMemo<FootprintDrop> memo(2000000);
+    return memo;
+}
+
+// What a downward query's drops are made from besides the tree and the
+// rays' positions; empty where a ray is not downward (those are not kept).
+std::vector<uint8_t> downwardQuery(const std::vector<glm::ray>& rays,
+                                   const std::vector<FootprintLayer>& layers, float pixelStep,
+                                   float heightMax, std::vector<glm::vec2>& points)
+{
+    std::vector<uint8_t> numbers;
+    points.clear();
+    points.reserve(rays.size());
+    for (const glm::ray& r : rays) {
+        if (r.direction != glm::vec3(0.0f, 0.0f, -1.0f))
+            return numbers;
+        points.emplace_back(r.origin.x, r.origin.y);
+    }
+    appendBytes(numbers, &pixelStep, 1);
+    appendBytes(numbers, &heightMax, 1);
+    for (const FootprintLayer& layer : layers) {
+        const int size[2] = {layer.knife ? layer.width : 0, layer.knife ? layer.height : 0};
+        appendBytes(numbers, size, 2);
+        appendBytes(numbers, &layer.shift, 1);
+        if (size[0] > 0 && size[1] > 0)
+            appendBytes(numbers, layer.knife, std::size_t(size[0]) * std::size_t(size[1]));
+    }
+    return numbers;
 }
 
 } // namespace
@@ -151,15 +191,29 @@ void BVH::IntersectCPUFootprints(const std::vector<glm::ray>& rays,
         std::fill(output, output + rays.size(), height_min);
         return;
     }
+    std::vector<glm::vec2> points;
+    const std::vector<uint8_t> numbers =
+        downwardQuery(rays, layers, pixel_step, height_max, points);
+    const TreePrint print = numbers.empty() ? TreePrint{} : treePrint(*this);
+    std::vector<FootprintDrop> drops;
+    const bool recalled = !numbers.empty() && droppedBefore().recall(print, numbers, points, drops);
     const auto count = int64_t(rays.size());
-    // Each ray writes its own cell of the output, so the split changes no
-    // result; rays over several layers take longer, so they go in smaller
-    // chunks.
-    const int chunk = layers.size() > 1 ? 16 : 64;
+    if (!recalled) {
+        drops.assign(rays.size(), FootprintDrop{});
+        // Each ray writes its own drop, so the split changes no result;
+        // rays over several layers take longer, so they go in smaller
+        // chunks.
+        const int chunk = layers.size() > 1 ? 16 : 64;
 #pragma omp parallel for schedule(dynamic, chunk) if (count > 64 && !omp_in_parallel())
+        for (int64_t r = 0; r < count; ++r)
+            drops[size_t(r)] = dropOverCells(*this, rays[size_t(r)], cells, grids, height_max);
+    }
+#pragma omp parallel for schedule(dynamic, 256) if (count > 256 && !omp_in_parallel())
     for (int64_t r = 0; r < count; ++r)
-        output[r] = dropOverCells(*this, rays[size_t(r)], cells, grids, height_max, height_min,
-                                  knife_max_center);
+        output[r] = answerOf(*this, rays[size_t(r)], cells, drops[size_t(r)], height_max,
+                             height_min, knife_max_center);
+    if (!recalled && !numbers.empty())
+        droppedBefore().keep(print, numbers, std::move(points), std::move(drops));
 }
 
 } // namespace BVHImp

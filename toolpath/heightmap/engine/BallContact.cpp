@@ -6,6 +6,7 @@
 
 #include "geometry/Bvh.h"
 #include "geometry/BvhTypes.h"
+#include "geometry/QueryMemo.h"
 
 #include <glm/geometric.hpp>
 
@@ -117,24 +118,55 @@ double ballCentreHeight(const BVHImp::BVH& tree, const glm::dvec2& axis, double 
     return best;
 }
 
+namespace {
+
+// The centres of the last queries: a relief generated again with other
+// depths asks the same points over the same model.
+BVHImp::QueryMemo<double>& centresBefore()
+{
+    static BVHImp::QueryMemo<double> memo(2000000);
+    return memo;
+}
+
+std::vector<double> centreHeights(const BVHImp::BVH& tree, const std::vector<glm::vec3>& points,
+                                  std::size_t count, double radius)
+{
+    std::vector<glm::vec2> at;
+    at.reserve(count);
+    for (std::size_t k = 0; k < count; ++k)
+        at.emplace_back(points[k].x, points[k].y);
+    std::vector<uint8_t> numbers;
+    BVHImp::appendBytes(numbers, &radius, 1);
+    const BVHImp::TreePrint print = BVHImp::treePrint(tree);
+    std::vector<double> centres;
+    if (centresBefore().recall(print, numbers, at, centres))
+        return centres;
+    centres.assign(count, kNone);
+    const auto n = int64_t(count);
+    // Each point writes its own height, so the split changes no result.
+#pragma omp parallel for schedule(dynamic, 256) if (n > 256)
+    for (int64_t k = 0; k < n; ++k)
+        centres[std::size_t(k)] = ballCentreHeight(tree, glm::dvec2(at[std::size_t(k)]), radius);
+    centresBefore().keep(print, std::move(numbers), std::move(at), centres);
+    return centres;
+}
+
+} // namespace
+
 void raiseToBallContact(const FBVH& e, const std::vector<glm::vec3>& points,
                         std::vector<float>& heights)
 {
     if (!e.meshBvh || e.knifeProfile.kind != 2 || !e.knifeProfile.known())
         return;
-    const BVHImp::BVH& tree = *e.meshBvh;
     const double radius = e.knifeProfile.reach;
     const double lift = e.knifeProfile.lift;
-    const auto count = int64_t(std::min(points.size(), heights.size()));
-    // Each point writes its own height, so the split changes no result.
-#pragma omp parallel for schedule(dynamic, 256) if (count > 256)
-    for (int64_t k = 0; k < count; ++k) {
-        const glm::vec3& p = points[std::size_t(k)];
-        const double centre = ballCentreHeight(tree, glm::dvec2(p.x, p.y), radius);
-        if (centre == kNone)
+    const std::size_t count = std::min(points.size(), heights.size());
+    const std::vector<double> centres = centreHeights(*e.meshBvh, points, count, radius);
+    for (std::size_t k = 0; k < count; ++k) {
+        if (centres[k] == kNone)
             continue;
-        float& h = heights[std::size_t(k)];
-        h = std::max(h, float(centre - radius + lift));
+        float& h = heights[k];
+        h = std::max(h, float(centres[k] - radius + lift));
     }
 }
 
