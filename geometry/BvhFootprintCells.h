@@ -84,6 +84,10 @@ struct FootprintDrop
     uint32_t hit = 0;
 };
 
+// Forgets the drops downward queries keep (BvhFootprints.cpp), so that
+// the next asks walk the tree.
+void forgetFootprintDrops();
+
 FootprintDrop dropOverTriangles(const BVH& tree, const glm::vec3& origin, const FootprintGrids& g,
                                 float heightMax, FootprintDrop seed);
 

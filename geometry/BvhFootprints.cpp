@@ -144,6 +144,15 @@ QueryMemo<FootprintDrop>& droppedBefore()
     return memo;
 }
 
+} // namespace
+
+void forgetFootprintDrops()
+{
+    droppedBefore().forget();
+}
+
+namespace {
+
 // What a downward query's drops are made from besides the tree and the
 // rays' positions; empty where a ray is not downward (those are not kept).
 std::vector<uint8_t> downwardQuery(const std::vector<glm::ray>& rays,

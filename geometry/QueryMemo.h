@@ -69,6 +69,13 @@ public:
         }
     }
 
+    void forget()
+    {
+        std::lock_guard<std::mutex> hold(lock_);
+        kept_.clear();
+        held_ = 0;
+    }
+
 private:
     struct Kept
     {

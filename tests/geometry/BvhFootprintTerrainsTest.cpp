@@ -7,6 +7,8 @@
 #include "tests/geometry/BvhTestMeshes.h"
 #include "tests/geometry/FootprintLayerCases.h"
 
+#include "geometry/BvhFootprintCells.h"
+
 #include <glm/vec2.hpp>
 
 #include <gtest/gtest.h>
@@ -232,6 +234,95 @@ TEST(FootprintLayers, NeverLowerThanEveryCellCastOverGeneratedTerrains)
                         << " at " << rays[r].origin.x << " " << rays[r].origin.y << ": " << out[r]
                         << " for " << expected[r];
                 }
+            }
+        }
+    }
+}
+
+namespace {
+
+// A downward query as IntersectCPUArray asks it.
+struct Ask
+{
+    std::vector<glm::vec3> mesh;
+    std::vector<glm::ray> rays;
+    std::vector<float> knife;
+    int cells;
+    float step, top, bottom, lift;
+
+    std::vector<float> answer() const
+    {
+        const BVHImp::BVH bvh(mesh);
+        std::vector<float> out(rays.size(), 0.0f);
+        bvh.IntersectCPUArray(rays, knife.data(), cells, cells, step, top, bottom, lift,
+                              out.data());
+        return out;
+    }
+};
+
+} // namespace
+
+// The drops a downward query keeps are given again only for the very same
+// ask: after one ask, each ask changed in one thing answers as that ask
+// does with nothing kept, bit for bit, and the first ask asked again as it
+// did.
+TEST(FootprintLayers, AQueryAskedAgainAnswersAsTheWalkAndAnythingChangedIsWalkedAnew)
+{
+    struct Change
+    {
+        const char* what;
+        void (*apply)(Ask&);
+    };
+    const Change changes[] = {
+        {"nothing", [](Ask&) {}},
+        {"a corner raised", [](Ask& a) { a.mesh[a.mesh.size() / 2].z += 0.7f; }},
+        {"a corner moved a float step",
+         [](Ask& a) {
+             float& x = a.mesh[a.mesh.size() / 3].x;
+             x = std::nextafter(x, 1e30f);
+         }},
+        {"a ray moved a float step",
+         [](Ask& a) {
+             for (glm::ray& r : a.rays)
+                 r.origin.y = std::nextafter(r.origin.y, 1e30f);
+         }},
+        {"a ray left out", [](Ask& a) { a.rays.pop_back(); }},
+        {"one knife cell lowered",
+         [](Ask& a) {
+             for (float& k : a.knife)
+                 if (k > 0.9f) {
+                     k -= 0.3f;
+                     break;
+                 }
+         }},
+        {"the step", [](Ask& a) { a.step *= 1.25f; }},
+        {"the casts' start below the top", [](Ask& a) { a.top -= 2.5f; }},
+        {"the floor", [](Ask& a) { a.bottom = 1.0f; }},
+        {"the knife's centre", [](Ask& a) { a.lift = 0.3f; }},
+    };
+    for (unsigned seed = 1; seed <= 3; ++seed) {
+        std::mt19937 rng(seed * 104729u);
+        const std::vector<Tool> knives = tools(rng);
+        for (const Terrain& terrain : terrains(seed)) {
+            const BVHImp::BVH bvh(terrain.mesh);
+            const float top = bvh.bounds().min.z + bvh.bounds().max.z + 3.0f;
+            const Tool& t = knives[seed % knives.size()];
+            const Ask first{terrain.mesh, raysOver(bvh, rng), t.knife, t.cells, t.step, top, -20.0f,
+                            0.5f};
+            BVHImp::forgetFootprintDrops();
+            const std::vector<float> walked = first.answer();
+            for (const Change& change : changes) {
+                Ask changed = first;
+                change.apply(changed);
+                BVHImp::forgetFootprintDrops();
+                const std::vector<float> fresh = changed.answer();
+                BVHImp::forgetFootprintDrops();
+                EXPECT_EQ(footprintlayers::firstDifferentBits(first.answer(), walked), -1);
+                const std::vector<float> after = changed.answer();
+                EXPECT_EQ(footprintlayers::firstDifferentBits(after, fresh), -1)
+                    << terrain.name << ", seed " << seed << ", " << t.name << ": " << change.what;
+                EXPECT_EQ(footprintlayers::firstDifferentBits(changed.answer(), fresh), -1)
+                    << terrain.name << ", seed " << seed << ", asked again: " << change.what;
             }
         }
     }

@@ -128,8 +128,15 @@ BVHImp::QueryMemo<double>& centresBefore()
     return memo;
 }
 
-std::vector<double> centreHeights(const BVHImp::BVH& tree, const std::vector<glm::vec3>& points,
-                                  std::size_t count, double radius)
+} // namespace
+
+void forgetBallCentres()
+{
+    centresBefore().forget();
+}
+
+std::vector<double> ballCentreHeights(const BVHImp::BVH& tree, const std::vector<glm::vec3>& points,
+                                      std::size_t count, double radius)
 {
     std::vector<glm::vec2> at;
     at.reserve(count);
@@ -151,8 +158,6 @@ std::vector<double> centreHeights(const BVHImp::BVH& tree, const std::vector<glm
     return centres;
 }
 
-} // namespace
-
 void raiseToBallContact(const FBVH& e, const std::vector<glm::vec3>& points,
                         std::vector<float>& heights)
 {
@@ -161,7 +166,7 @@ void raiseToBallContact(const FBVH& e, const std::vector<glm::vec3>& points,
     const double radius = e.knifeProfile.reach;
     const double lift = e.knifeProfile.lift;
     const std::size_t count = std::min(points.size(), heights.size());
-    const std::vector<double> centres = centreHeights(*e.meshBvh, points, count, radius);
+    const std::vector<double> centres = ballCentreHeights(*e.meshBvh, points, count, radius);
     for (std::size_t k = 0; k < count; ++k) {
         if (centres[k] == kNone)
             continue;

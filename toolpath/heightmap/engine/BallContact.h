@@ -26,6 +26,14 @@ namespace fbvh {
 // tree; minus infinity where no triangle comes within the radius.
 double ballCentreHeight(const BVHImp::BVH& tree, const glm::dvec2& axis, double radius);
 
+// ballCentreHeight over the first `count` points; the answers of the last
+// few asks are kept with the tree's hashes, the radius and the points, and
+// given again only for the same, bit for bit. forgetBallCentres forgets
+// them.
+std::vector<double> ballCentreHeights(const BVHImp::BVH& tree, const std::vector<glm::vec3>& points,
+                                      std::size_t count, double radius);
+void forgetBallCentres();
+
 // Raises each height to the tip height of the engine's ball footprint over
 // its point (the footprint's radius and allowance against the second
 // tree's triangles). Nothing changes for other cutters or without a tree.
