@@ -1,5 +1,7 @@
 #include "tests/pcb/GerbvCopper.h"
 
+#include <QImage>
+
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -64,11 +66,19 @@ bool GerbvCopper::render(const QString& file, const glm::dvec2& lowMm, const glm
                               QString::fromLocal8Bit(gerbv.readAllStandardError()));
         return false;
     }
-    m_image = QImage(png).convertToFormat(QImage::Format_Grayscale8);
-    if (m_image.isNull()) {
+    const QImage image = QImage(png).convertToFormat(QImage::Format_Grayscale8);
+    if (image.isNull()) {
         if (error)
             *error = QStringLiteral("gerbv wrote no picture for %1").arg(file);
         return false;
+    }
+    m_width = image.width();
+    m_height = image.height();
+    m_lit.assign(static_cast<std::size_t>(m_width) * m_height, 0);
+    for (int row = 0; row < m_height; ++row) {
+        const uchar* line = image.constScanLine(row);
+        for (int column = 0; column < m_width; ++column)
+            m_lit[static_cast<std::size_t>(row) * m_width + column] = line[column] > 127 ? 1 : 0;
     }
     m_low = glm::dvec2(lowX, lowY) * kMmPerInch;
     m_pixelMm = kMmPerInch / dpi;
@@ -76,26 +86,11 @@ bool GerbvCopper::render(const QString& file, const glm::dvec2& lowMm, const glm
     return true;
 }
 
-bool GerbvCopper::copperPixel(int column, int row) const
-{
-    if (column < 0 || row < 0 || column >= m_image.width() || row >= m_image.height())
-        return false;
-    return m_image.constScanLine(row)[column] > 127;
-}
-
-glm::dvec2 GerbvCopper::pixelCentre(int column, int row) const
-{
-    return {m_low.x + (column + 0.5) * m_pixelMm,
-            m_low.y + (m_image.height() - row - 0.5) * m_pixelMm};
-}
-
 void GerbvCopper::pixelOf(const glm::dvec2& mm, int& column, int& row) const
 {
-    column = std::clamp(static_cast<int>(std::floor((mm.x - m_low.x) / m_pixelMm)), 0,
-                        m_image.width() - 1);
-    row = std::clamp(m_image.height() - 1 -
-                         static_cast<int>(std::floor((mm.y - m_low.y) / m_pixelMm)),
-                     0, m_image.height() - 1);
+    column = std::clamp(static_cast<int>(std::floor((mm.x - m_low.x) / m_pixelMm)), 0, m_width - 1);
+    row = std::clamp(m_height - 1 - static_cast<int>(std::floor((mm.y - m_low.y) / m_pixelMm)), 0,
+                     m_height - 1);
 }
 
 bool GerbvCopper::isCopper(const glm::dvec2& mm) const
@@ -112,8 +107,8 @@ void GerbvCopper::indexBoundary()
     m_copperPixels = 0;
     m_copperLow = glm::dvec2(std::numeric_limits<double>::infinity());
     m_copperHigh = -m_copperLow;
-    for (int row = 0; row < m_image.height(); ++row)
-        for (int column = 0; column < m_image.width(); ++column) {
+    for (int row = 0; row < m_height; ++row)
+        for (int column = 0; column < m_width; ++column) {
             if (!copperPixel(column, row))
                 continue;
             ++m_copperPixels;

@@ -8,7 +8,6 @@
 
 #include <glm/vec2.hpp>
 
-#include <QImage>
 #include <QString>
 
 #include <unordered_map>
@@ -37,10 +36,20 @@ public:
     // to 1.02 pixels past at 1000 dpi and 1.36 at 2000; a pixel and a half
     // is taken.
     double reachPastCopperMm() const { return 1.5 * m_pixelMm; }
-    int width() const { return m_image.width(); }
-    int height() const { return m_image.height(); }
-    bool copperPixel(int column, int row) const;
-    glm::dvec2 pixelCentre(int column, int row) const;
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+    // Asked for every pixel near every cut: kept inline over a plain copy
+    // of the picture.
+    bool copperPixel(int column, int row) const
+    {
+        if (column < 0 || row < 0 || column >= m_width || row >= m_height)
+            return false;
+        return m_lit[static_cast<std::size_t>(row) * m_width + column] != 0;
+    }
+    glm::dvec2 pixelCentre(int column, int row) const
+    {
+        return {m_low.x + (column + 0.5) * m_pixelMm, m_low.y + (m_height - row - 0.5) * m_pixelMm};
+    }
     // The pixel holding `mm`, clamped to the picture.
     void pixelOf(const glm::dvec2& mm, int& column, int& row) const;
     // The bounding box of the copper pixels' centres.
@@ -50,7 +59,10 @@ public:
 private:
     void indexBoundary();
 
-    QImage m_image;
+    int m_width = 0;
+    int m_height = 0;
+    // 1 where the picture is copper, row by row.
+    std::vector<unsigned char> m_lit;
     glm::dvec2 m_low{0.0};
     double m_pixelMm = 0.0;
     int m_copperPixels = 0;

@@ -89,6 +89,27 @@ struct Piece
     double r;
 };
 
+// Whether `p` lies within the piece's radius of its segment, as
+// segmentDistance(p, a, b) <= r decides it: the squared distance settles
+// all but the points within a rounding of the circle, which take the root.
+bool withinSegment(const glm::dvec2& p, const Piece& piece)
+{
+    const glm::dvec2 d = piece.b - piece.a;
+    const double length = d.x * d.x + d.y * d.y;
+    const double t =
+        length > 0.0
+            ? std::clamp(((p - piece.a).x * d.x + (p - piece.a).y * d.y) / length, 0.0, 1.0)
+            : 0.0;
+    const glm::dvec2 q = piece.a + d * t - p;
+    const double d2 = q.x * q.x + q.y * q.y;
+    const double r2 = piece.r * piece.r;
+    if (d2 > r2 * (1.0 + 1e-9))
+        return false;
+    if (d2 < r2 * (1.0 - 1e-9))
+        return true;
+    return std::hypot(q.x, q.y) <= piece.r;
+}
+
 // Copper pixels in 4-connected features: the feature of each copper pixel
 // (from 1), 0 elsewhere.
 std::vector<int> copperFeatures(const pcbtest::GerbvCopper& copper, int& count)
@@ -292,21 +313,24 @@ IsolationVerdict PcbIsolationBoardFixture::judge(Side side, const QString& file,
         for (int row = r0; row <= r1; ++row)
             for (int column = c0; column <= c1; ++column) {
                 char& pixel = swept[static_cast<std::size_t>(row) * w + column];
-                if (!pixel &&
-                    segmentDistance(copper.pixelCentre(column, row), piece.a, piece.b) <= piece.r)
+                if (!pixel && withinSegment(copper.pixelCentre(column, row), piece))
                     pixel = 1;
             }
     }
     const std::vector<int> feature = copperFeatures(copper, verdict.features);
     std::vector<int> reached(feature.size(), 0);
     std::deque<int> queue;
+    // Each feature's pixels in picture order, gathered in one pass.
+    std::vector<std::vector<int>> featurePixels(static_cast<std::size_t>(verdict.features) + 1);
+    for (int p = 0; p < w * h; ++p)
+        if (feature[p] != 0)
+            featurePixels[static_cast<std::size_t>(feature[p])].push_back(p);
     for (int f = 1; f <= verdict.features; ++f) {
         queue.clear();
-        for (int p = 0; p < w * h; ++p)
-            if (feature[p] == f) {
-                reached[p] = f;
-                queue.push_back(p);
-            }
+        for (const int p : featurePixels[static_cast<std::size_t>(f)]) {
+            reached[p] = f;
+            queue.push_back(p);
+        }
         bool escaped = false;
         while (!queue.empty() && !escaped) {
             const int p = queue.front();
