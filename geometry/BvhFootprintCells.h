@@ -91,4 +91,10 @@ void forgetFootprintDrops();
 FootprintDrop dropOverTriangles(const BVH& tree, const glm::vec3& origin, const FootprintGrids& g,
                                 float heightMax, FootprintDrop seed);
 
+// The same for rays side by side (a pass's samples), each from its own
+// seed in `drops` and answered there: the leaves under them are gathered
+// once, and rays far apart walk on their own.
+void dropOverTrianglesTogether(const BVH& tree, const glm::vec3* origins, std::size_t count,
+                               const FootprintGrids& g, float heightMax, FootprintDrop* drops);
+
 } // namespace BVHImp

@@ -276,35 +276,58 @@ struct Walk
 
 } // namespace
 
+namespace {
+
+// The box every cast of a ray starts in, widened past the roundings of
+// their origins.
+struct CastBox
+{
+    float lowX = kNoHit, highX = -kNoHit, lowY = kNoHit, highY = -kNoHit;
+
+    CastBox(const glm::vec3& origin, const FootprintGrids& g)
+    {
+        for (const FootprintGrid& grid : g.grids) {
+            const float baseX = origin.x + grid.shiftX - grid.halfW;
+            const float baseY = origin.y + grid.shiftY - grid.halfH;
+            lowX = std::min(lowX, baseX);
+            highX = std::max(highX, baseX + grid.cellX.back());
+            lowY = std::min(lowY, baseY);
+            highY = std::max(highY, baseY + grid.cellY.back());
+        }
+        const float pad = 0.01f + 1e-5f * (std::fabs(lowX) + std::fabs(highX) + std::fabs(lowY) +
+                                           std::fabs(highY));
+        lowX -= pad, highX += pad, lowY -= pad, highY += pad;
+    }
+
+    bool under(const BVHNode& n) const
+    {
+        return n.maxx >= lowX && n.minx <= highX && n.maxy >= lowY && n.miny <= highY;
+    }
+
+    void take(const CastBox& o)
+    {
+        lowX = std::min(lowX, o.lowX), highX = std::max(highX, o.highX);
+        lowY = std::min(lowY, o.lowY), highY = std::max(highY, o.highY);
+    }
+
+    double area() const { return double(highX - lowX) * double(highY - lowY); }
+};
+
+} // namespace
+
 FootprintDrop dropOverTriangles(const BVH& tree, const glm::vec3& origin, const FootprintGrids& g,
                                 float heightMax, FootprintDrop seed)
 {
     Walk w{g, origin, heightMax, makeWatertightRay(glm::vec3(0.0f, 0.0f, -1.0f)), seed};
     if (g.grids.empty() || tree.triangleCount() == 0 || tree.nodesUsed() == 0)
         return w.drop;
-    // The box every cast of the ray starts in, widened past the roundings
-    // of their origins.
-    float lowX = kNoHit, highX = -kNoHit, lowY = kNoHit, highY = -kNoHit;
-    for (const FootprintGrid& grid : g.grids) {
-        const float baseX = origin.x + grid.shiftX - grid.halfW;
-        const float baseY = origin.y + grid.shiftY - grid.halfH;
-        lowX = std::min(lowX, baseX);
-        highX = std::max(highX, baseX + grid.cellX.back());
-        lowY = std::min(lowY, baseY);
-        highY = std::max(highY, baseY + grid.cellY.back());
-    }
-    const float pad =
-        0.01f + 1e-5f * (std::fabs(lowX) + std::fabs(highX) + std::fabs(lowY) + std::fabs(highY));
-    lowX -= pad, highX += pad, lowY -= pad, highY += pad;
+    const CastBox box(origin, g);
     const BVHNode* nodes = tree.nodes();
-    const auto under = [&](const BVHNode& n) {
-        return n.maxx >= lowX && n.minx <= highX && n.maxy >= lowY && n.miny <= highY;
-    };
     // Highest box first: once a box's top cannot raise the best height,
     // no box left can.
     thread_local std::vector<std::pair<float, uint32_t>> heap;
     heap.clear();
-    if (under(nodes[0]))
+    if (box.under(nodes[0]))
         heap.push_back({nodes[0].maxz, 0u});
     while (!heap.empty()) {
         std::pop_heap(heap.begin(), heap.end());
@@ -320,12 +343,75 @@ FootprintDrop dropOverTriangles(const BVH& tree, const glm::vec3& origin, const 
             continue;
         }
         for (uint32_t child : {n.leftFirst, n.leftFirst + 1})
-            if (under(nodes[child])) {
+            if (box.under(nodes[child])) {
                 heap.push_back({nodes[child].maxz, child});
                 std::push_heap(heap.begin(), heap.end());
             }
     }
     return w.drop;
+}
+
+void dropOverTrianglesTogether(const BVH& tree, const glm::vec3* origins, std::size_t count,
+                               const FootprintGrids& g, float heightMax, FootprintDrop* drops)
+{
+    if (count == 0 || g.grids.empty() || tree.triangleCount() == 0 || tree.nodesUsed() == 0)
+        return;
+    // The rays' boxes together, and the lowest best they start from.
+    const CastBox first(origins[0], g);
+    CastBox all = first;
+    float least = drops[0].best;
+    for (std::size_t k = 1; k < count; ++k) {
+        all.take(CastBox(origins[k], g));
+        least = std::min(least, drops[k].best);
+    }
+    // Rays far apart share few leaves: each walks on its own.
+    if (!(all.area() <= 4.0 * first.area())) {
+        for (std::size_t k = 0; k < count; ++k)
+            drops[k] = dropOverTriangles(tree, origins[k], g, heightMax, drops[k]);
+        return;
+    }
+    // The leaves under them that could raise the lowest best, highest
+    // first: each ray then takes those under its own box in the order its
+    // own walk would (a parent's top is never below its children's), and
+    // stops where that walk stops, once a leaf's top cannot raise its best.
+    const BVHNode* nodes = tree.nodes();
+    const auto below = [&](float top) {
+        return least != -kNoHit && cannotRaise(top, g.knifeMax, least, heightMax);
+    };
+    thread_local std::vector<uint32_t> stack, leaves;
+    stack.assign(1, 0u);
+    leaves.clear();
+    while (!stack.empty()) {
+        const uint32_t index = stack.back();
+        stack.pop_back();
+        const BVHNode& n = nodes[index];
+        if (!all.under(n) || below(n.maxz))
+            continue;
+        if (n.isLeaf()) {
+            leaves.push_back(index);
+            continue;
+        }
+        stack.push_back(n.leftFirst);
+        stack.push_back(n.leftFirst + 1);
+    }
+    std::sort(leaves.begin(), leaves.end(),
+              [nodes](uint32_t a, uint32_t b) { return nodes[a].maxz > nodes[b].maxz; });
+    const WatertightRay frame = makeWatertightRay(glm::vec3(0.0f, 0.0f, -1.0f));
+    for (std::size_t k = 0; k < count; ++k) {
+        Walk w{g, origins[k], heightMax, frame, drops[k]};
+        const CastBox own(origins[k], g);
+        for (const uint32_t index : leaves) {
+            const BVHNode& n = nodes[index];
+            if (w.settled(n.maxz, g.knifeMax))
+                break;
+            if (!own.under(n))
+                continue;
+            const LeafTri* tris = tree.leafTriangles() + n.leftFirst;
+            for (uint32_t t = 0; t < n.triCount; ++t)
+                w.meet(tris[t], n);
+        }
+        drops[k] = w.drop;
+    }
 }
 
 } // namespace BVHImp

@@ -44,6 +44,10 @@ FootprintCells footprintCells(const std::vector<FootprintLayer>& layers, float p
 
 namespace {
 
+// Downward rays walked together: a pass's neighbouring samples share most
+// of the leaves under their footprints.
+constexpr std::size_t kRaysTogether = 16;
+
 // The distance to the nearest hit of a cell's cast nearer than `limit`, or
 // `limit` itself.
 float castCell(const BVH& tree, const glm::ray& in, const FootprintCell& c, float heightMax,
@@ -102,22 +106,46 @@ FootprintDrop dropByCasts(const BVH& tree, const glm::ray& in, const FootprintCe
     return d;
 }
 
-// The best height of a ray's footprint over every cell and the layers it
-// met, before the query's floor and the knife's centre are applied.
-FootprintDrop dropOverCells(const BVH& tree, const glm::ray& in, const FootprintCells& cells,
-                            const FootprintGrids& grids, float heightMax)
+// The seed of a downward ray's walk: the hit of its highest cell (a
+// ball's middle), which most often stands so high already that few other
+// cells can raise it.
+FootprintDrop highestCellDrop(const BVH& tree, const glm::ray& in, const FootprintCells& cells,
+                              float heightMax)
 {
-    // A downward ray meets the triangles under its footprint once each,
-    // from the hit of its highest cell (a ball's middle), which most often
-    // stands so high already that few others can raise it.
-    if (in.direction != glm::vec3(0.0f, 0.0f, -1.0f))
-        return dropByCasts(tree, in, cells, heightMax);
     FootprintDrop d;
     const FootprintCell& first = cells.cells.front();
     const float t = castCell(tree, in, first, heightMax, kNoHit);
     if (t < kNoHit)
         d = {heightMax - t + first.knife, 1u << first.layer};
-    return dropOverTriangles(tree, in.origin, grids, heightMax, d);
+    return d;
+}
+
+// The best height of each ray's footprint over every cell and the layers
+// it met, before the query's floor and the knife's centre are applied. A
+// run of downward rays meets the triangles under its footprints once each
+// ray, from its seed; any other ray casts every cell.
+void dropOverCells(const BVH& tree, const glm::ray* rays, std::size_t count,
+                   const FootprintCells& cells, const FootprintGrids& grids, float heightMax,
+                   FootprintDrop* drops)
+{
+    std::size_t k = 0;
+    while (k < count) {
+        if (rays[k].direction != glm::vec3(0.0f, 0.0f, -1.0f)) {
+            drops[k] = dropByCasts(tree, rays[k], cells, heightMax);
+            ++k;
+            continue;
+        }
+        std::size_t end = k;
+        glm::vec3 origins[kRaysTogether];
+        while (end < count && end - k < kRaysTogether &&
+               rays[end].direction == glm::vec3(0.0f, 0.0f, -1.0f)) {
+            origins[end - k] = rays[end].origin;
+            drops[end] = highestCellDrop(tree, rays[end], cells, heightMax);
+            ++end;
+        }
+        dropOverTrianglesTogether(tree, origins, end - k, grids, heightMax, drops + k);
+        k = end;
+    }
 }
 
 float answerOf(const BVH& tree, const glm::ray& in, const FootprintCells& cells, FootprintDrop d,
@@ -209,13 +237,17 @@ void BVH::IntersectCPUFootprints(const std::vector<glm::ray>& rays,
     const auto count = int64_t(rays.size());
     if (!recalled) {
         drops.assign(rays.size(), FootprintDrop{});
-        // Each ray writes its own drop, so the split changes no result;
-        // rays over several layers take longer, so they go in smaller
-        // chunks.
-        const int chunk = layers.size() > 1 ? 16 : 64;
-#pragma omp parallel for schedule(dynamic, chunk) if (count > 64 && !omp_in_parallel())
-        for (int64_t r = 0; r < count; ++r)
-            drops[size_t(r)] = dropOverCells(*this, rays[size_t(r)], cells, grids, height_max);
+        // Each run of rays writes its own drops, so the split changes no
+        // result; rays over several layers take longer, so they go in
+        // smaller chunks.
+        const auto runs = int64_t((rays.size() + kRaysTogether - 1) / kRaysTogether);
+        const int chunk = layers.size() > 1 ? 1 : 4;
+#pragma omp parallel for schedule(dynamic, chunk) if (runs > 4 && !omp_in_parallel())
+        for (int64_t run = 0; run < runs; ++run) {
+            const std::size_t from = std::size_t(run) * kRaysTogether;
+            dropOverCells(*this, rays.data() + from, std::min(kRaysTogether, rays.size() - from),
+                          cells, grids, height_max, drops.data() + from);
+        }
     }
 #pragma omp parallel for schedule(dynamic, 256) if (count > 256 && !omp_in_parallel())
     for (int64_t r = 0; r < count; ++r)

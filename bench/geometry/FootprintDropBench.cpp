@@ -6,6 +6,7 @@
 // rays whose answers agree to the bit.
 #include "bench/support/BenchSummary.h"
 #include "geometry/Bvh.h"
+#include "geometry/BvhFootprintCells.h"
 
 #include <benchmark/benchmark.h>
 #include <omp.h>
@@ -135,6 +136,7 @@ void BM_FootprintDropOursVsEveryCellCast(benchmark::State& state)
     double ours = 0.0, peer = 0.0;
     std::vector<float> out(rays.size(), 0.0f), expected;
     for (auto _ : state) {
+        BVHImp::forgetFootprintDrops();
         auto start = std::chrono::steady_clock::now();
         bvh.IntersectCPUArray(rays, map.data(), cells, cells, kStep, kTop, kBottom, lift,
                               out.data());
@@ -159,6 +161,76 @@ void BM_FootprintDropOursVsEveryCellCast(benchmark::State& state)
                   ours * 1e3, peer * 1e3);
 }
 
+// Each ray walked on its own, highest box first, from its middle cell's
+// hit: the walk before rays side by side shared their leaves.
+std::vector<float> eachRayOnItsOwn(const BVHImp::BVH& bvh, const std::vector<glm::ray>& rays,
+                                   const std::vector<float>& map, int cells, float lift)
+{
+    const std::vector<BVHImp::FootprintLayer> layers{{map.data(), cells, cells, {}}};
+    const BVHImp::FootprintCells all = BVHImp::footprintCells(layers, kStep);
+    const BVHImp::FootprintGrids grids = BVHImp::footprintGrids(layers, kStep);
+    const BVHImp::FootprintCell& middle = all.cells.front();
+    std::vector<float> out(rays.size(), kBottom);
+    for (std::size_t r = 0; r < rays.size(); ++r) {
+        BVHImp::FootprintDrop seed;
+        const glm::ray cast{
+            glm::vec3(rays[r].origin.x + middle.shiftX - middle.halfW + middle.cellX,
+                      rays[r].origin.y + middle.shiftY - middle.halfH + middle.cellY, kTop),
+            rays[r].direction};
+        float d = 0.0f;
+        if (bvh.IntersectCPU(cast, &d))
+            seed = {kTop - d + middle.knife, 1u};
+        const BVHImp::FootprintDrop drop =
+            BVHImp::dropOverTriangles(bvh, rays[r].origin, grids, kTop, seed);
+        if (drop.best != -BVHImp::kNoHit)
+            out[r] = std::max(kBottom, drop.best - lift);
+    }
+    return out;
+}
+
+// Rays along a pass, as a raster asks them: ours walks sixteen side by
+// side over the leaves gathered under them once; the peer walks each ray
+// on its own.
+void BM_FootprintRaysTogetherVsEachOnItsOwn(benchmark::State& state)
+{
+    const float radius = float(state.range(0)) * 0.5f;
+    const BVHImp::BVH bvh(surface());
+    int cells = 0;
+    const float lift = 0.5f;
+    const std::vector<float> map = knife(radius, true, lift, cells);
+    std::vector<glm::ray> rays;
+    for (int row = 0; row < 12; ++row)
+        for (int k = 0; k < 800; ++k)
+            rays.push_back({glm::vec3(10.0f + 0.05f * float(k), 12.0f + 3.0f * float(row), 0.0f),
+                            glm::vec3(0.0f, 0.0f, -1.0f)});
+    const int threads = omp_get_max_threads();
+    omp_set_num_threads(1);
+    double ours = 0.0, peer = 0.0;
+    std::vector<float> out(rays.size(), 0.0f), expected;
+    for (auto _ : state) {
+        BVHImp::forgetFootprintDrops();
+        auto start = std::chrono::steady_clock::now();
+        bvh.IntersectCPUArray(rays, map.data(), cells, cells, kStep, kTop, kBottom, lift,
+                              out.data());
+        ours = secondsSince(start);
+        start = std::chrono::steady_clock::now();
+        expected = eachRayOnItsOwn(bvh, rays, map, cells, lift);
+        peer = secondsSince(start);
+        benchmark::DoNotOptimize(out.data());
+    }
+    omp_set_num_threads(threads);
+    std::size_t agree = 0;
+    for (std::size_t r = 0; r < rays.size(); ++r)
+        agree += std::memcmp(&out[r], &expected[r], sizeof(float)) == 0 ? 1 : 0;
+    state.counters["rays"] = double(rays.size());
+    state.counters["ours_s"] = ours;
+    state.counters["each_on_its_own_s"] = peer;
+    state.counters["ratio"] = ours / peer;
+    state.counters["agreeing_rays"] = double(agree) / double(rays.size());
+    addSummaryRow("footprint rays together, ball " + std::to_string(int(state.range(0))) + " mm",
+                  ours * 1e3, peer * 1e3);
+}
+
 } // namespace
 
 // Diameter in mm, ball (1) or flat end (0): the tools of the guided roads.
@@ -166,5 +238,12 @@ BENCHMARK(BM_FootprintDropOursVsEveryCellCast)
     ->Args({6, 1})
     ->Args({2, 1})
     ->Args({2, 0})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// Ball diameter in mm.
+BENCHMARK(BM_FootprintRaysTogetherVsEachOnItsOwn)
+    ->Arg(6)
+    ->Arg(2)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);

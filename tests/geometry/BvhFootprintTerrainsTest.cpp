@@ -327,3 +327,85 @@ TEST(FootprintLayers, AQueryAskedAgainAnswersAsTheWalkAndAnythingChangedIsWalked
         }
     }
 }
+
+namespace {
+
+// A pass's samples: runs of rays along a line in small steps, as a
+// raster or a contour asks them, and a run that jumps about.
+std::vector<glm::vec3> passOver(const BVHImp::BVH& bvh, std::mt19937& rng)
+{
+    const glm::vec3 low = bvh.bounds().min, high = bvh.bounds().min + bvh.bounds().max;
+    std::uniform_real_distribution<float> u(-0.1f, 1.1f), turn(0.0f, 6.2831853f), step(0.01f, 0.3f);
+    std::vector<glm::vec3> out;
+    for (int line = 0; line < 6; ++line) {
+        glm::vec3 p(low.x + u(rng) * (high.x - low.x), low.y + u(rng) * (high.y - low.y), 0.0f);
+        const float a = turn(rng), s = step(rng);
+        for (int k = 0; k < 37; ++k)
+            out.push_back(p + glm::vec3(std::cos(a), std::sin(a), 0.0f) * (s * float(k)));
+    }
+    for (int k = 0; k < 21; ++k)
+        out.push_back({low.x + u(rng) * (high.x - low.x), low.y + u(rng) * (high.y - low.y), 0.0f});
+    return out;
+}
+
+} // namespace
+
+// Rays walked together over the leaves gathered under them all answer as
+// each ray's own walk from the same seed, bit for bit, over the generated
+// terrains with the three cutters, in runs of every length from one ray.
+TEST(FootprintLayers, RaysWalkedTogetherAnswerAsEachOnItsOwn)
+{
+    for (unsigned seed = 1; seed <= 6; ++seed) {
+        std::mt19937 rng(seed * 6151u);
+        const std::vector<Tool> knives = tools(rng);
+        for (const Terrain& terrain : terrains(seed)) {
+            const BVHImp::BVH bvh(terrain.mesh);
+            const float top = bvh.bounds().min.z + bvh.bounds().max.z + 3.0f;
+            const std::vector<glm::vec3> origins = passOver(bvh, rng);
+            for (const Tool& t : knives) {
+                const BVHImp::FootprintGrids grids = BVHImp::footprintGrids(
+                    {BVHImp::FootprintLayer{t.knife.data(), t.cells, t.cells, {}}}, t.step);
+                // Seeds as the query starts from, a line of rays alike:
+                // none, the middle cell's hit (as the query seeds), a
+                // random cell's.
+                std::vector<BVHImp::FootprintDrop> seeds(origins.size());
+                std::uniform_int_distribution<int> cell(0, t.cells - 1);
+                for (std::size_t k = 0; k < origins.size(); ++k) {
+                    const std::size_t kind = (k / 37 + seed) % 3;
+                    const int x = kind == 1 ? t.cells / 2 : cell(rng);
+                    const int y = kind == 1 ? t.cells / 2 : cell(rng);
+                    const float knife = t.knife[std::size_t(y * t.cells + x)];
+                    if (kind == 0 || !(knife >= 0.0f))
+                        continue;
+                    const float half = float(t.cells - 1) * t.step * 0.5f;
+                    float d = 0.0f;
+                    const glm::ray cast{glm::vec3(origins[k].x + 0.0f - half + float(x) * t.step,
+                                                  origins[k].y + 0.0f - half + float(y) * t.step,
+                                                  top),
+                                        glm::vec3(0.0f, 0.0f, -1.0f)};
+                    if (bvh.IntersectCPU(cast, &d))
+                        seeds[k] = {top - d + knife, 1u};
+                }
+                std::vector<float> own;
+                for (std::size_t k = 0; k < origins.size(); ++k)
+                    own.push_back(
+                        BVHImp::dropOverTriangles(bvh, origins[k], grids, top, seeds[k]).best);
+                for (const std::size_t run : {std::size_t(1), std::size_t(5), std::size_t(16)}) {
+                    std::vector<BVHImp::FootprintDrop> drops = seeds;
+                    for (std::size_t k = 0; k < origins.size(); k += run)
+                        BVHImp::dropOverTrianglesTogether(bvh, origins.data() + k,
+                                                          std::min(run, origins.size() - k), grids,
+                                                          top, drops.data() + k);
+                    std::vector<float> together;
+                    for (const BVHImp::FootprintDrop& d : drops)
+                        together.push_back(d.best);
+                    const long at = footprintlayers::firstDifferentBits(together, own);
+                    EXPECT_EQ(at, -1) << terrain.name << ", seed " << seed << ", " << t.name
+                                      << ", runs of " << run << ": ray " << at << " "
+                                      << (at >= 0 ? together[std::size_t(at)] : 0.0f) << " for "
+                                      << (at >= 0 ? own[std::size_t(at)] : 0.0f);
+                }
+            }
+        }
+    }
+}
