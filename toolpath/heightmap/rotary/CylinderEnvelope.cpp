@@ -22,6 +22,7 @@
 // answer.
 #include "toolpath/heightmap/rotary/CylinderEnvelope.h"
 
+#include "toolpath/heightmap/rotary/AngleDemand.h"
 #include "toolpath/heightmap/rotary/EnvelopeMemo.h"
 
 #include "geometry/MathConstants.h"
@@ -199,31 +200,35 @@ EnvelopeTables envelopeTables(const HeightMap<glm::vec3>& map, double radius, do
     t.across.assign(cells, 0.0);
     t.rowFarthest.assign(std::size_t(height), kNone);
     t.rowOwn.assign(std::size_t(height), kNone);
+    // A row at a time over the whole width, so the rows within reach are
+    // read in order; a maximum and the nearest row among equals do not
+    // depend on the order the rows are taken in.
 #pragma omp parallel for schedule(static)
     for (int j = 0; j < height; ++j) {
-        double top = kNone, topOwn = kNone;
-        for (int i = 0; i < width; ++i) {
-            double best = kNone, far = kNone, offset = 0.0;
-            for (std::size_t n = 0; n < offsets.size(); ++n) {
-                const int l = j + offsets[n];
-                if (l < 0 || l >= height)
+        const std::size_t first = std::size_t(j) * std::size_t(width);
+        double* best = t.own.data() + first;
+        double* far = t.farthest.data() + first;
+        double* offset = t.across.data() + first;
+        for (std::size_t n = 0; n < offsets.size(); ++n) {
+            const int l = j + offsets[n];
+            if (l < 0 || l >= height)
+                continue;
+            const double* S = t.reachOut.data() + std::size_t(l) * std::size_t(width);
+            const double r = rise[n], u = std::fabs(offsets[n] * pitch);
+            for (int i = 0; i < width; ++i) {
+                if (S[i] == kNone)
                     continue;
-                const double S = t.reachOut[std::size_t(l) * std::size_t(width) + std::size_t(i)];
-                if (S == kNone)
-                    continue;
-                best = std::max(best, S + rise[n]);
-                const double u = std::fabs(offsets[n] * pitch);
-                if (S > far || (S == far && u < offset)) {
-                    far = S;
-                    offset = u;
+                best[i] = std::max(best[i], S[i] + r);
+                if (S[i] > far[i] || (S[i] == far[i] && u < offset[i])) {
+                    far[i] = S[i];
+                    offset[i] = u;
                 }
             }
-            const std::size_t at = std::size_t(j) * std::size_t(width) + std::size_t(i);
-            t.own[at] = best;
-            t.farthest[at] = far;
-            t.across[at] = offset;
-            top = std::max(top, far);
-            topOwn = std::max(topOwn, best);
+        }
+        double top = kNone, topOwn = kNone;
+        for (int i = 0; i < width; ++i) {
+            top = std::max(top, far[i]);
+            topOwn = std::max(topOwn, best[i]);
         }
         t.rowFarthest[std::size_t(j)] = top;
         t.rowOwn[std::size_t(j)] = topOwn;
@@ -261,15 +266,19 @@ public:
     struct Angles
     {
         std::vector<double> cosines, sines;
+        // A ball's fall across its axis at each angle (see ballTurned):
+        // s^2 / (2 reach) and where c rho less it times rho^2 peaks.
+        std::vector<double> ballFall, ballPeak;
         int quarter = 0;
     };
 
     RowWalk(const EnvelopeTables& tables, const KnifeProfile& knife, const Angles& angles,
-            int width, int height, int row, double pitch)
-        : t(tables), knife(knife), angles(angles), width(width), height(height), j(row),
-          row(std::size_t(row) * std::size_t(width)), pitch(pitch), highest(knife.height(0.0)),
-          rowTop(tables.rowFarthest[std::size_t(row)]),
-          rowOwnTop(std::max(tables.rowOwn[std::size_t(row)], highest))
+            const AngleDemand& demand, int width, int height, int row, double pitch)
+        : t(tables), knife(knife), angles(angles), demand(demand), width(width), height(height),
+          j(row), row(std::size_t(row) * std::size_t(width)), pitch(pitch),
+          highest(knife.height(0.0)), rowTop(tables.rowFarthest[std::size_t(row)]),
+          rowOwnTop(std::max(tables.rowOwn[std::size_t(row)], highest)),
+          beyond(std::size_t(angles.quarter) + 1, std::numeric_limits<double>::quiet_NaN())
     {
     }
 
@@ -291,10 +300,11 @@ private:
     // A sample's demand at an angle is at most its own column's turned:
     // c (S + height(u)) + (1 - c) height(u), and height(u) <= highest.
     // A ball also falls away across its axis: see ballTurned.
-    double turned(double c, double s, double ownDemand) const
+    double turned(int m, double ownDemand) const
     {
+        const double c = angles.cosines[std::size_t(m)];
         const double plain = c * ownDemand + (1.0 - c) * highest;
-        return knife.kind == 2 ? std::min(plain, ballTurned(c, s, ownDemand)) : plain;
+        return knife.kind == 2 ? std::min(plain, ballTurned(m, ownDemand)) : plain;
     }
 
     // A ball's height at q = sqrt(u^2 + a^2) is at most its height at u
@@ -305,13 +315,22 @@ private:
     // both the highest point and its own demand less S, and P(S) - S
     // falls while P(S) rises, so no sample passes P(own - highest) plus
     // the highest point: the row offset and the curvature at once.
-    double ballTurned(double c, double s, double ownDemand) const
+    double ballTurned(int m, double ownDemand) const
     {
-        const double k = s * s / (2.0 * knife.reach);
+        const double c = angles.cosines[std::size_t(m)], k = angles.ballFall[std::size_t(m)];
         const double S = std::max(0.0, ownDemand - highest);
-        const double top = c / (2.0 * k);
-        const double rho = std::min(S, top);
+        const double rho = std::min(S, angles.ballPeak[std::size_t(m)]);
         return rho * (c - k * rho) + highest + kBoundMargin;
+    }
+
+    // The most any column at angle m or beyond may demand, worked out for
+    // the row's farthest material and largest own demand once an angle.
+    double demandBeyond(int m)
+    {
+        double& bound = beyond[std::size_t(m)];
+        if (std::isnan(bound))
+            bound = std::min(turned(m, rowOwnTop), demand(rowTop, m, 0));
+        return bound;
     }
 
     void consider(double value, int column, int sampleRow)
@@ -338,16 +357,16 @@ private:
             t.reachOut[std::size_t(sampleRow) * std::size_t(width) + std::size_t(column)];
         if (c <= 0.0 || s <= 0.0 || S == kNone || std::fabs(v) >= knife.reach)
             return;
-        consider(cylinderDemand(knife, S, c, s, v), column, sampleRow);
+        consider(demand(S, m, sampleRow - j), column, sampleRow);
     }
 
     // Whether a run of columns, the nearest at angle m, may pass the
     // answer so far. No material point demands more than its distance
     // along the cutter's axis plus the profile's highest point, and the
     // run's box bounds that distance; the margin keeps rounding out of it.
-    bool mayPass(const ColumnRuns::Run& r, int i, double c, double s) const
+    bool mayPass(const ColumnRuns::Run& r, int i, int m) const
     {
-        if (r.farthest == kNone || turned(c, s, std::max(r.own, highest)) <= best)
+        if (r.farthest == kNone || turned(m, std::max(r.own, highest)) <= best)
             return false;
         const double x = t.directionX[std::size_t(i)], y = t.directionY[std::size_t(i)];
         const double along = std::max(r.xLow * x, r.xHigh * x) + std::max(r.yLow * y, r.yHigh * y);
@@ -370,7 +389,7 @@ private:
             if (c <= 0.0 || s <= 0.0)
                 return;
             // No column at this angle or beyond demands more.
-            if (turned(c, s, rowOwnTop) <= best || cylinderDemand(knife, rowTop, c, s, 0.0) <= best)
+            if (demandBeyond(m) <= best)
                 return;
             const int k = wrap(i + direction * m);
             const ColumnRuns* runs[] = {&t.longRuns, &t.shortRuns};
@@ -378,7 +397,7 @@ private:
             for (const ColumnRuns* r : runs) {
                 const std::size_t at =
                     std::size_t(j) * std::size_t(r->count) + std::size_t(k / r->length);
-                if (!mayPass(r->runs[at], i, c, s)) {
+                if (!mayPass(r->runs[at], i, m)) {
                     skip = restOfRun(k, r->length, direction, width);
                     break;
                 }
@@ -408,25 +427,28 @@ private:
         const double far = t.farthest[k];
         if (far == kNone)
             return true;
-        const double ownTurned = turned(c, s, t.own[k]);
+        const double ownTurned = turned(m, t.own[k]);
         if (ownTurned <= best)
             return true;
-        const double upper = std::min(cylinderDemand(knife, far, c, s, 0.0), ownTurned);
+        const double upper = std::min(demand(far, m, 0), ownTurned);
         if (upper <= best)
             return true;
-        const double lower = cylinderDemand(knife, far, c, s, t.across[k]);
+        const double lower = demand(far, m, acrossRows(k));
         if (lower > best)
             consider(lower, columnIndex, farthestRow(k, far));
         if (t.across[k] == 0.0 || upper <= best)
             return true;
-        rowByRow(columnIndex, c, s);
+        rowByRow(columnIndex, m);
         return true;
     }
+
+    // How many rows from the cell a column's farthest material lies.
+    int acrossRows(std::size_t k) const { return int(std::lround(t.across[k] / pitch)); }
 
     // The nearest row within reach holding a column's farthest material.
     int farthestRow(std::size_t k, double far) const
     {
-        const int d = int(std::lround(t.across[k] / pitch));
+        const int d = acrossRows(k);
         const std::size_t column = k - row;
         for (const int l : {j - d, j + d})
             if (l >= 0 && l < height &&
@@ -437,7 +459,7 @@ private:
 
     // Row by row, a block of rows only where its farthest material at its
     // nearest row passes.
-    void rowByRow(int columnIndex, double c, double s)
+    void rowByRow(int columnIndex, int m)
     {
         const auto column = std::size_t(columnIndex);
         for (int b = (j - t.window) / kBlock; b <= (j + t.window) / kBlock; ++b) {
@@ -450,15 +472,14 @@ private:
             const int last = std::min({b * kBlock + kBlock - 1, j + t.window, height - 1});
             const int nearest = std::clamp(j, first, last);
             const double u = std::fabs(double(nearest - j) * pitch);
-            if (first > last || u >= knife.reach ||
-                cylinderDemand(knife, blockFar, c, s, u) <= best)
+            if (first > last || u >= knife.reach || demand(blockFar, m, nearest - j) <= best)
                 continue;
             for (int l = first; l <= last; ++l) {
                 const double v = double(l - j) * pitch;
                 const double S = t.reachOut[std::size_t(l) * std::size_t(width) + column];
                 if (S == kNone || std::fabs(v) >= knife.reach)
                     continue;
-                consider(cylinderDemand(knife, S, c, s, v), columnIndex, l);
+                consider(demand(S, m, l - j), columnIndex, l);
             }
         }
     }
@@ -466,9 +487,12 @@ private:
     const EnvelopeTables& t;
     const KnifeProfile& knife;
     const Angles& angles;
+    const AngleDemand& demand;
     const int width, height, j;
     const std::size_t row;
     const double pitch, highest, rowTop, rowOwnTop;
+    // demandBeyond's bounds, NaN until an angle is first asked for.
+    std::vector<double> beyond;
     double best = kNone;
     // Where the answer so far was found, when not in the cell's own column.
     int bestColumn = -1, bestRow = -1;
@@ -496,12 +520,21 @@ void cylinderCutterEnvelope(const HeightMap<glm::vec3>& map, double radius, doub
     RowWalk::Angles angles;
     const double step = Math::kTwoPi / double(width);
     angles.quarter = std::min(width / 2, int(std::ceil(Math::kPi / 2.0 / step)));
-    angles.cosines.resize(std::size_t(angles.quarter) + 1);
-    angles.sines.resize(std::size_t(angles.quarter) + 1);
+    const auto angleCount = std::size_t(angles.quarter) + 1;
+    angles.cosines.resize(angleCount);
+    angles.sines.resize(angleCount);
+    angles.ballFall.resize(angleCount);
+    angles.ballPeak.resize(angleCount);
     for (int m = 0; m <= angles.quarter; ++m) {
-        angles.cosines[std::size_t(m)] = std::cos(m * step);
-        angles.sines[std::size_t(m)] = std::fabs(std::sin(m * step));
+        const double c = std::cos(m * step), s = std::fabs(std::sin(m * step));
+        const double k = s * s / (2.0 * knife.reach);
+        angles.cosines[std::size_t(m)] = c;
+        angles.sines[std::size_t(m)] = s;
+        angles.ballFall[std::size_t(m)] = k;
+        angles.ballPeak[std::size_t(m)] = c / (2.0 * k);
     }
+
+    const AngleDemand demand(knife, angles.cosines, angles.sines, t.window, pitch);
 
     // No material under the cutter: the cell keeps its own depth, and a
     // ray that met the part only past the axis stops the tip on it.
@@ -520,7 +553,7 @@ void cylinderCutterEnvelope(const HeightMap<glm::vec3>& map, double radius, doub
                 stopOnTheAxis(row + std::size_t(i));
             continue;
         }
-        RowWalk walk(t, knife, angles, width, height, j, pitch);
+        RowWalk walk(t, knife, angles, demand, width, height, j, pitch);
         for (int i = 0; i < width; ++i) {
             const std::size_t at = row + std::size_t(i);
             const double best = walk.cell(i);
