@@ -9,6 +9,7 @@
 #include "toolpath/heightmap/rotary/CylinderEnvelope.h"
 #include "toolpath/heightmap/rotary/CylinderRays.h"
 #include "toolpath/heightmap/rotary/FinishingPasses.h"
+#include "toolpath/heightmap/rotary/RayCastMemo.h"
 
 #include "geometry/ElapseTime.h"
 #include "scene/Mesh.h"
@@ -63,6 +64,23 @@ double samplingDiameter(bool squareStock, const glm::vec3& extent, const glm::AA
     const double y = std::max(std::fabs(double(stock.min.y)), std::fabs(double(stock.max.y)));
     const double z = std::max(std::fabs(double(stock.min.z)), std::fabs(double(stock.max.z)));
     return 2.0 * std::sqrt(y * y + z * z);
+}
+
+// The rays are laid out from `layout` alone (their count round the axis
+// and along it, the circle's radius, the first row, the pitch and the
+// origin across the axis), so the same layout over the same triangles
+// casts the same rays.
+std::vector<float> castRaysOnce(const std::vector<bvh::Triangle<float>>& triangles,
+                                const std::vector<glm::ray>& rays,
+                                const std::vector<double>& layout)
+{
+    static RayCastMemo memo;
+    std::vector<float> distances;
+    if (memo.recall(triangles, layout, distances) && distances.size() == rays.size())
+        return distances;
+    distances = castCylinderRays(triangles, rays);
+    memo.keep(triangles, layout, distances);
+    return distances;
 }
 
 } // namespace
@@ -123,9 +141,12 @@ void FBVH::generateCylinerMap(const std::vector<Mesh*>& meshes, const std::vecto
 
     // A sampling circle of no size has no ray to cast: all misses. An empty
     // grid asks the device for nothing.
-    const std::vector<float> distances = radius > 0.0f && cells > 0
-                                             ? castCylinderRays(triangles, rays)
-                                             : std::vector<float>(cells, -1.0f);
+    const std::vector<float> distances =
+        radius > 0.0f && cells > 0
+            ? castRaysOnce(triangles, rays,
+                           {double(columns), double(rows), double(radius), double(x0),
+                            double(pitch), double(o.y), double(o.z)})
+            : std::vector<float>(cells, -1.0f);
     auto raw = std::make_unique<HeightMap<glm::vec3>>(columns, rows);
 #pragma omp parallel for schedule(static)
     for (std::ptrdiff_t k = 0; k < std::ptrdiff_t(cells); ++k) {
