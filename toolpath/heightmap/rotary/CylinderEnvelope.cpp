@@ -181,13 +181,18 @@ EnvelopeTables envelopeTables(const HeightMap<glm::vec3>& map, double radius, do
 
     // The rows within the cutter's reach and the profile's height there.
     t.window = int(std::floor(knife.reach / pitch));
+    // Nearest rows first: a row's farthest material then replaces the
+    // answer so far only where it lies farther out, and the first row to
+    // hold the farthest is the nearest one.
     std::vector<double> rise;
     std::vector<int> offsets;
-    for (int d = -t.window; d <= t.window; ++d)
+    for (int n = 0; n <= 2 * t.window; ++n) {
+        const int d = n % 2 == 0 ? n / 2 : -(n + 1) / 2;
         if (std::fabs(d * pitch) < knife.reach) {
             offsets.push_back(d);
             rise.push_back(knife.height(std::fabs(d * pitch)));
         }
+    }
 
     // Per column and row, over the rows within reach: what the column's
     // own material demands of a cutter standing on it, and its farthest
@@ -201,8 +206,8 @@ EnvelopeTables envelopeTables(const HeightMap<glm::vec3>& map, double radius, do
     t.rowFarthest.assign(std::size_t(height), kNone);
     t.rowOwn.assign(std::size_t(height), kNone);
     // A row at a time over the whole width, so the rows within reach are
-    // read in order; a maximum and the nearest row among equals do not
-    // depend on the order the rows are taken in.
+    // read in order; a maximum does not depend on the order the rows are
+    // taken in. No material (minus infinity) raises nothing.
 #pragma omp parallel for schedule(static)
     for (int j = 0; j < height; ++j) {
         const std::size_t first = std::size_t(j) * std::size_t(width);
@@ -215,14 +220,11 @@ EnvelopeTables envelopeTables(const HeightMap<glm::vec3>& map, double radius, do
                 continue;
             const double* S = t.reachOut.data() + std::size_t(l) * std::size_t(width);
             const double r = rise[n], u = std::fabs(offsets[n] * pitch);
+#pragma omp simd
             for (int i = 0; i < width; ++i) {
-                if (S[i] == kNone)
-                    continue;
                 best[i] = std::max(best[i], S[i] + r);
-                if (S[i] > far[i] || (S[i] == far[i] && u < offset[i])) {
-                    far[i] = S[i];
-                    offset[i] = u;
-                }
+                offset[i] = S[i] > far[i] ? u : offset[i];
+                far[i] = std::max(far[i], S[i]);
             }
         }
         double top = kNone, topOwn = kNone;
