@@ -10,6 +10,9 @@
 // - the finishing cylinder map of a barrel (a ball of radius 15 on the axis)
 //   at 0.05 mm, beside its 2 132 000 rays through Embree 3, and those rays
 //   alone through our tree;
+// - a million of the cutter envelope's asks of a column's material (a
+//   flat end and a ball) through the tables worked out once an envelope
+//   beside cylinderDemand worked out in full, as the walk did before;
 // - partition processing of one 5 000-column layer of lines (8 rows each)
 //   beside a plain greedy nearest-neighbour ordering of the same samples.
 // No CAM system packaged in Debian 12 computes these, so none is here.
@@ -23,6 +26,7 @@
 #include "scene/MeshType.h"
 #include "scene/Scene.h"
 #include "toolpath/heightmap/engine/Fbvh.h"
+#include "toolpath/heightmap/rotary/AngleDemand.h"
 #include "toolpath/heightmap/rotary/CylinderEnvelope.h"
 
 #include <benchmark/benchmark.h>
@@ -463,6 +467,78 @@ void BM_ToolMapEnvelopeSectionBall(benchmark::State& state)
     toolMapEnvelopeOnASection(state, 2);
 }
 
+// What the envelope's walk asks of a column: the demand of material at
+// one of the map's angles and a whole number of rows off, through the
+// tables worked out once an envelope against cylinderDemand worked out in
+// full (as the walk did before), the same million asks, a flat end and a
+// ball as the roads' roughing and finishing take them.
+struct DemandAsks
+{
+    static constexpr int kWidth = 3000;
+    static constexpr double kPitch = 0.05;
+    std::vector<double> cosines, sines, reach;
+    std::vector<int> angle, row;
+    explicit DemandAsks(double knifeReach)
+    {
+        const int quarter = kWidth / 4;
+        for (int m = 0; m <= quarter; ++m) {
+            cosines.push_back(std::cos(Math::kTwoPi * m / kWidth));
+            sines.push_back(std::fabs(std::sin(Math::kTwoPi * m / kWidth)));
+        }
+        const int window = int(std::floor(knifeReach / kPitch)) - 1;
+        std::uint32_t noise = 977u;
+        for (int k = 0; k < 1000000; ++k) {
+            noise = noise * 1664525u + 1013904223u;
+            angle.push_back(1 + int(noise >> 8) % 80);
+            row.push_back(int(noise >> 4) % (2 * window + 1) - window);
+            reach.push_back(20.0 + double(noise >> 20) / 4096.0);
+        }
+    }
+};
+
+void demandAsked(benchmark::State& state, int kind, bool tabled)
+{
+    fbvh::FBVH engine;
+    engine.cellSize = 0.05f;
+    engine.genKnifeHeightMap(kind, 3.175f, 3.175f, 0.0f, 0.0f, 0.0f, 10.0f);
+    const fbvh::KnifeProfile& knife = engine.knifeProfile;
+    static const DemandAsks asks(3.175 / 2.0);
+    const int window = int(std::floor(knife.reach / DemandAsks::kPitch));
+    for (auto _ : state) {
+        const fbvh::AngleDemand demand(knife, asks.cosines, asks.sines, window, DemandAsks::kPitch);
+        double most = 0.0;
+        for (std::size_t k = 0; k < asks.angle.size(); ++k) {
+            const int m = asks.angle[k], d = asks.row[k];
+            most = std::max(most, tabled ? demand(asks.reach[k], m, d)
+                                         : fbvh::cylinderDemand(knife, asks.reach[k],
+                                                                asks.cosines[std::size_t(m)],
+                                                                asks.sines[std::size_t(m)],
+                                                                double(d) * DemandAsks::kPitch));
+        }
+        benchmark::DoNotOptimize(most);
+    }
+}
+
+void BM_EnvelopeDemandFlatTabled(benchmark::State& state)
+{
+    demandAsked(state, 0, true);
+}
+
+void BM_EnvelopeDemandFlatInFull(benchmark::State& state)
+{
+    demandAsked(state, 0, false);
+}
+
+void BM_EnvelopeDemandBallTabled(benchmark::State& state)
+{
+    demandAsked(state, 2, true);
+}
+
+void BM_EnvelopeDemandBallInFull(benchmark::State& state)
+{
+    demandAsked(state, 2, false);
+}
+
 void BM_ToolMapErode(benchmark::State& state)
 {
     const ToolMapInput& in = toolMapInput();
@@ -572,6 +648,10 @@ BENCHMARK(BM_ToolMapEnvelopeFlat)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ToolMapEnvelopeBall)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ToolMapEnvelopeSectionFlat)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ToolMapEnvelopeSectionBall)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EnvelopeDemandFlatTabled)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EnvelopeDemandFlatInFull)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EnvelopeDemandBallTabled)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EnvelopeDemandBallInFull)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ToolMapErode)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PartitionLayer)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NearestNeighbourLayer)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -598,6 +678,10 @@ int main(int argc, char** argv)
     // The section's map holds 2.4 times the erode's cells.
     ratio("cutter envelope on a faceted hexagon, ball / erode", "BM_ToolMapEnvelopeSectionBall",
           "BM_ToolMapErode");
+    ratio("envelope demand, flat end, tables / in full", "BM_EnvelopeDemandFlatTabled",
+          "BM_EnvelopeDemandFlatInFull");
+    ratio("envelope demand, ball, tables / in full", "BM_EnvelopeDemandBallTabled",
+          "BM_EnvelopeDemandBallInFull");
     ratio("partition processing / nearest neighbour", "BM_PartitionLayer",
           "BM_NearestNeighbourLayer");
     // The rows of the run's summary table.
