@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <vector>
 
 namespace tridexel {
 
@@ -251,18 +252,56 @@ struct Pose
     glm::dquat orientation; // tool frame into the part's frame
 };
 
-// Whether the cutter shrunk by e at the pose meets a triangle of the part.
-bool poseMeets(const PartSolid::Data& part, const MillingTool& tool, const Pose& pose, double e)
+// The box the cutter at the pose may reach, and the pose's turn back into
+// the tool frame.
+struct PoseReach
 {
-    const ErodedCutter cutter = erodedCutter(tool, e);
-    if (cutter.count == 0)
+    glm::dvec3 low, high;
+    glm::dquat inverse;
+
+    PoseReach() = default;
+    PoseReach(const glm::dvec3& from, const glm::dvec3& to) : low(from), high(to) {}
+    PoseReach(const MillingTool& tool, const Pose& pose)
+    {
+        const glm::dvec3 axis = pose.orientation * glm::dvec3(0.0, 0.0, 1.0);
+        const glm::dvec3 top = pose.tip + axis * tool.fluteLength;
+        const glm::dvec3 reach(tool.radius);
+        low = glm::min(pose.tip, top) - reach;
+        high = glm::max(pose.tip, top) + reach;
+        inverse = glm::conjugate(pose.orientation);
+    }
+
+    template <class Box> bool outside(const Box& box) const
+    {
+        return box.min.x > high.x || low.x > box.max.x || box.min.y > high.y || low.y > box.max.y ||
+               box.min.z > high.z || low.z > box.max.z;
+    }
+};
+
+// Whether the cutter at the pose meets the triangle of the slot, where the
+// slot's box meets the pose's reach.
+bool slotMeets(const PartSolid::Data& part, const ErodedCutter& cutter, const Pose& pose,
+               const PoseReach& reach, std::uint64_t slot)
+{
+    const auto& box = part.tree.slotBoxes()[static_cast<std::size_t>(slot)];
+    if (reach.outside(box))
         return false;
-    const glm::dvec3 axis = pose.orientation * glm::dvec3(0.0, 0.0, 1.0);
-    const glm::dvec3 top = pose.tip + axis * tool.fluteLength;
-    const glm::dvec3 reach(tool.radius);
-    const glm::dvec3 low = glm::min(pose.tip, top) - reach;
-    const glm::dvec3 high = glm::max(pose.tip, top) + reach;
-    const glm::dquat inverse = glm::conjugate(pose.orientation);
+    const PartTriangle& t = part.triangles[static_cast<std::size_t>(part.tree.order()[slot])];
+    const glm::dvec3 a = reach.inverse * (t.a - pose.tip);
+    const glm::dvec3 b = reach.inverse * (t.b - pose.tip);
+    const glm::dvec3 c = reach.inverse * (t.c - pose.tip);
+    for (int p = 0; p < cutter.count; ++p)
+        if (pieceMeets(cutter.pieces[static_cast<std::size_t>(p)], a, b, c))
+            return true;
+    return false;
+}
+
+// Calls slot(index) for each slot in a leaf whose box meets [low, high],
+// until it answers true; whether one did.
+template <class Slot>
+bool anySlotWithin(const PartSolid::Data& part, const glm::dvec3& low, const glm::dvec3& high,
+                   Slot slot)
+{
     bool met = false;
     part.tree.visit(
         [&](const auto& node) {
@@ -271,21 +310,22 @@ bool poseMeets(const PartSolid::Data& part, const MillingTool& tool, const Pose&
                    low.z <= node.boxMax.z;
         },
         [&](const auto& leaf) {
-            for (std::uint64_t slot = leaf.first; slot < leaf.end && !met; ++slot) {
-                const auto& box = part.tree.slotBoxes()[static_cast<std::size_t>(slot)];
-                if (box.min.x > high.x || low.x > box.max.x || box.min.y > high.y ||
-                    low.y > box.max.y || box.min.z > high.z || low.z > box.max.z)
-                    continue;
-                const PartTriangle& t =
-                    part.triangles[static_cast<std::size_t>(part.tree.order()[slot])];
-                const glm::dvec3 a = inverse * (t.a - pose.tip);
-                const glm::dvec3 b = inverse * (t.b - pose.tip);
-                const glm::dvec3 c = inverse * (t.c - pose.tip);
-                for (int p = 0; p < cutter.count && !met; ++p)
-                    met = pieceMeets(cutter.pieces[static_cast<std::size_t>(p)], a, b, c);
-            }
+            for (std::uint64_t k = leaf.first; k < leaf.end && !met; ++k)
+                met = slot(k);
         });
     return met;
+}
+
+// Whether the cutter shrunk by e at the pose meets a triangle of the part.
+bool poseMeets(const PartSolid::Data& part, const MillingTool& tool, const Pose& pose, double e)
+{
+    const ErodedCutter cutter = erodedCutter(tool, e);
+    if (cutter.count == 0)
+        return false;
+    const PoseReach reach(tool, pose);
+    return anySlotWithin(part, reach.low, reach.high, [&](std::uint64_t slot) {
+        return slotMeets(part, cutter, pose, reach, slot);
+    });
 }
 
 const MillingTool& toolOf(const ParsedProgram& program, const ProgramMove& move)
@@ -320,14 +360,51 @@ Pose poseAt(const ProgramMove& move, double t)
 
 // The first pose of the move at which the cutter shrunk by the tolerance
 // meets the part, as its fraction along the move; negative when none does.
+// A pose meets the part when a triangle whose box meets the pose's reach
+// meets the cutter, whichever is tried first: the slots within the reach
+// of a few poses together are gathered once, and each pose tries those
+// that meet its own.
 double firstMeetingPose(const PartSolid::Data& part, const ProgramMove& move,
-                        const MillingTool& tool, bool withStart, double tolerance)
+                        const MillingTool& tool, bool withStart, double tolerance, PoseWalk walk)
 {
     const int n = poseCount(move, tool);
-    for (int i = withStart ? 0 : 1; i <= n; ++i) {
-        const double t = static_cast<double>(i) / n;
-        if (poseMeets(part, tool, poseAt(move, t), tolerance))
-            return t;
+    const int start = withStart ? 0 : 1;
+    if (walk == PoseWalk::PoseByPose) {
+        for (int i = start; i <= n; ++i) {
+            const double t = static_cast<double>(i) / n;
+            if (poseMeets(part, tool, poseAt(move, t), tolerance))
+                return t;
+        }
+        return -1.0;
+    }
+    const ErodedCutter cutter = erodedCutter(tool, tolerance);
+    if (cutter.count == 0)
+        return -1.0;
+    constexpr int kTogether = 8;
+    thread_local std::vector<std::uint64_t> slots;
+    for (int i = start; i <= n; i += kTogether) {
+        const int end = std::min(n + 1, i + kTogether);
+        std::array<Pose, kTogether> poses;
+        std::array<PoseReach, kTogether> reaches;
+        glm::dvec3 low(std::numeric_limits<double>::infinity()), high(-low);
+        for (int k = i; k < end; ++k) {
+            poses[std::size_t(k - i)] = poseAt(move, static_cast<double>(k) / n);
+            reaches[std::size_t(k - i)] = PoseReach(tool, poses[std::size_t(k - i)]);
+            low = glm::min(low, reaches[std::size_t(k - i)].low);
+            high = glm::max(high, reaches[std::size_t(k - i)].high);
+        }
+        slots.clear();
+        const PoseReach all{low, high};
+        anySlotWithin(part, low, high, [&](std::uint64_t slot) {
+            if (!all.outside(part.tree.slotBoxes()[static_cast<std::size_t>(slot)]))
+                slots.push_back(slot);
+            return false;
+        });
+        for (int k = i; k < end; ++k)
+            for (const std::uint64_t slot : slots)
+                if (slotMeets(part, cutter, poses[std::size_t(k - i)], reaches[std::size_t(k - i)],
+                              slot))
+                    return static_cast<double>(k) / n;
     }
     return -1.0;
 }
@@ -365,7 +442,7 @@ double deepestAlong(const PartSolid::Data& part, const ProgramMove& move, const 
 } // namespace
 
 PartCollision findPartCollision(const ParsedProgram& program, const PartSolid& part,
-                                double tolerance)
+                                double tolerance, PoseWalk walk)
 {
     PartCollision result;
     const PartSolid::Data& solid = *part.data;
@@ -389,7 +466,7 @@ PartCollision findPartCollision(const ParsedProgram& program, const PartSolid& p
         const MillingTool& tool = toolOf(program, move);
         if (!tool.mechanicalTool || !(tool.radius > 0.0))
             continue;
-        const double t = firstMeetingPose(solid, move, tool, m == known, tolerance);
+        const double t = firstMeetingPose(solid, move, tool, m == known, tolerance, walk);
         if (t < 0.0)
             continue;
         at[static_cast<std::size_t>(m)] = t;

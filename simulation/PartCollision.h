@@ -30,6 +30,11 @@ struct PartCollision
     double depth = 0.0; // how far the cutter reaches into the part there
 };
 
+// How the poses of a move are tried: each walking the part's tree on its
+// own (kept to measure the other against), or a few together over the
+// triangles gathered once within their reach. Both find the same.
+enum class PoseWalk { PoseByPose, Together };
+
 // The part's triangles, built once and read by any number of checks.
 class PartSolid
 {
@@ -46,7 +51,8 @@ public:
     struct Data;
 
 private:
-    friend PartCollision findPartCollision(const ParsedProgram&, const PartSolid&, double);
+    friend PartCollision findPartCollision(const ParsedProgram&, const PartSolid&, double,
+                                           PoseWalk);
     std::unique_ptr<Data> data;
 };
 
@@ -56,6 +62,6 @@ private:
 // first known position (`knownFrom`): the machine holds its own position
 // until then.
 PartCollision findPartCollision(const ParsedProgram& program, const PartSolid& part,
-                                double tolerance);
+                                double tolerance, PoseWalk walk = PoseWalk::Together);
 
 } // namespace tridexel

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -323,4 +324,94 @@ TEST(NoFalseCollision, WhatStandsAboveTheStockIsNoPart)
             EXPECT_NEAR(plunge.depth, std::min(-offset, tool.radius), 0.05) << where << " (plunge)";
         }
     }
+}
+
+namespace {
+
+// A jittered height field of n x n quads over [0, 20]^2 with walls down
+// to Z -8 along its edges, raised and lowered at random.
+std::vector<glm::dvec3> terrainCorners(std::mt19937& random)
+{
+    constexpr int n = 12;
+    std::uniform_real_distribution<double> jitter(-0.4, 0.4), height(-3.0, 1.0);
+    std::vector<glm::dvec3> p;
+    for (int y = 0; y <= n; ++y)
+        for (int x = 0; x <= n; ++x) {
+            const bool edge = x == 0 || y == 0 || x == n || y == n;
+            p.push_back({20.0 * x / n + (edge ? 0.0 : jitter(random)),
+                         20.0 * y / n + (edge ? 0.0 : jitter(random)), height(random)});
+        }
+    const auto at = [&](int x, int y) { return p[static_cast<std::size_t>(y * (n + 1) + x)]; };
+    std::vector<glm::dvec3> out;
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x)
+            out.insert(out.end(), {at(x, y), at(x + 1, y), at(x + 1, y + 1), at(x, y),
+                                   at(x + 1, y + 1), at(x, y + 1)});
+    for (int k = 0; k < n; ++k)
+        for (const auto& [a, b] : {std::pair{at(k, 0), at(k + 1, 0)},
+                                   {at(n, k), at(n, k + 1)},
+                                   {at(k + 1, n), at(k, n)},
+                                   {at(0, k + 1), at(0, k)}}) {
+            const glm::dvec3 a0(a.x, a.y, -8.0), b0(b.x, b.y, -8.0);
+            out.insert(out.end(), {a, a0, b0, a, b0, b});
+        }
+    return out;
+}
+
+// Small triangles and slivers strewn over [0, 20]^2 between Z -4 and 3:
+// a pose meets one of them, or none, by a hair.
+std::vector<glm::dvec3> strewnCorners(std::mt19937& random)
+{
+    std::uniform_real_distribution<double> at(0.0, 20.0), z(-4.0, 3.0), size(-1.0, 1.0);
+    std::vector<glm::dvec3> out;
+    for (int k = 0; k < 60; ++k) {
+        const glm::dvec3 a(at(random), at(random), z(random));
+        const double thin = k % 3 == 0 ? 0.01 : 1.0;
+        out.insert(out.end(), {a, a + glm::dvec3(size(random), size(random), size(random)),
+                               a + glm::dvec3(thin * size(random), size(random), size(random))});
+    }
+    return out;
+}
+
+} // namespace
+
+// Poses tried a few together over the triangles gathered within their
+// reach find what each pose walking the tree alone finds: the same first
+// move, line, kind and depth, bit for bit, over seeded terrains with
+// walls and strewn small triangles and slivers, ball, flat and V-bit cutters, moves across, along
+// and down into them, turned about X and not, and tolerances that catch or pass them.
+TEST(NoFalseCollision, PosesTriedTogetherFindWhatEachPoseAloneFinds)
+{
+    int found = 0, clear = 0;
+    for (unsigned seed = 1; seed <= 120; ++seed) {
+        std::mt19937 random(seed * 2654435761u);
+        std::uniform_real_distribution<double> unit(0.0, 1.0);
+        const PartSolid part(seed % 2 == 0 ? terrainCorners(random) : strewnCorners(random));
+        const int kind = static_cast<int>(random() % 3);
+        MillingTool tool = cutter(kind == 2 ? 3 : kind, 0.3 + 3.0 * unit(random));
+        tool.fluteLength = 2.0 + 15.0 * unit(random);
+        std::vector<glm::dvec3> points;
+        std::vector<double> angles;
+        for (int k = 0; k < 5; ++k) {
+            points.push_back({-4.0 + 28.0 * unit(random), -4.0 + 28.0 * unit(random),
+                              -4.0 + 7.0 * unit(random)});
+            angles.push_back(seed % 4 == 0 ? 40.0 * unit(random) - 20.0 : 0.0);
+        }
+        const double tolerance = 0.05 + 0.5 * unit(random);
+        const ParsedProgram moves = program(tool, points, angles, seed % 5 == 0);
+        const PartCollision alone =
+            findPartCollision(moves, part, tolerance, tridexel::PoseWalk::PoseByPose);
+        const PartCollision together =
+            findPartCollision(moves, part, tolerance, tridexel::PoseWalk::Together);
+        const std::string where = "seed " + std::to_string(seed) + " " + kindName(kind);
+        EXPECT_EQ(together.found, alone.found) << where;
+        EXPECT_EQ(together.sourceLine, alone.sourceLine) << where;
+        EXPECT_EQ(together.rapid, alone.rapid) << where;
+        EXPECT_EQ(std::memcmp(&together.depth, &alone.depth, sizeof(double)), 0)
+            << where << ": " << together.depth << " for " << alone.depth;
+        (alone.found ? found : clear) += 1;
+    }
+    // The seeds hold both kinds of program.
+    EXPECT_GT(found, 5);
+    EXPECT_GT(clear, 5);
 }
