@@ -7,9 +7,11 @@
 
 #include <glm/vec3.hpp>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 class SceneByteWriter
@@ -35,16 +37,25 @@ public:
         bytes.append(text);
     }
     // The byte count, then the elements (floats or int32s, little-endian).
+    // A toolpath's preview holds millions of points: they go in as one
+    // block where the machine's words are already little-endian.
     template <typename T> void writeArray(const std::vector<T>& items)
     {
         static_assert(sizeof(T) % 4 == 0, "elements are made of 32-bit words");
-        writeInt(static_cast<int32_t>(items.size() * sizeof(T)));
-        const std::size_t words = items.size() * sizeof(T) / 4;
+        static_assert(std::is_trivially_copyable<T>::value, "elements are plain words");
+        const std::size_t size = items.size() * sizeof(T);
+        writeInt(static_cast<int32_t>(size));
         const char* raw = reinterpret_cast<const char*>(items.data());
-        for (std::size_t i = 0; i < words; ++i) {
+        if (kLittleEndian) {
+            makeRoom(size);
+            bytes.append(raw, size);
+            return;
+        }
+        char* at = grow(size);
+        for (std::size_t i = 0; i < size; i += 4) {
             uint32_t word = 0;
-            std::memcpy(&word, raw + 4 * i, 4);
-            writeWord(word);
+            std::memcpy(&word, raw + i, 4);
+            storeWord(at + i, word);
         }
     }
     // As for the full array; one held compact is written out here, element by
@@ -59,9 +70,12 @@ public:
         writeInt(static_cast<int32_t>(items.size() * sizeof(T)));
         uint32_t words[sizeof(T) / 4];
         std::memcpy(words, &items.repeatedValue(), sizeof(T));
+        char* at = grow(items.size() * sizeof(T));
         for (std::size_t k = 0; k < items.size(); ++k)
-            for (uint32_t word : words)
-                writeWord(word);
+            for (uint32_t word : words) {
+                storeWord(at, word);
+                at += 4;
+            }
     }
     // As for the full array; a sequence held as its count is written out
     // here and stays compact.
@@ -72,8 +86,9 @@ public:
             return;
         }
         writeInt(static_cast<int32_t>(items.size() * sizeof(uint32_t)));
-        for (std::size_t k = 0; k < items.size(); ++k)
-            writeWord(static_cast<uint32_t>(k));
+        char* at = grow(items.size() * sizeof(uint32_t));
+        for (std::size_t k = 0; k < items.size(); ++k, at += 4)
+            storeWord(at, static_cast<uint32_t>(k));
     }
     void writeBytes(const unsigned char* data, std::size_t size)
     {
@@ -84,9 +99,36 @@ public:
     std::string bytes;
 
 private:
-    void writeWord(uint32_t word)
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    static constexpr bool kLittleEndian = true;
+#else
+    static constexpr bool kLittleEndian = false;
+#endif
+
+    static void storeWord(char* at, uint32_t word)
     {
         for (int shift = 0; shift < 32; shift += 8)
-            bytes.push_back(static_cast<char>((word >> shift) & 0xFFu));
+            *at++ = static_cast<char>((word >> shift) & 0xFFu);
+    }
+    void writeWord(uint32_t word)
+    {
+        char* at = grow(4);
+        storeWord(at, word);
+    }
+    // Room for `size` more bytes: the buffer at least doubles when it
+    // grows, so that it is not copied for each array past its reserve.
+    void makeRoom(std::size_t size)
+    {
+        const std::size_t used = bytes.size();
+        if (bytes.capacity() - used < size)
+            bytes.reserve(std::max(used + size, 2 * bytes.capacity()));
+    }
+    // `size` more bytes at the end, to be filled in.
+    char* grow(std::size_t size)
+    {
+        makeRoom(size);
+        const std::size_t used = bytes.size();
+        bytes.resize(used + size);
+        return &bytes[used];
     }
 };

@@ -126,11 +126,15 @@ std::string sceneBytes(const std::vector<Mesh*>& coordinateLayer,
                        const std::map<std::string, std::vector<Mesh*>>& layers)
 {
     SceneByteWriter out;
-    out.writeString(kHeader);
     std::vector<Mesh*> coordinates;
+    std::size_t estimate = 1024;
     for (Mesh* entry : coordinateLayer)
-        if (entry)
+        if (entry) {
             coordinates.push_back(entry);
+            estimate += SceneFileRecords::estimatedBytes(*entry);
+        }
+    out.bytes.reserve(estimate);
+    out.writeString(kHeader);
     out.writeInt(static_cast<int32_t>(coordinates.size()));
     for (Mesh* entry : coordinates)
         SceneFileRecords::writeMesh(out, *entry);

@@ -266,6 +266,35 @@ Material* makeMaterial(const std::string& name)
     return new Material();
 }
 
+std::size_t estimatedBytes(const Mesh& mesh)
+{
+    // The fixed fields, the matrix and the material's colours.
+    constexpr std::size_t kNodeFields = 256;
+    std::size_t bytes =
+        kNodeFields + mesh.name.size() + mesh.uuid.size() + 4 * mesh.selectedFaces.size();
+    if (const Geometry* g = mesh.geometry.get()) {
+        bytes += g->position.data.size() * sizeof(glm::vec3) +
+                 g->normal.data.size() * sizeof(glm::vec3) + g->uv.data.size() * sizeof(glm::vec2) +
+                 g->color.data.size() * sizeof(glm::vec3) +
+                 g->indices.data.size() * sizeof(uint32_t) + g->face_id.data.size() * sizeof(float);
+        if (const auto* path = dynamic_cast<const GCodeGeometry*>(g))
+            bytes += path->vertexCodes.size() * sizeof(int32_t);
+    }
+    const Material* material = mesh.stashedMaterial ? mesh.stashedMaterial : mesh.material.get();
+    if (const auto* basic = dynamic_cast<const MeshBasicMaterial*>(material))
+        if (basic->texture && basic->texture->width > 0 && basic->texture->height > 0)
+            bytes += static_cast<std::size_t>(basic->texture->width) *
+                     static_cast<std::size_t>(basic->texture->height) * 4u;
+    for (const Mesh* child : mesh.children)
+        if (child)
+            bytes += estimatedBytes(*child);
+    if (isCoordinateNode(mesh))
+        for (const Mesh* entry : static_cast<const AxisNodeMesh&>(mesh).attached)
+            if (entry)
+                bytes += estimatedBytes(*entry);
+    return bytes;
+}
+
 void writeMesh(SceneByteWriter& out, Mesh& mesh)
 {
     std::printf("saving...[%s]\n", mesh.name.c_str());

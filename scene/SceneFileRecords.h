@@ -5,6 +5,7 @@
 
 #include <glm/vec3.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,6 +20,11 @@ namespace SceneFileRecords {
 
 // Writes the record of `mesh` and of its whole subtree.
 void writeMesh(SceneByteWriter& out, Mesh& mesh);
+// About as many bytes as writeMesh writes for the subtree (its arrays in
+// full, a little more for each node), to size the buffer once: a growing
+// buffer would copy a toolpath preview of hundreds of megabytes each time
+// it grows.
+std::size_t estimatedBytes(const Mesh& mesh);
 
 // What a read builds besides the nodes, so that a failed read can undo it.
 struct ReadState

@@ -8,6 +8,7 @@
 #include "scene/GCodeGeometry.h"
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
+#include "scene/SceneByteWriter.h"
 
 #include "render/core/MatcapMaterial.h"
 #include "render/core/Material.h"
@@ -22,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -350,6 +352,115 @@ TEST_F(SceneFile, OutlinesOfOneColourSaveEveryVertexOfTheirArrays)
     EXPECT_EQ(reloaded->geometry->color.data, std::vector<glm::vec3>(4, colour));
     EXPECT_EQ(reloaded->geometry->normal.data, std::vector<glm::vec3>(4, {0, 1, 0}));
     EXPECT_EQ(reloaded->geometry->indices.data, (std::vector<uint32_t>{0, 1, 2, 3}));
+}
+
+// Arrays of every form the scene holds (in full, one value repeated, a
+// sequence from 0), of any length and any bit patterns, between fields
+// that leave the buffer at odd offsets: the writer's bytes are the words
+// written out one by one, little-endian.
+TEST(SceneByteWriterArrays, EveryWordWrittenAsTheFieldByFieldEncoding)
+{
+    for (std::uint32_t seed = 1; seed <= 12; ++seed) {
+        std::mt19937 random(seed);
+        const auto word = [&] { return static_cast<int32_t>(random()); };
+        const auto anyFloat = [&] {
+            const int32_t bits = word();
+            float value;
+            std::memcpy(&value, &bits, 4);
+            return value;
+        };
+        const auto length = [&]() -> std::size_t {
+            switch (random() % 4) {
+            case 0:
+                return 0;
+            case 1:
+                return 1;
+            case 2:
+                return random() % 40;
+            default:
+                return 20000 + random() % 50000;
+            }
+        };
+        SceneByteWriter writer;
+        Bytes expected;
+        for (int field = 0; field < 24; ++field) {
+            const std::size_t n = length();
+            switch (random() % 7) {
+            case 0: {
+                std::vector<glm::vec3> points(n);
+                for (glm::vec3& p : points)
+                    p = {anyFloat(), anyFloat(), anyFloat()};
+                writer.writeArray(points);
+                expected.i32(static_cast<int32_t>(12 * n));
+                for (const glm::vec3& p : points)
+                    expected.vec3(p);
+                break;
+            }
+            case 1: {
+                std::vector<glm::vec2> uvs(n);
+                for (glm::vec2& p : uvs)
+                    p = {anyFloat(), anyFloat()};
+                writer.writeArray(uvs);
+                expected.i32(static_cast<int32_t>(8 * n));
+                for (const glm::vec2& p : uvs)
+                    expected.f32(p.x).f32(p.y);
+                break;
+            }
+            case 2: {
+                std::vector<int32_t> codes(n);
+                for (int32_t& c : codes)
+                    c = word();
+                writer.writeArray(codes);
+                expected.i32(static_cast<int32_t>(4 * n));
+                for (int32_t c : codes)
+                    expected.i32(c);
+                break;
+            }
+            case 3: {
+                AttributeValues<glm::vec3> repeated;
+                const glm::vec3 value{anyFloat(), anyFloat(), anyFloat()};
+                repeated.fill(n, value);
+                writer.writeArray(repeated);
+                expected.i32(static_cast<int32_t>(12 * n));
+                for (std::size_t k = 0; k < n; ++k)
+                    expected.vec3(value);
+                break;
+            }
+            case 4: {
+                IndexValues indices;
+                std::vector<std::uint32_t> values(n);
+                for (std::size_t k = 0; k < n; ++k)
+                    values[k] = static_cast<std::uint32_t>(k);
+                if (random() % 2 == 0) {
+                    indices.fillSequence(n);
+                } else {
+                    for (std::uint32_t& v : values)
+                        v = static_cast<std::uint32_t>(word());
+                    indices = values;
+                }
+                writer.writeArray(indices);
+                expected.i32(static_cast<int32_t>(4 * n));
+                for (std::uint32_t v : values)
+                    expected.i32(static_cast<int32_t>(v));
+                break;
+            }
+            case 5: {
+                const bool flag = random() % 2 == 0;
+                writer.writeByte(flag);
+                expected.flag(flag);
+                break;
+            }
+            default: {
+                const std::string text(n % 7, static_cast<char>('a' + n % 26));
+                writer.writeString(text);
+                expected.str(text);
+                break;
+            }
+            }
+        }
+        ASSERT_EQ(writer.bytes.size(), expected.data.size()) << "seed " << seed;
+        EXPECT_TRUE(writer.bytes == expected.data) << "seed " << seed;
+    }
 }
 
 TEST_F(SceneFile, OlderVersionsLoadWithTheirDefaults)
