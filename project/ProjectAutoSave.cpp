@@ -16,6 +16,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include <fcntl.h>
@@ -73,6 +74,38 @@ bool swapIntoPlace(const QString& staged, const QString& folder, std::string& er
     return false;
 }
 
+// Whether the file holds exactly these bytes; read in pieces, so a large
+// scene is never held twice.
+bool fileHolds(const QString& path, const char* data, std::size_t size)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() != static_cast<qint64>(size))
+        return false;
+    constexpr qint64 kPiece = qint64(1) << 20;
+    QByteArray piece;
+    std::size_t at = 0;
+    while (at < size) {
+        piece = file.read(kPiece);
+        const auto got = static_cast<std::size_t>(piece.size());
+        if (got == 0 || got > size - at || std::memcmp(piece.constData(), data + at, got) != 0)
+            return false;
+        at += got;
+    }
+    return true;
+}
+
+// The staged set's scene: the one in place, linked, where it holds these
+// bytes (the files of a set are never written in place), else written anew.
+bool stageScene(const QString& folder, const QString& staged, const std::string& scene,
+                bool sameInPlace, std::string& error)
+{
+    if (sameInPlace && ::link(QFile::encodeName(folder + kAutoSaveScene).constData(),
+                              QFile::encodeName(staged + kAutoSaveScene).constData()) == 0)
+        return true;
+    return Utility::writeFileReplacing(nativePath(staged + kAutoSaveScene), scene.data(),
+                                       scene.size(), error);
+}
+
 } // namespace
 
 void ProjectManager::resumeAutoSave()
@@ -110,6 +143,22 @@ bool ProjectManager::__writeAutoSaveFiles(const QString& folder)
     if (!ProjectJsonFile::write(json, projectInfo))
         return false;
 
+    std::string scene;
+    QString sceneError;
+    if (!serviceHooks.sceneBytes || !serviceHooks.sceneBytes(scene, sceneError)) {
+        qWarning().noquote() << "The auto-save failed: the scene could not be written."
+                             << sceneError;
+        return false;
+    }
+    // A change that came to nothing (a panel closed as it was opened) finds
+    // the set in place holding it; a change of the record alone keeps the
+    // scene file. Any other set is written whole.
+    const bool sameScene = fileHolds(folder + kAutoSaveScene, scene.data(), scene.size());
+    if (sameScene && QFileInfo::exists(folder + kAutoSaveMarker) &&
+        fileHolds(folder + kAutoSaveJson, json.data().constData(),
+                  static_cast<std::size_t>(json.data().size())))
+        return true;
+
     const QString staged = folder + kStagedSuffix;
     QDir(staged).removeRecursively();
     if (!QDir().mkpath(staged))
@@ -121,21 +170,9 @@ bool ProjectManager::__writeAutoSaveFiles(const QString& folder)
         return false;
     };
 
-    Utility::SafeFileWrite scene(nativePath(staged + kAutoSaveScene));
-    if (!scene.open())
-        return fail(scene.errorText());
-    // The scene writer fills the new file by name.
-    const QString work = QFile::decodeName(scene.workPath().c_str());
-    QString sceneError;
-    if (!serviceHooks.saveScene || !serviceHooks.saveScene(work, sceneError) ||
-        !QFileInfo::exists(work)) {
-        scene.discard();
-        return fail("the scene could not be written. " + sceneError.toStdString());
-    }
-    if (!scene.commit())
-        return fail(scene.errorText());
     std::string error;
-    if (!Utility::writeFileReplacing(nativePath(staged + kAutoSaveJson), json.data().constData(),
+    if (!stageScene(folder, staged, scene, sameScene, error) ||
+        !Utility::writeFileReplacing(nativePath(staged + kAutoSaveJson), json.data().constData(),
                                      static_cast<std::size_t>(json.data().size()), error) ||
         !Utility::writeFileReplacing(nativePath(staged + kAutoSaveMarker), "", 0, error))
         return fail(error);

@@ -8,12 +8,16 @@
 #include <QString>
 
 #include <functional>
+#include <string>
 
 struct ProjectServices
 {
     // Writes the whole scene as the binary scene file at the path; false
     // with a readable `error`, and any old file kept, when it cannot.
     std::function<bool(const QString& path, QString& error)> saveScene;
+    // The bytes saveScene writes, for the auto-save to compare with the set
+    // it has in place; false with a readable `error` when there is no scene.
+    std::function<bool(std::string& bytes, QString& error)> sceneBytes;
     // Replaces the scene with the file's content and clears the undo history;
     // false with a readable `error`, and nothing changed, when the file
     // cannot be read as a scene.

@@ -118,6 +118,8 @@ public:
     // Writes through a temporary file; false with an English `error` when
     // the path is empty or the file cannot be written.
     bool save(const std::string& path, std::string* error = nullptr);
+    // The bytes `save` writes.
+    std::string fileBytes();
     // Replaces the coordinate systems, their subtrees and the groups with the
     // file's. A missing or malformed file changes nothing and returns false
     // with an English `error`.

@@ -227,13 +227,18 @@ void Scene::setStepFaceCacheRebuilder(std::function<void(Mesh*)> rebuilder)
     stepFaceCacheRebuilder() = std::move(rebuilder);
 }
 
+std::string Scene::fileBytes()
+{
+    return sceneBytes(coordinateLayer(), meshGroups, layers);
+}
+
 bool Scene::save(const std::string& path, std::string* error)
 {
     std::printf("SaveFile:%s\n", path.c_str());
     if (path.empty())
         return fail(error, "No file name was given for the scene.");
 
-    const std::string bytes = sceneBytes(coordinateLayer(), meshGroups, layers);
+    const std::string bytes = fileBytes();
     std::string writeError;
     if (!Utility::writeFileReplacing(path, bytes.data(), bytes.size(), writeError))
         return fail(error, writeError);

@@ -195,6 +195,16 @@ bool ApplicationWorkspace::saveScene(const std::string& path, std::string& error
     return app.scene->save(path, &error);
 }
 
+bool ApplicationWorkspace::sceneBytes(std::string& bytes, std::string& error)
+{
+    if (!app.scene) {
+        error = unboundText();
+        return false;
+    }
+    bytes = app.scene->fileBytes();
+    return true;
+}
+
 bool ApplicationWorkspace::loadScene(const std::string& path, std::string& error)
 {
     if (!app.scene) {

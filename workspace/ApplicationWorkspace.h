@@ -49,6 +49,7 @@ public:
     std::vector<std::string> open(const std::wstring& path, LoadFormat format, bool lift) override;
     std::string openError() const override;
     bool saveScene(const std::string& path, std::string& error) override;
+    bool sceneBytes(std::string& bytes, std::string& error) override;
     bool loadScene(const std::string& path, std::string& error) override;
 
     bool requestOffscreenPicture(const std::vector<std::string>& uuids, int width, int height,

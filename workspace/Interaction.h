@@ -118,6 +118,8 @@ public:
     // and changes nothing on failure.
     // Writes the main scene (any old file is replaced only by a whole one).
     bool saveScene(QString path, QString* error = nullptr);
+    // The bytes saveScene writes.
+    bool sceneBytes(std::string& bytes, QString* error = nullptr);
     // Replaces the main scene with the file's and starts a new undo history.
     bool loadScene(QString path, QString* error = nullptr);
     // Has the view draw the project's models off screen (800 x 600) and

@@ -39,6 +39,14 @@ bool Interaction::saveScene(QString path, QString* error)
     return true;
 }
 
+bool Interaction::sceneBytes(std::string& bytes, QString* error)
+{
+    std::string why;
+    if (!WorkspaceServices::get().sceneBytes(bytes, why))
+        return sceneFileFailure(error, QString::fromStdString(why));
+    return true;
+}
+
 bool Interaction::loadScene(QString path, QString* error)
 {
     std::string why;
@@ -70,6 +78,9 @@ void Interaction::installProjectFileHooks()
     services.saveScene = [](const QString& path, QString& error) {
         return Interaction::getInstance()->saveScene(path, &error);
     };
+    services.sceneBytes = [](std::string& bytes, QString& error) {
+        return Interaction::getInstance()->sceneBytes(bytes, &error);
+    };
     services.loadScene = [](const QString& path, QString& error) {
         return Interaction::getInstance()->loadScene(path, &error);
     };
@@ -82,6 +93,7 @@ void Interaction::removeProjectFileHooks()
 {
     ProjectServices& services = ProjectManager::getInstance().services();
     services.saveScene = {};
+    services.sceneBytes = {};
     services.loadScene = {};
     services.saveProjectImg = {};
 }

@@ -3,7 +3,10 @@
 #include "tests/project/ProjectFileFixture.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -14,6 +17,14 @@ protected:
     static QStringList autoSaveFiles()
     {
         return ProjectSandbox::filesBelow(ProjectFolders::autoSave());
+    }
+    // The file's identity on disk: a file written anew is another.
+    static ino_t inode(const QString& path)
+    {
+        struct stat info
+        {
+        };
+        return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
     }
     static const QStringList& completeSet()
     {
@@ -201,6 +212,70 @@ TEST_F(AutoSaveRecovery, AFailedAutoSaveLeavesThePreviousOneRecoverable)
     QString error;
     ASSERT_TRUE(pm.openTempProject(error)) << error.toStdString();
     EXPECT_EQ(pm.getProjectInfo().strProjectName, "Second");
+}
+
+// A change marked that changed nothing (a panel closed as it was opened)
+// leaves the set in place; a change of the record alone keeps the scene's
+// file; any change after a save is still written, within the same tick.
+TEST_F(AutoSaveRecovery, ASetHoldingTheChangeAlreadyIsNotWrittenAgain)
+{
+    ProjectManager& pm = manager();
+    fake.sameScene = 1;
+    pm.getProjectInfo().strProjectName = "Gear";
+    pm.setIsProjectChanged(true);
+    pm.sltAutoSaveProject();
+    ASSERT_EQ(autoSaveFiles(), completeSet());
+    const ino_t firstScene = inode(file("temp_tovrin.bin"));
+    const ino_t firstRecord = inode(file("temp_tovrin.prj"));
+    ASSERT_NE(firstScene, 0u);
+
+    const struct
+    {
+        const char* what;
+        const char* name; // the project's name after the step
+        int scene;        // the fake scene the step leaves
+        bool sceneKept;   // the scene's file is the one in place before
+        bool recordKept;  // and so is the record's: no set was written
+    } steps[] = {
+        {"nothing changed", "Gear", 1, true, true},
+        {"the record changed", "Gear, chamfered", 1, true, false},
+        {"nothing changed again", "Gear, chamfered", 1, true, true},
+        {"the scene changed", "Gear, chamfered", 2, false, false},
+        {"both changed", "Gear, carved", 3, false, false},
+        {"the scene went back", "Gear, carved", 1, false, false},
+    };
+    ino_t scene = firstScene, record = firstRecord;
+    for (const auto& step : steps) {
+        pm.getProjectInfo().strProjectName = step.name;
+        fake.sameScene = step.scene;
+        pm.setIsProjectChanged(true);
+        pm.sltAutoSaveProject();
+        EXPECT_EQ(autoSaveFiles(), completeSet()) << step.what;
+        EXPECT_EQ(readFile(file("temp_tovrin.bin")), fake.sceneContent(step.scene)) << step.what;
+        EXPECT_TRUE(readFile(file("temp_tovrin.prj"))
+                        .contains("\"strProjectName\": \"" + QByteArray(step.name) + "\""))
+            << step.what;
+        EXPECT_EQ(inode(file("temp_tovrin.bin")) == scene, step.sceneKept) << step.what;
+        EXPECT_EQ(inode(file("temp_tovrin.prj")) == record, step.recordKept) << step.what;
+        scene = inode(file("temp_tovrin.bin"));
+        record = inode(file("temp_tovrin.prj"));
+
+        // Nothing is left pending: the next tick writes nothing.
+        const int asked = fake.scenesWritten;
+        pm.sltAutoSaveProject();
+        EXPECT_EQ(fake.scenesWritten, asked) << step.what;
+    }
+
+    // A set in place that no longer holds what was written (damaged on
+    // disk) is not taken for the change: the next save writes it whole.
+    writeFile(file("temp_tovrin.bin"), fake.sceneContent(1).left(10));
+    pm.setIsProjectChanged(true);
+    pm.sltAutoSaveProject();
+    EXPECT_EQ(readFile(file("temp_tovrin.bin")), fake.sceneContent(1));
+    QString error;
+    ASSERT_TRUE(pm.openTempProject(error)) << error.toStdString();
+    EXPECT_EQ(pm.getProjectInfo().strProjectName, "Gear, carved");
+    EXPECT_EQ(fake.lastLoadedScene, fake.sceneContent(1));
 }
 
 } // namespace

@@ -24,6 +24,16 @@ ProjectServices FakeWorkspace::services()
         writeFile(path, sceneContent(scenesWritten));
         return true;
     };
+    services.sceneBytes = [this](std::string& bytes, QString& error) {
+        if (!writeScene) {
+            error = "The fake workspace writes no scene.";
+            return false;
+        }
+        ++scenesWritten;
+        const QByteArray content = sceneContent(sameScene > 0 ? sameScene : scenesWritten);
+        bytes.assign(content.constData(), static_cast<std::size_t>(content.size()));
+        return true;
+    };
     services.loadScene = [this](const QString& path, QString& error) {
         loadedScenes.append(path);
         if (!sceneLoadError.isEmpty()) {

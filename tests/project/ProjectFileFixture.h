@@ -21,9 +21,10 @@
 // Stands in for the scene facade and the shell.
 struct FakeWorkspace
 {
-    int sceneBytes = 64;    // size of the scene file the writer produces
-    bool writeScene = true; // false: the writer writes nothing
-    int scenesWritten = 0;
+    int sceneBytes = 64;        // size of the scene file the writer produces
+    bool writeScene = true;     // false: the writer writes nothing
+    int scenesWritten = 0;      // scenes asked for, written or not
+    int sameScene = 0;          // above 0: every scene asked for is the same, this one
     QStringList loadedScenes;   // paths handed to loadScene
     QByteArray lastLoadedScene; // content of the last one
     QString sceneLoadError;     // non-empty: loadScene fails with this text

@@ -356,6 +356,11 @@ public:
     {
         return mainScene->save(path, &error);
     }
+    bool sceneBytes(std::string& bytes, std::string&) override
+    {
+        bytes = mainScene->fileBytes();
+        return true;
+    }
     bool loadScene(const std::string& path, std::string& error) override
     {
         return mainScene->load(path, &error);

@@ -240,17 +240,25 @@ TEST_F(WorkspaceFiles, AnUnansweredPictureGivesUpAndANestedOneIsRefused)
 TEST_F(WorkspaceFiles, TheProjectManagerReachesTheSceneThroughTheFacade)
 {
     ProjectServices& services = ProjectManager::getInstance().services();
-    ASSERT_TRUE(services.saveScene && services.loadScene && services.saveProjectImg);
+    ASSERT_TRUE(services.saveScene && services.sceneBytes && services.loadScene &&
+                services.saveProjectImg);
     scene().addToCoordinate(filesModel("part"));
     const QString file = dir.filePath("scene.bin");
     QString error;
     ASSERT_TRUE(services.saveScene(file, error)) << error.toStdString();
+    // The auto-save compares these bytes with its file: they are the file's.
+    std::string bytes;
+    ASSERT_TRUE(services.sceneBytes(bytes, error)) << error.toStdString();
+    QFile saved(file);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(saved.readAll() == QByteArray(bytes.data(), static_cast<int>(bytes.size())));
     ASSERT_TRUE(services.loadScene(file, error)) << error.toStdString();
     EXPECT_FALSE(services.saveScene(QString(), error));
     EXPECT_FALSE(error.isEmpty());
 
     Interaction::resetInstance();
     EXPECT_FALSE(services.saveScene);
+    EXPECT_FALSE(services.sceneBytes);
     EXPECT_FALSE(services.loadScene);
     EXPECT_FALSE(services.saveProjectImg);
 }

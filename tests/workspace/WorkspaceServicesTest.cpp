@@ -38,6 +38,10 @@ TEST(WorkspaceServicesSeam, UnboundOperationsEndQuietlyWithEmptyResults)
     EXPECT_FALSE(idle.saveScene("scene.bin", error));
     EXPECT_FALSE(error.empty());
     error.clear();
+    std::string bytes;
+    EXPECT_FALSE(idle.sceneBytes(bytes, error));
+    EXPECT_FALSE(error.empty());
+    error.clear();
     EXPECT_FALSE(idle.loadScene("scene.bin", error));
     EXPECT_FALSE(error.empty());
     bool answered = false;

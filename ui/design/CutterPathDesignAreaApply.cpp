@@ -92,6 +92,9 @@ int CutterPathDesignArea::sltApplyPath(Paths* path)
         dialog->setPathInfo(path);
 
     ProjectManager& projects = ProjectManager::getInstance();
+    // Marked before the auto-save, so that it saves this result and nothing
+    // is left pending for a change it already holds.
+    projects.setIsProjectChanged(true);
     if (result != 0) {
         path->setPathState(PathState::Failed);
     } else {
@@ -102,7 +105,6 @@ int CutterPathDesignArea::sltApplyPath(Paths* path)
         defaults.remove(QStringLiteral("partCollision"));
         path->save_file(defaults, QString());
     }
-    projects.setIsProjectChanged(true);
     ui->PathListWidget->updatePathState(path->getId(), path->getPathState());
     ui->lblOperationObjects->refresh();
     m_pProgressDialog->close();

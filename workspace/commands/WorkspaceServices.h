@@ -142,6 +142,12 @@ public:
         error = unboundText();
         return false;
     }
+    // The bytes saveScene writes; false with a reason when there is no scene.
+    virtual bool sceneBytes(std::string&, std::string& error)
+    {
+        error = unboundText();
+        return false;
+    }
     virtual bool loadScene(const std::string&, std::string& error)
     {
         error = unboundText();

@@ -54,6 +54,10 @@ protected:
             QFile file(path);
             return file.open(QIODevice::WriteOnly) && file.write(QByteArray(64, '\0')) == 64;
         };
+        services.sceneBytes = [](std::string& bytes, QString&) {
+            bytes.assign(64, '\0');
+            return true;
+        };
         services.loadScene = [](const QString&, QString&) { return true; };
     }
     void TearDown() override
