@@ -1,7 +1,9 @@
 #include "toolpath/gcode/GCodeNumbers.h"
 
+#include <fmt/compile.h>
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <stdexcept>
@@ -36,7 +38,12 @@ template <typename Real> std::string plainDecimal(Real value)
         throw std::invalid_argument(fmt::format("A G-code number must be finite, not {}.", value));
     if (value == Real(0))
         return "0";
-    const std::string shortest = fmt::format("{}", value);
+    // A program writes millions of these: the digits go to a buffer on the
+    // stack by a format compiled once, the same text as fmt::format's.
+    char buffer[64];
+    const auto written = fmt::format_to_n(buffer, sizeof buffer, FMT_COMPILE("{}"), value);
+    const std::size_t length = std::min(written.size, sizeof buffer);
+    const std::string shortest(buffer, length);
     const std::size_t e = shortest.find('e');
     if (e == std::string::npos)
         return shortest;

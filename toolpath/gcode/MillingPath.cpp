@@ -69,8 +69,12 @@ void writeCuttingVertex(GCodeGenerator& state, const ContourParam& param, const 
                                    numberText(gridValue(p.y)), floatText(param.feedRate));
                 state.lastFeed = param.feedRate;
             } else {
-                out += fmt::format("G1 X{} Y{}\n", numberText(gridValue(p.x)),
-                                   numberText(gridValue(p.y)));
+                // The commonest line of a program, put together in place.
+                out += "G1 X";
+                out += numberText(gridValue(p.x));
+                out += " Y";
+                out += numberText(gridValue(p.y));
+                out += '\n';
             }
         } else {
             out += feedXYZLine(p, param.plungeFeedRate);

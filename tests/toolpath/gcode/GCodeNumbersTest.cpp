@@ -5,7 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
+#include <charconv>
 #include <clocale>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -62,6 +69,57 @@ TEST(GCodeNumbers, ShortestDigitsNeverTakeAnExponent)
         EXPECT_EQ(gcode::numberText(c.value), c.text) << c.value;
     EXPECT_EQ(gcode::floatText(1500.0f), "1500");
     EXPECT_EQ(gcode::floatText(0.1f), "0.1");
+}
+
+// Over seeded values of every kind a program writes (grid values near and
+// far from the origin, plain floats, any bit pattern): the text reads back
+// as the very value, holds no exponent, and where the shortest digits need
+// no exponent they are fmt's own.
+TEST(GCodeNumbers, EveryValueReadsBackFromItsShortestPlainDigits)
+{
+    std::mt19937_64 random(203);
+    std::uniform_real_distribution<float> near(-600.0f, 600.0f);
+    std::uniform_real_distribution<double> exponent(-12.0, 18.0);
+    for (int k = 0; k < 200000; ++k) {
+        double value = 0.0;
+        switch (k % 4) {
+        case 0:
+            value = gcode::gridValue(near(random));
+            break;
+        case 1:
+            value = gcode::gridValue(static_cast<float>(std::pow(10.0, exponent(random))));
+            break;
+        case 2:
+            value = (k % 8 == 2 ? -1.0 : 1.0) * std::pow(10.0, exponent(random));
+            break;
+        default: {
+            const std::uint64_t bits = random();
+            std::memcpy(&value, &bits, sizeof value);
+            if (!std::isfinite(value))
+                continue;
+        }
+        }
+        const std::string text = gcode::numberText(value);
+        ASSERT_EQ(text.find_first_of("eE"), std::string::npos) << text;
+        double back = 0.0;
+        const auto read = std::from_chars(text.data(), text.data() + text.size(), back);
+        ASSERT_EQ(read.ptr, text.data() + text.size()) << text;
+        ASSERT_EQ(back, value == 0.0 ? 0.0 : value) << text;
+        const std::string shortest = fmt::format("{}", value);
+        if (value != 0.0 && shortest.find('e') == std::string::npos) {
+            ASSERT_EQ(text, shortest);
+        }
+    }
+    for (int k = 0; k < 20000; ++k) {
+        const float value = near(random);
+        const std::string text = gcode::floatText(value);
+        float back = 0.0f;
+        std::from_chars(text.data(), text.data() + text.size(), back);
+        ASSERT_EQ(back, value) << text;
+        if (value != 0.0f) {
+            ASSERT_EQ(text, fmt::format("{}", value));
+        }
+    }
 }
 
 TEST(GCodeNumbers, FixedPatternLinesKeepEveryDigit)
