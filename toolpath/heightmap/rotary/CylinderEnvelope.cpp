@@ -207,7 +207,11 @@ EnvelopeTables envelopeTables(const HeightMap<glm::vec3>& map, double radius, do
     t.rowOwn.assign(std::size_t(height), kNone);
     // A row at a time over the whole width, so the rows within reach are
     // read in order; a maximum does not depend on the order the rows are
-    // taken in. No material (minus infinity) raises nothing.
+    // taken in. No material (minus infinity) raises nothing. Where the
+    // profile stands as high on every row (a flat end), the largest own
+    // demand is the farthest material's, rounding being monotone.
+    const bool level =
+        std::all_of(rise.begin(), rise.end(), [&](double r) { return r == rise.front(); });
 #pragma omp parallel for schedule(static)
     for (int j = 0; j < height; ++j) {
         const std::size_t first = std::size_t(j) * std::size_t(width);
@@ -220,6 +224,14 @@ EnvelopeTables envelopeTables(const HeightMap<glm::vec3>& map, double radius, do
                 continue;
             const double* S = t.reachOut.data() + std::size_t(l) * std::size_t(width);
             const double r = rise[n], u = std::fabs(offsets[n] * pitch);
+            if (level) {
+#pragma omp simd
+                for (int i = 0; i < width; ++i) {
+                    offset[i] = S[i] > far[i] ? u : offset[i];
+                    far[i] = std::max(far[i], S[i]);
+                }
+                continue;
+            }
 #pragma omp simd
             for (int i = 0; i < width; ++i) {
                 best[i] = std::max(best[i], S[i] + r);
@@ -227,6 +239,9 @@ EnvelopeTables envelopeTables(const HeightMap<glm::vec3>& map, double radius, do
                 far[i] = std::max(far[i], S[i]);
             }
         }
+        if (level && !rise.empty())
+            for (int i = 0; i < width; ++i)
+                best[i] = far[i] + rise.front();
         double top = kNone, topOwn = kNone;
         for (int i = 0; i < width; ++i) {
             top = std::max(top, far[i]);
