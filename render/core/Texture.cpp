@@ -22,7 +22,7 @@ std::map<std::string, uint32_t> Texture::loaded_textures;
 namespace {
 
 // Uploads level 0 with an unpack alignment of 1, the caller's alignment put
-// back afterwards, and generates the mipmaps.
+// back afterwards.
 GLuint uploadTexture(QOpenGLFunctions_4_1_Core* gl, const unsigned char* pixels, int width,
                      int height, int channels, GLint wrap)
 {
@@ -40,7 +40,9 @@ GLuint uploadTexture(QOpenGLFunctions_4_1_Core* gl, const unsigned char* pixels,
     gl->glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), width, height, 0, format,
                      GL_UNSIGNED_BYTE, pixels);
     gl->glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
-    gl->glGenerateMipmap(GL_TEXTURE_2D);
+    // No mipmaps: the minifying filter is GL_LINEAR, which samples the base
+    // level only, and a software driver spends a shader build and a render
+    // pass on every level it would make.
     return name;
 }
 
