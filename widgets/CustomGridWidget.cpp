@@ -123,7 +123,10 @@ void CustomGridWidget::__forgetWidget(QObject* widget)
 void CustomGridWidget::__rearrangeItems()
 {
     while (QLayoutItem* item = m_layout->takeAt(0)) {
-        if (QWidget* widget = item->widget())
+        // A widget that stays keeps its parent: taken out and put back, it
+        // and all it holds would be polished by the style sheet again, every
+        // card at every append.
+        if (QWidget* widget = item->widget(); widget && !m_widgets.contains(widget))
             widget->setParent(nullptr);
         delete item;
     }

@@ -25,8 +25,10 @@
 MainWindowPages MainWindowPages::standard()
 {
     MainWindowPages pages;
-    pages.designArea = [](float ratio) { return new CutterPathDesignArea(ratio); };
-    pages.controlWidget = [] { return new ControlWidget; };
+    pages.designArea = [](float ratio, QWidget* stack) {
+        return new CutterPathDesignArea(ratio, stack);
+    };
+    pages.controlWidget = [](QWidget* stack) { return new ControlWidget(stack); };
     pages.modeSelector = [](QWidget* window) { return new ModeSelectorWidget(window); };
     return pages;
 }
@@ -48,7 +50,7 @@ MainWindow::MainWindow(Translator* translator, QWidget* parent, const MainWindow
     QScreen* screen = m_placement->screen();
     const qreal ratio = screen ? screen->devicePixelRatio() : 1.0;
     qDebug() << "m_pScreen->devicePixelRatio():" << ratio;
-    m_pDesignArea = m_pages.designArea(static_cast<float>(ratio));
+    m_pDesignArea = m_pages.designArea(static_cast<float>(ratio), ui->stackedWidget);
     m_pDesignArea->setObjectName(QStringLiteral("widgetDesign"));
 
     ui->stackedWidget->insertWidget(1, m_pDesignArea);

@@ -45,7 +45,8 @@ QPushButton* makeTitleButton(QWidget* parent, const char* name, int width, bool 
 
 namespace Ui {
 
-void MainWindow::setupUi(QMainWindow* window, const std::function<ControlWidget*()>& makeControl)
+void MainWindow::setupUi(QMainWindow* window,
+                         const std::function<ControlWidget*(QWidget*)>& makeControl)
 {
     if (window->objectName().isEmpty())
         window->setObjectName(QStringLiteral("MainWindow"));
@@ -113,7 +114,7 @@ void MainWindow::setupUi(QMainWindow* window, const std::function<ControlWidget*
     widgetPriview = new QWidget(stackedWidget);
     widgetPriview->setObjectName(QStringLiteral("widgetPriview"));
     stackedWidget->addWidget(widgetPriview);
-    widgetControl = makeControl ? makeControl() : new ControlWidget;
+    widgetControl = makeControl ? makeControl(stackedWidget) : new ControlWidget(stackedWidget);
     widgetControl->setObjectName(QStringLiteral("widgetControl"));
     stackedWidget->addWidget(widgetControl);
     verticalLayout->addWidget(stackedWidget);

@@ -60,8 +60,9 @@ public:
     QWidget* widgetPriview = nullptr;
     ControlWidget* widgetControl = nullptr;
 
-    // Builds the form on `window`; `makeControl` makes the Device page.
-    void setupUi(QMainWindow* window, const std::function<ControlWidget*()>& makeControl);
+    // Builds the form on `window`; `makeControl` makes the Device page as a
+    // child of the page stack it is handed.
+    void setupUi(QMainWindow* window, const std::function<ControlWidget*(QWidget*)>& makeControl);
     void retranslateUi(QMainWindow* window);
 };
 

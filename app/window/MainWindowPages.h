@@ -13,9 +13,12 @@ class ModeSelectorWidget;
 
 struct MainWindowPages
 {
-    // The Design page for the primary screen's device pixel ratio.
-    std::function<CutterPathDesignArea*(float devicePixelRatio)> designArea;
-    std::function<ControlWidget*()> controlWidget;
+    // The Design page for the primary screen's device pixel ratio. Both
+    // pages are made as children of the window's page stack: a page built
+    // whole and then moved under the styled window has every widget in it
+    // polished by the style sheet a second time.
+    std::function<CutterPathDesignArea*(float devicePixelRatio, QWidget* stack)> designArea;
+    std::function<ControlWidget*(QWidget* stack)> controlWidget;
     // The selector, a child of the window.
     std::function<ModeSelectorWidget*(QWidget* window)> modeSelector;
 

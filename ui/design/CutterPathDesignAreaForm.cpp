@@ -120,12 +120,14 @@ void CutterPathDesignAreaForm::setupUi(QWidget* page)
     gridLayout_3->setContentsMargins(0, 0, 0, 0);
     stackedWidget = withObjectName(new QStackedWidget(widgetRight), "stackedWidget");
 
-    widgetScheme = withObjectName(new QWidget(), "widgetScheme");
+    // The pages are made in the stacks they go to: a page moved there once
+    // built would be polished by the style sheet a second time.
+    widgetScheme = withObjectName(new QWidget(stackedWidget), "widgetScheme");
     widgetScheme->setMinimumHeight(316);
     verticalLayout_2 = withObjectName(new QVBoxLayout(widgetScheme), "verticalLayout_2");
     verticalLayout_2->setContentsMargins(0, 0, 0, 0);
     stackedWidgetScheme = withObjectName(new QStackedWidget(widgetScheme), "stackedWidgetScheme");
-    pageStockWgt = withObjectName(new ProjectBasicInfoWidget(), "pageStockWgt");
+    pageStockWgt = withObjectName(new ProjectBasicInfoWidget(stackedWidgetScheme), "pageStockWgt");
     stackedWidgetScheme->addWidget(pageStockWgt);
     verticalLayout_2->addWidget(stackedWidgetScheme);
     horizontalLayout_3 = withObjectName(new QHBoxLayout(), "horizontalLayout_3");
@@ -147,7 +149,7 @@ void CutterPathDesignAreaForm::setupUi(QWidget* page)
     verticalLayout_2->addLayout(horizontalLayout_3);
     stackedWidget->addWidget(widgetScheme);
 
-    widgetCusProjectInfo = withObjectName(new QWidget(), "widgetCusProjectInfo");
+    widgetCusProjectInfo = withObjectName(new QWidget(stackedWidget), "widgetCusProjectInfo");
     verticalLayout_4 = withObjectName(new QVBoxLayout(widgetCusProjectInfo), "verticalLayout_4");
     verticalLayout_4->setContentsMargins(0, 0, 0, 10);
     wgtCusProjectInfo =
@@ -163,7 +165,7 @@ void CutterPathDesignAreaForm::setupUi(QWidget* page)
     verticalLayout_4->addLayout(horizontalLayout_5);
     stackedWidget->addWidget(widgetCusProjectInfo);
 
-    PathListWidget = withObjectName(new KnifePathControl(), "PathListWidget");
+    PathListWidget = withObjectName(new KnifePathControl(stackedWidget), "PathListWidget");
     stackedWidget->addWidget(PathListWidget);
 
     page_3 = withObjectName(new QWidget(), "page_3");
@@ -184,7 +186,7 @@ void CutterPathDesignAreaForm::setupUi(QWidget* page)
     verticalLayout_3->addWidget(scrollArea_3);
     stackedWidget->addWidget(page_3);
 
-    widgetPreview = withObjectName(new PreviewWidget(), "widgetPreview");
+    widgetPreview = withObjectName(new PreviewWidget(stackedWidget), "widgetPreview");
     widgetPreview->setFixedWidth(360);
     stackedWidget->addWidget(widgetPreview);
 

@@ -79,11 +79,13 @@ QHBoxLayout* row(QLabel* caption, QWidget* field)
 // The stacked page around a page's rows: the panel holds the wizard at a
 // fixed height, so rows taller than that scroll rather than being squeezed
 // (a note cut off after its first line, fields drawn over each other).
-QWidget* scrollingPage(QWidget* rows)
+QWidget* scrollingPage(QWidget* rows, QWidget* stack)
 {
     const QString name = rows->objectName();
     rows->setObjectName(name + QStringLiteral("_rows"));
-    auto* page = new QWidget;
+    // Made in the stack it goes to: a page moved there once built would be
+    // polished by the style sheet a second time.
+    auto* page = new QWidget(stack);
     page->setObjectName(name);
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -433,11 +435,11 @@ void MachiningTaskManagerForm::setupUi(QWidget* wizard)
     v->addWidget(widget_MachineStep);
 
     stackedWidget = named(new QStackedWidget(wizard), "stackedWidget");
-    page_mountPos = scrollingPage(buildMountPage(*this));
-    page_setWorkOrigin = scrollingPage(buildOriginPage(*this));
-    page_autoLevel = scrollingPage(buildProbePage(*this));
-    page_onOffCofig = scrollingPage(buildAssistPage(*this));
-    page_run = scrollingPage(buildRunPage(*this));
+    page_mountPos = scrollingPage(buildMountPage(*this), stackedWidget);
+    page_setWorkOrigin = scrollingPage(buildOriginPage(*this), stackedWidget);
+    page_autoLevel = scrollingPage(buildProbePage(*this), stackedWidget);
+    page_onOffCofig = scrollingPage(buildAssistPage(*this), stackedWidget);
+    page_run = scrollingPage(buildRunPage(*this), stackedWidget);
     for (QWidget* page :
          {page_mountPos, page_setWorkOrigin, page_autoLevel, page_onOffCofig, page_run})
         stackedWidget->addWidget(page);

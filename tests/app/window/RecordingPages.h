@@ -55,6 +55,8 @@ public:
 class RecordingControlWidget : public ControlWidget
 {
 public:
+    using ControlWidget::ControlWidget;
+
     void setOpenGLRenderingPaused(bool paused) override
     {
         calls << QStringLiteral("pause %1").arg(paused ? 1 : 0);
@@ -87,8 +89,12 @@ struct RecordingPages
     MainWindowPages pages()
     {
         MainWindowPages made;
-        made.designArea = [this](float ratio) { return design = new RecordingDesignArea(ratio); };
-        made.controlWidget = [this] { return control = new RecordingControlWidget; };
+        made.designArea = [this](float ratio, QWidget* stack) {
+            return design = new RecordingDesignArea(ratio, stack);
+        };
+        made.controlWidget = [this](QWidget* stack) {
+            return control = new RecordingControlWidget(stack);
+        };
         made.modeSelector = [](QWidget* window) { return new ModeSelectorWidget(window); };
         return made;
     }

@@ -35,6 +35,8 @@ namespace {
 class VisibilityRecordingControl : public RecordingControlWidget
 {
 public:
+    using RecordingControlWidget::RecordingControlWidget;
+
     void loadGCode(const QString& path) override
     {
         shownAtLoad = window()->isVisible();
@@ -62,8 +64,8 @@ protected:
         options.startDelayMs = 50;
         options.runtimeFolder = runtime.path();
         options.pages = recording.pages();
-        options.pages.controlWidget = [this] {
-            recording.control = control = new VisibilityRecordingControl;
+        options.pages.controlWidget = [this](QWidget* stack) {
+            recording.control = control = new VisibilityRecordingControl(stack);
             return control;
         };
         options.startDetached = [this](const QString& program, const QString&) {
