@@ -86,13 +86,23 @@ bool FontUtil::load(const std::string& fontPath)
         FT_Done_FreeType(library);
         return false;
     }
-    // FreeType reads the bytes in place: they outlive the face.
-    const QByteArray bytes = file.readAll();
+    // A file on disk is opened by FreeType itself, which reads only the
+    // tables the 128 glyphs need (the shipped collection is 19 MB); a
+    // resource is read whole, and FreeType reads those bytes in place: they
+    // outlive the face.
+    QByteArray bytes;
+    const bool onDisk = !fontPath.empty() && fontPath.front() != ':';
+    if (!onDisk)
+        bytes = file.readAll();
     file.close();
     FT_Face face = nullptr;
-    if (bytes.isEmpty() ||
-        FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(bytes.constData()),
-                           static_cast<FT_Long>(bytes.size()), 0, &face)) {
+    const bool failed =
+        onDisk
+            ? FT_New_Face(library, QFile::encodeName(file.fileName()).constData(), 0, &face) != 0
+            : bytes.isEmpty() ||
+                  FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(bytes.constData()),
+                                     static_cast<FT_Long>(bytes.size()), 0, &face) != 0;
+    if (failed) {
         qWarning("ERROR::FREETYPE: Failed to load embedded font");
         FT_Done_FreeType(library);
         return false;
