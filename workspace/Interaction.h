@@ -185,6 +185,9 @@ public:
     // Why the job export cannot write the operation's program (a toolpath
     // the writer refuses, such as a move at a NaN); empty when it can.
     QString operationProgramError(Paths* path);
+    // The same, and where it can, the operation holds that program, as
+    // SetGcodeStringToPath leaves it; a refused operation keeps what it held.
+    QString keepOperationProgram(Paths* path);
     // What the check after generation finds of the operation's program
     // against the 3D models it machines (SceneExport, the check in
     // PartCollisionCheck): one sentence when the tool goes into a model

@@ -31,6 +31,11 @@ QString Interaction::operationProgramError(Paths* path)
     return exporter->operationProgramError(path);
 }
 
+QString Interaction::keepOperationProgram(Paths* path)
+{
+    return exporter->keepOperationProgram(path);
+}
+
 QString Interaction::operationPartCollision(Paths* path)
 {
     return exporter->operationPartCollision(path);

@@ -191,6 +191,20 @@ QString SceneExport::operationProgramError(Paths* path) const
         .error;
 }
 
+QString SceneExport::keepOperationProgram(Paths* path)
+{
+    if (!path)
+        return QString();
+    JobExport::Job job = JobExport::operationProgram(
+        *path, projectArcFitting(),
+        jobSources(Application::this_instance, WorkspaceServices::get().scene()));
+    if (!job.error.isEmpty())
+        return job.error;
+    lastError.clear();
+    path->setGcodeString(std::move(job.text));
+    return QString();
+}
+
 QString SceneExport::operationPartCollision(Paths* path) const
 {
     Scene* scene = WorkspaceServices::get().scene();

@@ -37,6 +37,7 @@ public:
 
     void storeOperationProgram(Paths* path);
     QString operationProgramError(Paths* path) const;
+    QString keepOperationProgram(Paths* path);
     QString operationPartCollision(Paths* path) const;
     void storeProgramTime(Paths* path) const;
 

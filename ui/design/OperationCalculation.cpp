@@ -168,7 +168,11 @@ int OperationCalculation::calculate(Paths* path)
             return -1;
         // A toolpath the job export would refuse (a move at a NaN, say) is
         // no computed operation: it fails now, not when the job is written.
-        const QString refusal = m_facade->operationProgramError(path);
+        // The program made for the check is the one the operation keeps (a
+        // four-axis program is its pipeline's own, written whole by its run).
+        const QString refusal = path->getType() == PathType::Rotation4D
+                                    ? m_facade->operationProgramError(path)
+                                    : m_facade->keepOperationProgram(path);
         if (refusal.isEmpty()) {
             if (refusedForNoCut(path))
                 return -1;
@@ -554,10 +558,10 @@ bool OperationCalculation::refusedForNoCut(Paths* path)
     // A generator that passed over everything it was given (an opening its
     // cutter cannot enter) made rapids alone: nothing is cut, which is no
     // success to tick or export. (A four-axis program is its pipeline's
-    // own, written whole once its run is done.)
+    // own, written whole once its run is done.) The operation holds the
+    // program the export's check made.
     if (path->getType() == PathType::Rotation4D)
         return false;
-    m_facade->SetGcodeStringToPath(path);
     if (gcode::programCuts(path->getGcodeString()))
         return false;
     path->setPathState(PathState::Failed);
