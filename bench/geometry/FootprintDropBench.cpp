@@ -116,6 +116,45 @@ double secondsSince(std::chrono::steady_clock::time_point start)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// Our query beside a peer over the same rays, on one thread: the last
+// iteration's seconds of each. The ray count, the ratio and the share of
+// rays whose answers agree to the bit go into the row's counters.
+struct PeerRun
+{
+    double ours = 0.0;
+    double peer = 0.0;
+};
+
+template <typename PeerCast>
+PeerRun timeBesidePeer(benchmark::State& state, const BVHImp::BVH& bvh,
+                       const std::vector<glm::ray>& rays, const std::vector<float>& map, int cells,
+                       float lift, PeerCast peerCast)
+{
+    const int threads = omp_get_max_threads();
+    omp_set_num_threads(1);
+    PeerRun run;
+    std::vector<float> out(rays.size(), 0.0f), expected;
+    for (auto _ : state) {
+        BVHImp::forgetFootprintDrops();
+        auto start = std::chrono::steady_clock::now();
+        bvh.IntersectCPUArray(rays, map.data(), cells, cells, kStep, kTop, kBottom, lift,
+                              out.data());
+        run.ours = secondsSince(start);
+        start = std::chrono::steady_clock::now();
+        expected = peerCast();
+        run.peer = secondsSince(start);
+        benchmark::DoNotOptimize(out.data());
+    }
+    omp_set_num_threads(threads);
+    std::size_t agree = 0;
+    for (std::size_t r = 0; r < rays.size(); ++r)
+        agree += std::memcmp(&out[r], &expected[r], sizeof(float)) == 0 ? 1 : 0;
+    state.counters["rays"] = double(rays.size());
+    state.counters["ratio"] = run.ours / run.peer;
+    state.counters["agreeing_rays"] = double(agree) / double(rays.size());
+    return run;
+}
+
 void BM_FootprintDropOursVsEveryCellCast(benchmark::State& state)
 {
     const float radius = float(state.range(0)) * 0.5f;
@@ -131,31 +170,12 @@ void BM_FootprintDropOursVsEveryCellCast(benchmark::State& state)
     const int count = ball && radius > 2.0f ? 1200 : 6000;
     for (int i = 0; i < count; ++i)
         rays.push_back({glm::vec3(pos(rng), pos(rng), 0.0f), glm::vec3(0.0f, 0.0f, -1.0f)});
-    const int threads = omp_get_max_threads();
-    omp_set_num_threads(1);
-    double ours = 0.0, peer = 0.0;
-    std::vector<float> out(rays.size(), 0.0f), expected;
-    for (auto _ : state) {
-        BVHImp::forgetFootprintDrops();
-        auto start = std::chrono::steady_clock::now();
-        bvh.IntersectCPUArray(rays, map.data(), cells, cells, kStep, kTop, kBottom, lift,
-                              out.data());
-        ours = secondsSince(start);
-        start = std::chrono::steady_clock::now();
-        expected = everyCellCast(bvh, rays, map, cells, lift);
-        peer = secondsSince(start);
-        benchmark::DoNotOptimize(out.data());
-    }
-    omp_set_num_threads(threads);
-    std::size_t agree = 0;
-    for (std::size_t r = 0; r < rays.size(); ++r)
-        agree += std::memcmp(&out[r], &expected[r], sizeof(float)) == 0 ? 1 : 0;
-    state.counters["rays"] = double(rays.size());
+    const PeerRun run = timeBesidePeer(state, bvh, rays, map, cells, lift,
+                                       [&] { return everyCellCast(bvh, rays, map, cells, lift); });
+    const double ours = run.ours, peer = run.peer;
     state.counters["cells"] = double(cells * cells);
     state.counters["ours_s"] = ours;
     state.counters["every_cell_s"] = peer;
-    state.counters["ratio"] = ours / peer;
-    state.counters["agreeing_rays"] = double(agree) / double(rays.size());
     addSummaryRow(std::string("footprint drop, ") + (ball ? "ball " : "flat end ") +
                       std::to_string(int(state.range(0))) + " mm",
                   ours * 1e3, peer * 1e3);
@@ -203,30 +223,12 @@ void BM_FootprintRaysTogetherVsEachOnItsOwn(benchmark::State& state)
         for (int k = 0; k < 800; ++k)
             rays.push_back({glm::vec3(10.0f + 0.05f * float(k), 12.0f + 3.0f * float(row), 0.0f),
                             glm::vec3(0.0f, 0.0f, -1.0f)});
-    const int threads = omp_get_max_threads();
-    omp_set_num_threads(1);
-    double ours = 0.0, peer = 0.0;
-    std::vector<float> out(rays.size(), 0.0f), expected;
-    for (auto _ : state) {
-        BVHImp::forgetFootprintDrops();
-        auto start = std::chrono::steady_clock::now();
-        bvh.IntersectCPUArray(rays, map.data(), cells, cells, kStep, kTop, kBottom, lift,
-                              out.data());
-        ours = secondsSince(start);
-        start = std::chrono::steady_clock::now();
-        expected = eachRayOnItsOwn(bvh, rays, map, cells, lift);
-        peer = secondsSince(start);
-        benchmark::DoNotOptimize(out.data());
-    }
-    omp_set_num_threads(threads);
-    std::size_t agree = 0;
-    for (std::size_t r = 0; r < rays.size(); ++r)
-        agree += std::memcmp(&out[r], &expected[r], sizeof(float)) == 0 ? 1 : 0;
-    state.counters["rays"] = double(rays.size());
+    const PeerRun run = timeBesidePeer(state, bvh, rays, map, cells, lift, [&] {
+        return eachRayOnItsOwn(bvh, rays, map, cells, lift);
+    });
+    const double ours = run.ours, peer = run.peer;
     state.counters["ours_s"] = ours;
     state.counters["each_on_its_own_s"] = peer;
-    state.counters["ratio"] = ours / peer;
-    state.counters["agreeing_rays"] = double(agree) / double(rays.size());
     addSummaryRow("footprint rays together, ball " + std::to_string(int(state.range(0))) + " mm",
                   ours * 1e3, peer * 1e3);
 }
