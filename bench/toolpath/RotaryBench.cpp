@@ -394,18 +394,24 @@ void BM_ToolMapStages(benchmark::State& state)
 
 // The same map as a turned part's: the sampling circle a column a cell
 // wide, the cutter's envelope at each ray's own angle, flat end and ball.
-void toolMapEnvelope(benchmark::State& state, int kind)
+// The envelope of `map`, sampled from a circle of `radius`, for a cutter
+// of `kind` and `diameter` at the roads' 0.05 mm cells.
+void envelopeOf(benchmark::State& state, const fbvh::HeightMap<glm::vec3>& map, double radius,
+                int kind, float diameter)
 {
-    const ToolMapInput& in = toolMapInput();
     fbvh::FBVH engine;
     engine.cellSize = 0.05f;
-    engine.genKnifeHeightMap(kind, 2.0f, 2.0f, 0.0f, 0.0f, 0.0f, 10.0f);
-    const double radius = ToolMapInput::kWidth * 0.05 / Math::kTwoPi;
+    engine.genKnifeHeightMap(kind, diameter, diameter, 0.0f, 0.0f, 0.0f, 10.0f);
     fbvh::HeightMap<glm::vec3> out;
     for (auto _ : state) {
-        fbvh::cylinderCutterEnvelope(in.map, radius, 0.05, engine.knifeProfile, out);
+        fbvh::cylinderCutterEnvelope(map, radius, 0.05, engine.knifeProfile, out);
         benchmark::DoNotOptimize(out.data.data());
     }
+}
+
+void toolMapEnvelope(benchmark::State& state, int kind)
+{
+    envelopeOf(state, toolMapInput().map, ToolMapInput::kWidth * 0.05 / Math::kTwoPi, kind, 2.0f);
 }
 
 void BM_ToolMapEnvelopeFlat(benchmark::State& state)
@@ -446,15 +452,7 @@ struct SectionMapInput
 void toolMapEnvelopeOnASection(benchmark::State& state, int kind)
 {
     static const SectionMapInput in;
-    fbvh::FBVH engine;
-    engine.cellSize = 0.05f;
-    engine.genKnifeHeightMap(kind, 3.175f, 3.175f, 0.0f, 0.0f, 0.0f, 10.0f);
-    fbvh::HeightMap<glm::vec3> out;
-    for (auto _ : state) {
-        fbvh::cylinderCutterEnvelope(in.map, SectionMapInput::kSampling, 0.05, engine.knifeProfile,
-                                     out);
-        benchmark::DoNotOptimize(out.data.data());
-    }
+    envelopeOf(state, in.map, SectionMapInput::kSampling, kind, 3.175f);
 }
 
 void BM_ToolMapEnvelopeSectionFlat(benchmark::State& state)
