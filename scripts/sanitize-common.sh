@@ -39,14 +39,16 @@ sanitize_jobs() {
 }
 
 # sanitize_asan [LSAN_SUPPRESSIONS] [full-stacks]: AddressSanitizer with
-# LeakSanitizer and UndefinedBehaviorSanitizer. The suppression file is one
+# LeakSanitizer and UndefinedBehaviorSanitizer. gcc's undefined group leaves
+# out float-to-integer overflow, so a NaN or out-of-range coordinate cast to
+# an index would pass unseen: it is asked for by name. The suppression file is one
 # of scripts/lsan-*.supp; full-stacks unwinds every allocation's stack (the
 # platform's libraries have no frame pointers, and a suppression may name a
 # frame deep inside them).
 sanitize_asan() {
   local suppressions="${1:-}" stacks="${2:-}"
   [ -z "$plan" ] || sanitize_plan kind asan
-  flags="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined"
+  flags="-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer -fno-sanitize-recover=undefined,float-cast-overflow"
   export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
   if [ "$stacks" = full-stacks ]; then
     ASAN_OPTIONS+=":fast_unwind_on_malloc=0"

@@ -24,7 +24,7 @@ widgets        widgets
 cutsim_objects libcutsim
 cutsim
 squeezer_core  squeezer
-words          gcode/Words
+words          gcode/Words  # below gcode: the writer's own reader
 writer         gcode
 engine         engine
 pages          ui
