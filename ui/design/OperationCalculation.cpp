@@ -27,6 +27,7 @@
 #include "toolpath/special/ThreadFit.h"
 #include "ui/design/CutterPathDesignArea.h"
 #include "ui/design/FaceDepthMeasures.h"
+#include "ui/design/FlatFaceEdges.h"
 #include "ui/design/GenerationGate.h"
 #include "ui/design/MeasuredDepthLimit.h"
 #include "ui/design/OperationWarnings.h"
@@ -485,8 +486,17 @@ int OperationCalculation::generateChamfer3D(Paths* path)
     // Before the faces are gathered: their lookup takes visible meshes only.
     if (op->getChooseType() != 0)
         showChosen(facade, chosen);
+    std::vector<glm::AABB> faces = chosenFaceBoxes(op);
+    // Flat faces hold no chamfer face to follow: their sharp edges are the
+    // chamfer, to the depth the user types, before the faces' zero height
+    // would be taken for it.
+    if (op->alreadyChamfer && FlatFaceEdges::allFlat(faces) &&
+        FlatFaceEdges::takeOutlines(facade, *op)) {
+        showChosen(facade, op->getSelectedMeshesUuid());
+        faces = chosenFaceBoxes(op);
+    }
+    const std::vector<std::string> chosenNow = op->getSelectedMeshesUuid();
     Depth depth = *op->getDepth();
-    const std::vector<glm::AABB> faces = chosenFaceBoxes(op);
     CutterPathDesignArea::ChamferReceiveMouseMoveMain(faces, depth, op->alreadyChamfer);
     // The edge's depth is measured; the chamfer's own depth below it is the
     // user's (or the faces' height) and still reaches deeper.
@@ -525,7 +535,7 @@ int OperationCalculation::generateChamfer3D(Paths* path)
         warnGenerator(WarningFamily::Chamfer3D, r);
     }
     if (op->getChooseType() != 0 && !op->isReturnedToList && r != kNoContourCode)
-        hideChosenContours(facade, chosen, op->getContourMeshList());
+        hideChosenContours(facade, chosenNow, op->getContourMeshList());
     return r;
 }
 

@@ -1,0 +1,46 @@
+#pragma once
+// Blocks with sharp top edges, written as STEP by our own writer in a unit of
+// its own (OpenCASCADE's headers and the program's name some things alike):
+// a box with, as asked, rounded vertical corners, a shoulder stepped down
+// along its right end (open to the front, back and right), round holes
+// through or blind from the top, 90 degree countersinks and a bore with a
+// 45 degree chamfer. The box's corner is at the origin, its top at z =
+// height. Sizes in mm.
+
+#include <glm/vec3.hpp>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace sharpblock {
+
+struct Hole
+{
+    double x = 0.0, y = 0.0, diameter = 0.0;
+    double depth = 0.0;       // from the top; 0 or the height for a through-hole
+    double countersink = 0.0; // the cone's diameter at the top, 90 degrees; 0: none
+    double chamfer = 0.0;     // a 45 degree chamfer this wide round its rim; 0: none
+};
+
+struct Block
+{
+    double length = 80.0, width = 60.0, height = 30.0;
+    double cornerRadius = 0.0;  // of the four vertical corners; 0: sharp
+    double shoulderWidth = 0.0; // along X, from the right end; 0: none
+    double shoulderDepth = 0.0; // down from the top
+    std::vector<Hole> holes;
+
+    // The top face's right end: the shoulder's inner wall, or the block's end.
+    double topRight() const { return shoulderWidth > 0.0 ? length - shoulderWidth : length; }
+};
+
+// A seeded block: 40-100 x 30-70 x 12-40, rounded corners on some seeds, a
+// shoulder on some, one to three holes.
+Block seeded(std::uint32_t seed);
+
+// True when the file was written; `solid`, where given, gets the block's
+// triangles as made (audit::meshOf), what the audit measures against.
+bool write(const Block& block, const std::string& path, std::vector<glm::vec3>* solid = nullptr);
+
+} // namespace sharpblock
