@@ -33,6 +33,24 @@ bool lists(const Paths& path, const QString& cutterId)
     return false;
 }
 
+// A name without its "[T...]" prefix of project numbers: a card of a guided
+// page shows the operation it made under that bare name.
+QString bareName(const QString& name)
+{
+    if (!name.startsWith(QLatin1String("[T")))
+        return name;
+    const int close = name.indexOf(QLatin1Char(']'));
+    return close < 0 ? name : name.mid(close + 1);
+}
+
+bool named(const QStringList& names, const QString& name)
+{
+    for (const QString& known : names)
+        if (bareName(known) == bareName(name))
+            return true;
+    return false;
+}
+
 } // namespace
 
 CutterInUse& CutterInUse::instance()
@@ -59,12 +77,11 @@ QStringList CutterInUse::operationsUsing(const QString& cutterId)
 {
     QStringList names;
     forEachOperation([&](Paths& path) {
-        if (lists(path, cutterId) && !names.contains(path.getPathName()))
+        if (lists(path, cutterId) && !named(names, path.getPathName()))
             names << path.getPathName();
     });
     for (const auto& [owner, holder] : instance().liveHolders())
-        if (owner && !cutterId.isEmpty() && holder.holds(cutterId) &&
-            !names.contains(holder.name()))
+        if (owner && !cutterId.isEmpty() && holder.holds(cutterId) && !named(names, holder.name()))
             names << holder.name();
     return names;
 }

@@ -38,7 +38,8 @@ public:
     void addHolder(QObject* owner, Holder holder);
 
     // The names of the open project's operations that list the cutter, in
-    // the project's order, then the cards that hold it; each once.
+    // the project's order, then the cards that hold it; each once (a card
+    // and the operation it made, "[T1,2]" before its name, are one).
     static QStringList operationsUsing(const QString& cutterId);
 
     // Every operation that listed the cutter gets "None" for it, and every

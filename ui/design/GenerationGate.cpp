@@ -1,5 +1,6 @@
 #include "ui/design/GenerationGate.h"
 
+#include "library/ui/CutterInUse.h"
 #include "model/CutterChoice.h"
 #include "model/Paths.h"
 #include "ui/design/CutterPathDesignArea.h"
@@ -34,6 +35,30 @@ bool needsWorkspace(PathType type)
     return type != PathType::Rotation4D;
 }
 
+QStringList rowsWithoutCutterFindings(const Paths& path)
+{
+    QStringList findings;
+    const QString lost = CutterInUse::instance().missingFrom(path.getId());
+    const QList<Tool*> tools = path.getTools();
+    for (int row = 0; row < tools.size(); ++row) {
+        if (!tools[row] || isChosenCutter(tools[row]))
+            continue;
+        findings << (lost.isEmpty()
+                         ? CutterPathDesignArea::tr(
+                               "Cutter row %1 of \"%2\" is at \"None\": choose a cutter for "
+                               "that row, then generate the toolpath.")
+                               .arg(row + 1)
+                               .arg(path.getPathName())
+                         : CutterPathDesignArea::tr(
+                               "Cutter row %1 of \"%2\" has no cutter: \"%3\" was deleted "
+                               "from the library. Choose a cutter for that row, then generate "
+                               "the toolpath.")
+                               .arg(row + 1)
+                               .arg(path.getPathName(), lost));
+    }
+    return findings;
+}
+
 } // namespace
 
 QStringList generationGateFindings(const Paths& path, bool workspaceOpen,
@@ -48,6 +73,12 @@ QStringList generationGateFindings(const Paths& path, bool workspaceOpen,
     // by every kind's generator.
     else if (!path.getTools().isEmpty() && lacksCutter(path))
         findings << CutterPathDesignArea::tr(noCutterText());
+    // One row left at "None" beside chosen cutters (its cutter deleted from
+    // the library, or never chosen) would be written under a nameless
+    // made-up tool while the others cut: the row is named where the user
+    // chooses its cutter.
+    else if (cutsWithListedCutter(path))
+        findings << rowsWithoutCutterFindings(path);
     findings << checkOperationLimits(path, limits);
     // A rotary job's depths lie on its bar, not below a flat top.
     if (!limits.fourAxis)

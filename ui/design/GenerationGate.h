@@ -2,7 +2,8 @@
 // What stops an operation before its generator runs: no 3D workspace to
 // compute in, a milling operation without a cutter (the facade would
 // answer success with no toolpath) or with cutters left at "None" (they
-// would be machined as a made-up flat end), a feed, speed or Z travel the
+// would be machined as a made-up flat end; a row at "None" beside chosen
+// cutters is named by its number), a feed, speed or Z travel the
 // machine refuses, or a cutter the reach rule refuses (a shank no collet of
 // the project holds, a flute short of the end depth).
 // One sentence per finding; empty: the generator may run. `reachPlace`

@@ -59,6 +59,9 @@ protected:
         library->cutter(false, {"mine6b", "mine", "Mine 6 long", 6, 1, 6.0, 6.0});
         library->data(false, {"mine6-a1", "a1", "mine6"});
         library->data(false, {"mine6b-a1", "a1", "mine6b"});
+        // A third, for a row whose cutter went while another row cuts on.
+        library->cutter(false, {"mine4", "mine", "Mine 4", 7, 1, 4.0, 4.0});
+        library->data(false, {"mine4-a1", "a1", "mine4"});
         library->release();
         CutterLibraryStore::instance().getAllToolListFromDatabase();
     }
@@ -76,7 +79,7 @@ protected:
     // `cutter` and calculated: the pocket and its card, shown with a tick
     // and the cutter's project number.
     testing::AssertionResult pocketCutWith(const QString& cutter, KnifePathDragWdg*& card,
-                                           Paths*& pocket)
+                                           Paths*& pocket, const QString& second = QString())
     {
         if (!showProgramWindow(1280, 900))
             return testing::AssertionFailure() << "no window";
@@ -92,6 +95,9 @@ protected:
             return opened;
         if (auto chosen = chooseCutter(*panel, cutter); !chosen)
             return chosen;
+        if (!second.isEmpty())
+            if (auto added = addCutterRow(*panel, second); !added)
+                return added;
         // A pocket 2 mm deep: one with no depth cuts nothing, and fails.
         if (!byhand::type(panel, QStringLiteral("lineEditEndDepth"), QStringLiteral("2")))
             return testing::AssertionFailure() << "no End Depth to type";
@@ -119,9 +125,50 @@ protected:
         if (!generate || iconImage(generate->icon()) != tick)
             return testing::AssertionFailure() << "no tick";
         // The user's cutter numbered 5 in the library is the project's first.
+        const QString numbers =
+            second.isEmpty() ? QStringLiteral("[T1]") : QStringLiteral("[T1,2]");
         if (numberPrefix(*pocket) != QStringLiteral("[T1]") ||
-            !cardTitle(*card).startsWith(QStringLiteral("[T1]2D Pocket")))
+            !cardTitle(*card).startsWith(numbers + QStringLiteral("2D Pocket")))
             return testing::AssertionFailure() << "title " << cardTitle(*card).toStdString();
+        return testing::AssertionSuccess();
+    }
+
+    // A second cutter row for the pocket's panel, `name` chosen in the
+    // library by the panel's add button.
+    testing::AssertionResult addCutterRow(BasePathWgt& panel, const QString& name)
+    {
+        script.act([name](QDialog& dialog, const ModalSeam::BoxRecord&) {
+            return roadsteps::chooseInLibraryByHand(dialog, name);
+        });
+        const size_t boxes = script.boxes.size();
+        QWidget* add = roadsteps::shownNamed(&panel, QStringLiteral("pushButton_AddTool"));
+        if (!byhand::scrollTo(add) || !byhand::click(add))
+            return testing::AssertionFailure() << "no add button";
+        if (script.boxes.size() != boxes + 1)
+            return testing::AssertionFailure() << "the library was not asked for";
+        script.boxes.pop_back();
+        return testing::AssertionSuccess();
+    }
+
+    // The entry `name` of a card row's list, by a click on the row's face
+    // and one on the entry.
+    testing::AssertionResult pickInList(CutterCmbWgt& selector, const QString& name)
+    {
+        QWidget* face = selector.childAt(selector.rect().center());
+        if (!face)
+            return testing::AssertionFailure() << "no face";
+        QTest::mouseClick(face, Qt::LeftButton, Qt::NoModifier, face->rect().center());
+        QAbstractItemView* popup = selector.view();
+        if (!pumpUntil("the cutter list open", [&] { return byhand::onScreen(popup); }))
+            return testing::AssertionFailure() << "the list stayed shut";
+        const int at = selector.findText(name);
+        if (at < 0)
+            return testing::AssertionFailure() << "no entry " << name.toStdString();
+        const QModelIndex entry = popup->model()->index(at, 0);
+        if (!byhand::movePointer(popup->viewport(), popup->visualRect(entry).center()) ||
+            !pumpUntil("the pointer on the row", [&] { return popup->currentIndex() == entry; }))
+            return testing::AssertionFailure() << "the pointer missed the entry";
+        roadsteps::clickRow(*popup, entry);
         return testing::AssertionSuccess();
     }
 
@@ -310,6 +357,68 @@ TEST_F(DeleteCutterInUse, AsksNamingTheOperationThenTheCardTakesAnotherCutter)
     EXPECT_EQ(numberPrefix(*pocket), QStringLiteral("[T1]"));
     EXPECT_TRUE(cardTitle(*card).startsWith(numberPrefix(*pocket) + "2D Pocket"))
         << cardTitle(*card).toStdString();
+}
+
+// A pocket of two cutters whose first is deleted: the question names the
+// pocket once; the row left reads "deleted", and Generate is refused,
+// naming that row and the cutter that went, with no tick and nothing to
+// export, while the other row still holds its cutter. Once the row takes
+// another cutter, Generate makes the pocket again.
+TEST_F(DeleteCutterInUse, DeletedCutterRefused)
+{
+    KnifePathDragWdg* card = nullptr;
+    Paths* pocket = nullptr;
+    ASSERT_TRUE(
+        pocketCutWith(QStringLiteral("Mine 6"), card, pocket, QStringLiteral("Mine 6 long")));
+    ASSERT_EQ(pocket->getTools().size(), 2);
+    const QString bare = pocket->getPathName().mid(pocket->getPathName().indexOf(']') + 1);
+
+    ASSERT_TRUE(deleteInLibrary(QStringLiteral("Mine 6"), QMessageBox::Yes));
+    ASSERT_EQ(script.boxes.size(), 2u) << roadsteps::saidInBoxes(script);
+    const QString asked = script.boxes[1].text;
+    EXPECT_EQ(asked.count(bare), 1) << asked.toStdString();
+    script.boxes.clear();
+
+    card = list()->cardOf(pocket->getId());
+    ASSERT_NE(card, nullptr);
+    auto* cutters = card->findChild<QListWidget*>(QStringLiteral("lwCutterList"));
+    ASSERT_TRUE(cutters && cutters->count() == 2);
+    auto* lost = qobject_cast<CutterCmbWgt*>(cutters->itemWidget(cutters->item(0)));
+    ASSERT_NE(lost, nullptr);
+    EXPECT_EQ(lost->currentText(), QStringLiteral("\"Mine 6\" deleted: choose a cutter"));
+    auto* generate = card->findChild<QPushButton*>(QStringLiteral("btnApplyPath"));
+    ASSERT_TRUE(pumpUntil("the card shown", [&] { return byhand::onScreen(generate); }));
+    const QImage tick = iconImage(QIcon(QStringLiteral(":/images/ToolPath/PathStateSuccess.svg")));
+
+    ASSERT_TRUE(byhand::click(generate));
+    ASSERT_TRUE(pumpUntil("the refusal", [&] { return !script.boxes.empty(); }));
+    const QString refused = script.boxes.back().text;
+    EXPECT_TRUE(refused.contains(QStringLiteral("Cutter row 1 of"))) << refused.toStdString();
+    EXPECT_TRUE(refused.contains(QStringLiteral("\"Mine 6\" was deleted")))
+        << refused.toStdString();
+    EXPECT_FALSE(refused.contains(QStringLiteral("Cutter row 2"))) << refused.toStdString();
+    EXPECT_NE(pocket->getPathState(), PathState::Success);
+    card = list()->cardOf(pocket->getId());
+    generate = card->findChild<QPushButton*>(QStringLiteral("btnApplyPath"));
+    EXPECT_NE(iconImage(generate->icon()), tick);
+    byhand::saveGrab(window, QStringLiteral("deleted-cutter-refused"));
+    script.boxes.clear();
+
+    cutters = card->findChild<QListWidget*>(QStringLiteral("lwCutterList"));
+    lost = qobject_cast<CutterCmbWgt*>(cutters->itemWidget(cutters->item(0)));
+    ASSERT_TRUE(pumpUntil("the row shown", [&] { return byhand::onScreen(lost); }));
+    ASSERT_TRUE(pickInList(*lost, QStringLiteral("Mine 4")));
+    ASSERT_TRUE(pumpUntil("the row's cutter taken", [&] {
+        return pocket->getTools().size() == 2 && pocket->getTools().first() &&
+               pocket->getTools().first()->getId() == QStringLiteral("mine4");
+    })) << roadsteps::saidInBoxes(script);
+    card = list()->cardOf(pocket->getId());
+    generate = card->findChild<QPushButton*>(QStringLiteral("btnApplyPath"));
+    ASSERT_TRUE(byhand::click(generate));
+    ASSERT_TRUE(pumpUntil("the pocket made", [&] {
+        return pocket->getPathState() == PathState::Success || !script.boxes.empty();
+    }));
+    EXPECT_EQ(pocket->getPathState(), PathState::Success) << roadsteps::saidInBoxes(script);
 }
 
 } // namespace

@@ -150,7 +150,11 @@ TEST_F(MachiningPageTest, NoToolNoProgramIsNeverGenerated)
     EXPECT_TRUE(shownTexts().front().contains("no cutter (\"None\")"))
         << shownTexts().front().toStdString();
 
-    path->appendTool(bridgetest::cutter());
+    // The row takes a cutter, as a choice on the card gives it.
+    QList<Tool*> tools = path->getTools();
+    delete tools.takeFirst();
+    tools << bridgetest::cutter();
+    path->setTools(tools);
     boxes->boxes.clear();
     EXPECT_EQ(page->sltApplyPath(path.get()), 0);
     EXPECT_EQ(path->getPathState(), PathState::Success);
@@ -226,6 +230,14 @@ TEST(NoToolNoProgram, GateRefusesCuttersLeftAtNone)
         auto* chosen = new Tool();
         chosen->setToolName("Flat 3");
         path.appendTool(chosen);
+        // Beside a chosen cutter the row at "None" is named; once it is
+        // gone the operation may be generated.
+        const QStringList named = generationGateFindings(path, true, MachineLimits{});
+        ASSERT_EQ(named.size(), 1);
+        EXPECT_TRUE(named.front().startsWith("Cutter row 1 of")) << named.front().toStdString();
+        QList<Tool*> tools = path.getTools();
+        delete tools.takeFirst();
+        path.setTools(tools);
         EXPECT_EQ(generationGateFindings(path, true, MachineLimits{}), QStringList{});
     }
     Pocket2DPath laser;
