@@ -2,11 +2,16 @@
 
 #include "workspace/ToolpathGeneration.h"
 
+#include "model/Coordinates.h"
+#include "model/Drill3DPath.h"
 #include "model/Thread2DPath.h"
 #include "model/Thread3DPath.h"
 #include "model/Tool.h"
+#include "model/ToolType.h"
 #include "model/VToolPath.h"
+#include "project/ProjectManager.h"
 #include "scene/MeshType.h"
+#include "toolpath/engine/DrillHoleFit.h"
 #include "toolpath/engine/DrillNoHolePick.h"
 #include "toolpath/gcode/ContourParamFill.h"
 #include "toolpath/special/Screw2DGenerator.h"
@@ -20,8 +25,11 @@
 #include "workspace/StepFaceLoan.h"
 #include "workspace/commands/WorkspaceServices.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <limits>
+#include <string>
 #include <type_traits>
 
 namespace {
@@ -73,6 +81,70 @@ template <typename Para, typename ThreadPath> Para threadRecord(ThreadPath* path
     return para;
 }
 
+// The operations of the work system that holds `path` (the current one
+// when none does).
+QList<Paths*> operationsBeside(const Paths* path)
+{
+    ProjectManager& project = ProjectManager::getInstance();
+    for (const Coordinates* system : project.getProjectInfo().lstCoordinate)
+        if (system && system->getPath().contains(const_cast<Paths*>(path)))
+            return system->getPath();
+    const Coordinates* current = project.getCurCoordinates();
+    return current ? current->getPath() : QList<Paths*>{};
+}
+
+// The holes the 3D drilling operations beside `thread` make, each with how
+// deep it keeps its full diameter: as deep as the drill's tip goes (the
+// pecks' depth: the hole, the stock's bottom, the depth offset) less its
+// point as its record holds it; a through hole keeps it to its bottom, a
+// cutter that is no drill to its floor.
+std::vector<SpecialPaths::ThreadHoleReach> drilledHoleReaches(const SceneSelection& selection,
+                                                              const Paths* thread, double bottom)
+{
+    std::vector<SpecialPaths::ThreadHoleReach> reaches;
+    Scene* scene = WorkspaceServices::get().scene();
+    if (!scene)
+        return reaches;
+    for (Paths* op : operationsBeside(thread)) {
+        auto* drilling = dynamic_cast<Drill3DPath*>(op);
+        if (!drilling || op == thread || op->getTools().isEmpty() || !op->getTools().first())
+            continue;
+        const Tool& tool = *op->getTools().first();
+        DrillHoleFit::DrillTool drill;
+        drill.diameter = tool.getDiameter();
+        const bool pointed = isToolType(tool.getToolType(), ToolType::Drill);
+        drill.halfAngle = pointed ? tool.getHalfAngle() : 0.0;
+        const double offset = std::isfinite(drilling->offset) ? drilling->offset : 0.0;
+        std::vector<DrillHoleFit::DrillHole> holes;
+        {
+            StepFaceSelectionLoan loan(op);
+            holes = DrillHoleFit::measureDrillHoles(
+                *scene, selection.resolveOfKind(op->getSelectedMeshesUuid(), MeshType::StepModel));
+        }
+        const std::string name = op->getPathName().toStdString();
+        for (const DrillHoleFit::DrillHole& hole : holes) {
+            SpecialPaths::ThreadHoleReach reach;
+            reach.x = hole.centre.x;
+            reach.y = hole.centre.y;
+            if (hole.through) {
+                reach.fullDepth = std::min(hole.bottomDepth, bottom) + offset;
+                reach.madeBy = fmt::format("\"{}\" drills it through", name);
+            } else {
+                const double tip = DrillHoleFit::tipDepth(drill, hole, bottom) + offset;
+                const double point = DrillHoleFit::pointLength(drill.diameter, drill.halfAngle);
+                reach.fullDepth = tip - point;
+                reach.madeBy =
+                    point > 0.0
+                        ? fmt::format("\"{}\" drills it to {:.2f} mm with a {:g}-degree point",
+                                      name, tip, std::round(20.0 * drill.halfAngle) / 10.0)
+                        : fmt::format("\"{}\" cuts it flat to {:.2f} mm", name, tip);
+            }
+            reaches.push_back(std::move(reach));
+        }
+    }
+    return reaches;
+}
+
 template <typename Para, typename ThreadPath, typename Generator>
 int runThread(const SceneSelection& selection, const SceneStockFit& stockFit, ThreadPath* path,
               Generator* generator, int kind)
@@ -91,6 +163,9 @@ int runThread(const SceneSelection& selection, const SceneStockFit& stockFit, Th
         double bottom = 0.0;
         if (stockFit.stockBottomDepth(bottom))
             para.measuredDepthLimit = static_cast<float>(bottom);
+        else
+            bottom = std::numeric_limits<double>::infinity();
+        para.holeReaches = drilledHoleReaches(selection, path, bottom);
     }
     generator->setSelectedMeshes(meshes);
     generator->setGcodeMeshesUuidMap(path->getMapGcodeMeshesUuid());

@@ -5,6 +5,7 @@
 #include "toolpath/special/SpecialPreview.h"
 #include "toolpath/special/ThreadCircles.h"
 #include "toolpath/special/ThreadFit.h"
+#include "toolpath/special/ThreadHoleReach.h"
 #include "toolpath/special/ThreadPasses.h"
 #include "toolpath/special/ThreadWallPlan.h"
 #include "toolpath/special/ThreadWallPoints.h"
@@ -80,12 +81,19 @@ void refuseUnfittingWalls(const SpecialPaths::ThreadWallPlan& plan, const Thread
     if (!narrow.empty())
         throw std::invalid_argument(narrow);
     for (const SpecialPaths::ThreadWallHole& hole : plan.holes) {
-        std::string problem = SpecialPaths::threadFitProblem(
-            2.0 * hole.radius, para.threadSpecification, para.pitch, para.drillDiameter,
-            hole.side == SpecialPaths::Inner, SpecialPaths::ThreadHoleKind::ModelWall,
+        const bool inner = hole.side == SpecialPaths::Inner;
+        const std::string misfit = SpecialPaths::threadFitProblem(
+            2.0 * hole.radius, para.threadSpecification, para.pitch, para.drillDiameter, inner,
+            SpecialPaths::ThreadHoleKind::ModelWall,
             fmt::format("at ({:.2f}, {:.2f})", hole.centre.x, hole.centre.y));
-        if (problem.empty())
-            problem = holderReachProblem(hole, para);
+        // Carrying the thread that fits, so that the card can offer it.
+        if (!misfit.empty())
+            throw SpecialPaths::ThreadMisfit(misfit, 2.0 * hole.radius, inner,
+                                             SpecialPaths::ThreadHoleKind::ModelWall);
+        std::string problem = holderReachProblem(hole, para);
+        if (problem.empty() && inner)
+            problem = SpecialPaths::threadBelowItsHole(
+                hole.centre.x, hole.centre.y, double(hole.endDepth), para.offset, para.holeReaches);
         if (!problem.empty())
             throw std::invalid_argument(problem);
     }

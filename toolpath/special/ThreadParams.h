@@ -5,10 +5,12 @@
 #include "model/SafePosition.h"
 #include "model/Tool.h"
 #include "toolpath/engine/ContourParam.h"
+#include "toolpath/special/ThreadHoleReach.h"
 
 #include <QString>
 
 #include <cstdint>
+#include <vector>
 
 struct Screw2DPara : ContourParam
 {
@@ -47,4 +49,7 @@ struct Thread3DPara : ContourParam
     bool inside = true;
     double offset = 0.0;
     double offsetXY = 0.0;
+    // The holes the program's own operations make, each with how deep it
+    // keeps its full diameter: no inner thread goes deeper in them.
+    std::vector<SpecialPaths::ThreadHoleReach> holeReaches;
 };

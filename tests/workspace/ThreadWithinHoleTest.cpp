@@ -1,0 +1,272 @@
+// A 3D thread against the hole the program's own 3D drill makes, over a
+// seeded family of STEP blocks with two blind holes (a flat floor or a
+// drill's point), drills of points from 60 to 140 degrees and thread
+// depths from the whole wall up: the thread's lowest turn stays within the
+// depth where the drill still cuts its full diameter, or the thread is
+// refused naming the depth it can reach; and that depth, set through the
+// End Depth Offset the refusal names, threads.
+//
+// The drill's full diameter is read from its own exported program (its
+// deepest point on the hole's axis) less the point its test record has,
+// not from the product's hole measures.
+
+#include "tests/audit/AuditProgram.h"
+#include "tests/workspace/ThreadWithinHoleBlock.h"
+
+#include "cad/step/StepFaceCache.h"
+#include "cad/step/selection/StepFaceQueries.h"
+#include "geometry/FileHelper.h"
+#include "import/LoadingManager.h"
+#include "model/Coordinates.h"
+#include "model/Drill3DPath.h"
+#include "model/SafePosition.h"
+#include "model/Thread3DPath.h"
+#include "model/Tool.h"
+#include "model/ToolType.h"
+#include "project/ProjectManager.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
+#include "workspace/Application.h"
+#include "workspace/Interaction.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <random>
+#include <regex>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace threadwithinhole;
+
+constexpr double kPi = 3.14159265358979323846;
+
+void ensureWithinHoleApplication()
+{
+    if (QCoreApplication::instance())
+        return;
+    static int argc = 1;
+    static char name[] = "thread-within-hole";
+    static char* argv[] = {name, nullptr};
+    new QCoreApplication(argc, argv);
+}
+
+Tool* drillOf(const Case& c)
+{
+    auto* tool = new Tool();
+    tool->setToolName("Drill under test");
+    tool->setToolType(static_cast<int32_t>(ToolType::Drill));
+    tool->setDiameter(c.tap.drill);
+    tool->setAngle(c.drillPoint);
+    tool->setHalfAngle(0.5 * c.drillPoint);
+    tool->setFluteLength(60.0);
+    tool->setStickoutLength(80.0);
+    tool->setStepDown(3.0);
+    tool->setFeedrate(300);
+    tool->setPlungeFeedrate(200);
+    return tool;
+}
+
+Tool* threadMillOf(const Case& c)
+{
+    auto* tool = new Tool();
+    tool->setToolName("Thread mill under test");
+    tool->setToolType(static_cast<int32_t>(ToolType::Thread));
+    tool->setDiameter(0.7 * c.tap.drill);
+    tool->setThreadSpecification(c.tap.nominal);
+    tool->setPitch(c.tap.pitch);
+    tool->setDrillDiameter(c.tap.drill);
+    tool->setStickoutLength(80.0);
+    tool->setFluteLength(40.0);
+    tool->setFeedrate(1000);
+    tool->setPlungeFeedrate(300);
+    return tool;
+}
+
+// The lowest point a program's moves reach within `radius` of (x, y).
+double lowestNear(const audit::ProgramRecord& program, double x, double y, double radius)
+{
+    double lowest = std::numeric_limits<double>::infinity();
+    for (const audit::Move& move : program.moves)
+        if (std::hypot(move.to[0] - x, move.to[1] - y) <= radius)
+            lowest = std::min(lowest, move.to[2]);
+    return lowest;
+}
+
+class ThreadWithinHole : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ensureWithinHoleApplication();
+        ProjectManager::getInstance().getProjectInfo().machine.maxFeedRate = 3000.0;
+        Interaction::setThumbnailWaitLimit(0);
+        scene = app.getScene();
+        const std::string work = scene->addCoordinate(glm::vec3(0.0f), glm::vec3(0.0f, 1.0f, 0.0f),
+                                                      glm::vec3(0.0f, 0.0f, 1.0f), "Work");
+        scene->activateCoordinate(work);
+        ASSERT_TRUE(folder.isValid());
+        ProjectInfo& info = ProjectManager::getInstance().getProjectInfo();
+        // The project owns its work systems.
+        system = new Coordinates();
+        info.lstCoordinate.insert(info.emCurMachiningAngle, system);
+    }
+    void TearDown() override
+    {
+        Interaction::setThumbnailWaitLimit(5000);
+        ProjectManager::getInstance().resetProjectInfo();
+    }
+
+    Mesh* load(const Case& c)
+    {
+        const std::string file =
+            folder.filePath(QStringLiteral("block-%1.step").arg(c.seed)).toStdString();
+        if (!writeBlock(c, file))
+            return nullptr;
+        LoadingManager loader;
+        const std::vector<Mesh*> loaded =
+            loader.load(Utility::utf8ToWstring(file), LoadFormat::ByExtension);
+        if (loaded.size() != 1 || scene->addToCoordinate(loaded.front()) == nullptr)
+            return nullptr;
+        for (Mesh* child : loaded.front()->children)
+            if (child->kind == MeshType::StepModel)
+                return child;
+        return nullptr;
+    }
+
+    void clearOperations()
+    {
+        const QList<Paths*> held = system->getPath();
+        system->setPath({});
+        qDeleteAll(held);
+    }
+
+    Application app{800, 600};
+    Scene* scene = nullptr;
+    QTemporaryDir folder;
+    Coordinates* system = nullptr;
+};
+
+TEST_F(ThreadWithinHole, LowestTurnWithinTheDrillsFullDiameterOrRefusedWithItsReach)
+{
+    int threaded = 0, refused = 0;
+    for (unsigned seed = 1; seed <= 8; ++seed) {
+        const Case c = seeded(seed);
+        SCOPED_TRACE("seed " + std::to_string(seed) + ", point " + std::to_string(c.drillPoint));
+        Mesh* model = load(c);
+        ASSERT_NE(model, nullptr);
+        Interaction& facade = *Interaction::getInstance();
+        facade.changeGrid(2000.0f, 200.0f, float(c.height + 5.0), true, true);
+
+        // Both bores' walls are what the user picked for the drill and the
+        // thread alike.
+        ASSERT_TRUE(StepFaceSelection::ensureCurrentStepFaceSignatures(model));
+        std::vector<int32_t> walls;
+        for (const StepFaceRecord& r : model->stepFaceCache->stepFaceWorldRecords)
+            if (r.surfaceKind == 1 && std::abs(r.radius - 0.5 * c.tap.drill) < 1e-3)
+                walls.push_back(r.faceIndex);
+        ASSERT_GE(walls.size(), 2u);
+        model->selectedFaces = walls;
+        model->pickedFace = walls.back();
+        Paths::FaceSelectionMap faces;
+        faces[model->uuid] = walls;
+
+        auto* drill = new Drill3DPath();
+        drill->setType(PathType::Drill3D);
+        drill->setPathName(QStringLiteral("Drill the taps"));
+        drill->appendTool(drillOf(c));
+        drill->setSelectedMeshesUuid({model->uuid});
+        drill->setStepMeshFaceSelectionMap(faces);
+        auto* thread = new Thread3DPath();
+        thread->setType(PathType::Thread3D);
+        thread->appendTool(threadMillOf(c));
+        thread->setSelectedMeshesUuid({model->uuid});
+        thread->setStepMeshFaceSelectionMap(faces);
+        thread->offset = c.threadOffset;
+        SafePosition safe;
+        safe.setSafeZ(15.0);
+        safe.setStartZ(15.0);
+        thread->setSafePosition(safe);
+        system->setPath({drill, thread});
+
+        ASSERT_EQ(facade.generate3DDrillPath(drill, false), 0);
+        const audit::ProgramRecord drilled =
+            audit::readProgram(facade.exportPathsToGcode({drill}, false, false));
+        ASSERT_TRUE(drilled.problems.empty());
+        double full[2];
+        for (int k = 0; k < 2; ++k) {
+            const double tip = lowestNear(drilled, c.holes[k].x, c.holes[k].y, 0.05);
+            ASSERT_TRUE(std::isfinite(tip)) << "hole " << k << " not drilled";
+            full[k] = -tip - 0.5 * c.tap.drill / std::tan(0.5 * c.drillPoint * kPi / 180.0);
+        }
+
+        const auto lowestTurns = [&](double out[2]) {
+            const audit::ProgramRecord cut =
+                audit::readProgram(facade.exportPathsToGcode({thread}, false, false));
+            for (int k = 0; k < 2; ++k)
+                out[k] = -lowestNear(cut, c.holes[k].x, c.holes[k].y, 0.5 * c.tap.drill);
+        };
+        std::string refusal;
+        try {
+            EXPECT_EQ(facade.generate3DThreadPath(thread, false), 0);
+        } catch (const std::invalid_argument& error) {
+            refusal = error.what();
+        }
+        if (refusal.empty()) {
+            ++threaded;
+            double turn[2];
+            lowestTurns(turn);
+            for (int k = 0; k < 2; ++k)
+                EXPECT_LE(turn[k], full[k] + 1e-3) << "hole " << k;
+            clearOperations();
+            continue;
+        }
+        ++refused;
+        // The refusal names the hole whose full diameter ends first and the
+        // depth the thread can reach there.
+        const std::regex reach(R"(in the hole at \(([-0-9.]+), ([-0-9.]+)\).* The thread can )"
+                               R"(reach ([0-9.]+) mm: set its End Depth Offset to ([-0-9.]+) )");
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(refusal, m, reach)) << refusal;
+        const double x = std::stod(m[1]), y = std::stod(m[2]);
+        const int k = std::hypot(x - c.holes[0].x, y - c.holes[0].y) < 0.1 ? 0 : 1;
+        ASSERT_LT(std::hypot(x - c.holes[k].x, y - c.holes[k].y), 0.1) << refusal;
+        EXPECT_NEAR(std::stod(m[3]), full[k], 0.011) << refusal;
+        // Refused only where the thread's end lies below that depth.
+        EXPECT_GT(c.holes[k].wallDepth + c.threadOffset, full[k]) << refusal;
+
+        // The offset it names threads, to within a hundredth of the reach.
+        thread->offset = std::stod(m[4]);
+        refusal.clear();
+        try {
+            EXPECT_EQ(facade.generate3DThreadPath(thread, false), 0);
+        } catch (const std::invalid_argument& error) {
+            refusal = error.what();
+        }
+        // The other hole may still be the shallower one.
+        if (refusal.empty()) {
+            double turn[2];
+            lowestTurns(turn);
+            for (int h = 0; h < 2; ++h)
+                EXPECT_LE(turn[h], full[h] + 1e-3) << "hole " << h;
+            EXPECT_GE(turn[k], full[k] - 0.02);
+        } else {
+            EXPECT_EQ(refusal.find(m[0].str()), std::string::npos) << refusal;
+        }
+        clearOperations();
+    }
+    // The family holds both: a thread within its hole and one below it.
+    EXPECT_GT(threaded, 0);
+    EXPECT_GT(refused, 0);
+}
+
+} // namespace
