@@ -39,6 +39,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <cmath>
 #include <cstdio>
@@ -939,6 +940,58 @@ TEST_F(Holes3DRoad, ThreadByHandTheTapHoleThreadedAndAudited)
     EXPECT_GE(report.figures.deepestCutAboveBottom, -1e-3);
     EXPECT_NEAR(report.figures.headerSeconds, report.figures.movesSeconds,
                 0.01 * report.figures.movesSeconds);
+}
+
+// The 3D thread with the shipped cutter (M4 x 0.7) on the 6.8 mm tap hole,
+// 12 deep: the refusal says the hole fits M8 x 1.25 and offers it on a
+// button; one click takes it onto the cutter (its pilot hole the hole
+// itself) and computes the thread at once, within the stock and the block;
+// Generate Toolpath again asks nothing.
+TEST_F(Holes3DRoad, ThreadProposalOneStep3DTheFittingThreadTakenInOneClick)
+{
+    ASSERT_TRUE(startWithBlock());
+    BasePathWgt* panel = nullptr;
+    Paths* thread = nullptr;
+    ASSERT_TRUE(openOperation(QStringLiteral("3D Thread"), panel, thread));
+    ASSERT_TRUE(closePanel(*panel));
+    ASSERT_TRUE(chooseFromAbove(*thread, {clickPoint(holeblock::kShallowTap)}));
+    const QString take = QStringLiteral("Use M8 x 1.25");
+    script.act([take](QDialog& dialog, const ModalSeam::BoxRecord&) {
+        dialog.show();
+        for (QPushButton* button : dialog.findChildren<QPushButton*>())
+            if (button->text() == take) {
+                QTest::mouseClick(button, Qt::LeftButton);
+                break;
+            }
+        return dialog.result();
+    });
+    const std::size_t boxes = script.boxes.size();
+    ASSERT_TRUE(generateOnCard(*thread));
+    ASSERT_GT(script.boxes.size(), boxes);
+    const ModalSeam::BoxRecord& asked = script.boxes[boxes];
+    EXPECT_TRUE(asked.text.contains(QLatin1String("does not fit the hole of diameter 6.80")))
+        << asked.text.toStdString();
+    EXPECT_TRUE(asked.text.contains(QLatin1String("fits a thread M8 x 1.25")))
+        << asked.text.toStdString();
+    EXPECT_TRUE(asked.buttons.contains(take)) << asked.buttons.join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(thread->getPathState(), PathState::Success) << boxTexts();
+    ASSERT_FALSE(thread->getTools().isEmpty());
+    const Tool& cutter = *thread->getTools().first();
+    EXPECT_DOUBLE_EQ(cutter.getThreadSpecification(), 8.0);
+    EXPECT_DOUBLE_EQ(cutter.getPitch(), 1.25);
+    EXPECT_NEAR(cutter.getDrillDiameter(), 6.8, 0.01);
+    byhand::saveGrab(window, QStringLiteral("thread-3d-proposal-taken"));
+    const double threadDepth = 0.5 * (8.0 - holeblock::kShallowTap.diameter);
+    audit::AuditLimits limits;
+    limits.standard.allowance += threadDepth;
+    EXPECT_EQ(audited(auditedProgram(*thread, "thread-3d-taken", limits), "3D thread M8 taken"),
+              "");
+
+    const std::size_t before = script.boxes.size();
+    thread->setPathState(PathState::None);
+    ASSERT_TRUE(generateOnCard(*thread));
+    EXPECT_EQ(thread->getPathState(), PathState::Success) << boxTexts();
+    EXPECT_EQ(script.boxes.size(), before) << boxTexts();
 }
 
 // The 3D chamfer by hand on the block's chamfered top edges: its card's
