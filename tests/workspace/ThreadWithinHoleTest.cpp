@@ -36,6 +36,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -90,6 +91,14 @@ Tool* threadMillOf(const Case& c)
     tool->setFeedrate(1000);
     tool->setPlungeFeedrate(300);
     return tool;
+}
+
+// A number as the refusal writes it, whatever the locale.
+double number(const std::string& text)
+{
+    double value = std::numeric_limits<double>::quiet_NaN();
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
 }
 
 // The lowest point a program's moves reach within `radius` of (x, y).
@@ -237,15 +246,15 @@ TEST_F(ThreadWithinHole, LowestTurnWithinTheDrillsFullDiameterOrRefusedWithItsRe
                                R"(reach ([0-9.]+) mm: set its End Depth Offset to ([-0-9.]+) )");
         std::smatch m;
         ASSERT_TRUE(std::regex_search(refusal, m, reach)) << refusal;
-        const double x = std::stod(m[1]), y = std::stod(m[2]);
+        const double x = number(m[1]), y = number(m[2]);
         const int k = std::hypot(x - c.holes[0].x, y - c.holes[0].y) < 0.1 ? 0 : 1;
         ASSERT_LT(std::hypot(x - c.holes[k].x, y - c.holes[k].y), 0.1) << refusal;
-        EXPECT_NEAR(std::stod(m[3]), full[k], 0.011) << refusal;
+        EXPECT_NEAR(number(m[3]), full[k], 0.011) << refusal;
         // Refused only where the thread's end lies below that depth.
         EXPECT_GT(c.holes[k].wallDepth + c.threadOffset, full[k]) << refusal;
 
         // The offset it names threads, to within a hundredth of the reach.
-        thread->offset = std::stod(m[4]);
+        thread->offset = number(m[4]);
         refusal.clear();
         try {
             EXPECT_EQ(facade.generate3DThreadPath(thread, false), 0);
