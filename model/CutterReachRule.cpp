@@ -65,6 +65,18 @@ QString shortFlute(const Tool& tool, double depth, const QString& place)
     return named.replace(0, clause.size(), reachText("%1 in %2").arg(clause, place));
 }
 
+QString shortBelowHolder(const Tool& tool, double depth)
+{
+    const double standing = tool.getStickoutLength();
+    if (!std::isfinite(depth) || !known(standing) || standing >= depth - kTolerance)
+        return QString();
+    return reachText("Cutter stands out of its holder less than the cut depth: the cut goes %1 "
+                     "mm into the bar; \"%2\" stands out %3 mm, so its holder would meet the "
+                     "bar. Choose a cutter that stands out at least %1 mm, on the card or from "
+                     "the library.")
+        .arg(QString::number(depth, 'f', 3), tool.getToolName(), millimetres(standing));
+}
+
 QString refusal(const Tool& tool, double depth, const QList<double>& collets)
 {
     if (!fitsCollet(tool, collets))

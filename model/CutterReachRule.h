@@ -39,4 +39,9 @@ QString refusal(const Tool& tool, double depth, const QList<double>& collets);
 // where that depth is cut (a hole, in words), when the caller knows it.
 QString shortFlute(const Tool& tool, double depth, const QString& place = QString());
 
+// The holder's part of the rule on a bar: empty when the cutter stands out
+// of its holder at least `depth` mm (the radial depth from the bar's
+// surface), or when either is unknown. Deeper, the holder meets the bar.
+QString shortBelowHolder(const Tool& tool, double depth);
+
 } // namespace cutterreach

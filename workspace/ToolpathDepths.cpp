@@ -1,12 +1,24 @@
 #include "workspace/ToolpathDepths.h"
 
+#include "geometry/FramePoint.h"
 #include "model/Paths.h"
+#include "model/RotationReliefPath.h"
+#include "project/ProjectManager.h"
 #include "render/core/Geometry.h"
+#include "scene/AxisNodeMesh.h"
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
+#include "scene/services/MeshDepths.h"
+#include "workspace/Interaction.h"
+#include "workspace/ModelRadialReach.h"
+#include "workspace/RotaryCutDepth.h"
+#include "workspace/SceneStockFit.h"
 #include "workspace/commands/WorkspaceServices.h"
 
+#include <glm/matrix.hpp>
+
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 std::map<int, double> deepestCutsBelowStockTop(const glm::AABB& stock, const Paths& path)
@@ -29,4 +41,69 @@ std::map<int, double> deepestCutsBelowStockTop(const glm::AABB& stock, const Pat
             deepest[record] = top - lowest;
     }
     return deepest;
+}
+
+std::map<int, RadialCut> deepestRadialCuts(const Paths& path)
+{
+    std::map<int, RadialCut> cuts;
+    Scene* scene = WorkspaceServices::get().scene();
+    if (!scene)
+        return cuts;
+    const StockInfo& stock = ProjectManager::getInstance().getProjectInfo().stStockInfo;
+    const glm::AABB box =
+        SceneStockFit::stockBoxOfSize(scene, stock.length, stock.width, stock.height);
+    if (box.isEmpty())
+        return cuts;
+    const glm::vec3 centre = box.getCenter();
+    const double surface = RotaryCutDepth::stockRadius(stock.StockShape == RoundBar, stock.diameter,
+                                                       stock.width, stock.height);
+    const double partReach = modelsRadialReach(path.getSelectedMeshesUuid());
+    const bool partKnown = partReach != Interaction::kNoDepth && std::isfinite(partReach);
+    // A finishing pass follows the part's surface in one go: the bar round
+    // it is cleared only where a roughing pass before it (or it itself, in
+    // layers) went down first.
+    // Along the part only: past its ends a carving without a tailstock
+    // parts off beside the part's end face, which the parting-off note
+    // names, and the part's relief about the axis says nothing there.
+    glm::AABB part;
+    if (AxisNodeMesh* node = meshdepths::activeFrame(scene)) {
+        const glm::mat4 inverse = glm::inverse(node->worldMatrix);
+        for (const std::string& id : path.getSelectedMeshesUuid())
+            if (Mesh* mesh = scene->getMeshById(id); mesh && !mesh->getWorldBounds().isEmpty()) {
+                part.extend(transformPoint(inverse, mesh->getWorldBounds().min));
+                part.extend(transformPoint(inverse, mesh->getWorldBounds().max));
+            }
+    }
+    const auto alongPart = [&part](const glm::vec3& p) {
+        return part.isEmpty() || (p.x >= part.min.x && p.x <= part.max.x);
+    };
+    const auto* rotary = dynamic_cast<const RotationReliefPath*>(&path);
+    const QList<bool> finishing = rotary ? rotary->getListFinishing() : QList<bool>();
+    const auto clearedBefore = [&](int record) {
+        for (int i = 0; i <= record; ++i)
+            if (i >= finishing.size() || !finishing.at(i))
+                return true;
+        return false;
+    };
+    for (const auto& [record, ids] : path.getMapGcodeMeshesUuid()) {
+        double smallest = std::numeric_limits<double>::infinity();
+        for (const std::string& id : ids) {
+            const Mesh* preview = scene->getMeshById(id);
+            if (!preview || !preview->geometry)
+                continue;
+            for (const glm::vec3& p : preview->geometry->position.data)
+                if (alongPart(p))
+                    smallest = std::min(
+                        smallest, static_cast<double>(std::hypot(p.y - centre.y, p.z - centre.z)));
+        }
+        if (!std::isfinite(smallest) || smallest >= surface)
+            continue;
+        RadialCut cut;
+        cut.radial = surface - smallest;
+        cut.wall = cut.radial;
+        if (partKnown && clearedBefore(record))
+            cut.wall = std::max(0.0, std::min(cut.radial, partReach - smallest));
+        cuts[record] = cut;
+    }
+    return cuts;
 }

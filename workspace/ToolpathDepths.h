@@ -8,9 +8,16 @@
 #include <map>
 
 #include "geometry/Aabb.h"
+#include "model/RadialCut.h"
 
 class Paths;
 
 // `stockBox` is the stock's box in the active coordinate; nothing without
 // it or without the bound workspace's scene.
 std::map<int, double> deepestCutsBelowStockTop(const glm::AABB& stockBox, const Paths& path);
+
+// How deep a rotary operation's made toolpaths cut into the bar, by the
+// place of the cutter each toolpath is filed under, about the rotary axis
+// of the project's stock (through its centre, parallel to X): the radial
+// depth and the wall of model/RadialCut.h.
+std::map<int, RadialCut> deepestRadialCuts(const Paths& path);

@@ -554,8 +554,9 @@ bool OperationCalculation::refusedByDeepestCut(Paths* path)
 {
     // The kinds that find their own bottom: the toolpath made tells how
     // deep the flute must reach, and one that falls short is no success.
-    const QStringList findings =
+    QStringList findings =
         deepestCutFindings(*path, deepestCutsBelowStockTop(m_facade->getStockAABBInCoord(), *path));
+    findings << radialCutFindings(*path, deepestRadialCuts(*path));
     if (findings.isEmpty())
         return false;
     path->setPathState(PathState::Failed);

@@ -663,6 +663,15 @@ int SchemeGenerationRun::generateOne(Paths* path, const std::vector<std::string>
         break;
     case PathType::RotationRelief:
         result = m_in.facade->generateRotationReliefPath(static_cast<RotationReliefPath*>(path));
+        // A rotary carving finds its own bottom as a relief does: asked the
+        // same rule about the bar's axis on the toolpath made.
+        if (result == 0) {
+            const QStringList short_ = radialCutFindings(*path, deepestRadialCuts(*path));
+            if (!short_.isEmpty()) {
+                m_itemRefusal = short_.join(QLatin1Char('\n'));
+                result = kSchemeCutterShort;
+            }
+        }
         break;
     default: {
         // The page's calculation checks its toolpath against the part

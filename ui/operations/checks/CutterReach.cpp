@@ -51,13 +51,16 @@ ReachQuestion reachQuestion(PathType type)
     // The V-bit carving stops at its cutters' flute and says so.
     case PathType::VTool:
         return ReachQuestion::CappedAtFlute;
+    // A rotary carving finds its own bottom on the part too, cutting a bar
+    // turning under the cutter: its depths are measured on the bar's radius.
+    case PathType::RotationRelief:
+        return ReachQuestion::RadialAtDeepestCut;
     // A thread mill's flute is its cutting profile, which climbs the
     // pre-drilled hole on a helix: its reach is its neck, not its flute.
     case PathType::Thread2D:
     case PathType::Thread3D:
-    // The rotary kinds cut a bar turning under the cutter, their depths
-    // measured on its radius: the four-axis road judges them.
-    case PathType::RotationRelief:
+    // The four-axis pipeline's stages are asked by its own road, with the
+    // same measures of the part (its recommendation and its stages).
     case PathType::Rotation4D:
     // A beam has no flute or shank.
     case PathType::LaserImage:
@@ -143,6 +146,29 @@ QStringList deepestCutFindings(const Paths& path, const std::map<int, double>& d
             if (!isChosenCutter(tool))
                 continue;
             const QString finding = cutterreach::shortFlute(*tool, depth);
+            if (!finding.isEmpty() && !findings.contains(finding))
+                findings << finding;
+        }
+    }
+    return findings;
+}
+
+QStringList radialCutFindings(const Paths& path, const std::map<int, RadialCut>& cuts)
+{
+    QStringList findings;
+    if (reachQuestion(path.getType()) != ReachQuestion::RadialAtDeepestCut)
+        return findings;
+    const QList<Tool*> tools = path.getTools();
+    for (const auto& [record, cut] : cuts) {
+        QList<Tool*> judged = tools;
+        if (record >= 0 && record < tools.size())
+            judged = {tools.at(record)};
+        for (const Tool* tool : judged) {
+            if (!isChosenCutter(tool))
+                continue;
+            QString finding = cutterreach::shortFlute(*tool, cut.wall);
+            if (finding.isEmpty())
+                finding = cutterreach::shortBelowHolder(*tool, cut.radial);
             if (!finding.isEmpty() && !findings.contains(finding))
                 findings << finding;
         }

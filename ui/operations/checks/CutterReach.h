@@ -8,6 +8,7 @@
 // long as the depth below the stock's top.
 
 #include "model/PathType.h"
+#include "model/RadialCut.h"
 
 #include <QList>
 #include <QString>
@@ -20,12 +21,13 @@ class Tool;
 
 // How each kind of operation answers the rule, every kind named.
 enum class ReachQuestion {
-    WallAtEndDepth,    // shank in a collet, flute to the end depth
-    WallAtDeepestFace, // the same to the deepest chosen face, measured by the caller
-    FluteAtEndDepth,   // the flute to the end depth
-    FluteAtDeepestCut, // the flute to the made toolpath's deepest cut
-    CappedAtFlute,     // the generator stops at the flute and says so
-    NotJudged,         // cuts no wall with a side, or is judged by its own road
+    WallAtEndDepth,     // shank in a collet, flute to the end depth
+    WallAtDeepestFace,  // the same to the deepest chosen face, measured by the caller
+    FluteAtEndDepth,    // the flute to the end depth
+    FluteAtDeepestCut,  // the flute to the made toolpath's deepest cut
+    RadialAtDeepestCut, // the same about the bar's axis, the holder off the bar
+    CappedAtFlute,      // the generator stops at the flute and says so
+    NotJudged,          // cuts no wall with a side, or is judged by its own road
 };
 ReachQuestion reachQuestion(PathType type);
 
@@ -63,3 +65,9 @@ QStringList colletFindings(const Paths& path, const QList<double>& collets);
 // its toolpaths are made: `deepest` holds, by the cutter's place in the
 // operation, how deep below the stock's top its toolpath cuts.
 QStringList deepestCutFindings(const Paths& path, const std::map<int, double>& deepest);
+// The rule for a rotary kind once its toolpaths are made, by the cutter's
+// place: the flute against the tallest wall its side meets (the part's own
+// relief where radial layers cleared the bar round it), the cutter's length
+// below its holder against the whole radial depth, so the holder stays off
+// the bar. The same question the four-axis road's recommendation asks.
+QStringList radialCutFindings(const Paths& path, const std::map<int, RadialCut>& cuts);

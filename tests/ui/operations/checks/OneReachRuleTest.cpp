@@ -179,7 +179,7 @@ TEST_F(OneReachRule, EveryKindOfOperationIsNamedByTheRule)
         {PathType::VTool, ReachQuestion::CappedAtFlute},
         {PathType::Thread2D, ReachQuestion::NotJudged},
         {PathType::Thread3D, ReachQuestion::NotJudged},
-        {PathType::RotationRelief, ReachQuestion::NotJudged},
+        {PathType::RotationRelief, ReachQuestion::RadialAtDeepestCut},
         {PathType::Rotation4D, ReachQuestion::NotJudged},
         {PathType::LaserImage, ReachQuestion::NotJudged},
         {PathType::LaserVector, ReachQuestion::NotJudged},

@@ -1,0 +1,191 @@
+// The one reach rule on the rotary carving: a "Rotary Carving" operation on a
+// four-axis project asks its cutter the question every card asks once its
+// toolpath is made, about the bar's axis. Where its radial layers cleared the
+// bar round the part the flute must reach the part's own relief (the figure
+// the four-axis road's recommendation asks, modelsWallDepth), where the
+// cutter goes down to the part in one pass the whole radial depth; and its
+// length below the holder the radial depth, so the holder stays off the bar.
+// Seeded two-step parts of revolution in round bars, each with a cutter on
+// either side of every limit, generated for real on the Design page; the
+// verdicts are written from the part's own radii, not from the toolpath.
+
+#include "tests/support/fouraxis/TurnedPart.h"
+#include "tests/ui/design/MachiningPageFixture.h"
+
+#include "model/CutterReachRule.h"
+#include "model/RotationReliefPath.h"
+#include "model/Tool.h"
+#include "scene/GridMesh.h"
+#include "workspace/ModelRadialReach.h"
+
+#include <random>
+#include <string>
+
+namespace {
+
+using brenwick::test::turned::TurnedPart;
+
+struct Part
+{
+    TurnedPart shape;
+    double small = 0.0; // the neck's radius
+    double big = 0.0;   // the belly's radius
+    double bar = 0.0;   // the round bar's radius
+};
+
+Part seededPart(std::uint32_t seed)
+{
+    std::mt19937 random(seed);
+    const auto uniform = [&random](double a, double b) {
+        return std::uniform_real_distribution<double>(a, b)(random);
+    };
+    Part p;
+    p.small = uniform(5.0, 7.0);
+    p.big = p.small + uniform(4.5, 7.0);
+    p.bar = p.big + uniform(2.5, 4.0);
+    // A short part: the cylinder map of a long one is most of the time.
+    p.shape.profile = {{0, p.big}, {5, p.big}, {5, p.small}, {10, p.small}};
+    p.shape.shift = -5.0;
+    return p;
+}
+
+Mesh* turnedMesh(Scene* scene, const TurnedPart& part)
+{
+    auto* geometry = new Geometry();
+    for (const auto& t : part.triangles(90, 0.5))
+        for (int k = 0; k < 3; ++k) {
+            geometry->indices.data.push_back(static_cast<uint32_t>(geometry->position.data.size()));
+            geometry->position.data.emplace_back(t[3 * k], t[3 * k + 1], t[3 * k + 2]);
+        }
+    auto* mesh = new Mesh(geometry, new MeshBasicMaterial(glm::vec3(0.5f), ""), MeshType::Model);
+    scene->addToCoordinate(mesh);
+    mesh->updateBoundingBox();
+    return mesh;
+}
+
+Tool* flatEnd(const char* name, double flute, double standing)
+{
+    auto* tool = new Tool();
+    tool->setToolName(QString::fromLatin1(name));
+    tool->setToolType(1);
+    tool->setDiameter(3.175);
+    tool->setTipDiameter(3.175);
+    tool->setHandleDiameter(3.175);
+    tool->setFluteLength(flute);
+    tool->setStickoutLength(standing);
+    tool->setStepDown(2.5);
+    tool->setStepOver(45.0);
+    tool->setFeedrate(1000);
+    tool->setPlungeFeedrate(300);
+    return tool;
+}
+
+enum class Expect { Takes, ShortFlute, ShortBelowHolder };
+
+class OneReachRuleRotary : public machiningpage::MachiningPageTest
+{
+protected:
+    void SetUp() override
+    {
+        MachiningPageTest::SetUp();
+        project().b4DType = true;
+        project().emSchemeType = SchemeType::Custom4D;
+        project().lstClamDiameter = {3.175};
+    }
+};
+
+TEST_F(OneReachRuleRotary, TheCarvingAsksTheFluteThePartsReliefAndTheHolderTheRadialDepth)
+{
+    for (std::uint32_t seed : {3u, 11u}) {
+        const Part part = seededPart(seed);
+        StockInfo& stock = project().stStockInfo;
+        stock.StockShape = RoundBar;
+        stock.length = 30.0;
+        stock.width = stock.height = stock.diameter = 2.0 * part.bar;
+        // The generators map the bar the scene's stock outline shows.
+        auto* grid = dynamic_cast<GridMesh*>(scene()->getMeshByName("grid"));
+        ASSERT_NE(grid, nullptr);
+        const glm::vec3 half(15.0f, float(part.bar), float(part.bar));
+        grid->changeTo(-half, half);
+        grid->updateBoundingBox();
+        Mesh* model = turnedMesh(scene(), part.shape);
+        const double relief = part.big - part.small; // less than the radial depth
+        const double radial = part.bar - part.small;
+        // The four-axis road's recommendation asks the flute the same figure.
+        EXPECT_NEAR(modelsWallDepth({model->uuid}), relief, 0.05);
+        const struct
+        {
+            const char* what;
+            bool layered;
+            double flute;
+            double standing;
+            Expect verdict;
+        } cases[] = {
+            {"layers, a flute past the part's relief", true, relief + 1.0, radial + 5.0,
+             Expect::Takes},
+            {"layers, a flute short of the part's relief", true, relief - 1.5, radial + 5.0,
+             Expect::ShortFlute},
+            {"layers, the holder on the bar", true, relief + 1.0, radial - 1.5,
+             Expect::ShortBelowHolder},
+            {"one pass down to the part", false, relief + 1.0, radial + 5.0, Expect::ShortFlute},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + ", " + part.shape.describe() + ", bar radius " +
+                         std::to_string(part.bar));
+            boxes->boxes.clear();
+            RotationReliefPath carving;
+            carving.setType(PathType::RotationRelief);
+            carving.appendTool(flatEnd("Flat End under test", c.flute, c.standing));
+            carving.setListFinishing({!c.layered});
+            carving.setMachiningAllowance({0.0});
+            carving.setLstSideAllowance({0.0});
+            carving.setHaveTailTop(true);
+            carving.setSelectedMeshesUuid({model->uuid});
+            SafePosition safe;
+            safe.setSafeZ(part.bar + 5.0);
+            safe.setStartZ(part.bar + 2.0);
+            carving.setSafePosition(safe);
+            page->sltApplyPath(&carving);
+            const QString shown = shownTexts().join('\n');
+            if (c.verdict == Expect::Takes) {
+                EXPECT_EQ(carving.getPathState(), PathState::Success) << shown.toStdString();
+                EXPECT_FALSE(shown.contains("Flute is shorter") || shown.contains("stands out"))
+                    << shown.toStdString();
+                continue;
+            }
+            EXPECT_EQ(carving.getPathState(), PathState::Failed);
+            const char* opening = c.verdict == Expect::ShortFlute
+                                      ? "Flute is shorter than the cut depth"
+                                      : "Cutter stands out of its holder less than the cut depth";
+            ASSERT_TRUE(shown.startsWith(opening)) << shown.toStdString();
+            // The cutter and the limit it breaks are named.
+            EXPECT_TRUE(shown.contains("\"Flat End under test\"")) << shown.toStdString();
+            const double limit = c.verdict == Expect::ShortBelowHolder ? c.standing : c.flute;
+            EXPECT_TRUE(shown.contains(QString::number(limit, 'g', 6) + " mm"))
+                << shown.toStdString();
+        }
+        scene()->remove(model);
+        delete model;
+    }
+}
+
+// Every reason is the rule's own sentence: what the custom relief and the
+// guided cards show for the same flute and depth.
+TEST(OneReachRuleRotaryText, TheRotarySentencesAreTheRulesOwn)
+{
+    Tool tool;
+    tool.setToolName("Ball Nose 3.175 mm");
+    tool.setFluteLength(9.52);
+    tool.setStickoutLength(12.0);
+    EXPECT_TRUE(cutterreach::shortFlute(tool, 12.916)
+                    .startsWith("Flute is shorter than the cut depth: the cut depth is 12.916 mm"));
+    EXPECT_TRUE(cutterreach::shortBelowHolder(tool, 12.0).isEmpty());
+    EXPECT_TRUE(cutterreach::shortBelowHolder(tool, 12.004).isEmpty());
+    const QString holder = cutterreach::shortBelowHolder(tool, 13.5);
+    EXPECT_TRUE(holder.contains("13.500 mm into the bar")) << holder.toStdString();
+    EXPECT_TRUE(holder.contains("\"Ball Nose 3.175 mm\" stands out 12 mm")) << holder.toStdString();
+    tool.setStickoutLength(0.0); // not known: no refusal
+    EXPECT_TRUE(cutterreach::shortBelowHolder(tool, 13.5).isEmpty());
+}
+
+} // namespace
