@@ -67,7 +67,11 @@ const char* typePicture(int type)
     return type >= 0 && type < 8 ? pictures[type] : pictures[0];
 }
 
+constexpr int drillType = 5;
 constexpr int threadType = 6;
+// The point of the library's drills, as its half angle: 118 degrees
+// included.
+constexpr const char* kDrillPointHalfAngle = "59";
 constexpr int taperedBallNoseType = 7;
 
 } // namespace
@@ -335,6 +339,10 @@ void CutterEditDlg::showTypeRows(int type)
         rows = {ui->label_tip_diameter, ui->lineEdit_tip_diameter, ui->label_half,
                 ui->lineEdit_half};
         break;
+    case drillType:
+        // A drill's point: how deep its full diameter reaches in a hole.
+        rows = {ui->label_half, ui->lineEdit_half};
+        break;
     case 4:
     case taperedBallNoseType:
         rows = {ui->label_corner_radius, ui->lineEdit_corner_radius};
@@ -359,6 +367,10 @@ void CutterEditDlg::on_comboBox_currentIndexChanged(int index)
                                         QLatin1String(typePicture(index)) + QStringLiteral(");"));
     showTypeRows(index);
     if (userIsEditing(ui->comboBox)) {
+        // The fields hold another kind's cone (or the record's default):
+        // a cutter made a drill here gets the library's drill point.
+        if (index == drillType && loadedType != drillType)
+            ui->lineEdit_half->setText(QString::fromLatin1(kDrillPointHalfAngle));
         ui->pushButton_ok->setEnabled(true);
         syncStepOverMmFromPercent();
     }
@@ -371,6 +383,7 @@ void CutterEditDlg::loadTool(Tool* edited)
     ui->lineEdit->setText(edited->getToolName());
     ui->lineEdit_tool_number->setText(QString::number(edited->getToolNumber()));
     (edited->getMetalDuty() != 0 ? ui->rbnMetal : ui->rbnNonMetal)->setChecked(true);
+    loadedType = edited->getToolType();
     ui->comboBox->setCurrentIndex(edited->getToolType());
     const QList<QPair<UnitDoubleSpinBox*, double>> values{
         {ui->lineEdit_diameter, edited->getDiameter()},
@@ -637,11 +650,12 @@ void CutterEditDlg::on_pushButton_ok_released()
                                     : ui->lineEdit_tip_diameter->getValue());
     edited.setHalfAngle(ui->lineEdit_half->getValue());
     // A cone has one angle: the editor shows a V-bit's included angle and
-    // an engraving bit's half angle, and the hidden one follows the shown
-    // one (else the generators that read the other would cut another cone).
+    // an engraving bit's and a drill point's half angle, and the hidden one
+    // follows the shown one (else the generators that read the other would
+    // cut another cone).
     if (type == 2)
         edited.setHalfAngle(edited.getAngle() / 2.0);
-    else if (type == 3)
+    else if (type == 3 || type == drillType)
         edited.setAngle(2.0 * edited.getHalfAngle());
     edited.setCornerRadius(ui->lineEdit_corner_radius->getValue());
     edited.setThreadSpecification(ui->lineEdit_Specification->getValue());

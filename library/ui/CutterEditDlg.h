@@ -91,6 +91,9 @@ private:
 
     std::unique_ptr<Ui::CutterEditDlg> ui;
     Tool* tool = nullptr;
+    // The type the cutter was opened with: a cutter turned into a drill in
+    // the editor takes a drill's point, a stored drill keeps its own.
+    int loadedType = -1;
     QList<ToolProperties> properties;
 };
 

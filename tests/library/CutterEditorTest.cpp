@@ -492,4 +492,62 @@ TEST_F(CutterEditor, UserEditsDecideBetweenOkAndApply)
     EXPECT_FALSE(apply()->isEnabled());
 }
 
+// A drill's point decides how deep its full diameter reaches in a hole,
+// and with it how deep a thread may go there. A cutter made a drill in the
+// editor (a new one, or a V-bit turned into one) gets the library's point,
+// 118 degrees; the point is shown as its half angle, typed there by keys,
+// and both angles OK stores agree. A stored drill keeps its own point,
+// whatever it is.
+TEST_F(CutterEditor, DrillPointCounted)
+{
+    struct Case
+    {
+        const char* what;
+        int type;          // the cutter's type when opened
+        double angle;      // its stored point, included
+        const char* typed; // keys typed into the half angle, or none
+        double wantAngle, wantHalf;
+    };
+    const int drill = static_cast<int>(ToolType::Drill);
+    for (const Case& c : {Case{"a new cutter made a drill", 1, 60.0, nullptr, 118.0, 59.0},
+                          Case{"a V-bit made a drill", 2, 90.0, nullptr, 118.0, 59.0},
+                          Case{"a new drill's point typed", 1, 60.0, "67.5", 135.0, 67.5},
+                          Case{"a stored 60-degree drill", drill, 60.0, nullptr, 60.0, 30.0},
+                          Case{"a stored 140-degree drill", drill, 140.0, nullptr, 140.0, 70.0}}) {
+        fresh();
+        Tool tool;
+        tool.setToolType(c.type);
+        tool.setAngle(c.angle);
+        tool.setHalfAngle(0.5 * c.angle);
+        dialog->loadTool(&tool);
+        dialog->show();
+        QApplication::setActiveWindow(dialog.get());
+        auto* type = child<QComboBox>("comboBox");
+        ASSERT_NE(type, nullptr);
+        type->setFocus();
+        // Keys to the Drill entry: the user's choice, not the loading.
+        while (type->currentIndex() != drill) {
+            const int before = type->currentIndex();
+            QTest::keyClick(type, before < drill ? Qt::Key_Down : Qt::Key_Up);
+            ASSERT_NE(type->currentIndex(), before) << c.what;
+        }
+        UnitDoubleSpinBox* half = input("lineEdit_half");
+        EXPECT_FALSE(half->isHidden()) << c.what << ": the drill's point is not shown";
+        if (c.typed) {
+            QWidget* field = half->findChild<QAbstractSpinBox*>();
+            if (!field)
+                field = half;
+            field->setFocus();
+            QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(field, QString::fromLatin1(c.typed));
+        }
+        child<QLineEdit>("lineEdit")->setText("Drill");
+        pressOk();
+        ASSERT_EQ(dialog->result(), QDialog::Accepted) << c.what;
+        EXPECT_DOUBLE_EQ(tool.getHalfAngle(), c.wantHalf) << c.what;
+        EXPECT_DOUBLE_EQ(tool.getAngle(), c.wantAngle) << c.what;
+    }
+    EXPECT_TRUE(script.boxes.empty());
+}
+
 } // namespace cuttereditortest
