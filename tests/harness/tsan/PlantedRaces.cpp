@@ -1,0 +1,149 @@
+// Races planted in the two shapes that suppressions of Qt's own frames can
+// hide, each beside a control that is the same program without the race,
+// for tests/harness/tsan_suppressions_test.py. Built with ThreadSanitizer
+// on its own; each case runs alone: PlantedRaces CASE.
+#include <QCoreApplication>
+#include <QObject>
+#include <QThread>
+
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <thread>
+
+namespace {
+
+struct Record
+{
+    int values[8] = {};
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Record)
+
+namespace {
+
+class Sender : public QObject
+{
+    Q_OBJECT
+signals:
+    void sent(const Record& record);
+};
+
+// Counts what arrives without reading it: the receiving side's reading of
+// Qt's copy is ordered by Qt's own lock, which the tool cannot see, and is
+// not what these cases are about.
+class Receiver : public QObject
+{
+    Q_OBJECT
+public:
+    std::atomic<int> taken{0};
+
+public slots:
+    void take(const Record&) { taken.fetch_add(1); }
+};
+
+// Volatile, so that the destructor's last write is made at any optimisation.
+struct Held
+{
+    volatile int value = 0;
+    ~Held() { value = -1; }
+};
+
+constexpr int kSends = 200;
+
+// Our thread writes a record while a queued signal copies it on another
+// thread (race), or has finished writing before (control).
+void queuedCopy(Sender& sender, Receiver& receiver, bool race)
+{
+    Record shared;
+    std::atomic<bool> stop{false};
+    std::thread writer([&] {
+        do {
+            for (int& value : shared.values)
+                ++value;
+        } while (!stop.load(std::memory_order_relaxed));
+    });
+    if (!race) {
+        stop.store(true, std::memory_order_relaxed);
+        writer.join();
+    }
+    std::thread emitter([&] {
+        for (int i = 0; i < kSends; ++i)
+            emit sender.sent(shared);
+    });
+    emitter.join();
+    stop.store(true, std::memory_order_relaxed);
+    if (writer.joinable())
+        writer.join();
+    while (receiver.taken.load() < kSends)
+        QThread::yieldCurrentThread();
+}
+
+// A lambda connection disconnected on another thread, which destroys the
+// lambda and the capture it holds last there. Our thread keeps writing the
+// captured object without holding it meanwhile (race), or has finished
+// before (control).
+void captureDestroyedElsewhere(bool race)
+{
+    QObject source;
+    auto held = std::make_shared<Held>();
+    Held* raw = held.get();
+    QObject::connect(&source, &QObject::objectNameChanged, [held](const QString&) {});
+    held.reset();
+    std::atomic<bool> stop{false};
+    std::thread writer([&] {
+        do {
+            raw->value = raw->value + 1;
+        } while (!stop.load(std::memory_order_relaxed));
+    });
+    if (!race) {
+        stop.store(true, std::memory_order_relaxed);
+        writer.join();
+    }
+    std::thread other(
+        [&] { QObject::disconnect(&source, &QObject::objectNameChanged, nullptr, nullptr); });
+    other.join();
+    stop.store(true, std::memory_order_relaxed);
+    if (writer.joinable())
+        writer.join();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    qRegisterMetaType<Record>();
+    const char* name = argc > 1 ? argv[1] : "";
+    // Everything the worker uses is made before it starts, so that only the
+    // case's own accesses are left for the tool to judge.
+    QThread worker;
+    Sender sender;
+    Receiver receiver;
+    receiver.moveToThread(&worker);
+    QObject::connect(&sender, &Sender::sent, &receiver, &Receiver::take, Qt::QueuedConnection);
+    worker.start();
+    int status = 0;
+    if (!std::strcmp(name, "AQueuedCopyRacingOurWrite"))
+        queuedCopy(sender, receiver, true);
+    else if (!std::strcmp(name, "AQueuedCopyAfterOurWrite"))
+        queuedCopy(sender, receiver, false);
+    else if (!std::strcmp(name, "ACaptureDestroyedRacingOurWrite"))
+        captureDestroyedElsewhere(true);
+    else if (!std::strcmp(name, "ACaptureDestroyedAfterOurWrite"))
+        captureDestroyedElsewhere(false);
+    else {
+        std::fprintf(stderr, "no case %s\n", name);
+        status = 2;
+    }
+    worker.quit();
+    worker.wait();
+    if (status == 0)
+        std::puts("done");
+    return status;
+}
+
+#include "PlantedRaces.moc"
