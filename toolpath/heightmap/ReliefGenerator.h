@@ -68,7 +68,7 @@ public:
     // to, in the scene's active coordinate system: the lowest top seen from
     // above, or, inside an opening of the region it carves, the floor it
     // stops at (passFloor: the last layer `lastLayerDepth` below the
-    // origin where one is set, else the lowest corner of the faces it
+    // origin where one is set, else the lowest corner of the model it
     // outlines); none without a model seen from above.
     std::optional<float> lowestReach(const std::vector<Mesh*>& meshes,
                                      std::optional<float> lastLayerDepth);
@@ -79,6 +79,10 @@ public:
     {
         return lastLayer ? -lastLayerDepth : modelMinZ;
     }
+    // The lowest corner of the model's triangles in the scene's active
+    // coordinate system (`fallback` without any): how deep a pass carving
+    // it may go, in its bores and notches too.
+    float modelFloor(Mesh* mesh, float fallback) const;
     virtual void setSelectedMeshes(std::vector<Mesh*> meshes)
     {
         selectedMeshes = std::move(meshes);

@@ -115,6 +115,20 @@ std::vector<glm::vec3> framedTriangles(Scene* scene, const std::vector<Mesh*>& m
 
 } // namespace
 
+float ReliefGenerator::modelFloor(Mesh* mesh, float fallback) const
+{
+    // A prism's walls and underside face no way up, yet a bore through it
+    // or a notch in its side goes down to its foot: the floor is the
+    // lowest corner of the whole model, not of the faces seen from above.
+    const std::vector<glm::vec3> corners = framedTriangles(scene, {mesh});
+    if (corners.empty())
+        return fallback;
+    float lowest = corners.front().z;
+    for (const glm::vec3& corner : corners)
+        lowest = std::min(lowest, corner.z);
+    return lowest;
+}
+
 std::optional<float> ReliefGenerator::lowestModelTop() const
 {
     return relieftop::lowestTop(framedTriangles(scene, selectedMeshes));
@@ -131,7 +145,8 @@ std::optional<float> ReliefGenerator::lowestReach(const std::vector<Mesh*>& mesh
         if (!mesh || getSelectedMeshesPolygonNew({mesh}, region).empty() || region.isEmpty())
             continue;
         const float floor =
-            passFloor(lastLayerDepth.has_value(), lastLayerDepth.value_or(0.0f), region.min.z);
+            passFloor(lastLayerDepth.has_value(), lastLayerDepth.value_or(0.0f),
+                      modelFloor(mesh, region.min.z));
         const std::optional<float> reach =
             relieftop::lowestReach(framedTriangles(scene, {mesh}), floor);
         if (reach)

@@ -221,7 +221,7 @@ int ReliefGenerator::modelBranch(const ContourParam& p, Pipeline pipeline,
         if (polygons.empty())
             continue;
         ++k;
-        modelMinZ = box.min.z;
+        modelMinZ = modelFloor(mesh, box.min.z);
         modelMaxZ = box.max.z;
         advance(25);
         PathGenerator builder(scene);
