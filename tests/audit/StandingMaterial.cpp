@@ -1,5 +1,7 @@
 #include "tests/audit/StandingMaterial.h"
 
+#include "tests/audit/AuditMovePath.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -171,6 +173,38 @@ void StandingMaterial::cut(const CutterSolid& cutter, double x, double y, double
             lowered_.push_back(block);
         }
     });
+}
+
+void StandingMaterial::cutAlong(const ProgramRecord& program)
+{
+    std::map<int, const CutterSolid*> solids;
+    for (const auto& [number, record] : program.cutters) {
+        followed_.emplace_back(record);
+        solids[number] = &followed_.back();
+    }
+    for (const Move& move : program.moves) {
+        if (move.code == 0 || !move.heightKnown)
+            continue;
+        const auto solid = solids.find(move.tool);
+        if (solid == solids.end())
+            continue;
+        const int pieces =
+            std::max(1, static_cast<int>(std::ceil(moveLength(move) / (0.5 * cell_))));
+        for (int k = 0; k <= pieces; ++k) {
+            double at[4];
+            pointOn(move, static_cast<double>(k) / pieces, at);
+            cut(*solid->second, at[0], at[1], at[2]);
+        }
+    }
+}
+
+double StandingMaterial::heightAt(double x, double y) const
+{
+    const int i = static_cast<int>(std::floor((x - lowX_) / cell_));
+    const int j = static_cast<int>(std::floor((y - lowY_) / cell_));
+    if (i < 0 || j < 0 || i >= columns_ || j >= rows_)
+        return -std::numeric_limits<double>::infinity();
+    return heights_[static_cast<std::size_t>(j) * columns_ + i];
 }
 
 } // namespace audit

@@ -10,6 +10,7 @@
 #include "tests/audit/AuditCutter.h"
 #include "tests/audit/AuditProgram.h"
 
+#include <deque>
 #include <map>
 #include <vector>
 
@@ -37,6 +38,13 @@ public:
     }
     // Lowers the material under `cutter` with its tip at (x, y, z).
     void cut(const CutterSolid& cutter, double x, double y, double z);
+    // Lowers it under every cutting move of `program`, each with the
+    // cutter its header names for the tool in the spindle, walked a half
+    // cell apart.
+    void cutAlong(const ProgramRecord& program);
+    // The material's height over (x, y): the stock's top where nothing
+    // cut there; -infinity off the stock.
+    double heightAt(double x, double y) const;
 
 private:
     // The cutter's surface above its tip, by distance from its axis in
@@ -72,6 +80,9 @@ private:
     std::vector<int> lowered_;
     int cutsSinceTightened_ = 0;
     std::map<const CutterSolid*, Lifts> lifts_;
+    // The cutters cutAlong follows, kept while the material lives: lifts_
+    // knows them by their place.
+    std::deque<CutterSolid> followed_;
 };
 
 } // namespace audit

@@ -1,0 +1,41 @@
+#pragma once
+// Flat parts with openings through them, thinner than the default block so
+// that they sit below its top when centred in it: a disc with a round bore
+// (even seeds), or a plate with a square hole and a slot (odd seeds), each
+// opening wide enough for a 3.175 mm cutter. Written as a binary STL.
+// What the relief road must cut down to the part's foot wherever one of
+// its cutters fits.
+
+#include "tests/audit/AuditFamilies.h"
+
+#include <glm/vec2.hpp>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace audit {
+
+// One opening through the part, in its file's frame: a circle (`radius`
+// above zero) or an axis-aligned rectangle from `low` to `high`.
+struct Opening
+{
+    glm::dvec2 centre{0.0};
+    double radius = 0.0;
+    glm::dvec2 low{0.0}, high{0.0};
+
+    // How far (x, y) lies inside the opening from its nearest wall; below
+    // zero outside it.
+    double inside(const glm::dvec2& p) const;
+};
+
+struct OpeningPlate
+{
+    FamilyPart part; // its meshFile the STL, its triangles the solid
+    std::vector<Opening> openings;
+    double thickness = 0.0;
+};
+
+OpeningPlate openingPlate(std::uint32_t seed, const std::string& folder);
+
+} // namespace audit
