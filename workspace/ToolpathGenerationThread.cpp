@@ -222,8 +222,10 @@ int ToolpathGeneration::vCarve(VToolPath* path)
     // The carving goes as deep as its shapes' width asks, but never past
     // the stock's bottom nor past the shortest flute of its cutters: deeper,
     // a shank would go into the material.
-    // The carving's depths count down from Z 0; a flute counts from the
-    // stock's top.
+    // The planner's depths count down from Z 0, and the work origin may
+    // lie anywhere in the block (on its bottom, say): the carving starts at
+    // the stock's top, its Start Depth below that. A flute counts from the
+    // stock's top too.
     carveStop = CarveDepthStop{};
     const glm::AABB stock = stockFit.stockBox();
     const double top = stock.isEmpty() ? 0.0 : static_cast<double>(stock.max.z);
@@ -245,6 +247,7 @@ int ToolpathGeneration::vCarve(VToolPath* path)
     for (Tool* tool : tools) {
         ContourParam p = GenerationRun::operationRecord(path, tool, false);
         p.pathOrder = RecordConversions::copiedIn(path->getPathOrder(), 0, 3, p.pathOrder);
+        p.startDepth -= static_cast<float>(top);
         if (std::isfinite(limit))
             p.measuredDepthLimit = static_cast<float>(limit);
         records.push_back(std::move(p));

@@ -80,8 +80,10 @@ protected:
     {
         vcarvescene::prepare();
         scene = app.getScene();
-        const std::string work = scene->addCoordinate(glm::vec3(0.0f), glm::vec3(0.0f, 1.0f, 0.0f),
-                                                      glm::vec3(0.0f, 0.0f, 1.0f), "Work");
+        // The work origin on the stock's top, where the carving starts.
+        const std::string work =
+            scene->addCoordinate(glm::vec3(0.0f, 0.0f, app.getGridSize().max.z),
+                                 glm::vec3(0.0f, 1.0f, 0.0f), glm::vec3(0.0f, 0.0f, 1.0f), "Work");
         scene->activateCoordinate(work);
     }
     void TearDown() override { vcarvescene::finish(); }
@@ -104,8 +106,8 @@ TEST_F(VCarveToGCode, SquareCarvedAlongItsHalfDiagonals)
     // A sharp point: the cone alone meets the sides.
     vbit->setTipDiameter(0.0);
     vbit->setDiameter(6.0);
-    // A flute that reaches the centre from the stock's top, which lies 5 mm
-    // above the work origin here: the carving is held by its shape alone.
+    // A flute that reaches the centre from the stock's top: the carving is
+    // held by its shape alone.
     vbit->setFluteLength(12.0);
     vbit->setStepDown(10.0);
     vbit->setFeedrate(600);

@@ -144,9 +144,8 @@ std::optional<float> ReliefGenerator::lowestReach(const std::vector<Mesh*>& mesh
         glm::AABB region;
         if (!mesh || getSelectedMeshesPolygonNew({mesh}, region).empty() || region.isEmpty())
             continue;
-        const float floor =
-            passFloor(lastLayerDepth.has_value(), lastLayerDepth.value_or(0.0f),
-                      modelFloor(mesh, region.min.z));
+        const float floor = passFloor(lastLayerDepth.has_value(), lastLayerDepth.value_or(0.0f),
+                                      modelFloor(mesh, region.min.z));
         const std::optional<float> reach =
             relieftop::lowestReach(framedTriangles(scene, {mesh}), floor);
         if (reach)
