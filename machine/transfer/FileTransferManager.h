@@ -133,6 +133,11 @@ private:
     // The outcome text of an upload the machine cancelled: its own words
     // when it gave some.
     static QString machineCancelMessage(const std::string& machineWords);
+    // The outcome text of an upload that broke off: what failed (the link
+    // or the machine's answers), how far the file got and what that leaves
+    // on the machine's card.
+    QString brokenUploadMessage(BaseStream* stream, const QString& name,
+                                const QString& remotePath) const;
     QString squeezerPath() const;
 
     std::atomic<bool> m_transferring{false};
@@ -150,6 +155,11 @@ private:
     bool m_isUpload = false;
     QString m_fileName;
     int m_fileKind = 0;
+    // The upload's last block sent, its number of blocks and their size,
+    // as the engine reported them on the worker thread.
+    std::atomic<int> m_sentBlock{0};
+    std::atomic<int> m_blockCount{0};
+    std::atomic<int> m_blockSize{0};
 
     // Guards m_status, m_engine, m_transState and m_message.
     mutable std::mutex m_mutex;

@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -49,6 +50,9 @@ FileTransferManager::uploadProgress(XMODEM* engine,
         const qlonglong current = qlonglong(size) * seq;
         const qlonglong total = qlonglong(size) * count;
         const double percent = count > 0 ? seq * 100.0 / count : 0.0;
+        m_sentBlock = seq;
+        m_blockCount = count;
+        m_blockSize = size;
         if (m_cancelRequested) {
             cancelled(current, total);
             engine->m_abort = true;
@@ -77,6 +81,7 @@ void FileTransferManager::executeUpload(BaseStream* stream, const QString& local
     QTemporaryFile tempFile(QDir::tempPath() + QStringLiteral("/tovrin-upload-XXXXXX.lz"));
     TransState result = UploadFailed;
     QString message;
+    m_sentBlock = m_blockCount = m_blockSize = 0;
     try {
         setStatus(tr("Calculate file checksum"));
         emit uploadChecksumStarting();
@@ -134,7 +139,10 @@ void FileTransferManager::executeUpload(BaseStream* stream, const QString& local
             break;
         default:
             setStatus(tr("Upload Failed"));
-            message = tr("File upload failed");
+            message =
+                QFileInfo(uploadFile).size() == 0
+                    ? tr("File upload failed: the file is empty.")
+                    : brokenUploadMessage(stream, QFileInfo(localPath).fileName(), remotePath);
             break;
         }
     } catch (const std::exception& e) {
@@ -156,6 +164,7 @@ void FileTransferManager::executeUpload(BaseStream* stream, const QByteArray& fi
 {
     TransState result = UploadFailed;
     QString message;
+    m_sentBlock = m_blockCount = m_blockSize = 0;
     try {
         setStatus(tr("Calculate file checksum"));
         emit uploadChecksumStarting();
@@ -199,13 +208,43 @@ void FileTransferManager::executeUpload(BaseStream* stream, const QByteArray& fi
             break;
         default:
             setStatus(tr("Upload Failed"));
-            message = tr("File upload failed");
+            message =
+                fileData.isEmpty()
+                    ? tr("File upload failed: the file is empty.")
+                    : brokenUploadMessage(stream, QFileInfo(remotePath).fileName(), remotePath);
             break;
         }
     } catch (const std::exception& e) {
         result = uploadInterrupted(stream, e, message);
     }
     recordOutcome(result, std::move(message));
+}
+
+QString FileTransferManager::brokenUploadMessage(BaseStream* stream, const QString& name,
+                                                 const QString& remotePath) const
+{
+    const bool linkUp = stream && stream->isOpen();
+    QString text = linkUp ? tr("File upload failed: the machine stopped answering.")
+                          : tr("File upload failed: the link to the machine was lost.");
+    const int sent = m_sentBlock, count = m_blockCount;
+    if (sent > 0 && count > 0) {
+        const qint64 bytes = qint64(m_blockSize) * std::min(sent, count);
+        text += QLatin1Char('\n') + tr("\"%1\" got as far as block %2 of %3 (%4 bytes, %5 %).")
+                                        .arg(name)
+                                        .arg(sent)
+                                        .arg(count)
+                                        .arg(bytes)
+                                        .arg(sent * 100 / count);
+    } else {
+        text += QLatin1Char('\n') + tr("No block of \"%1\" reached the machine.").arg(name);
+    }
+    // The upload never reached its end check, and its name was chosen so
+    // as not to replace a file already there.
+    text += QLatin1Char('\n') + tr("The machine's card holds no complete copy of it at %1; any "
+                                   "part of it there is unfinished. Upload it again before "
+                                   "running it.")
+                                    .arg(remotePath);
+    return text;
 }
 
 QString FileTransferManager::machineCancelMessage(const std::string& machineWords)

@@ -279,7 +279,7 @@ TEST_F(FileUpload, InMemoryUploads)
     ASSERT_TRUE(empty.waitForEnd());
     EXPECT_EQ(empty.state, UploadFailed);
     EXPECT_EQ(manager.getStatus(), QStringLiteral("Upload Failed"));
-    EXPECT_EQ(empty.message, QStringLiteral("File upload failed"));
+    EXPECT_EQ(empty.message, QStringLiteral("File upload failed: the file is empty."));
 }
 
 TEST_F(FileUpload, StartsThatAreRefused)
@@ -385,4 +385,75 @@ TEST_F(FileUpload, DestructionCancelsAndWaitsForTheWorker)
         [](const fakemachine::FakeMachineCore& c) { return !c.transferActive(); }));
     EXPECT_FALSE(link.machine.withCore(
         [](fakemachine::FakeMachineCore& c) { return c.hasFile("/sd/gcodes/big.nc"); }));
+}
+
+namespace {
+
+class UploadLossSaid : public TransferFixture, public testing::Test
+{
+};
+
+} // namespace
+
+// An upload that breaks off says what failed, how far the file got and
+// that the card holds no complete copy of it: the link dropped after some
+// blocks or before any, or the machine going silent while the link stays.
+TEST_F(UploadLossSaid, TheMessageSaysWhatFailedHowFarAndWhatTheCardHolds)
+{
+    using fakemachine::FaultKind;
+    using fakemachine::Phase;
+    struct Case
+    {
+        const char* name;
+        Phase phase;
+        int first; // the occurrence of the machine's request that goes wrong
+        FaultKind kind;
+        const char* said;
+        int lastBlock; // 0: none reached the machine
+    };
+    const Case cases[] = {
+        {"link dropped mid-file", Phase::UploadRequest, 3, FaultKind::Disconnect,
+         "the link to the machine was lost", 3},
+        {"link dropped before the first block", Phase::UploadView, 0, FaultKind::Disconnect,
+         "the link to the machine was lost", 0},
+        {"machine silent mid-file", Phase::UploadRequest, 5, FaultKind::Silence,
+         "the machine stopped answering", 5},
+    };
+    const QByteArray content = gcodeText(50000); // seven blocks of 8192 bytes
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MachineLink link; // a machine of its own, its fault counts from zero
+        ASSERT_TRUE(link.open(LinkKind::Tcp));
+        link.setFileType("txt");
+        link.machine.withCore([&](fakemachine::FakeMachineCore& core) {
+            core.setSilenceRetries(100000); // the host gives up first
+            fakemachine::FaultPlan plan;
+            plan.add({c.phase, c.first, -1, c.kind, 0, {}});
+            core.setFaultPlan(plan);
+        });
+        const QString local = workFile("loss.nc", content);
+        const QString remote = QStringLiteral("/sd/gcodes/loss.nc");
+        TransferRecorder recorder(manager);
+        ASSERT_TRUE(
+            manager.startUpload(link.stream.get(), local, remote, kUploadRetries, kUploadTimeout));
+        ASSERT_TRUE(recorder.waitForEnd());
+        EXPECT_EQ(recorder.state, UploadFailed);
+        const QString said = recorder.message;
+        EXPECT_TRUE(said.startsWith(QStringLiteral("File upload failed: %1.").arg(c.said)))
+            << said.toStdString();
+        if (c.lastBlock > 0)
+            EXPECT_TRUE(said.contains(QStringLiteral("\"loss.nc\" got as far as block %1 of 7 "
+                                                     "(%2 bytes, %3 %).")
+                                          .arg(c.lastBlock)
+                                          .arg(c.lastBlock * 8192)
+                                          .arg(c.lastBlock * 100 / 7)))
+                << said.toStdString();
+        else
+            EXPECT_TRUE(
+                said.contains(QLatin1String("No block of \"loss.nc\" reached the machine.")))
+                << said.toStdString();
+        EXPECT_TRUE(said.contains(QStringLiteral("holds no complete copy of it at %1").arg(remote)))
+            << said.toStdString();
+        EXPECT_TRUE(link.file(remote.toStdString()).empty()) << "the card has no such file";
+    }
 }
