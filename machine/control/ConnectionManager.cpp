@@ -299,7 +299,9 @@ bool ConnectionManager::open(ConnectionType type, const std::string& address)
         logDebug("Heartbeat timer started");
     }
     m_closed = false;
-    emit sigConnectionState(StateConnected);
+    // A reconnection's link is up only once the machine answers on it.
+    if (!m_reconnecting)
+        emit sigConnectionState(StateConnected);
     return true;
 }
 
@@ -335,6 +337,7 @@ void ConnectionManager::close(bool manual)
         return;
     }
     m_closed = true;
+    m_awaitingAnswer = false;
     m_usbStream->close();
     m_wifiStream->close();
     m_serialStream->close();
@@ -380,6 +383,19 @@ BaseStream::Bytes ConnectionManager::receive()
         break;
     default:
         break;
+    }
+    if (!bytes.empty() && m_awaitingAnswer) {
+        m_answerBytes.append(bytes.data(), bytes.size());
+        uint8_t type = 0;
+        std::vector<uint8_t> payload;
+        ReceiveBuffer::Step step = ReceiveBuffer::Step::NeedMore;
+        do
+            step = m_answerBytes.next(type, payload);
+        while (step != ReceiveBuffer::Step::NeedMore && step != ReceiveBuffer::Step::Frame);
+        m_answerBytes.compact();
+        if (step == ReceiveBuffer::Step::Frame && m_awaitingAnswer.exchange(false))
+            QMetaObject::invokeMethod(
+                this, [this] { onMachineAnswered(); }, Qt::QueuedConnection);
     }
     if (!bytes.empty()) {
         m_lastDataTime = now();

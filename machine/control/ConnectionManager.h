@@ -4,6 +4,7 @@
 #include "machine/control/ConnectionState.h"
 #include "machine/control/MdiLogType.h"
 #include "machine/protocol/ModuleBase.h"
+#include "machine/protocol/ReceiveBuffer.h"
 #include "machine/transport/BaseStream.h"
 #include "machine/transport/ConnectionType.h"
 #include "machine/transport/DiscoveredDevice.h"
@@ -53,6 +54,9 @@ public:
         int reconnectBaseDelayMs = 1000; // doubled after each failed attempt
         int retryDelayMs = 1000;         // from a loss to the first attempt
         int stableConnectionMs = 10000;  // after which the attempt counter resets
+        // From a reconnection's opening to the machine's first whole frame:
+        // a socket that accepts with no machine behind it is no link.
+        int answerTimeoutMs = 5000;
         int destructionSleepMs = 1000;
     };
 
@@ -135,6 +139,14 @@ private:
     BaseStream* currentStream() const;
     bool currentStreamOpen() const;
     bool isShuttingDown(const char* slot);
+    // A reconnection's link is open: it counts as restored once the
+    // machine answers its protocol, and as a failed attempt when it does
+    // not within the answer time.
+    void awaitMachineAnswer();
+    void onMachineAnswered();
+    void onNoMachineAnswer(uint64_t generation);
+    // The next attempt after a failed one, or the end of the reconnection.
+    void retryOrGiveUp();
     // Whether a transfer may start over the current link; false with an error line.
     bool transferTypeSupported(const char* what);
     // Undoes what a refused start of this call changed.
@@ -166,6 +178,11 @@ private:
     int64_t m_connectTime = 0;
     std::string m_lastAddress;
     ConnectionType m_lastType = ConnectionType::USB;
+    // Set while a reconnection's open link waits for the machine's first
+    // frame; the receiving thread watches its bytes for one.
+    std::atomic<bool> m_awaitingAnswer{false};
+    ReceiveBuffer m_answerBytes; // the receiving thread's, while awaited
+    uint64_t m_answerGeneration = 0;
     std::atomic<bool> m_uploading{false};
     std::atomic<bool> m_downloading{false};
     FileTransferManager* m_fileTransferManager = nullptr;

@@ -35,17 +35,8 @@ void ConnectionManager::onStreamConnected()
     if (isShuttingDown("onStreamConnected"))
         return;
     logInfo("Stream connected");
-    if (m_reconnecting) {
-        logInfo("Reconnect succeeded via stream connection");
-        m_reconnecting = false;
-        emit reconnectSucceeded();
-        m_clock->singleShot(m_timing.stableConnectionMs, this, [this] {
-            if (currentStreamOpen() && !m_reconnecting) {
-                logInfo("Connection stable for 10s, resetting reconnect counter");
-                m_reconnectAttempts = 0;
-            }
-        });
-    }
+    if (m_reconnecting)
+        awaitMachineAnswer();
     m_connectTime = now();
     startHeartbeat();
     emit connected();
@@ -111,6 +102,48 @@ void ConnectionManager::onStreamDeviceRemoved(QString reason)
     m_lastAddress.clear();
     close(true);
     emit sigConnectionState(StateDeviceRemoved);
+}
+
+void ConnectionManager::awaitMachineAnswer()
+{
+    logInfo("Reconnect: the link is open, waiting for the machine to answer");
+    m_answerBytes = ReceiveBuffer();
+    m_awaitingAnswer = true;
+    const uint64_t generation = ++m_answerGeneration;
+    m_clock->singleShot(m_timing.answerTimeoutMs, this,
+                        [this, generation] { onNoMachineAnswer(generation); });
+}
+
+void ConnectionManager::onMachineAnswered()
+{
+    if (!m_reconnecting || !currentStreamOpen())
+        return;
+    ++m_answerGeneration; // the answer time's watch has nothing left to do
+    logInfo("Reconnect succeeded: the machine answers");
+    m_reconnecting = false;
+    emit sigMdiLog(tr("Reconnect to machines success!"), MdiInfo);
+    emit sigConnectionState(StateConnected);
+    emit reconnectSucceeded();
+    m_clock->singleShot(m_timing.stableConnectionMs, this, [this] {
+        if (currentStreamOpen() && !m_reconnecting) {
+            logInfo("Connection stable for 10s, resetting reconnect counter");
+            m_reconnectAttempts = 0;
+        }
+    });
+}
+
+void ConnectionManager::onNoMachineAnswer(uint64_t generation)
+{
+    if (generation != m_answerGeneration || !m_reconnecting)
+        return;
+    m_awaitingAnswer = false;
+    logError("Reconnect: no machine answered at " + m_lastAddress);
+    emit sigMdiLog(tr("Reconnect to machines: %1 accepts the connection, but no machine answers.")
+                       .arg(QString::fromStdString(m_lastAddress)),
+                   MdiError);
+    close(false);
+    emit sigConnectionState(StateReconnectAttemptFailed);
+    retryOrGiveUp();
 }
 
 // ---- heartbeat --------------------------------------------------------------------------
@@ -249,12 +282,17 @@ void ConnectionManager::attemptReconnect()
     emit reconnecting(m_reconnectAttempts, m_maxReconnectAttempts);
 
     if (open(m_lastType, m_lastAddress)) {
-        logInfo("Reconnect succeeded");
-        emit sigMdiLog(tr("Reconnect to machines success!"), MdiInfo);
-        return; // m_reconnecting stays set until the stream reports the connection
+        // m_reconnecting stays set until the machine answers on the link.
+        logInfo("Reconnect: the link opened");
+        return;
     }
     logError("Reconnect failed");
     emit sigConnectionState(StateReconnectAttemptFailed);
+    retryOrGiveUp();
+}
+
+void ConnectionManager::retryOrGiveUp()
+{
     if (m_reconnectAttempts < m_maxReconnectAttempts) {
         logDebug("# m_reconnectAttempts = " + std::to_string(m_reconnectAttempts));
         const int delay = m_timing.reconnectBaseDelayMs << (m_reconnectAttempts - 1);

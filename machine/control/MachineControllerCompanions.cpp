@@ -203,6 +203,7 @@ void MachineController::onMachineStatusUpdated(CNCStatus status)
     emit sigStatusDataReceived(status);
     if (!m_init->takeFirstStatus(status.timestamp, status.info.modelCode))
         return;
+    emit sigAppendMdiLog(tr("Connected to machine!"), MdiInfo);
     m_maintenance->setModelSupported(init_sequence::takesPartInMaintenance(status.info.modelCode));
     logInfo("Initial machine status received; starting configuration download...");
     m_init->startDownload();

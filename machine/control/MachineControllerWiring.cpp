@@ -22,9 +22,10 @@ void MachineController::connectManagers()
 
 void MachineController::onConnected()
 {
+    // The link is open; the console says "Connected" once the machine
+    // answers the start-up's first status request.
     logInfo("Machine connected");
     emit connected();
-    emit sigAppendMdiLog(tr("Connected to machine!"), MdiInfo);
 }
 
 void MachineController::onDisconnected()

@@ -101,6 +101,26 @@ struct Fixture
         return pumpUntil("the loss of the link",
                          [this] { return logged("Stream disconnected, triggering reconnect"); });
     }
+    // Once the link is open, asks for the status as the start-up does and
+    // reads until the machine's answer came in whole.
+    testing::AssertionResult answeredOnce(FakeMachine& machine)
+    {
+        machine.withCore([](fakemachine::FakeMachineCore& c) {
+            c.setReply("?", {{0x81, fakemachine::Bytes{'<', 'I', 'd', 'l', 'e', '>'}}});
+        });
+        if (testing::AssertionResult open =
+                pumpUntil("the link open", [this] { return manager->isConnected(); });
+            !open)
+            return open;
+        if (!manager->send(fakemachine::encodeFrame(0xA1, std::string("?"))))
+            return testing::AssertionFailure() << "the request did not go out";
+        const size_t frameBytes = fakemachine::encodeFrame(0x81, std::string("<Idle>")).size();
+        size_t got = 0;
+        return pumpUntil("the answer", [&] {
+            got += manager->receive().size();
+            return got >= frameBytes;
+        });
+    }
     // Moves the clock on, then lets the links deliver what is already queued.
     void advance(int64_t milliseconds)
     {
@@ -191,6 +211,7 @@ TEST(ConnectionManager, ASilentLinkIsClosedByTheHeartbeatAndReconnected)
     f.advance(timing.retryDelayMs);
     ASSERT_EQ(f.attempts.size(), 1u);
     EXPECT_EQ(f.attempts[0].second - closedAt, timing.retryDelayMs);
+    ASSERT_TRUE(f.answeredOnce(machine));
     ASSERT_TRUE(pumpUntil("the reconnection", [&] { return succeeded.count() > 0; }));
     EXPECT_TRUE(f.manager->isConnected());
     EXPECT_TRUE(machine.waitFor(
@@ -234,6 +255,75 @@ TEST(ConnectionManager, FiveFailedAttemptsEndTheReconnection)
     EXPECT_NE(std::find(f.console.begin(), f.console.end(),
                         std::make_pair(std::string("Reconnected failed!"), 2)),
               f.console.end());
+}
+
+// A listener that accepts at the machine's address with no machine behind
+// it restores nothing: every attempt that finds it is a failed attempt,
+// said as such, and no success is said or signalled. Once the machine is
+// back and answers, the link is restored and said so once.
+TEST(ReconnectNeedsMachine, ASocketThatAcceptsIsNoLinkUntilTheMachineAnswers)
+{
+    Fixture f;
+    const ConnectionManager::Timing timing = f.manager->timing();
+    auto machine = std::make_unique<FakeMachine>();
+    ASSERT_TRUE(machine->startTcp());
+    const uint16_t port = machine->port();
+    QSignalSpy succeeded(f.manager.get(), &ConnectionManager::reconnectSucceeded);
+    QSignalSpy failed(f.manager.get(), &ConnectionManager::reconnectFailed);
+    ASSERT_TRUE(f.manager->open(ConnectionType::WiFi, tcpAddress(*machine)));
+    const size_t statesBefore = f.states.size();
+    const size_t consoleBefore = f.console.size();
+    machine.reset();
+    QTcpServer bare; // accepts, and says nothing
+    ASSERT_TRUE(bare.listen(QHostAddress::LocalHost, port));
+    ASSERT_TRUE(f.lossSeen());
+
+    // Each attempt opens a socket, waits the answer time in vain and counts
+    // as failed; after the fifth the reconnection ends.
+    ASSERT_TRUE(pumpUntil("the end of the reconnection", [&] {
+        f.advance(timing.retryDelayMs);
+        return failed.count() > 0;
+    }));
+    EXPECT_EQ(f.attempts.size(), 5u);
+    EXPECT_EQ(succeeded.count(), 0);
+    const std::vector<int> states = f.statesSince(statesBefore);
+    EXPECT_EQ(std::count(states.begin(), states.end(), int(StateConnected)), 0)
+        << "the page never shows the link as up";
+    int noMachine = 0;
+    for (size_t i = consoleBefore; i < f.console.size(); ++i) {
+        EXPECT_NE(f.console[i].first, "Reconnect to machines success!");
+        if (f.console[i].first.find("accepts the connection, but no machine answers") !=
+            std::string::npos)
+            ++noMachine;
+    }
+    EXPECT_EQ(noMachine, 5);
+    EXPECT_FALSE(f.manager->isConnected());
+    bare.close();
+
+    // The machine back at its address: the link is restored once it answers.
+    FakeMachine back;
+    ASSERT_TRUE(back.startTcpAt("127.0.0.1", port));
+    ASSERT_TRUE(f.manager->open(ConnectionType::WiFi, tcpAddress(back)));
+    const size_t logsBefore = f.logs.size();
+    back.closeLink();
+    ASSERT_TRUE(pumpUntil("the second loss", [&] {
+        for (size_t i = logsBefore; i < f.logs.size(); ++i)
+            if (f.logs[i].second == "Stream disconnected, triggering reconnect")
+                return true;
+        return false;
+    }));
+    const size_t backStates = f.states.size();
+    const size_t backConsole = f.console.size();
+    f.advance(timing.retryDelayMs);
+    ASSERT_TRUE(f.answeredOnce(back));
+    ASSERT_TRUE(pumpUntil("the reconnection", [&] { return succeeded.count() > 0; }));
+    const std::vector<int> after = f.statesSince(backStates);
+    EXPECT_EQ(std::count(after.begin(), after.end(), int(StateConnected)), 1);
+    int said = 0;
+    for (size_t i = backConsole; i < f.console.size(); ++i)
+        said += f.console[i].first == "Reconnect to machines success!";
+    EXPECT_EQ(said, 1);
+    f.manager->close(true);
 }
 
 TEST(ConnectionManager, ManualCloseAndSuppressionGiveNoReconnect)
