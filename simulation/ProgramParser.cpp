@@ -338,6 +338,7 @@ ParsedProgram parseProgram(std::string_view text, const LoadOptions& options, st
     bool known = false;
     std::string line;
     cutsim::WordReader reader(cutsim::programWordRules());
+    cutsim::TapeMarks tape;
     std::vector<Word> words;
     std::size_t at = 0;
     while (at <= text.size()) {
@@ -353,12 +354,17 @@ ParsedProgram parseProgram(std::string_view text, const LoadOptions& options, st
             line.pop_back();
         }
         ++state.lineNumber;
+        // The closing "%" ends the program: nothing after it is read.
+        if (tape.ends(line)) {
+            break;
+        }
         readMarkers(line, program, state);
         if (state.ended) {
             continue;
         }
         scanWords(line, state.lineNumber, reader, words);
         if (!words.empty()) {
+            tape.code = true;
             state.laser.apply(words, state.toolNumber);
             applyWords(words, state, sink);
             if (!known && state.named[0] && state.named[1] && state.named[2]) {

@@ -54,13 +54,15 @@ class LineReader
 public:
     LineReader(CNC& program, const MoveLimits& limits) : m_program(program), m_limits(limits) {}
 
-    // False when reading ends at this line.
-    bool read(const std::string& raw)
+    // False when reading ends at this line. `bytes` is what the text holds
+    // up to the line's end, its line ends included.
+    bool read(const std::string& raw, std::uint64_t bytes)
     {
         ++m_lineNumber;
+        m_bytes = bytes;
         if (raw.empty())
             return true;
-        if (startsWith(raw, ";(thumbnail_image_begin)"))
+        if (startsWith(raw, ";(thumbnail_image_begin)") || m_tape.ends(raw))
             return false;
         if (isMarkerOf(raw, "ORIGIN")) {
             readOrigin(raw);
@@ -153,6 +155,7 @@ private:
     {
         if (!scanWords(raw))
             return;
+        m_tape.code = true;
         ReaderState& s = m_state;
         const std::vector<std::int32_t> tenths = gWordTenths(m_words);
         const std::string refusal =
@@ -274,9 +277,10 @@ private:
         stamped.laserOn = s.laser.beamOn;
         stamped.rotaryToolpath = s.toolpathRotary;
         const float n = static_cast<float>(points.size());
+        const std::uint64_t most = m_limits.movesFor(m_bytes);
         for (std::size_t k = 1; k <= points.size(); ++k) {
-            if (m_program.moves.size() >= m_limits.moves)
-                throwTooManyMoves(m_limits.moves);
+            if (m_program.moves.size() >= most)
+                throwTooManyMoves(most);
             const float t = static_cast<float>(k) / n;
             const glm::vec3 angles = startAngles + t * (targetAngles - startAngles);
             CNCMove piece = stamped;
@@ -294,8 +298,10 @@ private:
     MoveLimits m_limits;
     ReaderState m_state;
     WordReader m_scanner{programWordRules()};
+    TapeMarks m_tape;
     std::vector<Word> m_words;
     std::uint64_t m_lineNumber = 0;
+    std::uint64_t m_bytes = 0;
 };
 
 } // namespace
@@ -305,15 +311,20 @@ void readProgram(std::istream& in, CNC& program, std::int32_t rotaryExpansion,
 {
     LineReader reader(program, limits);
     std::string line;
+    std::uint64_t bytes = 0;
     while (std::getline(in, line)) {
+        bytes += line.size() + 1;
         // Header values run to the line end; a CRLF file must not leave its
         // carriage return in the last one ("cylinder\r" is no cylinder).
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
-        if (!reader.read(line))
+        if (!reader.read(line, bytes))
             break;
     }
-    finishProgram(program, rotaryExpansion, limits);
+    // The rotary pieces come within the same bound of the text's size.
+    MoveLimits finish = limits;
+    finish.moves = limits.movesFor(bytes);
+    finishProgram(program, rotaryExpansion, finish);
 }
 
 } // namespace cutsim

@@ -41,8 +41,8 @@ std::size_t rotaryPieceCount(const glm::vec3& p0, const glm::vec3& p1, float a0,
 
 [[noreturn]] void throwTooManyMoves(std::uint64_t limit)
 {
-    throw std::length_error("G-code program exceeds the limit of " + std::to_string(limit) +
-                            " moves.");
+    throw std::length_error("G-code has too many moves to simulate (more than " +
+                            std::to_string(limit) + ")");
 }
 
 void expandRotaryMoves(CNC& program, bool inPlace, const MoveLimits& limits)

@@ -25,6 +25,16 @@ bool isBlank(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
 }
 
+// Where a comment stood, when blanks join numbers: it parts the words
+// around it as a blank does, but no number is joined across it ("X1(c)0"
+// is no X10).
+constexpr char kCommentMark = '\x01';
+
+bool isBlankOrMark(char c)
+{
+    return isBlank(c) || c == kCommentMark;
+}
+
 // The value the C library gives a number that does not fit: infinite when
 // too large, 0 or a subnormal when too small. Only on this rare path, so the
 // locale object is made once.
@@ -72,8 +82,8 @@ NumberRead readNumber(const char* first, const char* last, const WordRules& rule
     // A "-" is from_chars' own; the "+" is not, so the conversion starts
     // after it and the sign is put back.
     const char* start = negative ? at - 1 : at;
-    const auto format = rules.exponent || rules.specialNumbers ? std::chars_format::general
-                                                               : std::chars_format::fixed;
+    // Fixed still reads "inf" and "nan" where the special numbers are on.
+    const auto format = rules.exponent ? std::chars_format::general : std::chars_format::fixed;
     const auto result = std::from_chars(start, last, read.value, format);
     if (result.ptr == start ||
         (result.ec != std::errc() && result.ec != std::errc::result_out_of_range))
@@ -119,8 +129,19 @@ std::string wordErrorText(const WordError& error)
     case WordError::Kind::StrayNumber:
         return where + "a number that belongs to no word (does a number before it hold two "
                        "points or signs?)";
-    case WordError::Kind::StrayText:
+    case WordError::Kind::StrayText: {
+        const unsigned char c = static_cast<unsigned char>(error.letter);
+        if (c > ' ' && c < 127)
+            return where + "the character '" + letter + "' belongs to no word";
+        if (c >= 128)
+            return where + "a character outside ASCII (a no-break space?) belongs to no word";
         return where + "text that belongs to no word";
+    }
+    case WordError::Kind::Exponent:
+        return where + "the number after " + letter +
+               " has an exponent, which G-code does not write; write the number out";
+    case WordError::Kind::RepeatedLetter:
+        return where + "a second " + letter + " word on the line";
     case WordError::Kind::None:
         break;
     }
@@ -151,6 +172,8 @@ void WordReader::stripComments(std::string_view line)
                 depth = depth > 0 ? depth - 1 : 0;
                 if (depth == 0 && rules_.wordsStandApart)
                     keep(' ', i); // the comment parts the words around it
+                else if (depth == 0 && rules_.blanksInNumbers)
+                    keep(kCommentMark, i);
                 continue;
             }
             if (depth > 0)
@@ -173,9 +196,21 @@ void WordReader::stripComments(std::string_view line)
     }
 }
 
+bool WordReader::isChecksum(std::size_t at) const
+{
+    std::size_t end = at + 1;
+    while (end < code_.size() && isDigit(code_[end]))
+        ++end;
+    if (end == at + 1)
+        return false;
+    while (end < code_.size() && isBlankOrMark(code_[end]))
+        ++end;
+    return end == code_.size();
+}
+
 bool WordReader::afterNumber(std::size_t at) const
 {
-    while (at > 0 && isBlank(code_[at - 1]))
+    while (at > 0 && isBlankOrMark(code_[at - 1]))
         --at;
     return at > 0 && (isDigit(code_[at - 1]) || code_[at - 1] == '.');
 }
@@ -214,15 +249,15 @@ bool WordReader::read(std::string_view line, std::vector<Word>& words)
         if (rules_.foldCase && letter >= 'a' && letter <= 'z')
             letter = static_cast<char>(letter - 'a' + 'A');
         if (letter < 'A' || letter > 'Z') {
-            if (strayIsError && !isBlank(text[i]))
-                return fail(Kind::StrayText, 0, i);
-            if (text[i] == '*') {
+            if (text[i] == '*' && (!strayIsError || isChecksum(i))) {
                 // A checksum's digits belong to it.
                 while (i + 1 < size && isDigit(text[i + 1]))
                     ++i;
             } else if (rules_.strayNumber == WordRules::Problem::Error && startsNumber(text[i]) &&
                        afterNumber(i)) {
                 return fail(Kind::StrayNumber, 0, i);
+            } else if (strayIsError && !isBlankOrMark(text[i])) {
+                return fail(Kind::StrayText, text[i], i);
             }
             ++i;
             continue;
@@ -236,6 +271,17 @@ bool WordReader::read(std::string_view line, std::vector<Word>& words)
             i += number.used;
             if (rules_.wordsStandApart && i < size && !isBlank(text[i]))
                 return fail(Kind::NotApart, letter, at);
+            if (rules_.exponentAfterNumber == WordRules::Problem::Error && i + 1 < size &&
+                (text[i] == 'e' || text[i] == 'E') &&
+                (isDigit(text[i - 1]) || text[i - 1] == '.') &&
+                (isDigit(text[i + 1]) || text[i + 1] == '+' || text[i + 1] == '-'))
+                return fail(Kind::Exponent, letter, at);
+            if (rules_.oneWordPerLetter && letter != 'G' && letter != 'M') {
+                for (const Word& earlier : words) {
+                    if (earlier.letter == letter)
+                        return fail(Kind::RepeatedLetter, letter, at);
+                }
+            }
             words.push_back({letter, number.value, number.inRange, columnOf(at), i - at});
             continue;
         }

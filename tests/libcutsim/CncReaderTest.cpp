@@ -101,7 +101,8 @@ TEST(CncReader, CoordinatesWithoutMotionWordFollowTheModalMotion)
 TEST(CncReader, APositionPastTheLargestFloatIsRefused)
 {
     try {
-        readText("G91\nG1 X3e38\nG1 X3e38\n");
+        const std::string big = "3" + std::string(38, '0');
+        readText("G91\nG1 X" + big + "\nG1 X" + big + "\n");
         ADD_FAILURE() << "read";
     } catch (const std::invalid_argument& e) {
         EXPECT_STREQ(e.what(), "G-code line 3: the position is not finite");
@@ -476,7 +477,7 @@ TEST(CncReader, PieceCapsBoundArcsRotaryMovesAndPrograms)
         read("G2 X0 Y0 I50\nG2 X0 Y0 I50\nG2 X0 Y0 I50\n");
         ADD_FAILURE() << "no length error";
     } catch (const std::length_error& e) {
-        EXPECT_STREQ(e.what(), "G-code program exceeds the limit of 250 moves.");
+        EXPECT_STREQ(e.what(), "G-code has too many moves to simulate (more than 250)");
     }
     EXPECT_THROW(read("T1\nG1 Y0 Z10 A0\nG1 A720\nG1 A0\nG1 A720\n"), std::length_error);
 }
@@ -543,4 +544,51 @@ TEST(CncReader, HandWrittenFixtures)
     for (const CNCMove& move : plate.moves)
         toolpaths.insert(move.toolpathNumber);
     EXPECT_EQ(toolpaths, (std::set<int>{0, 1}));
+}
+
+// A program may make moves in proportion to its text: a few bytes that ask
+// for millions of pieces (a deep peck cycle of a tiny Q, circles of a huge
+// radius) are refused in the simulation's words, while a long program of
+// short lines reads whole. Shown with small limits; the shipped ones are
+// the simulation's floor and 64 moves a byte.
+TEST(CutsimSizeBound, MovesAreBoundByTheTextsSize)
+{
+    cutsim::MoveLimits limits;
+    limits.baseMoves = 1000;
+    limits.movesPerByte = 4;
+    const auto read = [&](const std::string& text) {
+        CNC program;
+        std::istringstream in(text);
+        cutsim::readProgram(in, program, 0, limits);
+        return program;
+    };
+    const auto refusal = [&](const std::string& text) -> std::string {
+        try {
+            read(text);
+        } catch (const std::length_error& e) {
+            return e.what();
+        }
+        return "";
+    };
+    const std::string pecks = "G0 X0 Y0 Z1\nG99 G83 X0 Y0 Z-1000 R0 Q0.0001 F100\nG80\n";
+    std::string circles;
+    for (int k = 0; k < 20; ++k)
+        circles += "G2 X0 Y0 I1000 J0 F100\n";
+    for (const std::string& text : {pecks, circles}) {
+        SCOPED_TRACE(text.substr(0, 60));
+        // Counted as the text is read: the bound at the line that asks.
+        const std::string error = refusal(text);
+        EXPECT_EQ(error.rfind("G-code has too many moves to simulate (more than ", 0), 0u) << error;
+    }
+    // 3000 short lines: more moves than the floor, within the text's share.
+    std::string lines;
+    for (int k = 0; k < 3000; ++k)
+        lines += "G1 X" + std::to_string(k % 7) + "\n";
+    EXPECT_GT(3000u, limits.baseMoves);
+    EXPECT_EQ(read(lines).moves.size(), 3000u);
+    // The shipped limits keep the floor of the simulation's reader and let
+    // a long program grow to the library's own cap.
+    const cutsim::MoveLimits shipped;
+    EXPECT_EQ(shipped.movesFor(0), std::uint64_t{1} << 22);
+    EXPECT_EQ(shipped.movesFor(std::uint64_t{1} << 40), CNC::kMaxMoves);
 }

@@ -75,12 +75,14 @@ TEST(CncToolTable, LinesThatAreNoToolTable)
 {
     // Without a positive D, or without a T number, a comment is just a
     // comment (and as G-code it makes no move).
-    for (const char* line : {"(T3 D=0 FL=3)", "(T3 FL=3)", "(T D=3)", "(X1 D=3)", "(T3)", "T3 D=3",
-                             "(T3 SD=3)", "(T3 D=)"}) {
+    for (const char* line :
+         {"(T3 D=0 FL=3)", "(T3 FL=3)", "(T D=3)", "(X1 D=3)", "(T3)", "(T3 SD=3)", "(T3 D=)"}) {
         const CNC program = readText(std::string(line) + "\nG1 X1\n");
         EXPECT_TRUE(program.tools.empty()) << line;
         EXPECT_EQ(program.moves.size(), 1u) << line;
     }
+    // Outside a comment "D=3" is no word: the line is refused, not read as T3.
+    EXPECT_THROW(readText("T3 D=3\nG1 X1\n"), std::invalid_argument);
     // "D=" must stand after a blank: "SD=" and "TD=" are not it, and an empty
     // D= is passed over for a later one.
     EXPECT_FLOAT_EQ(onlyTool(readText("(T3 D= SD=9 D=2)\n")).diameter, 2.0f);
@@ -107,7 +109,7 @@ TEST(CncToolTable, HeaderFieldsAndFallbacks)
                  "sticklength=25|shoulderlength=20|flutelength=18|diameter=6|tipdiameter=nan|"
                  "cornerradius=junk|angle=90|halfAngle=15|halfangle=40|name=Second\n"));
     EXPECT_EQ(tool.number, 12);
-    EXPECT_EQ(tool.name, "Second");
+    EXPECT_EQ(tool.name, "Flat 6mm") << "the first occurrence of a key counts";
     EXPECT_EQ(tool.type, "flat end");
     EXPECT_FLOAT_EQ(tool.handleDiameter, 6.0f);
     EXPECT_FLOAT_EQ(tool.stickLength, 25.0f);

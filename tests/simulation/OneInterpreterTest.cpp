@@ -139,6 +139,50 @@ TEST(OneInterpreter, PeckPlungesAreTheGrammarsInBothReaders)
     }
 }
 
+// A depth that is a whole number of pecks: the plunge counts its pecks alike
+// whether the reader holds R, the bottom and Q in double or in float (where
+// 2.15 - 8 x 0.37 lies a hair above -0.81), over a seeded family of such
+// depths, and both readers draw the same plunge of one.
+TEST(OneInterpreter, PecksOfAWholeDepthCountAlikeInEveryNumberType)
+{
+    const auto pecks = [](double r, double bottom, double q) {
+        int count = 0;
+        cutsim::peckDown(r, bottom, q, false, [&](bool rapid, double) { count += rapid ? 0 : 1; });
+        return count;
+    };
+    const auto inFloat = [](double value) {
+        return static_cast<double>(static_cast<float>(value));
+    };
+    // Eight pecks, the last to the bottom; never a ninth of no depth.
+    EXPECT_EQ(pecks(2.15, -0.81, 0.37), 8);
+    EXPECT_EQ(pecks(inFloat(2.15), inFloat(-0.81), inFloat(0.37)), 8);
+    std::uint32_t seed = 221;
+    const auto next = [&seed](int n) {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(n));
+    };
+    for (int k = 0; k < 2000; ++k) {
+        const int rHundredths = next(2000) - 500;
+        const int qHundredths = 1 + next(300);
+        const int n = 1 + next(40);
+        const double r = rHundredths / 100.0, q = qHundredths / 100.0;
+        const double bottom = (rHundredths - n * qHundredths) / 100.0;
+        SCOPED_TRACE("R" + std::to_string(r) + " Z" + std::to_string(bottom) + " Q" +
+                     std::to_string(q));
+        EXPECT_EQ(pecks(r, bottom, q), n);
+        EXPECT_EQ(pecks(inFloat(r), inFloat(bottom), inFloat(q)), n);
+    }
+    const std::string text = "G0 X0 Y0 Z8\nG99 G73 X3 Y2 Z-0.81 R2.15 Q0.37 F100\n";
+    for (const Reader& reader : kReaders) {
+        SCOPED_TRACE(reader.name);
+        int plunges = 0;
+        for (const Piece& piece : brenwick::test::piecesOfLine(reader.read(text), 2))
+            plunges += !piece.rapid && piece.end.z < piece.start.z - 1e-9 ? 1 : 0;
+        // R is reached at rapid: the feeds down are the pecks.
+        EXPECT_EQ(plunges, 8);
+    }
+}
+
 // The pieces as lines of text, for a failure's message.
 std::string drawn(const std::vector<Piece>& pieces)
 {
@@ -560,9 +604,9 @@ TEST(OneInterpreter, MotionCasesOnceReadApartHaveOneReading)
 }
 
 // The words of a seeded family of lines as other posts and hands write
-// them: packed or apart, lower case, blanks inside numbers and after
-// letters, nested comments, checksums, exponents, a letter twice, and now
-// and then a letter without its number, a second sign or point, or a
+// them: packed or apart, lower case, blanks and tabs inside numbers and
+// after letters, nested comments, checksums, and now and then a letter
+// twice, a letter without its number, a second sign or point, or a
 // parameter. Both readers scan them with one scanner: they end each line
 // alike or refuse it with the same words (each reader words its own number
 // errors, on the same line).
@@ -583,7 +627,7 @@ TEST(OneInterpreter, WordFormsReadAlikeInBothReaders)
                 const std::string written =
                     form == 0   ? std::string(1, static_cast<char>(letter + 32)) + number
                     : form == 1 ? std::string(1, letter) + " " + number
-                    : form == 2 ? std::string(1, letter) + number + "e0"
+                    : form == 2 ? std::string(1, letter) + "\t" + number
                     : form == 3 ? std::string(1, letter) + "0" + number + " (a (b) c)"
                                 : std::string(1, letter) + number;
                 out += (words.next(2) ? " " : "") + written;
@@ -627,10 +671,10 @@ TEST(OneInterpreter, WordFormsOnceReadApartHaveOneReading)
         const char* error; // how both refusals start, or ""
     };
     const Case cases[] = {
-        // An exponent is the number's own, not an E word.
-        {"G1 X1e1 F100\n", 10.0, ""},
-        // Of two words of one letter the last counts.
-        {"G1 X1 X3 F100\n", 3.0, ""},
+        // An exponent is neither the number's own nor an E word: refused.
+        {"G1 X1e1 F100\n", 0.0, "G-code line 1, column 4: the number after X has an exponent"},
+        // Two words of one letter: refused rather than either guessed.
+        {"G1 X1 X3 F100\n", 0.0, "G-code line 1, column 7: a second X word"},
         // A second sign is no number: "Y+-2" was read as Y-2 by one reader.
         {"G1 X1 Y+-2 F100\n", 0.0, "G-code line 1"},
     };
@@ -687,7 +731,7 @@ TEST(OneInterpreter, LaserSectionsGiveEachLineOneTool)
 }
 
 // A seeded family of job headers' tool markers, their fields in any order
-// and now and then given twice (the later counts): both readers find the
+// and now and then given twice (the first counts): both readers find the
 // same tools with the same diameter and flute length.
 TEST(OneInterpreter, HeaderToolFieldsReadAlikeInBothReaders)
 {

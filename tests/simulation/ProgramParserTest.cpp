@@ -51,7 +51,7 @@ TEST(TriDexelReader, RefusedProgramsEndWithTheirMessage)
     const std::string taper = "Taper half-angle must be between 0 and 90 degrees.";
     struct Case
     {
-        const char* text;
+        std::string text;
         std::string message;
     };
     const Case cases[] = {
@@ -82,9 +82,13 @@ TEST(TriDexelReader, RefusedProgramsEndWithTheirMessage)
         {";@KSW|STOCK|id=Cylinder |length=10|width=0|height=-1|diameter=0\n",
          "Cylinder stock requires a positive length and diameter"},
         {"G1 XNAN\n", "G-code line 1: the number after X is not finite"},
-        {"G0 Z1\nG1 X1e999\n", "G-code line 2: the number after X is not finite"},
+        {"G0 Z1\nG1 X1" + std::string(400, '0') + "\n",
+         "G-code line 2: the number after X is not finite"},
         {"G1 X1 Y-inf\n", "G-code line 1: the number after Y is not finite"},
-        {"G91\nG1 X1e308\nG1 X1e308\n", "G-code line 3: the position is not finite"},
+        {"G91\nG1 X1" + std::string(308, '0') + "\nG1 X1" + std::string(308, '0') + "\n",
+         "G-code line 3: the position is not finite"},
+        {"G1 X1 X3\n", "G-code line 1, column 7: a second X word on the line"},
+        {"G1 Y4 D=3\n", "G-code line 1, column 7: the word D has no number"},
         {";@KSW|TOOL|number=1|type=Tapered Ball Nose|diameter=6|flutelength=20\nG1 X1\n", taper},
         {";@KSW|TOOL|number=1|type=taper|diameter=6|flutelength=20|cornerradius=0\nG1 X1\n", taper},
     };
@@ -175,9 +179,6 @@ TEST(TriDexelReader, MotionBecomesStraightPieces)
         {"space after the letter", "G1 X 10\n", 1, {10, 0, 0}},
         {"nested comment between words", "G1 X1 (a (b) c) Y2\n", 1, {1, 2, 0}},
         {"semicolon comment", "G1 X1 ; Y2\n", 1, {1, 0, 0}},
-        {"the last word counts", "G1 X1 X3\n", 1, {3, 0, 0}},
-        // A letter of ours without its number is refused (ProgramStrayCharacters).
-        {"text that is no word is passed over", "G1 Y4 D=3\n", 1, {0, 4, 0}},
         {"G0 with a rotation is one piece", "G0 A90\n", 1, {0, 0, 0}},
         {"other G numbers are ignored", "G17 G54 G1 X5 G92.4\n", 1, {5, 0, 0}},
     };
@@ -379,7 +380,7 @@ TEST(TriDexelReader, NumbersIgnoreTheLocale)
         GTEST_SKIP() << "de_DE.UTF-8 is not installed";
     }
     const ParsedProgram program = tridexel::parseProgram(
-        ";@KSW|TOOL|number=1|diameter=6.35|flutelength=12.5\nG1 X12.5 Y1e1\n", {});
+        ";@KSW|TOOL|number=1|diameter=6.35|flutelength=12.5\nG1 X12.5 Y10\n", {});
     std::setlocale(LC_ALL, saved.c_str());
     expectVec(program.moves.back().endPosition, {12.5, 10, 0}, "comma locale");
     EXPECT_DOUBLE_EQ(program.tools.at(1).radius, 3.175);

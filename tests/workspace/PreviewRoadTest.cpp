@@ -70,7 +70,7 @@ public:
 };
 
 // The real preview, handed a damaged program: the first feed move's X
-// becomes 1e999 (its old value is left behind in an unused Q word).
+// becomes 1 followed by 400 zeros (its old value is left behind in an unused Q word).
 class DamagingPreview : public PreviewFacade
 {
 public:
@@ -83,7 +83,7 @@ public:
         std::string damaged = text;
         const std::size_t cut = damaged.find("\nG1 X");
         if (cut != std::string::npos) {
-            damaged.insert(cut + 5, "1e999 Q");
+            damaged.insert(cut + 5, "1" + std::string(400, '0') + " Q");
             damagedLine = static_cast<int>(std::count(text.begin(), text.begin() + cut, '\n')) + 2;
         }
         real.SetGCode(damaged, runMode, material);

@@ -8,13 +8,13 @@
 
 namespace cutsim {
 
-// The text after the last "|key=" on the line (a later field replaces an
-// earlier one), up to the next "|" or the line end (untrimmed, maybe
-// empty); missing when the key does not occur.
+// The text after the first "|key=" on the line (the header's rule: the
+// first occurrence of a key counts), up to the next "|" or the line end
+// (untrimmed, maybe empty); missing when the key does not occur.
 inline std::optional<std::string_view> headerField(std::string_view line, std::string_view key)
 {
     const std::string pattern = "|" + std::string(key) + "=";
-    const std::size_t at = line.rfind(pattern);
+    const std::size_t at = line.find(pattern);
     if (at == std::string_view::npos)
         return std::nullopt;
     std::string_view value = line.substr(at + pattern.size());

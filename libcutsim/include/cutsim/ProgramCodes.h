@@ -90,13 +90,23 @@ inline constexpr double kPeckClearance = 0.254;
 // The plunge of a peck cycle from R to the bottom, Q at a time, as calls
 // of move(rapid, z): G73 backs off by the clearance after each peck to
 // break the chip, G83 goes back up to R to clear it and comes down to the
-// clearance above the depth it left. The caller's move limit ends a Q too
-// small for the plunge.
+// clearance above the depth it left. A depth that is a whole number of
+// pecks ends on the bottom whatever number type the reader holds the words
+// in: a peck within a part in a million of the bottom is the bottom (in
+// float, 2.15 - 8 x 0.37 is a hair above -0.81, and a ninth peck of no
+// depth would follow). The caller's move limit ends a Q too small for the
+// plunge.
+inline double peckTolerance(double r, double bottom)
+{
+    return 1e-6 * std::max({1.0, std::fabs(r), std::fabs(bottom)});
+}
+
 template <typename Move> void peckDown(double r, double bottom, double q, bool backToR, Move&& move)
 {
+    const double tolerance = peckTolerance(r, bottom);
     for (double k = 1.0;; k += 1.0) {
         const double depth = r - k * q;
-        if (!(depth > bottom))
+        if (!(depth > bottom + tolerance))
             break;
         move(false, depth);
         if (backToR)

@@ -18,27 +18,64 @@
 namespace cutsim {
 
 // Hand-written programs: parentheses nest and a ";" ends the code, case
-// folds, blanks may follow the letter, and numbers are the C library's
-// (exponents, "inf" and "nan" included, so that they are refused by name
-// rather than read as other words), all but its hexadecimal form, which
-// would read the packed "G0X59." as G89.5. Blanks inside a number join it,
-// as the standard interpreters read it ("X 2 0" is X20); a letter this
-// grammar follows without its number, or a number in no word ("X2.0.5",
-// "X20 Y"), refuses the line: reading around it would give a coordinate
-// the program never meant. Any other letter without a number ("D=3") is
-// text.
+// folds, blanks may follow the letter, and numbers are written out as
+// G-code writes them: no exponent ("X1.5E2", "X1e1" are refused, never
+// read as 150 or 10), no hexadecimal (which would read the packed "G0X59."
+// as G89.5), while "inf" and "nan" are read so that they are refused by
+// name. Blanks inside a number join it, as the standard interpreters read
+// it ("X 2 0" is X20), but a comment does not ("X1(c)0" is refused). What
+// the standard interpreters refuse is refused with its column rather than
+// read around, since reading around it gives a coordinate the program
+// never meant: a letter without its number ("D=3", "X20 Y"), a number in
+// no word ("X2.0.5"), a character that is no part of a word ("X1,5",
+// "X1:5", a no-break space), and a second word of one letter ("X10 X20";
+// G and M may stand several times).
 inline WordRules programWordRules()
 {
     WordRules rules;
-    rules.exponent = true;
+    rules.exponent = false;
     rules.specialNumbers = true;
     rules.hexadecimal = false;
     rules.blanksInNumbers = true;
     rules.strictLetters = kKnownLetters;
+    rules.bareLetter = WordRules::Problem::Error;
     rules.malformedNumber = WordRules::Problem::Error;
     rules.strayNumber = WordRules::Problem::Error;
+    rules.strayText = WordRules::Problem::Error;
+    rules.exponentAfterNumber = WordRules::Problem::Error;
+    rules.oneWordPerLetter = true;
     return rules;
 }
+
+// A tape mark: a line of "%" alone (blanks or a comment may follow).
+inline bool isTapeMark(std::string_view line)
+{
+    const std::size_t at = line.find_first_not_of(" \t");
+    if (at == std::string_view::npos || line[at] != '%')
+        return false;
+    const std::size_t rest = line.find_first_not_of(" \t", at + 1);
+    return rest == std::string_view::npos || line[rest] == '(' || line[rest] == ';';
+}
+
+// A program's "%" lines, as the standard interpreters read them: the first,
+// before any code, opens the program and the next ends it; nothing after
+// the closing mark is read.
+struct TapeMarks
+{
+    bool open = false;
+    bool code = false; // a line with words was read; the reader sets it
+
+    // Whether `line` ends the program. An opening mark is passed over.
+    bool ends(std::string_view line)
+    {
+        if (!isTapeMark(line))
+            return false;
+        if (open || code)
+            return true;
+        open = true;
+        return false;
+    }
+};
 
 // A header marker standing first on its line: its values are text.
 inline bool isMarkerLine(std::string_view line)
@@ -81,8 +118,17 @@ bool readProgramLine(WordReader& reader, std::string_view line, std::uint64_t li
     if (const std::string refusal = parameterRefusal(line); !refusal.empty())
         throw ProgramRefusal(lineNumber, refusal);
     words.clear();
-    if (isMarkerLine(line))
+    if (isMarkerLine(line) || isTapeMark(line))
         return false;
+    // A "/" first on the line marks a block the operator may skip; with
+    // the switch off, as a simulation reads it, the block runs.
+    std::string unmarked;
+    if (const std::size_t at = line.find_first_not_of(" \t");
+        at != std::string_view::npos && line[at] == '/') {
+        unmarked.assign(line);
+        unmarked[at] = ' ';
+        line = unmarked;
+    }
     if (!reader.read(line, words)) {
         if (reader.error().kind == WordError::Kind::MalformedNumber)
             malformed(reader.error().letter);
@@ -91,16 +137,15 @@ bool readProgramLine(WordReader& reader, std::string_view line, std::uint64_t li
     return !words.empty();
 }
 
-// The line's word of `letter`, or nullptr: of two, the last counts, as a
-// later word overrides an earlier one.
+// The line's word of `letter`, or nullptr. The program reader refuses a
+// second word of a letter; where a line holds two (G, M), the first.
 inline const Word* findWord(const std::vector<Word>& words, char letter)
 {
-    const Word* found = nullptr;
     for (const Word& word : words) {
         if (word.letter == letter)
-            found = &word;
+            return &word;
     }
-    return found;
+    return nullptr;
 }
 
 // The line holds the M word `value` (M3 is neither M30 nor M321).

@@ -39,7 +39,8 @@ struct WordRules
     bool hexadecimal = true;
     Problem bareLetter = Problem::Skipped;
     Problem malformedNumber = Problem::Skipped;
-    // Text outside words and comments other than blanks ("*", "=3").
+    // Text outside words and comments other than blanks ("=3", ","); a
+    // checksum ("*NN" last on the line) is no stray text.
     Problem strayText = Problem::Skipped;
     // Each word ends at a blank, a comment or the line end: "X1Y2", "X1e3"
     // and "X1.5.5" are errors rather than words read in part.
@@ -56,6 +57,15 @@ struct WordRules
     // number is still the line's error: those the reader follows, so that
     // "G1 X20 Y" is refused while "D=3" is passed over.
     std::string_view strictLetters;
+    // An exponent right after a number's digits ("X1.5E2", "X1e1"), where
+    // exponent is off: the start of an E word, or the line's error, since
+    // G-code writes no exponent and reading either way gives another
+    // coordinate than the one the writer meant.
+    Problem exponentAfterNumber = Problem::Skipped;
+    // A letter's second word on one line ("X10 X20"), but for G and M,
+    // which a line may hold several of: the line's error rather than
+    // either word guessed.
+    bool oneWordPerLetter = false;
 };
 
 // The lines this program's own writers make: upper case words that stand
@@ -74,9 +84,18 @@ struct Word
 
 struct WordError
 {
-    enum class Kind { None, BareLetter, MalformedNumber, StrayText, NotApart, StrayNumber };
+    enum class Kind {
+        None,
+        BareLetter,
+        MalformedNumber,
+        StrayText,
+        NotApart,
+        StrayNumber,
+        Exponent,
+        RepeatedLetter
+    };
     Kind kind = Kind::None;
-    char letter = 0;        // of the word at fault; 0 for stray text
+    char letter = 0;        // of the word at fault; for stray text the character
     std::size_t column = 0; // from 0, in the line as given
 };
 
@@ -100,6 +119,8 @@ public:
 private:
     void stripComments(std::string_view line);
     std::size_t columnOf(std::size_t at) const;
+    // Whether a "*" at `at` is a checksum: digits to the end of the code.
+    bool isChecksum(std::size_t at) const;
     // Whether the code before `at`, blanks passed over, ends in a number.
     bool afterNumber(std::size_t at) const;
     bool fail(WordError::Kind kind, char letter, std::size_t at);

@@ -1,0 +1,146 @@
+// Characters no G-code word is made of, a letter's second word and an
+// exponent: a reference interpreter refuses each such line, so both of our
+// readers refuse it with its line and column instead of reading around it
+// to another coordinate than the one written. And the closing "%" ends the
+// program there.
+#include "tests/simulation/ReaderPieces.h"
+
+#include "cutsim/HeaderFields.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+using brenwick::test::errorOf;
+using brenwick::test::kReaders;
+using brenwick::test::Piece;
+using brenwick::test::Reader;
+
+// Where the last piece of the program leaves X.
+double lastX(const std::vector<Piece>& pieces)
+{
+    return pieces.empty() ? std::nan("") : pieces.back().end.x;
+}
+
+TEST(ProgramRefusesStray, LinesAReferenceInterpreterRefusesAreRefusedWithTheirColumn)
+{
+    struct Case
+    {
+        const char* line;
+        // What the reference interpreter does with the line (the standard
+        // grammar: a word is a letter and a number without exponent, blanks
+        // are dropped, a comment ends a number, one word of each axis
+        // letter a line, any other character is an error).
+        const char* reference;
+        // Ours: the refusal after "G-code line 3, " or, when read, "".
+        const char* refusal;
+        double x; // where a line that reads leaves X
+    };
+    const Case cases[] = {
+        {"G1 X1,5", "bad character ','", "column 6: the character ',' belongs to no word", 0},
+        {"X1,5 Y2", "bad character ','", "column 3: the character ',' belongs to no word", 0},
+        {"X12,75", "bad character ','", "column 4: the character ',' belongs to no word", 0},
+        {"X1 ,5", "bad character ','", "column 4: the character ',' belongs to no word", 0},
+        {"X1:5", "bad character ':'", "column 3: the character ':' belongs to no word", 0},
+        {"X1_5", "bad character '_'", "column 3: the character '_' belongs to no word", 0},
+        {"X1\"5", "bad character '\"'", "column 3: the character '\"' belongs to no word", 0},
+        {"X1\xc2\xa0"
+         "5",
+         "bad character (a no-break space's first byte)",
+         "column 3: a character outside ASCII (a no-break space?) belongs to no word", 0},
+        {"X1(c)0", "the comment ends X1; '0' is a bad character",
+         "column 6: a number that belongs to no word (does a number before it hold two points or "
+         "signs?)",
+         0},
+        {"X1 (c) 0", "blanks dropped, then as X1(c)0",
+         "column 8: a number that belongs to no word (does a number before it hold two points or "
+         "signs?)",
+         0},
+        {"X10 X20", "multiple X words on one line", "column 5: a second X word on the line", 0},
+        {"X1.5E2", "no exponent: E2 is another word, and no E word is known",
+         "column 1: the number after X has an exponent, which G-code does not write; write the "
+         "number out",
+         0},
+        {"X1e1", "as X1.5E2",
+         "column 1: the number after X has an exponent, which G-code does not write; write the "
+         "number out",
+         0},
+        {"D=3", "bad number format after D", "column 1: the word D has no number", 0},
+        {"X1 %", "bad character '%'", "column 4: the character '%' belongs to no word", 0},
+        // What the same grammar reads, read alike.
+        {"X12.5", "reads X12.5", "", 12.5},
+        {"x 1 2 . 5", "blanks dropped: X12.5", "", 12.5},
+        {"X1 (c) Y2", "X1 Y2", "", 1.0},
+        {"/X3", "block delete off: X3", "", 3.0},
+        {"X4 *45", "a checksum last on the line", "", 4.0},
+    };
+    for (const Case& c : cases) {
+        const std::string text = std::string("G0 X0 Y0 Z5\nG1 F100\n") + c.line + "\n";
+        SCOPED_TRACE(std::string(c.line) + " (reference: " + c.reference + ")");
+        for (const Reader& reader : kReaders) {
+            SCOPED_TRACE(reader.name);
+            const std::string error = errorOf(reader, text);
+            if (*c.refusal != '\0') {
+                EXPECT_EQ(error, std::string("G-code line 3, ") + c.refusal);
+                continue;
+            }
+            ASSERT_EQ(error, "");
+            EXPECT_NEAR(lastX(reader.read(text)), c.x, 1e-5);
+        }
+    }
+}
+
+// The closing "%" ends the program, whether or not one opened it: what
+// follows, stray text included, is never read.
+TEST(ProgramRefusesStray, TheClosingPercentEndsTheProgram)
+{
+    struct Case
+    {
+        const char* text;
+        double x; // where the program leaves X
+    };
+    const Case cases[] = {
+        {"%\nG1 X1 Y0 Z5 F100\n%\nG0 X9\n", 1.0},
+        {"% (tape start)\nG1 X1 Y0 Z5 F100\n  %  \nG0 X9\nX1,5 D=3\n", 1.0},
+        {"G1 X2 Y0 Z5 F100\n%\nG0 X9\n", 2.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        for (const Reader& reader : kReaders) {
+            SCOPED_TRACE(reader.name);
+            ASSERT_EQ(errorOf(reader, c.text), "");
+            EXPECT_NEAR(lastX(reader.read(c.text)), c.x, 1e-5);
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A header key written twice: the first occurrence counts, in the one
+// field reader and so in both readers' tools and origin.
+TEST(HeaderFirstKeyWins, BothReadersTakeAKeysFirstOccurrence)
+{
+    EXPECT_EQ(cutsim::headerField("@KSW|TOOL|a=1|b=2|a=3", "a").value_or("-"), "1");
+    EXPECT_EQ(cutsim::headerField("@KSW|TOOL|a=|a=3", "a").value_or("-"), "");
+    const std::string text = ";@KSW|ORIGIN|x=1|y=2|z=3|x=9|z=7\n"
+                             ";@KSW|TOOL|number=1|diameter=6|flutelength=20|diameter=3|"
+                             "flutelength=5\nT1\nG1 X1 F100\n";
+    const tridexel::ParsedProgram simulation = tridexel::parseProgram(text, {});
+    ASSERT_EQ(simulation.tools.count(1), 1u);
+    EXPECT_DOUBLE_EQ(simulation.tools.at(1).radius, 3.0);
+    EXPECT_DOUBLE_EQ(simulation.tools.at(1).fluteLength, 20.0);
+    const cutsim::CNC deliverable(text, "twice.nc", false, false, false, false);
+    ASSERT_EQ(deliverable.toolIndex.count(1), 1u);
+    const cutsim::CNCToolInfo& tool = deliverable.tools[deliverable.toolIndex.at(1)];
+    EXPECT_FLOAT_EQ(tool.diameter, 6.0f);
+    EXPECT_FLOAT_EQ(tool.fluteLength, 20.0f);
+    EXPECT_EQ(deliverable.origin, glm::vec3(1.0f, 2.0f, 3.0f));
+}
+
+} // namespace
