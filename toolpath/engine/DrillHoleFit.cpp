@@ -85,6 +85,7 @@ bool measureFeature(Mesh& mesh, const std::vector<int32_t>& faces, const glm::ma
     hole.drillPoint = feature->drillPoint;
     hole.pointHalfAngle = feature->drillPointHalfAngle;
     hole.countersinkDiameter = feature->countersinkDiameter;
+    hole.rimChamferDiameter = feature->rimChamferDiameter;
     for (const StepFaceSelection::HoleStep& step : feature->counterbores)
         hole.counterbores.push_back({step.diameter, step.height});
     hole.kind = StepFaceSelection::holeKindText(*feature);
@@ -275,6 +276,11 @@ Findings drillFindings(const DrillTool& tool, const std::vector<DrillHole>& hole
                 "The countersink of diameter {:.2f} at the top of the hole {} is left: a drill "
                 "does not make it. Cut it with a 3D chamfer operation.",
                 hole.countersinkDiameter, where(hole)));
+        if (hole.rimChamferDiameter > 0.0)
+            found.notes.push_back(fmt::format(
+                "The chamfer round the top of the hole {}, {:.2f} mm across, is left: a drill "
+                "does not make it. Cut it with a 3D chamfer operation.",
+                where(hole), hole.rimChamferDiameter));
         if (const double shortOfTip = clearanceAboveTip(tool, hole); shortOfTip > 0.01)
             found.notes.push_back(fmt::format(
                 "The hole {} ends in a drill point of {:.0f} degrees, sharper than the cutter's "

@@ -39,6 +39,7 @@ struct DrillHole
     bool drillPoint = false;          // the bore ends in a cone a drill left
     double pointHalfAngle = 0.0;      // of that cone, degrees
     double countersinkDiameter = 0.0; // a cone at the top; 0 when none
+    double rimChamferDiameter = 0.0;  // a chamfer round the top; 0 when none
     std::string kind = "plain";       // in words, for the messages
 };
 

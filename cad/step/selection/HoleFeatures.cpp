@@ -149,17 +149,28 @@ bool belongsToHole(const StepFaceRecord& r, const Bore& bore, double widest)
     }
 }
 
-void classifyCone(const StepFaceRecord& r, const Bore& bore, double stackTop, HoleFeature& hole)
+// A screw head's countersink widens its hole by some four tenths of its
+// diameter each side; a cone at the top widening it by less than this share
+// of the opening is the rim's chamfer (a bore's 1 mm edge break).
+constexpr double kRimChamferShare = 0.08;
+
+// `stackRadius`: the radius of the bore or counterbore the top cone stands
+// on.
+void classifyCone(const StepFaceRecord& r, const Bore& bore, double stackTop, double stackRadius,
+                  HoleFeature& hole)
 {
     const double reach = reachFromAxis(r, bore.cx, bore.cy);
     if (r.zMax <= bore.low + kTouch && r.zMin < bore.low - 0.01 && reach <= bore.radius + 0.05) {
         // Narrowing below the bore's wall: the tip a drill left.
         hole.drillPoint = true;
         hole.drillPointHalfAngle = std::abs(r.semiAngle) * Math::kDegPerRad;
-    } else if (r.zMin >= stackTop - kTouch && std::isfinite(reach) &&
-               2.0 * reach > hole.countersinkDiameter) {
-        hole.countersinkDiameter = 2.0 * reach;
-        hole.countersinkHeight = r.zMax - r.zMin;
+    } else if (r.zMin >= stackTop - kTouch && std::isfinite(reach)) {
+        const bool rim = reach - stackRadius < kRimChamferShare * 2.0 * stackRadius;
+        double& diameter = rim ? hole.rimChamferDiameter : hole.countersinkDiameter;
+        if (2.0 * reach > diameter) {
+            diameter = 2.0 * reach;
+            (rim ? hole.rimChamferHeight : hole.countersinkHeight) = r.zMax - r.zMin;
+        }
     }
 }
 
@@ -177,6 +188,7 @@ HoleFeature featureOf(const StepFaceCache& cache, const std::vector<Bore>& bores
     hole.boreBottomZ = bore.low;
     double widest = bore.radius;
     double stackTop = bore.high;
+    double stackRadius = bore.radius;
     std::set<int32_t> taken;
     std::deque<int32_t> open;
     for (size_t k = 0; k < stack.size(); ++k) {
@@ -184,7 +196,10 @@ HoleFeature featureOf(const StepFaceCache& cache, const std::vector<Bore>& bores
         if (k > 0)
             hole.counterbores.push_back({2.0 * step.radius, step.high - step.low});
         widest = std::max(widest, step.radius);
-        stackTop = std::max(stackTop, step.high);
+        if (step.high > stackTop) {
+            stackTop = step.high;
+            stackRadius = step.radius;
+        }
         for (int32_t f : step.faces)
             if (taken.insert(f).second)
                 open.push_back(f);
@@ -204,7 +219,7 @@ HoleFeature featureOf(const StepFaceCache& cache, const std::vector<Bore>& bores
             taken.insert(n);
             open.push_back(n);
             if (r->surfaceKind == StepSurfaceKind::Cone) {
-                classifyCone(*r, bore, stackTop, hole);
+                classifyCone(*r, bore, stackTop, stackRadius, hole);
                 const double reach = reachFromAxis(*r, bore.cx, bore.cy);
                 if (std::isfinite(reach))
                     widest = std::max(widest, reach);
@@ -298,6 +313,8 @@ std::string holeKindText(const HoleFeature& hole)
         parts.emplace_back("counterbored");
     if (hole.countersunk())
         parts.emplace_back("countersunk");
+    if (hole.chamferedRim())
+        parts.emplace_back("chamfered");
     if (hole.drillPoint)
         parts.emplace_back("drill-pointed");
     if (parts.empty())

@@ -38,9 +38,13 @@ struct HoleFeature
     std::vector<HoleStep> counterbores; // from the bore upwards
     double countersinkDiameter = 0.0;   // the widest cone at the top; 0 when none
     double countersinkHeight = 0.0;
+    // A cone at the top too narrow for a screw's head: the rim's chamfer.
+    double rimChamferDiameter = 0.0; // where it meets the top; 0 when none
+    double rimChamferHeight = 0.0;
 
     bool counterbored() const { return !counterbores.empty(); }
     bool countersunk() const { return countersinkDiameter > 0.0; }
+    bool chamferedRim() const { return rimChamferDiameter > 0.0; }
 };
 
 // The holes of one STEP model mesh, by bore number; empty when its records
@@ -60,8 +64,9 @@ std::vector<int32_t> holeFacesAsBores(const std::vector<HoleFeature>& holes,
 // for a mesh with no committed face or no hole among them.
 void selectHoleBores(Mesh* mesh);
 
-// The hole's kind in words: "plain", or its counterbore, countersink and
-// drill point joined ("counterbored", "countersunk and drill-pointed").
+// The hole's kind in words: "plain", or its counterbore, countersink, rim
+// chamfer and drill point joined ("counterbored", "countersunk and
+// drill-pointed", "chamfered").
 std::string holeKindText(const HoleFeature& hole);
 
 } // namespace StepFaceSelection

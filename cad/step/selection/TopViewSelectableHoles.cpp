@@ -104,8 +104,10 @@ bool hasTopViewSelectableHoleFromObjects(const std::vector<std::string>& objectI
     forEachStepModelUnderObjects(
         objectIds,
         [&](Mesh* mesh) {
-            found =
-                meshHasSelectableHole(mesh, 6.75, [](Mesh*, const HoleCandidate&) { return true; });
+            // Of any size: a tap hole for M8 (6.8) or a bore wants the
+            // thread and drill pages as much as a small hole does.
+            found = meshHasSelectableHole(mesh, std::numeric_limits<double>::infinity(),
+                                          [](Mesh*, const HoleCandidate&) { return true; });
         },
         [&found] { return found; });
     return found;

@@ -22,7 +22,7 @@ bool hasTopViewSelectableSmallCircularHoleFromObjects(
     const std::vector<std::string>& objectIds,
     const std::vector<LogicalClosedHoleId>& excludedHoles);
 
-// An unshaded closed hole of diameter at most 6.75 under the objects.
+// An unshaded closed hole (0.1 wide or more) under the objects.
 bool hasTopViewSelectableHoleFromObjects(const std::vector<std::string>& objectIds);
 
 // Per model reached from the objects: all faces of each unshaded hole (0.1

@@ -235,8 +235,9 @@ TEST_F(SelectableHoles, SizesAndExclusion)
         bool small;
         bool selectable;
     };
-    for (const Case& c : {Case{3.18, true, true}, Case{3.195, false, true}, Case{6.75, false, true},
-                          Case{6.76, false, false}, Case{0.05, false, false}}) {
+    for (const Case& c :
+         {Case{3.18, true, true}, Case{3.195, false, true}, Case{6.75, false, true},
+          Case{6.8, false, true}, Case{24.0, false, true}, Case{0.05, false, false}}) {
         SCOPED_TRACE(c.diameter);
         Mesh* mesh = plate({bore(2, 20, c.diameter, 0, 10)});
         presetShading(mesh);

@@ -16,6 +16,7 @@
 
 #include "cad/step/StepFaceCache.h"
 #include "cad/step/selection/HoleFeatures.h"
+#include "cad/step/selection/TopViewSelectableHoles.h"
 #include "model/ToolType.h"
 #include "scene/Mesh.h"
 #include "scene/SceneView.h"
@@ -35,8 +36,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <locale>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -173,6 +176,8 @@ protected:
     Mesh* model = nullptr;
     double savedHeight = PathContant::working_height;
 };
+
+using HoleKindsFromPart = HoleKinds;
 
 // A drill of the hole's own size, long enough for the block.
 DrillHoleFit::DrillTool drillFor(const Hole& hole)
@@ -647,6 +652,132 @@ TEST_F(HoleKinds, DrillHoleKindsOnBlocksFreecadWrote)
     if (const std::string why = brenwick::test::freecad::unavailable(); !why.empty())
         GTEST_SKIP() << why;
     drillHoleKinds(true);
+}
+
+// The guided 3D scheme offers its thread and drill pages when the models
+// have a hole to pick from above: every block with a hole, of whichever
+// kind and size (a 6.8 tap hole, a bore of 16), gets them, on our own
+// writer's blocks of one hole each and on FreeCAD's; a block without one
+// gets none.
+TEST_F(HoleKinds, WizardHolePagesEveryPart)
+{
+    std::vector<Walked> walked;
+    for (unsigned seed = 1; seed <= 10; ++seed) {
+        Block block = brenwick::test::holekinds::seededBlock(seed);
+        std::mt19937 random(seed * 7919u);
+        std::uniform_real_distribution<double> unit(0.0, 1.0);
+        Hole hole = block.holes[seed % block.holes.size()];
+        hole.diameter = 3.0 + 13.0 * unit(random);
+        hole.x = 13.0;
+        if (hole.kind == Kind::Counterbored)
+            hole.stepDiameter = hole.diameter + 3.0 + 3.0 * unit(random);
+        else if (hole.kind == Kind::Countersunk)
+            hole.stepDiameter = hole.diameter + 2.0 + 3.0 * unit(random);
+        if (hole.kind == Kind::Countersunk)
+            hole.stepDepth = 0.5 * (hole.stepDiameter - hole.diameter);
+        block.holes = {hole};
+        block.length = 26.0;
+        walked.push_back(
+            {fmt::format("seed {}, a {} hole of {:.2f}", seed, kindName(hole.kind), hole.diameter),
+             block,
+             100u + seed,
+             {}});
+    }
+    std::string why;
+    for (const Walked& w : blocks(true, why))
+        walked.push_back(w);
+    Block plain;
+    plain.length = 40.0;
+    plain.width = 30.0;
+    plain.height = 20.0;
+    walked.push_back({"a block without holes", plain, 99u, {}});
+    for (const Walked& w : walked) {
+        ASSERT_TRUE(load(w));
+        EXPECT_EQ(StepFaceSelection::hasTopViewSelectableHoleFromObjects({model->uuid}),
+                  !w.block.holes.empty())
+            << w.label;
+    }
+    if (!why.empty())
+        std::printf("[ skipped ] FreeCAD's blocks: %s\n", why.c_str());
+}
+
+// A hole's kind comes from the part: a cone round the top of a bore as
+// wide as a screw head's countersink is a countersink, a bore's narrow edge
+// break is its chamfer, though both are 90-degree cones; the drill names each as it is
+// and says what it leaves, and how deep the hole is in the material comes
+// from the part, not from the stock above it. Over seeded holes of 4 to 24
+// mm, through and blind.
+TEST_F(HoleKindsFromPart, ChamferOrCountersinkByItsWidthAndTheDepthInTheMaterial)
+{
+    for (unsigned seed = 1; seed <= 12; ++seed) {
+        std::mt19937 random(seed * 104729u);
+        std::uniform_real_distribution<double> unit(0.0, 1.0);
+        Block b;
+        b.length = b.width = 70.0;
+        Hole hole;
+        hole.kind = Kind::Countersunk;
+        hole.x = hole.y = 35.0;
+        hole.diameter = 4.0 + 20.0 * unit(random);
+        const bool chamfer = seed % 2 == 0;
+        // Across each side: a chamfer's 2 to 6 hundredths of the bore (0.2
+        // mm at least), a countersink's 3 to 4.5 tenths.
+        const double across = chamfer ? std::max(0.2, (0.02 + 0.04 * unit(random)) * hole.diameter)
+                                      : (0.3 + 0.15 * unit(random)) * hole.diameter;
+        // 90 degrees, as the block's writer makes its cones: the angle a
+        // countersink and a 45-degree chamfer share.
+        hole.stepDiameter = hole.diameter + 2.0 * across;
+        hole.stepDepth = across;
+        // The bore goes on 3 mm at least below its cone.
+        b.height = across + 10.0 + 10.0 * unit(random);
+        hole.wallDepth =
+            unit(random) < 0.5 ? b.height : across + 3.0 + (b.height - across - 5.0) * unit(random);
+        b.holes = {hole};
+        const std::string what =
+            fmt::format("seed {}: a {} of {:.2f} round a {:.2f} hole", seed,
+                        chamfer ? "chamfer" : "countersink", hole.stepDiameter, hole.diameter);
+        ASSERT_TRUE(load({what, b, 200u + seed, {}})) << what;
+        pick(facesOf(hole).front());
+        const std::vector<DrillHoleFit::DrillHole> holes =
+            DrillHoleFit::measureDrillHoles(world.scene, {model});
+        ASSERT_EQ(holes.size(), 1u) << what;
+        const DrillHoleFit::DrillHole& found = holes[0];
+        EXPECT_NEAR(found.diameter, hole.diameter, 0.01) << what;
+        EXPECT_EQ(found.kind.find(chamfer ? "chamfered" : "countersunk") != std::string::npos, true)
+            << what << ": " << found.kind;
+        EXPECT_EQ(found.kind.find(chamfer ? "countersunk" : "chamfered"), std::string::npos)
+            << what << ": " << found.kind;
+        EXPECT_NEAR(chamfer ? found.rimChamferDiameter : found.countersinkDiameter,
+                    hole.stepDiameter, 0.05)
+            << what;
+        EXPECT_EQ(chamfer ? found.countersinkDiameter : found.rimChamferDiameter, 0.0) << what;
+
+        // A stock 8 mm deeper than the part: the hole is as deep in the
+        // material as the part makes it.
+        const DrillHoleFit::DrillTool drill{hole.diameter, 60.0, 80.0, Hole::kPointHalfAngle};
+        const DrillHoleFit::Findings said =
+            DrillHoleFit::drillFindings(drill, holes, b.height + 8.0);
+        EXPECT_TRUE(said.refusals.empty()) << what;
+        ASSERT_EQ(said.notes.size(), 1u) << what;
+        EXPECT_NE(said.notes[0].find(chamfer ? "The chamfer round the top of the hole"
+                                             : "The countersink of diameter"),
+                  std::string::npos)
+            << what << ": " << said.notes[0];
+        const bool through = hole.wallDepth >= b.height;
+        EXPECT_NEAR(found.bottomDepth, through ? b.height : hole.wallDepth, 0.01) << what;
+        EXPECT_NEAR(found.topDepth, hole.stepDepth, 0.01) << what;
+        // A flute just short of the hole's own depth in the material is
+        // refused with that depth, not the stock's.
+        DrillHoleFit::DrillTool shortFlute = drill;
+        const double inMaterial =
+            DrillHoleFit::tipDepth(drill, found, b.height + 8.0) - found.topDepth;
+        shortFlute.fluteLength = inMaterial - 0.5;
+        const DrillHoleFit::Findings refused =
+            DrillHoleFit::drillFindings(shortFlute, holes, b.height + 8.0);
+        ASSERT_EQ(refused.refusals.size(), 1u) << what;
+        EXPECT_NE(refused.refusals[0].find(fmt::format("is {:.2f} mm deep", inMaterial)),
+                  std::string::npos)
+            << what << ": " << refused.refusals[0];
+    }
 }
 
 } // namespace
