@@ -87,7 +87,8 @@ TEST_F(PcbDrillAssign, ScoresOfToolsAgainstHolesAndSlots)
         {slot, "drill-1.0", 0},
         {slot, "flat-0.5", 2},
         {slot, "flat-0.8", 2},
-        {slot, "flat-1.0", 2},
+        // A cutter as wide as the slot finds nothing to pocket in it.
+        {slot, "flat-1.0", 0},
         // 0.145 mm counts as 0.15 mm, drilled at 0.2 mm.
         {hole(0.145, "h"), "drill-0.2", 3},
         {hole(0.145, "h"), "drill-0.1", 0},
@@ -178,9 +179,9 @@ TEST_F(PcbDrillAssign, ManualModeGivesEachHoleTheBestEntry)
         {{"flat-0.8", "drill-0.85", "drill-0.9"}, "drill-0.85", "flat-0.8"},
         {{"drill-0.9", "flat-0.8"}, "flat-0.8", "flat-0.8"},
         {{"drill-0.9", "flat-0.5"}, "flat-0.5", "flat-0.5"},
-        {{"drill-0.9", "flat-1.0"}, "drill-0.9", "flat-1.0"},
+        {{"drill-0.9", "flat-1.0"}, "drill-0.9", ""},
         {{"flat-0.5", "flat-0.8"}, "flat-0.8", "flat-0.8"},
-        {{"flat-0.5", "flat-1.0", "flat-0.8"}, "flat-0.8", "flat-1.0"},
+        {{"flat-0.5", "flat-1.0", "flat-0.8"}, "flat-0.8", "flat-0.8"},
         {{"drill-1.0"}, "", ""},
     };
     for (const auto& c : cases) {
@@ -196,14 +197,14 @@ TEST_F(PcbDrillAssign, ManualModeGivesEachHoleTheBestEntry)
         EXPECT_EQ(holderOf(Side::Top, "pin-1"), "registration-pins");
     }
     // Entry groups carry their entry's tool, size and kind.
-    manual(Side::Top, {"drill-0.85", "flat-1.0"});
+    manual(Side::Top, {"drill-0.85", "flat-0.8"});
     Assign::rebuild(project(), Side::Top, detected);
     const PCBDrillGroupInfo* drilled = storedGroup(Side::Top, "drill-entry-e-drill-0.85");
     ASSERT_NE(drilled, nullptr);
     EXPECT_EQ(drilled->toolId, "drill-0.85");
     EXPECT_DOUBLE_EQ(drilled->nominalToolDiameterMm, 0.85);
     EXPECT_TRUE(drilled->roundedSmallHoleGroup);
-    const PCBDrillGroupInfo* milled = storedGroup(Side::Top, "drill-entry-e-flat-1.0");
+    const PCBDrillGroupInfo* milled = storedGroup(Side::Top, "drill-entry-e-flat-0.8");
     ASSERT_NE(milled, nullptr);
     EXPECT_FALSE(milled->roundedSmallHoleGroup);
     EXPECT_EQ(milled->featureType, Kind::Slot);

@@ -85,7 +85,6 @@ TEST_F(PcbDrillEntries, AddingAndReplacingRefuseWithTheirTexts)
         {false, "", "unknown", "Select a tool with a valid cutting diameter."},
         {false, "", "no-size", "Select a tool with a valid cutting diameter."},
         {false, "", "", "Select a tool with a valid cutting diameter."},
-        {true, "first", "drill-1.0", "This tool is already in the list."},
         {true, "first", "no-size", "Select a tool with a valid cutting diameter."},
         {true, "first", "drill-0.8", "untouched"}, // its own tool
         {true, "nobody", "corn-0.8", "untouched"},
@@ -213,4 +212,33 @@ TEST_F(PcbDrillEntries, AResetReturnsTheSideToAutomaticTools)
     const QJsonObject parameters = Rules::drillStrategy(pcb(), Side::Top)->parameters;
     EXPECT_FALSE(parameters.contains("drillToolEntries"));
     EXPECT_FALSE(parameters.contains("drillToolsUserAdjusted"));
+}
+
+// A row given the tool another row holds is not refused: the two rows
+// become one, which machines the holes of both and keeps the protection
+// either had; the tool it gave up takes no holes any more.
+TEST_F(PcbDrillEntries, BoardDefaultsEveryHoleRowsMergeOnATakenTool)
+{
+    holes({hole(0.8, "h1"), hole(1.0, "h2")});
+    ASSERT_TRUE(Assign::addTool(project(), Side::Top, "drill-0.8", nullptr));
+    ASSERT_TRUE(Assign::addTool(project(), Side::Top, "corn-0.8", nullptr));
+    ASSERT_TRUE(Assign::addTool(project(), Side::Top, "drill-1.0", nullptr));
+    protectFirst();
+    const QString drillRow = entryIdOf(Side::Top, "drill-0.8");
+    const QString cornRow = entryIdOf(Side::Top, "corn-0.8");
+    ASSERT_TRUE(Assign::replaceTool(project(), Side::Top, cornRow, "drill-0.8", &error))
+        << error.toStdString();
+    EXPECT_EQ(error, "untouched");
+    const QList<PCBDrillToolEntry> entries = Assign::entries(pcb(), Side::Top);
+    ASSERT_EQ(entryTools(Side::Top), QStringList({"drill-0.8", "drill-1.0"}));
+    EXPECT_EQ(entries[0].entryId, cornRow);
+    EXPECT_TRUE(entries[0].deletionProtected);
+    EXPECT_TRUE(entries[0].systemRecommended);
+    EXPECT_EQ(entryIdOf(Side::Top, "drill-0.8"), cornRow);
+    EXPECT_NE(drillRow, cornRow);
+    // Each hole is under a row of its size.
+    const PCBDrillGroupInfo* small = storedGroup(Side::Top, "drill-entry-" + cornRow);
+    ASSERT_NE(small, nullptr);
+    EXPECT_EQ(featureMeshes(*small), QStringList({"h1"}));
+    EXPECT_EQ(storedGroup(Side::Top, "drill-unassigned"), nullptr);
 }

@@ -234,8 +234,12 @@ TEST_F(PcbMechanicalBuilder, AStockWithoutThicknessStopsTheChecksFirst)
     }
     project().stStockInfo.height = 1.6;
     const Refusal unassigned = refusal();
-    EXPECT_EQ(unassigned.error,
-              "Some holes are unassigned. Add or change tools in Drill Layer before calculating.");
+    // Each unassigned hole is named.
+    EXPECT_TRUE(unassigned.error.startsWith("Some holes are unassigned: no tool of the Top drill "
+                                            "list fits the "))
+        << unassigned.error.toStdString();
+    EXPECT_TRUE(unassigned.error.endsWith("Add or change tools in Drill Layer before calculating."))
+        << unassigned.error.toStdString();
     EXPECT_EQ(unassigned.side, Side::Top);
     EXPECT_EQ(unassigned.layer, PCBLayerType::Drill);
 }
@@ -307,8 +311,10 @@ TEST_F(PcbMechanicalBuilder, ADrillMustMatchItsHolesExceptADowelPin)
     PCBDrillGroupInfo& g =
         addGroup("corn-1.000", Side::Top, "drill-1.0", {sceneHole(Kind::RoundHole, 1.2, 10, 10)});
     const Refusal r = refusal();
-    EXPECT_EQ(r.error, "A Drill tool can only drill round holes with matching diameters. "
-                       "Reassign tools in Drill Layer before calculating.");
+    EXPECT_TRUE(r.error.startsWith("A Drill tool can only drill round holes with matching "
+                                   "diameters. Reassign tools in Drill Layer before calculating. "
+                                   "In the Top 1.0 mm corn-cutter group, the 1.2 mm hole at X"))
+        << r.error.toStdString();
     EXPECT_EQ(r.layer, PCBLayerType::Drill);
 
     // The pin hole is drilled with the group's 1.0 mm drill all the same.
@@ -402,8 +408,10 @@ TEST_F(PcbMechanicalBuilder, GroupsTheChecksRefuse)
     g = group("corn-1.000", Side::Top, "corn-1.0", {sceneHole(Kind::RoundHole, 0.9, 1, 1)});
     PCBLayerStrategyInfo* process = &pcb().layerStrategies.first();
     process->parameters.insert("drillToolsUserAdjusted", true);
-    EXPECT_EQ(refusal().error, "A tool no longer matches its assigned holes. Reassign tools in "
-                               "Drill Layer before calculating.");
+    EXPECT_TRUE(refusal().error.startsWith(
+        "A tool no longer matches its assigned holes. Reassign tools in Drill Layer before "
+        "calculating. In the Top 1.0 mm corn-cutter group, the 0.9 mm hole at X"))
+        << refusal().error.toStdString();
 
     // Only groups of switched-off processes or switched-off groups.
     process->parameters.remove("drillToolsUserAdjusted");

@@ -237,12 +237,19 @@ TEST_F(PcbToolRecommend, SlotWidthsPickACornBit)
     {
         double width;
         QString id;
-    } cases[] = {{0.59, QString()},
-                 {0.6, PcbCutterLibrary::cornId(0.6)},
+    } cases[] = {// A bit as wide as the slot finds nothing to pocket: the next
+                 // narrower one, none below the narrowest.
+                 {0.59, QString()},
+                 {0.6, QString()},
+                 // Widths count to 0.01 mm: 0.612 mm as 0.61 mm.
+                 {0.612, QString()},
+                 {0.62, PcbCutterLibrary::cornId(0.6)},
                  {0.99, PcbCutterLibrary::cornId(0.6)},
-                 {1.0, PcbCutterLibrary::cornId(1.0)},
+                 {1.0, PcbCutterLibrary::cornId(0.6)},
+                 {1.02, PcbCutterLibrary::cornId(1.0)},
                  {1.2, PcbCutterLibrary::cornId(1.0)},
-                 {1.499, PcbCutterLibrary::cornId(1.5)},
+                 {1.499, PcbCutterLibrary::cornId(1.0)},
+                 {1.52, PcbCutterLibrary::cornId(1.5)},
                  {3.0, PcbCutterLibrary::cornId(1.5)},
                  {0.0, QString()},
                  {std::numeric_limits<double>::quiet_NaN(), QString()}};

@@ -51,6 +51,7 @@ public:
                         QString* error, PcbSceneContext* scene = nullptr);
     static bool addEmptyTool(ProjectInfo& info, PCBExecutionSide side, QString* error,
                              PcbSceneContext* scene = nullptr);
+    // A tool another entry holds merges the two entries into this one.
     static bool replaceTool(ProjectInfo& info, PCBExecutionSide side, const QString& entryId,
                             const QString& toolId, QString* error,
                             PcbSceneContext* scene = nullptr);

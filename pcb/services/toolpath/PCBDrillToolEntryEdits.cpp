@@ -166,11 +166,20 @@ bool PCBDrillToolAssignmentService::replaceTool(ProjectInfo& info, PCBExecutionS
             target = i;
     if (target < 0 || list[target].toolId == toolId)
         return false;
-    for (int i = 0; i < list.size(); ++i) {
-        if (i != target && list[i].toolId == toolId) {
-            setEditError(error, QObject::tr("This tool is already in the list."));
-            return false;
-        }
+    // A tool another row holds: the two rows become one, which machines
+    // what both did and keeps what either was protected by.
+    for (int i = list.size() - 1; i >= 0; --i) {
+        if (i == target || list[i].toolId != toolId)
+            continue;
+        PCBDrillToolEntry& kept = list[target];
+        kept.systemRecommended = kept.systemRecommended || list[i].systemRecommended;
+        kept.deletionProtected = kept.deletionProtected || list[i].deletionProtected;
+        for (const QString& key : list[i].groupKeys)
+            if (!kept.groupKeys.contains(key))
+                kept.groupKeys << key;
+        list.removeAt(i);
+        if (i < target)
+            --target;
     }
     list[target].toolId = toolId;
     commitEntries(info, side, list, scene);

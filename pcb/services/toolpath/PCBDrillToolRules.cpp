@@ -144,7 +144,9 @@ int matchScore(const ResolvedDrillTool& tool, const PCBDrillFeatureInfo& feature
     const double target = small ? SchemeCommFunc::roundToolParamToTenth(size) : size;
     if (round && tool.isDrill && std::abs(tool.diameter - target) <= 0.0001)
         return 3;
-    if (!small && tool.isMilling && tool.diameter <= size + 0.000000001)
+    // A slot is pocketed: a cutter as wide as it finds nothing to cut.
+    const double room = round ? 0.0 : PCBToolRecommendationService::kMillingMarginMm;
+    if (!small && tool.isMilling && tool.diameter <= size - room + 0.000000001)
         return 2;
     if (round && size > 0.6 && tool.isDrill &&
         std::abs(tool.diameter - SchemeCommFunc::roundToolParamToTenth(size)) <= 0.0001)

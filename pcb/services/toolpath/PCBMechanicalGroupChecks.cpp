@@ -4,16 +4,29 @@
 #include "pcb/services/toolpath/PCBMechanicalToolpathBuilderDetail.h"
 
 #include "library/CutterLibraryStore.h"
+#include "model/Coordinates.h"
 #include "pcb/model/SchemeInfoPCB.h"
+#include "pcb/services/PcbBoundScene.h"
 #include "pcb/services/outline/PCBOutlineCenterlineService.h"
+#include "pcb/services/outline/PCBOutlineGeometry.h"
 #include "pcb/services/toolpath/PCBDrillToolAssignmentService.h"
 #include "pcb/services/toolpath/PCBToolRecommendationService.h"
 #include "pcb/services/toolpath/PCBToolpathBuilderShared.h"
 #include "project/ProjectInfo.h"
+#include "render/core/Geometry.h"
+#include "scene/AxisNodeMesh.h"
+#include "scene/Mesh.h"
+#include "scene/Scene.h"
 
 #include <QObject>
 
+#include <glm/mat4x4.hpp>
+#include <glm/vec4.hpp>
+
 #include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
 
 using MechanicalDetail = PCBMechanicalToolpathBuilderDetail;
 using Shared = PCBToolpathBuilderShared;
@@ -23,7 +36,10 @@ namespace {
 constexpr int kEngravingToolType = 3;
 constexpr int kDrillToolType = 5;
 // A hole this much wider than the cutter is milled rather than plunged.
-constexpr double kPocketMarginMm = 0.012;
+constexpr double kPocketMarginMm = PCBToolRecommendationService::kMillingMarginMm;
+// How far a hole's size may lie from its drill's: the drilling itself
+// refuses a drill farther off.
+constexpr double kDrillFitMm = 0.02;
 
 bool positiveFiniteValue(double value)
 {
@@ -41,7 +57,63 @@ QString outlineLabel(PCBExecutionSide side)
     return QObject::tr("%1 board outline").arg(Shared::sideName(side));
 }
 
+// The centre of the feature's meshes in its machining side's frame, as the
+// side's program reads it; false without a scene, a side or a vertex.
+bool featureCentre(const ProjectInfo& project, PCBExecutionSide side,
+                   const PCBDrillFeatureInfo& feature, double& x, double& y)
+{
+    Scene* scene = pcbscene::bound();
+    const Coordinates* system =
+        project.lstCoordinate.value(side == PCBExecutionSide::Bottom ? 1 : 0, nullptr);
+    AxisNodeMesh* frame = scene && system ? scene->getCoordinateById(system->getUuid()) : nullptr;
+    if (!frame)
+        return false;
+    frame->syncTransform();
+    const glm::mat4 toFrame = glm::inverse(frame->worldMatrix);
+    std::vector<std::string> ids;
+    for (const QString& id : feature.objectReference.meshUuids)
+        ids.push_back(id.toStdString());
+    double low[2] = {std::numeric_limits<double>::max(), std::numeric_limits<double>::max()};
+    double high[2] = {std::numeric_limits<double>::lowest(), std::numeric_limits<double>::lowest()};
+    bool any = false;
+    for (Mesh* root : pcbscene::meshesWithIds(ids))
+        root->traverse([&](Mesh* mesh) {
+            if (!mesh->geometry)
+                return;
+            PCBOutlineGeometry::syncTransformChain(mesh);
+            for (const glm::vec3& v : mesh->geometry->position.data) {
+                const glm::vec4 p = toFrame * mesh->worldMatrix * glm::vec4(v, 1.0f);
+                for (int axis = 0; axis < 2; ++axis) {
+                    low[axis] = std::min(low[axis], double(p[axis]));
+                    high[axis] = std::max(high[axis], double(p[axis]));
+                }
+                any = true;
+            }
+        });
+    if (!any)
+        return false;
+    x = 0.5 * (low[0] + high[0]);
+    y = 0.5 * (low[1] + high[1]);
+    return true;
+}
+
 } // namespace
+
+QString MechanicalDetail::featureText(const ProjectInfo& project, PCBExecutionSide side,
+                                      const PCBDrillFeatureInfo& feature)
+{
+    const QString size = QString::number(feature.featureSizeMm, 'g', 6);
+    const bool slot = feature.featureType == PCBDrillFeatureType::Slot;
+    double x = 0.0;
+    double y = 0.0;
+    if (!featureCentre(project, side, feature, x, y))
+        return slot ? QObject::tr("the %1 mm slot").arg(size)
+                    : QObject::tr("the %1 mm hole").arg(size);
+    const QString place =
+        QStringLiteral("X%1 Y%2").arg(QString::number(x, 'f', 2), QString::number(y, 'f', 2));
+    return slot ? QObject::tr("the %1 mm slot at %2").arg(size, place)
+                : QObject::tr("the %1 mm hole at %2").arg(size, place);
+}
 
 bool MechanicalDetail::loadTool(const QString& toolId, const QString& label, Tool& tool,
                                 QString* error)
@@ -75,8 +147,17 @@ bool MechanicalDetail::prepareDrillGroupPathInput(const ProjectInfo& project,
     using Assign = PCBDrillToolAssignmentService;
     const SchemeInfoPCB& pcb = project.SchemeInfoPCB;
     if (Assign::isUnassignedGroup(group)) {
-        Shared::setError(error, QObject::tr("Some holes are unassigned. Add or change tools in "
-                                            "Drill Layer before calculating."));
+        // Each hole and slot no tool of the list fits is named where the
+        // user looks for it.
+        QStringList named;
+        for (const PCBDrillFeatureInfo& feature : group.features)
+            named << featureText(project, group.executionSide, feature);
+        Shared::setError(
+            error,
+            QObject::tr("Some holes are unassigned: no tool of the %1 drill list "
+                        "fits %2 (the group of unassigned holes). Add or change "
+                        "tools in Drill Layer before calculating.")
+                .arg(Shared::sideName(group.executionSide), named.join(QStringLiteral(", "))));
         return false;
     }
     const QString size = QString::number(group.nominalToolDiameterMm, 'f', 1);
@@ -138,18 +219,41 @@ bool MechanicalDetail::prepareDrillGroupPathInput(const ProjectInfo& project,
         bool pocket = false;
         if (drillTool) {
             if (!round || (!pin && !Assign::matchesTool(input.tool, feature))) {
-                Shared::setError(error,
-                                 QObject::tr("A Drill tool can only drill round holes with "
-                                             "matching diameters. Reassign tools in Drill Layer "
-                                             "before calculating."));
+                Shared::setError(
+                    error, QObject::tr("A Drill tool can only drill round holes with "
+                                       "matching diameters. Reassign tools in Drill Layer "
+                                       "before calculating.") +
+                               QLatin1Char(' ') +
+                               QObject::tr("In the %1, %2 does not match its tool.")
+                                   .arg(label, featureText(project, group.executionSide, feature)));
+                return false;
+            }
+            // A small hole drilled at its size rounded to 0.1 mm: the hole
+            // comes out the drill's size, which the drilling refuses beyond
+            // what a hole's size may give.
+            if (!pin &&
+                std::abs(feature.featureSizeMm - input.toolDiameterMm) > kDrillFitMm + 1e-9) {
+                Shared::setError(
+                    error,
+                    QObject::tr("In the %1, %2 is %3 than its %4 mm drill, which makes holes of "
+                                "its own size only. Add a drill of the hole's size in Drill "
+                                "Layer, or correct the hole in the drill file.")
+                        .arg(label, featureText(project, group.executionSide, feature),
+                             feature.featureSizeMm > input.toolDiameterMm ? QObject::tr("wider")
+                                                                          : QObject::tr("narrower"),
+                             QString::number(input.toolDiameterMm, 'g', 6)));
                 return false;
             }
         } else if (!pin) {
             if (Assign::isManual(pcb, group.executionSide) &&
                 !Assign::matchesTool(input.tool, feature)) {
-                Shared::setError(error, QObject::tr("A tool no longer matches its assigned holes. "
-                                                    "Reassign tools in Drill Layer before "
-                                                    "calculating."));
+                Shared::setError(
+                    error, QObject::tr("A tool no longer matches its assigned holes. "
+                                       "Reassign tools in Drill Layer before "
+                                       "calculating.") +
+                               QLatin1Char(' ') +
+                               QObject::tr("In the %1, %2 does not match its tool.")
+                                   .arg(label, featureText(project, group.executionSide, feature)));
                 return false;
             }
             if (group.roundedSmallHoleGroup) {

@@ -81,6 +81,10 @@ public:
                                       QSet<QString>& seen);
     static QStringList referenceMeshes(const ProjectInfo& project,
                                        const QList<PCBObjectReference>& references);
+    // "the 0.55 mm slot at X12.30 Y4.00": a hole or slot by its size and
+    // its centre in its side's frame (its size alone without a scene).
+    static QString featureText(const ProjectInfo& project, PCBExecutionSide side,
+                               const PCBDrillFeatureInfo& feature);
     // The one mesh that represents a manual outline on that side.
     static QStringList fallbackOutlineMeshes(const ProjectInfo& project,
                                              const PCBOutlineFallbackState& state,

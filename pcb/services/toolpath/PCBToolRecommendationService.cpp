@@ -148,10 +148,10 @@ QString PCBToolRecommendationService::recommendSlotToolId(double slotWidthMm)
     const double rounded = roundedHoleSizeMm(slotWidthMm);
     if (rounded <= 0.0)
         return QString();
-    const double cutter = rounded < 1.0 ? 0.6 : (rounded < 1.5 ? 1.0 : 1.5);
-    if (cutter > rounded + 1e-4)
-        return QString();
-    return recommendToolId(PCBToolRole::SlotMilling, cutter);
+    for (double cutter : {1.5, 1.0, 0.6})
+        if (cutter <= rounded - kMillingMarginMm + 1e-9)
+            return recommendToolId(PCBToolRole::SlotMilling, cutter);
+    return QString();
 }
 
 double PCBToolRecommendationService::engravingWidthAtDepth(const Tool& tool, double depthMm)

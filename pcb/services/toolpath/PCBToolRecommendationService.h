@@ -36,8 +36,13 @@ public:
     // To 0.01 mm, halves away from zero; 0 for anything not positive and
     // finite.
     static double roundedHoleSizeMm(double sizeMm);
-    // A 0.6, 1.0 or 1.5 mm corn bit by slot width; empty below 0.6 mm.
+    // The widest of the 0.6, 1.0 and 1.5 mm corn bits that leaves the slot
+    // `kMillingMarginMm` to pocket (a bit as wide as the slot would find
+    // nothing to cut in it); empty where none does.
     static QString recommendSlotToolId(double slotWidthMm);
+    // A hole or slot at least this much wider than a milling cutter is
+    // pocketed by it; a round hole less wider is plunged.
+    static constexpr double kMillingMarginMm = 0.012;
 
     // `progress` (may be empty) hears the suitability analysis'
     // percentages, synchronously.
