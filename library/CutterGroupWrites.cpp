@@ -301,10 +301,11 @@ bool readForExport(const QList<SubtreeGroup>& groups, QList<Tools>& out,
             group.setParentId(source.parent < 0 ? QString() : groups[source.parent].id);
             QSqlQuery rows(database);
             rows.setForwardOnly(true);
-            // The user root's cutters are those without a group.
+            // The user root's cutters are those without a group, as the
+            // library shows them: no group id, or an empty one.
             rows.prepare(source.id.isEmpty()
                              ? QStringLiteral("SELECT * FROM t_CustomCutterList WHERE groupId "
-                                              "IS NULL")
+                                              "IS NULL OR groupId = ''")
                              : QStringLiteral("SELECT * FROM t_CustomCutterList WHERE "
                                               "groupId=:id"));
             if (!source.id.isEmpty())

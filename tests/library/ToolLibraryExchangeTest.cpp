@@ -110,18 +110,64 @@ TEST_F(ToolLibraryFileExchange, WhatEachKindOfGroupWrites)
     EXPECT_EQ(entry.lastUpdateDate, "2025-05-05T00:00:00Z"); // the entry's own date
     EXPECT_FALSE(entry.deleted);
 
-    // The user root: null ids, only the cutters without a group.
+    // The user root: null ids, the cutters without a group (a null or an
+    // empty group id).
     const ToolLibraryFile::Content all = exportGroup(root(1), "all.tlslibrary");
     ASSERT_GE(all.groups.size(), 1);
     EXPECT_TRUE(all.groups[0].getId().isNull());
     EXPECT_TRUE(all.groups[0].getParentId().isNull());
-    EXPECT_EQ(names(all.groups).first(), "Custom Tools:Loose user/0");
+    EXPECT_EQ(names(all.groups).first(), "Custom Tools:Loose user/0,Empty-group user/0");
 
     // An official group: its shape, no cutters.
     const ToolLibraryFile::Content official = exportGroup(group(0, "g1"), "official.tlslibrary");
     EXPECT_EQ(names(official.groups), (QStringList{"Mills:", "Small mills:"}));
     EXPECT_TRUE(official.materials.isEmpty());
     EXPECT_TRUE(script.boxes.empty());
+}
+
+// Every cutter a user group shows (its own and its subgroups') is in the
+// file its export writes, for each group of the user's tree, the root
+// "Custom Tools" too; imported, the file's cutters come back, shown below
+// the group they were imported into.
+TEST_F(ToolLibraryFileExchange, GroupExportWhole)
+{
+    arrangeLibrary();
+    openWindow();
+    const auto exported = [](const ToolLibraryFile::Content& content) {
+        QStringList cutters;
+        for (const Tools& group : content.groups)
+            for (const Tool& tool : group.getTools())
+                cutters << tool.getToolName();
+        cutters.sort();
+        return cutters;
+    };
+    const auto shown = [&](QTreeWidgetItem* item) {
+        choose(item);
+        QStringList cutters = column(tools(), 0);
+        cutters.sort();
+        return cutters;
+    };
+    QList<QTreeWidgetItem*> groups{root(1)};
+    for (int i = 0; i < groups.size(); ++i)
+        for (int c = 0; c < groups[i]->childCount(); ++c)
+            groups << groups[i]->child(c);
+    ASSERT_GE(groups.size(), 4);
+    for (QTreeWidgetItem* item : groups) {
+        SCOPED_TRACE(item->text(0).toStdString());
+        const QStringList cutters = shown(item);
+        EXPECT_EQ(exported(exportGroup(item, "whole.tlslibrary")), cutters);
+    }
+    const QStringList all = shown(root(1));
+    EXPECT_TRUE(all.contains("Empty-group user") && all.contains("Loose user"))
+        << all.join(',').toStdString();
+
+    // Back in: below the root, the file's top group with every cutter.
+    exportGroup(root(1), "root.tlslibrary");
+    const int before = root(1)->childCount();
+    importInto(root(1), pathOf("root.tlslibrary"));
+    EXPECT_TRUE(script.boxes.empty());
+    ASSERT_EQ(root(1)->childCount(), before + 1);
+    EXPECT_EQ(shown(root(1)->child(before)), all);
 }
 
 // Export, delete, import elsewhere: the subtree comes back under fresh ids
