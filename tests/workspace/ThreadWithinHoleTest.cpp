@@ -23,10 +23,15 @@
 #include "model/Thread3DPath.h"
 #include "model/Tool.h"
 #include "model/ToolType.h"
+#include "project/ProjectInfo.h"
 #include "project/ProjectManager.h"
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
 #include "scene/Scene.h"
+#include "simulation/MillingTridexel.h"
+#include "simulation/SurfaceMesh.h"
+#include "simulation/SurfaceUpdate.h"
+#include "tests/support/WaitFor.h"
 #include "workspace/Application.h"
 #include "workspace/Interaction.h"
 
@@ -39,6 +44,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <random>
 #include <regex>
 #include <stdexcept>
@@ -276,6 +282,121 @@ TEST_F(ThreadWithinHole, LowestTurnWithinTheDrillsFullDiameterOrRefusedWithItsRe
     // The family holds both: a thread within its hole and one below it.
     EXPECT_GT(threaded, 0);
     EXPECT_GT(refused, 0);
+}
+
+// The simulation of the whole program, drill and thread together, as the
+// program exports it: each blind hole shows, open down to where the drill's
+// tip went, its wall at the thread's major diameter over the threaded
+// length; the top stays whole away from the holes.
+TEST_F(ThreadWithinHole, SimulationShowsHoles)
+{
+    Case c = seeded(2);
+    c.drillPoint = 118.0;
+    c.threadOffset = -4.0;
+    // The block at the work origin, on a stock of its own size: the job's
+    // header places the stock from the project's record.
+    for (BlindHole& h : c.holes)
+        h.x -= c.x0;
+    c.x0 = 0.0;
+    StockInfo& stock = ProjectManager::getInstance().getProjectInfo().stStockInfo;
+    stock.length = 60.0;
+    stock.width = 30.0;
+    stock.height = c.height + 5.0;
+    Mesh* model = load(c);
+    ASSERT_NE(model, nullptr);
+    Interaction& facade = *Interaction::getInstance();
+    facade.changeGrid(60.0f, 30.0f, float(c.height + 5.0), true, true);
+    ASSERT_TRUE(StepFaceSelection::ensureCurrentStepFaceSignatures(model));
+    std::vector<int32_t> walls;
+    for (const StepFaceRecord& r : model->stepFaceCache->stepFaceWorldRecords)
+        if (r.surfaceKind == 1 && std::abs(r.radius - 0.5 * c.tap.drill) < 1e-3)
+            walls.push_back(r.faceIndex);
+    model->selectedFaces = walls;
+    model->pickedFace = walls.back();
+    Paths::FaceSelectionMap faces;
+    faces[model->uuid] = walls;
+    auto* drill = new Drill3DPath();
+    drill->setType(PathType::Drill3D);
+    drill->setPathName(QStringLiteral("Drill"));
+    drill->appendTool(drillOf(c));
+    drill->getTools().first()->setToolNumber(1);
+    drill->setSelectedMeshesUuid({model->uuid});
+    drill->setStepMeshFaceSelectionMap(faces);
+    auto* thread = new Thread3DPath();
+    thread->setType(PathType::Thread3D);
+    thread->setPathName(QStringLiteral("Thread"));
+    thread->appendTool(threadMillOf(c));
+    thread->getTools().first()->setToolNumber(2);
+    thread->setSelectedMeshesUuid({model->uuid});
+    thread->setStepMeshFaceSelectionMap(faces);
+    thread->offset = c.threadOffset;
+    SafePosition safe;
+    safe.setSafeZ(15.0);
+    safe.setStartZ(15.0);
+    thread->setSafePosition(safe);
+    system->setPath({drill, thread});
+    ASSERT_EQ(facade.generate3DDrillPath(drill, false), 0);
+    ASSERT_EQ(facade.generate3DThreadPath(thread, false), 0);
+    const std::string job = facade.exportPathsToGcode({drill, thread}, false, false);
+    const audit::ProgramRecord program = audit::readProgram(job);
+    ASSERT_TRUE(program.hasHeader);
+
+    for (const bool incremental : {false, true}) {
+        SCOPED_TRACE(incremental ? "meshed brick by brick, as the preview shows it"
+                                 : "meshed whole");
+        tridexel::MillingTridexel sim;
+        tridexel::MillingTridexel::LoadOptions options;
+        options.incrementalSurface = incremental;
+        options.collisionTracking = incremental;
+        sim.load(job, 0.2, options);
+        ASSERT_TRUE(testwait::pollUntil("loaded", [&] {
+            const auto s = sim.status();
+            return s.ready || s.failed;
+        }));
+        auto status = sim.status();
+        ASSERT_TRUE(status.ready) << status.message;
+        sim.play();
+        ASSERT_TRUE(testwait::pollUntil("finished", [&] {
+            const auto s = sim.status();
+            return s.failed || (s.ready && !s.playing && s.currentMove >= s.totalMoves);
+        }));
+        tridexel::SurfaceMesh surface;
+        if (incremental) {
+            // The bricks as the last updates left them.
+            std::map<std::uint64_t, tridexel::SurfaceMesh> bricks;
+            tridexel::SurfaceUpdate update;
+            while (sim.consumeSurfaceUpdate(update, status)) {
+                if (update.fullReset)
+                    bricks.clear();
+                for (const tridexel::BrickMesh& brick : update.bricks)
+                    bricks[brick.brickIndex] = brick.mesh;
+            }
+            for (const auto& [index, mesh] : bricks)
+                surface.vertices.insert(surface.vertices.end(), mesh.vertices.begin(),
+                                        mesh.vertices.end());
+        } else {
+            ASSERT_TRUE(sim.consumeSurface(surface, status));
+        }
+        ASSERT_FALSE(status.failed) << status.message;
+        ASSERT_FALSE(surface.vertices.empty());
+        for (int k = 0; k < 2; ++k) {
+            const BlindHole& h = c.holes[k];
+            const double tip = -lowestNear(program, h.x, h.y, 0.05);
+            double deepest = 0.0, widest = 0.0;
+            for (const auto& v : surface.vertices) {
+                const double from = std::hypot(v.position.x - h.x, v.position.y - h.y);
+                // The stock's own bottom face lies under every hole.
+                if (from < 0.5 * c.tap.drill - 0.3 && v.position.z > status.stockMin.z + 0.5f)
+                    deepest = std::max(deepest, -double(v.position.z));
+                if (v.position.z < -1.0f && v.position.z > -(h.wallDepth + c.threadOffset - 1.0) &&
+                    from < 0.5 * c.tap.nominal + 1.0)
+                    widest = std::max(widest, from);
+            }
+            EXPECT_NEAR(deepest, tip, 0.5) << "hole " << k << ": not open to the drill's tip";
+            EXPECT_NEAR(widest, 0.5 * c.tap.nominal, 0.4)
+                << "hole " << k << ": its thread does not show";
+        }
+    }
 }
 
 } // namespace
