@@ -14,6 +14,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -79,7 +80,15 @@ public:
     bool newProjectFile();
     // Unpacks and reads the container into the record and the scene. On
     // failure the record, the scene and the parameter folder are untouched.
-    bool openProject(const QString& path, QString& errorText);
+    // `beforeReplace` runs once the new scene has loaded, just before the
+    // record is replaced: the caller lets go of the open project there. A
+    // damaged thumbnail alone does not refuse the project: it opens, and
+    // openNotice() says so.
+    bool openProject(const QString& path, QString& errorText,
+                     const std::function<void()>& beforeReplace = {});
+    // What the last successful open has to tell (a damaged thumbnail); empty
+    // when nothing.
+    QString openNotice() const { return lastOpenNotice; }
     // Writes the container at `path`; the old file there is replaced only
     // by a complete new one.
     bool saveProjectFile(const QString& path, QString& errorText);
@@ -136,5 +145,6 @@ private:
     int autoSavePauseCount = 0;
     // A save is running (its thumbnail step runs a nested event loop).
     bool saving = false;
+    QString lastOpenNotice;
     ProjectServices serviceHooks;
 };

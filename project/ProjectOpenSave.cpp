@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QJsonObject>
 #include <QSettings>
+#include <QStringList>
 #include <QTimer>
 
 namespace {
@@ -61,6 +62,37 @@ QString compressionErrorText(int code)
     }
 }
 
+// Every entry a project needs, the thumbnail left out, from a container
+// whose thumbnail is damaged. Only the container's own names are taken,
+// each checked whole; false when any of them fails.
+bool extractAllButPicture(const QString& path, const QString& staging)
+{
+    const QStringList names = ZipUtil::getFileList(path);
+    if (!names.contains(QLatin1String(kThumbnail + 1)))
+        return false;
+    QByteArray picture;
+    if (ZipUtil::extractFile(path, QLatin1String(kThumbnail + 1), picture))
+        return false; // the picture reads: the damage is elsewhere
+    if (!QDir().mkpath(staging + kConfigure))
+        return false;
+    for (const QString& name : names) {
+        const QString configure = QLatin1String(kConfigure + 1) + QLatin1Char('/');
+        const bool projectEntry = name == QLatin1String(kProjectJson + 1) ||
+                                  name == QLatin1String(kSceneFile + 1) ||
+                                  name == QLatin1String(kMarker + 1);
+        const QString bare = name.mid(configure.size());
+        const bool parameterFile = name.startsWith(configure) && !bare.isEmpty() &&
+                                   !bare.contains(QLatin1Char('/')) &&
+                                   !bare.contains(QLatin1Char('\\')) &&
+                                   bare != QLatin1String("..") && bare != QLatin1String(".");
+        if (name == QLatin1String(kThumbnail + 1) || (!projectEntry && !parameterFile))
+            continue;
+        if (!ZipUtil::extractFile(path, name, staging + QLatin1Char('/') + name))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool ProjectManager::newProjectFile()
@@ -76,7 +108,8 @@ bool ProjectManager::newProjectFile()
     return true;
 }
 
-bool ProjectManager::openProject(const QString& path, QString& errorText)
+bool ProjectManager::openProject(const QString& path, QString& errorText,
+                                 const std::function<void()>& beforeReplace)
 {
     errorText.clear();
     if (path.isEmpty()) {
@@ -86,12 +119,19 @@ bool ProjectManager::openProject(const QString& path, QString& errorText)
     const QString staging = ProjectFolders::staging();
     removeStaging();
     QString extractError;
+    bool pictureDamaged = false;
     if (!ZipUtil::extractAll(path, staging, extractError)) {
-        errorText = tr("Failed to extract project file, the file may be corrupted");
-        if (!extractError.isEmpty())
-            errorText += "\n" + extractError;
         removeStaging();
-        return false;
+        // The thumbnail is drawn from the scene at every save: a damaged
+        // one alone costs nothing of the project.
+        pictureDamaged = extractAllButPicture(path, staging);
+        if (!pictureDamaged) {
+            errorText = tr("Failed to extract project file, the file may be corrupted");
+            if (!extractError.isEmpty())
+                errorText += "\n" + extractError;
+            removeStaging();
+            return false;
+        }
     }
     if (!QFileInfo::exists(staging + kMarker)) {
         errorText = tr("Project file content is incomplete or corrupted");
@@ -109,9 +149,21 @@ bool ProjectManager::openProject(const QString& path, QString& errorText)
     // of the open project is replaced (a failed load leaves the scene as it
     // was).
     if (serviceHooks.loadScene) {
+        // The staging folder is ours, not the user's: a failure names the
+        // project file and its entry.
+        const QString sceneFile = staging + kSceneFile;
+        const QString sceneEntry = QDir::toNativeSeparators(path) + QStringLiteral(" (tovrin.bin)");
         QString sceneError;
-        if (!serviceHooks.loadScene(staging + kSceneFile, sceneError)) {
+        if (!QFileInfo(sceneFile).isFile()) {
+            errorText = tr("Failed to read the project scene, the project file may be corrupted") +
+                        "\n" + tr("%1 holds no scene file \"tovrin.bin\".").arg(path);
+            removeStaging();
+            return false;
+        }
+        if (!serviceHooks.loadScene(sceneFile, sceneError)) {
             errorText = tr("Failed to read the project scene, the project file may be corrupted");
+            sceneError.replace(sceneFile, sceneEntry);
+            sceneError.replace(QDir::toNativeSeparators(sceneFile), sceneEntry);
             if (!sceneError.isEmpty())
                 errorText += "\n" + sceneError;
             removeStaging();
@@ -120,6 +172,14 @@ bool ProjectManager::openProject(const QString& path, QString& errorText)
     }
 
     // From here on the open project is replaced.
+    if (beforeReplace)
+        beforeReplace();
+    lastOpenNotice =
+        pictureDamaged
+            ? tr("The preview picture in %1 was damaged. The project opened whole; its picture "
+                 "is drawn again when the project is saved.")
+                  .arg(QDir::toNativeSeparators(path))
+            : QString();
     curPath = nullptr;
     projectInfo.fromJson(root.value("project").toObject());
     projectInfo.strProjectName = QFileInfo(path).completeBaseName();
@@ -155,9 +215,13 @@ bool ProjectManager::saveProjectFile(const QString& path, QString& errorText)
         errorText = tr("Project save path is empty");
         return false;
     }
+    // Every failure from here names the file that was not saved, so that
+    // one failure is never read for another.
+    const QString notSaved =
+        tr("The project was not saved to %1.").arg(QDir::toNativeSeparators(path));
     const QString targetFolder = QFileInfo(path).absolutePath();
     if (!QDir(targetFolder).exists() && !QDir().mkpath(targetFolder)) {
-        errorText = tr("Unable to create the destination folder.");
+        errorText = tr("Unable to create the destination folder.") + "\n" + notSaved;
         return false;
     }
     const QString staging = ProjectFolders::staging();
@@ -197,6 +261,7 @@ bool ProjectManager::saveProjectFile(const QString& path, QString& errorText)
         errorText = tr("Save Bin File Error!");
         if (!sceneError.isEmpty())
             errorText += "\n" + sceneError;
+        errorText += "\n" + notSaved;
         __showWarning(errorText);
         return false;
     }
@@ -227,6 +292,7 @@ bool ProjectManager::saveProjectFile(const QString& path, QString& errorText)
         errorText = compressionErrorText(result.errorCode);
         if (!result.errorMessage.isEmpty())
             errorText += "\n" + result.errorMessage;
+        errorText += "\n" + notSaved;
         __showWarning(errorText);
         return false;
     }

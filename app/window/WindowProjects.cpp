@@ -155,7 +155,6 @@ void WindowProjects::openChosen()
                                                     QStringLiteral("bwk File (*.bwk)"));
     if (path.isEmpty())
         return;
-    closeCurrent();
     open(path);
 }
 
@@ -167,26 +166,51 @@ void WindowProjects::open(const QString& path)
     QCoreApplication::processEvents();
     ProjectManager& manager = ProjectManager::getInstance();
     QString error;
-    if (manager.openProject(path, error)) {
+    // The open project goes only once the new one has been read whole; a
+    // failed open leaves it where it was.
+    if (manager.openProject(path, error, [this] { closeForReplacement(); })) {
         design->updateProject();
         setTitle(manager.getProjectInfo().strProjectName);
         AppSettings::openConfig()->setValue(QStringLiteral("Project/previousOpen"), path);
         manager.saveRecentProject(path);
-        manager.setIsProjectChanged(false);
+        const QString notice = manager.openNotice();
+        // A damaged picture is drawn anew by the next save: until then the
+        // project differs from its file.
+        manager.setIsProjectChanged(!notice.isEmpty());
         m_form->widgetHome->updateRecentPrj();
         design->setIsLoadProjecting(false);
+        if (!notice.isEmpty())
+            MyMessageBox::information(m_window, MainWindow::tr("Project Picture"), notice);
         return;
     }
     design->setIsLoadProjecting(false);
     warn(MainWindow::tr("Open Project Failed"), error);
+    if (manager.IsHaveProject())
+        return;
     design->manageEventFilter(false);
     m_form->stackedWidget->setCurrentWidget(m_form->widgetHome);
     m_form->btnHome->setChecked(true);
 }
 
+void WindowProjects::closeForReplacement()
+{
+    ProjectManager& manager = ProjectManager::getInstance();
+    if (manager.IsHaveProject()) {
+        manager.setIsHaveProject(false);
+        designArea()->closeProjectForReplacement();
+    }
+    if (m_modeSelector) {
+        ModeSelectorWidget* selector = m_modeSelector;
+        m_modeSelector = nullptr;
+        selector->close();
+        selector->deleteLater();
+    }
+    m_pendingModelPath.clear();
+}
+
 void WindowProjects::openFromDevicePage(const QString& path)
 {
-    if (prepareNew())
+    if (settleChanges())
         open(path);
 }
 
@@ -236,7 +260,7 @@ void WindowProjects::openHandedOver(const QString& path)
         return;
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix == QLatin1String("bwk")) {
-        if (prepareNew())
+        if (settleChanges())
             open(path);
         return;
     }

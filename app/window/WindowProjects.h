@@ -39,6 +39,9 @@ public:
     // when cancelled), then closing the project.
     bool settleChanges();
     void closeCurrent();
+    // closeCurrent for a project another one replaces, inside its open:
+    // the scene and the record, already the new project's, stay.
+    void closeForReplacement();
     void startNew();
     // Asks for a project file and opens it.
     void openChosen();

@@ -12,6 +12,8 @@
 #include <QFileInfo>
 #include <QSettings>
 
+#include <tuple>
+
 namespace {
 
 class ProjectContainer : public ProjectFileTest
@@ -305,7 +307,8 @@ TEST_F(ProjectContainer, EveryFailedSaveLeavesTheOldFileByteIdentical)
     });
     EXPECT_EQ(denied, "Unable to save to the selected location. You do not have write permission.\n"
                       "Target file is read-only: " +
-                          path.toStdString());
+                          path.toStdString() + "\nThe project was not saved to " +
+                          path.toStdString() + ".");
     EXPECT_EQ(readFile(path), oldBytes);
 }
 
@@ -399,3 +402,151 @@ TEST_F(ProjectContainer, DeleteRemovesTheFileAndItsRecentEntry)
 }
 
 } // namespace
+
+namespace {
+
+// The container at `path` with the stored CRC of its entry `name` changed
+// in both of its headers: the entry's bytes no longer check.
+void damageEntry(const QString& path, const QByteArray& name)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray bytes = file.readAll();
+    file.close();
+    int damaged = 0;
+    for (const auto& [signature, crcAt, nameAt] :
+         {std::tuple<QByteArray, int, int>{QByteArray("PK\x03\x04", 4), 14, 30},
+          std::tuple<QByteArray, int, int>{QByteArray("PK\x01\x02", 4), 16, 46}}) {
+        for (int at = bytes.indexOf(signature); at >= 0; at = bytes.indexOf(signature, at + 1))
+            if (bytes.mid(at + nameAt, name.size()) == name) {
+                bytes[at + crcAt] = char(bytes[at + crcAt] ^ 0x5a);
+                ++damaged;
+            }
+    }
+    ASSERT_EQ(damaged, 2) << name.toStdString();
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+class DamagedPictureOpens : public ProjectContainer
+{
+};
+
+class SaveFailureNamesFile : public ProjectContainer
+{
+};
+
+} // namespace
+
+// A damaged thumbnail alone refuses nothing: the project opens whole and
+// the notice names the file; damage anywhere else still refuses the open
+// and leaves the open project as it was.
+TEST_F(DamagedPictureOpens, OnlyThePictureMayBeDamaged)
+{
+    const QByteArray picture(3000, 'p');
+    const QByteArray parameters = "{\"kept\":2}";
+    const struct
+    {
+        const char* name;
+        QList<QByteArray> damaged;
+        bool opens;
+    } cases[] = {
+        {"picture", {"prjImg.png"}, true},
+        {"picture and scene", {"prjImg.png", "tovrin.bin"}, false},
+        {"picture and a parameter file", {"prjImg.png", "configure/Pocket2DPath.json"}, false},
+        {"scene", {"tovrin.bin"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetManager();
+        openProjectInPlace();
+        const QString path = sandbox.path(QStringLiteral("Damaged.bwk"));
+        makeContainer(path, "Damaged",
+                      {{"prjImg.png", picture}, {"configure/Pocket2DPath.json", parameters}});
+        for (const QByteArray& entry : c.damaged)
+            damageEntry(path, entry);
+        fake.loadedScenes.clear();
+        QString error;
+        const bool opened = manager().openProject(path, error);
+        EXPECT_EQ(opened, c.opens) << error.toStdString();
+        if (!c.opens) {
+            EXPECT_TRUE(error.startsWith("Failed to extract project file")) << error.toStdString();
+            expectProjectInPlace(c.name);
+            continue;
+        }
+        EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+        EXPECT_EQ(manager().getProjectInfo().strProjectName, "Damaged");
+        EXPECT_EQ(manager().getProjectPath(), path);
+        EXPECT_EQ(fake.lastLoadedScene, "stored scene Damaged");
+        EXPECT_EQ(readFile(ProjectFolders::projectParameters() + "Pocket2DPath.json"), parameters);
+        EXPECT_EQ(manager().openNotice(),
+                  "The preview picture in " + path +
+                      " was damaged. The project opened whole; its picture is drawn again when "
+                      "the project is saved.");
+        // The next save draws it again: the container reads whole.
+        ASSERT_TRUE(manager().saveProjectFile(path, error)) << error.toStdString();
+        EXPECT_TRUE(ZipUtil::extractAll(path, sandbox.path("check"), error)) << error.toStdString();
+    }
+    // A whole container leaves no notice behind.
+    const QString whole = sandbox.path("Whole.bwk");
+    makeContainer(whole, "Whole", {{"prjImg.png", picture}});
+    QString error;
+    ASSERT_TRUE(manager().openProject(whole, error)) << error.toStdString();
+    EXPECT_TRUE(manager().openNotice().isEmpty());
+}
+
+// A scene file missing from the container is reported by the project file,
+// never by the program's staging folder.
+TEST_F(ProjectContainer, AMissingSceneIsReportedByTheProjectFile)
+{
+    openProjectInPlace();
+    const QString path = sandbox.path("NoScene.bwk");
+    ProjectInfo info;
+    makeArchive(path, {{"tovrin.prj", projectJson(info)}, {"tovrin", {}}});
+    const QString error = openError(path);
+    EXPECT_EQ(error, "Failed to read the project scene, the project file may be corrupted\n" +
+                         path + " holds no scene file \"tovrin.bin\".");
+    EXPECT_FALSE(error.contains(ProjectFolders::staging()));
+    expectProjectInPlace("no scene");
+}
+
+// Every failed save names the file that failed, also after an earlier
+// failure elsewhere: a Save As refused by a read-only folder, then a Save
+// refused by a read-only file, then a Save As into another read-only
+// folder; no text names an earlier target.
+TEST_F(SaveFailureNamesFile, EachFailureNamesItsOwnFile)
+{
+    const QString kept = sandbox.path("keep/Part.bwk");
+    QString error;
+    ASSERT_TRUE(manager().saveProjectFile(kept, error)) << error.toStdString();
+    QDir().mkpath(sandbox.path("locked"));
+    QDir().mkpath(sandbox.path("sealed"));
+    openUp(sandbox.root());
+    for (const char* folder : {"locked", "sealed"})
+        QFile::setPermissions(sandbox.path(folder), QFile::ReadOwner | QFile::ExeOwner |
+                                                        QFile::ReadGroup | QFile::ExeGroup |
+                                                        QFile::ReadOther | QFile::ExeOther);
+    QFile::setPermissions(kept, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    const QStringList targets{sandbox.path("locked/Other.bwk"), kept,
+                              sandbox.path("sealed/Third.bwk")};
+    const std::string said = runUnprivileged([&] {
+        std::string texts;
+        for (const QString& target : targets) {
+            QString text;
+            if (manager().saveProjectFile(target, text))
+                text = "saved";
+            texts += text.toStdString() + '\x1e';
+        }
+        return texts;
+    });
+    const QStringList texts = QString::fromStdString(said).split(QChar(0x1e), Qt::SkipEmptyParts);
+    ASSERT_EQ(texts.size(), targets.size()) << said;
+    for (int i = 0; i < targets.size(); ++i) {
+        SCOPED_TRACE(targets[i].toStdString());
+        EXPECT_TRUE(texts[i].endsWith("The project was not saved to " + targets[i] + "."))
+            << texts[i].toStdString();
+        for (int earlier = 0; earlier < i; ++earlier)
+            EXPECT_FALSE(texts[i].contains(QFileInfo(targets[earlier]).absolutePath()))
+                << texts[i].toStdString();
+    }
+}

@@ -111,6 +111,9 @@ public:
     virtual void setIsLoadProjecting(const bool& loading);
     virtual void updateProject();
     virtual void closeProject();
+    // closeProject for a project that another one replaces: the scene,
+    // which already holds the new one, stays.
+    virtual void closeProjectForReplacement();
     // Ends a running choosing session from outside.
     virtual void closeCurrentChooseDlg();
     // Stores the scheme pages' state into the project record before a save.

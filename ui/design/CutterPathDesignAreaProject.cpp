@@ -11,6 +11,10 @@ void CutterPathDesignArea::closeProject()
 {
     m_pProject->close();
 }
+void CutterPathDesignArea::closeProjectForReplacement()
+{
+    m_pProject->close(true);
+}
 void CutterPathDesignArea::saveProject()
 {
     m_pProject->save();

@@ -256,7 +256,7 @@ void ProjectBinding::updateProjectInfo()
                                stockTexts.shape);
 }
 
-void ProjectBinding::close()
+void ProjectBinding::close(bool keepScene)
 {
     qDebug() << "closeProject";
     m_in.menu->setEnabled(false);
@@ -275,7 +275,8 @@ void ProjectBinding::close()
     if (auto* dialog = qobject_cast<BasePathWgt*>(m_in.form->scrollArea_3->widget()))
         dialog->setPathInfo(nullptr);
 
-    m_in.facade->clearProjectScene();
+    if (!keepScene)
+        m_in.facade->clearProjectScene();
     m_in.page.update();
     m_in.form->PathListWidget->clearProject();
     m_in.form->widgetRight->hide();

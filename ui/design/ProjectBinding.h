@@ -43,7 +43,9 @@ public:
     explicit ProjectBinding(Inputs inputs) : m_in(std::move(inputs)) {}
 
     void open();
-    void close();
+    // With `keepScene`, the scene stays: it already holds the project
+    // that replaces this one.
+    void close(bool keepScene = false);
     // Stores the scheme pages' state into the project record.
     void save();
     void refreshMaterialWidgets();

@@ -210,7 +210,7 @@ TEST_F(ProjectCommands, AFailedSaveIsShownAndKeepsTheChangedMark)
     EXPECT_EQ(w->windowTitle(), "Brenwick");
 }
 
-TEST_F(ProjectCommands, OpenReadsTheProjectAndAFailureGoesHome)
+TEST_F(ProjectCommands, OpenReadsTheProjectAndAFailureKeepsItOrGoesHome)
 {
     const QString project = makeProjectFile("plate.bwk");
     MainWindow* w = makeWindow();
@@ -234,6 +234,15 @@ TEST_F(ProjectCommands, OpenReadsTheProjectAndAFailureGoesHome)
     w->on_actionOpen_triggered();
     EXPECT_EQ(script.files[1].directory, files.path());
     EXPECT_TRUE(boxTitles().contains("Open Project Failed"));
+    // The open project stays, and so does its page.
+    EXPECT_TRUE(ProjectManager::getInstance().IsHaveProject());
+    EXPECT_FALSE(recording.design->calls.contains("closeProject"));
+    EXPECT_EQ(w->form()->stackedWidget->currentWidget(), recording.design);
+
+    // With no project open, a failure goes home.
+    ProjectManager::getInstance().setIsHaveProject(false);
+    script.answerFile({broken});
+    w->on_actionOpen_triggered();
     EXPECT_EQ(w->form()->stackedWidget->currentIndex(), 0);
     EXPECT_TRUE(w->form()->btnHome->isChecked());
 }

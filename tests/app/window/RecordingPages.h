@@ -30,6 +30,7 @@ public:
     }
     void updateProject() override { calls << QStringLiteral("updateProject"); }
     void closeProject() override { calls << QStringLiteral("closeProject"); }
+    void closeProjectForReplacement() override { calls << QStringLiteral("closeProject"); }
     void closeCurrentChooseDlg() override {}
     void saveProject() override { calls << QStringLiteral("saveProject"); }
     void refreshProjectMaterialWidgets() override { calls << QStringLiteral("refreshMaterials"); }
