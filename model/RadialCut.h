@@ -8,8 +8,8 @@ struct RadialCut
     // reaches: what the cutter's length below its holder must clear.
     double radial = 0.0;
     // The tallest wall the cutter's side meets there: the part's own relief
-    // above that radius once an earlier or the same pass cleared the bar
-    // round the part in radial layers, the whole radial depth when the
-    // cutter goes down to the part in one pass.
+    // about the axis (never more than the radial depth) once an earlier or
+    // the same pass cleared the bar round the part in radial layers, the
+    // whole radial depth when the cutter goes down to the part in one pass.
     double wall = 0.0;
 };

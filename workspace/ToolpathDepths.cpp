@@ -1,7 +1,9 @@
 #include "workspace/ToolpathDepths.h"
 
 #include "geometry/FramePoint.h"
+#include "model/Graphics.h"
 #include "model/Paths.h"
+#include "model/RotarySupportLayer.h"
 #include "model/RotationReliefPath.h"
 #include "project/ProjectManager.h"
 #include "render/core/Geometry.h"
@@ -20,6 +22,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <set>
+#include <string>
+#include <vector>
 
 std::map<int, double> deepestCutsBelowStockTop(const glm::AABB& stock, const Paths& path)
 {
@@ -43,7 +48,7 @@ std::map<int, double> deepestCutsBelowStockTop(const glm::AABB& stock, const Pat
     return deepest;
 }
 
-std::map<int, RadialCut> deepestRadialCuts(const Paths& path)
+std::map<int, RadialCut> deepestRadialCuts(const Paths& path, const QList<Paths*>& madeBefore)
 {
     std::map<int, RadialCut> cuts;
     Scene* scene = WorkspaceServices::get().scene();
@@ -57,18 +62,30 @@ std::map<int, RadialCut> deepestRadialCuts(const Paths& path)
     const glm::vec3 centre = box.getCenter();
     const double surface = RotaryCutDepth::stockRadius(stock.StockShape == RoundBar, stock.diameter,
                                                        stock.width, stock.height);
-    const double partReach = modelsRadialReach(path.getSelectedMeshesUuid());
-    const bool partKnown = partReach != Interaction::kNoDepth && std::isfinite(partReach);
-    // A finishing pass follows the part's surface in one go: the bar round
-    // it is cleared only where a roughing pass before it (or it itself, in
-    // layers) went down first.
+    // The part as the user brought it: a four-axis relief's own supports
+    // (the cones at its ends) are chosen with it for the cut, but the
+    // recommendation measures the part alone, and so does this rule.
+    std::set<std::string> supports;
+    for (const Graphics* layer : ProjectManager::getInstance().getProjectInfo().lst3DModels)
+        if (layer && layer->getType() == kRotarySupportLayer)
+            for (const std::string& id : layer->getMeshesUuidList())
+                if (Mesh* node = scene->getMeshById(id))
+                    node->traverse([&supports](Mesh* mesh) { supports.insert(mesh->uuid); });
+    std::vector<std::string> partIds;
+    for (const std::string& id : path.getSelectedMeshesUuid())
+        if (!supports.count(id))
+            partIds.push_back(id);
+    // The figure the four-axis recommendation asks the flute, of the same
+    // part and bar: the rule gives one answer on the cards and the page.
+    const double partWall = modelsWallDepth(partIds);
+    const bool partKnown = partWall != Interaction::kNoDepth && std::isfinite(partWall);
     // Along the part only: past its ends a carving without a tailstock
     // parts off beside the part's end face, which the parting-off note
     // names, and the part's relief about the axis says nothing there.
     glm::AABB part;
     if (AxisNodeMesh* node = meshdepths::activeFrame(scene)) {
         const glm::mat4 inverse = glm::inverse(node->worldMatrix);
-        for (const std::string& id : path.getSelectedMeshesUuid())
+        for (const std::string& id : partIds)
             if (Mesh* mesh = scene->getMeshById(id); mesh && !mesh->getWorldBounds().isEmpty()) {
                 part.extend(transformPoint(inverse, mesh->getWorldBounds().min));
                 part.extend(transformPoint(inverse, mesh->getWorldBounds().max));
@@ -77,9 +94,29 @@ std::map<int, RadialCut> deepestRadialCuts(const Paths& path)
     const auto alongPart = [&part](const glm::vec3& p) {
         return part.isEmpty() || (p.x >= part.min.x && p.x <= part.max.x);
     };
+    // A finishing pass follows the part's surface in one go: the bar round
+    // it is cleared only where a roughing pass before it (or it itself, in
+    // layers) went down first.
+    // Cleared also by an operation made before this one that roughs in
+    // layers (the guided road's roughing before its finishes).
     const auto* rotary = dynamic_cast<const RotationReliefPath*>(&path);
     const QList<bool> finishing = rotary ? rotary->getListFinishing() : QList<bool>();
+    const auto roughs = [](const RotationReliefPath& op) {
+        const QList<bool> flags = op.getListFinishing();
+        for (int i = 0; i < std::max<int>(1, static_cast<int>(op.getTools().size())); ++i)
+            if (i >= flags.size() || !flags.at(i))
+                return true;
+        return false;
+    };
+    bool roughedBefore = false;
+    for (const Paths* other : madeBefore)
+        if (const auto* earlier = dynamic_cast<const RotationReliefPath*>(other))
+            roughedBefore =
+                roughedBefore || (!earlier->getMapGcodeMeshesUuid().empty() &&
+                                  earlier->getPathState() != PathState::Failed && roughs(*earlier));
     const auto clearedBefore = [&](int record) {
+        if (roughedBefore)
+            return true;
         for (int i = 0; i <= record; ++i)
             if (i >= finishing.size() || !finishing.at(i))
                 return true;
@@ -102,7 +139,7 @@ std::map<int, RadialCut> deepestRadialCuts(const Paths& path)
         cut.radial = surface - smallest;
         cut.wall = cut.radial;
         if (partKnown && clearedBefore(record))
-            cut.wall = std::max(0.0, std::min(cut.radial, partReach - smallest));
+            cut.wall = std::max(0.0, std::min(cut.radial, partWall));
         cuts[record] = cut;
     }
     return cuts;

@@ -5,6 +5,8 @@
 // For the kinds that find their own bottom, whose reach the made toolpath
 // alone tells.
 
+#include <QList>
+
 #include <map>
 
 #include "geometry/Aabb.h"
@@ -19,5 +21,7 @@ std::map<int, double> deepestCutsBelowStockTop(const glm::AABB& stockBox, const 
 // How deep a rotary operation's made toolpaths cut into the bar, by the
 // place of the cutter each toolpath is filed under, about the rotary axis
 // of the project's stock (through its centre, parallel to X): the radial
-// depth and the wall of model/RadialCut.h.
-std::map<int, RadialCut> deepestRadialCuts(const Paths& path);
+// depth and the wall of model/RadialCut.h. `madeBefore` holds the
+// operations made before it in the same program: a rotary carving among
+// them that roughed in layers cleared the bar for this one's finishes.
+std::map<int, RadialCut> deepestRadialCuts(const Paths& path, const QList<Paths*>& madeBefore);

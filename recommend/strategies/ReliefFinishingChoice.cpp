@@ -79,7 +79,11 @@ namespace relieffinishing {
 
 double cutDepth()
 {
-    return ProjectManager::getInstance().getProjectInfo().stModelInfo.reliefCutDepth();
+    // On a four-axis job the finishing passes follow the roughing, whose
+    // radial layers cleared the bar round the part: only the part's own
+    // relief stands beside the ball, as beside the roughing cutter.
+    const ModelInfo& model = ProjectManager::getInstance().getProjectInfo().stModelInfo;
+    return model.holderJudgedApart() ? model.fluteDepth() : model.reliefCutDepth();
 }
 
 RecommendedToolResult withUsableTool(RecommendedToolResult entry)

@@ -556,7 +556,16 @@ bool OperationCalculation::refusedByDeepestCut(Paths* path)
     // deep the flute must reach, and one that falls short is no success.
     QStringList findings =
         deepestCutFindings(*path, deepestCutsBelowStockTop(m_facade->getStockAABBInCoord(), *path));
-    findings << radialCutFindings(*path, deepestRadialCuts(*path));
+    // What the program makes before this operation: its work system's
+    // operations listed above it.
+    QList<Paths*> before;
+    if (const Coordinates* system = ProjectManager::getInstance().getCurCoordinates())
+        for (Paths* other : system->getPath()) {
+            if (other == path)
+                break;
+            before << other;
+        }
+    findings << radialCutFindings(*path, deepestRadialCuts(*path, before));
     if (findings.isEmpty())
         return false;
     path->setPathState(PathState::Failed);

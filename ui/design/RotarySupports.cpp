@@ -1,6 +1,7 @@
 #include "ui/design/RotarySupports.h"
 
 #include "model/Graphics.h"
+#include "model/RotarySupportLayer.h"
 #include "project/ProjectManager.h"
 #include "scene/AxisNodeMesh.h"
 #include "scene/Mesh.h"
@@ -22,14 +23,12 @@
 
 namespace {
 
-const GraphicsType kRotarySupportEntry = GraphicsType(4);
-
 // Names the entry the cone command has just appended, when there is one.
 void markNewSupport(QList<Graphics*>& models, const QString& name)
 {
     if (models.isEmpty() || !models.last())
         return;
-    models.last()->setType(kRotarySupportEntry);
+    models.last()->setType(kRotarySupportLayer);
     models.last()->setName(name);
 }
 
@@ -51,7 +50,7 @@ void RotarySupports::remove()
     QList<Graphics*>& models = ProjectManager::getInstance().getProjectInfo().lst3DModels;
     for (int i = models.size() - 1; i >= 0; --i) {
         Graphics* entry = models.at(i);
-        if (!entry || entry->getType() != kRotarySupportEntry)
+        if (!entry || entry->getType() != kRotarySupportLayer)
             continue;
         if (m_facade)
             m_facade->deleteModelGraphics(entry);
@@ -128,7 +127,7 @@ std::vector<std::string> RotarySupports::supportMeshes()
     if (!ProjectManager::getInstance().getCurCoordinates() || !m_facade)
         return ids;
     for (const Graphics* entry : ProjectManager::getInstance().getProjectInfo().lst3DModels) {
-        if (!entry || entry->getType() != kRotarySupportEntry)
+        if (!entry || entry->getType() != kRotarySupportLayer)
             continue;
         for (const std::string& id : entry->getMeshesUuidList()) {
             const std::string mesh = m_facade->get4DReliefSupportMeshId(id);

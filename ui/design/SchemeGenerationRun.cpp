@@ -4,6 +4,7 @@
 #include "model/CutterChoice.h"
 #include "model/Graphics.h"
 #include "model/Relief3DPath.h"
+#include "model/RotarySupportLayer.h"
 #include "model/RotationReliefPath.h"
 #include "pcb/workflow/PCBWorkflowController.h"
 #include "pcb/workflow/wizard/PCBStrategy.h"
@@ -30,6 +31,7 @@
 #include "ui/design/SchemePageRules.h"
 #include "ui/design/SchemeToolpathTexts.h"
 #include "ui/design/StockProposal.h"
+#include "ui/objects/ProjectBasicInfoWidget.h"
 #include "ui/operations/KnifePathControl.h"
 #include "ui/operations/checks/CutterReach.h"
 #include "ui/schemes/Relief4DSchemeWgt.h"
@@ -253,9 +255,12 @@ bool SchemeGenerationRun::setupStep()
                 "The workspace is empty. Please load a model before proceeding."));
         return false;
     }
+    // The part as the user brought it: supports an earlier Next made are
+    // rebuilt below, and measured with the part they would change its
+    // figures between one Next and the next.
     std::vector<std::string> modelMeshes;
     for (Graphics* model : project.lst3DModels) {
-        if (!model)
+        if (!model || model->getType() == kRotarySupportLayer)
             continue;
         m_in.facade->selectMeshes(model);
         const std::vector<std::string> ids = model->getMeshesUuidList();
@@ -299,11 +304,23 @@ bool SchemeGenerationRun::setupStep()
     m_in.autoSelectModels();
     if (scheme == SchemeType::Relief4D) {
         // The page's cutters first: the supports are sized for the part the
-        // recommended tools will carve.
+        // recommended tools will carve. Without a roughing cutter the page
+        // could generate nothing and has no row to mend it: the road stays
+        // on the set-up, where the collet and the library are.
         QStackedWidget* pages = m_in.schemePages;
         for (int i = 1; i < pages->count(); ++i)
             if (auto* relief = qobject_cast<Relief4DSchemeWgt*>(pages->widget(i))) {
-                relief->generateRecommendedTool();
+                const QList<double> collets = project.lstClamDiameter;
+                const bool roughing = relief->recommendForTheRoad();
+                // A collet the user ticked through the question shows on
+                // the set-up panel as if ticked there.
+                if (project.lstClamDiameter != collets)
+                    if (auto* setUp = qobject_cast<ProjectBasicInfoWidget*>(pages->widget(0)))
+                        setUp->updateUIInfo();
+                if (!roughing) {
+                    m_page.sltEnableMenuList(true);
+                    return false;
+                }
                 break;
             }
         m_in.generateSupports();
@@ -666,7 +683,8 @@ int SchemeGenerationRun::generateOne(Paths* path, const std::vector<std::string>
         // A rotary carving finds its own bottom as a relief does: asked the
         // same rule about the bar's axis on the toolpath made.
         if (result == 0) {
-            const QStringList short_ = radialCutFindings(*path, deepestRadialCuts(*path));
+            const QStringList short_ =
+                radialCutFindings(*path, deepestRadialCuts(*path, m_madeBefore));
             if (!short_.isEmpty()) {
                 m_itemRefusal = short_.join(QLatin1Char('\n'));
                 result = kSchemeCutterShort;

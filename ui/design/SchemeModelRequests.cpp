@@ -2,6 +2,7 @@
 
 #include "model/Coordinates.h"
 #include "model/Graphics.h"
+#include "model/RotarySupportLayer.h"
 #include "pcb/workflow/PCBWorkflowController.h"
 #include "project/ProjectManager.h"
 #include "scene/Mesh.h"
@@ -69,8 +70,12 @@ void SchemeModelRequests::importModelFiles(const QList<QString>& files)
 
 void SchemeModelRequests::autoSelectModels(std::vector<std::string>& ids, int& count)
 {
+    // The road's own supports are no object the user chose: the four-axis
+    // relief adds them to its cut itself, and counted here one part showed
+    // as three objects.
     for (Graphics* layer : ProjectManager::getInstance().getProjectInfo().lst3DModels)
-        m_in.facade->selectMeshes(layer);
+        if (layer && layer->getType() != kRotarySupportLayer)
+            m_in.facade->selectMeshes(layer);
     const std::vector<Mesh*> selected = m_in.facade->getSelectedMeshes();
     for (const Mesh* mesh : selected) {
         if (!mesh || mesh->kind == MeshType::StepEdges)

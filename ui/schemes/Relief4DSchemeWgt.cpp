@@ -423,12 +423,60 @@ QString Relief4DSchemeWgt::rowWithoutCutterNotice() const
     return QString();
 }
 
+namespace {
+
+bool roughingServes(const ToolRecommendationResponse& rough)
+{
+    return rough.status == ToolRecommendationStatus::Success && !rough.results.isEmpty() &&
+           !rough.results.first().tool.getId().isEmpty();
+}
+
+// A collet the set-up offers and the project lacks under which roughing
+// finds a cutter, with that cutter's name; 0 when none does.
+std::pair<double, QString>
+colletThatServesRoughing(const std::function<ToolRecommendationResponse()>& ask)
+{
+    // The project holds its collets twice (the set-up's codes, which the
+    // general rules read, and their sizes): both are tried, then restored.
+    ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
+    const QList<double> held = project.lstClamDiameter;
+    const QVector<int> codes = project.vecClamDiameter;
+    const QList<double> offered = ToolRecommendationAPI::chuckDiametersFromCodes({0, 1, 2, 3, 4});
+    for (int code = 0; code < offered.size(); ++code) {
+        const double collet = offered.at(code);
+        if (held.contains(collet) || codes.contains(code))
+            continue;
+        project.lstClamDiameter = held + QList<double>{collet};
+        project.vecClamDiameter = codes;
+        project.vecClamDiameter.append(code);
+        const ToolRecommendationResponse trial = ask();
+        project.lstClamDiameter = held;
+        project.vecClamDiameter = codes;
+        if (roughingServes(trial))
+            return {collet, trial.results.first().tool.getToolName()};
+    }
+    return {0.0, QString()};
+}
+
+void tickCollet(double collet)
+{
+    ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
+    const QList<double> offered = ToolRecommendationAPI::chuckDiametersFromCodes({0, 1, 2, 3, 4});
+    const int code = static_cast<int>(offered.indexOf(collet));
+    if (code >= 0 && !project.vecClamDiameter.contains(code))
+        project.vecClamDiameter.append(code);
+    if (!project.lstClamDiameter.contains(collet))
+        project.lstClamDiameter.append(collet);
+    markChanged();
+}
+
+} // namespace
+
 void Relief4DSchemeWgt::generateRecommendedTool()
 {
     const ToolRecommendationResponse rough = fetchRoughRecommendation();
     const QList<RecommendedToolResult> fine = fetchFineRecommendations();
-    const bool usable = rough.status == ToolRecommendationStatus::Success &&
-                        !rough.results.isEmpty() && !rough.results.first().tool.getId().isEmpty();
+    const bool usable = roughingServes(rough);
     if (fine.isEmpty() && !usable) {
         ToolRecommendationNotifier::notify(this, rough, ToolRecommendationNotifyPolicy::Immediate);
         return;
@@ -464,6 +512,38 @@ void Relief4DSchemeWgt::generateRecommendedTool()
             this, QStringLiteral("[%1] %2 %3")
                       .arg(tr("Finishing"), leftOut.join(QLatin1Char(' ')),
                            tr("To make it, add a finishing row with + and choose its cutter.")));
+}
+
+bool Relief4DSchemeWgt::recommendForTheRoad()
+{
+    const ToolRecommendationResponse rough = fetchRoughRecommendation();
+    if (roughingServes(rough)) {
+        generateRecommendedTool();
+        return hasRoughCutter();
+    }
+    const auto [collet, cutter] = colletThatServesRoughing(recommender().rough);
+    if (!(collet > 0.0)) {
+        // Nothing the set-up offers serves: the notice says what would (a
+        // cutter to add to the library), and the road stays where it can
+        // be mended.
+        ToolRecommendationNotifier::notify(this, rough, ToolRecommendationNotifyPolicy::Immediate);
+        return false;
+    }
+    const QString size = QString::number(collet, 'g', 6);
+    const int answer = MyMessageBox::question(
+        this, tr("Tool Recommendation"),
+        QStringLiteral("[%1] %2").arg(
+            tr("Roughing"),
+            tr("No roughing cutter in the library is held by the project's collets and serves "
+               "this part. A %1 mm collet would hold %2, which serves it. Tick the %1 mm "
+               "Spindle Collet Diameter and take %2?")
+                .arg(size, cutter)),
+        QMessageBox::StandardButtons(QMessageBox::Yes | QMessageBox::No), QMessageBox::Yes);
+    if (answer != QMessageBox::Yes)
+        return false;
+    tickCollet(collet);
+    generateRecommendedTool();
+    return hasRoughCutter();
 }
 
 void Relief4DSchemeWgt::on_btnTxtGenerateCutter_clicked()

@@ -53,6 +53,14 @@ public:
     // Fills both cutter lists from the recommender; a failure is shown and,
     // without finishing cutters either, changes nothing.
     void generateRecommendedTool();
+    // The set-up's Next: the cutters recommended as generateRecommendedTool
+    // does, and whether the road can go on to this page. Where roughing
+    // finds no cutter the project's collets hold, but a collet the set-up
+    // offers would hold one that serves, that collet is offered in one
+    // question: yes ticks it and recommends again. False leaves the road
+    // where the collet and the library are (the notice says what would
+    // serve): this page has no roughing row to mend.
+    bool recommendForTheRoad();
     void resetPathInfo();
 
     int roughCutterCount() const;
