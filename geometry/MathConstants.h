@@ -17,6 +17,15 @@ inline constexpr float kHalfPiF = static_cast<float>(kHalfPi);
 inline constexpr float kDegPerRadF = static_cast<float>(kDegPerRad);
 inline constexpr float kRadPerDegF = static_cast<float>(kRadPerDeg);
 
+// Degrees to radians worked as `degrees * kPi / 180.0`: the product with pi
+// first, then the quotient. The programs and files written from angles were
+// worked in that order, which a product with kRadPerDeg can round apart by
+// a bit, so code that held the inline form calls this.
+inline constexpr double radiansOf(double degrees)
+{
+    return degrees * kPi / 180.0;
+}
+
 // Shortened values of pi that some results are defined with: the slope
 // angles, arc steps, ramp angles, corner chords and tool outlines that files,
 // G-code and the stored outlines hold were worked with these, and a full pi

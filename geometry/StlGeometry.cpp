@@ -260,7 +260,7 @@ double Utility::round(double value, int digits)
 
 double Utility::deg2rad(double degrees)
 {
-    return degrees * Math::kPi / 180.0;
+    return Math::radiansOf(degrees);
 }
 
 double Utility::rad2deg(double radians)

@@ -62,7 +62,7 @@ const TaperTrig& taperTrig(double degrees)
     thread_local bool known = false;
     thread_local TaperTrig trig{};
     if (!known || std::memcmp(&last, &degrees, sizeof last) != 0) {
-        const double a = degrees * Math::kPi / 180.0;
+        const double a = Math::radiansOf(degrees);
         trig = {std::sin(a), std::cos(a), std::tan(a)};
         last = degrees;
         known = true;

@@ -17,7 +17,7 @@ double tipShapeHeight(const ToolGeometry& tool)
         return rt;
     if (tool.kind != 2 && tool.kind != 3)
         return 0.0;
-    const double alpha = tool.taperHalfAngle * Math::kPi / 180.0;
+    const double alpha = Math::radiansOf(tool.taperHalfAngle);
     double zt = 0.0;
     double taperStart = rt;
     if (tool.kind == 2 && tool.variant == 2) {

@@ -202,7 +202,7 @@ DilatedCutter dilatedCutter(const CutSample& sample)
         break;
     case 2:
     case 3: { // tapered ball, tapered flat
-        const double a = tool.halfAngle * Math::kPi / 180.0;
+        const double a = Math::radiansOf(tool.halfAngle);
         const double tanA = std::tan(a);
         const bool ball = tool.kind == 2;
         const double rt = tool.tipRadius;

@@ -67,13 +67,13 @@ ErodedCutter erodedCutter(const MillingTool& tool, double e)
         break;
     case 2:
     case 3: { // tapered ball, tapered flat
-        const double tanA = std::tan(tool.halfAngle * Math::kPi / 180.0);
+        const double tanA = std::tan(Math::radiansOf(tool.halfAngle));
         const bool ball = tool.kind == 2;
         const double rt = tool.tipRadius;
         double hj = 0.0;
         double rj = std::min(rt, R);
         if (ball) {
-            const double a = tool.halfAngle * Math::kPi / 180.0;
+            const double a = Math::radiansOf(tool.halfAngle);
             hj = tool.angleFromCornerRadius ? rt : rt * (1.0 - std::sin(a));
             rj = std::min(tool.angleFromCornerRadius ? rt : rt * std::cos(a), R);
             cutter.add({Kind::Sphere, rt - e, 0.0, rt, 0.0, std::min(hj, L - e)});

@@ -14,7 +14,7 @@ namespace {
 
 double radians(double degrees)
 {
-    return degrees * Math::kPi / 180.0;
+    return Math::radiansOf(degrees);
 }
 
 } // namespace

@@ -119,7 +119,7 @@ SurfaceMesh MillingTridexel::toolSurface(const Status& status)
     const double r = g.tipDiameter / 2.0;
     const double s = g.shankDiameter / 2.0;
     const double L = g.overallLength;
-    const double a = g.taperHalfAngle * Math::kPi / 180.0;
+    const double a = Math::radiansOf(g.taperHalfAngle);
     const bool rounded = g.kind == 1 || g.kind == 2;
     const bool tapered = g.kind == 2 || g.kind == 3;
     double B = 0.0;

@@ -33,7 +33,7 @@ std::vector<glm::vec2> sampleEllipse(const glm::dvec2& centre, const glm::vec2& 
             centre.y + a * std::cos(t) * std::sin(phi) + b * std::sin(t) * std::cos(phi));
     };
     std::vector<glm::vec2> points{point(s)};
-    const double step = Math::kPi / 180.0;
+    const double step = Math::kRadPerDeg;
     // A degree's chord lies at most a step^2 / 8 inside the ellipse: a
     // large one has each degree split so that its chords keep the arcs'
     // chord error (a 300 mm half axis lay 0.011 mm off).

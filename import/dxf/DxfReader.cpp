@@ -471,8 +471,8 @@ void dimeDXFReader::processArc(dimeEntity* entity, bool inBlock)
         return;
     if (endDegrees < startDegrees)
         endDegrees += 360.0;
-    float a0 = static_cast<float>(startDegrees * Math::kPi / 180.0);
-    float a1 = static_cast<float>(endDegrees * Math::kPi / 180.0);
+    float a0 = static_cast<float>(Math::radiansOf(startDegrees));
+    float a1 = static_cast<float>(Math::radiansOf(endDegrees));
     const float radius = static_cast<float>(r);
     glm::vec2 centre(float(c.x), float(c.y));
     glm::vec2 s = centre + radius * glm::vec2(std::cos(a0), std::sin(a0));

@@ -49,7 +49,7 @@ std::unique_ptr<LineList> ellipseOf(const Circle& circle, float start, float end
 // a point a degree, each split in up to 64.
 std::size_t ellipsePointBound(float radius, double chordError)
 {
-    const double step = Math::kPi / 180.0;
+    const double step = Math::kRadPerDeg;
     const double split = std::ceil(step * std::sqrt(std::abs(double(radius)) / (8.0 * chordError)));
     const double parts = std::isfinite(split) ? std::clamp(split, 1.0, 64.0) : 1.0;
     return std::size_t(362.0 * parts);
@@ -65,7 +65,7 @@ void dimeDXFReader::expandInsert(const InsertRecord& insert, const glm::mat2& li
     const auto found = blocks.find(insert.blockName);
     if (found == blocks.end())
         return;
-    const float theta = static_cast<float>(insert.rotation * Math::kPi / 180.0);
+    const float theta = static_cast<float>(Math::radiansOf(insert.rotation));
     const float c = std::cos(theta), s = std::sin(theta);
     const glm::mat2 rotation = insert.extrusionZ < 0.0f
                                    ? glm::mat2(glm::vec2(-c, s), glm::vec2(s, c))

@@ -109,7 +109,7 @@ std::vector<std::vector<glm::vec2>> textOutlines(const TextEntity& text,
     const glm::vec3 anchor =
         justified && text.hasSecondAlignment ? text.secondAlignment : text.firstAlignment;
     const glm::vec2 shift = justified ? justificationOffset(face, text) : glm::vec2(0.0f);
-    const float angle = static_cast<float>(double(text.rotation) * Math::kPi / 180.0);
+    const float angle = static_cast<float>(Math::radiansOf(text.rotation));
     const float cosA = std::cos(angle), sinA = std::sin(angle);
     // The thickness test depends only on the font and the size: asked once.
     int thickFont = -1;

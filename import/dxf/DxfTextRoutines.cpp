@@ -165,7 +165,7 @@ std::vector<glm::vec2> turnedAbout(std::vector<glm::vec2> corners, glm::vec2 anc
 {
     if (rotation == 0.0f)
         return corners;
-    const float angle = static_cast<float>(double(rotation) * Math::kPi / 180.0);
+    const float angle = static_cast<float>(Math::radiansOf(rotation));
     const float cosA = std::cos(angle), sinA = std::sin(angle);
     for (glm::vec2& p : corners) {
         const glm::vec2 r = p - anchor;

@@ -33,7 +33,7 @@ double field(const std::vector<double>& q, std::size_t k)
 // the grid, positive.
 Path64 onGrid(const std::vector<glm::dvec2>& points, double degrees)
 {
-    const double a = degrees * Math::kPi / 180.0;
+    const double a = Math::radiansOf(degrees);
     const double c = std::cos(a);
     const double s = std::sin(a);
     Path64 path;

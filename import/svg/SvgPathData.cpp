@@ -229,7 +229,7 @@ void PathBuilder::arcTo(double rxIn, double ryIn, double rotationDegrees, bool l
         return;
     }
     // From the end points to the centre form (the SVG implementation notes).
-    const double phi = rotationDegrees * Math::kPi / 180.0;
+    const double phi = Math::radiansOf(rotationDegrees);
     const double cosPhi = std::cos(phi), sinPhi = std::sin(phi);
     const double x1p = cosPhi * dx / 2.0 + sinPhi * dy / 2.0;
     const double y1p = -sinPhi * dx / 2.0 + cosPhi * dy / 2.0;

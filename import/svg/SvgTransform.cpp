@@ -13,7 +13,7 @@ namespace {
 
 float radians(float degrees)
 {
-    return static_cast<float>(double(degrees) * Math::kPi / 180.0);
+    return static_cast<float>(Math::radiansOf(degrees));
 }
 
 // The arguments between "(" and ")": at most six numbers.

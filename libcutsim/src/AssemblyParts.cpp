@@ -137,7 +137,7 @@ glm::vec3 ToolAxisDirection(float angleDegrees, bool tiltAxisMode)
     // Exactly the axis the OpenCL batch turns its maps to: a map built on
     // the processor for an angle is then the device's map to the bit, and
     // the stock does not depend on where the maps were built.
-    const double radians = static_cast<double>(angleDegrees) * kPi / 180.0;
+    const double radians = degreesToRadians(angleDegrees);
     return {0.0f, static_cast<float>(std::sin(radians)), static_cast<float>(std::cos(radians))};
 }
 

@@ -7,4 +7,11 @@ namespace cutsim {
 inline constexpr double kPi = 3.14159265358979323846;
 inline constexpr float kPiF = static_cast<float>(kPi);
 
+// Degrees to radians worked as the product with pi first, then the
+// quotient: the stocks and maps made from these angles were worked so.
+inline constexpr double degreesToRadians(double degrees)
+{
+    return degrees * kPi / 180.0;
+}
+
 } // namespace cutsim

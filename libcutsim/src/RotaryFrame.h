@@ -9,11 +9,6 @@
 
 namespace cutsim {
 
-inline double degreesToRadians(double degrees)
-{
-    return degrees * kPi / 180.0;
-}
-
 // About X by minus A, then about Y by B, then about Z by C.
 inline glm::vec3 rotateByAxes(const glm::vec3& p, float a, float b, float c)
 {

@@ -75,6 +75,20 @@ ToolRecommendationResponse measureAndSend(const Feature3DRecommendParams& workin
     return ToolRecommendationAPI::recommend3DFeature(working);
 }
 
+// The caller's request takes what the sent copy worked out (its stage,
+// operation, contour mode, allowance, depth and corner), so that its card
+// shows what was asked. The copy differs from the request only in these and
+// in the project's facts, which the request does not keep.
+void keepWorkedOut(const Feature3DRecommendParams& working, Feature3DRecommendParams& request)
+{
+    request.stage = working.stage;
+    request.operation = working.operation;
+    request.contourMode = working.contourMode;
+    request.zReserveThickness = working.zReserveThickness;
+    request.machiningDepth = working.machiningDepth;
+    request.minCornerRadius = working.minCornerRadius;
+}
+
 bool isNoDepth(double depth)
 {
     return !(depth > 0.0) || depth == -99999.0 || depth == 123456789.0;
@@ -108,10 +122,7 @@ ToolRecommendationResponse Feature3DToolStrategy::recommendPocket(Feature3DRecom
     working.zReserveThickness = resolveZReserveThickness(working.operation);
     working.minCornerRadius = corner;
     working.machiningDepth = depth;
-    request.minCornerRadius = working.minCornerRadius;
-    request.machiningDepth = working.machiningDepth;
-    request.operation = working.operation;
-    request.zReserveThickness = working.zReserveThickness;
+    keepWorkedOut(working, request);
     return measureAndSend(working, stage);
 }
 
@@ -137,12 +148,7 @@ Feature3DToolStrategy::recommendHoleMilling(Feature3DRecommendParams& request)
     working.operation = QStringLiteral("3d_feature_hole_milling");
     working.contourMode.clear();
     working.zReserveThickness = resolveZReserveThickness(working.operation);
-    request.stage = working.stage;
-    request.operation = working.operation;
-    request.contourMode = working.contourMode;
-    request.zReserveThickness = working.zReserveThickness;
-    request.machiningDepth = working.machiningDepth;
-    request.minCornerRadius = working.minCornerRadius;
+    keepWorkedOut(working, request);
     return measureAndSend(working, stage);
 }
 
@@ -164,11 +170,7 @@ Feature3DToolStrategy::recommendRoughingOpening(Feature3DRecommendParams& reques
     working.operation = QStringLiteral("3d_feature_roughing");
     working.minCornerRadius = -1.0f;
     working.zReserveThickness = resolveZReserveThickness(working.operation);
-    request.machiningDepth = working.machiningDepth;
-    request.stage = working.stage;
-    request.operation = working.operation;
-    request.minCornerRadius = working.minCornerRadius;
-    request.zReserveThickness = working.zReserveThickness;
+    keepWorkedOut(working, request);
     return measureAndSend(working, stage);
 }
 
@@ -203,10 +205,6 @@ Feature3DToolStrategy::recommendContour(Feature3DRecommendParams& request)
     working.operation = QStringLiteral("3d_feature_contour");
     working.contourMode = QStringLiteral("boundary");
     working.zReserveThickness = resolveZReserveThickness(working.operation);
-    request.machiningDepth = working.machiningDepth;
-    request.stage = working.stage;
-    request.operation = working.operation;
-    request.contourMode = working.contourMode;
-    request.zReserveThickness = working.zReserveThickness;
+    keepWorkedOut(working, request);
     return measureAndSend(working, stage);
 }

@@ -19,7 +19,7 @@ float depthRange(const ContourParam& param)
 // Degrees to radians in double precision, the tangent in single.
 float tanDegrees(double degrees)
 {
-    return std::tan(static_cast<float>(degrees * (Math::kPi / 180.0)));
+    return std::tan(static_cast<float>(degrees * Math::kRadPerDeg));
 }
 
 bool isPocket(int contourType)

@@ -6,6 +6,7 @@
 #include "toolpath/engine/ContourSources.h"
 #include "toolpath/engine/OpenRing.h"
 
+#include "geometry/DisjointSets.h"
 #include "scene/AxisGeometry.h"
 #include "scene/GCodeGeometry.h"
 #include "scene/Mesh.h"
@@ -62,9 +63,9 @@ RingList outlines(PathGenerator& generator, const std::vector<Mesh*>& meshes, bo
     return rings;
 }
 
-// Sets of crossing outlines, each rooted at its smallest index. The pairwise
-// tests run in parallel; the sets are joined afterwards in pair order, so
-// they never depend on the thread count.
+// The set of crossing outlines each outline belongs to, named by its
+// smallest index. The pairwise tests run in parallel; the sets are joined
+// afterwards in pair order, so they never depend on the thread count.
 std::vector<int> crossingSets(PathGenerator& generator, const std::vector<Mesh*>& meshes)
 {
     const int n = static_cast<int>(meshes.size());
@@ -75,22 +76,14 @@ std::vector<int> crossingSets(PathGenerator& generator, const std::vector<Mesh*>
             if (generator.contain2D(meshes[i], meshes[j], true).first == -1)
                 crossing[i].push_back(j);
 
-    std::vector<int> parent(meshes.size(), -1);
-    auto root = [&](int i) {
-        while (parent[i] != -1)
-            i = parent[i];
-        return i;
-    };
+    geometry::BasicDisjointSets<int> sets(meshes.size());
     for (int i = 0; i < n; ++i)
-        for (int j : crossing[i]) {
-            const int a = root(i), b = root(j);
-            const int lo = std::min(a, b), hi = std::max(a, b);
-            if (lo != hi)
-                parent[hi] = lo;
-            if (j != lo)
-                parent[j] = lo;
-        }
-    return parent;
+        for (int j : crossing[i])
+            sets.joinUnderLowest(i, j);
+    std::vector<int> root(meshes.size());
+    for (int i = 0; i < n; ++i)
+        root[i] = sets.root(i);
+    return root;
 }
 
 } // namespace
@@ -150,19 +143,15 @@ std::vector<Mesh*> PathGenerator::meshesUnion(const std::vector<Mesh*>& meshes, 
     for (Mesh* mesh : meshes)
         if (mesh)
             mesh->updateBoundingBox();
-    const std::vector<int> parent = crossingSets(*this, meshes);
+    const std::vector<int> root = crossingSets(*this, meshes);
     std::vector<std::vector<int>> members(meshes.size());
-    for (std::size_t i = 0; i < meshes.size(); ++i) {
-        int r = static_cast<int>(i);
-        while (parent[r] != -1)
-            r = parent[r];
-        members[r].push_back(static_cast<int>(i));
-    }
+    for (std::size_t i = 0; i < meshes.size(); ++i)
+        members[root[i]].push_back(static_cast<int>(i));
 
     std::vector<Mesh*> result;
     std::set<Mesh*> destroyed;
     for (std::size_t i = 0; i < meshes.size(); ++i) {
-        if (parent[i] != -1)
+        if (root[i] != static_cast<int>(i))
             continue;
         if (members[i].size() < 2) {
             result.push_back(meshes[i]);

@@ -65,7 +65,7 @@ float effectiveToolRadius(const ContourParam& param)
         !isToolType(param.toolType, ToolType::Engraving))
         return param.toolRadius;
     const float depth = std::abs(param.endDepth - param.startDepth);
-    const double halfAngle = param.toolAngle * 0.5 * Math::kPi / 180.0;
+    const double halfAngle = Math::radiansOf(param.toolAngle * 0.5);
     float reach = static_cast<float>(depth * std::tan(halfAngle));
     if (isToolType(param.toolType, ToolType::Engraving))
         reach += param.tipRadius;

@@ -110,7 +110,7 @@ std::vector<PathVertex> spiralPlunge(const SpiralCircle& circle, double top, dou
 {
     const double r = circle.radius;
     const double dz = std::abs(top - bottom);
-    const double perLap = std::tan(2.0 * Math::kPi / 180.0) * 2.0 * Math::kPi * r;
+    const double perLap = std::tan(Math::radiansOf(2.0)) * 2.0 * Math::kPi * r;
     const double laps = std::max(1.0, std::ceil(dz / perLap));
     const double total = laps * 2.0 * Math::kPi;
     double step = Math::kPi * 5.0 / 180.0;

@@ -82,7 +82,7 @@ double moveLength(int code, const Axes& from, const Axes& to, const LineWords& l
 {
     const double dz = to.z - from.z;
     const double radius = 0.5 * (std::hypot(from.y, from.z) + std::hypot(to.y, to.z));
-    const double turn = std::fabs(to.a - from.a) * Math::kPi / 180.0 * radius;
+    const double turn = Math::radiansOf(std::fabs(to.a - from.a)) * radius;
     if ((code == 2 || code == 3) && line.hasCentre) {
         const double r = std::hypot(line.i, line.j);
         const double arc = r * sweep(from, to, from.x + line.i, from.y + line.j, code == 2);

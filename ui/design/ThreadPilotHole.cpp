@@ -47,7 +47,7 @@ double fullDiameterDepth(double drillDepth, double diameter, double halfAngleDeg
 {
     double point = 0.0;
     if (halfAngleDegrees > 0.0 && halfAngleDegrees < 90.0)
-        point = 0.5 * diameter / std::tan(halfAngleDegrees * Math::kPi / 180.0);
+        point = 0.5 * diameter / std::tan(Math::radiansOf(halfAngleDegrees));
     const double full = drillDepth - point;
     // Through the stock the wall is whole down to its bottom.
     if (std::isfinite(stockBottom) && full >= stockBottom)

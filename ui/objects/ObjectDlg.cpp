@@ -328,43 +328,62 @@ QList<int> ObjectDlg::__selectedIds(const CustomListWidget* list) const
     return ids;
 }
 
+bool ObjectDlg::applySharedRowAction(MenuMessageType type, QListWidgetItem* item, bool model)
+{
+    // Each list acts only on its own menu's actions.
+    if ((type >= ModelShow) != model)
+        return false;
+    const int id = rowId(item);
+    switch (type) {
+    case LayerShow:
+    case LayerHide:
+    case ModelShow:
+    case ModelHide:
+        emit sigObjectIsShow(id, type == LayerShow || type == ModelShow, model);
+        if (model)
+            updateModelVisibilityState();
+        else
+            updateLayerVisibilityState();
+        return true;
+    case LayerRename:
+    case ModelRename:
+        emit sigRenameLayerOrModel(id, item->data(CustomListWidget::kNameRole).toString(), model);
+        return true;
+    case LayerDelete:
+    case ModelDelete:
+        emit sigDeleteLayerOrModel(id, model);
+        return true;
+    case LayerSelect:
+    case LayerDeselect:
+    case ModelSelect:
+    case ModelDeselect: {
+        const QList<int> ids = __selectedIds(model ? ui->listWidget_model : ui->listWidget_Layers);
+        if (ids.isEmpty())
+            return true;
+        if (type == LayerSelect || type == ModelSelect)
+            emit sigSelectLayerOrModel(ids, model);
+        else
+            emit sigUnselectLayerOrModel(ids, model);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
 void ObjectDlg::sltGetLayersMenuSeletMessage(MenuMessageType type, QListWidgetItem* item,
                                              QString msg)
 {
     Q_UNUSED(msg);
-    if (!item)
+    if (!item || applySharedRowAction(type, item, false))
         return;
-    const int id = rowId(item);
-    const QString name = item->data(CustomListWidget::kNameRole).toString();
     switch (type) {
     case LayerActivate:
-        emit sigActiveLayer(id);
-        break;
-    case LayerShow:
-    case LayerHide:
-        emit sigObjectIsShow(id, type == LayerShow, false);
-        updateLayerVisibilityState();
-        break;
-    case LayerRename:
-        emit sigRenameLayerOrModel(id, name, false);
-        break;
-    case LayerDelete:
-        emit sigDeleteLayerOrModel(id, false);
+        emit sigActiveLayer(rowId(item));
         break;
     case LayerInsert:
         emit sigAddNewLayer(ui->listWidget_Layers->currentItemRow(item));
         break;
-    case LayerSelect:
-    case LayerDeselect: {
-        const QList<int> ids = __selectedIds(ui->listWidget_Layers);
-        if (ids.isEmpty())
-            break;
-        if (type == LayerSelect)
-            emit sigSelectLayerOrModel(ids, false);
-        else
-            emit sigUnselectLayerOrModel(ids, false);
-        break;
-    }
     default:
         break;
     }
@@ -374,38 +393,14 @@ void ObjectDlg::sltGetModelMenuSeletMessage(MenuMessageType type, QListWidgetIte
                                             QString msg)
 {
     Q_UNUSED(msg);
-    if (!item)
+    if (!item || applySharedRowAction(type, item, true))
         return;
-    const int id = rowId(item);
-    const QString name = item->data(CustomListWidget::kNameRole).toString();
     switch (type) {
-    case ModelShow:
-    case ModelHide:
-        emit sigObjectIsShow(id, type == ModelShow, true);
-        updateModelVisibilityState();
-        break;
-    case ModelRename:
-        emit sigRenameLayerOrModel(id, name, true);
-        break;
-    case ModelDelete:
-        emit sigDeleteLayerOrModel(id, true);
-        break;
-    case ModelSelect:
-    case ModelDeselect: {
-        const QList<int> ids = __selectedIds(ui->listWidget_model);
-        if (ids.isEmpty())
-            break;
-        if (type == ModelSelect)
-            emit sigSelectLayerOrModel(ids, true);
-        else
-            emit sigUnselectLayerOrModel(ids, true);
-        break;
-    }
     case ModelClone:
-        emit sigCloneModel(id);
+        emit sigCloneModel(rowId(item));
         break;
     case ModelTraceContour:
-        emit sigTrace3DModelContour(id);
+        emit sigTrace3DModelContour(rowId(item));
         break;
     default:
         break;

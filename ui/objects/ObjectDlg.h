@@ -95,6 +95,10 @@ private:
     CustomListWidget* __getCurrentListWidget() const;
     void updateModelVisibilityState();
     void updateLayerVisibilityState();
+    // The actions the layer and model menus share (show, hide, rename,
+    // delete, select, deselect) on the row's layer or model; false for an
+    // action of one list only.
+    bool applySharedRowAction(MenuMessageType type, QListWidgetItem* item, bool model);
     void __setAllShown(CustomListWidget* list, bool checked, bool models);
     QList<int> __selectedIds(const CustomListWidget* list) const;
 

@@ -186,7 +186,7 @@ bool isHoleCandidate(const StepFaceRecord& r)
 {
     const bool cylinder = r.surfaceKind == StepSurfaceKind::Cylinder;
     const bool steepCone =
-        r.surfaceKind == StepSurfaceKind::Cone && std::abs(r.semiAngle) < Math::kPi / 180.0;
+        r.surfaceKind == StepSurfaceKind::Cone && std::abs(r.semiAngle) < Math::kRadPerDeg;
     if (!(cylinder || steepCone) || !r.isInternal || r.blendRole != StepFaceBlendRole::None)
         return false;
     const double length = glm::length(glm::dvec3(r.axis));

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr double kMaxTurnPerStep = 2.0 * Math::kPi / 180.0;
+constexpr double kMaxTurnPerStep = Math::radiansOf(2.0);
 // Beyond this many steps a move is refused rather than checked for hours.
 constexpr double kMaxTransitionSteps = 1e6;
 

@@ -30,7 +30,7 @@ bool beyondReach(const Mesh& mesh, const ToolGeometry& tool, const glm::dvec4& p
 
 Pose Mesh::MachinePose(const glm::dvec4& machine)
 {
-    const double a = std::remainder(machine.w, 360.0) * Math::kPi / 180.0;
+    const double a = Math::radiansOf(std::remainder(machine.w, 360.0));
     const double c = std::cos(a), s = std::sin(a);
     return Pose{{machine.y * c + machine.z * s, -machine.y * s + machine.z * c, machine.x},
                 {s, c, 0.0}};
@@ -80,7 +80,7 @@ MachineSweepResult Mesh::CheckMachineSweep(const ToolGeometry& tool, const glm::
         return {2, false, 0};
     const Pose start = MachinePose(from);
     const Pose end = MachinePose(to);
-    const double turn = (to.w - from.w) * Math::kPi / 180.0;
+    const double turn = Math::radiansOf(to.w - from.w);
     if (std::fabs(turn) < 1e-12) {
         if (Collides(tool, start, clearance, 1e-4) || Collides(tool, end, clearance, 1e-4))
             return {1, true, 0};

@@ -70,7 +70,7 @@ double ToolTaperSlope(const ToolGeometry& tool)
     thread_local bool known = false;
     if (!known || std::memcmp(&lastAngle, &tool.taperHalfAngle, sizeof lastAngle) != 0) {
         lastAngle = tool.taperHalfAngle;
-        lastSlope = std::tan(tool.taperHalfAngle * Math::kPi / 180.0);
+        lastSlope = std::tan(Math::radiansOf(tool.taperHalfAngle));
         known = true;
     }
     return lastSlope;
@@ -123,7 +123,7 @@ bool TriangleHitsTool(const ToolGeometry& tool, const ToolFrame& frame,
     double zS0 = 0.0;
     double rS0 = rt;
     if (tool.kind == 1 || tool.kind == 2) {
-        const double alpha = tool.taperHalfAngle * Math::kPi / 180.0;
+        const double alpha = Math::radiansOf(tool.taperHalfAngle);
         const double zT = tool.kind == 1 ? rt : (1.0 - std::sin(alpha)) * rt;
         const double rT = tool.kind == 1 ? rt : rt * std::cos(alpha);
         const double top = std::min(length, zT) + delta;

@@ -192,7 +192,7 @@ bool ToolProfileHitsSegment(const FourAxisContours::ContourAtom& atom,
     if (g.kind == 0)
         return FrustumHitsSegment(s, 0.0, lengthLimit, rt, rt);
 
-    const double alpha = g.taperHalfAngle * Math::kPi / 180.0;
+    const double alpha = Math::radiansOf(g.taperHalfAngle);
     double z0 = 0.0, r0 = rt;
     if (g.kind == 2) {
         const glm::vec3 centre = pose.toolPoint + u * rt;

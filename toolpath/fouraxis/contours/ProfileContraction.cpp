@@ -201,7 +201,7 @@ double ToolHeightAtRadius(const ToolGeometry& tool, double radius)
     if (b > tool.shankDiameter * 0.5 + 1e-12)
         return std::numeric_limits<double>::infinity();
     const double rt = tool.tipDiameter * 0.5;
-    const double theta = tool.taperHalfAngle * Math::kPi / 180.0;
+    const double theta = Math::radiansOf(tool.taperHalfAngle);
     const auto ball = [&] { return rt - std::sqrt(std::max(rt * rt - radius * radius, 0.0)); };
     switch (tool.kind) {
     case 0:

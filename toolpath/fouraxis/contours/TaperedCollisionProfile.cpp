@@ -33,7 +33,7 @@ BuildTaperedCollisionProfile(const ToolGeometry& g, float heightLimit, float all
     p.ball = g.kind == 2;
     p.tipRadius = g.tipDiameter * 0.5;
     p.shankRadius = g.shankDiameter * 0.5;
-    const double alpha = g.taperHalfAngle * Math::kPi / 180.0;
+    const double alpha = Math::radiansOf(g.taperHalfAngle);
     p.sinAlpha = std::sin(alpha);
     p.cosAlpha = std::cos(alpha);
     p.tanAlpha = std::tan(alpha);

@@ -20,7 +20,7 @@ namespace FourAxisFinishing {
 
 namespace {
 
-constexpr double kConnectDegree = Math::kPi / 180.0;
+constexpr double kConnectDegree = Math::kRadPerDeg;
 constexpr double kStableAxisTurn = 0.1747074581246324; // 10.01 degrees
 // A turning move beyond this many steps is not proven clear.
 constexpr double kMaxRotarySteps = 1e6;

@@ -92,7 +92,7 @@ void RankClosedRunEntries(std::vector<FinishEntryCandidate>& out,
     if (run.size() < 4 || run.front().position != run.back().position ||
         run.front().direction != run.back().direction)
         return;
-    const double maxAngle = maxAngleDegrees * Math::kPi / 180.0 + 1e-6;
+    const double maxAngle = Math::radiansOf(maxAngleDegrees) + 1e-6;
     const glm::dvec3 ref(reference.position);
     const double rx = reference.direction.x, ry = reference.direction.y;
     for (std::size_t i = 0; i + 1 < run.size(); ++i) {

@@ -54,7 +54,7 @@ std::vector<std::size_t> OrderStage4Regions(std::vector<Stage4Region>& regions,
     }
 
     // Direction groups along the rotated list.
-    const double tolerance = settings.sameDirectionToleranceDeg * Math::kPi / 180.0;
+    const double tolerance = Math::radiansOf(settings.sameDirectionToleranceDeg);
     std::vector<std::vector<std::size_t>> groups;
     glm::dvec3 groupDirection(1.0, 0.0, 0.0);
     for (const std::size_t r : sorted) {

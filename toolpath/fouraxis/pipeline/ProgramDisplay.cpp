@@ -78,7 +78,7 @@ void AppendDisplayLines(const std::string& gcode, const glm::mat4& m,
             if (const char* at = std::strchr(letters, word.letter); at && word.inRange)
                 axes[at - letters] = word.value;
         }
-        const float a = float(axes[3] * Math::kPi / 180.0);
+        const float a = float(Math::radiansOf(axes[3]));
         const float y = float(axes[1]), z = float(axes[2]);
         const glm::vec4 point = m * glm::vec4(float(axes[0]), std::cos(a) * y + std::sin(a) * z,
                                               std::cos(a) * z - std::sin(a) * y, 1.0f);

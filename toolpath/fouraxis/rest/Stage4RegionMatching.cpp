@@ -142,8 +142,8 @@ std::vector<std::vector<std::uint64_t>> LinkRegionPasses(const std::vector<Regio
                                                          const Stage4RegionSettings& settings,
                                                          std::uint64_t& turnLinks)
 {
-    const double maxTurn = settings.MaxContinuousTurn * Math::kPi / 180.0;
-    const double localTolerance = settings.LocalOrientationTolerance * Math::kPi / 180.0;
+    const double maxTurn = Math::radiansOf(settings.MaxContinuousTurn);
+    const double localTolerance = Math::radiansOf(settings.LocalOrientationTolerance);
     const double d = settings.RegionAdjacencyDistance;
     const bool linkLayers = settings.LinkAdjacentLayers;
     geometry::DisjointSets clusters(passes.size());
@@ -259,7 +259,7 @@ std::int64_t GrowMachiningRegions(std::vector<RegionPass>& passes,
                                   const std::vector<std::vector<std::uint64_t>>& adjacency,
                                   const Stage4RegionSettings& settings)
 {
-    const double maxTurn = settings.MaxContinuousTurn * Math::kPi / 180.0;
+    const double maxTurn = Math::radiansOf(settings.MaxContinuousTurn);
     std::vector<std::uint64_t> order(passes.size());
     for (std::size_t p = 0; p < passes.size(); ++p)
         order[p] = p;

@@ -17,7 +17,7 @@ float capped(float radius, float cone)
 
 float tanDegrees(float degrees)
 {
-    return std::tan(static_cast<float>(degrees * Math::kPi / 180.0));
+    return std::tan(static_cast<float>(Math::radiansOf(degrees)));
 }
 
 float reach(const ParamF& p, float depth)

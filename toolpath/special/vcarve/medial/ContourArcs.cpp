@@ -121,7 +121,7 @@ private:
         const double tol = options_.point_tolerance, maxLen = options_.arc_fitting_length;
         if (!(l1 > tol && l1 <= maxLen && l2 > tol && l2 <= maxLen))
             return c;
-        const double maxTurn = options_.arc_turn_angle_degrees * Math::kPi / 180.0;
+        const double maxTurn = Math::radiansOf(options_.arc_turn_angle_degrees);
         if (std::abs(c.turn) <= 1e-8 || std::abs(c.turn) > maxTurn)
             return c;
         c.valid = circleThrough(p0, p1, p2, c.centre, c.radius);

@@ -94,7 +94,7 @@ public:
     {
         arcRule_ = scaled.backend == 0 && scaled.fit_arcs;
         coverageRule_ = coverage != nullptr && scaled.coverage_pruning;
-        collinearCos_ = std::cos(scaled.collinear_angle_degrees * Math::kPi / 180.0);
+        collinearCos_ = std::cos(Math::radiansOf(scaled.collinear_angle_degrees));
     }
 
     bool keep(const Edge& edge) const
