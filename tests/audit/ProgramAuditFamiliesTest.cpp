@@ -30,6 +30,7 @@
 #include "model/Tools.h"
 #include "recommend/RecommendedToolValidity.h"
 #include "toolpath/heightmap/relief/ModelTopDepth.h"
+#include "toolpath/heightmap/rotary/Rotation4dGenerator.h"
 #include "ui/schemes/cards/Pocket2DSchemeItemWgt.h"
 
 #include <QImage>
@@ -343,12 +344,21 @@ bool namesTheSmallHoleCutter(const QString& said, const audit::FamilyPart& part)
     return holeOfThePart && !libraryHoldsSmallHoleCutter(wanted, deep);
 }
 
-// A finishing pass leaves the part's surface within this, whatever the
-// operation: the generators sample the part (a rotary pass by its angle
-// step comes up to 0.07 mm into a bar's flats and corners between
-// samples, the three-axis passes 0.02). An operation that leaves stock
-// keeps off the part by its stock to leave less this.
+// A finishing pass leaves the part's surface within this where its
+// generator states no tolerance of its own: the generators sample the part
+// (the three-axis passes come up to 0.02 mm into it between samples). An
+// operation that leaves stock keeps off the part by its stock to leave
+// less this.
 constexpr double kFinishingTolerance = 0.08;
+
+// How far the operation's generator says its passes may come into the
+// part: the rotary generator's own figure for a carving on the A axis.
+double finishingTolerance(const Paths& path)
+{
+    if (dynamic_cast<const RotationReliefPath*>(&path))
+        return Rotation4dGenerator::kSurfaceTolerance;
+    return kFinishingTolerance;
+}
 // The scene's placed mesh stands where the part was asked to be within
 // this: the import's tessellation of a STEP part against the generator's
 // finer one.
@@ -935,7 +945,7 @@ TEST_P(ProgramAuditFamilies, EveryProgramKeepsTheRules)
         // The header rounds its seconds; nothing else may part them from
         // the moves' own sum.
         own.timeShare = 0.001;
-        own.standard.allowance = kFinishingTolerance - leave;
+        own.standard.allowance = finishingTolerance(*path) - leave;
         own.toolpaths[1].allowance = own.standard.allowance;
         own.toolpaths[1].throughProfile = !drawn && kind.find("3D Contour") != std::string::npos;
         own.toolpaths[1].insideTheSolid = drawn && kind.find("Pocket") != std::string::npos;

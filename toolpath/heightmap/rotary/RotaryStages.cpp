@@ -8,12 +8,14 @@
 #include "toolpath/heightmap/rotary/Rotation4dGenerator.h"
 
 #include "toolpath/heightmap/engine/Fbvh.h"
+#include "toolpath/heightmap/rotary/FacetBulge.h"
 
 #include "scene/Sigs.h"
 
 #include <QString>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -142,9 +144,15 @@ void Rotation4dGenerator::runStage(const ContourParam& record, float sideAllowan
                                    bool useFinishing)
 {
     fbvh::FBVH& e = engine();
-    e.setTrianglesFromMeshes(scene, getAll3DMeshesFromScene(), false);
+    const std::vector<Mesh*> models = getAll3DMeshesFromScene();
+    e.setTrianglesFromMeshes(scene, models, false);
     advance();
-    rotaryFootprint(e, record, sideAllowance);
+    // The passes follow the triangles; a curved face of the part stands
+    // outside them by up to its facets' bulge, and the cutter keeps off
+    // the part itself by the stage's allowance.
+    ContourParam lifted = record;
+    lifted.axialAllowance += static_cast<float>(rotary::facetBulge(models));
+    rotaryFootprint(e, lifted, sideAllowance);
     advance();
     const int alongAxis = record.reliefDirection == 0 ? 1 : 0;
     if (record.finishing) {

@@ -35,6 +35,13 @@ class Rotation4dGenerator
 public:
     using PreviewMap = std::map<int, std::vector<std::string>>;
 
+    // How far a pass may come into the part it follows, less the stage's
+    // allowance: the rays and the cutter's footprint stand on cells of
+    // 0.05 mm (a tip placed on a cell's middle misses the surface by up to
+    // half its diagonal, 0.035 mm) and the program writes hundredths. A
+    // curved face's facets are taken off first (rotary::facetBulge).
+    static constexpr double kSurfaceTolerance = 0.04;
+
     explicit Rotation4dGenerator(Scene* scene);
     Rotation4dGenerator(const Rotation4dGenerator&) = delete;
     Rotation4dGenerator& operator=(const Rotation4dGenerator&) = delete;
