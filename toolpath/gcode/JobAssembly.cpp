@@ -220,6 +220,7 @@ Job assemble(const QList<Paths*>& paths, const std::string& header, bool preview
     // The header tells the time of the moves just written, not the sum of
     // the generators' estimates.
     stampJobTime(out, ContourParam().maxFeedRate);
+    keepCalledTools(out);
     job.text = std::move(out);
     return job;
 }

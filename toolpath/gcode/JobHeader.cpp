@@ -69,6 +69,15 @@ double recordCornerRadius(const Tool& tool)
     return type == 0 || type == 4 || type == 7 ? tool.getCornerRadius() : 0.0;
 }
 
+// A point angle and a tip only on the kinds that have them: a flat, ball
+// or bull nose says 0, as the shipped ones do, whatever a cutter made
+// from another kind's defaults still holds.
+bool hasNoPoint(const Tool& tool)
+{
+    const int32_t type = tool.getToolType();
+    return type == 0 || type == 1 || type == 4;
+}
+
 double recordStickout(const Tool& tool)
 {
     return std::max({static_cast<double>(tool.getStickoutLength()),
@@ -87,10 +96,11 @@ std::string toolLine(const Tool& tool)
     line += "|shoulderlength=" + headerReal(tool.getShoulderLength());
     line += "|flutelength=" + headerReal(tool.getFluteLength());
     line += "|diameter=" + headerReal(tool.getDiameter());
-    line += "|tipdiameter=" + headerReal(tool.getTipDiameter());
+    const bool flat = hasNoPoint(tool);
+    line += "|tipdiameter=" + headerReal(flat ? 0.0 : tool.getTipDiameter());
     line += "|cornerradius=" + headerReal(recordCornerRadius(tool));
-    line += "|angle=" + headerReal(tool.getAngle());
-    line += "|halfAngle=" + headerReal(tool.getHalfAngle());
+    line += "|angle=" + headerReal(flat ? 0.0 : tool.getAngle());
+    line += "|halfAngle=" + headerReal(flat ? 0.0 : tool.getHalfAngle());
     return line;
 }
 
@@ -273,6 +283,49 @@ void stampJobTime(std::string& job, double defaultRapidFeed)
     const std::size_t value = time + timeKey.size();
     const std::size_t lineEnd = job.find('\n', value);
     job.replace(value, (lineEnd == std::string::npos ? job.size() : lineEnd) - value, seconds);
+}
+
+void keepCalledTools(std::string& job)
+{
+    const std::size_t end = job.find(";@KSW|END");
+    if (end == std::string::npos)
+        return;
+    // The numbers the program changes to.
+    std::vector<std::string> called;
+    for (std::size_t at = job.find('\n', end); at != std::string::npos;
+         at = job.find('\n', at + 1)) {
+        const std::size_t first = at + 1;
+        if (first >= job.size() || job[first] != 'T')
+            continue;
+        std::size_t digits = first + 1;
+        while (digits < job.size() && job[digits] >= '0' && job[digits] <= '9')
+            ++digits;
+        if (digits > first + 1 && job.compare(digits, 4, " M6\n") == 0)
+            called.push_back(job.substr(first + 1, digits - first - 1));
+    }
+    if (called.empty())
+        return;
+    const auto kept = [&](const std::string& line, const std::string& key) {
+        const std::size_t at = line.find(key);
+        if (at == std::string::npos)
+            return true;
+        const std::size_t value = at + key.size();
+        const std::string number = line.substr(value, line.find('|', value) - value);
+        return number == "0" || std::find(called.begin(), called.end(), number) != called.end();
+    };
+    std::string header;
+    std::size_t line = 0;
+    while (line < end) {
+        const std::size_t next = job.find('\n', line);
+        const std::size_t stop = next == std::string::npos || next > end ? end : next + 1;
+        const std::string text = job.substr(line, stop - line);
+        const bool tool = text.compare(0, 16, ";@KSW|TOOL|numbe") == 0;
+        const bool toolpath = text.compare(0, 15, ";@KSW|TOOLPATH|") == 0;
+        if ((!tool || kept(text, "|number=")) && (!toolpath || kept(text, "|tool_number=")))
+            header += text;
+        line = stop;
+    }
+    job.replace(0, end, header);
 }
 
 QString jobHeaderProgramVersion()

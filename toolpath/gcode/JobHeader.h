@@ -77,6 +77,13 @@ std::string buildJobHeader(const JobHeaderProject& project, const QList<Paths*>&
 // without a TIME line in its header is left as it is.
 void stampJobTime(std::string& job, double defaultRapidFeed);
 
+// Drops from the header of a whole job the TOOL lines, and the TOOLPATH
+// lines, of cutter numbers its program never changes to ("T<n> M6"): an
+// operation's second cutter that made no move is listed by the operation
+// but cuts nothing. The laser's number 0, and a job whose program changes
+// to no cutter at all (a burn), keep their lines.
+void keepCalledTools(std::string& job);
+
 // The program version from "setting.ini" in the server settings folder
 // (AppSettings); empty when the file or the key is missing.
 QString jobHeaderProgramVersion();

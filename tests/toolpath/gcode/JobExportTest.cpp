@@ -3,6 +3,7 @@
 // refusals that make no job at all, and the thumbnail block.
 #include "geometry/MathConstants.h"
 #include "toolpath/gcode/JobAssembly.h"
+#include "toolpath/gcode/JobHeader.h"
 #include "toolpath/gcode/JobRecords.h"
 
 #include "model/Contour2DPath.h"
@@ -185,6 +186,53 @@ TEST(JobExport, CuttersOfAnEntryAndTheLastPieceFlag)
         JobExport::assemble({pocket.get(), after.get()}, kHeader, false, false, scene.sources());
     EXPECT_EQ(two_ops.text, body(notLast + marker(2)));
     EXPECT_NE(two_ops.text, body(expected + marker(2)));
+}
+
+// The header lists the cutters that cut, as they are: an operation of two
+// cutters whose second (or first) makes no move lists, in the whole job's
+// header, only the cutter the program changes to, once.
+TEST(ToolRecordWhatCuts, TheHeaderListsTheCuttersTheProgramChangesTo)
+{
+    FakeScene scene;
+    const std::string a = scene.add(loop(10).release());
+    const std::string b = scene.add(loop(20).release());
+    const struct
+    {
+        std::map<int, std::vector<std::string>> meshes;
+        std::vector<int> listed;
+    } cases[] = {
+        {{{0, {a}}}, {1}},
+        {{{0, {}}, {1, {b}}}, {2}},
+        {{{0, {a}}, {1, {b}}}, {1, 2}},
+    };
+    for (const auto& c : cases) {
+        auto pocket = operation<Pocket2DPath>(PathType::Pocket2D, "Two");
+        pocket->appendTool(cutter(1, 1000));
+        pocket->appendTool(cutter(2, 2000));
+        pocket->setMapGcodeMeshesUuid(c.meshes);
+        JobHeaderProject project;
+        project.length = 100.0;
+        project.width = 60.0;
+        project.height = 20.0;
+        const std::string header = buildJobHeader(project, {pocket.get()});
+        const JobExport::Job job =
+            JobExport::assemble({pocket.get()}, header, false, false, scene.sources());
+        ASSERT_TRUE(job.error.isEmpty()) << job.error.toStdString();
+        std::vector<int> tools;
+        std::vector<int> toolpaths;
+        for (const std::string& line : lines(job.text.substr(0, job.text.find(";@KSW|END")))) {
+            if (line.rfind(";@KSW|TOOL|number=", 0) == 0)
+                tools.push_back(std::stoi(line.substr(18)));
+            const std::size_t at = line.find("|tool_number=");
+            if (line.rfind(";@KSW|TOOLPATH|", 0) == 0 && at != std::string::npos)
+                toolpaths.push_back(std::stoi(line.substr(at + 13)));
+        }
+        EXPECT_EQ(tools, c.listed) << job.text;
+        EXPECT_EQ(toolpaths, c.listed) << job.text;
+        for (int number : {1, 2})
+            EXPECT_EQ(job.text.find("T" + std::to_string(number) + " M6") != std::string::npos,
+                      std::find(c.listed.begin(), c.listed.end(), number) != c.listed.end());
+    }
 }
 
 TEST(JobExport, ArcFittingChoosesTheWriterOfEachKind)

@@ -121,8 +121,8 @@ TEST(JobHeader, SharedCutterGivesOneToolLineAndTwoToolpathLines)
 
     const Lines expectedTool = {
         ";@KSW|TOOL|number=3|id=g3|name=Flat 6|type=Flat End|handlediameter=3.175|"
-        "sticklength=12|shoulderlength=12|flutelength=5|diameter=6|tipdiameter=0.2|"
-        "cornerradius=0|angle=0|halfAngle=30"};
+        "sticklength=12|shoulderlength=12|flutelength=5|diameter=6|tipdiameter=0|"
+        "cornerradius=0|angle=0|halfAngle=0"};
     EXPECT_EQ(startingWith(all, ";@KSW|TOOL|"), expectedTool);
     const Lines expectedPaths = {";@KSW|TOOLPATH|number=1|tool_number=3|name=Pocket",
                                  ";@KSW|TOOLPATH|number=2|tool_number=3|name=Outline"};

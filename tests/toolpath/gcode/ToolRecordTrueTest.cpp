@@ -86,3 +86,36 @@ TEST(ToolRecordTrue, FlatEndUnderItsShoulder)
 }
 
 } // namespace
+
+// A flat, ball or bull nose has no point and no tip: its record says 0 for
+// them, as the shipped ones do, whatever a cutter made from another kind's
+// defaults holds (a custom flat end kept 60 degrees and a 3.175 mm tip);
+// the pointed kinds keep theirs.
+TEST(ToolRecordWhatCuts, OnlyPointedKindsRecordAPointAndATip)
+{
+    std::mt19937 random(23);
+    std::uniform_real_distribution<double> share(0.05, 1.0);
+    for (int type = 0; type < 8; ++type) {
+        for (int round = 0; round < 10; ++round) {
+            Tool cutter;
+            cutter.setToolNumber(1);
+            cutter.setToolName("C");
+            cutter.setToolType(type);
+            const double diameter = 1.0 + 11.0 * share(random);
+            cutter.setDiameter(diameter);
+            cutter.setFluteLength(10.0);
+            const double tip = diameter * share(random);
+            const double angle = 10.0 + 110.0 * share(random);
+            cutter.setTipDiameter(tip);
+            cutter.setAngle(angle);
+            cutter.setHalfAngle(angle / 2.0);
+            SCOPED_TRACE(::testing::Message() << "kind " << type << " angle " << angle);
+            const cutsim::CNCToolInfo record = recordOf(cutter);
+            const bool pointless = type == 0 || type == 1 || type == 4;
+            EXPECT_NEAR(record.angle, pointless ? 0.0 : angle, 1e-3);
+            EXPECT_NEAR(record.halfAngle, pointless ? 0.0 : angle / 2.0, 1e-3);
+            EXPECT_NEAR(record.tipDiameter, pointless ? 0.0 : tip, 1e-3);
+            EXPECT_NEAR(record.diameter, diameter, 1e-3);
+        }
+    }
+}
