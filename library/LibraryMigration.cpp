@@ -1,14 +1,20 @@
 #include "library/LibraryMigration.h"
 
+#include "library/LibraryJsonImport.h"
 #include "library/LibrarySchema.h"
 #include "library/SqlIdentifiers.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QVariant>
 
+#include <cmath>
 #include <stdexcept>
 
 namespace LibraryMigration {
@@ -102,6 +108,61 @@ void toVersion1(QSqlDatabase& database)
     run(query, QStringLiteral("PRAGMA user_version = 1"));
 }
 
+// The earlier seed gave each thread mill half its shank as its cutting
+// diameter ("Thread 6 mm" cut as 3 mm) and cutting data worked out from
+// that. A stored official mill that still holds exactly that takes the
+// current seed's diameter and cutting data; one changed since (by a sync)
+// is left alone.
+void toVersion2(QSqlDatabase& database, const QByteArray& seed)
+{
+    const QJsonObject tables =
+        QJsonDocument::fromJson(seed).object().value(QStringLiteral("tables")).toObject();
+    const QJsonArray cutters = tables.value(QStringLiteral("t_TovrinCutterList")).toArray();
+    const QJsonArray data = tables.value(QStringLiteral("t_TovrinCutterProperties")).toArray();
+    QSqlQuery query(database);
+    for (const QJsonValue& value : cutters) {
+        const QJsonObject cutter = value.toObject();
+        if (cutter.value(QStringLiteral("cutterCategoryId")).toInt(-1) != 6)
+            continue;
+        const QString id = cutter.value(QStringLiteral("cutterId")).toString();
+        const double cutting = cutter.value(QStringLiteral("cutterMaxDiameter")).toDouble();
+        query.prepare(QStringLiteral("SELECT cutterDiameter, cutterMaxDiameter FROM "
+                                     "t_TovrinCutterList WHERE cutterId = ?"));
+        query.addBindValue(id);
+        if (!query.exec())
+            throw std::runtime_error(query.lastError().text().toStdString());
+        if (!query.next())
+            continue;
+        const double shank = query.value(0).toDouble();
+        const double stored = query.value(1).toDouble();
+        query.finish();
+        const double half = std::round(shank * 0.5 * 1000.0) / 1000.0;
+        if (std::abs(stored - half) > 1e-6 || std::abs(stored - cutting) <= 1e-6)
+            continue;
+        query.prepare(QStringLiteral("UPDATE t_TovrinCutterList SET cutterMaxDiameter = ? WHERE "
+                                     "cutterId = ?"));
+        query.addBindValue(cutting);
+        query.addBindValue(id);
+        if (!query.exec())
+            throw std::runtime_error(query.lastError().text().toStdString());
+        QJsonArray rows;
+        for (const QJsonValue& entry : data)
+            if (entry.toObject().value(QStringLiteral("cutterID")).toString() == id)
+                rows.append(entry);
+        if (rows.isEmpty())
+            continue;
+        query.prepare(QStringLiteral("DELETE FROM t_TovrinCutterProperties WHERE cutterID = ?"));
+        query.addBindValue(id);
+        if (!query.exec())
+            throw std::runtime_error(query.lastError().text().toStdString());
+        QString error;
+        if (!LibraryJsonImport::insertRows(database, QStringLiteral("t_TovrinCutterProperties"),
+                                           rows, error))
+            throw std::runtime_error(error.toStdString());
+    }
+    run(query, QStringLiteral("PRAGMA user_version = 2"));
+}
+
 } // namespace
 
 int userVersion(const QSqlDatabase& database)
@@ -112,7 +173,7 @@ int userVersion(const QSqlDatabase& database)
     return query.value(0).toInt();
 }
 
-bool migrate(QSqlDatabase& database, QString& error)
+bool migrate(QSqlDatabase& database, QString& error, const QByteArray& seed)
 {
     const int version = userVersion(database);
     if (version < 0) {
@@ -128,7 +189,9 @@ bool migrate(QSqlDatabase& database, QString& error)
         return false;
     }
     try {
-        toVersion1(database);
+        if (version < 1)
+            toVersion1(database);
+        toVersion2(database, seed);
     } catch (const std::runtime_error& failure) {
         database.rollback();
         error = QString::fromStdString(failure.what());

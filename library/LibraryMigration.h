@@ -7,6 +7,7 @@
 // it was. A version above the program's is used as it is, never migrated
 // down.
 
+#include <QByteArray>
 #include <QString>
 
 class QSqlDatabase;
@@ -18,7 +19,11 @@ int userVersion(const QSqlDatabase& database);
 
 // Runs the steps from the file's version to LibrarySchema::kVersion on an
 // open connection. False with an English reason when a step failed (the
-// file then keeps its old version and content).
-bool migrate(QSqlDatabase& database, QString& error);
+// file then keeps its old version and content). `seed` is the seed in the
+// table export form the current program ships: the step of version 2 mends
+// from it the official thread mills an earlier seed stored at half their
+// cutting diameter (their cutting data with them); an unreadable seed
+// mends nothing.
+bool migrate(QSqlDatabase& database, QString& error, const QByteArray& seed = QByteArray());
 
 } // namespace LibraryMigration

@@ -166,7 +166,7 @@ bool damagedCode(const QSqlError& error)
 }
 
 // Opens the file, checks it and, when it is sound, migrates it.
-Inspection inspectAndMigrate(const QString& path)
+Inspection inspectAndMigrate(const QString& path, const QByteArray& seed)
 {
     Inspection result;
     ScopedConnection connection(kCheckConnection, path);
@@ -197,7 +197,7 @@ Inspection inspectAndMigrate(const QString& path)
         return result;
     result.version = LibraryMigration::userVersion(database);
     QString error;
-    if (!LibraryMigration::migrate(database, error)) {
+    if (!LibraryMigration::migrate(database, error, seed)) {
         result.state = FileState::Unusable;
         result.reason = error;
     }
@@ -267,7 +267,7 @@ LibraryProvisioning::Result LibraryProvisioning::ensure()
     if (!info.isFile())
         return {Status::Failed, QStringLiteral("The library database %1 is not a file.").arg(path)};
 
-    const Inspection inspection = inspectAndMigrate(path);
+    const Inspection inspection = inspectAndMigrate(path, seed);
     switch (inspection.state) {
     case FileState::Healthy:
         if (!inspection.libraryTables) {

@@ -4,6 +4,7 @@
 #include "library/LibraryProvisioning.h"
 #include "library/DatabaseControl.h"
 #include "library/LibraryMigration.h"
+#include "library/LibrarySchema.h"
 #include "library/MaterialCacheRefresh.h"
 #include "library/MaterialDataCtrl.h"
 #include "tests/base/LogCollector.h"
@@ -51,7 +52,7 @@ QStringList filesIn(const QString& folder)
 void expectSeeded(LibraryFile& file)
 {
     QSqlDatabase db = file.arrange();
-    EXPECT_EQ(LibraryMigration::userVersion(db), 1);
+    EXPECT_EQ(LibraryMigration::userVersion(db), LibrarySchema::kVersion);
     EXPECT_EQ(file.column("PRAGMA quick_check"), QStringList{"ok"});
     const QJsonObject tables =
         QJsonDocument::fromJson(LibraryProvisioning::builtInSeed()).object()["tables"].toObject();
@@ -206,7 +207,7 @@ TEST(LibraryProvisioning, FilesWithoutLibraryTablesAreBuiltOlderOnesMigratedNewe
         EXPECT_EQ(LibraryProvisioning().ensure().status, Status::Migrated);
         EXPECT_EQ(older.column("SELECT materialSubcategoryName FROM t_MaterialList"),
                   QStringList{"Kept"});
-        EXPECT_EQ(older.column("PRAGMA user_version"), QStringList{"1"});
+        EXPECT_EQ(older.column("PRAGMA user_version"), QStringList{"2"});
     }
     LibraryFile newer;
     newer.exec({"CREATE TABLE t_MaterialList (materialID TEXT)", "PRAGMA user_version = 7"});
@@ -250,4 +251,113 @@ TEST(LibraryProvisioning, TheSeedHoldsTheBoardANewPcbProjectStartsOn)
     EXPECT_DOUBLE_EQ(board["length"].toDouble(), 100.0);
     EXPECT_DOUBLE_EQ(board["width"].toDouble(), 80.0);
     EXPECT_DOUBLE_EQ(board["height"].toDouble(), 1.6);
+}
+
+namespace {
+
+// The official thread mills of the built-in seed: id, shank, cutting
+// diameter, and the seed's cutting data for each as "material|rpm|feed".
+struct SeedMill
+{
+    QString id;
+    double shank;
+    double cutting;
+    QStringList data;
+};
+
+QList<SeedMill> seedThreadMills()
+{
+    const QJsonObject tables =
+        QJsonDocument::fromJson(LibraryProvisioning::builtInSeed()).object()["tables"].toObject();
+    QList<SeedMill> mills;
+    for (const QJsonValue& value : tables["t_TovrinCutterList"].toArray()) {
+        const QJsonObject row = value.toObject();
+        if (row["cutterCategoryId"].toInt() != 6)
+            continue;
+        SeedMill mill{row["cutterId"].toString(),
+                      row["cutterDiameter"].toDouble(),
+                      row["cutterMaxDiameter"].toDouble(),
+                      {}};
+        for (const QJsonValue& entry : tables["t_TovrinCutterProperties"].toArray())
+            if (entry["cutterID"].toString() == mill.id)
+                mill.data << QStringLiteral("%1|%2|%3")
+                                 .arg(entry["materialId"].toString())
+                                 .arg(entry["spindleSpeed"].toDouble())
+                                 .arg(entry["feedRate"].toDouble());
+        mill.data.sort();
+        mills << mill;
+    }
+    return mills;
+}
+
+QStringList storedData(LibraryFile& file, const QString& id)
+{
+    QStringList rows = file.column(
+        QStringLiteral("SELECT materialId || '|' || spindleSpeed || '|' || feedRate FROM "
+                       "t_TovrinCutterProperties WHERE cutterID = '%1'")
+            .arg(id));
+    for (QString& row : rows) {
+        const QStringList cells = row.split('|');
+        row = QStringLiteral("%1|%2|%3")
+                  .arg(cells.value(0))
+                  .arg(cells.value(1).toDouble())
+                  .arg(cells.value(2).toDouble());
+    }
+    rows.sort();
+    return rows;
+}
+
+} // namespace
+
+// A library made from the earlier seed, whose official thread mills cut at
+// half their shank with cutting data worked out from that: opened by this
+// program, each mill takes the seed's cutting diameter and cutting data,
+// once; a mill a sync has changed since keeps what it holds, and a second
+// start changes nothing.
+TEST(LibraryProvisioning, ThreadMillMigrated)
+{
+    const QList<SeedMill> mills = seedThreadMills();
+    ASSERT_GE(mills.size(), 2);
+    LibraryFile file;
+    ASSERT_EQ(LibraryProvisioning().ensure().status, Status::Created);
+    // Back to what the earlier seed stored: half the shank, halved feeds,
+    // at version 1. The last mill was changed by a sync to a size of its own.
+    QStringList earlier;
+    for (const SeedMill& mill : mills) {
+        const double half = std::round(mill.shank * 0.5 * 1000.0) / 1000.0;
+        const double stored = &mill == &mills.last() ? 2.5 : half;
+        earlier << QStringLiteral("UPDATE t_TovrinCutterList SET cutterMaxDiameter = %1 WHERE "
+                                  "cutterId = '%2'")
+                       .arg(stored)
+                       .arg(mill.id)
+                << QStringLiteral("UPDATE t_TovrinCutterProperties SET feedRate = feedRate / 2 "
+                                  "WHERE cutterID = '%1'")
+                       .arg(mill.id);
+    }
+    earlier << QStringLiteral("PRAGMA user_version = 1");
+    file.exec(earlier);
+    file.arrange().close();
+    QSqlDatabase::removeDatabase("test_arrange");
+
+    EXPECT_EQ(LibraryProvisioning().ensure().status, Status::Migrated);
+    for (const SeedMill& mill : mills) {
+        SCOPED_TRACE(mill.id.toStdString());
+        const bool synced = &mill == &mills.last();
+        const QStringList cutting = file.column(
+            QStringLiteral("SELECT cutterMaxDiameter FROM t_TovrinCutterList WHERE cutterId = '%1'")
+                .arg(mill.id));
+        ASSERT_EQ(cutting.size(), 1);
+        EXPECT_DOUBLE_EQ(cutting[0].toDouble(), synced ? 2.5 : mill.cutting);
+        if (!synced)
+            EXPECT_EQ(storedData(file, mill.id), mill.data);
+        else
+            EXPECT_NE(storedData(file, mill.id), mill.data);
+    }
+    EXPECT_EQ(file.column("PRAGMA user_version"),
+              QStringList{QString::number(LibrarySchema::kVersion)});
+    file.arrange().close();
+    QSqlDatabase::removeDatabase("test_arrange");
+    const QByteArray migrated = fileBytes(file.path());
+    EXPECT_EQ(LibraryProvisioning().ensure().status, Status::Ready);
+    EXPECT_EQ(fileBytes(file.path()), migrated);
 }

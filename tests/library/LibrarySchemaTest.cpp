@@ -222,7 +222,7 @@ TEST(LibrarySchema, AFirstLayoutFileMigratesKeepingItsRows)
     QSqlDatabase db = file.arrange();
     QString error;
     ASSERT_TRUE(LibraryMigration::migrate(db, error)) << error.toStdString();
-    EXPECT_EQ(LibraryMigration::userVersion(db), 1);
+    EXPECT_EQ(LibraryMigration::userVersion(db), LibrarySchema::kVersion);
 
     for (const LibrarySchema::Table& table : LibrarySchema::tables()) {
         const QStringList columns = file.columnsOf(table.name);
