@@ -396,7 +396,11 @@ TEST_F(PcbOutlineCards, WhileSelectingThePollCountsTheSelectedContours)
     EXPECT_TRUE(cancelButton()->isVisible());
 }
 
-TEST_F(PcbOutlineCards, ShownWithOneDetectedContourThePageSelectsIt)
+// Shown with one detected contour (the copper's pour, on a board without
+// an outline file), the page starts the selection but chooses nothing: the
+// canvas holds no selection and the card reads "Select" with nothing to
+// confirm, until the user picks the contour.
+TEST_F(PcbOutlineCards, NothingPreselected)
 {
     boxes("cu", Layer::Copper, {outlineBox(0, 0, 100, 80)});
     const QString board = meshesOf("cu").value(0);
@@ -406,20 +410,23 @@ TEST_F(PcbOutlineCards, ShownWithOneDetectedContourThePageSelectsIt)
     ASSERT_FALSE(view.ready);
     ASSERT_EQ(view.candidateMeshIds, QStringList{board});
     Requests requests(page.get());
-    ASSERT_TRUE(testwait::pumpUntil("the detected contour counted",
+    ASSERT_TRUE(testwait::pumpUntil("the selection started",
+                                    [this] { return page->outlineSelectionInProgress(); }));
+    EXPECT_TRUE(facade.getSelectedMeshes().empty());
+    EXPECT_EQ(selectButton()->text(), "Select");
+    EXPECT_FALSE(confirmButton()->isVisible());
+    EXPECT_EQ(requests.total(), 0);
+
+    // The user picks it and confirms.
+    selectInCanvas(meshesOf("cu"));
+    ASSERT_TRUE(testwait::pumpUntil("the picked contour counted",
                                     [this] { return selectButton()->text() == "1 Object"; }));
-    EXPECT_TRUE(page->outlineSelectionInProgress());
-    EXPECT_TRUE(confirmButton()->isVisible());
-    // The user only confirms.
     click(confirmButton());
     ASSERT_EQ(requests.use.count(), 1);
     EXPECT_EQ(requests.total(), 1);
-    // The rebuild that follows ends the selection; the new card starts
-    // from "Select".
     page->refreshFromProject();
     EXPECT_FALSE(page->outlineSelectionInProgress());
     EXPECT_EQ(selectButton()->text(), "Select");
-    EXPECT_TRUE(cancelButton()->isHidden());
 }
 
 TEST_F(PcbOutlineCards, TheMachiningCardServesTheOutlineSourceSide)

@@ -11,7 +11,6 @@
 #include "pcb/workflow/strategy/PCBStrategyWidgetUi.h"
 #include "project/ProjectInfo.h"
 #include "project/ProjectManager.h"
-#include "workspace/Interaction.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -240,21 +239,9 @@ void PCBStrategyWidget::attemptOutlineSelection()
     auto* start = findChild<QPushButton*>(QStringLiteral("outlineSelectionButton"));
     if (!start || !start->isVisible() || !start->isEnabled())
         return;
+    // The selection starts, but nothing is chosen for the user: a lone
+    // detected contour may be the copper's pour rather than the board.
     start->click();
-    if (!outlineSelectionActive)
-        return;
-    const PCBOutlineViewState view = PCBOutlineSelectionService::viewState(
-        ProjectManager::getInstance().getProjectInfo(), pageSide);
-    const int wanted = view.mode == PCBOutlineFallbackMode::DoubleLine ? 2 : 1;
-    if (view.candidateMeshIds.size() != wanted)
-        return;
-    Interaction* interaction = Interaction::getInstance();
-    if (!interaction)
-        return;
-    std::vector<std::string> ids;
-    for (const QString& id : view.candidateMeshIds)
-        ids.push_back(id.toStdString());
-    interaction->selectedMeshes(ids);
 }
 
 void PCBStrategyWidget::startOutlineSelectionIfAvailable()
