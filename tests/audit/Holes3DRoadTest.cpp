@@ -786,6 +786,31 @@ TEST_F(Holes3DRoad, DrillByHandTheBlindHoleDrilledTheDeepOnesRefused)
         << boxTexts();
 }
 
+// The library's 6.35 drill refused for the block's 25 mm through-holes, its
+// flute too short: the refusal also says what it would leave of the holes
+// it was given (each narrower than its hole, the counterbore above one), so
+// that one look tells all there is to mend.
+TEST_F(Holes3DRoad, HoleKindsFromPartARefusalSaysWhatTheDrillLeaves)
+{
+    ASSERT_TRUE(startWithBlock());
+    BasePathWgt* panel = nullptr;
+    Paths* drill = nullptr;
+    ASSERT_TRUE(openOperation(QStringLiteral("3D Drilling"), panel, drill));
+    ASSERT_TRUE(takeCutter(*panel, *drill, QStringLiteral("Drill 6.35 mm"))) << boxTexts();
+    ASSERT_TRUE(chooseFromAbove(
+        *drill, {clickPoint(holeblock::kThrough), clickPoint(holeblock::kCounterbored)}));
+    const std::size_t boxes = script.boxes.size();
+    ASSERT_TRUE(generateOnCard(*drill));
+    EXPECT_EQ(drill->getPathState(), PathState::Failed);
+    ASSERT_EQ(script.boxes.size(), boxes + 1) << boxTexts();
+    const QString said = script.boxes.back().text;
+    for (const char* part : {"flute", "smaller than the hole of diameter 8.00",
+                             "smaller than the hole of diameter 10.00",
+                             "The counterbore of diameter 16.00 and depth 6.00 above the hole"})
+        EXPECT_TRUE(said.contains(QLatin1String(part))) << part << boxTexts();
+    EXPECT_TRUE(drill->getMapGcodeMeshesUuid().empty());
+}
+
 // The 3D thread panel by hand: an end depth offset, the thread's size and
 // pitch typed and left with Tab, the left-hand thread clicked, then Close
 // without Calculate; the operation keeps them all, its card's details open at once, and the panel

@@ -7,6 +7,7 @@
 #include "model/Contour2DPath.h"
 #include "model/Contour3DPath.h"
 #include "model/Coordinates.h"
+#include "model/CutterChoice.h"
 #include "model/DepthMarks.h"
 #include "model/Drill2DPath.h"
 #include "model/Drill3DPath.h"
@@ -347,16 +348,22 @@ int OperationCalculation::generateDrill3D(Paths* path)
     if (end != FaceDepth::kNoValue)
         depth.setEndDepth(limitedMeasure(end, faceDepthLimit(faces)));
     op->setDepth(depth);
-    // A flute short of the end depth is short in the deepest hole: named,
-    // as the drill's own refusals name theirs.
-    if (refusedByGate(op, m_facade->drill3DDeepestHole(op)))
-        return -1;
     QStringList refusals;
     QStringList notes;
-    m_facade->drill3DFindings(op, refusals, notes);
-    if (!refusals.isEmpty()) {
+    // Only a chosen drill is measured against the holes: a cutter left at
+    // "None" stands for no real size.
+    if (!lacksCutter(*op))
+        m_facade->drill3DFindings(op, refusals, notes);
+    // A flute short of the end depth is short in the deepest hole: named,
+    // as the drill's own refusals name theirs.
+    const QStringList gate =
+        generationGateFindings(*op, m_facade->getApp() != nullptr, currentMachineLimits(),
+                               m_facade->drill3DDeepestHole(op));
+    if (!gate.isEmpty() || !refusals.isEmpty()) {
         op->setPathState(PathState::Failed);
-        refuse(refusals.join(QLatin1Char('\n')));
+        // What the drill would leave of the other holes is said with what
+        // stops it: the user mends both at once.
+        refuse((gate + refusals + notes).join(QLatin1Char('\n')));
         return -1;
     }
     if (!notes.isEmpty())
