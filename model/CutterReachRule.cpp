@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -34,6 +35,11 @@ QString colletList(const QList<double>& collets)
 } // namespace
 
 namespace cutterreach {
+
+QList<double> offeredCollets()
+{
+    return {3.0, 3.175, 4.0, 6.0, 6.35};
+}
 
 bool fitsCollet(const Tool& tool, const QList<double>& collets)
 {
@@ -79,11 +85,25 @@ QString shortBelowHolder(const Tool& tool, double depth)
 
 QString refusal(const Tool& tool, double depth, const QList<double>& collets)
 {
-    if (!fitsCollet(tool, collets))
+    if (!fitsCollet(tool, collets)) {
+        // The set-up's remedy only where it offers that collet: a size it
+        // has no box for cannot be ticked.
+        const double shank = tool.getHandleDiameter();
+        const QList<double> offered = offeredCollets();
+        const bool tickable = std::any_of(offered.begin(), offered.end(), [shank](double size) {
+            return std::fabs(size - shank) < 1e-6;
+        });
+        if (tickable)
+            return reachText("Shank does not fit a collet: the shank of \"%1\" is %2 mm and the "
+                             "machine's collets hold %3 mm. Choose a cutter whose shank fits, or "
+                             "tick a %2 mm Spindle Collet Diameter in the project settings.")
+                .arg(tool.getToolName(), millimetres(shank), colletList(collets));
         return reachText("Shank does not fit a collet: the shank of \"%1\" is %2 mm and the "
-                         "machine's collets hold %3 mm. Choose a cutter whose shank fits, or "
-                         "tick a %2 mm Spindle Collet Diameter in the project settings.")
-            .arg(tool.getToolName(), millimetres(tool.getHandleDiameter()), colletList(collets));
+                         "machine's collets hold %3 mm; no Spindle Collet Diameter the project "
+                         "settings offer (%4 mm) holds it. Choose a cutter whose shank fits one "
+                         "of them.")
+            .arg(tool.getToolName(), millimetres(shank), colletList(collets), colletList(offered));
+    }
     return shortFlute(tool, depth);
 }
 

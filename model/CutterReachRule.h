@@ -24,6 +24,10 @@ namespace cutterreach {
 // More, and the program the machine reads cuts past the flute.
 constexpr double kTolerance = 0.005;
 
+// The collet sizes the project's set-up offers to tick (mm), in its order:
+// a remedy may name only these.
+QList<double> offeredCollets();
+
 // Whether the cutter's shank fits one of `collets` (mm); true without
 // collets to judge by or without a known shank.
 bool fitsCollet(const Tool& tool, const QList<double>& collets);

@@ -1,5 +1,7 @@
 #include "recommend/ToolRecommendationAPI.h"
 
+#include "model/CutterReachRule.h"
+
 #include "recommend/RecommendedToolValidity.h"
 
 #include <QCoreApplication>
@@ -64,10 +66,11 @@ bool ToolRecommendationAPI::hasValidRecommendedTool(const ToolRecommendationResp
 
 QList<double> ToolRecommendationAPI::chuckDiametersFromCodes(const QVector<int>& codes)
 {
-    static const double kDiameters[] = {3.0, 3.175, 4.0, 6.0, 6.35};
+    // The codes number the set-up's collet boxes in the order it offers them.
+    const QList<double> offered = cutterreach::offeredCollets();
     QList<double> out;
     for (int code : codes)
-        if (code >= 0 && code < static_cast<int>(std::size(kDiameters)))
-            out << kDiameters[code];
+        if (code >= 0 && code < static_cast<int>(offered.size()))
+            out << offered.at(code);
     return out;
 }

@@ -12,6 +12,8 @@
 #include "recommend/strategies/ToolFilter.h"
 
 #include "library/CutterLibraryStore.h"
+#include "model/CutterReachRule.h"
+#include "model/Tools.h"
 #include "project/ProjectManager.h"
 
 #include <QCoreApplication>
@@ -20,9 +22,11 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -142,19 +146,59 @@ QString otherColletServes(const QList<double>& collets, const std::function<QStr
     return QString();
 }
 
-// When no collet serves: how far the longest flute of the library, for any
-// collet, falls short of the cut depth; empty when it does not.
+// When no collet serves: how far the longest flute of the library falls
+// short of the cut depth, naming that cutter; empty when it does not. The
+// library's cutters of every shank count (one the user added too): where
+// the one that reaches has a shank no collet the set-up offers holds, the
+// sentence says so rather than that no flute reaches.
 QString longestFluteShort(const QString& materialId, double requiredDepth)
 {
-    double longest = 0.0;
-    for (const Tool& tool : CutterLibraryStore::instance().getToolsByHandleDiametersAndMaterial(
-             ToolRecommendationAPI::chuckDiametersFromCodes({0, 1, 2, 3, 4}), materialId))
-        longest = std::max(longest, tool.getFluteLength());
-    if (requiredDepth > 0.0 && longest > 0.0 && longest < requiredDepth)
+    if (!(requiredDepth > 0.0))
+        return QString();
+    QList<double> shanks;
+    for (const Tools& group : CutterLibraryStore::instance().getAllCutterGroups())
+        for (const Tool& tool : group.getTools())
+            if (tool.getHandleDiameter() > 0.0 && !shanks.contains(tool.getHandleDiameter()))
+                shanks << tool.getHandleDiameter();
+    const QList<double> offered = cutterreach::offeredCollets();
+    const auto held = [&offered](const Tool& tool) {
+        return std::any_of(offered.begin(), offered.end(), [&tool](double size) {
+            return std::fabs(size - tool.getHandleDiameter()) < 1e-6;
+        });
+    };
+    std::optional<Tool> longestHeld;
+    std::optional<Tool> longest;
+    for (const Tool& tool :
+         CutterLibraryStore::instance().getToolsByHandleDiametersAndMaterial(shanks, materialId)) {
+        if (!longest || tool.getFluteLength() > longest->getFluteLength())
+            longest = tool;
+        if (held(tool) && (!longestHeld || tool.getFluteLength() > longestHeld->getFluteLength()))
+            longestHeld = tool;
+    }
+    const QString depth = QString::number(requiredDepth, 'f', 1);
+    if (!longest || !(longest->getFluteLength() > 0.0))
+        return QString();
+    if (longest->getFluteLength() < requiredDepth)
         return frontEndText("The cut depth is %1 mm; the longest flute in the library, for any "
-                            "collet, is %2 mm. Add a cutter that reaches the depth.")
-            .arg(QString::number(requiredDepth, 'f', 1), QString::number(longest, 'g', 6));
-    return QString();
+                            "collet, is %2 mm (\"%3\"). Add a cutter that reaches the depth.")
+            .arg(depth, QString::number(longest->getFluteLength(), 'g', 6), longest->getToolName());
+    if (held(*longest) || (longestHeld && longestHeld->getFluteLength() >= requiredDepth))
+        return QString();
+    const QString heldPart =
+        longestHeld ? frontEndText("the longest flute on a cutter they hold is %1 mm (\"%2\")")
+                          .arg(QString::number(longestHeld->getFluteLength(), 'g', 6),
+                               longestHeld->getToolName())
+                    : frontEndText("they hold no cutter with cutting data for the material");
+    QStringList sizes;
+    for (double size : offered)
+        sizes << QString::number(size, 'g', 6);
+    return frontEndText("The cut depth is %1 mm; of the collets the project settings offer (%2 "
+                        "mm), %3. \"%4\" reaches the depth with its %5 mm flute, but no "
+                        "collet offered holds its %6 mm shank. Add a cutter that reaches the "
+                        "depth on a shank one of them holds.")
+        .arg(depth, sizes.join(QStringLiteral(", ")), heldPart, longest->getToolName(),
+             QString::number(longest->getFluteLength(), 'g', 6),
+             QString::number(longest->getHandleDiameter(), 'g', 6));
 }
 
 // When a flute long enough is in the library but on cutters that fail the
@@ -433,6 +477,39 @@ ToolRecommendationResponse ToolRecommendationAPI::recommendGraph2D(Graph2DRecomm
     return response;
 }
 
+// The width rule's reason names its limit and the widest cutter past it:
+// "larger than the stage allows" alone leaves a user who added a cutter
+// guessing which, and by how much. The limit is the rule's own (the
+// stage's bound, or the narrowest corner's diameter it derives them from).
+void nameTheWidthLimit(ToolRecommendationResponse& response, const QJsonObject& model,
+                       const QString& operation, const QList<Tool>& tools)
+{
+    const QString reason = QStringLiteral("Cutter is larger than the stage allows");
+    const int at = static_cast<int>(response.failure.reasons.indexOf(reason));
+    if (at < 0)
+        return;
+    const QString key = operation == QLatin1String("3d_feature_finishing")
+                            ? QStringLiteral("finishingMaxBallDiameter")
+                            : QStringLiteral("roughingMaxToolDiameter");
+    double limit = model.value(key).toDouble(-1.0);
+    if (!(limit > 0.0) && model.value(QStringLiteral("minCornerRadius")).isDouble())
+        limit = 2.0 * model.value(QStringLiteral("minCornerRadius")).toDouble();
+    if (!(limit > 0.0))
+        return;
+    std::optional<Tool> widest;
+    for (const Tool& tool : tools)
+        if (tool.getDiameter() > limit + 1e-6 &&
+            (!widest || tool.getDiameter() > widest->getDiameter()))
+            widest = tool;
+    if (!widest)
+        return;
+    response.failure.reasons[at] =
+        frontEndText("Cutter is larger than the stage allows (the part's narrowest corner takes "
+                     "cutters up to %1 mm across; \"%2\" is %3 mm)")
+            .arg(QString::number(limit, 'f', 2), widest->getToolName(),
+                 QString::number(widest->getDiameter(), 'g', 6));
+}
+
 ToolRecommendationResponse
 ToolRecommendationAPI::recommend3DFeature(Feature3DRecommendParams params)
 {
@@ -512,6 +589,7 @@ ToolRecommendationAPI::recommend3DFeature(Feature3DRecommendParams params)
         if (hint.isEmpty())
             hint = noCutterServesAnyCollet();
         sayWhatWouldServe(response, hint);
+        nameTheWidthLimit(response, model, params.operation, tools);
     }
     return response;
 }

@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
                  0,
                  {},
                  "The cut depth is 30.3 mm; the longest flute in the library, for any collet, "
-                 "is 19.05 mm."},
+                 "is 19.05 mm (\""},
         // 19.6 mm, just past the longest flute.
         DeepCase{"JustPastTheLongestFlute",
                  3,

@@ -476,7 +476,7 @@ TEST_F(ReliefRoughingCollet, ANoMatchSaysWhatWouldServe)
                   "A 6 mm collet would hold name f6, which serves this toolpath."},
                  {"no collet serves", 1, 10.0,
                   "The cut depth is 13.0 mm; the longest flute in the library, for any collet, "
-                  "is 10 mm. Add a cutter that reaches the depth."},
+                  "is 10 mm (\"name f6\"). Add a cutter that reaches the depth."},
                  // The flute would reach; a rule other than the depth's
                  // stands in the way with every collet (V-bits do not rough).
                  {"no collet serves, the flute reaches", 2, 18.0,
@@ -506,7 +506,7 @@ TEST_F(RecommendationSaysWhy, AFeatureRoughingNoMatchSaysWhatWouldServe)
                       "A 6 mm collet would hold name f6, which serves this toolpath."},
                      {"no collet serves", 1, 12.0,
                       "The cut depth is 20.0 mm; the longest flute in the library, for any "
-                      "collet, is 12 mm. Add a cutter that reaches the depth."}},
+                      "collet, is 12 mm (\"name f6\"). Add a cutter that reaches the depth."}},
                     [this](ProjectInfo& info) {
                         info.lstClamDiameter = {3.175};
                         return ToolRecommendationAPI::recommend3DFeature(

@@ -1,5 +1,9 @@
 #include "ui/schemes/cards/BasePathItemWgt.h"
 
+#include "model/CutterChoice.h"
+
+#include "recommend/RecommendedToolValidity.h"
+
 #include "project/ProjectManager.h"
 #include "recommend/ToolRecommendationAPI.h"
 #include "recommend/strategies/ReliefFinishingChoice.h"
@@ -213,9 +217,19 @@ void BasePathItemWgt::ChangeCurToolList(const QList<Tool>& changed)
 
 void BasePathItemWgt::setRecommendedToolList(const QList<RecommendedToolResult>& results)
 {
-    recommended = results;
-    tools->setToolList(results);
-    m_lstTools = toolsOf(results);
+    // A role the rules found no cutter for keeps the cutter its row holds:
+    // the user's pick (a cutter they added or edited) is not reset to
+    // "None" by a recommendation that has nothing in its place.
+    QList<RecommendedToolResult> kept = results;
+    for (int row = 0; row < kept.size() && row < m_lstTools.size(); ++row)
+        if (!RecommendedToolValidity::isValidTool(kept[row].tool) &&
+            isChosenCutter(&m_lstTools[row])) {
+            kept[row].tool = m_lstTools[row];
+            kept[row].alternatives.prepend(m_lstTools[row]);
+        }
+    recommended = kept;
+    tools->setToolList(kept);
+    m_lstTools = toolsOf(kept);
     updateTotalHeight();
 }
 

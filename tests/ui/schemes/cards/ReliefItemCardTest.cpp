@@ -237,3 +237,24 @@ TEST_F(ReliefItemCard, TheHeightIsBodyHeaderAndTwoAndCollapsedTheHeader)
     EXPECT_EQ(card.height(), 38);
     EXPECT_EQ(heights.last()[0].toSize().height(), 38);
 }
+
+// A recommendation that finds a cutter for one role of the card and none
+// for another keeps the user's pick on the row it has nothing for: the
+// cutter they added or edited is not reset to "None".
+TEST_F(ReliefItemCard, RecommendationNamesCutterAndAHandPickStays)
+{
+    Tool mine = reliefCutter("long8");
+    mine.setToolName(QStringLiteral("Flat End 8 long"));
+    BasePathItemWgt card(QStringLiteral("3D Relief Rough-1"), 1, {"m1"},
+                         {mine, reliefCutter("old")}, nullptr);
+    card.setItemStage(QStringLiteral("roughing"));
+    card.show();
+    Tool blank; // what a rule that matched no cutter hands back
+    rough.status = ToolRecommendationStatus::Success;
+    rough.results = {RecommendedToolResult{blank, {}, QString(), QString()}, entry("cleanup")};
+    QTest::mouseClick(card.reliefRecommendButton(), Qt::LeftButton);
+    const QList<Tool> now = card.getCurToolList();
+    ASSERT_EQ(now.size(), 2);
+    EXPECT_EQ(now[0].getToolName().toStdString(), "Flat End 8 long");
+    EXPECT_EQ(now[1].getId().toStdString(), "cleanup");
+}
