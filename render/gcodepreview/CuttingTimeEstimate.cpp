@@ -14,9 +14,10 @@ float estimateCuttingSeconds(const std::vector<TimeSegment>& segments, float def
     for (const TimeSegment& s : segments) {
         const double feed = s.feed > 0.0f ? s.feed : defaultFeed;
         const double linear = s.distance > 0.0f ? s.distance / feed : 0.0;
-        const double t = s.rotary > 0.0f
-                             ? std::max(linear, static_cast<double>(s.rotary) / rotarySpeed)
-                             : linear;
+        const double t =
+            (s.rotary > 0.0f ? std::max(linear, static_cast<double>(s.rotary) / rotarySpeed)
+                             : linear) +
+            static_cast<double>(s.dwell) / 60.0;
         total += t;
         if (lineAtSecond && t > 0.0) {
             const double k = std::ceil(std::max(total * 60.0 - 1e-9, 0.0));

@@ -2,9 +2,24 @@
 
 #include "render/gcodepreview/GcodeNumberText.h"
 
+#include "geometry/MathConstants.h"
+
+#include "cutsim/HeaderFields.h"
+#include "cutsim/LineInterpreter.h"
+#include "cutsim/ProgramCodes.h"
+#include "cutsim/ProgramRefusal.h"
+#include "cutsim/ProgramWords.h"
+#include "cutsim/WordReader.h"
+
+#include <glm/geometric.hpp>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
+#include <string_view>
+#include <vector>
 
 namespace Controller {
 
@@ -25,123 +40,136 @@ std::string trimmed(const std::string& line)
     return line.substr(start, end - start);
 }
 
-// The line without "(...)" spans, cut at the first ';' outside them, in
-// upper case and trimmed.
-std::string codeText(const std::string& line)
+// The cutting-time estimate's moves, as the one interpreter both program
+// readers read by gives them: arcs along the arc and its turns, helices
+// with their climb, drilling cycles as their pieces, G92 and the units in
+// force.
+struct TimedPieces
 {
-    std::string code;
-    code.reserve(line.size());
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        const char c = line[i];
-        if (c == '(') {
-            const std::size_t close = line.find(')', i + 1);
-            if (close == std::string::npos)
-                break;
-            i = close;
-            continue;
+    std::vector<TimeSegment>& segments;
+    std::int32_t line = 0;
+    double feed = 0.0; // mm/min; 0 before any F word
+
+    void push(bool rapid, double distance, double rotary)
+    {
+        const double timed = rapid || feed > 0.0 ? distance : 0.0;
+        if (timed > 0.0 || rotary > 0.0)
+            segments.push_back({line, static_cast<float>(timed), static_cast<float>(rotary),
+                                rapid ? 0.0f : static_cast<float>(feed)});
+    }
+
+    void straight(bool rapid, const glm::dvec3& from, const glm::dvec3& to,
+                  const glm::dvec3& fromAngles, const glm::dvec3& toAngles)
+    {
+        push(rapid, glm::length(to - from), std::fabs(toAngles.x - fromAngles.x));
+    }
+
+    void hole(bool rapid, const glm::dvec3& from, const glm::dvec3& to)
+    {
+        push(rapid, glm::length(to - from), 0.0);
+    }
+
+    void arc(const glm::dvec3& from, const glm::dvec3& to, const glm::dvec3& fromAngles,
+             const glm::dvec3& toAngles, const cutsim::ArcCentre<double>& centre,
+             const cutsim::ArcPlaneAxes& axes, bool clockwise, std::int64_t turns)
+    {
+        const int w = 3 - axes.u - axes.v;
+        const double cu = from[axes.u] + centre.u, cv = from[axes.v] + centre.v;
+        const double start = std::atan2(from[axes.v] - cv, from[axes.u] - cu);
+        const double stop = std::atan2(to[axes.v] - cv, to[axes.u] - cu);
+        // Clockwise as seen down the plane's third axis; the same point
+        // again is a full turn.
+        double sweep = clockwise != axes.flipped ? start - stop : stop - start;
+        while (sweep <= 1e-12)
+            sweep += 2.0 * Math::kPi;
+        sweep += 2.0 * Math::kPi * static_cast<double>(std::max<std::int64_t>(turns, 1) - 1);
+        const double along = std::hypot(centre.u, centre.v) * sweep;
+        push(false, std::hypot(along, to[w] - from[w]), std::fabs(toAngles.x - fromAngles.x));
+    }
+};
+
+// Reads the program's lines through the one interpreter for the time
+// estimate; stops where the program reader stops (M2, M30, the closing
+// "%", the thumbnail block).
+class TimedReading
+{
+public:
+    explicit TimedReading(std::vector<TimeSegment>& segments) : pieces_{segments} {}
+
+    void read(const std::string& line, std::int32_t lineNumber)
+    {
+        if (ended_ || tape_.ends(line) || line.rfind(";(thumbnail_image_begin)", 0) == 0) {
+            ended_ = true;
+            return;
         }
-        if (c == ';')
-            break;
-        code += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+        const auto number = static_cast<std::uint64_t>(lineNumber);
+        if (!cutsim::readProgramLine(reader_, line, number, words_, [&](char letter) {
+                throw cutsim::ProgramRefusal(number, std::string("malformed number after '") +
+                                                         letter + "'");
+            }))
+            return;
+        tape_.code = true;
+        const std::vector<std::int32_t> tenths = cutsim::gWordTenths(words_);
+        const std::string refusal = cutsim::lineRefusal(
+            words_, tenths, cutsim::qIsPeck(state_.program.motion.cycle, tenths));
+        if (!refusal.empty())
+            throw cutsim::ProgramRefusal(number, refusal);
+        if (const cutsim::Word* f = cutsim::findWord(words_, 'F'); f && f->value > 0.0) {
+            // F is in the units in force after the line's own codes.
+            cutsim::ProgramModes<double> modes = state_.program.modes;
+            for (const std::int32_t code : tenths)
+                modes.apply(code);
+            pieces_.feed = f->value * modes.unitScale;
+        }
+        pieces_.line = lineNumber;
+        const cutsim::LineOutcome outcome =
+            cutsim::interpretLine(words_, tenths, number, state_.program, pieces_);
+        if (outcome.kind == cutsim::LineOutcome::Kind::Dwell) {
+            // G4's time in seconds is P; some controls write it as X.
+            const cutsim::Word* p = cutsim::findWord(words_, 'P');
+            const cutsim::Word* x = cutsim::findWord(words_, 'X');
+            const double seconds = p ? p->value : x ? x->value : 0.0;
+            if (seconds > 0.0)
+                pieces_.segments.push_back(
+                    {lineNumber, 0.0f, 0.0f, 0.0f, static_cast<float>(seconds)});
+        }
+        ended_ = cutsim::hasMWord(words_, 2) || cutsim::hasMWord(words_, 30);
     }
-    return trimmed(code);
-}
 
-bool isNumberChar(char c)
-{
-    return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
-}
-
-// The first occurrence of the letter directly followed by a number
-// character; its number is the run of such characters.
-bool word(const std::string& code, char letter, float& value)
-{
-    for (std::size_t at = code.find(letter); at != std::string::npos;
-         at = code.find(letter, at + 1)) {
-        if (at + 1 >= code.size() || !isNumberChar(code[at + 1]))
-            continue;
-        std::size_t end = at + 1;
-        while (end < code.size() && isNumberChar(code[end]))
-            ++end;
-        value = GcodeNumberText::toFloat(std::string_view(code).substr(at + 1, end - at - 1));
-        return true;
-    }
-    return false;
-}
-
-// The first G word whose digits read 0 to 3; -1 when there is none.
-int motionWord(const std::string& code)
-{
-    for (std::size_t at = code.find('G'); at != std::string::npos; at = code.find('G', at + 1)) {
-        std::size_t end = at + 1;
-        while (end < code.size() && code[end] >= '0' && code[end] <= '9')
-            ++end;
-        if (end == at + 1)
-            continue;
-        const std::int32_t number =
-            GcodeNumberText::leadingInt(std::string_view(code).substr(at + 1, end - at - 1));
-        if (number >= 0 && number <= 3)
-            return number;
-    }
-    return -1;
-}
-
-// G90 and G91 on the line set whether axis words are distances from where
-// the tool stands; G90.1 and G91.1 are the arc centre modes and change
-// nothing here.
-void readDistanceMode(const std::string& code, bool& relative)
-{
-    for (std::size_t at = code.find('G'); at != std::string::npos; at = code.find('G', at + 1)) {
-        std::size_t end = at + 1;
-        while (end < code.size() && code[end] >= '0' && code[end] <= '9')
-            ++end;
-        if (end == at + 1 || (end + 1 < code.size() && code[end] == '.' && code[end + 1] >= '0' &&
-                              code[end + 1] <= '9'))
-            continue;
-        const std::int32_t number =
-            GcodeNumberText::leadingInt(std::string_view(code).substr(at + 1, end - at - 1));
-        if (number == 90 || number == 91)
-            relative = number == 91;
-    }
-}
+private:
+    struct ReadingState
+    {
+        cutsim::ProgramState<double> program;
+    };
+    TimedPieces pieces_;
+    ReadingState state_;
+    cutsim::WordReader reader_{cutsim::programWordRules()};
+    cutsim::TapeMarks tape_;
+    std::vector<cutsim::Word> words_;
+    bool ended_ = false;
+};
 
 void readMaxFeed(const std::string& line, float& maxFeedRate)
 {
-    const std::string prefix = ";@KSW|MAXFEEDRATE|";
-    if (line.rfind(prefix, 0) != 0)
+    if (line.rfind(";@KSW|MAXFEEDRATE|", 0) != 0)
         return;
-    std::size_t start = prefix.size();
-    while (start <= line.size()) {
-        std::size_t end = line.find('|', start);
-        if (end == std::string::npos)
-            end = line.size();
-        const std::string field = line.substr(start, end - start);
-        start = end + 1;
-        if (field.rfind("value=", 0) != 0)
-            continue;
-        float value = 0.0f;
-        try {
-            value = GcodeNumberText::toFloat(std::string_view(field).substr(6));
-        } catch (const std::exception&) {
-            return; // not a number: the search ends without a rate
-        }
-        if (value > 0.0f) {
+    const std::optional<std::string_view> field = cutsim::headerField(line, "value");
+    if (!field)
+        return;
+    try {
+        const float value = GcodeNumberText::toFloat(*field);
+        if (value > 0.0f)
             maxFeedRate = value;
-            return;
-        }
+    } catch (const std::exception&) {
+        // not a number: no rate
     }
 }
 
-// The value of `key` in a header line's fields ("|key=value|"), empty when
-// it has none.
+// The value of `key` in a header line's fields (the one header reader's
+// reading: the first occurrence counts), empty when it has none.
 std::string headerValue(const std::string& line, const std::string& key)
 {
-    const std::string wanted = "|" + key + "=";
-    const std::size_t at = line.find(wanted);
-    if (at == std::string::npos)
-        return {};
-    const std::size_t from = at + wanted.size();
-    return line.substr(from, line.find('|', from) - from);
+    return std::string(cutsim::headerField(line, key).value_or(std::string_view()));
 }
 
 float headerNumber(const std::string& line, const char* key)
@@ -188,10 +216,7 @@ SourceScan scanSource(std::istream& in)
     SourceScan scan;
     std::int64_t lineCount = 0;
     std::int64_t offset = 0;
-    int motion = -1;
-    bool relative = false;
-    float feed = 0.0f;
-    float pos[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    TimedReading timed(scan.timeSegments);
     std::int64_t thumbnailStart = -1, confirmedStart = -1, endMarker = 0;
     const std::string beginMarker = ";(thumbnail_image_begin)";
     const std::string endMarkerText = ";(thumbnail_image_end)";
@@ -208,40 +233,13 @@ SourceScan scanSource(std::istream& in)
         }
         if (const std::size_t at = line.find(beginMarker); at != std::string::npos)
             thumbnailStart = offset + static_cast<std::int64_t>(at) + 24;
-        const std::string code = codeText(line);
         ++lineCount;
-        if (!code.empty()) {
-            float value = 0.0f;
-            if (word(code, 'F', value) && value > 0.0f)
-                feed = value;
-            int lineMotion = motionWord(code);
-            readDistanceMode(code, relative);
-            float next[4] = {pos[0], pos[1], pos[2], pos[3]};
-            const char letters[4] = {'X', 'Y', 'Z', 'A'};
-            bool hasAxis = false;
-            for (int k = 0; k < 4; ++k) {
-                if (word(code, letters[k], value)) {
-                    next[k] = relative ? pos[k] + value : value;
-                    hasAxis = true;
-                }
-            }
-            if (lineMotion >= 0)
-                motion = lineMotion;
-            else if (motion >= 0 && hasAxis)
-                lineMotion = motion;
-            if (lineMotion >= 0) {
-                const float dx = next[0] - pos[0], dy = next[1] - pos[1], dz = next[2] - pos[2];
-                const float straight = std::sqrt(dx * dx + dy * dy + dz * dz);
-                const float distance = lineMotion == 0 || feed > 0.0f ? straight : 0.0f;
-                const float rotary = std::fabs(next[3] - pos[3]);
-                if (distance > 0.0f || next[3] != pos[3])
-                    scan.timeSegments.push_back({static_cast<std::int32_t>(lineCount), distance,
-                                                 rotary, lineMotion == 0 ? 0.0f : feed});
-                for (int k = 0; k < 4; ++k)
-                    pos[k] = next[k];
-            }
-        }
         offset += static_cast<std::int64_t>(line.size()) + 1;
+        // Words run to the line end; a CRLF file's carriage return is no
+        // part of the last one.
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        timed.read(line, static_cast<std::int32_t>(lineCount));
     }
     if (in.bad() || !in.eof())
         throw std::runtime_error("failed to scan GCode source");

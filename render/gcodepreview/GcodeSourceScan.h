@@ -3,8 +3,11 @@
 // keep. The header's maximum feed rate (within the first 50 lines), where
 // its block of stock lies (its STOCK and ORIGIN lines), the
 // moves the cutting-time estimate needs, and the Base64 text of the
-// embedded thumbnail block. Axis words are positions after G90 and
-// distances after G91, as the machine moves by them.
+// embedded thumbnail block. The moves are read through the one G-code
+// interpreter both program readers read by (cutsim::interpretLine), so
+// arcs are timed along the arc, P turns, drilling cycles, G92 offsets,
+// units and dwells count as the machine runs them, and the header's fields
+// are read by cutsim::headerField.
 
 #include "render/gcodepreview/PastStock.h"
 #include "render/gcodepreview/TimeSegment.h"
@@ -28,8 +31,8 @@ struct SourceScan
 };
 
 // Reads `in` from where it stands to its end. Throws std::runtime_error on
-// a read error or a broken thumbnail block, and the standard conversion
-// errors for a word whose number does not read.
+// a read error or a broken thumbnail block, and cutsim::ProgramRefusal for
+// a line the interpreter refuses (the program reader refused it first).
 SourceScan scanSource(std::istream& in);
 
 } // namespace Controller

@@ -5,6 +5,8 @@
 #include "geometry/MathConstants.h"
 #include "render/gcodepreview/GcodeNumberText.h"
 
+#include "cutsim/HeaderFields.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -31,29 +33,11 @@ gcode::WordRules previewRules()
     return rules;
 }
 
-// key=value fields separated by '|'; a field without '=' is skipped and a
-// later field replaces an earlier one of the same key.
-std::map<std::string, std::string> headerFields(const std::string& text)
+// The field's text as the one header reader finds it (the first
+// occurrence of a key counts), empty when the key is missing.
+std::string fieldOf(const std::string& line, const char* key)
 {
-    std::map<std::string, std::string> fields;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t end = text.find('|', start);
-        if (end == std::string::npos)
-            end = text.size();
-        const std::string field = text.substr(start, end - start);
-        const std::size_t eq = field.find('=');
-        if (eq != std::string::npos)
-            fields[field.substr(0, eq)] = field.substr(eq + 1);
-        start = end + 1;
-    }
-    return fields;
-}
-
-std::string fieldOf(const std::map<std::string, std::string>& fields, const char* key)
-{
-    const auto found = fields.find(key);
-    return found == fields.end() ? std::string() : found->second;
+    return std::string(cutsim::headerField(line, key).value_or(std::string_view()));
 }
 
 } // namespace
@@ -217,7 +201,8 @@ void CNC::readHeaderLine(const std::string& line)
     if (secondBar == std::string::npos)
         return;
     const std::string kind = line.substr(firstBar + 1, secondBar - firstBar - 1);
-    const std::map<std::string, std::string> fields = headerFields(line.substr(secondBar + 1));
+    // The fields after the kind, so that no key is read out of the kind.
+    const std::string fields = line.substr(secondBar);
     if (kind == "STOCK") {
         stock_length = GcodeNumberText::leadingInt(fieldOf(fields, "length"));
         stock_width = GcodeNumberText::leadingInt(fieldOf(fields, "width"));

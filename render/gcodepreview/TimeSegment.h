@@ -15,6 +15,8 @@ struct TimeSegment
     float rotary = 0.0f;
     // The modal feed; 0 for a rapid.
     float feed = 0.0f;
+    // Seconds the line waits (a G4 dwell).
+    float dwell = 0.0f;
 };
 
 } // namespace Controller

@@ -21,6 +21,15 @@ bool containsAnyOf(const std::string& line, const char* letters)
     return line.find_first_of(letters) != std::string::npos;
 }
 
+// Whether the line holds a word of `letter`, read by the word reader (a
+// letter in a comment is none); throws as wordValue does.
+bool hasWord(const std::string& line, char letter)
+{
+    bool found = false;
+    wordValue(line, ' ', letter, found);
+    return found;
+}
+
 // The X value of a plain X move.
 double plainXValue(const std::string& line)
 {
@@ -186,8 +195,7 @@ std::vector<std::string> simplifyLines(const std::vector<std::string>& lines, in
         // again would leave that axis where it was for what follows.
         auto restated = [&](std::size_t i) {
             for (char letter : {'X', 'A'}) {
-                if (lines[i].find(letter) != std::string::npos &&
-                    lines[i + 1].find(letter) == std::string::npos)
+                if (hasWord(lines[i], letter) && !hasWord(lines[i + 1], letter))
                     return false;
             }
             return true;

@@ -195,13 +195,11 @@ public:
         const bool xChanged = x != previousX_;
         const bool zChanged = z != previousZ_;
         const bool aChanged = gridAngleValue(a) != gridAngleValue(previousA_);
-        std::string line = v_.isRapid(i) ? "G0 " : "G1 ";
-        if (xChanged)
-            line += word('X', x);
-        if (zChanged)
-            line += word('Z', z);
-        if (aChanged)
-            line += word('A', gridAngleValue(a));
+        const std::string command = v_.isRapid(i) ? "G0 " : "G1 ";
+        const std::string xWord = xChanged ? word('X', x) : std::string();
+        const std::string zWord = zChanged ? word('Z', z) : std::string();
+        const std::string aWord = aChanged ? word('A', gridAngleValue(a)) : std::string();
+        std::string line = command + xWord + zWord + aWord;
         if (v_.isRapid(i)) {
             lastFactor_.reset();
         } else if (zChanged && !xChanged && !aChanged) {
@@ -219,7 +217,7 @@ public:
         }
         line += "\n";
         if (v_.isRapid(i) && zChanged && (xChanged || aChanged))
-            pushSplitRapid(line, z > previousZ_);
+            pushSplitRapid(command + xWord + aWord + "\n", "G0 " + zWord + "\n", z > previousZ_);
         else if (line != "G1 \n" && line != "G0 \n")
             lines_.push_back(line);
 
@@ -237,12 +235,8 @@ private:
     // A rapid that moves along or about the axis and changes the height is
     // two moves: up first and then across, or across first and then down,
     // so the tool never crosses the work on a slope.
-    void pushSplitRapid(const std::string& line, bool rising)
+    void pushSplitRapid(const std::string& across, const std::string& height, bool rising)
     {
-        const std::size_t at = line.find('Z');
-        const std::size_t end = line.find(' ', at) + 1;
-        const std::string height = "G0 " + line.substr(at, end - at) + "\n";
-        const std::string across = line.substr(0, at) + line.substr(end);
         if (rising) {
             lines_.push_back(height);
             lines_.push_back(across);

@@ -1,8 +1,12 @@
 #include "ui/device/GCodeHeaderCheck.h"
 
+#include "cutsim/HeaderFields.h"
+
 #include <QFile>
 #include <QHash>
 #include <QLatin1String>
+
+#include <string>
 
 namespace {
 
@@ -27,9 +31,17 @@ bool isGCodeHeaderComplete(const QString& path)
         const QString text = QString::fromUtf8(file.readLine()).trimmed();
         if (!text.startsWith(kRecordPrefix))
             continue;
-        const QString tag = text.mid(kRecordPrefix.size()).section(QLatin1Char('|'), 0, 0);
-        ++counts[tag];
-        if (tag == QLatin1String("END"))
+        // The record's kind as the one header reader tells markers apart.
+        const std::string record = text.toUtf8().toStdString();
+        const auto count = [&](const char* tag) {
+            if (cutsim::isMarkerOf(record, tag))
+                ++counts[QLatin1String(tag)];
+        };
+        for (const char* tag : kSingleTags)
+            count(tag);
+        for (const char* tag : kListTags)
+            count(tag);
+        if (cutsim::isMarkerOf(record, "END"))
             break;
     }
     for (const char* tag : kSingleTags)

@@ -1,23 +1,23 @@
 #include "ui/gcodepreview/GcodeHeaderRead.h"
 
+#include "cutsim/HeaderFields.h"
+
 #include <QRegularExpression>
+
+#include <optional>
+#include <string>
+#include <string_view>
 
 namespace gcodeheader {
 
 namespace {
 
-struct Field
+// The field's text as the one header reader finds it (the first
+// occurrence of a key counts); a null QString when the key is missing.
+QString fieldOf(const std::string& line, const char* key)
 {
-    QString key;
-    QString value;
-};
-
-Field splitField(const QString& piece)
-{
-    const int eq = piece.indexOf(QLatin1Char('='));
-    if (eq < 0)
-        return {piece, QString()};
-    return {piece.left(eq), piece.mid(eq + 1)};
+    const std::optional<std::string_view> value = cutsim::headerField(line, key);
+    return value ? QString::fromUtf8(value->data(), static_cast<int>(value->size())) : QString();
 }
 
 // A text that does not convert reads as 0.
@@ -33,38 +33,20 @@ double toDouble(const QString& text)
     return ok ? value : 0.0;
 }
 
-void readTool(const QStringList& pieces, QMap<std::int32_t, QString>& toolNames)
+void readTool(const std::string& line, QMap<std::int32_t, QString>& toolNames)
 {
-    int number = -1;
-    QString name;
-    for (int i = 2; i < pieces.size(); ++i) {
-        const Field field = splitField(pieces.at(i));
-        if (field.key == QLatin1String("number"))
-            number = toInt(field.value);
-        else if (field.key == QLatin1String("name"))
-            name = field.value;
-        if (number != -1 && !name.isEmpty())
-            break;
-    }
-    toolNames.insert(number, name);
+    const QString number = fieldOf(line, "number");
+    toolNames.insert(number.isNull() ? -1 : toInt(number), fieldOf(line, "name"));
 }
 
-void readToolPath(const QStringList& pieces, QMap<std::int32_t, ToolPathInfo>& toolPaths)
+void readToolPath(const std::string& line, QMap<std::int32_t, ToolPathInfo>& toolPaths)
 {
     ToolPathInfo info;
-    info.number = -1;
-    info.toolNumber = -1;
-    for (int i = 2; i < pieces.size(); ++i) {
-        const Field field = splitField(pieces.at(i));
-        if (field.key == QLatin1String("number"))
-            info.number = toInt(field.value);
-        else if (field.key == QLatin1String("tool_number"))
-            info.toolNumber = toInt(field.value);
-        else if (field.key == QLatin1String("name"))
-            info.name = field.value.toUtf8().toStdString();
-        if (info.number != -1 && info.toolNumber != -1 && !info.name.empty())
-            break;
-    }
+    const QString number = fieldOf(line, "number");
+    const QString tool = fieldOf(line, "tool_number");
+    info.number = number.isNull() ? -1 : toInt(number);
+    info.toolNumber = tool.isNull() ? -1 : toInt(tool);
+    info.name = fieldOf(line, "name").toUtf8().toStdString();
     toolPaths.insert(info.number, info);
 }
 
@@ -94,36 +76,24 @@ void readHeader(const QStringList& firstLines, QMap<std::int32_t, QString>& tool
         const QString& keyword = pieces.at(1);
         if (keyword == QLatin1String("END"))
             return;
+        const std::string text = line.toUtf8().toStdString();
         if (keyword == QLatin1String("TOOL")) {
-            readTool(pieces, toolNames);
+            readTool(text, toolNames);
         } else if (keyword == QLatin1String("TOOLPATH")) {
-            readToolPath(pieces, toolPaths);
+            readToolPath(text, toolPaths);
         } else if (keyword == QLatin1String("MATERIAL")) {
-            for (int i = 2; i < pieces.size(); ++i) {
-                const Field field = splitField(pieces.at(i));
-                if (field.key == QLatin1String("uuid1")) {
-                    stock.materialUuid = field.value;
-                    break;
-                }
-            }
+            if (const QString uuid = fieldOf(text, "uuid1"); !uuid.isNull())
+                stock.materialUuid = uuid;
         } else if (keyword == QLatin1String("STOCK")) {
-            for (int i = 2; i < pieces.size(); ++i) {
-                const Field field = splitField(pieces.at(i));
-                if (field.key == QLatin1String("length"))
-                    stock.length = toDouble(field.value);
-                else if (field.key == QLatin1String("width"))
-                    stock.width = toDouble(field.value);
-                else if (field.key == QLatin1String("height"))
-                    stock.height = toDouble(field.value);
+            double* const sizes[3] = {&stock.length, &stock.width, &stock.height};
+            const char* const keys[3] = {"length", "width", "height"};
+            for (int k = 0; k < 3; ++k) {
+                if (const QString value = fieldOf(text, keys[k]); !value.isNull())
+                    *sizes[k] = toDouble(value);
             }
         } else if (keyword == QLatin1String("ORIGIN")) {
-            for (int i = 2; i < pieces.size(); ++i) {
-                const Field field = splitField(pieces.at(i));
-                if (field.key == QLatin1String("id")) {
-                    stock.originIndex = foldOrigin(toInt(field.value));
-                    break;
-                }
-            }
+            if (const QString id = fieldOf(text, "id"); !id.isNull())
+                stock.originIndex = foldOrigin(toInt(id));
         }
     }
 }

@@ -118,7 +118,7 @@ TEST(PreviewModelLoad, HeaderMaximumFeedRate)
     const std::string header = ";@KSW|MAXFEEDRATE|";
     const Case cases[] = {
         {"first line", header + "value=5000\n", 5000.0f},
-        {"a zero value walks on", header + "value=0|value=4000\n", 4000.0f},
+        {"the first value counts, a zero one too", header + "value=0|value=4000\n", 0.0f},
         {"other fields passed over", header + "unit=mm|value=4500\n", 4500.0f},
         {"not a number stops the search", header + "value=x|value=4000\n", 0.0f},
         {"line 50", repeat(";\n", 49) + header + "value=2500\n", 2500.0f},

@@ -47,7 +47,7 @@ TEST(PreviewPositionEstimate, CuttingTimeOfSingleMoves)
         {"A by 90 degrees alone", "T1\nG1 A90 F1000\n", 3.0f},
         {"A by 90 with 100 mm: the longer", "T1\nG1 X100 A90 F1000\n", 6.0f},
         {"a cut before any F costs nothing", "T1\nG1 X100\n", 0.0f},
-        {"an arc counts its chord", "T1\nG2 X10 Y0 I5 J0 F600\n", 1.0f},
+        {"an arc counts along the arc", "T1\nG2 X10 Y0 I5 J0 F600\n", 0.5f * 3.14159265f},
     };
     for (const Case& c : cases) {
         GcodeViewer viewer;

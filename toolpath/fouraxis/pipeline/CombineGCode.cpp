@@ -7,10 +7,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstring>
-#include <optional>
 #include <sstream>
 #include <stdexcept>
 
@@ -37,26 +35,6 @@ bool isToolChange(const std::string& t)
     while (i < t.size() && std::strchr(kBlank, t[i]) != nullptr)
         ++i;
     return t.compare(i, std::string::npos, "M6") == 0;
-}
-
-// A decimal number filling the whole text; an optional '+' is accepted.
-std::optional<double> wholeNumber(const char* begin, const char* end,
-                                  std::size_t* consumed = nullptr)
-{
-    const char* p = begin;
-    if (p != end && *p == '+')
-        ++p;
-    double value = 0.0;
-    const auto [stop, error] = std::from_chars(p, end, value, std::chars_format::general);
-    if (error != std::errc() || p == end)
-        return std::nullopt;
-    if (consumed != nullptr)
-        *consumed = std::size_t(stop - begin);
-    else if (stop != end)
-        return std::nullopt;
-    if (!std::isfinite(value))
-        return std::nullopt;
-    return value;
 }
 
 struct MotionWords
@@ -96,20 +74,18 @@ MotionWords readMotionWords(const std::string& trimmedLine, MachineAxes& modal,
     return words;
 }
 
-// The first A word's number of the untrimmed line, shifted.
-std::string shiftedA(const std::string& line, double shift)
+// The first A word's number of the untrimmed line, shifted: `words` are
+// the word reader's of the trimmed line, whose columns start at the
+// line's first non-blank.
+std::string shiftedA(const std::string& line, const std::vector<gcode::Word>& words, double shift)
 {
-    const std::size_t end = std::min(line.find(';'), line.find('('));
-    const std::size_t a = line.find('A');
-    if (a == std::string::npos || a >= end)
+    const auto a = std::find_if(words.begin(), words.end(),
+                                [](const gcode::Word& word) { return word.letter == 'A'; });
+    if (a == words.end())
         return line;
-    std::size_t consumed = 0;
-    const std::optional<double> value =
-        wholeNumber(line.data() + a + 1, line.data() + line.size(), &consumed);
-    if (!value)
-        return line;
-    return line.substr(0, a + 1) + gcode::fixedText(*value + shift, 5) +
-           line.substr(a + 1 + consumed);
+    const std::size_t at = line.find_first_not_of(kBlank) + a->column;
+    return line.substr(0, at + 1) + gcode::fixedText(a->value + shift, 5) +
+           line.substr(at + a->length);
 }
 
 std::string renumberedTool(const std::string& line, std::int32_t toolNumber)
@@ -215,7 +191,7 @@ private:
                     current_ = {modal[0], modal[1], modal[2], a};
                 }
                 hasPosition_ = true;
-                line(shift != 0.0 ? shiftedA(raw, shift) : raw);
+                line(shift != 0.0 ? shiftedA(raw, words_, shift) : raw);
                 continue;
             }
             if (raw.rfind(";@KSW|TOOL|", 0) == 0) {
