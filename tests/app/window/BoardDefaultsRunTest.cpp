@@ -105,7 +105,7 @@ protected:
                 return !copperToolIdList(process).isEmpty();
         return true;
     }
-    QString writeBoard(const pcbtest::GeneratedBoard& board)
+    QString writeBoard(const pcbtest::GeneratedBoard& board, const QByteArray& drills = {})
     {
         QList<ZipBytesEntry> entries;
         const auto add = [&](const char* name, const QByteArray& data) {
@@ -116,7 +116,7 @@ protected:
         };
         add("board-top.gtl", board.topCopper());
         add("board-bottom.gbl", board.bottomCopper());
-        add("board.drl", board.drills());
+        add("board.drl", drills.isEmpty() ? board.drills() : drills);
         if (board.style().outline)
             add("board-outline.gko", board.outline());
         const QString path = files.filePath(QStringLiteral("board.zip"));
@@ -126,11 +126,11 @@ protected:
 
     // The board's files opened through the left menu's Add, then Next to
     // the mapping page and on to the Top alignment page.
-    void openBoard(const pcbtest::GeneratedBoard& board)
+    void openBoard(const pcbtest::GeneratedBoard& board, const QByteArray& drills = {})
     {
         ASSERT_TRUE(files.isValid());
         ASSERT_TRUE(newProjectShown(QStringLiteral("Machining PCB")));
-        script.answerFile({writeBoard(board)});
+        script.answerFile({writeBoard(board, drills)});
         ASSERT_TRUE(byhand::click(design.page, QStringLiteral("MenuBtn_Add")));
         const int sources = board.style().outline ? 4 : 3;
         ASSERT_TRUE(pumpUntil("the board's sources", [&] {
@@ -353,6 +353,50 @@ TEST_F(BoardDefaultsRun, CopperBoxButtonOutlinesABoardWithoutOne)
         EXPECT_GE(least, 3.0 - 0.01) << (side == Side::Top ? "Top" : "Bottom");
     }
     EXPECT_FALSE(byhand::saveGrab(window, QStringLiteral("board-copper-box-generated")).isEmpty());
+}
+
+// A metric board of our own from -60, -40 whose pads are drilled 1.0 mm,
+// with two 0.8 mm holes and a 1.0 mm slot, on the shipped defaults: the
+// drilling page has nothing against Generate Path, and Generate makes
+// every operation of both sides with its toolpath (the holes plunged by
+// the 1 mm corn bit, the slot pocketed by a narrower one).
+TEST_F(BoardDefaultsRun, BoardDefaultsEveryHoleOnOneMillimetreHoles)
+{
+    const pcbtest::GeneratedBoard board({"metric", 41u, false, 'T', {-60.0, -40.0}, true});
+    QByteArray drills = "M48\nMETRIC,LZ\nT1C1.000\nT2C0.800\n%\nG90\nG05\nT1\n";
+    const auto point = [](const glm::dvec2& p) {
+        return "X" + QByteArray::number(p.x, 'f', 3) + "Y" + QByteArray::number(p.y, 'f', 3);
+    };
+    for (const glm::dvec2& pad : board.pads())
+        drills += point(pad) + "\n";
+    const glm::dvec2 slot = board.low() + glm::dvec2(0.5 * (board.high().x - board.low().x), 2.0);
+    drills += point(slot) + "G85" + point(slot + glm::dvec2(3.0, 0.0)) + "\nT2\n";
+    drills += point(board.high() - glm::dvec2(2.0, 2.0)) + "\n" +
+              point(board.high() - glm::dvec2(5.0, 2.0)) + "\nT0\nM30\n";
+    ASSERT_NO_FATAL_FAILURE(openBoard(board, drills));
+    ASSERT_NO_FATAL_FAILURE(nextToTopStrategyPage());
+    QWidget* generate = nullptr;
+    ASSERT_NO_FATAL_FAILURE(nextToDrillingPage(generate));
+    auto* blocked = shownPage()->findChild<QLabel*>(QStringLiteral("pcbGenerationBlocked"));
+    ASSERT_NE(blocked, nullptr);
+    EXPECT_TRUE(generate->isEnabled()) << generate->toolTip().toStdString();
+    EXPECT_FALSE(byhand::onScreen(blocked)) << blocked->text().toStdString();
+    ASSERT_TRUE(pumpUntil("the drill card shown", [&] {
+        for (QFrame* card : shownPage()->findChildren<QFrame*>(QStringLiteral("strategyCard")))
+            if (card->property("pcbLayerType").toInt() == int(PCBLayerType::Drill) &&
+                byhand::onScreen(card))
+                return true;
+        return false;
+    }));
+    EXPECT_FALSE(
+        byhand::saveGrab(window, QStringLiteral("board-one-millimetre-drilling")).isEmpty());
+    QStringList names;
+    ASSERT_NO_FATAL_FAILURE(generateBothSides(generate, names));
+    const std::string all = names.join(", ").toStdString();
+    EXPECT_NE(all.find("Hole Pocket"), std::string::npos) << all;
+    EXPECT_NE(all.find("Drill"), std::string::npos) << all;
+    EXPECT_FALSE(
+        byhand::saveGrab(window, QStringLiteral("board-one-millimetre-generated")).isEmpty());
 }
 
 } // namespace
