@@ -292,6 +292,7 @@ QMap<int, QString> ControlWidgetDisplayPanel::getToolsName() const
 void ControlWidgetDisplayPanel::jobLinkLost()
 {
     m_parts.progress->onLinkLost();
+    m_parts.taskFlow->linkLost();
 }
 
 void ControlWidgetDisplayPanel::jobLinkRestored()

@@ -12,6 +12,7 @@
 #include "ui/jobsetup/MachineDiagramWidget.h"
 #include "ui/jobsetup/MachiningTaskConfig.h"
 #include "ui/jobsetup/OperationDetailsDlg.h"
+#include "ui/jobsetup/RunSummaryPage.h"
 #include "ui/jobsetup/TaskFlowRunConfigs.h"
 #include "ui/jobsetup/WizardRunConfig.h"
 
@@ -109,6 +110,9 @@ void PanelTaskFlowHost::jobStarted(bool exitFlow)
 
 void PanelTaskFlowHost::forgetMachine()
 {
+    // The machine that comes next, this one again or another, is checked
+    // against the origin this one held.
+    m_originWatch.onLinkLost();
     // The link is gone and the next machine may be another: offsets typed
     // for this one's toolpath and a session held for its probing go too.
     m_form.taskManager->clearPathOriginProbeOffsetRecord();
@@ -131,9 +135,44 @@ void PanelTaskFlowHost::afterJobLoaded()
 
 void PanelTaskFlowHost::followWorkOrigin(const CNCStatus& status)
 {
-    if (m_diagramOrigin.follows(status.machinePos.x - status.workPos.x,
-                                status.machinePos.y - status.workPos.y))
+    const double originX = status.machinePos.x - status.workPos.x;
+    const double originY = status.machinePos.y - status.workPos.y;
+    if (m_diagramOrigin.follows(originX, originY))
         m_form.machineDiagram->updateWorkOriginFromStatus(status);
+    // A record made as a link is torn down or starts is no report of the
+    // machine's.
+    if (status.state == CNCState::Unknown || !m_panel->isConnected())
+        return;
+    const bool wasLost = m_originWatch.lost();
+    m_originWatch.onOrigin(originX, originY);
+    if (!m_shownOrigin.follows(originX, originY) && wasLost == m_originWatch.lost())
+        return;
+    // What the pages show of the origin is what the machine holds now.
+    if (m_originWatch.lost() && !wasLost) {
+        MachiningTaskConfig::instance().__resetWorkOriginFromAnchor1();
+        m_parts.summary->refreshFromConfig();
+    }
+    JobWizardNavigator& wizard = JobWizardNavigator::of(*m_form.taskManager);
+    if (m_active && wizard.currentPage() == JobWizardNavigator::Page::Run)
+        wizard.summary().configure();
+}
+
+void PanelTaskFlowHost::linkLost()
+{
+    m_originWatch.onLinkLost();
+}
+
+QString PanelTaskFlowHost::originRefusal() const
+{
+    if (!m_originWatch.lost())
+        return QString();
+    return tr("The machine came back with another work origin than it held when its link was "
+              "lost: it held X %1, Y %2 and holds X %3, Y %4 now (machine coordinates). Set the "
+              "work origin before running a job.")
+        .arg(m_originWatch.beforeX(), 0, 'f', 3)
+        .arg(m_originWatch.beforeY(), 0, 'f', 3)
+        .arg(m_originWatch.nowX(), 0, 'f', 3)
+        .arg(m_originWatch.nowY(), 0, 'f', 3);
 }
 
 void PanelTaskFlowHost::setWorkOrigin(int anchorIndex, double x, double y)
@@ -145,6 +184,7 @@ void PanelTaskFlowHost::setWorkOrigin(int anchorIndex, double x, double y)
                    << y;
         return;
     }
+    m_originWatch.onOriginSent();
     emit m_panel->sigExecCommand(command);
 }
 

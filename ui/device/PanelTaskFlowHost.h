@@ -8,6 +8,7 @@
 
 #include "machine/protocol/CNCStatus.h"
 #include "ui/device/DiagramOriginFollow.h"
+#include "ui/device/WorkOriginWatch.h"
 #include "ui/jobsetup/MachiningTaskManager.h"
 
 #include <QObject>
@@ -38,6 +39,11 @@ public:
     void forgetMachine();
     void afterJobLoaded();
     void followWorkOrigin(const CNCStatus& status);
+    // The link went: the origin the machine reports when it is back is
+    // checked against the one it held.
+    void linkLost();
+    // Empty while a job may start on the machine's origin; else why not.
+    QString originRefusal() const;
 
     void setWorkOrigin(int anchorIndex, double x, double y);
     void runScanMargin();
@@ -64,4 +70,6 @@ private:
     bool m_active = false;
     bool m_runPreparing = false;
     DiagramOriginFollow m_diagramOrigin;
+    DiagramOriginFollow m_shownOrigin; // the origin the summaries show
+    WorkOriginWatch m_originWatch;
 };

@@ -79,6 +79,15 @@ void RunStart::run(const OperationRunConfig& config, bool buffered)
     if (!machine)
         return;
     ControlWidgetDisplayPanel* panel = m_page->controlPanel();
+    // Nothing starts on an origin the machine no longer holds.
+    if (auto* taskFlow =
+            panel->findChild<PanelTaskFlowHost*>(QString(), Qt::FindDirectChildrenOnly)) {
+        const QString refusal = taskFlow->originRefusal();
+        if (!refusal.isEmpty()) {
+            MyMessageBox::warning(m_page, tr("Work Origin"), refusal);
+            return;
+        }
+    }
     const RunPreparation preparing(panel);
     if (OperationDetailsDlg* details =
             panel->findChild<OperationDetailsDlg*>(QString(), Qt::FindDirectChildrenOnly))

@@ -135,6 +135,12 @@ public:
     // Where "G10L2P0X...Y..." put the work origin; the fault plan's
     // IgnoreWorkOrigin rules leave it where it was.
     const FakeWorkOrigin& workOrigin() const { return m_origin; }
+    // The machine restarted without its offsets: no work origin, no job.
+    void restartWithoutOrigin()
+    {
+        m_origin.clear();
+        m_play = FakePlayState();
+    }
     // The camera's resolution, the probing cycles and the vision
     // calibration, answered by plan.
     FakeProbeCycles& probeCycles() { return m_probeCycles; }

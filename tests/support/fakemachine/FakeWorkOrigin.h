@@ -15,6 +15,8 @@ public:
     // Takes the command's X and Y; false when either is missing.
     bool apply(const std::string& text);
     bool isSet() const { return m_set; }
+    // As after a restart that kept no offsets: the reports stand as set.
+    void clear() { *this = FakeWorkOrigin(); }
     double x() const { return m_x; }
     double y() const { return m_y; }
     // `report` ("<Idle|MPos:...|WPos:...|...>") with WPos's X and Y

@@ -1,0 +1,64 @@
+// The rule that keeps a job off an origin the machine no longer holds,
+// over seeded generated histories: a link lost and back with the same
+// origin or another (thousandths apart or far), lost again before the
+// machine answered, the origin set again by a command or by a new value.
+#include "ui/device/WorkOriginWatch.h"
+
+#include <cmath>
+#include <random>
+#include <string>
+
+#include <gtest/gtest.h>
+
+TEST(OriginAfterReconnect, TheWatchRefusesExactlyWhileTheMachineHoldsAnotherOrigin)
+{
+    std::mt19937 random(217);
+    std::uniform_real_distribution<double> place(-400.0, 0.0);
+    std::uniform_int_distribution<int> count(1, 4);
+    const double steps[] = {0.0, 0.0004, 0.001, 0.5, 120.0};
+    for (int family = 0; family < 400; ++family) {
+        SCOPED_TRACE("family " + std::to_string(family));
+        WorkOriginWatch watch;
+        const double x = std::round(place(random) * 1000) / 1000;
+        const double y = std::round(place(random) * 1000) / 1000;
+        // A first link, whatever its origin, is refused nothing.
+        for (int i = count(random); i > 0; --i)
+            watch.onOrigin(x, y);
+        ASSERT_FALSE(watch.lost());
+
+        // Lost, perhaps several times before the machine answers, and
+        // back with an origin a step away on one axis or both.
+        const double dx = steps[random() % 5], dy = steps[random() % 5];
+        for (int i = count(random); i > 0; --i)
+            watch.onLinkLost();
+        const double backX = x + dx, backY = y - dy;
+        watch.onOrigin(backX, backY);
+        const bool moved = dx >= 0.001 || dy >= 0.001;
+        ASSERT_EQ(watch.lost(), moved) << dx << " " << dy;
+        if (!moved)
+            continue;
+        EXPECT_EQ(watch.beforeX(), x);
+        EXPECT_EQ(watch.beforeY(), y);
+        EXPECT_EQ(watch.nowX(), backX);
+        EXPECT_EQ(watch.nowY(), backY);
+
+        // More reports of that origin, and another loss and return to it,
+        // change nothing: the origin the job was set up on is still gone.
+        for (int i = count(random); i > 0; --i)
+            watch.onOrigin(backX, backY);
+        watch.onLinkLost();
+        watch.onOrigin(backX, backY);
+        ASSERT_TRUE(watch.lost());
+        EXPECT_EQ(watch.beforeX(), x) << "compared with the origin before the first loss";
+
+        // An origin set: by a command the next report confirms, or by a
+        // report of a new origin.
+        if (random() % 2) {
+            watch.onOriginSent();
+            watch.onOrigin(backX, backY);
+        } else {
+            watch.onOrigin(backX + 10.0, backY);
+        }
+        EXPECT_FALSE(watch.lost());
+    }
+}
