@@ -9,6 +9,7 @@
 #include "tests/audit/HoleBlock.h"
 #include "tests/audit/OperationRoad.h"
 #include "tests/audit/SharpBlock.h"
+#include "tests/audit/UserCutterRoad.h"
 
 #include "cad/step/StepFaceCache.h"
 #include "cad/step/selection/StepFaceQueries.h"
@@ -34,6 +35,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -117,9 +119,17 @@ EdgeFit coneAlong(const audit::ProgramRecord& program, const SharpEdge& edge, do
     return fit;
 }
 
-class ChamferRoad : public auditroad::OperationRoad
+class ChamferRoad : public auditroad::UserCutterRoad
 {
 protected:
+    std::string exported(Paths& operation, const std::string& name)
+    {
+        const std::string program =
+            Interaction::getInstance()->exportPathsToGcode({&operation}, false, false);
+        std::ofstream(brenwick::test::testOutputDir() + "/" + name + ".nc") << program;
+        return program;
+    }
+
     // A new custom three-axis project, its stock typed to the block's size,
     // the block written by `write` and added through the left menu, until
     // its face records are made.
@@ -208,18 +218,36 @@ protected:
 
     // A new 3D chamfer's card Select, "Select Faces", a click from above at
     // each point until its face is counted, the choice ended as `end` says.
+    // With `cutter`, the panel's cutter is first replaced by the library's
+    // of that name.
     testing::AssertionResult chamferFaces(Paths*& chamfer, const std::vector<glm::vec3>& at,
-                                          FacesEnd end)
+                                          FacesEnd end, const QString& cutter = QString())
     {
         BasePathWgt* panel = nullptr;
-        if (auto opened = openOperation(QStringLiteral("3D Chamfer"), panel, chamfer); !opened)
+        if (auto opened =
+                roadsteps::openOperation(design, QStringLiteral("3D Chamfer"), panel, chamfer);
+            !opened)
             return opened;
+        if (!cutter.isEmpty()) {
+            if (auto asked = replacePanelCutter(*panel, cutter); !asked)
+                return asked;
+            if (!byhand::click(panel, QStringLiteral("btnMainCalculate")) ||
+                !testwait::pumpUntil("the panel's fields kept",
+                                     [&] { return chamfer->getPathState() != PathState::None; }))
+                return testing::AssertionFailure() << "Calculate cannot be clicked";
+            chamfer->setPathState(PathState::None);
+            if (chamfer->getTools().isEmpty() ||
+                chamfer->getTools().first()->getToolName() != cutter)
+                return testing::AssertionFailure()
+                       << "the chamfer's cutter is not " << cutter.toStdString();
+        }
         if (auto closed = closePanel(*panel); !closed)
             return closed;
         KnifePathDragWdg* card = cardOf(*chamfer);
         auto* chooser =
             card ? card->findChild<ChooseObjBtnWgt*>(QStringLiteral("wgtChooseObj")) : nullptr;
-        if (!chooser || !byhand::click(chooser, QStringLiteral("btnChooseObj")))
+        if (!chooser || !byhand::scrollTo(chooser) ||
+            !byhand::click(chooser, QStringLiteral("btnChooseObj")))
             return testing::AssertionFailure() << "the card's Select cannot be clicked";
         SelectObjectPopupBase* popup = chooser->popup();
         if (!popup || !testwait::pumpUntil("the chamfer's choice", [&] { return popup->isOpen(); }))
@@ -290,8 +318,9 @@ protected:
     {
         operation.setPathState(PathState::None);
         KnifePathDragWdg* card = cardOf(operation);
-        if (!card || !byhand::scrollTo(card) ||
-            !byhand::click(card, QStringLiteral("btnApplyPath")))
+        QWidget* apply =
+            card ? byhand::findAll(card, QStringLiteral("btnApplyPath")).value(0) : nullptr;
+        if (!apply || !byhand::scrollTo(apply) || !byhand::click(apply))
             return testing::AssertionFailure() << "Generate Toolpath cannot be clicked";
         return testwait::pumpUntil(
             "the operation computed or refused",
@@ -480,5 +509,164 @@ std::vector<SharpCase> sharpCases()
 
 INSTANTIATE_TEST_SUITE_P(Blocks, ChamferEverySharpEdge, ::testing::ValuesIn(sharpCases()),
                          sharpCaseName);
+
+// How the program's cone lies in a hole's countersink or rim chamfer, over
+// its level cuts round the hole's axis: the least gap between the cone's
+// outer side and the hole's cone (negative: it cuts past it), and the
+// deepest pass's reach at the cone's foot and at the top, from the axis.
+struct RingFit
+{
+    int cuts = 0;
+    double least = 1e9;
+    double deepest = 1e9;
+    double atFoot = -1e9;
+    double atTop = -1e9;
+};
+
+RingFit coneInHole(const audit::ProgramRecord& program, const glm::vec2& axis, double top,
+                   const sharpblock::Hole& hole, const audit::CutterRecord& bit)
+{
+    const double faceSlope = std::tan(0.5 * hole.coneAngle * Math::kPi / 180.0);
+    const double rLow = 0.5 * hole.diameter;
+    const double rTop = hole.rimRadius();
+    const double low = top - (rTop - rLow) / faceSlope;
+    const double slope = coneSlopeOf(bit);
+    const double tipRadius = 0.5 * bit.tipDiameter;
+    RingFit fit;
+    for (const audit::Move& move : program.moves) {
+        if (move.code != 1 || move.to[2] >= top - 1e-3 ||
+            std::abs(move.to[2] - move.from[2]) > 1e-6)
+            continue;
+        const double r = glm::length(glm::vec2(move.to[0], move.to[1]) - axis);
+        if (r > rTop + 1.0)
+            continue;
+        ++fit.cuts;
+        const double tip = move.to[2];
+        const auto outer = [&](double z) { return r + tipRadius + (z - tip) * slope; };
+        const double from = std::max(tip, low);
+        for (int k = 0; k <= 100; ++k) {
+            const double z = from + k / 100.0 * (top - from);
+            fit.least = std::min(fit.least, rLow + (z - low) * faceSlope - outer(z));
+        }
+        if (tip < fit.deepest - 1e-4) {
+            fit.deepest = tip;
+            fit.atFoot = outer(low);
+            fit.atTop = outer(top);
+        } else if (std::abs(tip - fit.deepest) <= 1e-4) {
+            fit.atFoot = std::max(fit.atFoot, outer(low));
+            fit.atTop = std::max(fit.atTop, outer(top));
+        }
+    }
+    return fit;
+}
+
+// A seeded plate and one of its holes.
+struct ConeCase
+{
+    std::uint32_t seed;
+    std::size_t hole;
+};
+
+class ChamferAngleMatches : public ChamferRoad, public ::testing::WithParamInterface<ConeCase>
+{
+};
+
+// A seeded plate with countersunk holes and a bore chamfered round its rim,
+// each cone of 60 or 90 degrees, beside the shipped 6 mm V-bit (60 degrees)
+// and a 90 degree copy of it the user adds to Custom Tools. Each hole's
+// cone face is picked from above and chamfered with each cutter: the
+// cutter of the face's angle cuts it, its cone lying on the face from its
+// foot to the top and never past it (the audit finds no cut into the
+// plate); the other is refused, the refusal naming the face's angle and the
+// cutter's. A 60 degree cone on 90 degree faces ticked green, cut its foot
+// below the face and a ring too narrow at the top.
+TEST_P(ChamferAngleMatches, EachConeFaceCutByItsOwnAngleOrRefusedNamingBoth)
+{
+    const sharpblock::Block b = sharpblock::seededConePlate(GetParam().seed);
+    ASSERT_LT(GetParam().hole, b.holes.size());
+    ASSERT_TRUE(startWithBlock(b.length, b.width, b.height,
+                               [&](const std::string& file, std::vector<glm::vec3>* solid) {
+                                   return sharpblock::write(b, file, solid);
+                               }));
+    const QString shipped = QStringLiteral("V-Bit 6 mm");
+    const QString wide = QStringLiteral("V-Bit 6 mm 90");
+    ASSERT_TRUE(copyIntoCustomTools({QStringLiteral("V-Bits"),
+                                     shipped,
+                                     wide,
+                                     {{QStringLiteral("lineEdit_angle"), QStringLiteral("90")}}}))
+        << boxTexts();
+
+    const glm::AABB frame = blockInFrame();
+    {
+        const sharpblock::Hole& h = b.holes[GetParam().hole];
+        char text[160];
+        std::snprintf(text, sizeof text, "seed %u, %s %g on a %g bore, %g degrees", GetParam().seed,
+                      h.countersink > 0.0 ? "countersink" : "rim chamfer",
+                      h.countersink > 0.0 ? h.countersink : h.chamfer, h.diameter, h.coneAngle);
+        const std::string where = text;
+        const double faceSlope = std::tan(0.5 * h.coneAngle * Math::kPi / 180.0);
+        const double mid = 0.5 * (0.5 * h.diameter + h.rimRadius());
+        const glm::vec3 onFace(blockBounds.min.x + static_cast<float>(h.x + mid),
+                               blockBounds.min.y + static_cast<float>(h.y),
+                               blockBounds.max.z -
+                                   static_cast<float>((mid - 0.5 * h.diameter) / faceSlope));
+        for (const QString& cutter : {shipped, wide}) {
+            const double cutterAngle = cutter == shipped ? 60.0 : 90.0;
+            const std::string road = where + ", " + cutter.toStdString();
+            Paths* chamfer = nullptr;
+            ASSERT_TRUE(chamferFaces(chamfer, {onFace}, FacesEnd::Close, cutter)) << road;
+            const std::size_t boxes = script.boxes.size();
+            ASSERT_TRUE(generateOnCard(*chamfer)) << road;
+            if (std::abs(cutterAngle - h.coneAngle) > 1e-6) {
+                EXPECT_EQ(chamfer->getPathState(), PathState::Failed) << road;
+                ASSERT_GT(script.boxes.size(), boxes) << road;
+                const QString said = script.boxes.back().text;
+                EXPECT_TRUE(said.contains(QLocale().toString(h.coneAngle, 'f', 1) + QChar(0xb0)) &&
+                            said.contains(QLocale().toString(cutterAngle, 'f', 1) + QChar(0xb0)) &&
+                            said.contains(cutter))
+                    << road << ": " << said.toStdString();
+                EXPECT_TRUE(chamfer->getMapGcodeMeshesUuid().empty()) << road;
+                continue;
+            }
+            ASSERT_EQ(chamfer->getPathState(), PathState::Success) << road << boxTexts();
+            const std::string program =
+                exported(*chamfer, "chamfer-cone-" + std::to_string(GetParam().seed) + "-" +
+                                       std::to_string(GetParam().hole));
+            const audit::AuditReport report = auditedProgram(program, 0.0);
+            EXPECT_EQ(audited(report, road), "") << road;
+            const audit::ProgramRecord moves = audit::readProgram(program);
+            ASSERT_FALSE(moves.cutters.empty()) << road;
+            const audit::CutterRecord& bit = moves.cutters.begin()->second;
+            EXPECT_NEAR(bit.angle, h.coneAngle, 1e-6) << road;
+            const RingFit fit = coneInHole(moves,
+                                           glm::vec2(frame.min.x + static_cast<float>(h.x),
+                                                     frame.min.y + static_cast<float>(h.y)),
+                                           frame.max.z, h, bit);
+            ASSERT_GT(fit.cuts, 0) << road << ": no cut round the hole";
+            std::printf("[ audit ] %s | cone gap %.3f, reach %.3f of %.3f at the foot, %.3f of "
+                        "%.3f at the top\n",
+                        road.c_str(), fit.least, fit.atFoot, 0.5 * h.diameter, fit.atTop,
+                        h.rimRadius());
+            EXPECT_GE(fit.least, -0.02) << road << ": the cone cuts past the face";
+            EXPECT_NEAR(fit.atFoot, 0.5 * h.diameter, 0.03) << road << ": the foot is missed";
+            EXPECT_NEAR(fit.atTop, h.rimRadius(), 0.03) << road << ": the rim is missed";
+        }
+    }
+}
+
+std::vector<ConeCase> coneCases()
+{
+    std::vector<ConeCase> cases;
+    for (std::uint32_t seed : {1u, 2u, 3u, 4u})
+        for (std::size_t hole = 0; hole < sharpblock::seededConePlate(seed).holes.size(); ++hole)
+            cases.push_back({seed, hole});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Plates, ChamferAngleMatches, ::testing::ValuesIn(coneCases()),
+                         [](const ::testing::TestParamInfo<ConeCase>& info) {
+                             return "Seed" + std::to_string(info.param.seed) + "Hole" +
+                                    std::to_string(info.param.hole);
+                         });
 
 } // namespace

@@ -577,7 +577,8 @@ protected:
 
     // Each chamfer face of the block loaded (its first `block.edges` top
     // edges) picked from above by its middle, the 3D chamfer generated on
-    // its card and its program audited: the cone meets every picked face
+    // its card: refused, naming both angles, where the faces' angle is not
+    // the cutter's; else its program audited: the cone meets every picked face
     // without crossing it; the deepest pass meets the face's lower edge
     // where the cone is no wider than the face, and its rim reaches the top
     // edge where the face is as steep as the cone.
@@ -607,7 +608,24 @@ protected:
         ASSERT_NE(shown, nullptr) << where;
         EXPECT_NE(shown->text(), QStringLiteral("Select")) << where;
         byhand::saveGrab(window, QStringLiteral("chamfer-faces-on-card"));
+        const std::size_t boxes = script.boxes.size();
         ASSERT_TRUE(generateOnCard(*chamfer)) << where;
+        // A cutter of another angle than the faces' is refused, both named.
+        ASSERT_FALSE(chamfer->getTools().isEmpty()) << where;
+        const Tool& cutter = *chamfer->getTools().first();
+        const double faceAngle =
+            2.0 * std::atan(block.chamferWidth / block.chamferHeight) * 180.0 / Math::kPi;
+        if (std::abs(faceAngle - cutter.getAngle()) > 1.0) {
+            EXPECT_EQ(chamfer->getPathState(), PathState::Failed) << where;
+            ASSERT_GT(script.boxes.size(), boxes) << where;
+            const QString said = script.boxes.back().text;
+            EXPECT_TRUE(said.contains(QLocale().toString(faceAngle, 'f', 1)) &&
+                        said.contains(QLocale().toString(cutter.getAngle(), 'f', 1)) &&
+                        said.contains(cutter.getToolName()))
+                << where << ": " << said.toStdString();
+            EXPECT_TRUE(chamfer->getMapGcodeMeshesUuid().empty()) << where;
+            return;
+        }
         ASSERT_EQ(chamfer->getPathState(), PathState::Success) << where << boxTexts();
 
         const audit::AuditReport report = auditedProgram(*chamfer, name);
@@ -1021,56 +1039,29 @@ TEST_F(Holes3DRoad, ThreadProposalOneStep3DTheFittingThreadTakenInOneClick)
 
 // The 3D chamfer by hand on the block's chamfered top edges: its card's
 // Select, "Select Faces", two chamfer faces clicked from above, the choice
-// confirmed and the dialog closed, then Generate Toolpath. Each picked
-// face gives its own edge (the whole top outline once per face, moved into
-// the work frame twice, matched no face and cut nothing): the program runs
-// along the left and right edges only, within the stock and the block.
+// confirmed and the dialog closed, then Generate Toolpath. The faces lie at
+// 45 degrees and the shipped V-bit's cone is 60: its foot would cut below
+// the faces, so Generate refuses, naming both angles and the cutter, and
+// makes nothing.
 TEST_F(Holes3DRoad, Chamfer3DByHandThePickedFacesMakeAChamferToolpath)
 {
     ASSERT_TRUE(startWithBlock());
-    // The chamfers along the block's left and right top edges, 1 mm in.
     const glm::AABB& b = blockBounds;
     const float middle = 0.5f * (b.min.y + b.max.y);
     Paths* chamfer = nullptr;
     ASSERT_TRUE(chamferFacesByHand(chamfer, {glm::vec3(b.min.x + 1.0f, middle, b.max.z - 1.0f),
                                              glm::vec3(b.max.x - 1.0f, middle, b.max.z - 1.0f)}));
-
+    const std::size_t boxes = script.boxes.size();
     ASSERT_TRUE(generateOnCard(*chamfer));
-    ASSERT_EQ(chamfer->getPathState(), PathState::Success) << boxTexts();
-    EXPECT_FALSE(chamfer->getMapGcodeMeshesUuid().empty());
-    const audit::AuditReport report = auditedProgram(*chamfer, "chamfer-3d-faces");
-    EXPECT_EQ(audited(report, "3D chamfer, two picked top edges"), "");
-    EXPECT_GE(report.figures.deepestCutAboveBottom, -1e-3);
-    EXPECT_LE(report.figures.largestGouge, 0.01);
-    // Below the stock top it cuts along the two picked edges only, one line
-    // just outside each, over the edge's whole length.
-    const audit::ProgramRecord program =
-        audit::readProgram(exported(*chamfer, "chamfer-3d-faces-moves"));
-    const glm::AABB frame = blockInFrame();
+    EXPECT_EQ(chamfer->getPathState(), PathState::Failed);
+    EXPECT_TRUE(chamfer->getMapGcodeMeshesUuid().empty());
+    ASSERT_GT(script.boxes.size(), boxes);
     ASSERT_FALSE(chamfer->getTools().isEmpty());
-    const double reach = holeblock::kChamfer + 0.5 * chamfer->getTools().first()->getDiameter();
-    int left = 0;
-    int right = 0;
-    double lowY = 1e9;
-    double highY = -1e9;
-    for (const audit::Move& move : program.moves) {
-        if (move.code != 1 || move.to[2] >= audit::knownStock(askedStock).top() - 1e-3)
-            continue;
-        const bool onLeft = std::abs(move.to[0] - frame.min.x) <= reach;
-        const bool onRight = std::abs(move.to[0] - frame.max.x) <= reach;
-        EXPECT_TRUE(onLeft || onRight) << "a cut at x " << move.to[0];
-        left += onLeft ? 1 : 0;
-        right += onRight ? 1 : 0;
-        lowY = std::min(lowY, move.to[1]);
-        highY = std::max(highY, move.to[1]);
-    }
-    EXPECT_GT(left, 0);
-    EXPECT_GT(right, 0);
-    EXPECT_NEAR(highY - lowY, b.max.y - b.min.y, 0.01);
-    std::printf("[ audit ] 3D chamfer | deepest above bottom %.3f, gouge %.3f, header %.1f s, "
-                "moves %.1f s\n",
-                report.figures.deepestCutAboveBottom, report.figures.largestGouge,
-                report.figures.headerSeconds, report.figures.movesSeconds);
+    const QString said = script.boxes.back().text;
+    EXPECT_TRUE(said.contains(QLocale().toString(90.0, 'f', 1)) &&
+                said.contains(QLocale().toString(60.0, 'f', 1)) &&
+                said.contains(chamfer->getTools().first()->getToolName()))
+        << said.toStdString();
 }
 
 // The flat-edge chamfer by hand on a plain block of our own writer, its top
@@ -1087,8 +1078,9 @@ TEST_F(Holes3DRoad, Chamfer3DSelectContoursByHandTheChosenEdgeIsChamfered)
 
 // A seeded family of plain blocks (30-100 x 25-80 x 10-30 mm, the longer
 // side along X), one to four
-// top edges chamfered 0.5-3 mm wide, either at 45 degrees or as steep as
-// the shipped V-bit's cone, each chamfer face picked from above: the
+// top edges chamfered 0.5-3 mm wide, either at 45 degrees (refused for the
+// shipped 60 degree V-bit, both angles named) or as steep as the shipped
+// V-bit's cone, each chamfer face picked from above: the
 // program's cone meets every picked face without crossing it; the deepest
 // pass meets the face's lower edge (the chamfer's depth) where the cone is
 // no wider than the face, and its rim reaches the top edge (the chamfer's
@@ -1147,7 +1139,8 @@ INSTANTIATE_TEST_SUITE_P(Seeds, Chamfer3DOnBlocks, ::testing::ValuesIn(chamferBl
 // made by its make_blocks.py): their faces in another order, loops from
 // other vertices, edges either way, the part centred or below zero, a
 // 90 x 50 x 30 block with a 2 mm chamfer round its top among them. Each
-// chamfered edge's face picked from above gets its chamfer; a block with
+// chamfered edge's face picked from above gets its chamfer (or, at another
+// angle than the shipped V-bit's, a refusal naming both); a block with
 // sharp edges gets one along the top outline chosen as its contour.
 struct ElsewhereBlock
 {

@@ -51,16 +51,14 @@ TopoDS_Shape holed(TopoDS_Shape shape, const Block& b, const Hole& h)
     shape = cut(shape, BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(h.x, h.y, bottom), gp::DZ()),
                                                 0.5 * h.diameter, b.height + 1.0 - bottom)
                            .Shape());
-    // A cone from the rim's wider circle at the top down to the bore: 90
-    // degrees for a countersink, 45 degree faces for a chamfer alike.
-    const double top = h.countersink > 0.0 ? 0.5 * h.countersink
-                       : h.chamfer > 0.0   ? 0.5 * h.diameter + h.chamfer
-                                           : 0.0;
+    // A cone from the rim's wider circle at the top down to the bore.
+    const double top = h.rimRadius();
+    const double slope = std::tan(0.5 * h.coneAngle * M_PI / 180.0);
     if (top > 0.5 * h.diameter) {
-        const double fall = top - 0.5 * h.diameter;
+        const double fall = (top - 0.5 * h.diameter) / slope;
         // Carried 1 mm above the top, so the cut leaves no sliver there.
         shape = cut(shape, BRepPrimAPI_MakeCone(gp_Ax2(gp_Pnt(h.x, h.y, b.height - fall), gp::DZ()),
-                                                0.5 * h.diameter, top + 1.0, fall + 1.0)
+                                                0.5 * h.diameter, top + slope, fall + 1.0)
                                .Shape());
     }
     return shape;
@@ -94,6 +92,38 @@ Block seeded(std::uint32_t seed)
         h.depth = random() % 2 ? 0.0 : std::round(between(4.0, b.height - 3.0));
         b.holes.push_back(h);
     }
+    return b;
+}
+
+Block seededConePlate(std::uint32_t seed)
+{
+    std::mt19937 random(seed);
+    const auto between = [&](double low, double high) {
+        return std::uniform_real_distribution<double>(low, high)(random);
+    };
+    const auto angle = [&] { return random() % 2 ? 90.0 : 60.0; };
+    Block b;
+    b.length = std::round(between(60.0, 90.0));
+    b.width = std::round(between(40.0, 60.0));
+    b.height = std::round(between(8.0, 20.0));
+    const int countersunk = 1 + static_cast<int>(random() % 2);
+    for (int k = 0; k < countersunk; ++k) {
+        Hole h;
+        h.diameter = std::round(between(4.0, 6.5) * 10.0) / 10.0;
+        // Within what the shipped 6 mm V-bit's cone spans across.
+        h.countersink = h.diameter + std::round(between(2.0, 4.4) * 10.0) / 10.0;
+        h.coneAngle = angle();
+        h.x = 10.0 + 0.25 * b.length * k;
+        h.y = 0.25 * b.width;
+        b.holes.push_back(h);
+    }
+    Hole bore;
+    bore.diameter = std::round(between(12.0, 18.0));
+    bore.chamfer = std::round(between(0.8, 1.5) * 10.0) / 10.0;
+    bore.coneAngle = angle();
+    bore.x = b.length - 0.5 * bore.diameter - bore.chamfer - 8.0;
+    bore.y = 0.6 * b.width;
+    b.holes.push_back(bore);
     return b;
 }
 

@@ -5,7 +5,7 @@
 // along its right end (open to the front, back and right), round holes
 // through or blind from the top, 90 degree countersinks and a bore with a
 // 45 degree chamfer. The box's corner is at the origin, its top at z =
-// height. Sizes in mm.
+// height. Sizes in mm, angles in degrees.
 
 #include <glm/vec3.hpp>
 
@@ -19,8 +19,16 @@ struct Hole
 {
     double x = 0.0, y = 0.0, diameter = 0.0;
     double depth = 0.0;       // from the top; 0 or the height for a through-hole
-    double countersink = 0.0; // the cone's diameter at the top, 90 degrees; 0: none
-    double chamfer = 0.0;     // a 45 degree chamfer this wide round its rim; 0: none
+    double countersink = 0.0; // the cone's diameter at the top; 0: none
+    double chamfer = 0.0;     // a chamfer this wide round the rim (no countersink); 0: none
+    double coneAngle = 90.0;  // the included angle of the countersink's or chamfer's cone
+
+    // The cone's radius at the top; the bore's radius without one.
+    double rimRadius() const
+    {
+        return countersink > 0.0 ? 0.5 * countersink
+                                 : 0.5 * diameter + (chamfer > 0.0 ? chamfer : 0.0);
+    }
 };
 
 struct Block
@@ -38,6 +46,10 @@ struct Block
 // A seeded block: 40-100 x 30-70 x 12-40, rounded corners on some seeds, a
 // shoulder on some, one to three holes.
 Block seeded(std::uint32_t seed);
+
+// A seeded plate: 60-90 x 40-60 x 8-20, one or two countersunk holes and a
+// bore with a chamfer round its rim, each cone of 60 or 90 degrees.
+Block seededConePlate(std::uint32_t seed);
 
 // True when the file was written; `solid`, where given, gets the block's
 // triangles as made (audit::meshOf), what the audit measures against.

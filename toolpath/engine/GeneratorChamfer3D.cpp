@@ -9,6 +9,8 @@
 #include "toolpath/engine/PathGenerator.h"
 #include "toolpath/engine/RingHelpers.h"
 
+#include "geometry/MathConstants.h"
+
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
 #include "scene/Sigs.h"
@@ -20,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -122,15 +125,38 @@ std::optional<WorkRectangle> boxOfLine(const std::vector<WorkRectangle>& boxes, 
     return std::nullopt;
 }
 
-// Which way a lower edge is offset: a circle grows, any other line goes to
-// the side where a small probe stays off the model's rectangle; none when
-// both sides meet it.
-enum class ChamferSide { None, Grow, Plus, Minus };
+// Which way a lower edge is offset: a circle grows (shrinks inside a
+// hole's rim), any other line goes to the side where a small probe stays
+// off the model's rectangle; none when both sides meet it.
+enum class ChamferSide { None, Grow, Shrink, Plus, Minus };
 
-ChamferSide chamferSide(const PointList2f& edge, const WorkRectangle& box)
+// Whether the face's rectangle stands the face's width `width` beyond the
+// circle's own on every side: the face rises away from the circle's centre
+// (a countersink, a bore's chamfer) rather than towards it (a round boss,
+// whose face lies within the circle). A whole model's box, or a face of no
+// known width, tells nothing: the circle grows.
+bool faceOutsideCircle(const PointList2f& circle, const WorkRectangle& face, double width)
 {
+    if (!(width > 0.0) || circle.empty())
+        return false;
+    glm::vec2 low(std::numeric_limits<float>::max());
+    glm::vec2 high(std::numeric_limits<float>::lowest());
+    for (const glm::vec2& p : circle) {
+        low = glm::min(low, p);
+        high = glm::max(high, p);
+    }
+    const double near = 0.1 + 0.1 * width;
+    const auto beyond = [&](double by) { return std::abs(by - width) <= near; };
+    return beyond(low.x - face.min.x) && beyond(low.y - face.min.y) &&
+           beyond(face.max.x - high.x) && beyond(face.max.y - high.y);
+}
+
+ChamferSide chamferSide(const PointList2f& edge, const WorkRectangle& box, double width)
+{
+    // A circle's cutter stays on the side away from the face: inside a
+    // hole's rim, outside a boss's.
     if (IsCircle2DMesh(edge))
-        return ChamferSide::Grow;
+        return faceOutsideCircle(edge, box, width) ? ChamferSide::Shrink : ChamferSide::Grow;
     constexpr float kProbe = 0.1f;
     if (!isAnyPointInAABB(offsetPolygon(edge, kProbe), box.min, box.max))
         return ChamferSide::Plus;
@@ -144,13 +170,14 @@ ChamferSide chamferSide(const PointList2f& edge, const WorkRectangle& box)
 PointList2f chamferLine(const PointList2f& edge, ChamferSide side, float d, double clearance)
 {
     switch (side) {
-    case ChamferSide::Grow: {
+    case ChamferSide::Grow:
+    case ChamferSide::Shrink: {
         // Grown about the mean of its distinct points: a repeated closing
         // point would pull the centre towards itself.
         PointList2f ring = edge;
         if (ring.size() > 1 && ring.back() == ring.front())
             ring.pop_back();
-        ring = offsetCircle(ring, d);
+        ring = offsetCircle(ring, side == ChamferSide::Grow ? d : -d);
         if (!ring.empty())
             ring.push_back(ring.front());
         return ring;
@@ -193,6 +220,23 @@ double chamferAxisOutside(const ChamferFace& face, double tip, double tipRadius,
         return (z - face.low) * faceSlope - tipRadius - (z - tip) * slope;
     };
     return -std::min(gap(std::max(tip, face.low)), gap(face.high));
+}
+
+// The included angle, in degrees, of the cone whose side a chamfer face
+// `width` across and `height` high lies on; none for a face without both.
+std::optional<double> chamferFaceIncludedAngle(double width, double height)
+{
+    if (!(width > 0.0) || !(height > 0.0))
+        return std::nullopt;
+    return 2.0 * std::atan(width / height) * 180.0 / Math::kPi;
+}
+
+bool chamferAnglesMatch(double faceAngle, double coneSlope)
+{
+    // Within what a face measured on its triangles holds.
+    constexpr double kAngleTolerance = 1.0;
+    return coneSlope > 0.0 &&
+           std::abs(faceAngle - 2.0 * std::atan(coneSlope) * 180.0 / Math::kPi) <= kAngleTolerance;
 }
 
 } // namespace
@@ -306,6 +350,20 @@ int PathGenerator::parseSelected_3DChamfer(std::vector<glm::AABB> modelBoxes,
             return std::nullopt;
         return modelBoxes[static_cast<size_t>(at - downLines.begin())];
     };
+    // Only a cone of the face's own angle cuts the face: a narrower one
+    // leaves its foot below the face, a wider one cuts past its top.
+    chamferFaceAngle = 0.0;
+    if (paired)
+        for (size_t i = 0; i < downLines.size(); ++i) {
+            const auto width = chamferFaceWidths.find(downLines[i]);
+            const ChamferHeights z = chamferBoxHeights(*scene, modelBoxes[i]);
+            const std::optional<double> face = chamferFaceIncludedAngle(
+                width == chamferFaceWidths.end() ? 0.0 : width->second, z.high - z.low);
+            if (face && !chamferAnglesMatch(*face, param.chamferConeSlope)) {
+                chamferFaceAngle = *face;
+                return kChamferAngleMismatch;
+            }
+        }
     for (const auto& group : groups) {
         std::vector<glm::AABB> groupBoxes;
         for (Mesh* mesh : group) {
@@ -358,7 +416,7 @@ void PathGenerator::parseClipperChamfer(std::vector<glm::AABB> modelBoxes, std::
         const auto width = chamferFaceWidths.find(lines[i]);
         const ChamferFace face{box->bottom, box->top,
                                width == chamferFaceWidths.end() ? 0.0 : width->second};
-        const ChamferSide side = chamferSide(points, *box);
+        const ChamferSide side = chamferSide(points, *box, face.width);
         edges.push_back({std::move(points), side, face});
     }
     if (edges.empty() || !lastBox)

@@ -424,6 +424,11 @@ public:
         chamferDownLines;
     // The chamfer face widths of the lines of the running box form, by line.
     std::map<const Mesh*, float> chamferFaceWidths;
+    // The box form's answer when a face's angle is not its cutter's; the
+    // included angle in degrees of that face's cone is kept in
+    // chamferFaceAngle (0 after a run that found none).
+    static constexpr int kChamferAngleMismatch = -8;
+    double chamferFaceAngle = 0.0;
 
     void setSelectedMeshes(std::vector<Mesh*> meshes);
     std::vector<std::string> getMeshesUUIds() const;

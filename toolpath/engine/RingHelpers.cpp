@@ -85,7 +85,9 @@ PointList2f offsetCircle(const PointList2f& ring, float distance)
     PointList2f out;
     out.reserve(ring.size());
     for (const glm::vec2& p : ring)
-        out.push_back(centre + (p - centre) / glm::length(p - centre) * (radius + distance));
+        // A circle shrinks to its centre at most.
+        out.push_back(centre +
+                      (p - centre) / glm::length(p - centre) * std::max(radius + distance, 0.0f));
     return out;
 }
 

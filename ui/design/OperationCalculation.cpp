@@ -21,9 +21,12 @@
 #include "model/TangentialCutPath.h"
 #include "model/Thread2DPath.h"
 #include "model/Thread3DPath.h"
+#include "model/Tool.h"
+#include "model/ToolType.h"
 #include "model/VToolPath.h"
 #include "project/ProjectManager.h"
 #include "scene/Mesh.h"
+#include "toolpath/engine/PathGenerator.h"
 #include "toolpath/gcode/ProgramCuts.h"
 #include "toolpath/special/ThreadFit.h"
 #include "ui/design/CutterPathDesignArea.h"
@@ -37,10 +40,13 @@
 #include "ui/operations/checks/CutterReach.h"
 #include "ui/operations/checks/MachineLimits.h"
 #include "widgets/MyMessageBox.h"
+#include "workspace/Application.h"
 #include "workspace/CarveDepthStop.h"
 #include "workspace/Interaction.h"
 #include "workspace/StepFaceLoan.h"
 #include "workspace/ToolpathDepths.h"
+
+#include <QLocale>
 
 #include <glm/mat4x4.hpp>
 
@@ -115,6 +121,25 @@ double limitedMeasure(double measured, double limit)
 template <class Op> Op* as(Paths* path)
 {
     return dynamic_cast<Op*>(path);
+}
+
+// Why a chamfer face is left: its cone's angle and the cutter's differ.
+QString chamferAngleMismatchText(const Chamfer3DPath& op)
+{
+    const Tool* tool = op.getTools().isEmpty() ? nullptr : op.getTools().first();
+    const PathGenerator* generator =
+        Application::this_instance ? Application::this_instance->pathGenerator.get() : nullptr;
+    const double face = generator ? generator->chamferFaceAngle : 0.0;
+    const double cutter = !tool ? 0.0
+                          : isToolType(tool->getToolType(), ToolType::VBit)
+                              ? tool->getAngle()
+                              : 2.0 * tool->getHalfAngle();
+    return CutterPathDesignArea::tr(
+               "The chosen chamfer face lies at %1\u00b0 (the angle of the cone its faces make) "
+               "and the cutter %2 at %3\u00b0: a chamfer face is cut only by a cutter of its own "
+               "angle, so no toolpath was made. Choose a cutter of %1\u00b0 for it.")
+        .arg(QLocale().toString(face, 'f', 1), tool ? tool->getToolName() : QString(),
+             QLocale().toString(cutter, 'f', 1));
 }
 
 } // namespace
@@ -534,7 +559,10 @@ int OperationCalculation::generateChamfer3D(Paths* path)
     int r = facade.generate3DChamferPath(op, false, edgeLines.lines);
     // A run that cut nothing is no chamfer: saying it was computed would
     // show an empty toolpath as made.
-    if (r == 0 && op->getMapGcodeMeshesUuid().empty()) {
+    if (r == PathGenerator::kChamferAngleMismatch) {
+        op->setPathState(PathState::Failed);
+        refuse(chamferAngleMismatchText(*op));
+    } else if (r == 0 && op->getMapGcodeMeshesUuid().empty()) {
         op->setPathState(PathState::Failed);
         refuse(CutterPathDesignArea::tr(noChamferCutText()));
         r = -1;

@@ -243,6 +243,76 @@ TEST_F(Chamfer3DStrategy, CircularEdgeGrowsWithoutProbesAndShortLinesTrimToNothi
     EXPECT_TRUE(generator.polygons.front().points.empty());
 }
 
+// The box form cuts a chamfer face only with a cone of the face's own
+// angle; any other is refused before a pass, the face's angle kept.
+TEST_F(Chamfer3DStrategy, BoxFormRefusesAConeOfAnotherAngleThanTheFace)
+{
+    struct Case
+    {
+        double width, height; // the face across and up
+        double coneSlope;
+        bool cuts;
+        double faceAngle; // its cone's included angle when refused
+    };
+    const Case cases[] = {
+        {2.0, 2.0, 1.0, true, 0.0},       // 45 degree face, 90 degree bit
+        {2.0, 2.0, 0.5774, false, 90.0},  // the same face, 60 degree bit
+        {1.0, 1.7321, 0.5774, true, 0.0}, // a face as steep as the 60 degree bit
+        {1.0, 1.7321, 1.0, false, 60.0},  // that face, 90 degree bit
+        {2.0, 2.0, 0.0, false, 90.0},     // a cone of no slope never matches
+    };
+    for (const Case& c : cases) {
+        generator.gcodeMeshesUuidMap.clear();
+        const glm::AABB face(glm::vec3(0.0f, 0.0f, static_cast<float>(-c.height)),
+                             glm::vec3(20.0f, static_cast<float>(c.width), 0.0f));
+        Mesh* line = edge({{0, 0}, {20, 0}}, static_cast<float>(-c.height), false);
+        generator.chamferFaceWidths = {{line, static_cast<float>(c.width)}};
+        ContourParam p = chamferRecord(1);
+        p.alreadyChamfer = true;
+        p.chamferConeSlope = c.coneSlope;
+        const int code = generator.parseSelected_3DChamfer({face}, {line}, p, true, true);
+        EXPECT_EQ(code, c.cuts ? 0 : PathGenerator::kChamferAngleMismatch) << c.coneSlope;
+        EXPECT_EQ(generator.gcodeMeshesUuidMap.empty(), !c.cuts) << c.coneSlope;
+        EXPECT_NEAR(generator.chamferFaceAngle, c.faceAngle, 0.05) << c.coneSlope;
+    }
+    generator.chamferFaceWidths.clear();
+}
+
+// A circular lower edge whose face stands its width beyond it all round
+// (a countersink, a bore's rim chamfer) is cut from inside it, the cone's
+// outer side on the face; one whose face lies within it (a boss) from
+// outside.
+TEST_F(Chamfer3DStrategy, HoleRimShrinksAndBossEdgeGrows)
+{
+    std::vector<glm::dvec2> circle;
+    for (int k = 0; k < 72; ++k) {
+        const double a = k * 2.0 * 3.14159265358979 / 72.0;
+        circle.emplace_back(10.0 + 4.0 * std::cos(a), 5.0 + 4.0 * std::sin(a));
+    }
+    struct Case
+    {
+        float reach; // how far the face's box stands beyond the circle
+        double radius;
+    };
+    // A 90 degree bit (tip radius 0.1) on a 45 degree face 2 wide: the
+    // deepest lines, the tip 0.5 below the foot, keep its axis 0.6 off the
+    // edge.
+    for (const Case c : {Case{2.0f, 3.4}, Case{0.0f, 4.6}}) {
+        const glm::AABB face(glm::vec3(6.0f - c.reach, 1.0f - c.reach, -2.0f),
+                             glm::vec3(14.0f + c.reach, 9.0f + c.reach, 0.0f));
+        Mesh* rim = edge(circle, -2.0f, true);
+        generator.chamferFaceWidths = {{rim, 2.0f}};
+        ContourParam p = chamferRecord(0);
+        p.chamferConeSlope = 1.0;
+        p.positionOffset = 0.6f; // 0.1 + 0.5 x 1
+        generator.parseClipperChamfer({face}, {rim}, p, 0.0f);
+        ASSERT_EQ(generator.polygons.size(), 1u);
+        for (const glm::dvec2& point : generator.polygons.front().points)
+            EXPECT_NEAR(glm::length(point - glm::dvec2(10.0, 5.0)), c.radius, 1e-3) << c.reach;
+    }
+    generator.chamferFaceWidths.clear();
+}
+
 TEST_F(Chamfer3DStrategy, BoxFormReordersOnlyFromTheStartAndCutsOnlyInsideOrOutside)
 {
     // Two models, the far one first in the grouping order.
