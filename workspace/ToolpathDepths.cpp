@@ -48,6 +48,41 @@ std::map<int, double> deepestCutsBelowStockTop(const glm::AABB& stock, const Pat
     return deepest;
 }
 
+namespace {
+
+// The operation's chosen meshes but a four-axis relief's own supports.
+std::vector<std::string> partOf(Scene& scene, const Paths& path)
+{
+    std::set<std::string> supports;
+    for (const Graphics* layer : ProjectManager::getInstance().getProjectInfo().lst3DModels)
+        if (layer && layer->getType() == kRotarySupportLayer)
+            for (const std::string& id : layer->getMeshesUuidList())
+                if (Mesh* node = scene.getMeshById(id))
+                    node->traverse([&supports](Mesh* mesh) { supports.insert(mesh->uuid); });
+    std::vector<std::string> ids;
+    for (const std::string& id : path.getSelectedMeshesUuid())
+        if (!supports.count(id))
+            ids.push_back(id);
+    return ids;
+}
+
+// The meshes' box in the active work frame; empty without frame or meshes.
+glm::AABB boxInFrame(Scene& scene, const std::vector<std::string>& ids)
+{
+    glm::AABB box;
+    if (AxisNodeMesh* node = meshdepths::activeFrame(&scene)) {
+        const glm::mat4 inverse = glm::inverse(node->worldMatrix);
+        for (const std::string& id : ids)
+            if (Mesh* mesh = scene.getMeshById(id); mesh && !mesh->getWorldBounds().isEmpty()) {
+                box.extend(transformPoint(inverse, mesh->getWorldBounds().min));
+                box.extend(transformPoint(inverse, mesh->getWorldBounds().max));
+            }
+    }
+    return box;
+}
+
+} // namespace
+
 std::map<int, RadialCut> deepestRadialCuts(const Paths& path, const QList<Paths*>& madeBefore)
 {
     std::map<int, RadialCut> cuts;
@@ -65,16 +100,7 @@ std::map<int, RadialCut> deepestRadialCuts(const Paths& path, const QList<Paths*
     // The part as the user brought it: a four-axis relief's own supports
     // (the cones at its ends) are chosen with it for the cut, but the
     // recommendation measures the part alone, and so does this rule.
-    std::set<std::string> supports;
-    for (const Graphics* layer : ProjectManager::getInstance().getProjectInfo().lst3DModels)
-        if (layer && layer->getType() == kRotarySupportLayer)
-            for (const std::string& id : layer->getMeshesUuidList())
-                if (Mesh* node = scene->getMeshById(id))
-                    node->traverse([&supports](Mesh* mesh) { supports.insert(mesh->uuid); });
-    std::vector<std::string> partIds;
-    for (const std::string& id : path.getSelectedMeshesUuid())
-        if (!supports.count(id))
-            partIds.push_back(id);
+    const std::vector<std::string> partIds = partOf(*scene, path);
     // The figure the four-axis recommendation asks the flute, of the same
     // part and bar: the rule gives one answer on the cards and the page.
     const double partWall = modelsWallDepth(partIds);
@@ -82,15 +108,7 @@ std::map<int, RadialCut> deepestRadialCuts(const Paths& path, const QList<Paths*
     // Along the part only: past its ends a carving without a tailstock
     // parts off beside the part's end face, which the parting-off note
     // names, and the part's relief about the axis says nothing there.
-    glm::AABB part;
-    if (AxisNodeMesh* node = meshdepths::activeFrame(scene)) {
-        const glm::mat4 inverse = glm::inverse(node->worldMatrix);
-        for (const std::string& id : partIds)
-            if (Mesh* mesh = scene->getMeshById(id); mesh && !mesh->getWorldBounds().isEmpty()) {
-                part.extend(transformPoint(inverse, mesh->getWorldBounds().min));
-                part.extend(transformPoint(inverse, mesh->getWorldBounds().max));
-            }
-    }
+    const glm::AABB part = boxInFrame(*scene, partIds);
     const auto alongPart = [&part](const glm::vec3& p) {
         return part.isEmpty() || (p.x >= part.min.x && p.x <= part.max.x);
     };
@@ -143,4 +161,35 @@ std::map<int, RadialCut> deepestRadialCuts(const Paths& path, const QList<Paths*
         cuts[record] = cut;
     }
     return cuts;
+}
+
+std::optional<std::pair<double, double>> partingOffSpan(const Paths& path)
+{
+    Scene* scene = WorkspaceServices::get().scene();
+    if (!scene)
+        return std::nullopt;
+    const glm::AABB part = boxInFrame(*scene, partOf(*scene, path));
+    if (part.isEmpty())
+        return std::nullopt;
+    const StockInfo& stock = ProjectManager::getInstance().getProjectInfo().stStockInfo;
+    const glm::AABB bar =
+        SceneStockFit::stockBoxOfSize(scene, stock.length, stock.width, stock.height);
+    const glm::vec3 centre = bar.isEmpty() ? glm::vec3(0.0f) : bar.getCenter();
+    // A move within a tenth of a millimetre of the axis severs the bar.
+    constexpr double kAtTheAxis = 0.1;
+    std::optional<std::pair<double, double>> span;
+    for (const auto& [record, ids] : path.getMapGcodeMeshesUuid())
+        for (const std::string& id : ids) {
+            const Mesh* preview = scene->getMeshById(id);
+            if (!preview || !preview->geometry)
+                continue;
+            for (const glm::vec3& p : preview->geometry->position.data) {
+                if (p.x <= part.max.x || std::hypot(p.y - centre.y, p.z - centre.z) > kAtTheAxis)
+                    continue;
+                const double x = p.x;
+                span = span ? std::pair{std::min(span->first, x), std::max(span->second, x)}
+                            : std::pair{x, x};
+            }
+        }
+    return span;
 }

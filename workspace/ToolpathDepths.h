@@ -8,6 +8,8 @@
 #include <QList>
 
 #include <map>
+#include <optional>
+#include <utility>
 
 #include "geometry/Aabb.h"
 #include "model/RadialCut.h"
@@ -25,3 +27,8 @@ std::map<int, double> deepestCutsBelowStockTop(const glm::AABB& stockBox, const 
 // operations made before it in the same program: a rotary carving among
 // them that roughed in layers cleared the bar for this one's finishes.
 std::map<int, RadialCut> deepestRadialCuts(const Paths& path, const QList<Paths*>& madeBefore);
+
+// Where a rotary operation's made toolpaths cut down to the rotary axis
+// past the part's free end (the part parted off there): the first and last
+// X of those moves, in the work frame; nothing when they do not.
+std::optional<std::pair<double, double>> partingOffSpan(const Paths& path);

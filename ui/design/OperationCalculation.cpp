@@ -206,6 +206,7 @@ int OperationCalculation::calculate(Paths* path)
             // A toolpath that takes the tool into the part is made, but is
             // no success: its card and the export say so.
             path->setPartCollision(m_facade->operationPartCollision(path));
+            warnPartingOff(path);
             return 0;
         }
         path->setPathState(PathState::Failed);
@@ -333,6 +334,25 @@ int OperationCalculation::generate(Paths* path)
         refuse(CutterPathDesignArea::tr("This operation kind cannot be computed yet."));
         return -1;
     }
+}
+
+void OperationCalculation::warnPartingOff(Paths* path)
+{
+    const auto* rotary = dynamic_cast<const RotationReliefPath*>(path);
+    if (!rotary || rotary->getHaveTailTop())
+        return;
+    // Without a tailstock the free end is cut through: a part that falls
+    // off the bar unannounced is damaged or thrown.
+    const std::optional<std::pair<double, double>> span = partingOffSpan(*path);
+    if (!span)
+        return;
+    warnCalculation(
+        m_parent, CutterPathDesignArea::tr("Warning"),
+        CutterPathDesignArea::tr(
+            "Without a tailstock this carving parts the part off at its free end: from X %1 to "
+            "X %2 it cuts down to the rotary axis, and the part comes loose there. Hold the part "
+            "before that cut, or switch the tailstock on to leave its end standing.")
+            .arg(QString::number(span->first, 'f', 3), QString::number(span->second, 'f', 3)));
 }
 
 void OperationCalculation::warnCarvingDepth(const CarveDepthStop& stop)

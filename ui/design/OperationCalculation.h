@@ -51,6 +51,9 @@ private:
     void warnGenerator(WarningFamily family, int code);
     // The V-bit carving's warning where it stopped at a depth limit.
     void warnCarvingDepth(const CarveDepthStop& stop);
+    // A rotary carving without a tailstock that cuts through the bar past
+    // the part's free end says so, with where.
+    void warnPartingOff(Paths* path);
     // A depth measured from the chosen model, stopped at the stock's bottom
     // face with a warning when the model reaches below it.
     double measuredWithinStock(double measured);
