@@ -139,6 +139,90 @@ double MechanicalDetail::effectiveToolDiameter(const Tool& tool)
     return tool.getDiameter();
 }
 
+namespace {
+
+QString unassignedRefusal(const ProjectInfo& project, const PCBDrillGroupInfo& group)
+{
+    // Each hole and slot no tool of the list fits is named where the user
+    // looks for it.
+    QStringList named;
+    for (const PCBDrillFeatureInfo& feature : group.features)
+        named << MechanicalDetail::featureText(project, group.executionSide, feature);
+    return QObject::tr("Some holes are unassigned: no tool of the %1 drill list fits %2 (the "
+                       "group of unassigned holes). Add or change tools in Drill Layer before "
+                       "calculating.")
+        .arg(Shared::sideName(group.executionSide), named.join(QStringLiteral(", ")));
+}
+
+// Whether the group's tool may machine the feature, and whether it pockets
+// it (a milling tool in a hole wider than itself, or a slot) rather than
+// plunging; false with the refusal naming the feature.
+bool toolFitsFeature(const ProjectInfo& project, const PCBDrillGroupInfo& group,
+                     const MechanicalDetail::DrillGroupPathInput& input,
+                     const PCBDrillFeatureInfo& feature, bool pin, const QString& label,
+                     bool& pocket, QString* error)
+{
+    using Assign = PCBDrillToolAssignmentService;
+    const SchemeInfoPCB& pcb = project.SchemeInfoPCB;
+    const auto featureText = [&](const PCBDrillFeatureInfo& f) {
+        return MechanicalDetail::featureText(project, group.executionSide, f);
+    };
+    const bool drillTool = input.tool.getToolType() == kDrillToolType;
+    const bool round = feature.featureType == PCBDrillFeatureType::RoundHole;
+    pocket = false;
+    if (drillTool) {
+        if (!round || (!pin && !Assign::matchesTool(input.tool, feature))) {
+            Shared::setError(error, QObject::tr("A Drill tool can only drill round holes with "
+                                                "matching diameters. Reassign tools in Drill Layer "
+                                                "before calculating.") +
+                                        QLatin1Char(' ') +
+                                        QObject::tr("In the %1, %2 does not match its tool.")
+                                            .arg(label, featureText(feature)));
+            return false;
+        }
+        // A small hole drilled at its size rounded to 0.1 mm: the hole
+        // comes out the drill's size, which the drilling refuses beyond
+        // what a hole's size may give.
+        if (!pin && std::abs(feature.featureSizeMm - input.toolDiameterMm) > kDrillFitMm + 1e-9) {
+            Shared::setError(
+                error,
+                QObject::tr("In the %1, %2 is %3 than its %4 mm drill, which makes holes of "
+                            "its own size only. Add a drill of the hole's size in Drill "
+                            "Layer, or correct the hole in the drill file.")
+                    .arg(label, featureText(feature),
+                         feature.featureSizeMm > input.toolDiameterMm ? QObject::tr("wider")
+                                                                      : QObject::tr("narrower"),
+                         QString::number(input.toolDiameterMm, 'g', 6)));
+            return false;
+        }
+    } else if (!pin) {
+        if (Assign::isManual(pcb, group.executionSide) &&
+            !Assign::matchesTool(input.tool, feature)) {
+            Shared::setError(error, QObject::tr("A tool no longer matches its assigned holes. "
+                                                "Reassign tools in Drill Layer before "
+                                                "calculating.") +
+                                        QLatin1Char(' ') +
+                                        QObject::tr("In the %1, %2 does not match its tool.")
+                                            .arg(label, featureText(feature)));
+            return false;
+        }
+        if (group.roundedSmallHoleGroup) {
+            if (!round) {
+                Shared::setError(error, QObject::tr("A non-round hole cannot use the rounded "
+                                                    "small-hole drilling group."));
+                return false;
+            }
+        } else {
+            const double rounded =
+                PCBToolRecommendationService::roundedHoleSizeMm(feature.featureSizeMm);
+            pocket = !round || rounded - input.toolDiameterMm >= kPocketMarginMm - 1e-9;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 bool MechanicalDetail::prepareDrillGroupPathInput(const ProjectInfo& project,
                                                   const PCBDrillGroupInfo& group,
                                                   DrillGroupPathInput& input, QString* error,
@@ -147,17 +231,7 @@ bool MechanicalDetail::prepareDrillGroupPathInput(const ProjectInfo& project,
     using Assign = PCBDrillToolAssignmentService;
     const SchemeInfoPCB& pcb = project.SchemeInfoPCB;
     if (Assign::isUnassignedGroup(group)) {
-        // Each hole and slot no tool of the list fits is named where the
-        // user looks for it.
-        QStringList named;
-        for (const PCBDrillFeatureInfo& feature : group.features)
-            named << featureText(project, group.executionSide, feature);
-        Shared::setError(
-            error,
-            QObject::tr("Some holes are unassigned: no tool of the %1 drill list "
-                        "fits %2 (the group of unassigned holes). Add or change "
-                        "tools in Drill Layer before calculating.")
-                .arg(Shared::sideName(group.executionSide), named.join(QStringLiteral(", "))));
+        Shared::setError(error, unassignedRefusal(project, group));
         return false;
     }
     const QString size = QString::number(group.nominalToolDiameterMm, 'f', 1);
@@ -182,7 +256,6 @@ bool MechanicalDetail::prepareDrillGroupPathInput(const ProjectInfo& project,
     input.pinMeshIds.clear();
     QSet<QString> drilled, pocketed, pinned;
 
-    const bool drillTool = input.tool.getToolType() == kDrillToolType;
     // A hole deeper than the cutter's flute keeps its chips: such a hole
     // is refused, as the other drilling operations refuse it.
     const double flute = input.tool.getFluteLength();
@@ -215,59 +288,9 @@ bool MechanicalDetail::prepareDrillGroupPathInput(const ProjectInfo& project,
                                              QString::number(flute, 'f', 2)));
             return false;
         }
-        const bool round = feature.featureType == PCBDrillFeatureType::RoundHole;
         bool pocket = false;
-        if (drillTool) {
-            if (!round || (!pin && !Assign::matchesTool(input.tool, feature))) {
-                Shared::setError(
-                    error, QObject::tr("A Drill tool can only drill round holes with "
-                                       "matching diameters. Reassign tools in Drill Layer "
-                                       "before calculating.") +
-                               QLatin1Char(' ') +
-                               QObject::tr("In the %1, %2 does not match its tool.")
-                                   .arg(label, featureText(project, group.executionSide, feature)));
-                return false;
-            }
-            // A small hole drilled at its size rounded to 0.1 mm: the hole
-            // comes out the drill's size, which the drilling refuses beyond
-            // what a hole's size may give.
-            if (!pin &&
-                std::abs(feature.featureSizeMm - input.toolDiameterMm) > kDrillFitMm + 1e-9) {
-                Shared::setError(
-                    error,
-                    QObject::tr("In the %1, %2 is %3 than its %4 mm drill, which makes holes of "
-                                "its own size only. Add a drill of the hole's size in Drill "
-                                "Layer, or correct the hole in the drill file.")
-                        .arg(label, featureText(project, group.executionSide, feature),
-                             feature.featureSizeMm > input.toolDiameterMm ? QObject::tr("wider")
-                                                                          : QObject::tr("narrower"),
-                             QString::number(input.toolDiameterMm, 'g', 6)));
-                return false;
-            }
-        } else if (!pin) {
-            if (Assign::isManual(pcb, group.executionSide) &&
-                !Assign::matchesTool(input.tool, feature)) {
-                Shared::setError(
-                    error, QObject::tr("A tool no longer matches its assigned holes. "
-                                       "Reassign tools in Drill Layer before "
-                                       "calculating.") +
-                               QLatin1Char(' ') +
-                               QObject::tr("In the %1, %2 does not match its tool.")
-                                   .arg(label, featureText(project, group.executionSide, feature)));
-                return false;
-            }
-            if (group.roundedSmallHoleGroup) {
-                if (!round) {
-                    Shared::setError(error, QObject::tr("A non-round hole cannot use the rounded "
-                                                        "small-hole drilling group."));
-                    return false;
-                }
-            } else {
-                const double rounded =
-                    PCBToolRecommendationService::roundedHoleSizeMm(feature.featureSizeMm);
-                pocket = !round || rounded - input.toolDiameterMm >= kPocketMarginMm - 1e-9;
-            }
-        }
+        if (!toolFitsFeature(project, group, input, feature, pin, label, pocket, error))
+            return false;
         if (!withGeometry)
             continue;
         const QStringList meshes = referenceMeshes(project, {feature.objectReference});
