@@ -203,13 +203,37 @@ QString describe(const Stock& stock)
 bool take(Interaction& facade, const std::vector<std::string>& ids, const Stock& stock,
           const std::function<void(const Stock&)>& setStock)
 {
+    // The job's parts as they lie, and the work system they lie in: the
+    // resize moves the system, and puts back at the stock's centre a part
+    // that stood centred on it, which would move one part of a job (a
+    // picture) apart from the others (its drawing). The parts move as one
+    // instead: with the work system, then by one shift into the stock.
+    Scene* scene = facade.getScene();
+    const AxisNodeMesh* system =
+        scene ? scene->getCoordinateById(scene->currentCoordinateId) : nullptr;
+    std::vector<std::pair<Mesh*, glm::mat4>> before;
+    glm::mat4 systemBefore(1.0f);
+    if (scene && system) {
+        systemBefore = system->worldMatrix;
+        for (Mesh* root : placedRoots(*scene, ids)) {
+            syncFromTop(*root);
+            before.emplace_back(root, root->worldMatrix);
+        }
+    }
     if (!sameSizes(stock, projectStock()))
         setStock(stock);
     // The resize moved the work system, and what hangs under it with it:
     // each root is measured and moved where its parents now stand.
-    if (Scene* scene = facade.getScene())
+    if (scene)
         for (Mesh* root : placedRoots(*scene, ids))
             syncFromTop(*root);
+    if (scene && system && system == scene->getCoordinateById(scene->currentCoordinateId)) {
+        const glm::mat4 carried = system->worldMatrix * glm::inverse(systemBefore);
+        for (const auto& [root, world] : before) {
+            root->setTransform(carried * world, true);
+            syncFromTop(*root);
+        }
+    }
     const glm::AABB models = facade.getModelsAABBInCoord(ids);
     const glm::AABB block = facade.getStockAABBInCoord();
     if (!models.isEmpty() && !block.isEmpty()) {
