@@ -1,8 +1,12 @@
 #include "toolpath/gcode/ProgramCuts.h"
 
-#include "toolpath/gcode/WordReader.h"
+#include "cutsim/LineInterpreter.h"
+#include "cutsim/ProgramRefusal.h"
+#include "cutsim/ProgramWords.h"
+#include "cutsim/WordReader.h"
 
-#include <cmath>
+#include <algorithm>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -10,65 +14,70 @@ namespace gcode {
 
 namespace {
 
-constexpr int kNoMotion = -1;
-constexpr int kRapid = 0;
-
-bool isCycle(double code)
+// Whether the pieces the one interpreter makes of a line cut: a feed that
+// goes somewhere else (or to a first position of an axis, unknown until
+// then), an arc, a drilling cycle's feed.
+struct CutFinder
 {
-    return code == 73.0 || (code >= 81.0 && code <= 89.0 && code == std::floor(code));
-}
+    bool toUnknown = false; // the line names an axis no line gave before
+    bool cuts = false;
 
-bool isFeedMove(double code)
-{
-    return code == 1.0 || code == 2.0 || code == 3.0;
-}
+    void straight(bool rapid, const glm::dvec3& from, const glm::dvec3& to,
+                  const glm::dvec3& fromAngles, const glm::dvec3& toAngles)
+    {
+        cuts = cuts || (!rapid && (toUnknown || from != to || fromAngles.x != toAngles.x));
+    }
+
+    void hole(bool rapid, const glm::dvec3&, const glm::dvec3&) { cuts = cuts || !rapid; }
+
+    void arc(const glm::dvec3&, const glm::dvec3&, const glm::dvec3&, const glm::dvec3&,
+             const cutsim::ArcCentre<double>&, const cutsim::ArcPlaneAxes&, bool, std::int64_t)
+    {
+        cuts = true;
+    }
+};
 
 } // namespace
 
 bool programCuts(const std::string& program)
 {
-    WordRules rules;
-    rules.parentheses = WordRules::Parentheses::Flat;
-    WordReader reader(rules);
-    std::vector<Word> words;
-    constexpr std::string_view axisLetters = "XYZA";
-    double at[4] = {std::nan(""), std::nan(""), std::nan(""), std::nan("")};
-    int motion = kNoMotion;
+    cutsim::WordReader reader(cutsim::programWordRules());
+    std::vector<cutsim::Word> words;
+    cutsim::ProgramState<double> state;
+    CutFinder finder;
+    constexpr char kAxes[] = {'X', 'Y', 'Z', 'A'};
+    bool given[4] = {false, false, false, false};
+    std::uint64_t lineNumber = 0;
     std::size_t begin = 0;
     while (begin < program.size()) {
         std::size_t end = program.find('\n', begin);
         if (end == std::string::npos)
             end = program.size();
-        const std::string_view text(program.data() + begin, end - begin);
+        std::string_view text(program.data() + begin, end - begin);
         begin = end + 1;
-        if (!reader.read(text, words))
-            continue;
-        bool setUp = false;
-        for (const Word& word : words)
-            if (word.letter == 'G') {
-                if (word.value == 0.0)
-                    motion = kRapid;
-                else if (isFeedMove(word.value) || isCycle(word.value))
-                    motion = static_cast<int>(word.value);
-                else if (word.value == 80.0)
-                    motion = kNoMotion; // the cycle ends
-                else if (word.value == 92.4 || word.value == 28.0)
-                    setUp = true;
+        ++lineNumber;
+        if (!text.empty() && text.back() == '\r')
+            text.remove_suffix(1);
+        try {
+            if (!cutsim::readProgramLine(reader, text, lineNumber, words, [](char) {}))
+                continue;
+            const std::vector<std::int32_t> tenths = cutsim::gWordTenths(words);
+            // G92.4 sets where A stands and G28 homes: set-ups, no cuts.
+            if (std::any_of(tenths.begin(), tenths.end(),
+                            [](std::int32_t code) { return code == 924 || code == 280; }))
+                continue;
+            finder.toUnknown = false;
+            for (int k = 0; k < 4; ++k) {
+                const bool named = cutsim::findWord(words, kAxes[k]) != nullptr;
+                finder.toUnknown = finder.toUnknown || (named && !given[k]);
+                given[k] = given[k] || named;
             }
-        if (setUp)
-            continue;
-        bool moved = false;
-        bool named = false;
-        for (const Word& word : words)
-            if (const std::size_t k = axisLetters.find(word.letter); k != std::string_view::npos) {
-                named = true;
-                // A first position is unknown: any feed move to it counts.
-                moved = moved || !(at[k] == word.value);
-                at[k] = word.value;
-            }
-        if (motion == kNoMotion || motion == kRapid)
-            continue;
-        if (isCycle(motion) ? named : moved)
+            cutsim::interpretLine(words, tenths, lineNumber, state, finder);
+        } catch (const cutsim::ProgramRefusal&) {
+            // A line the interpreter cannot follow cuts nothing here; the
+            // simulation and the checks refuse it by name.
+        }
+        if (finder.cuts)
             return true;
     }
     return false;

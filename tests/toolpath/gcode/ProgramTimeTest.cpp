@@ -41,6 +41,17 @@ TEST(HeaderTimeFromMoves, ProgramSecondsFromItsMoves)
         {"comments and set-up lines time nothing",
          ";@KSW|TIME|seconds=3120\n(G1 X1000)\nG92.4 A0 R0\nT1 M6\nG1 X60 F60 ; to the edge\n",
          60.0},
+        // Read through the one interpreter: what a machine runs, not the
+        // words alone.
+        {"a helix of three turns (P) down 3 mm", "G0 X10\nG3 X10 Y0 Z-3 I-10 J0 P3 F600\n",
+         0.2 + std::hypot(12.0 * quarter, 3.0) / 600.0 * 60.0},
+        {"a full circle in the XZ plane", "G0 X10\nG18 G2 X10 Z0 I-10 K0 F600\n",
+         0.2 + 4.0 * quarter / 600.0 * 60.0},
+        {"relative moves", "G91 G1 X30 F60\nG1 X30\n", 60.0},
+        {"G92 moves the frame", "G1 X30 F60\nG92 X0\nG1 X30\n", 60.0},
+        {"inches, the feed too", "G20 G1 X1 F10\n", 6.0},
+        {"a drilling cycle's feed and rapids", "G0 Z5\nG99 G81 X0 Y0 Z-2 R1 F60\nG80\n",
+         (5.0 + 4.0 + 3.0) / 50.0 + 3.0},
         {"nothing", "", 0.0},
     };
     for (const Case& c : cases)

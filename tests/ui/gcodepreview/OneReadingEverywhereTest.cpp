@@ -1,11 +1,14 @@
 // The readers of a program outside the two program readers read it as
-// they do: the preview's time scan follows each line where the one
-// interpreter (cutsim::interpretLine, through libcutsim's reader) takes it,
+// they do: the preview's time scan, the header's time and the cut check
+// follow each line where the one interpreter (cutsim::interpretLine,
+// through libcutsim's reader) takes it,
 // and the header readers (the preview's scan and tool table, the Device
 // page's header) find each field where cutsim::headerField does, a key
 // written twice included.
 #include "render/gcodepreview/GcodeViewer.h"
 #include "render/gcodepreview/PreviewCnc.h"
+#include "toolpath/gcode/ProgramCuts.h"
+#include "toolpath/gcode/ProgramTime.h"
 #include "ui/gcodepreview/GcodeHeaderRead.h"
 
 #include "cutsim/CNC.h"
@@ -109,6 +112,15 @@ TEST(OneReadingEverywhere, ThePreviewTimesTheInterpretersMoves)
             if (length > 1e-6)
                 EXPECT_EQ(pieces.count(line), 1u) << "line " << line << " timed but not moved";
         }
+        // The header's time and the cut check read the same moves: the
+        // preview's estimate at its rapid speed, and a feed that moves.
+        const double seconds = viewer.GetEstimatedTotalCuttingTime();
+        EXPECT_NEAR(gcode::programSeconds(text, viewer.getFastMoveSpeed()), seconds,
+                    1e-4 * seconds + 1e-3);
+        bool feeds = false;
+        for (const auto& [line, length] : pieces)
+            feeds = feeds || length > 1e-6;
+        EXPECT_EQ(gcode::programCuts(text), feeds);
     }
 }
 
