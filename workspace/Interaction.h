@@ -440,8 +440,10 @@ public:
     // drill's size), named; empty when none is, or without a tool.
     QString drill2DNote(Drill2DPath* path);
     // The deepest of the 3D drill's picked holes in words ("the plain hole
-    // of diameter 8.50 at (20.00, 37.50)"); empty when it picks none.
-    QString drill3DDeepestHole(Drill3DPath* path);
+    // of diameter 8.50 at (20.00, 37.50)"), by where its drill's tip goes;
+    // empty when it picks none. `tipDepth`, where given and the operation
+    // has a cutter, gets that depth (the depth offset in it).
+    QString drill3DDeepestHole(Drill3DPath* path, double* tipDepth = nullptr);
     // A 3D thread whose picked faces are none of a hole's nor a boss's
     // round side: each face named; empty otherwise.
     QStringList thread3DNoHoleRefusals(Thread3DPath* path);

@@ -54,9 +54,9 @@ void Interaction::drill3DFindings(Drill3DPath* path, QStringList& refusals, QStr
     generation->drill3DFindings(path, refusals, notes);
 }
 
-QString Interaction::drill3DDeepestHole(Drill3DPath* path)
+QString Interaction::drill3DDeepestHole(Drill3DPath* path, double* tipDepth)
 {
-    return generation->drill3DDeepestHole(path);
+    return generation->drill3DDeepestHole(path, tipDepth);
 }
 
 QString Interaction::drill2DNote(Drill2DPath* path)

@@ -24,9 +24,23 @@
 #include "workspace/commands/WorkspaceServices.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace {
+
+// A drill's record as the hole checks read it: its point as the record
+// holds it, none for a cutter that is no drill.
+DrillHoleFit::DrillTool drillToolOf(const Tool& tool)
+{
+    DrillHoleFit::DrillTool drill;
+    drill.diameter = tool.getDiameter();
+    drill.fluteLength = tool.getFluteLength();
+    drill.stickoutLength = tool.getStickoutLength();
+    drill.halfAngle =
+        tool.getToolType() == static_cast<int32_t>(ToolType::Drill) ? tool.getHalfAngle() : 0.0;
+    return drill;
+}
 
 using namespace RecordConversions;
 
@@ -175,7 +189,7 @@ int ToolpathGeneration::drill3D(Drill3DPath* path, bool flag)
     return result;
 }
 
-QString ToolpathGeneration::drill3DDeepestHole(Drill3DPath* path)
+QString ToolpathGeneration::drill3DDeepestHole(Drill3DPath* path, double* tipDepth)
 {
     Scene* scene = WorkspaceServices::get().scene();
     if (!path || !scene)
@@ -185,12 +199,26 @@ QString ToolpathGeneration::drill3DDeepestHole(Drill3DPath* path)
         selection.resolveOfKind(path->getSelectedMeshesUuid(), MeshType::StepModel);
     const std::vector<DrillHoleFit::DrillHole> holes =
         DrillHoleFit::measureDrillHoles(*scene, meshes);
+    // As deep as the pecks go in each hole: its floor, the drill's own point
+    // in a drill-pointed hole, past the bottom by the point in a through
+    // one, the depth offset on top.
+    double bottom = std::numeric_limits<double>::infinity();
+    if (double stock = 0.0; stockFit.stockBottomDepth(stock))
+        bottom = stock;
+    const Tool* tool = path->getTools().isEmpty() ? nullptr : path->getTools().first();
+    const DrillHoleFit::DrillTool drill = tool ? drillToolOf(*tool) : DrillHoleFit::DrillTool{};
+    const double offset = std::isfinite(path->offset) ? path->offset : 0.0;
+    const auto reach = [&](const DrillHoleFit::DrillHole& hole) {
+        return tool ? DrillHoleFit::tipDepth(drill, hole, bottom) + offset : hole.bottomDepth;
+    };
     const auto deepest =
-        std::max_element(holes.begin(), holes.end(), [](const auto& a, const auto& b) {
-            return a.bottomDepth < b.bottomDepth;
-        });
-    return deepest == holes.end() ? QString()
-                                  : QString::fromStdString(DrillHoleFit::holeName(*deepest));
+        std::max_element(holes.begin(), holes.end(),
+                         [&](const auto& a, const auto& b) { return reach(a) < reach(b); });
+    if (deepest == holes.end())
+        return QString();
+    if (tipDepth && tool)
+        *tipDepth = reach(*deepest);
+    return QString::fromStdString(DrillHoleFit::holeName(*deepest));
 }
 
 void ToolpathGeneration::drill3DFindings(Drill3DPath* path, QStringList& refusals,
@@ -202,13 +230,7 @@ void ToolpathGeneration::drill3DFindings(Drill3DPath* path, QStringList& refusal
     StepFaceSelectionLoan loan(path);
     const std::vector<Mesh*> meshes =
         selection.resolveOfKind(path->getSelectedMeshesUuid(), MeshType::StepModel);
-    const Tool* tool = path->getTools().first();
-    DrillHoleFit::DrillTool drill;
-    drill.diameter = tool->getDiameter();
-    drill.fluteLength = tool->getFluteLength();
-    drill.stickoutLength = tool->getStickoutLength();
-    drill.halfAngle =
-        tool->getToolType() == static_cast<int32_t>(ToolType::Drill) ? tool->getHalfAngle() : 0.0;
+    const DrillHoleFit::DrillTool drill = drillToolOf(*path->getTools().first());
     double bottom = std::numeric_limits<double>::infinity();
     double stock = 0.0;
     if (stockFit.stockBottomDepth(stock))

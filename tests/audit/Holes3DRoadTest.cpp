@@ -829,6 +829,44 @@ TEST_F(Holes3DRoad, HoleKindsFromPartARefusalSaysWhatTheDrillLeaves)
     EXPECT_TRUE(drill->getMapGcodeMeshesUuid().empty());
 }
 
+// One depth from the part and the drill's own point, wherever the card
+// says it: the 12 mm tap hole's floor is the end depth and the program's
+// deepest point; in the 25 mm through-hole the library's 6.35 drill (118
+// degrees) goes on by its point, 26.91 deep, and the refusal of its 19.05
+// flute says that one depth, in the gate's words and the hole's.
+TEST_F(Holes3DRoad, HoleKindsFromPartOneDepthFromTheDrillsTip)
+{
+    ASSERT_TRUE(startWithBlock());
+    BasePathWgt* panel = nullptr;
+    Paths* drill = nullptr;
+    ASSERT_TRUE(openOperation(QStringLiteral("3D Drilling"), panel, drill));
+    ASSERT_TRUE(takeCutter(*panel, *drill, QStringLiteral("Drill 6.35 mm"))) << boxTexts();
+    ASSERT_TRUE(chooseFromAbove(*drill, {clickPoint(holeblock::kShallowTap)}));
+    ASSERT_TRUE(generateOnCard(*drill));
+    ASSERT_EQ(drill->getPathState(), PathState::Success) << boxTexts();
+    EXPECT_NEAR(drill->getDepth()->getEndDepth(), holeblock::kShallowTap.depth, 1e-3);
+    const audit::ProgramRecord program = audit::readProgram(exported(*drill, "drill-tap-depth"));
+    double deepest = 0.0;
+    for (const audit::Move& move : program.moves)
+        deepest = std::min(deepest, move.to[2]);
+    EXPECT_NEAR(deepest, -holeblock::kShallowTap.depth, 1e-3);
+
+    const double point = 0.5 * 6.35 / std::tan(59.0 * Math::kPi / 180.0);
+    const double tip = holeblock::kHeight + point;
+    ASSERT_TRUE(chooseFromAbove(
+        *drill, {clickPoint(holeblock::kShallowTap), clickPoint(holeblock::kThrough)}));
+    const std::size_t boxes = script.boxes.size();
+    drill->setPathState(PathState::None);
+    ASSERT_TRUE(generateOnCard(*drill));
+    EXPECT_EQ(drill->getPathState(), PathState::Failed);
+    EXPECT_NEAR(drill->getDepth()->getEndDepth(), tip, 1e-3);
+    ASSERT_GT(script.boxes.size(), boxes);
+    const QString said = script.boxes.back().text;
+    EXPECT_TRUE(said.contains(QStringLiteral("the cut depth is %1 mm").arg(tip, 0, 'f', 3)))
+        << boxTexts();
+    EXPECT_TRUE(said.contains(QStringLiteral("is %1 mm deep").arg(tip, 0, 'f', 2))) << boxTexts();
+}
+
 // The 3D thread panel by hand: an end depth offset, the thread's size and
 // pitch typed and left with Tab, the left-hand thread clicked, then Close
 // without Calculate; the operation keeps them all, its card's details open at once, and the panel

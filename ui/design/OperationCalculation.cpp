@@ -390,8 +390,18 @@ int OperationCalculation::generateDrill3D(Paths* path)
     Depth depth = *op->getDepth();
     const std::vector<glm::AABB> faces = machinedFaceBoxes(op);
     const double end = CutterPathDesignArea::DrillReceiveMouseMoveMain(faces);
-    if (end != FaceDepth::kNoValue)
-        depth.setEndDepth(limitedMeasure(end, faceDepthLimit(faces)));
+    // The card's end depth is where the program takes the drill's tip, by
+    // the part's holes and the drill's own point (into a hole's point,
+    // through past its bottom), the figure the flute is judged by too.
+    double tip = FaceDepth::kNoValue;
+    const QString deepestHole = m_facade->drill3DDeepestHole(op, &tip);
+    if (end != FaceDepth::kNoValue) {
+        // Says where the faces lie below the stock's bottom.
+        const double limit = faceDepthLimit(faces);
+        depth.setEndDepth(limitedMeasure(end, limit));
+    }
+    if (tip != FaceDepth::kNoValue)
+        depth.setEndDepth(tip);
     op->setDepth(depth);
     QStringList refusals;
     QStringList notes;
@@ -401,9 +411,8 @@ int OperationCalculation::generateDrill3D(Paths* path)
         m_facade->drill3DFindings(op, refusals, notes);
     // A flute short of the end depth is short in the deepest hole: named,
     // as the drill's own refusals name theirs.
-    const QStringList gate =
-        generationGateFindings(*op, m_facade->getApp() != nullptr, currentMachineLimits(),
-                               m_facade->drill3DDeepestHole(op));
+    const QStringList gate = generationGateFindings(*op, m_facade->getApp() != nullptr,
+                                                    currentMachineLimits(), deepestHole);
     if (!gate.isEmpty() || !refusals.isEmpty()) {
         op->setPathState(PathState::Failed);
         // What the drill would leave of the other holes is said with what
