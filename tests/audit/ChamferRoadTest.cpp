@@ -669,4 +669,51 @@ INSTANTIATE_TEST_SUITE_P(Plates, ChamferAngleMatches, ::testing::ValuesIn(coneCa
                                     std::to_string(info.param.hole);
                          });
 
+// The guided 3D road on the same plates: it makes no chamfer, and what it
+// says once its toolpaths stand names every countersink and bore chamfer
+// it leaves, with its angle, its size and its place. It said nothing of
+// them.
+class ChamferAngleMatchesOnTheGuidedRoad : public ChamferRoad,
+                                           public ::testing::WithParamInterface<std::uint32_t>
+{
+};
+
+TEST_P(ChamferAngleMatchesOnTheGuidedRoad, EveryConeLeftUncutIsNamed)
+{
+    const sharpblock::Block b = sharpblock::seededConePlate(GetParam());
+    const std::string file = files.filePath(QStringLiteral("plate.step")).toStdString();
+    std::vector<glm::vec3> solid;
+    ASSERT_TRUE(sharpblock::write(b, file, &solid));
+    pressApplyOnFitQuestions(solid);
+    const std::string where = "seed " + std::to_string(GetParam());
+    ASSERT_TRUE(
+        startWithPart(QStringLiteral("3D Model Machining"), QString::fromStdString(file), true))
+        << where;
+    ASSERT_TRUE(walkToToolpaths()) << where << boxTexts();
+    for (const Paths* operation : auditroad::operations())
+        EXPECT_EQ(dynamic_cast<const Chamfer3DPath*>(operation), nullptr) << where;
+
+    glm::vec3 low(1e9f);
+    for (const glm::vec3& p : auditroad::modelTriangles(*design.scene))
+        low = glm::min(low, p);
+    QString said;
+    for (const ModalSeam::BoxRecord& box : script.boxes)
+        if (box.text.contains(QLatin1String("countersink")))
+            said = box.text;
+    ASSERT_FALSE(said.isEmpty()) << where << boxTexts();
+    for (const sharpblock::Hole& h : b.holes) {
+        const QString place =
+            QStringLiteral("(%1, %2)")
+                .arg(QString::number(low.x + h.x, 'f', 2), QString::number(low.y + h.y, 'f', 2));
+        const QString cone = QStringLiteral("%1 degrees, %2 mm across")
+                                 .arg(QString::number(h.coneAngle, 'f', 1),
+                                      QString::number(2.0 * h.rimRadius(), 'f', 2));
+        EXPECT_TRUE(said.contains(place) && said.contains(cone))
+            << where << ": " << place.toStdString() << " " << cone.toStdString() << " not in "
+            << said.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Plates, ChamferAngleMatchesOnTheGuidedRoad, ::testing::Values(1u, 3u));
+
 } // namespace

@@ -1,6 +1,7 @@
 #include "ui/design/SchemeGenerationPasses.h"
 
 #include "cad/step/selection/HoleBottomContours.h"
+#include "model/Chamfer3DPath.h"
 #include "model/Contour3DPath.h"
 #include "model/Drill3DPath.h"
 #include "model/Tool.h"
@@ -11,6 +12,7 @@
 #include "schemes/core/SchemeStrategy.h"
 #include "ui/design/HoleOpenings.h"
 #include "ui/design/SchemeToolpathTexts.h"
+#include "ui/design/UncutConeFaces.h"
 #include "ui/schemes/base/SchemeContourPreviewScene.h"
 #include "workspace/Interaction.h"
 
@@ -405,5 +407,18 @@ bool runSchemeGenerationPasses(const SchemeStrategy& strategy, QList<Paths*>& pa
     if (!topClearancePass(strategy, paths, facade, state, failure))
         return false;
     startDepthPass(strategy, paths, state);
-    return throughHolePass(strategy, paths, facade, failure);
+    if (!throughHolePass(strategy, paths, facade, failure))
+        return false;
+    // The road makes no chamfer: the models' countersinks and bore chamfers
+    // are named, not left to look cut.
+    const bool chamfers = std::any_of(paths.begin(), paths.end(), [](const Paths* path) {
+        return dynamic_cast<const Chamfer3DPath*>(path) != nullptr;
+    });
+    if (!chamfers) {
+        const QString note =
+            uncutcones::leftUncutText(uncutcones::conesOf(facade ? facade->getScene() : nullptr));
+        if (!note.isEmpty())
+            failure.notes << note;
+    }
+    return true;
 }
