@@ -1,135 +1,116 @@
 #include "machine/control/MdiTravelCheck.h"
 
-#include "machine/control/MachineFrameTarget.h"
 #include "machine/control/MotionController.h"
 #include "machine/protocol/CNCStateManager.h"
 
 #include <cctype>
-#include <charconv>
-#include <cmath>
-#include <limits>
-#include <optional>
-#include <vector>
+#include <string_view>
 
 namespace {
 
-struct Word
+bool isBlank(char c)
 {
-    char letter;
-    double value;
-};
-
-// The words of a G-code line, comments left out; nothing when the line is
-// not made of letter-number words alone.
-std::optional<std::vector<Word>> wordsOf(const std::string& line)
-{
-    std::vector<Word> words;
-    size_t i = 0;
-    const size_t end = line.size();
-    while (i < end) {
-        const char c = line[i];
-        if (c == ';')
-            break;
-        if (c == '(') {
-            const size_t close = line.find(')', i);
-            if (close == std::string::npos)
-                return std::nullopt;
-            i = close + 1;
-            continue;
-        }
-        if (std::isspace(static_cast<unsigned char>(c))) {
-            ++i;
-            continue;
-        }
-        if (!std::isalpha(static_cast<unsigned char>(c)))
-            return std::nullopt;
-        const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        size_t j = i + 1;
-        while (j < end && std::isspace(static_cast<unsigned char>(line[j])))
-            ++j;
-        const char* first = line.data() + j;
-        // from_chars takes no leading '+'.
-        if (j < end && line[j] == '+')
-            ++first;
-        double value = 0.0;
-        const auto [after, error] = std::from_chars(first, line.data() + end, value);
-        if (error != std::errc() || !std::isfinite(value))
-            return std::nullopt;
-        words.push_back({letter, value});
-        i = static_cast<size_t>(after - line.data());
-    }
-    return words;
+    return c == ' ' || c == '\t';
 }
 
-bool isCode(double value, double code)
+std::string_view trimmed(std::string_view text)
 {
-    return std::fabs(value - code) < 1e-6;
+    while (!text.empty() && (isBlank(text.front()) || text.front() == '\r'))
+        text.remove_prefix(1);
+    while (!text.empty() && (isBlank(text.back()) || text.back() == '\r'))
+        text.remove_suffix(1);
+    return text;
+}
+
+bool startsWith(std::string_view text, std::string_view prefix)
+{
+    return text.size() >= prefix.size() && text.substr(0, prefix.size()) == prefix;
+}
+
+// A line of G-code begins with a word (a letter, blanks allowed, then a
+// number), a comment, block delete or a program marker; the machine's own
+// commands begin with a word of letters or with "$" or "?".
+bool isGCode(std::string_view line)
+{
+    if (line.empty())
+        return false;
+    const char first = line.front();
+    if (first == '/' || first == '(' || first == ';' || first == '%' || first == '#' ||
+        first == '[')
+        return true;
+    if (!std::isalpha(static_cast<unsigned char>(first)))
+        return false;
+    std::size_t i = 1;
+    while (i < line.size() && isBlank(line[i]))
+        ++i;
+    if (i == line.size())
+        return i > 1 || line.size() == 1;
+    const char next = line[i];
+    return std::isdigit(static_cast<unsigned char>(next)) || next == '-' || next == '+' ||
+           next == '.' || next == '#' || next == '[';
+}
+
+void standing(const CNCStatus& status, double out[4])
+{
+    out[0] = status.machinePos.x;
+    out[1] = status.machinePos.y;
+    out[2] = status.machinePos.z;
+    out[3] = status.machinePos.a;
+}
+
+void originOf(const AxisPosition& offset, double out[4])
+{
+    out[0] = offset.x;
+    out[1] = offset.y;
+    out[2] = offset.z;
+    out[3] = offset.a;
 }
 
 } // namespace
 
+MdiTravelCheck::MdiTravelCheck() = default;
+MdiTravelCheck::~MdiTravelCheck() = default;
+
+bool MdiTravelCheck::relativeMode() const
+{
+    return m_path && m_path->relative();
+}
+
+bool MdiTravelCheck::inchUnits() const
+{
+    return m_path && m_path->inches();
+}
+
 std::string MdiTravelCheck::refusal(const std::string& line, MotionController& motion)
 {
-    const std::optional<std::vector<Word>> words = wordsOf(line);
-    if (!words)
+    std::string_view code = trimmed(line);
+    for (const std::string_view carrier : {std::string_view("buffer "), std::string_view("$J=")}) {
+        if (startsWith(code, carrier)) {
+            code = trimmed(code.substr(carrier.size()));
+            break;
+        }
+    }
+    if (!isGCode(code))
         return std::string();
-    const double none = std::numeric_limits<double>::quiet_NaN();
-    AxisTarget target{none, none, none, none};
-    bool moves = false;
-    bool machineFrame = false;
-    bool relative = m_relative;
-    bool noTarget = false;
-    for (const Word& word : *words) {
-        switch (word.letter) {
-        case 'X':
-            target.x = word.value;
-            moves = true;
-            break;
-        case 'Y':
-            target.y = word.value;
-            moves = true;
-            break;
-        case 'Z':
-            target.z = word.value;
-            moves = true;
-            break;
-        case 'A':
-            target.a = word.value;
-            moves = true;
-            break;
-        case 'G':
-            if (isCode(word.value, 90))
-                relative = false;
-            else if (isCode(word.value, 91))
-                relative = true;
-            else if (isCode(word.value, 53))
-                machineFrame = true;
-            else if (isCode(word.value, 4) || isCode(word.value, 10) || isCode(word.value, 28) ||
-                     isCode(word.value, 30) || isCode(word.value, 43) || isCode(word.value, 92) ||
-                     (word.value >= 38 && word.value < 39))
-                noTarget = true;
-            break;
-        default:
-            break;
-        }
+    const CNCStateManager& state = CNCStateManager::getInstance();
+    const CNCStatus status = state.getCurrentStatus();
+    double origin[4];
+    double at[4];
+    originOf(state.getWorkOffset(), origin);
+    standing(status, at);
+    for (const double value : origin) {
+        if (!std::isfinite(value))
+            return "The machine work coordinate offset is invalid.";
     }
-    if (moves && !noTarget) {
-        std::string why;
-        if (relative && !machineFrame) {
-            const AxisPosition at = CNCStateManager::getInstance().getCurrentStatus().machinePos;
-            const auto step = [](double from, double by) {
-                return std::isnan(by) ? by : from + by;
-            };
-            why = motion.machineTravelRefusal("Move", {step(at.x, target.x), step(at.y, target.y),
-                                                       step(at.z, target.z), step(at.a, target.a)});
-        } else if (machineFrame) {
-            why = motion.machineTravelRefusal("Move", target);
-        } else {
-            why = motion.travelRefusal("Move", target.x, target.y, target.z, target.a);
-        }
-        if (!why.empty())
-            return why;
-    }
-    m_relative = relative;
+    if (!m_path)
+        m_path = std::make_unique<TravelPath>(origin, at);
+    TravelPath trial = *m_path;
+    trial.place(origin, at);
+    if (!trial.read(code))
+        return "Line refused, not sent: " + trial.refusal();
+    const std::string why = motion.pathTravelRefusal("Move", trial.lineBox());
+    if (!why.empty())
+        return why;
+    *m_path = std::move(trial);
     return std::string();
 }

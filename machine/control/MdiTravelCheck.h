@@ -1,14 +1,20 @@
 #pragma once
 // A line typed at the console, held to the machine's travel as the panel's
-// own moves are: a line of G-code words that moves an axis (X, Y, Z, A) is
-// refused when its target would leave the travel range, with the refusal
-// naming the range. Work coordinates unless the line carries G53; steps
-// from where the machine stands in relative mode (G91, from that line or an
-// earlier one it passed, until a G90). Lines that set offsets or positions
-// (G10, G92, G28, G30), dwell, probe or offset the tool carry no target
-// and pass, as does anything that is not G-code (the machine's own
-// commands). User-interface thread, one per console.
+// own moves are. A line of G-code is read through the interpreter the
+// simulation reads by (TravelPath): every point its moves reach (an arc
+// by its extent, G28 and G30 by both legs, a probe by its target, G53 in
+// the machine's frame, the rest at the active work offset) is checked
+// against the travel range, and a line that leaves it is refused naming
+// the axis, the range and how far past it the line would go. A line that
+// cannot be read as written is refused with the reason: it is never sent
+// unchecked. The modes a line sets (units, distances, plane) hold for the
+// lines after it. Lines that are no G-code (the machine's own commands:
+// "$H", "version", "ls /sd") pass; "buffer" and "$J=" lines are checked
+// by the G-code they carry. User-interface thread, one per console.
 
+#include "machine/control/TravelPath.h"
+
+#include <memory>
 #include <string>
 
 class MotionController;
@@ -16,12 +22,16 @@ class MotionController;
 class MdiTravelCheck
 {
 public:
+    MdiTravelCheck();
+    ~MdiTravelCheck();
+
     // Why `line` is refused, or empty when it may go out; a line that may
-    // go out sets the distance mode it names.
+    // go out sets the modes it names.
     std::string refusal(const std::string& line, MotionController& motion);
 
-    bool relativeMode() const { return m_relative; }
+    bool relativeMode() const;
+    bool inchUnits() const;
 
 private:
-    bool m_relative = false;
+    std::unique_ptr<TravelPath> m_path;
 };

@@ -2,6 +2,7 @@
 
 #include "machine/control/MachineFrameTarget.h"
 #include "machine/control/SafetyLimitsFile.h"
+#include "machine/control/TravelPath.h"
 #include "machine/protocol/ModuleBase.h"
 
 #include <QPointer>
@@ -59,6 +60,11 @@ public:
     // The same for a target in the machine's own frame (G53, or a step from
     // where the machine stands).
     std::string machineTravelRefusal(const char* what, const AxisTarget& machine);
+    // The same for every point of a path (a typed line's moves, arcs by
+    // their extent), naming how far past the range it would reach: "Move
+    // refused: X would leave its travel range (-375.158 to 0.000 mm) by
+    // 124.842 mm, reaching -500.000 mm".
+    std::string pathTravelRefusal(const char* what, const TravelBox& machine);
     // The range an axis is checked against (SafetyManager::travelRange, or
     // the motion settings' own limits without a safety manager).
     AxisLimits travelRange(char axis) const;

@@ -12,6 +12,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -85,6 +86,30 @@ std::string MotionController::machineTravelRefusal(const char* what, const AxisT
         return head + " stands outside its travel range " + travelRangeText(range) +
                ": only a move back towards it is allowed";
     return head + " would leave its travel range " + travelRangeText(range);
+}
+
+std::string MotionController::pathTravelRefusal(const char* what, const TravelBox& machine)
+{
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    for (int i = 0; i < TravelBox::kAxes; ++i) {
+        if (!machine.moves(i))
+            continue;
+        for (const double value : {machine.min[i], machine.max[i]}) {
+            AxisTarget point{none, none, none, none};
+            (i == 0 ? point.x : i == 1 ? point.y : i == 2 ? point.z : point.a) = value;
+            const std::string refusal = machineTravelRefusal(what, point);
+            if (refusal.empty())
+                continue;
+            const AxisLimits range = travelRange("XYZA"[i]);
+            const double outside = distanceOutside(value, range);
+            // A machine outside its range is told so by its own words.
+            if (distanceOutside(standingOn("XYZA"[i], standingNow()), range) > 0.0)
+                return refusal;
+            return refusal + " by " + command_number::fixedDecimals(outside, 3) + " mm, reaching " +
+                   command_number::fixedDecimals(value, 3) + " mm";
+        }
+    }
+    return std::string();
 }
 
 std::string MotionController::travelRefusal(const char* what, double x, double y, double z,

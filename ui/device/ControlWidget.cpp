@@ -5,6 +5,8 @@
 #include "machine/control/MachineController.h"
 #include "machine/control/SafetyManager.h"
 #include "machine/protocol/CNCStateManager.h"
+#include "project/ProjectInfo.h"
+#include "project/ProjectManager.h"
 #include "ui/device/ControlPanelVideo.h"
 #include "ui/device/ControlWidgetDisplayPanel.h"
 #include "ui/device/DeviceIdentityPanel.h"
@@ -259,7 +261,8 @@ void ControlWidget::applyMachineTravel()
     const cam_MachineInfo* model =
         machineModelEntry(MaterialDataCtrl::getInstance()->getLstMachine(),
                           QString::fromStdString(status.info.modelName));
-    limits->setMachineTravel(machineTravelOf(status.config, model));
+    limits->setMachineTravel(machineTravelOf(
+        status.config, model, &ProjectManager::getInstance().getProjectInfo().machine));
 }
 
 bool ControlWidget::isDeviceConnected() const

@@ -28,7 +28,8 @@ TravelWindow axisWindow(const MachineConfig& config, const char* sizeKey, double
 
 } // namespace
 
-MachineTravel machineTravelOf(const MachineConfig& config, const cam_MachineInfo* model)
+MachineTravel machineTravelOf(const MachineConfig& config, const cam_MachineInfo* model,
+                              const cam_MachineInfo* projectRecord)
 {
     MachineTravel travel;
     travel.x = axisWindow(config, "coordinate.worksize_x", config.anchor1X, config.worksizeX,
@@ -38,6 +39,8 @@ MachineTravel machineTravelOf(const MachineConfig& config, const cam_MachineInfo
     travel.z.max = 0.0;
     if (model && model->range_z > 0.0)
         travel.z.min = -model->range_z;
+    else if (projectRecord && projectRecord->range_z > 0.0)
+        travel.z.min = -projectRecord->range_z;
     return travel;
 }
 

@@ -18,8 +18,11 @@
 
 struct cam_MachineInfo;
 
-// `model` may be null (no database entry for the machine's model).
-MachineTravel machineTravelOf(const MachineConfig& config, const cam_MachineInfo* model);
+// `model` may be null (no database entry for the machine's model). Where
+// neither tells how far Z goes down, the machine's record in the open
+// project (`projectRecord`, may be null) does.
+MachineTravel machineTravelOf(const MachineConfig& config, const cam_MachineInfo* model,
+                              const cam_MachineInfo* projectRecord = nullptr);
 
 // The database entry whose model names the machine's (letter case and
 // blanks aside); null when none does.

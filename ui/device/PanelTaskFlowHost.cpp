@@ -1,10 +1,13 @@
 #include "ui/device/PanelTaskFlowHost.h"
 
+#include "machine/control/MachineController.h"
+#include "machine/control/SafetyManager.h"
 #include "machine/protocol/CNCStateManager.h"
 #include "render/gcodepreview/PreviewCnc.h"
 #include "ui/device/ControlPanelForm.h"
 #include "ui/device/ControlPanelParts.h"
 #include "ui/device/ControlWidgetDisplayPanel.h"
+#include "ui/device/JobTravelGuard.h"
 #include "ui/device/PanelDirectRunSummary.h"
 #include "ui/device/PanelGCodeFile.h"
 #include "ui/device/WorkOriginCommand.h"
@@ -15,6 +18,7 @@
 #include "ui/jobsetup/RunSummaryPage.h"
 #include "ui/jobsetup/TaskFlowRunConfigs.h"
 #include "ui/jobsetup/WizardRunConfig.h"
+#include "widgets/MyMessageBox.h"
 
 #include <QDebug>
 #include <QPushButton>
@@ -34,6 +38,9 @@ PanelTaskFlowHost::PanelTaskFlowHost(ControlWidgetDisplayPanel* panel, const Con
                                      const ControlPanelParts& parts)
     : QObject(panel), m_panel(panel), m_form(form), m_parts(parts)
 {
+    m_form.taskManager->setWorkOriginCheck([this](int anchorIndex, double x, double y) {
+        return workOriginRefusal(anchorIndex, x, y);
+    });
 }
 
 void PanelTaskFlowHost::enter(bool fourAxis)
@@ -175,6 +182,24 @@ QString PanelTaskFlowHost::originRefusal() const
         .arg(m_originWatch.nowY(), 0, 'f', 3);
 }
 
+QString PanelTaskFlowHost::workOriginRefusal(int anchorIndex, double x, double y) const
+{
+    MachineController* controller = m_parts.controller;
+    SafetyManager* limits = controller ? controller->safetyManager() : nullptr;
+    double originX = 0;
+    double originY = 0;
+    if (!limits ||
+        !workOriginPoint(anchorIndex, x, y, CNCStateManager::getInstance().getCurrentStatus(),
+                         originX, originY))
+        return QString();
+    const MachiningTaskConfig& config = MachiningTaskConfig::instance();
+    JobTravelAsk job;
+    job.jobPath = m_panel->getSelectLocalFilePath();
+    job.zFromProbe = config.zProbeEnabled || config.levelingEnabled;
+    job.rotary = m_panel->has4Axis();
+    return workOriginTravelRefusal(*limits, originX, originY, job);
+}
+
 void PanelTaskFlowHost::setWorkOrigin(int anchorIndex, double x, double y)
 {
     const QString command =
@@ -182,6 +207,12 @@ void PanelTaskFlowHost::setWorkOrigin(int anchorIndex, double x, double y)
     if (command.isEmpty()) {
         qWarning() << "Work origin not set: the point is not a finite number" << anchorIndex << x
                    << y;
+        return;
+    }
+    const QString refusal = workOriginRefusal(anchorIndex, x, y);
+    if (!refusal.isEmpty()) {
+        MyMessageBox::warning(m_panel, tr("Warning"), refusal, QMessageBox::Ok,
+                              QMessageBox::NoButton);
         return;
     }
     m_originWatch.onOriginSent();

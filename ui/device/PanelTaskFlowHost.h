@@ -46,6 +46,9 @@ public:
     QString originRefusal() const;
 
     void setWorkOrigin(int anchorIndex, double x, double y);
+    // Why that origin may not be set: the loaded job would leave the
+    // machine's travel from it (JobTravelGuard). Empty: it may.
+    QString workOriginRefusal(int anchorIndex, double x, double y) const;
     void runScanMargin();
     void runAutoLeveling(int nx, int ny, int clearanceHeight, int zProbeOriginRef,
                          double zProbeOffsetX, double zProbeOffsetY);

@@ -4,10 +4,12 @@
 #include "machine/control/HardwareManager.h"
 #include "machine/control/MachineController.h"
 #include "machine/control/ProbeSafety.h"
+#include "machine/control/SafetyManager.h"
 #include "machine/protocol/CNCStateManager.h"
 #include "machine/transfer/FileSystemNetworkManager.h"
 #include "ui/device/ControlWidget.h"
 #include "ui/device/ControlWidgetDisplayPanel.h"
+#include "ui/device/JobTravelGuard.h"
 #include "ui/device/PanelTaskFlowHost.h"
 #include "ui/jobsetup/OperationDetailsDlg.h"
 #include "widgets/MyMessageBox.h"
@@ -95,6 +97,8 @@ void RunStart::run(const OperationRunConfig& config, bool buffered)
     const bool preparation = isPreparation(config);
     if (preparation && refusedByProbeSafety(config))
         return;
+    if (refusedByTravel(config))
+        return;
     // A page destroyed during the wait ends it with false: nothing of the
     // page is touched after.
     if (!m_upload.upload(machine, m_page->fileRequests(), panel->getSelectLocalFilePath()))
@@ -116,6 +120,22 @@ bool RunStart::refusedByProbeSafety(const OperationRunConfig& config)
     const QString refusal = probeRunRefusal(
         *controller()->safetyManager(), CNCStateManager::getInstance().getCurrentStatus(),
         {config.dXMin, config.dYMin, config.dXMax, config.dYMax});
+    if (refusal.isEmpty())
+        return false;
+    MyMessageBox::warning(m_page, tr("Warning"), refusal);
+    return true;
+}
+
+bool RunStart::refusedByTravel(const OperationRunConfig& config)
+{
+    SafetyManager* limits = controller()->safetyManager();
+    if (!limits)
+        return false;
+    JobTravelAsk job;
+    job.jobPath = m_page->controlPanel()->getSelectLocalFilePath();
+    job.zFromProbe = config.bZProbe || config.bAutoLevel;
+    job.rotary = config.b4Axis;
+    const QString refusal = jobRunTravelRefusal(*limits, job);
     if (refusal.isEmpty())
         return false;
     MyMessageBox::warning(m_page, tr("Warning"), refusal);

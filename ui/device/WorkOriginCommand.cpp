@@ -2,7 +2,8 @@
 
 #include <cmath>
 
-QString workOriginCommand(int anchorIndex, double x, double y, const CNCStatus& status)
+bool workOriginPoint(int anchorIndex, double x, double y, const CNCStatus& status, double& originX,
+                     double& originY)
 {
     const MachineConfig& config = status.config;
     double baseX = config.anchor1X;
@@ -23,9 +24,16 @@ QString workOriginCommand(int anchorIndex, double x, double y, const CNCStatus& 
     default:
         break;
     }
-    const double originX = baseX + x;
-    const double originY = baseY + y;
-    if (!std::isfinite(originX) || !std::isfinite(originY))
+    originX = baseX + x;
+    originY = baseY + y;
+    return std::isfinite(originX) && std::isfinite(originY);
+}
+
+QString workOriginCommand(int anchorIndex, double x, double y, const CNCStatus& status)
+{
+    double originX = 0;
+    double originY = 0;
+    if (!workOriginPoint(anchorIndex, x, y, status, originX, originY))
         return QString();
     return QStringLiteral("G10L2P0X%1Y%2")
         .arg(QString::number(originX, 'f', 3), QString::number(originY, 'f', 3));

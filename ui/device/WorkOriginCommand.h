@@ -10,3 +10,8 @@
 #include <QString>
 
 QString workOriginCommand(int anchorIndex, double x, double y, const CNCStatus& status);
+
+// The machine X and Y that command puts the origin at; false when either
+// is not a finite number.
+bool workOriginPoint(int anchorIndex, double x, double y, const CNCStatus& status, double& originX,
+                     double& originY);

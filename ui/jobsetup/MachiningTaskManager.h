@@ -19,6 +19,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -95,6 +96,17 @@ public:
 
     // Follows the machine's origin into the page until the user edits it.
     void __beginWorkOriginFollowStatus();
+
+    // Why the origin the page would set (anchor, X and Y offsets, as
+    // sigWorkOriginConfigured carries them) may not be: the page that
+    // talks to the machine holds it to the machine's travel. Empty: it
+    // may. Without a check every origin may be set.
+    using WorkOriginCheck = std::function<QString(int anchorIndex, double x, double y)>;
+    void setWorkOriginCheck(WorkOriginCheck check) { m_workOriginCheck = std::move(check); }
+    QString workOriginRefusal(int anchorIndex, double x, double y) const
+    {
+        return m_workOriginCheck ? m_workOriginCheck(anchorIndex, x, y) : QString();
+    }
 
 signals:
     void sigWorkOriginConfigured(int anchorIndex, double x, double y);
@@ -283,4 +295,5 @@ private:
     // Declared in this order so that the pages go before the form.
     std::unique_ptr<MachiningTaskManagerForm> ui;
     std::unique_ptr<JobWizardNavigator> navigator;
+    WorkOriginCheck m_workOriginCheck;
 };

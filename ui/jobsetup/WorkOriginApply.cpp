@@ -52,9 +52,20 @@ void WorkOriginApply::start()
         return;
     }
     const double y = s.is4Axis ? 0.0 : ui->dWorkOriginYOffset->getValue();
+    const int anchor = m_nav.origin().workOriginAnchorIndex();
+    const double x = ui->dWorkOriginXOffset->getValue();
+    // An origin the job cannot run from is never sent: the page stays as
+    // typed for the user to mend.
+    const QString refusal = m_nav.wizard().workOriginRefusal(anchor, x, y);
+    if (!refusal.isEmpty()) {
+        m_closeAfterApply = false;
+        m_navigateAfterApply = false;
+        MyMessageBox::warning(&m_nav.wizard(), MachiningTaskManager::tr("Warning"), refusal,
+                              QMessageBox::Ok, QMessageBox::NoButton);
+        return;
+    }
     m_wait.begin(preview, m_clock->now());
-    emit m_nav.wizard().sigWorkOriginConfigured(m_nav.origin().workOriginAnchorIndex(),
-                                                ui->dWorkOriginXOffset->getValue(), y);
+    emit m_nav.wizard().sigWorkOriginConfigured(anchor, x, y);
     beginWait();
 }
 

@@ -139,7 +139,7 @@ void FakeMachineCore::handleCommand(const std::string& text, Emissions& out)
 {
     m_overlay.onCommand(text);
     if (m_followsMoves)
-        m_motion.onCommand(text);
+        m_motion.onCommand(text, workOffset());
     if (m_play.onCommand(text) || handlePlay(text))
         return;
     if (FakeWorkOrigin::isOriginCommand(text)) {
@@ -174,6 +174,19 @@ void FakeMachineCore::handleCommand(const std::string& text, Emissions& out)
         }
         send(Phase::Reply, reply, out, false);
     }
+}
+
+FakeMotion::Axes FakeMachineCore::workOffset() const
+{
+    const auto rest = m_replies.find("?");
+    FakeMotion::Axes offset{};
+    if (rest != m_replies.end() && !rest->second.empty())
+        offset = FakeMotion::reportOffset(rest->second.front().text());
+    if (m_origin.isSet()) {
+        offset[0] = m_origin.x();
+        offset[1] = m_origin.y();
+    }
+    return offset;
 }
 
 void FakeMachineCore::handleUpload(const Frame& frame, Emissions& out)

@@ -118,8 +118,10 @@ public:
     const FakeStatusOverlay& overlay() const { return m_overlay; }
     // The status report the machine would answer to "?" now, sent unasked.
     Emissions reportStatus();
-    // Moves sent to the machine move its reported position (FakeMotion);
-    // off unless asked for, so that scripted reports stand as set.
+    // Moves sent to the machine move its reported position (FakeMotion),
+    // at the work offset; so do the moves of a job it plays, all at once
+    // as play starts. Off unless asked for, so that scripted reports stand
+    // as set.
     void setFollowsMoves(bool follows) { m_followsMoves = follows; }
     const FakeMotion& motion() const { return m_motion; }
     // After a compressed upload (a container sent to a path ending in
@@ -175,6 +177,9 @@ private:
     // Unpacks a compressed upload's content at its path without ".lz".
     void decompress(const std::string& path, Bytes content, Emissions& out);
     std::string statusText(const std::string& atRest);
+    // The machine position of work zero: the origin "G10L2P0" put, on the
+    // axes it names, else the offset of the report at rest.
+    FakeMotion::Axes workOffset() const;
     bool handlePlay(const std::string& text);
     void failUpload(const std::string& error, Emissions& out);
     void send(Phase phase, Frame frame, Emissions& out, bool remember = true);

@@ -71,6 +71,20 @@ bool FakeMachineCore::handlePlay(const std::string& text)
         const int played = plan.lines.empty() ? lines : int(plan.lines.size());
         plan.linesPerReport = std::max(1, played / 20);
     }
+    if (m_followsMoves) {
+        // Where the job cuts: its moves at the work offset it runs under.
+        const FakeMotion::Axes offset = workOffset();
+        std::string line;
+        for (const uint8_t c : it->second) {
+            if (c != '\n') {
+                line += char(c);
+                continue;
+            }
+            m_motion.onCommand(line, offset);
+            line.clear();
+        }
+        m_motion.onCommand(line, offset);
+    }
     m_play.start(plan);
     return true;
 }

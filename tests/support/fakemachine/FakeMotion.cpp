@@ -1,5 +1,7 @@
 #include "tests/support/fakemachine/FakeMotion.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <sstream>
 #include <vector>
@@ -9,15 +11,6 @@ namespace fakemachine {
 namespace {
 
 constexpr char kMotionAxes[] = "XYZA";
-
-std::vector<std::string> motionWords(const std::string& text)
-{
-    std::istringstream in(text);
-    std::vector<std::string> words;
-    for (std::string word; in >> word;)
-        words.push_back(word);
-    return words;
-}
 
 bool motionNumber(const std::string& text, double& value)
 {
@@ -66,33 +59,104 @@ std::string joined(const std::vector<double>& numbers)
     return text;
 }
 
+// The letter-number words of a line, upper case, comments left out;
+// packed ("G0X1") or apart ("G0 X1").
+std::vector<std::pair<char, std::string>> lineWords(const std::string& text)
+{
+    std::vector<std::pair<char, std::string>> words;
+    size_t i = 0;
+    while (i < text.size()) {
+        const char c = text[i];
+        if (c == ';')
+            break;
+        if (c == '(') {
+            const size_t close = text.find(')', i);
+            if (close == std::string::npos)
+                break;
+            i = close + 1;
+            continue;
+        }
+        if (!std::isalpha(static_cast<unsigned char>(c))) {
+            ++i;
+            continue;
+        }
+        size_t j = i + 1;
+        while (j < text.size() && (std::isdigit(static_cast<unsigned char>(text[j])) ||
+                                   text[j] == '.' || text[j] == '-' || text[j] == '+'))
+            ++j;
+        words.emplace_back(char(std::toupper(static_cast<unsigned char>(c))),
+                           text.substr(i + 1, j - i - 1));
+        i = j;
+    }
+    return words;
+}
+
 } // namespace
 
-bool FakeMotion::onCommand(const std::string& text)
+void FakeMotion::clearReached()
+{
+    m_lowest.fill(1e300);
+    m_highest.fill(-1e300);
+}
+
+FakeMotion::Axes FakeMotion::reportOffset(const std::string& report)
+{
+    Axes offset{};
+    size_t mBegin = 0, mEnd = 0, wBegin = 0, wEnd = 0;
+    if (!groupSpan(report, "MPos:", mBegin, mEnd) || !groupSpan(report, "WPos:", wBegin, wEnd))
+        return offset;
+    const std::vector<double> machine = groupNumbers(report.substr(mBegin, mEnd - mBegin));
+    const std::vector<double> work = groupNumbers(report.substr(wBegin, wEnd - wBegin));
+    for (size_t i = 0; i < offset.size() && i < machine.size() && i < work.size(); ++i)
+        offset[i] = machine[i] - work[i];
+    return offset;
+}
+
+bool FakeMotion::onCommand(const std::string& text, const Axes& workOffset)
 {
     bool moved = false;
-    bool move = false;
+    bool machineFrame = false;
+    bool noMove = false;
     std::array<double, 4> target = m_position;
-    for (const std::string& word : motionWords(text)) {
-        if (word == "G90")
+    const auto words = lineWords(text);
+    for (const auto& [letter, number] : words) {
+        double value = 0;
+        if (letter != 'G' || !motionNumber(number, value))
+            continue;
+        if (value == 90)
             m_relative = false;
-        else if (word == "G91")
+        else if (value == 91)
             m_relative = true;
-        else if (word == "G0" || word == "G1" || word == "G00" || word == "G01")
-            move = true;
-        else if (move && word.size() > 1) {
-            for (int axis = 0; axis < 4; ++axis) {
-                double value = 0;
-                if (word[0] == kMotionAxes[axis] && motionNumber(word.substr(1), value)) {
-                    target[size_t(axis)] = m_relative ? m_position[size_t(axis)] + value : value;
-                    moved = true;
-                }
-            }
+        else if (value >= 0 && value <= 3 && value == int(value))
+            m_motion = int(value);
+        else if (value == 53)
+            machineFrame = true;
+        else if (value == 10 || value == 92 || value == 4 || value == 28 || value == 30)
+            noMove = true;
+    }
+    if (m_motion < 0 || noMove)
+        return false;
+    for (const auto& [letter, number] : words) {
+        for (int axis = 0; axis < 4; ++axis) {
+            double value = 0;
+            if (letter != kMotionAxes[axis] || !motionNumber(number, value))
+                continue;
+            const size_t a = size_t(axis);
+            if (m_relative && !machineFrame)
+                target[a] = m_position[a] + value;
+            else
+                target[a] = machineFrame ? value : value + workOffset[a];
+            moved = true;
         }
     }
-    if (moved)
-        m_position = target;
-    return moved;
+    if (!moved)
+        return false;
+    m_position = target;
+    for (size_t a = 0; a < m_position.size(); ++a) {
+        m_lowest[a] = std::min(m_lowest[a], m_position[a]);
+        m_highest[a] = std::max(m_highest[a], m_position[a]);
+    }
+    return true;
 }
 
 std::string FakeMotion::report(const std::string& report) const
