@@ -52,8 +52,13 @@ QString workOriginTravelRefusal(SafetyManager& limits, double originX, double or
 {
     const AxisPosition offset = CNCStateManager::getInstance().getWorkOffset();
     const double origin[4] = {originX, originY, offset.z, offset.a};
-    if (!job.jobPath.isEmpty())
-        return refusalUnder(limits, origin, job, "Work origin");
+    if (!job.jobPath.isEmpty()) {
+        // This origin is X and Y's: Z's is set after it (a probe, or by
+        // hand), so Z is held only to how far the job spans.
+        JobTravelAsk xy = job;
+        xy.zFromProbe = true;
+        return refusalUnder(limits, origin, xy, "Work origin");
+    }
     TravelBox point;
     point.add(0, originX);
     point.add(1, originY);

@@ -21,7 +21,8 @@ struct JobTravelAsk
 QString jobRunTravelRefusal(SafetyManager& limits, const JobTravelAsk& job);
 
 // Why a work origin at machine X and Y (Z and A staying) may not be set:
-// the job would leave the travel from there, or, without a job, the
-// origin itself lies outside it. Empty when it may.
+// the job would leave the travel from there (Z, whose origin is set after,
+// by how far it spans), or, without a job, the origin itself lies outside
+// it. Empty when it may.
 QString workOriginTravelRefusal(SafetyManager& limits, double originX, double originY,
                                 const JobTravelAsk& job);

@@ -52,8 +52,13 @@ protected:
         // An idle OV1 named "FakeMill" that keeps its job files compressed.
         fakemachine::ManualSetup setup;
         setup.fileType = "lz";
-        machine.withCore(
-            [&](FakeMachineCore& core) { fakemachine::applyManualSetup(core, setup); });
+        machine.withCore([&](FakeMachineCore& core) {
+            fakemachine::applyManualSetup(core, setup);
+            // Work zero on the table, 50 mm down: the job runs inside the
+            // travel (from machine zero, the table's +X/+Y end, it would not).
+            core.setReply("?", {devicelist::textFrame(
+                                   0x81, "<Idle|MPos:-300,-200,-50,0|WPos:0,0,0,0|C:3,0,0,0>")});
+        });
         ASSERT_TRUE(jobs.isValid());
     }
 

@@ -50,10 +50,17 @@ protected:
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly))
             return QString();
-        QByteArray text = "G0 X1\nG1 X2 F100\n";
-        while (text.size() < bytes)
-            text += "G1 X3 F100\n";
-        file.write(text.left(bytes));
+        // Whole lines, and a comment to make up the size: a line cut in
+        // two ("G1 X") is a job that cannot be read, which Run refuses.
+        // The fake's work zero is its machine zero, the table's +X end: the
+        // job runs towards the table.
+        QByteArray text = "G0 X-1\nG1 X-2 F100\n";
+        const QByteArray line = "G1 X-3 F100\n";
+        while (text.size() + line.size() <= bytes)
+            text += line;
+        if (text.size() < bytes)
+            text += ";" + QByteArray(bytes - text.size() - 1, 'x');
+        file.write(text);
         return path;
     }
     // The lines from the first that starts with `first` on.
