@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <map>
 
 namespace {
 
@@ -40,20 +39,6 @@ std::size_t unclosedComment(std::string_view line)
         }
     }
     return depth > 0 ? open : 0;
-}
-
-// A letter given twice ("X10 X500"): machines differ on which counts. G
-// and M words stand for codes of their own, as do the numbers after them.
-std::string repeatedWord(const std::vector<cutsim::Word>& words)
-{
-    std::map<char, int> seen;
-    for (const cutsim::Word& word : words) {
-        if (word.letter == 'G' || word.letter == 'M')
-            continue;
-        if (++seen[word.letter] == 2)
-            return std::string("the word ") + word.letter + " is given twice";
-    }
-    return {};
 }
 
 bool hasCode(const std::vector<std::int32_t>& tenths, std::int32_t code)
@@ -185,8 +170,6 @@ bool TravelPath::read(std::string_view line)
                 throw cutsim::ProgramRefusal(m_lineNumber, std::string("the number after ") +
                                                                word.letter + " is not finite");
         }
-        if (const std::string twice = repeatedWord(m_words); !twice.empty())
-            throw cutsim::ProgramRefusal(m_lineNumber, twice);
         readWords(m_words, cutsim::gWordTenths(m_words));
     } catch (const cutsim::ProgramRefusal& refusal) {
         m_state = before;

@@ -111,8 +111,10 @@ protected:
         machine.withCore([](FakeMachineCore& core) {
             devicelist::answerAsFakeMill(core, "OV1,3,0");
             core.setReply("ftype", {devicelist::textFrame(0x90, "ftype = lz")});
-            core.setReply(
-                "?", {devicelist::textFrame(0x81, "<Idle|MPos:0,0,0,0|WPos:0,0,0,0|C:3,0,0,0>")});
+            // Work zero on the table, 50 mm down: the job runs inside the
+            // travel (from machine zero, the table's +X/+Y end, it would not).
+            core.setReply("?", {devicelist::textFrame(
+                                   0x81, "<Idle|MPos:-300,-200,-50,0|WPos:0,0,0,0|C:3,0,0,0>")});
             core.setFileType("lz");
         });
     }

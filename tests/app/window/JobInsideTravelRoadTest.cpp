@@ -276,7 +276,7 @@ TEST_F(EveryMoveChecked, UnreadableOrOutsideTypedLinesNeverReachTheMachine)
     const Case cases[] = {
         {"G0 X 5 0 0", "Move refused: X would leave its travel range"},
         {"/G0 X500", "Move refused: X would leave its travel range"},
-        {"G0 X500 %", "Line refused, not sent: column 9: text that belongs to no word"},
+        {"G0 X500 %", "Line refused, not sent: column 9: the character '%' belongs to no word"},
         {"G0 X10 (no end", "Line refused, not sent: column 8: the comment is not closed"},
         {"G20 G0 X30", "Move refused: X would leave its travel range"},
         {"G2 X0 Y0 I200 J0", "Move refused: X would leave its travel range"},

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <random>
 #include <string>
@@ -42,10 +43,13 @@ std::string number(double v)
     return command_number::fixedDecimals(v, 4);
 }
 
-// The value as the program writes it.
+// The value as the program writes it, read whatever the locale.
 double written(double v)
 {
-    return std::stod(number(v));
+    const std::string text = number(v);
+    double value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
 }
 
 void reportAt(const AxisPosition& machine, const AxisPosition& work)
@@ -107,11 +111,11 @@ TEST_F(EveryMoveChecked, EachTypedLineByItsPathOrRefusedAsUnreadable)
         {"/G0 X250", leavesX + " by 50.000 mm"},
         {"/ G0 X100", ""},
         // Read as written or not at all.
-        {"G0 X100 %", unread + "column 9: text that belongs to no word"},
+        {"G0 X100 %", unread + "column 9: the character '%' belongs to no word"},
         {"G0 X100 (stop here", unread + "column 9: the comment is not closed"},
         {"G0 X100 (fine) Y10", ""},
-        {"G0 X100 X250", unread + "the word X is given twice"},
-        {"G0 X1,5", unread + "column 6: text that belongs to no word"},
+        {"G0 X100 X250", unread + "column 9: a second X word on the line"},
+        {"G0 X1,5", unread + "column 6: the character ',' belongs to no word"},
         {"G0 X", unread},
         {"#1=250", unread + "the parameter or expression '#' is not followed"},
         {"G41 D1 X10", unread + "unsupported code G41"},
