@@ -44,8 +44,11 @@ protected:
             return;
         machine.withCore([](FakeMachineCore& core) {
             devicelist::answerAsFakeMill(core, "OV1,3,0");
-            core.setReply(
-                "?", {devicelist::textFrame(0x81, "<Idle|MPos:0,0,0,0|WPos:0,0,0,0|C:3,0,0,0>")});
+            // On the table, 50 mm down: an origin set from here keeps the
+            // job inside the travel (from machine zero, the table's +X/+Y
+            // end, it would not).
+            core.setReply("?", {devicelist::textFrame(
+                                   0x81, "<Idle|MPos:-300,-200,-50,0|WPos:0,0,0,0|C:3,0,0,0>")});
         });
     }
 
@@ -64,10 +67,13 @@ protected:
         const int sent = linesStartingWith("G10L2P0");
         if (!byhand::click(wizard, QStringLiteral("btnMain_nextOrRun")))
             return ::testing::AssertionFailure() << "no Next";
-        return pumpUntil("the origin at the machine and the next page", [&] {
-            return linesStartingWith("G10L2P0") > sent &&
-                   wizard->currentPage() == MachiningTaskManager::TaskPage::AutoProbe;
-        });
+        return pumpUntil("the origin at the machine and the next page",
+                         [&] {
+                             return linesStartingWith("G10L2P0") > sent &&
+                                    wizard->currentPage() ==
+                                        MachiningTaskManager::TaskPage::AutoProbe;
+                         })
+               << (script.boxes.empty() ? std::string() : script.boxes.back().text.toStdString());
     }
     // Next through the wizard to its Run page.
     ::testing::AssertionResult toRunPage()
@@ -193,5 +199,6 @@ TEST_F(OriginAfterReconnect, TheRunPageShowsWhatTheMachineHoldsAndRunWaitsForAnO
     ASSERT_TRUE(toRunPage());
     ASSERT_TRUE(pumpUntil("the origin shown", [&] { return originShown() == originHeld(); }));
     ASSERT_TRUE(byhand::click(wizard, QStringLiteral("btnMain_nextOrRun")));
-    ASSERT_TRUE(pumpUntil("the job played", [&] { return linesStartingWith("play ") > 0; }));
+    ASSERT_TRUE(pumpUntil("the job played", [&] { return linesStartingWith("play ") > 0; }))
+        << (script.boxes.empty() ? std::string() : script.boxes.back().text.toStdString());
 }
