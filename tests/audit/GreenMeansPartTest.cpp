@@ -1,13 +1,13 @@
 // The guided 3-axis relief road, with every value at its default, on flat
 // parts thinner than the default block, so that they sit below its top,
-// with a bore or a square hole and a slot through them (seeded), by hand
-// in the program's window. Every operation the road marks computed is
-// followed by the audit's own material model (the stock lowered under
-// each cutting move by the cutter's form), and the material over every
-// point of an opening that one of the operations' cutters fits is cut
-// down to the part's foot within the stock the operations leave: a green
-// tick means the part. A road that stops says why, and then no tick is
-// green to be judged.
+// with a bore, or a square hole, a slot and a notch into an edge through
+// them (seeded), by hand in the program's window. Every operation the
+// road marks computed is followed by the audit's own material model (the
+// stock lowered under each cutting move by the cutter's form), and the
+// material over every point of an opening that one of the operations'
+// cutters fits is cut down to the part's foot within the stock the
+// operations leave: a green tick means the part. A road that stops says
+// why, and then no tick is green to be judged.
 
 #include "tests/audit/AuditFamilies.h"
 #include "tests/audit/AuditRoads.h"

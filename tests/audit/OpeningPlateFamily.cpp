@@ -92,9 +92,12 @@ OpeningPlate slottedPlate(PlateDice& dice)
     const int hole = dice.count(5, 8);
     const int slotWidth = dice.count(5, 7);
     const int slotLength = dice.count(10, along - hole - 9);
-    // The hole near the -X end, the slot beyond it, both off the edges.
-    const int holeX = 3, holeY = dice.count(3, across - hole - 3);
-    const int slotX = holeX + hole + 3, slotY = dice.count(3, across - slotWidth - 3);
+    // The hole near the -X end, the slot beyond it, both off the edges,
+    // and a notch into the +Y edge, three cells deep, clear of both.
+    const int holeX = 3, holeY = dice.count(3, across - hole - 4);
+    const int slotX = holeX + hole + 3, slotY = dice.count(3, across - slotWidth - 6);
+    const int notchWidth = dice.count(4, 7);
+    const int notchX = dice.count(3, along - notchWidth - 3);
     std::vector<char> kept(static_cast<std::size_t>(along) * across, 1);
     const auto open = [&](int x0, int y0, int w, int h) {
         for (int j = y0; j < y0 + h; ++j)
@@ -107,6 +110,7 @@ OpeningPlate slottedPlate(PlateDice& dice)
     };
     open(holeX, holeY, hole, hole);
     open(slotX, slotY, slotLength, slotWidth);
+    open(notchX, across - 3, notchWidth, 3);
     const auto solid = [&](int i, int j) {
         return i >= 0 && j >= 0 && i < along && j < across &&
                kept[static_cast<std::size_t>(j) * along + i];
@@ -131,7 +135,8 @@ OpeningPlate slottedPlate(PlateDice& dice)
     plate.part.description = "plate " + std::to_string(along * cell) + " x " +
                              std::to_string(across * cell) + ", " + std::to_string(t) +
                              " thick, hole " + std::to_string(hole * cell) + ", slot " +
-                             std::to_string(slotWidth * cell) + " wide";
+                             std::to_string(slotWidth * cell) + " wide, notch " +
+                             std::to_string(notchWidth * cell) + " wide";
     return plate;
 }
 

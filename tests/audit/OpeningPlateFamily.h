@@ -1,8 +1,9 @@
 #pragma once
 // Flat parts with openings through them, thinner than the default block so
 // that they sit below its top when centred in it: a disc with a round bore
-// (even seeds), or a plate with a square hole and a slot (odd seeds), each
-// opening wide enough for a 3.175 mm cutter. Written as a binary STL.
+// (even seeds), or a plate with a square hole, a slot and a notch into one
+// edge (odd seeds), each opening wide enough for a 3.175 mm cutter, the
+// notch narrower than some contour cutters. Written as a binary STL.
 // What the relief road must cut down to the part's foot wherever one of
 // its cutters fits.
 
@@ -17,7 +18,8 @@
 namespace audit {
 
 // One opening through the part, in its file's frame: a circle (`radius`
-// above zero) or an axis-aligned rectangle from `low` to `high`.
+// above zero) or an axis-aligned rectangle from `low` to `high` (a notch's
+// open side on the part's edge).
 struct Opening
 {
     glm::dvec2 centre{0.0};

@@ -79,6 +79,16 @@ public:
     {
         return lastLayer ? -lastLayerDepth : modelMinZ;
     }
+    // The gaps and notches an outline leaves open to its outside that are
+    // narrower than this (mm), the spaces between a gear's teeth say: the
+    // contour round the part runs across them with the shipped cutters,
+    // so the relief carves them.
+    static constexpr double kNarrowGap = 6.4;
+    // The outlines (edge-pair form) with those gaps filled: closed by half
+    // the width, outwards and back; the outlines themselves when nothing
+    // closes.
+    static std::vector<glm::polygon>
+    closedOverNarrowGaps(const std::vector<glm::polygon>& outlines);
     // The lowest corner of the model's triangles in the scene's active
     // coordinate system (`fallback` without any): how deep a pass carving
     // it may go, in its bores and notches too.

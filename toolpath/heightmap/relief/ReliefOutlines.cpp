@@ -113,7 +113,73 @@ std::vector<glm::vec3> framedTriangles(Scene* scene, const std::vector<Mesh*>& m
     return corners;
 }
 
+// A gap of less than this (mm^2) holds no cutter's tip: a 1 mm ball's
+// footprint is 0.8 mm^2.
+constexpr double kLeastGapArea = 1.0;
+
+// The area the outlines (edge-pair form) cover together, each counted
+// whatever its winding.
+double areaOf(const std::vector<glm::polygon>& outlines)
+{
+    double area = 0.0;
+    for (const glm::polygon& outline : outlines) {
+        Clipper2Lib::PathD path;
+        for (const glm::dvec2& p : relief::edgeStarts(outline))
+            path.emplace_back(p.x, p.y);
+        area += std::abs(Clipper2Lib::Area(path));
+    }
+    return area;
+}
+
 } // namespace
+
+std::vector<glm::polygon>
+ReliefGenerator::closedOverNarrowGaps(const std::vector<glm::polygon>& outlines)
+{
+    Clipper2Lib::PathsD paths;
+    for (const glm::polygon& outline : outlines) {
+        Clipper2Lib::PathD path;
+        for (const glm::dvec2& p : relief::edgeStarts(outline))
+            path.emplace_back(p.x, p.y);
+        // Counter-clockwise, so that the outward offset grows it.
+        if (Clipper2Lib::Area(path) < 0.0)
+            std::reverse(path.begin(), path.end());
+        if (path.size() >= 3)
+            paths.push_back(std::move(path));
+    }
+    if (paths.empty())
+        return outlines;
+    const double half = 0.5 * kNarrowGap;
+    Clipper2Lib::PathsD closed;
+    try {
+        // Mitred, so that a corner the closing does not fill comes back
+        // sharp: a convex outline closes onto itself.
+        closed = Clipper2Lib::InflatePaths(
+            Clipper2Lib::InflatePaths(paths, half, Clipper2Lib::JoinType::Miter,
+                                      Clipper2Lib::EndType::Polygon),
+            -half, Clipper2Lib::JoinType::Miter, Clipper2Lib::EndType::Polygon);
+    } catch (const std::exception&) {
+        return outlines; // beyond the offset's range: carved as it stands
+    }
+    // The outlines themselves are kept whole where the offsets round them.
+    Clipper2Lib::PathsD united;
+    Clipper2Lib::ClipperD clipper(2);
+    clipper.AddSubject(closed);
+    clipper.AddSubject(paths);
+    if (!clipper.Execute(Clipper2Lib::ClipType::Union, Clipper2Lib::FillRule::NonZero, united))
+        return outlines;
+    closed = std::move(united);
+    std::vector<glm::polygon> out;
+    for (const Clipper2Lib::PathD& path : closed) {
+        if (Clipper2Lib::Area(path) < relief::kMinRegionArea)
+            continue; // a hole of the union, or a sliver
+        std::vector<glm::dvec2> ring;
+        for (const Clipper2Lib::PointD& p : path)
+            ring.emplace_back(p.x, p.y);
+        out.push_back(relief::edgePairPolygon(ring));
+    }
+    return out.empty() ? outlines : out;
+}
 
 float ReliefGenerator::modelFloor(Mesh* mesh, float fallback) const
 {
@@ -142,12 +208,18 @@ std::optional<float> ReliefGenerator::lowestReach(const std::vector<Mesh*>& mesh
         // Each model is carved as its own region down to its own floor,
         // as the passes take them.
         glm::AABB region;
-        if (!mesh || getSelectedMeshesPolygonNew({mesh}, region).empty() || region.isEmpty())
+        const std::vector<glm::polygon> outlines =
+            mesh ? getSelectedMeshesPolygonNew({mesh}, region) : std::vector<glm::polygon>();
+        if (outlines.empty() || region.isEmpty())
             continue;
         const float floor = passFloor(lastLayerDepth.has_value(), lastLayerDepth.value_or(0.0f),
                                       modelFloor(mesh, region.min.z));
-        const std::optional<float> reach =
-            relieftop::lowestReach(framedTriangles(scene, {mesh}), floor);
+        std::optional<float> reach = relieftop::lowestReach(framedTriangles(scene, {mesh}), floor);
+        // A gap the relief carves (closedOverNarrowGaps) goes down to the
+        // floor where a cutter fits into it.
+        if (reach && *reach > floor &&
+            areaOf(closedOverNarrowGaps(outlines)) > areaOf(outlines) + kLeastGapArea)
+            reach = floor;
         if (reach)
             lowest = lowest ? std::min(*lowest, *reach) : *reach;
     }

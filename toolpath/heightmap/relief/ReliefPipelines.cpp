@@ -217,7 +217,9 @@ int ReliefGenerator::modelBranch(const ContourParam& p, Pipeline pipeline,
         Sigs::get()->sigProgress(progress);
         Sigs::get()->sigProgressVisible(true);
         glm::AABB box;
-        const std::vector<glm::polygon> polygons = getSelectedMeshesPolygonNew({mesh}, box);
+        // The gaps the contour round the part runs across are carved too.
+        const std::vector<glm::polygon> polygons =
+            closedOverNarrowGaps(getSelectedMeshesPolygonNew({mesh}, box));
         if (polygons.empty())
             continue;
         ++k;
