@@ -64,9 +64,11 @@ LoadingManager::LoadingManager(ImageProgress* images) : imageProgress(images)
 std::vector<Mesh*> LoadingManager::load(const std::wstring& path, LoadFormat format, bool)
 {
     lastErrorText.clear();
+    noteTexts.clear();
     try {
         MeshListGuard result{dispatch(path, format)};
         if (result.meshes.empty()) {
+            noteTexts.clear();
             if (lastErrorText.empty())
                 lastErrorText = "The file holds nothing that could be imported";
             return {};
@@ -82,6 +84,7 @@ std::vector<Mesh*> LoadingManager::load(const std::wstring& path, LoadFormat for
         lastErrorText.clear();
         return meshes;
     } catch (const std::exception& error) {
+        noteTexts.clear();
         lastErrorText = error.what();
         if (lastErrorText.empty())
             lastErrorText = "The file could not be read";

@@ -41,6 +41,10 @@ public:
 
     // Why the last `load` returned nothing; empty after a successful one.
     const std::string& lastError() const { return lastErrorText; }
+    // What the user is to be told about the last successful `load` (a unit
+    // the reader assumed, parts of the drawing it left out); empty after a
+    // failed one.
+    const std::vector<std::string>& lastNotes() const { return noteTexts; }
 
     // Forgets the meshes `load` returned; they belong to whoever took them.
     void release();
@@ -80,4 +84,5 @@ private:
     std::vector<Mesh*> reportFailure(const std::function<std::vector<Mesh*>()>& read);
 
     std::string lastErrorText;
+    std::vector<std::string> noteTexts;
 };

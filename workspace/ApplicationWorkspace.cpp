@@ -186,6 +186,11 @@ std::string ApplicationWorkspace::openError() const
     return app.loadingManager ? app.loadingManager->lastError() : unboundText();
 }
 
+std::vector<std::string> ApplicationWorkspace::openNotes() const
+{
+    return app.loadingManager ? app.loadingManager->lastNotes() : std::vector<std::string>{};
+}
+
 bool ApplicationWorkspace::saveScene(const std::string& path, std::string& error)
 {
     if (!app.scene) {

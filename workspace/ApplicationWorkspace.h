@@ -48,6 +48,7 @@ public:
 
     std::vector<std::string> open(const std::wstring& path, LoadFormat format, bool lift) override;
     std::string openError() const override;
+    std::vector<std::string> openNotes() const override;
     bool saveScene(const std::string& path, std::string& error) override;
     bool sceneBytes(std::string& bytes, std::string& error) override;
     bool loadScene(const std::string& path, std::string& error) override;

@@ -3,6 +3,7 @@
 // whose holes, repeats, routed lines and arcs and slots are operation
 // commands.
 
+#include "import/gerber/ExcellonUnit.h"
 #include "import/gerber/GerberLimits.h"
 #include "import/gerber/GerberReading.h"
 #include "import/gerber/GerberScan.h"
@@ -519,5 +520,7 @@ bool MyGerberParser::loadDrill(const std::string& text)
         currentLayer = static_cast<std::int32_t>(layers.size()) - 1;
         throw;
     }
+    if (!gerber::excellonStatesUnit(text))
+        notes.emplace_back(gerber::excellonUnitAssumedText());
     return true;
 }

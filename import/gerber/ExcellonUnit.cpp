@@ -34,4 +34,9 @@ bool excellonStatesUnit(const std::string& text)
     return false;
 }
 
+const char* excellonUnitAssumedText()
+{
+    return "the drill file names no unit (METRIC or INCH): its holes were read in millimetres.";
+}
+
 } // namespace gerber

@@ -16,4 +16,7 @@ bool excellonUnitLine(const std::string& line);
 // Whether the text holds such a line.
 bool excellonStatesUnit(const std::string& text);
 
+// What every import of a drill file without such a line tells the user.
+const char* excellonUnitAssumedText();
+
 } // namespace gerber

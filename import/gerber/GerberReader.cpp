@@ -455,6 +455,7 @@ bool MyGerberParser::load(const std::string& path)
     currentLayer = -1;
     isDrill = false;
     isGerberDrill = false;
+    notes.clear();
     const std::string extension = lowerExtensionOf(path);
     isOutline = extension == ".gko";
 

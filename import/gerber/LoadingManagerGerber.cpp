@@ -9,5 +9,7 @@ std::vector<Mesh*> LoadingManager::loadGerber(const std::wstring& path)
     MyGerberParser reader;
     if (!reader.load(Utility::wideToUtf8(path)))
         return {};
-    return reader.toMeshes();
+    std::vector<Mesh*> meshes = reader.toMeshes();
+    noteTexts.insert(noteTexts.end(), reader.notes.begin(), reader.notes.end());
+    return meshes;
 }

@@ -50,6 +50,9 @@ public:
     bool isDrill = false;
     bool isGerberDrill = false;
     bool isOutline = false;
+    // What the user is to be told about a successful read (a unit the
+    // reader had to assume); cleared by `load`.
+    std::vector<std::string> notes;
     std::shared_ptr<Utility::ClipperHelper> clipper;
     ShapeDataManager builder;
 

@@ -76,6 +76,7 @@ public:
         loader = [this](const std::wstring& path, LoadFormat format, std::string& error) {
             std::vector<Mesh*> meshes = files.load(path, format, false);
             error = files.lastError();
+            lastOpenNotes = files.lastNotes();
             return meshes;
         };
         pictures = [this](const std::vector<std::string>& uuids, int width, int height, int preset,
@@ -118,6 +119,7 @@ public:
     ImageProgress* images = nullptr;
     LoadingManager files;
     std::string lastOpenError;
+    std::vector<std::string> lastOpenNotes;
 
     // The gizmo, as told.
     std::vector<Mesh*> gizmoBound;
@@ -347,11 +349,13 @@ public:
     std::vector<std::string> open(const std::wstring& path, LoadFormat format, bool lift) override
     {
         lastOpenError.clear();
+        lastOpenNotes.clear();
         if (!loader)
             return {};
         return addOpenedMeshes(*mainScene, loader(path, format, lastOpenError), lift);
     }
     std::string openError() const override { return lastOpenError; }
+    std::vector<std::string> openNotes() const override { return lastOpenNotes; }
     bool saveScene(const std::string& path, std::string& error) override
     {
         return mainScene->save(path, &error);

@@ -51,21 +51,27 @@ void SchemeModelRequests::importModelFiles(const QList<QString>& files)
     // A file that fails leaves its reason with the loader; the others still
     // come in, and the user is told which failed and why (a drawing the
     // reader refuses would otherwise just not appear).
-    QStringList refused;
+    QStringList told;
     for (const QString& file : files) {
         const int before = importedObjects();
         m_in.facade->importModelFile(file);
-        if (importedObjects() != before)
+        if (importedObjects() != before) {
+            // A file read with an assumption (a unit it does not name) or
+            // with parts left out is told too: it came in, but maybe not
+            // as drawn.
+            for (const std::string& note : WorkspaceServices::get().openNotes())
+                told << QStringLiteral("%1: %2").arg(QFileInfo(file).fileName(),
+                                                     QString::fromStdString(note));
             continue;
+        }
         const std::string why = WorkspaceServices::get().openError();
         if (!why.empty())
-            refused << QStringLiteral("%1: %2").arg(QFileInfo(file).fileName(),
-                                                    QString::fromStdString(why));
+            told << QStringLiteral("%1: %2").arg(QFileInfo(file).fileName(),
+                                                 QString::fromStdString(why));
     }
-    if (!refused.isEmpty())
+    if (!told.isEmpty())
         MyMessageBox::warning(&m_in.page, CutterPathDesignArea::tr("Tips"),
-                              refused.join(QLatin1Char('\n')), QMessageBox::Ok,
-                              QMessageBox::NoButton);
+                              told.join(QLatin1Char('\n')), QMessageBox::Ok, QMessageBox::NoButton);
 }
 
 void SchemeModelRequests::autoSelectModels(std::vector<std::string>& ids, int& count)

@@ -135,6 +135,8 @@ public:
     // half the grid's height. Empty, with openError() set, on failure.
     virtual std::vector<std::string> open(const std::wstring&, LoadFormat, bool) { return {}; }
     virtual std::string openError() const { return unboundText(); }
+    // What the user is to be told about the last successful open.
+    virtual std::vector<std::string> openNotes() const { return {}; }
     // Writes or replaces the main scene; false with a reason on failure (the
     // old file and the old scene stay as they were).
     virtual bool saveScene(const std::string&, std::string& error)

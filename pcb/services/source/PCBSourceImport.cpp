@@ -155,9 +155,9 @@ void importSourceFile(PCBImportRun& run, const QString& path, const QString& sou
     if (status == PCBParseStatus::Ready &&
         run.pcb.sources.last().layerType == PCBLayerType::Drill && !drillFileStatesUnit(path))
         PCBImportMessages::append(
-            run.messages, tr("%1: the drill file names no unit (METRIC or INCH): its holes were "
-                             "read in millimetres.")
-                              .arg(displayName));
+            run.messages,
+            QStringLiteral("%1: %2").arg(
+                displayName, QString::fromStdString(gerber::excellonUnitAssumedText())));
     if (status == PCBParseStatus::Empty) {
         run.empty.append(displayName);
     } else if (status == PCBParseStatus::Error) {

@@ -278,4 +278,48 @@ TEST_F(GerberMeshes, LoaderRoadAndErrors)
     loader.release();
 }
 
+// A drill file without a unit line loads as millimetres and says so through
+// the loader, whichever road opened it; one naming its unit, a Gerber layer
+// and a failed read say nothing, and a later load forgets the word.
+TEST_F(GerberMeshes, DrillUnitEveryRoad)
+{
+    const std::string said =
+        "the drill file names no unit (METRIC or INCH): its holes were read in millimetres.";
+    struct Case
+    {
+        const char* name;
+        const char* text;
+        LoadFormat format;
+        bool loads;
+        bool told;
+    };
+    const Case cases[] = {
+        {"plain.drl", "M48\nT1C0.8\n%\nT1\nX1.0Y1.0\nM30\n", LoadFormat::ByExtension, true, true},
+        {"plain.xln", "M48\nT1C0.8\n%\nT1\nX1.0Y1.0\nM30\n", LoadFormat::Gerber, true, true},
+        {"m72.drl", "M48\nM72\nT1C0.03\n%\nT1\nX0.1Y0.1\nM30\n", LoadFormat::ByExtension, true,
+         false},
+        {"metric.drl", kTwoTools, LoadFormat::ByExtension, true, false},
+        {"copper.gtl", "", LoadFormat::ByExtension, true, false},
+        {"bad.drl", "M48\nT2\n%\n", LoadFormat::ByExtension, false, false},
+    };
+    LoadingManager loader;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string text =
+            *c.text ? std::string(c.text) : gerberLayer("%ADD10C,1*%\nD10*\nX0Y0D03*\n");
+        ::testing::internal::CaptureStdout();
+        const Groups loaded(loader.load(Utility::utf8ToWstring(write(c.name, text)), c.format));
+        ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(loaded.size() > 0, c.loads) << loader.lastError();
+        EXPECT_EQ(loader.lastNotes(),
+                  c.told ? std::vector<std::string>{said} : std::vector<std::string>{});
+        loader.release();
+    }
+    // The reader itself holds the word for callers that use it directly.
+    EXPECT_TRUE(read("direct.drl", "M48\nT1C0.8\n%\nT1\nX1.0Y1.0\nM30\n"));
+    EXPECT_EQ(reader.notes, std::vector<std::string>{said});
+    EXPECT_TRUE(read("direct.drl", kTwoTools));
+    EXPECT_TRUE(reader.notes.empty());
+}
+
 } // namespace

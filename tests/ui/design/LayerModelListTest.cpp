@@ -3,6 +3,7 @@
 // layer, the object list's selection requests, clones, moves into a layer
 // and the check whether the workspace holds an object.
 #include "base/AppSettings.h"
+#include "tests/support/ModalScript.h"
 #include "tests/ui/design/DesignPageFixture.h"
 
 #include <QDir>
@@ -306,6 +307,45 @@ TEST_F(LayerModelList, RecolouringTheActiveLayerAlsoRecoloursTheScenesCurrentLay
     EXPECT_NEAR(scene()->activeLayerColor.b, 1.0f, 1e-6f);
     EXPECT_NEAR(scene()->activeLayerColor.r, 0.0f, 1e-6f);
     EXPECT_NEAR(drawing->material->currentColor.b, 1.0f, 1e-6f);
+}
+
+// Opened as a board layer outside a PCB project, a drill file that names no
+// unit comes in as millimetres and the user is told so with the words the
+// PCB import uses; one naming its unit comes in without a box.
+TEST_F(LayerModelList, DrillUnitEveryRoad)
+{
+    struct Case
+    {
+        const char* file;
+        const char* text;
+        bool told;
+    };
+    const Case cases[] = {
+        {"plain.drl", "M48\nT1C0.8\n%\nT1\nX1.0Y1.0\nX5.0Y1.0\nM30\n", true},
+        {"metric.drl", "M48\nMETRIC\nT1C0.8\n%\nT1\nX1.0Y1.0\nX5.0Y1.0\nM30\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString path = QDir(home.path()).filePath(QString::fromLatin1(c.file));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.text);
+        file.close();
+        ModalScript boxes;
+        boxes.answerFile({path});
+        const int layersBefore = system->getGraphics().size();
+        page->sltOpen3DModel(2);
+        EXPECT_GT(system->getGraphics().size(), layersBefore) << "the drill file did not come in";
+        if (c.told) {
+            ASSERT_EQ(boxes.boxes.size(), 1u);
+            EXPECT_EQ(boxes.boxes[0].text,
+                      QString::fromLatin1(c.file) +
+                          ": the drill file names no unit (METRIC or INCH): its holes were read "
+                          "in millimetres.");
+        } else {
+            EXPECT_TRUE(boxes.boxes.empty());
+        }
+    }
 }
 
 } // namespace
