@@ -22,6 +22,22 @@ inline bool isDefaultExtrusion(const dimeVec3f& e)
            std::abs(double(e.z) - 1.0) < 1e-6;
 }
 
+// Whether the entity's plane leans against the top view: its extrusion is
+// neither +Z nor -Z, so circles in it are seen as ellipses.
+inline bool isTiltedExtrusion(const dimeVec3f& e)
+{
+    const double length = std::sqrt(double(e.x) * e.x + double(e.y) * e.y + double(e.z) * e.z);
+    return !(length > 0.0) || std::sqrt(double(e.x) * e.x + double(e.y) * e.y) > 1e-6 * length;
+}
+
+// Whether the entity's plane stands upright to the top view (or has no
+// direction at all): seen from above it is a line, whatever it draws.
+inline bool isEdgeOnExtrusion(const dimeVec3f& e)
+{
+    const double length = std::sqrt(double(e.x) * e.x + double(e.y) * e.y + double(e.z) * e.z);
+    return !(length > 0.0) || !(std::abs(double(e.z)) > 1e-6 * length);
+}
+
 // The arbitrary-axis rule of the format.
 inline OcsBasis buildOcsBasis(const dimeVec3f& extrusion)
 {

@@ -54,6 +54,42 @@ bool finite(const glm::vec2& p)
     return std::isfinite(p.x) && std::isfinite(p.y);
 }
 
+// An entity whose plane stands upright to the top view draws nothing but a
+// line there; cutting that line would be another drawing than the one
+// written.
+void refuseEdgeOn(const dimeVec3f& extrusion, const char* kind, const std::string& layer)
+{
+    if (dxfwrap::isEdgeOnExtrusion(extrusion))
+        throw std::runtime_error(std::string("DXF drawing holds ") + kind + " (layer \"" + layer +
+                                 "\") whose plane stands upright to the top view: it cannot "
+                                 "be drawn in the plane");
+}
+
+void refuseTilted(const dimeVec3f& extrusion, const char* kind, const std::string& layer)
+{
+    if (dxfwrap::isTiltedExtrusion(extrusion))
+        throw std::runtime_error(std::string("DXF drawing holds ") + kind + " (layer \"" + layer +
+                                 "\") in a plane tilted to the top view: it cannot be drawn "
+                                 "in the plane");
+}
+
+// The points of the arc of `radius` about `centre` from `a0` to `a1`
+// (radians, object coordinates), seen from above: a circle in a tilted
+// plane is an ellipse in the top view.
+std::vector<glm::vec2> tiltedArcPoints(const dimeVec3f& extrusion, const dimeVec3f& centre,
+                                       double radius, double a0, double a1, int chords)
+{
+    const dxfwrap::OcsBasis basis = dxfwrap::buildOcsBasis(extrusion);
+    std::vector<glm::vec2> points;
+    points.reserve(static_cast<std::size_t>(chords) + 1);
+    for (int k = 0; k <= chords; ++k) {
+        const double a = a0 + (a1 - a0) * k / chords;
+        points.push_back(dxfwrap::ocsToWorld(basis, centre.x + radius * std::cos(a),
+                                             centre.y + radius * std::sin(a), centre.z));
+    }
+    return points;
+}
+
 bool allFinite(const std::vector<glm::vec2>& points)
 {
     for (const glm::vec2& p : points)
@@ -448,6 +484,19 @@ void dimeDXFReader::processCircle(dimeEntity* entity, bool inBlock)
                          : ocsToWorld(buildOcsBasis(extrusion), c.x, c.y, c.z);
     if (!finite(record->center) || !std::isfinite(record->radius))
         return;
+    if (!isDefaultExtrusion(extrusion)) {
+        refuseEdgeOn(extrusion, "a CIRCLE", record->layerName);
+        if (isTiltedExtrusion(extrusion)) {
+            const int chords = std::max(arcChordCount(record->radius, Math::kTwoPiF), 3);
+            budget.spendPoints(std::size_t(chords) + 1);
+            std::vector<glm::vec2> points =
+                tiltedArcPoints(extrusion, c, double(record->radius), 0.0, 2.0 * Math::kPi, chords);
+            if (!allFinite(points))
+                return;
+            addGeometry(std::make_unique<LineList>(std::move(points), record->layerName), inBlock);
+            return;
+        }
+    }
     // The program draws the circle's chords from its radius.
     budget.spendPoints(std::size_t(arcChordCount(record->radius, Math::kTwoPiF)) + 1);
     addGeometry(std::move(record), inBlock);
@@ -474,6 +523,18 @@ void dimeDXFReader::processArc(dimeEntity* entity, bool inBlock)
     float a0 = static_cast<float>(Math::radiansOf(startDegrees));
     float a1 = static_cast<float>(Math::radiansOf(endDegrees));
     const float radius = static_cast<float>(r);
+    if (!isDefaultExtrusion(extrusion)) {
+        refuseEdgeOn(extrusion, "an ARC", layerOf(entity));
+        if (isTiltedExtrusion(extrusion)) {
+            const int chords = std::max(arcChordCount(radius, a1 - a0), 1);
+            budget.spendPoints(std::size_t(chords) + 1);
+            std::vector<glm::vec2> points = tiltedArcPoints(extrusion, c, r, a0, a1, chords);
+            if (!allFinite(points))
+                return;
+            addGeometry(std::make_unique<LineList>(std::move(points), layerOf(entity)), inBlock);
+            return;
+        }
+    }
     glm::vec2 centre(float(c.x), float(c.y));
     glm::vec2 s = centre + radius * glm::vec2(std::cos(a0), std::sin(a0));
     glm::vec2 e = centre + radius * glm::vec2(std::cos(a1), std::sin(a1));
@@ -516,6 +577,8 @@ void dimeDXFReader::processPolyline(dimeEntity* entity, bool inBlock)
     const dimeVec3f& extrusion = polyline->getExtrusionDir();
     const bool ocs = !threeD && !isDefaultExtrusion(extrusion);
     const OcsBasis basis = ocs ? buildOcsBasis(extrusion) : OcsBasis{};
+    if (ocs)
+        refuseEdgeOn(extrusion, "a POLYLINE", layerOf(entity));
     // Bulges are stated in the object system: its mirror turns them.
     const double sign = !threeD && extrusion.z < 0 ? -1.0 : 1.0;
     std::vector<glm::dvec3> vertices;
@@ -536,6 +599,8 @@ void dimeDXFReader::processPolyline(dimeEntity* entity, bool inBlock)
         const double b = !threeD && vertex->getRecord(42, bulge) ? sign * bulge.double_data : 0.0;
         if (!finite(p) || !std::isfinite(b))
             return;
+        if (b != 0.0 && ocs)
+            refuseTilted(extrusion, "a POLYLINE with arcs", layerOf(entity));
         bulged = bulged || b != 0.0;
         vertices.emplace_back(p.x, p.y, b);
     }
@@ -565,7 +630,18 @@ void dimeDXFReader::processSolid(dimeEntity* entity, bool inBlock)
     dimeVec3f c[4];
     for (int k = 0; k < 4; ++k)
         c[k] = solid->getVertex(k) * unitScale;
-    auto p = [&](int k) { return glm::vec2(float(c[k].x), float(c[k].y)); };
+    // A solid's corners are object coordinates: seen from below (-Z) its X
+    // is mirrored, in a tilted plane it is foreshortened.
+    dimeVec3f extrusion(0, 0, 1);
+    solid->getExtrusionDir(extrusion);
+    const bool ocs = !isDefaultExtrusion(extrusion);
+    if (ocs)
+        refuseEdgeOn(extrusion, "a SOLID", layerOf(entity));
+    const OcsBasis basis = ocs ? buildOcsBasis(extrusion) : OcsBasis{};
+    auto p = [&](int k) {
+        return ocs ? ocsToWorld(basis, c[k].x, c[k].y, c[k].z)
+                   : glm::vec2(float(c[k].x), float(c[k].y));
+    };
     std::vector<glm::vec2> points;
     if (c[2].x == c[3].x && c[2].y == c[3].y && c[2].z == c[3].z)
         points = {p(0), p(1), p(2), p(0)};
@@ -588,6 +664,10 @@ void dimeDXFReader::processEllipse(dimeEntity* entity, bool inBlock)
     curve.ratio = ellipse->getMinorMajorRatio();
     curve.start = ellipse->getStartParam();
     curve.end = ellipse->getEndParam();
+    // The axes are world vectors; in a plane leaning against the top view
+    // the minor axis climbs out of it.
+    refuseEdgeOn(ellipse->getExtrusionDir(), "an ELLIPSE", layerOf(entity));
+    refuseTilted(ellipse->getExtrusionDir(), "an ELLIPSE", layerOf(entity));
     curve.negativeZ = ellipse->getExtrusionDir().z < 0;
     curve.layerName = layerOf(entity);
     addCurve(std::move(curve), inBlock);
@@ -626,6 +706,8 @@ void dimeDXFReader::processLWPolyline(dimeEntity* entity, bool inBlock)
     const dimeVec3f& extrusion = polyline->getExtrusionDir();
     const double elevation = polyline->getElevation() * unitScale;
     const bool ocs = !isDefaultExtrusion(extrusion) || !(std::abs(elevation) < 1e-12);
+    if (!isDefaultExtrusion(extrusion))
+        refuseEdgeOn(extrusion, "an LWPOLYLINE", layerOf(entity));
     const OcsBasis basis = ocs ? buildOcsBasis(extrusion) : OcsBasis{};
     const double sign = extrusion.z < 0 ? -1.0 : 1.0;
     std::vector<glm::dvec3> vertices;
@@ -639,6 +721,8 @@ void dimeDXFReader::processLWPolyline(dimeEntity* entity, bool inBlock)
         const double bulge = bulges ? sign * bulges[i] : 0.0;
         if (!finite(p) || !std::isfinite(bulge))
             return;
+        if (bulge != 0.0)
+            refuseTilted(extrusion, "an LWPOLYLINE with arcs", layerOf(entity));
         vertices.emplace_back(p.x, p.y, bulge);
     }
     BlockCurve curve;
@@ -694,6 +778,10 @@ void dimeDXFReader::processInsert(dimeEntity* entity, bool inBlock)
         extrusion.y = param.double_data;
     if (insert->getRecord(230, param))
         extrusion.z = param.double_data;
+    // The block is placed flat, mirrored when seen from below; one in a
+    // leaning plane would be drawn unforeshortened.
+    refuseEdgeOn(extrusion, "an INSERT", layerOf(entity));
+    refuseTilted(extrusion, "an INSERT", layerOf(entity));
     const dimeVec3f at = insert->getInsertionPoint() * unitScale;
     InsertRecord record;
     record.blockName = block->getName();
