@@ -1,5 +1,6 @@
 // Vertex normals and curvature of welded triangle meshes, and the corner
 // radii they give.
+#include "recommend/detect/CellWeld.h"
 #include "recommend/detect/RoundCornerDetector.h"
 
 #include "recommend/detect/SameBitsIndex.h"
@@ -217,30 +218,50 @@ WeldedPoints RoundCornerDetector::removeRepeatPoints(const std::vector<glm::vec3
 {
     // A mesh's corner list repeats each point about six times, bit for bit:
     // those repeats take the weld of their first without a search of the
-    // ordered weld, which then holds each distinct point once.
+    // tolerant weld, which then sees each distinct point once.
     const std::vector<int32_t> same = firstOfSameBits(points);
-    std::map<glm::vec3, int32_t, WeldLess> first;
+    std::vector<int32_t> candidates;
+    for (size_t i = 0; i < points.size(); ++i) {
+        const glm::vec3& p = points[i];
+        if (static_cast<size_t>(same[i]) == i && std::isfinite(p.x) && std::isfinite(p.y) &&
+            std::isfinite(p.z))
+            candidates.push_back(static_cast<int32_t>(i));
+    }
+    // A point that is not finite cannot be ordered: it stays itself.
     std::vector<int32_t> map(points.size());
+    for (size_t i = 0; i < points.size(); ++i)
+        map[i] = static_cast<int32_t>(i);
+    WeldedPoints out;
+    CellWeld cells;
+    if (weldByCells(points, candidates, cells)) {
+        for (size_t k = 0; k < candidates.size(); ++k)
+            map[static_cast<size_t>(candidates[k])] = cells.joined[k];
+        out.positions.reserve(cells.ordered.size());
+        for (int32_t index : cells.ordered)
+            out.positions.push_back(points[static_cast<size_t>(index)]);
+    } else {
+        // Points whose closeness is not a true order: the ordered map's own
+        // answer, which depends on its tree.
+        std::map<glm::vec3, int32_t, WeldLess> first;
+        for (int32_t index : candidates) {
+            const auto i = static_cast<size_t>(index);
+            map[i] = first.try_emplace(points[i], index).first->second;
+        }
+        out.positions.reserve(first.size());
+        for (const auto& [position, index] : first)
+            out.positions.push_back(points[static_cast<size_t>(index)]);
+    }
     for (size_t i = 0; i < points.size(); ++i) {
         const glm::vec3& p = points[i];
         const auto earlier = static_cast<size_t>(same[i]);
-        // A point that is not finite cannot be ordered: it stays itself.
-        if (!(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)))
-            map[i] = static_cast<int32_t>(i);
-        else if (earlier != i)
+        if (earlier != i && std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z))
             map[i] = map[earlier];
-        else
-            map[i] = first.try_emplace(p, static_cast<int32_t>(i)).first->second;
     }
-    WeldedPoints out;
     out.indices.reserve(indices.size());
     for (int32_t index : indices)
         out.indices.push_back(index >= 0 && static_cast<size_t>(index) < map.size()
                                   ? map[static_cast<size_t>(index)]
                                   : index);
-    out.positions.reserve(first.size());
-    for (const auto& [position, index] : first)
-        out.positions.push_back(points[static_cast<size_t>(index)]);
     return out;
 }
 

@@ -1,0 +1,354 @@
+#include "recommend/detect/CellWeld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <utility>
+
+namespace {
+
+// The tolerance and the differences exactly as WeldLess computes them, so
+// that "closer than the tolerance" means here what it means there.
+constexpr double kWeldTolerance = 0.001;
+// Beyond this a cell index would lose its meaning; such points go to the map.
+constexpr double kLargestCellCoordinate = 1.0e9;
+
+bool closeFrom(float low, float high)
+{
+    return static_cast<double>(high) - low < kWeldTolerance;
+}
+
+int64_t cellOf(float v)
+{
+    return static_cast<int64_t>(std::floor(static_cast<double>(v) * 1000.0));
+}
+
+// A cell of one axis: for y, within the run of x its points lie in.
+struct CellKey
+{
+    int64_t cell;
+    int32_t within; // the rank of the x run (0 for x cells)
+    bool operator==(const CellKey& o) const { return cell == o.cell && within == o.within; }
+    size_t hash() const
+    {
+        uint64_t h = static_cast<uint64_t>(cell) * 0x9E3779B97F4A7C15ull ^
+                     static_cast<uint64_t>(static_cast<uint32_t>(within)) * 0xC2B2AE3D27D4EB4Full;
+        h ^= h >> 29;
+        h *= 0xBF58476D1CE4E5B9ull;
+        return static_cast<size_t>(h ^ (h >> 32));
+    }
+};
+
+struct Cell
+{
+    CellKey key;
+    float low = 0.0f, high = 0.0f; // the values the cell holds
+    int32_t next = -1;             // the next cell, where their values join
+    int32_t head = -1;             // the record of the first cell of its run
+    int32_t welded = -1;           // a y run's head: its first weld entry
+};
+
+// Records by key in a flat table that holds each key beside its record's
+// index, at most half full; the records themselves never move, so an index
+// stays valid while the table grows.
+class CellTable
+{
+public:
+    explicit CellTable(size_t expected)
+    {
+        records_.reserve(expected);
+        rehash(std::max<size_t>(64, 2 * expected));
+    }
+    // The record of `key`, made on first sight (`made` set).
+    int32_t place(const CellKey& key, bool& made)
+    {
+        const size_t hash = key.hash();
+        const auto tag = static_cast<uint32_t>(hash >> 32);
+        size_t at = hash & mask_;
+        for (; slots_[at].index >= 0; at = (at + 1) & mask_)
+            if (slots_[at].tag == tag &&
+                records_[static_cast<size_t>(slots_[at].index)].key == key) {
+                made = false;
+                return slots_[at].index;
+            }
+        const auto index = static_cast<int32_t>(records_.size());
+        slots_[at] = {tag, index};
+        records_.push_back(Cell{key});
+        made = true;
+        if (2 * records_.size() > slots_.size())
+            rehash(2 * slots_.size());
+        return index;
+    }
+    const Cell* find(const CellKey& key) const
+    {
+        const size_t hash = key.hash();
+        const auto tag = static_cast<uint32_t>(hash >> 32);
+        for (size_t at = hash & mask_; slots_[at].index >= 0; at = (at + 1) & mask_)
+            if (slots_[at].tag == tag && records_[static_cast<size_t>(slots_[at].index)].key == key)
+                return &records_[static_cast<size_t>(slots_[at].index)];
+        return nullptr;
+    }
+    std::vector<Cell>& records() { return records_; }
+
+private:
+    struct Slot
+    {
+        uint32_t tag; // the high half of the key's hash
+        int32_t index;
+    };
+
+    void rehash(size_t capacity)
+    {
+        size_t size = 64;
+        while (size < capacity)
+            size <<= 1;
+        slots_.assign(size, Slot{0, -1});
+        mask_ = size - 1;
+        for (size_t k = 0; k < records_.size(); ++k) {
+            const size_t hash = records_[k].key.hash();
+            size_t at = hash & mask_;
+            while (slots_[at].index >= 0)
+                at = (at + 1) & mask_;
+            slots_[at] = {static_cast<uint32_t>(hash >> 32), static_cast<int32_t>(k)};
+        }
+    }
+
+    std::vector<Cell> records_;
+    std::vector<Slot> slots_;
+    size_t mask_ = 0;
+};
+
+void widen(Cell& cell, float v, bool made)
+{
+    if (made) {
+        cell.low = v;
+        cell.high = v;
+    } else {
+        cell.low = std::min(cell.low, v);
+        cell.high = std::max(cell.high, v);
+    }
+}
+
+// Sorts the cells of one axis into runs: true when every run of close values
+// is narrower than the tolerance and no values of two runs are close.
+bool formRuns(CellTable& table)
+{
+    std::vector<Cell>& cells = table.records();
+    for (Cell& cell : cells) {
+        if (!closeFrom(cell.low, cell.high))
+            return false;
+        const CellKey key = cell.key;
+        // Two cells apart, values are close only at a cell's rounded border.
+        const Cell* after = table.find({key.cell + 2, key.within});
+        if (after && closeFrom(cell.high, after->low))
+            return false;
+        const Cell* next = table.find({key.cell + 1, key.within});
+        if (next && closeFrom(cell.high, next->low)) {
+            if (!closeFrom(cell.low, next->high))
+                return false;
+            cell.next = static_cast<int32_t>(next - cells.data());
+        }
+    }
+    for (size_t k = 0; k < cells.size(); ++k) {
+        cells[k].head = static_cast<int32_t>(k);
+    }
+    for (size_t k = 0; k < cells.size(); ++k) {
+        const Cell& cell = cells[k];
+        if (cell.next >= 0) {
+            Cell& next = cells[static_cast<size_t>(cell.next)];
+            // A run of three cells.
+            if (next.next >= 0 || cell.head != static_cast<int32_t>(k))
+                return false;
+            next.head = static_cast<int32_t>(k);
+        }
+    }
+    return true;
+}
+
+uint32_t zBits(float z)
+{
+    const float v = z == 0.0f ? 0.0f : z; // -0 welds with 0
+    uint32_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    return bits;
+}
+
+// The records of `cells` in the order of (x rank, cell): by radix on one
+// 64-bit key where the cells span less than 2^32, as on any part of sane
+// size.
+std::vector<int32_t> cellOrder(const std::vector<Cell>& cells)
+{
+    std::vector<int32_t> order(cells.size());
+    for (size_t k = 0; k < cells.size(); ++k)
+        order[k] = static_cast<int32_t>(k);
+    if (cells.empty())
+        return order;
+    int64_t lowest = cells.front().key.cell, highest = lowest;
+    for (const Cell& c : cells) {
+        lowest = std::min(lowest, c.key.cell);
+        highest = std::max(highest, c.key.cell);
+    }
+    if (static_cast<uint64_t>(highest - lowest) > 0xFFFFFFFFull) {
+        std::sort(order.begin(), order.end(), [&](int32_t a, int32_t b) {
+            const CellKey& p = cells[static_cast<size_t>(a)].key;
+            const CellKey& q = cells[static_cast<size_t>(b)].key;
+            return p.within != q.within ? p.within < q.within : p.cell < q.cell;
+        });
+        return order;
+    }
+    std::vector<std::pair<uint64_t, int32_t>> keyed(cells.size()), spare(cells.size());
+    for (size_t k = 0; k < cells.size(); ++k)
+        keyed[k] = {static_cast<uint64_t>(static_cast<uint32_t>(cells[k].key.within)) << 32 |
+                        static_cast<uint64_t>(cells[k].key.cell - lowest),
+                    static_cast<int32_t>(k)};
+    std::vector<size_t> count(1 << 16);
+    for (int shift = 0; shift < 64; shift += 16) {
+        std::fill(count.begin(), count.end(), 0);
+        for (const auto& e : keyed)
+            ++count[(e.first >> shift) & 0xFFFF];
+        if (count[(keyed.front().first >> shift) & 0xFFFF] == keyed.size())
+            continue; // one digit for all: nothing to move
+        size_t sum = 0;
+        for (size_t& c : count)
+            sum += std::exchange(c, sum);
+        for (const auto& e : keyed)
+            spare[count[(e.first >> shift) & 0xFFFF]++] = e;
+        keyed.swap(spare);
+    }
+    for (size_t k = 0; k < keyed.size(); ++k)
+        order[k] = keyed[k].second;
+    return order;
+}
+
+// formRuns over cells in their order, where a cell's neighbours follow it.
+bool formRunsInOrder(std::vector<Cell>& cells, const std::vector<int32_t>& order)
+{
+    for (size_t q = 0; q < order.size(); ++q) {
+        Cell& cell = cells[static_cast<size_t>(order[q])];
+        if (!closeFrom(cell.low, cell.high))
+            return false;
+        cell.head = order[q];
+        for (size_t r = q + 1; r < order.size() && r <= q + 2; ++r) {
+            const Cell& later = cells[static_cast<size_t>(order[r])];
+            if (later.key.within != cell.key.within || later.key.cell > cell.key.cell + 2)
+                break;
+            if (!closeFrom(cell.high, later.low))
+                continue;
+            // Two cells apart, values are close only at a cell's rounded
+            // border; one apart, the two must stay narrower than the
+            // tolerance.
+            if (later.key.cell == cell.key.cell + 2 || !closeFrom(cell.low, later.high))
+                return false;
+            cell.next = order[r];
+        }
+    }
+    for (size_t q = 0; q < order.size(); ++q) {
+        const Cell& cell = cells[static_cast<size_t>(order[q])];
+        if (cell.next >= 0) {
+            Cell& next = cells[static_cast<size_t>(cell.next)];
+            // A run of three cells.
+            if (next.next >= 0 || cell.head != order[q])
+                return false;
+            next.head = order[q];
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool weldByCells(const std::vector<glm::vec3>& points, const std::vector<int32_t>& candidates,
+                 CellWeld& out)
+{
+    const size_t n = candidates.size();
+    std::vector<int32_t> xCell(n);
+    CellTable xCells(64);
+    for (size_t k = 0; k < n; ++k) {
+        const glm::vec3& p = points[static_cast<size_t>(candidates[k])];
+        if (!(std::abs(p.x) <= kLargestCellCoordinate && std::abs(p.y) <= kLargestCellCoordinate &&
+              std::isfinite(p.z)))
+            return false;
+        bool made = false;
+        xCell[k] = xCells.place({cellOf(p.x), 0}, made);
+        widen(xCells.records()[static_cast<size_t>(xCell[k])], p.x, made);
+    }
+    if (!formRuns(xCells))
+        return false;
+
+    // The x runs ranked in order: a y cell's key holds the rank of its x
+    // run, so that the runs of one x run meet in the table and in order.
+    std::vector<Cell>& xs = xCells.records();
+    std::vector<int32_t> xHeads;
+    for (size_t k = 0; k < xs.size(); ++k)
+        if (xs[k].head == static_cast<int32_t>(k))
+            xHeads.push_back(static_cast<int32_t>(k));
+    std::sort(xHeads.begin(), xHeads.end(), [&](int32_t a, int32_t b) {
+        return xs[static_cast<size_t>(a)].key.cell < xs[static_cast<size_t>(b)].key.cell;
+    });
+    std::vector<int32_t> xRank(xs.size());
+    for (size_t r = 0; r < xHeads.size(); ++r)
+        xRank[static_cast<size_t>(xHeads[r])] = static_cast<int32_t>(r);
+
+    std::vector<int32_t> yCell(n);
+    CellTable yCells(n);
+    for (size_t k = 0; k < n; ++k) {
+        const glm::vec3& p = points[static_cast<size_t>(candidates[k])];
+        bool made = false;
+        const auto xHead = static_cast<size_t>(xs[static_cast<size_t>(xCell[k])].head);
+        yCell[k] = yCells.place({cellOf(p.y), xRank[xHead]}, made);
+        widen(yCells.records()[static_cast<size_t>(yCell[k])], p.y, made);
+    }
+    std::vector<Cell>& ys = yCells.records();
+    const std::vector<int32_t> order = cellOrder(ys);
+    if (!formRunsInOrder(ys, order))
+        return false;
+
+    // Within a run of x and one of y, the points join by equal z: each
+    // run's head holds a short chain of its z values and their first.
+    struct Entry
+    {
+        uint32_t z;
+        int32_t first;
+        int32_t next;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(n);
+    out.joined.resize(n);
+    for (size_t k = 0; k < n; ++k) {
+        Cell& head = ys[static_cast<size_t>(ys[static_cast<size_t>(yCell[k])].head)];
+        const uint32_t z = zBits(points[static_cast<size_t>(candidates[k])].z);
+        int32_t at = head.welded;
+        while (at >= 0 && entries[static_cast<size_t>(at)].z != z)
+            at = entries[static_cast<size_t>(at)].next;
+        if (at < 0) {
+            at = static_cast<int32_t>(entries.size());
+            entries.push_back({z, candidates[k], head.welded});
+            head.welded = at;
+        }
+        out.joined[k] = entries[static_cast<size_t>(at)].first;
+    }
+
+    // The map's order: x runs, then y runs within them, then z.
+    out.ordered.clear();
+    out.ordered.reserve(entries.size());
+    std::vector<const Entry*> same;
+    for (int32_t index : order) {
+        int32_t at = ys[static_cast<size_t>(index)].welded;
+        if (at < 0)
+            continue; // not a run's head
+        if (entries[static_cast<size_t>(at)].next < 0) {
+            out.ordered.push_back(entries[static_cast<size_t>(at)].first);
+            continue;
+        }
+        same.clear();
+        for (; at >= 0; at = entries[static_cast<size_t>(at)].next)
+            same.push_back(&entries[static_cast<size_t>(at)]);
+        std::sort(same.begin(), same.end(), [&](const Entry* a, const Entry* b) {
+            return points[static_cast<size_t>(a->first)].z <
+                   points[static_cast<size_t>(b->first)].z;
+        });
+        for (const Entry* e : same)
+            out.ordered.push_back(e->first);
+    }
+    return true;
+}
