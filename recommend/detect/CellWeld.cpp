@@ -45,7 +45,6 @@ struct Cell
     float low = 0.0f, high = 0.0f; // the values the cell holds
     int32_t next = -1;             // the next cell, where their values join
     int32_t head = -1;             // the record of the first cell of its run
-    int32_t welded = -1;           // a y run's head: its first weld entry
 };
 
 // Records by key in a flat table that holds each key beside its record's
@@ -173,34 +172,20 @@ uint32_t zBits(float z)
     return bits;
 }
 
-// The records of `cells` in the order of (x rank, cell): by radix on one
-// 64-bit key where the cells span less than 2^32, as on any part of sane
-// size.
-std::vector<int32_t> cellOrder(const std::vector<Cell>& cells)
+// A candidate by its key of (x run, y cell), with its y carried along.
+struct Keyed
 {
-    std::vector<int32_t> order(cells.size());
-    for (size_t k = 0; k < cells.size(); ++k)
-        order[k] = static_cast<int32_t>(k);
-    if (cells.empty())
-        return order;
-    int64_t lowest = cells.front().key.cell, highest = lowest;
-    for (const Cell& c : cells) {
-        lowest = std::min(lowest, c.key.cell);
-        highest = std::max(highest, c.key.cell);
-    }
-    if (static_cast<uint64_t>(highest - lowest) > 0xFFFFFFFFull) {
-        std::sort(order.begin(), order.end(), [&](int32_t a, int32_t b) {
-            const CellKey& p = cells[static_cast<size_t>(a)].key;
-            const CellKey& q = cells[static_cast<size_t>(b)].key;
-            return p.within != q.within ? p.within < q.within : p.cell < q.cell;
-        });
-        return order;
-    }
-    std::vector<std::pair<uint64_t, int32_t>> keyed(cells.size()), spare(cells.size());
-    for (size_t k = 0; k < cells.size(); ++k)
-        keyed[k] = {static_cast<uint64_t>(static_cast<uint32_t>(cells[k].key.within)) << 32 |
-                        static_cast<uint64_t>(cells[k].key.cell - lowest),
-                    static_cast<int32_t>(k)};
+    uint64_t first;
+    int32_t second; // the candidate's place in the list
+    float y;
+};
+
+// Sorts by key, stably, by radix in digits of 16 bits.
+void radixSort(std::vector<Keyed>& keyed)
+{
+    if (keyed.empty())
+        return;
+    std::vector<Keyed> spare(keyed.size());
     std::vector<size_t> count(1 << 16);
     for (int shift = 0; shift < 64; shift += 16) {
         std::fill(count.begin(), count.end(), 0);
@@ -215,9 +200,6 @@ std::vector<int32_t> cellOrder(const std::vector<Cell>& cells)
             spare[count[(e.first >> shift) & 0xFFFF]++] = e;
         keyed.swap(spare);
     }
-    for (size_t k = 0; k < keyed.size(); ++k)
-        order[k] = keyed[k].second;
-    return order;
 }
 
 // formRuns over cells in their order, where a cell's neighbours follow it.
@@ -289,66 +271,90 @@ bool weldByCells(const std::vector<glm::vec3>& points, const std::vector<int32_t
     for (size_t r = 0; r < xHeads.size(); ++r)
         xRank[static_cast<size_t>(xHeads[r])] = static_cast<int32_t>(r);
 
-    std::vector<int32_t> yCell(n);
-    CellTable yCells(n);
+    // The candidates sorted by (x run, y cell), stably: a y cell's points
+    // lie together, in the order the map would see them, beside the cells
+    // they may join.
+    int64_t lowest = 0, highest = 0;
+    std::vector<int64_t> yCellOf(n);
     for (size_t k = 0; k < n; ++k) {
-        const glm::vec3& p = points[static_cast<size_t>(candidates[k])];
-        bool made = false;
-        const auto xHead = static_cast<size_t>(xs[static_cast<size_t>(xCell[k])].head);
-        yCell[k] = yCells.place({cellOf(p.y), xRank[xHead]}, made);
-        widen(yCells.records()[static_cast<size_t>(yCell[k])], p.y, made);
+        yCellOf[k] = cellOf(points[static_cast<size_t>(candidates[k])].y);
+        lowest = k == 0 ? yCellOf[k] : std::min(lowest, yCellOf[k]);
+        highest = k == 0 ? yCellOf[k] : std::max(highest, yCellOf[k]);
     }
-    std::vector<Cell>& ys = yCells.records();
-    const std::vector<int32_t> order = cellOrder(ys);
+    if (static_cast<uint64_t>(highest - lowest) > 0xFFFFFFFFull || xHeads.size() > 0x7FFFFFFFu)
+        return false;
+    std::vector<Keyed> keyed(n);
+    for (size_t k = 0; k < n; ++k) {
+        const auto xHead = static_cast<size_t>(xs[static_cast<size_t>(xCell[k])].head);
+        keyed[k] = {static_cast<uint64_t>(xRank[xHead]) << 32 |
+                        static_cast<uint64_t>(yCellOf[k] - lowest),
+                    static_cast<int32_t>(k), points[static_cast<size_t>(candidates[k])].y};
+    }
+    radixSort(keyed);
+
+    // The y cells in that order, each over a stretch of the sorted list.
+    std::vector<Cell> ys;
+    std::vector<size_t> starts;
+    ys.reserve(n);
+    starts.reserve(n + 1);
+    for (size_t q = 0; q < n; ++q) {
+        const float y = keyed[q].y;
+        if (q == 0 || keyed[q].first != keyed[q - 1].first) {
+            Cell cell;
+            cell.key = {static_cast<int64_t>(keyed[q].first & 0xFFFFFFFFull),
+                        static_cast<int32_t>(keyed[q].first >> 32)};
+            cell.low = cell.high = y;
+            ys.push_back(cell);
+            starts.push_back(q);
+        } else {
+            widen(ys.back(), y, false);
+        }
+    }
+    starts.push_back(n);
+    std::vector<int32_t> order(ys.size());
+    for (size_t k = 0; k < order.size(); ++k)
+        order[k] = static_cast<int32_t>(k);
     if (!formRunsInOrder(ys, order))
         return false;
 
-    // Within a run of x and one of y, the points join by equal z: each
-    // run's head holds a short chain of its z values and their first.
-    struct Entry
+    // Within a run of x and one of y (one cell or two in a row), points
+    // join by equal z, each to the first the map saw; the map orders the
+    // run's points by z.
+    struct Member
     {
         uint32_t z;
-        int32_t first;
-        int32_t next;
+        int32_t k;
     };
-    std::vector<Entry> entries;
-    entries.reserve(n);
+    std::vector<Member> members;
     out.joined.resize(n);
-    for (size_t k = 0; k < n; ++k) {
-        Cell& head = ys[static_cast<size_t>(ys[static_cast<size_t>(yCell[k])].head)];
-        const uint32_t z = zBits(points[static_cast<size_t>(candidates[k])].z);
-        int32_t at = head.welded;
-        while (at >= 0 && entries[static_cast<size_t>(at)].z != z)
-            at = entries[static_cast<size_t>(at)].next;
-        if (at < 0) {
-            at = static_cast<int32_t>(entries.size());
-            entries.push_back({z, candidates[k], head.welded});
-            head.welded = at;
-        }
-        out.joined[k] = entries[static_cast<size_t>(at)].first;
-    }
-
-    // The map's order: x runs, then y runs within them, then z.
     out.ordered.clear();
-    out.ordered.reserve(entries.size());
-    std::vector<const Entry*> same;
-    for (int32_t index : order) {
-        int32_t at = ys[static_cast<size_t>(index)].welded;
-        if (at < 0)
-            continue; // not a run's head
-        if (entries[static_cast<size_t>(at)].next < 0) {
-            out.ordered.push_back(entries[static_cast<size_t>(at)].first);
+    for (size_t c = 0; c < ys.size(); ++c) {
+        if (ys[c].head != static_cast<int32_t>(c))
             continue;
+        const size_t end =
+            ys[c].next >= 0 ? starts[static_cast<size_t>(ys[c].next) + 1] : starts[c + 1];
+        members.clear();
+        for (size_t q = starts[c]; q < end; ++q) {
+            const int32_t k = keyed[q].second;
+            members.push_back(
+                {zBits(points[static_cast<size_t>(candidates[static_cast<size_t>(k)])].z), k});
         }
-        same.clear();
-        for (; at >= 0; at = entries[static_cast<size_t>(at)].next)
-            same.push_back(&entries[static_cast<size_t>(at)]);
-        std::sort(same.begin(), same.end(), [&](const Entry* a, const Entry* b) {
-            return points[static_cast<size_t>(a->first)].z <
-                   points[static_cast<size_t>(b->first)].z;
-        });
-        for (const Entry* e : same)
-            out.ordered.push_back(e->first);
+        if (members.size() > 1)
+            std::sort(members.begin(), members.end(), [](const Member& a, const Member& b) {
+                return a.z != b.z ? a.z < b.z : a.k < b.k;
+            });
+        size_t firstOrdered = out.ordered.size();
+        for (size_t m = 0; m < members.size(); ++m) {
+            if (m == 0 || members[m].z != members[m - 1].z)
+                out.ordered.push_back(candidates[static_cast<size_t>(members[m].k)]);
+            out.joined[static_cast<size_t>(members[m].k)] = out.ordered.back();
+        }
+        if (out.ordered.size() - firstOrdered > 1)
+            std::sort(out.ordered.begin() + static_cast<std::ptrdiff_t>(firstOrdered),
+                      out.ordered.end(), [&](int32_t a, int32_t b) {
+                          return points[static_cast<size_t>(a)].z <
+                                 points[static_cast<size_t>(b)].z;
+                      });
     }
     return true;
 }
