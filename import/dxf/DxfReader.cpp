@@ -231,8 +231,41 @@ private:
 // met. dime reads a malformed code line as a number's prefix and can then
 // run off the end of its entity list (a null dereference inside dime), so
 // such files never reach it. A number too long for dime's buffer throws.
-bool wellFormedGroupCodes(const std::string& bytes, WrittenPrecision& precision)
+// dime reads a number's longest prefix: "2.6.1" as 2.6, "1,5" as 1 and
+// "0x10" as 0, and a coordinate the file did not write would be cut. A
+// value must be one decimal number, within the range of a double.
+void refuseMalformedNumber(std::string_view line, int code, std::size_t lineNumber)
 {
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t'))
+        line.remove_prefix(1);
+    if (line.empty())
+        return; // dime reads it as 0, as it always has
+    std::string_view digits = line;
+    if (digits.front() == '+' || digits.front() == '-')
+        digits.remove_prefix(1);
+    double value = 0.0;
+    const auto [last, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    const bool shaped = !digits.empty() &&
+                        (std::isdigit(static_cast<unsigned char>(digits[0])) || digits[0] == '.');
+    const auto shown = [&] {
+        return std::string(line.substr(0, 40)) + (line.size() > 40 ? "..." : "");
+    };
+    if (!shaped || ec == std::errc::invalid_argument || last != digits.data() + digits.size())
+        throw std::runtime_error("DXF line " + std::to_string(lineNumber) + ": \"" + shown() +
+                                 "\" is not a number (group code " + std::to_string(code) + ")");
+    if (ec == std::errc::result_out_of_range && digits.find("e-") == std::string_view::npos &&
+        digits.find("E-") == std::string_view::npos)
+        throw std::runtime_error("DXF line " + std::to_string(lineNumber) + ": " + shown() +
+                                 " is beyond the range of a number (group code " +
+                                 std::to_string(code) + ")");
+}
+
+bool wellFormedGroupCodes(const std::string& bytes, WrittenPrecision& precision,
+                          std::size_t& commentBytes)
+{
+    commentBytes = 0;
+    std::size_t lineNumber = 0;
+    std::size_t codeLineBytes = 0;
     // dime ends a line's string at a NUL and can then compare a null name.
     if (bytes.find('\0') != std::string::npos)
         return false;
@@ -255,6 +288,11 @@ bool wellFormedGroupCodes(const std::string& bytes, WrittenPrecision& precision)
         // last value of blanks without a line end counts as missing.
         if (!codeLine && line.empty() && end == bytes.size())
             return false;
+        // A comment is no content: the budget is the drawing's own.
+        if (!codeLine && code == 999)
+            commentBytes += codeLineBytes + (end - pos) + 1;
+        codeLineBytes = end - pos + 1;
+        ++lineNumber;
         pos = end + 1;
         if (codeLine) {
             const auto [last, ec] = std::from_chars(line.data(), line.data() + line.size(), code);
@@ -266,6 +304,7 @@ bool wellFormedGroupCodes(const std::string& bytes, WrittenPrecision& precision)
             return false;
         } else if (numericGroup(code)) {
             refuseLongDigitRuns(line);
+            refuseMalformedNumber(line, code, lineNumber);
             precision.group(code, line);
             vertices.record(code, line);
             if (!spline.record(code, line))
@@ -307,15 +346,19 @@ bool dimeDXFReader::readDXFFile(const std::wstring& path)
     const std::string utf8 = Utility::wideToUtf8(path);
     const std::string bytes = Utility::FileHelper::readText(utf8);
     maxHeldVertices = maxVerticesHeld(bytes.size());
-    budget = DxfBudget(bytes.size());
     // A binary file reaches dime as the text of its records.
     std::string binaryText;
     const bool binary = binaryDxf(bytes);
     if (binary && !binaryDxfAsText(bytes, binaryText))
         return false;
     writtenPrecision = WrittenPrecision();
-    if (!wellFormedGroupCodes(binary ? binaryText : bytes, writtenPrecision))
+    std::size_t commentBytes = 0;
+    const std::string& text = binary ? binaryText : bytes;
+    if (!wellFormedGroupCodes(text, writtenPrecision, commentBytes))
         return false;
+    // Bounded by the drawing's content: comments add none of its points.
+    const std::size_t fileBytes = binary ? bytes.size() : text.size();
+    budget = DxfBudget(fileBytes - std::min(commentBytes, fileBytes));
     // The font is looked up here: fontconfig is not to be entered in a
     // child forked while another thread may hold its lock.
     if (!textFontResolved && bytes.find("TEXT") != std::string::npos) {

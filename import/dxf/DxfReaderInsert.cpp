@@ -55,6 +55,22 @@ std::size_t ellipsePointBound(float radius, double chordError)
     return std::size_t(362.0 * parts);
 }
 
+// Whether every point of a placed copy is a number: scales compounded
+// through nested blocks overflow to infinity, and a line at infinity is
+// another drawing than the one written.
+bool placedFinite(const Geometry2D& record)
+{
+    const auto finite = [](const glm::vec2& p) { return std::isfinite(p.x) && std::isfinite(p.y); };
+    if (const std::vector<glm::vec2>* points = outlinePoints(record))
+        if (!std::all_of(points->begin(), points->end(), finite))
+            return false;
+    if (record.type == CircleType || record.type == ArcType) {
+        const auto& circle = static_cast<const Circle&>(record);
+        return finite(circle.center) && std::isfinite(circle.radius);
+    }
+    return true;
+}
+
 } // namespace
 
 void dimeDXFReader::expandInsert(const InsertRecord& insert, const glm::mat2& linear,
@@ -101,6 +117,12 @@ void dimeDXFReader::placeBlock(const std::vector<BlockItem>& items, const glm::m
             copy = placedCopy(*std::get<std::unique_ptr<Geometry2D>>(item), m, t);
         if (!copy)
             continue;
+        if (!placedFinite(*copy))
+            throw std::runtime_error(
+                "DXF drawing places a copy of a block beyond any finite coordinate (layer \"" +
+                layer +
+                "\"): the scales and offsets of its nested INSERTs multiply past what a "
+                "number holds");
         if (copy->layerName == "0")
             copy->layerName = layer;
         appendRecord(std::move(copy));
