@@ -132,10 +132,13 @@ std::vector<Mesh*> LoadingManager::dispatch(const std::wstring& path, LoadFormat
             ~FinalStage() { Sigs::get()->sigLoadProgress(5); }
         } finalStage;
         std::vector<Mesh*> result;
-        if (Mesh* group = SvgParser().load(path))
+        SvgParser reader;
+        if (Mesh* group = reader.load(path)) {
             result.push_back(group);
-        else
+            noteTexts.insert(noteTexts.end(), reader.leftOut.begin(), reader.leftOut.end());
+        } else {
             lastErrorText = "SVG drawing holds no path";
+        }
         return result;
     }
     return loadBasicMesh2(path, false, true);

@@ -401,11 +401,16 @@ public:
         if (++visited_ > kMaxSvgPoints)
             throw std::runtime_error("SVG drawing has too many elements to draw");
         const QString& name = element.name;
+        noteLeftOut(element);
         if (holdsNoDrawing(name))
             return;
         Inherited own = inheritedFor(element.attributes, parent, view_);
         if (name == QLatin1String("use")) {
             drawUse(element, own);
+            return;
+        }
+        if (name == QLatin1String("switch")) {
+            drawSwitch(element, own);
             return;
         }
         refuseWhatCannotBeDrawn(element);
@@ -421,7 +426,64 @@ public:
             draw(*child, own);
     }
 
+    // A style sheet may stand anywhere, inside defs too.
+    void noteStyleSheets(const Element& element)
+    {
+        if (element.name == QLatin1String("style") && element.hasText)
+            note("style", "the SVG drawing's CSS style sheet was not applied (" +
+                              describe(element) +
+                              "): its shapes came in as their own attributes give them");
+        for (const auto& child : element.children)
+            noteStyleSheets(*child);
+    }
+
 private:
+    // Each kind is told once, with the first element it was met at.
+    void note(const char* kind, const std::string& sentence)
+    {
+        if (std::find(noted_.begin(), noted_.end(), kind) != noted_.end())
+            return;
+        noted_.push_back(kind);
+        image_.leftOut.push_back(sentence);
+    }
+
+    // Clipping, masking and style sheets are not applied here: a clipped
+    // shape comes in whole, and a sheet's rules (a transform, a hidden
+    // class) do not reach the shapes. The drawing is loaded, and the user
+    // is told what it came in without.
+    void noteLeftOut(const Element& element)
+    {
+        const std::string style = attribute(element.attributes, "style");
+        for (const char* property : {"clip-path", "mask"}) {
+            if (element.attributes.hasAttribute(QLatin1String(property)) ||
+                style.find(property) != std::string::npos)
+                note(property, std::string("the SVG drawing's ") +
+                                   (property[0] == 'c' ? "clip paths were" : "masks were") +
+                                   " not applied (first at " + describe(element) +
+                                   "): its shapes came in whole");
+        }
+    }
+
+    // A switch draws one of its children: the first, since the language
+    // and extension tests that would pick another are not made here.
+    void drawSwitch(const Element& element, const Inherited& own)
+    {
+        bool drawn = false;
+        for (const auto& child : element.children) {
+            if (holdsNoDrawing(child->name))
+                continue;
+            if (!drawn) {
+                draw(*child, own);
+                drawn = true;
+                continue;
+            }
+            note("switch", "the SVG drawing's <switch> alternatives were not weighed (first at " +
+                               describe(element) +
+                               "): only the first of each was drawn, the others were left out");
+            break;
+        }
+    }
+
     void refuseWhatCannotBeDrawn(const Element& element) const
     {
         const QString& name = element.name;
@@ -536,6 +598,7 @@ private:
     std::size_t pointsUsed_ = 0;
     std::size_t visited_ = 0;
     std::vector<const Element*> using_;
+    std::vector<std::string> noted_;
 };
 
 } // namespace
@@ -549,7 +612,9 @@ Image parseSvg(const QByteArray& bytes, float dpi)
     Viewport view;
     view.dpi = dpi;
     readRoot(tree.root->attributes, view);
-    Drawer(tree, view, image).draw(*tree.root, Inherited{});
+    Drawer drawer(tree, view, image);
+    drawer.noteStyleSheets(*tree.root);
+    drawer.draw(*tree.root, Inherited{});
     fitToViewport(image, view);
     return image;
 }

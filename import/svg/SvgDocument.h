@@ -15,6 +15,7 @@
 #include <QByteArray>
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 namespace svg {
@@ -35,6 +36,9 @@ struct Image
     float width = 0.0f;
     float height = 0.0f;
     std::vector<Shape> shapes;
+    // What of the drawing was not applied, one sentence a kind, naming the
+    // first element concerned: the shapes came in, but not quite as drawn.
+    std::vector<std::string> leftOut;
 };
 
 // Larger files are refused before they are read.

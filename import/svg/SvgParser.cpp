@@ -46,7 +46,9 @@ QByteArray readSvgBytes(const std::string& utf8)
 Mesh* SvgParser::load(const std::wstring& path)
 {
     const std::string utf8 = Utility::wideToUtf8(path);
-    const svg::Image image = svg::parseSvg(readSvgBytes(utf8), kSvgDpi);
+    leftOut.clear();
+    svg::Image image = svg::parseSvg(readSvgBytes(utf8), kSvgDpi);
+    leftOut = std::move(image.leftOut);
     std::printf("size: %f x %f\n", double(image.width), double(image.height));
     Sigs::get()->sigLoadProgress(2);
 

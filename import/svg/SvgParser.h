@@ -5,6 +5,7 @@
 // height). One "SvgShape" child per path under a group named "svg file".
 
 #include <string>
+#include <vector>
 
 class Mesh;
 
@@ -15,4 +16,8 @@ public:
     // segment. Throws std::runtime_error when the file cannot be read
     // (missing, too large, malformed XML, over a limit).
     Mesh* load(const std::wstring& path);
+
+    // What the last `load` did not apply (clip paths, style sheets, the
+    // choice of a switch), one sentence a kind; empty when nothing.
+    std::vector<std::string> leftOut;
 };

@@ -532,4 +532,62 @@ TEST_F(SvgImport, TheLoaderReportsTheLastStageAndKeepsAllOrNothing)
     connection.disconnect();
 }
 
+// What the import does not apply (clipping, masking, style sheets, the
+// choice a switch makes) comes in with a word naming it and the first
+// element concerned; a drawing without them loads without one.
+TEST_F(SvgImport, SvgLeftOutSaid)
+{
+    const std::string rect = "<rect width=\"10\" height=\"10\"/>";
+    const std::string clip = "<defs><clipPath id=\"c\"><rect width=\"5\" height=\"5\"/>"
+                             "</clipPath></defs>";
+    struct Case
+    {
+        const char* what;
+        std::string body;
+        std::size_t shapes;
+        std::vector<std::string> said;
+    };
+    const std::string clipped = "the SVG drawing's clip paths were not applied (first at the "
+                                "<rect> element at line 4): its shapes came in whole";
+    const Case cases[] = {
+        {"plain", rect, 1, {}},
+        {"clip-path attribute",
+         clip + "\n<rect width=\"10\" height=\"10\" clip-path=\"url(#c)\"/>",
+         1,
+         {clipped}},
+        {"clip-path in style",
+         clip + "\n<rect width=\"10\" height=\"10\" style=\"clip-path:url(#c)\"/>",
+         1,
+         {clipped}},
+        {"mask",
+         "\n<g mask=\"url(#m)\">" + rect + rect + "</g>",
+         2,
+         {"the SVG drawing's masks were not applied (first at the <g> element at line 4): its "
+          "shapes came in whole"}},
+        {"style sheet",
+         "<defs><style>rect { display: none }</style></defs>" + rect,
+         1,
+         {"the SVG drawing's CSS style sheet was not applied (the <style> element at line 3): "
+          "its shapes came in as their own attributes give them"}},
+        {"switch",
+         "<switch><rect systemLanguage=\"fr\" width=\"10\" height=\"10\"/>" + rect + "</switch>",
+         1,
+         {"the SVG drawing's <switch> alternatives were not weighed (first at the <switch> "
+          "element at line 3): only the first of each was drawn, the others were left out"}},
+        {"switch of one", "<switch>" + rect + "</switch>", 1, {}},
+    };
+    LoadingManager loader;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = write("drawing.svg", svgDoc(c.body));
+        const std::vector<Mesh*> meshes =
+            loader.load(Utility::utf8ToWstring(path), LoadFormat::ByExtension);
+        ASSERT_EQ(meshes.size(), 1u) << loader.lastError();
+        std::unique_ptr<Mesh> group(meshes[0]);
+        EXPECT_EQ(group->children.size(), c.shapes);
+        EXPECT_EQ(loader.lastNotes(), c.said);
+        loader.release();
+    }
+}
+
 } // namespace
