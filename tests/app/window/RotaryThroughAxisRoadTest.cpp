@@ -335,7 +335,10 @@ TEST_F(RotaryPanelSelection, APanelOpenedEmptyWorksOnThePartPickedAfter)
     ASSERT_TRUE(byhand::click(panel, QStringLiteral("btnMainCalculate")));
     ASSERT_TRUE(pumpUntil("the toolpath", [&] { return relief->getPathState() != PathState(0); }))
         << boxTexts();
-    EXPECT_TRUE(script.boxes.empty()) << boxTexts();
+    // The bar runs on past the part's free end with no tailstock to hold
+    // it: the one word the calculation may say is that it parts it off.
+    for (const ModalSeam::BoxRecord& box : script.boxes)
+        EXPECT_TRUE(box.text.contains(QLatin1String("parts the part off"))) << boxTexts();
     EXPECT_TRUE(relief->getPathState() == PathState(1)) << boxTexts();
     EXPECT_EQ(relief->getSelectedMeshesUuid(), std::vector<std::string>{model->uuid});
     EXPECT_EQ(line->text(), "Works on its 1 chosen object.");
