@@ -178,7 +178,10 @@ ReliefGenerator::closedOverNarrowGaps(const std::vector<glm::polygon>& outlines)
             ring.emplace_back(p.x, p.y);
         out.push_back(relief::edgePairPolygon(ring));
     }
-    return out.empty() ? outlines : out;
+    // Where nothing closes, the outlines stand as they were made.
+    if (out.empty() || areaOf(out) <= areaOf(outlines) + kLeastGapArea)
+        return outlines;
+    return out;
 }
 
 float ReliefGenerator::modelFloor(Mesh* mesh, float fallback) const
@@ -217,8 +220,7 @@ std::optional<float> ReliefGenerator::lowestReach(const std::vector<Mesh*>& mesh
         std::optional<float> reach = relieftop::lowestReach(framedTriangles(scene, {mesh}), floor);
         // A gap the relief carves (closedOverNarrowGaps) goes down to the
         // floor where a cutter fits into it.
-        if (reach && *reach > floor &&
-            areaOf(closedOverNarrowGaps(outlines)) > areaOf(outlines) + kLeastGapArea)
+        if (reach && *reach > floor && areaOf(closedOverNarrowGaps(outlines)) > areaOf(outlines))
             reach = floor;
         if (reach)
             lowest = lowest ? std::min(*lowest, *reach) : *reach;
