@@ -16,8 +16,9 @@ namespace tridexel::dualcontour {
 
 // Lattice points that make one more meshing thread worth waking: a small
 // stock on many threads spends its time at the barriers, waiting for
-// threads a busy machine has not run yet.
-constexpr std::uint64_t kPointsPerThread = std::uint64_t{1} << 16;
+// threads a busy machine has not run yet (a few hundred microseconds of
+// meshing a thread).
+constexpr std::uint64_t kPointsPerThread = std::uint64_t{1} << 18;
 
 // Throws the mesh's "too large" error.
 [[noreturn]] void tooLarge();

@@ -37,8 +37,9 @@ constexpr std::size_t kSamplesPerRunOnOneThread = 1024;
 constexpr std::size_t kChordsPerRun = std::size_t{1} << 16;
 // Dexels under the run's samples (summed over samples and grids) that make
 // one more thread worth waking: a small run on many threads spends its time
-// at the barrier, waiting for threads a busy machine has not run yet.
-constexpr double kDexelsPerThread = 32768.0;
+// at the barrier, waiting for threads a busy machine has not run yet. About
+// a millisecond of cutting: below that, a thread costs more than it saves.
+constexpr double kDexelsPerThread = 1048576.0;
 
 // Rows [rowBegin, rowEnd) of one grid; its results, one per
 // kRowsPerResult rows, start at firstResult.

@@ -323,30 +323,35 @@ TEST(TriDexelStock, ResultIsTheSameForAnyThreadCount)
     tridexel::ProgramMove turn = feedMove({5, 5, -1}, {25, 5, -1});
     turn.endOrientation = glm::dquat(std::cos(-0.2), std::sin(-0.2), 0, 0);
     program.moves.push_back(turn);
-    const int saved = omp_get_max_threads();
-    std::vector<TriDexelStock> results;
-    for (const int threads : {1, 2, 8}) {
-        omp_set_num_threads(threads);
-        TriDexelStock stock({0, 0, -6}, {32, 30, 0}, 0.3, incremental());
-        stock.cutMoves(program, 0, 6);
-        stock.cutMoves(program, 6, program.moves.size());
-        results.push_back(std::move(stock));
-    }
-    omp_set_num_threads(saved);
-    for (std::size_t r = 1; r < results.size(); ++r) {
-        for (int axis = 0; axis < 3; ++axis) {
-            const auto& one = results[0].grid(axis).dexels;
-            const auto& other = results[r].grid(axis).dexels;
-            ASSERT_EQ(one.size(), other.size());
-            for (std::size_t k = 0; k < one.size(); ++k) {
-                ASSERT_EQ(one[k].size(), other[k].size()) << "axis " << axis << " dexel " << k;
-                for (std::size_t n = 0; n < one[k].size(); ++n) {
-                    ASSERT_EQ(one[k][n].begin, other[k][n].begin);
-                    ASSERT_EQ(one[k][n].end, other[k][n].end);
+    // The coarse stock cuts on one thread whatever the count; the fine one
+    // gives its runs enough dexels to share them.
+    for (const double cell : {0.3, 0.06}) {
+        const int saved = omp_get_max_threads();
+        std::vector<TriDexelStock> results;
+        for (const int threads : {1, 2, 8}) {
+            omp_set_num_threads(threads);
+            TriDexelStock stock({0, 0, -6}, {32, 30, 0}, cell, incremental());
+            stock.cutMoves(program, 0, 6);
+            stock.cutMoves(program, 6, program.moves.size());
+            results.push_back(std::move(stock));
+        }
+        omp_set_num_threads(saved);
+        for (std::size_t r = 1; r < results.size(); ++r) {
+            for (int axis = 0; axis < 3; ++axis) {
+                const auto& one = results[0].grid(axis).dexels;
+                const auto& other = results[r].grid(axis).dexels;
+                ASSERT_EQ(one.size(), other.size()) << "cell " << cell;
+                for (std::size_t k = 0; k < one.size(); ++k) {
+                    ASSERT_EQ(one[k].size(), other[k].size())
+                        << "cell " << cell << ", axis " << axis << " dexel " << k;
+                    for (std::size_t n = 0; n < one[k].size(); ++n) {
+                        ASSERT_EQ(one[k][n].begin, other[k][n].begin);
+                        ASSERT_EQ(one[k][n].end, other[k][n].end);
+                    }
                 }
             }
+            EXPECT_EQ(results[0].brickDirty, results[r].brickDirty) << "cell " << cell;
         }
-        EXPECT_EQ(results[0].brickDirty, results[r].brickDirty);
     }
 }
 
