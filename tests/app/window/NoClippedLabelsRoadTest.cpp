@@ -4,6 +4,9 @@
 #include "tests/app/window/ClippedTexts.h"
 #include "tests/app/window/FirstJobRoad.h"
 
+#include "library/LibraryProvisioning.h"
+#include "model/DefaultParamFiles.h"
+
 #include <QImage>
 #include <QSet>
 #include <QStackedWidget>
@@ -13,7 +16,26 @@ namespace {
 
 using testwait::pumpUntil;
 
-using NoClippedLabels = FirstJobRoad;
+class NoClippedLabels : public FirstJobRoad
+{
+protected:
+    // The library and operation defaults of a first start in place of the
+    // road's own two cutters: a four-axis road's Next recommends its
+    // cutters, and a project without the shipped material and collet stops
+    // on its set-up.
+    testing::AssertionResult useShippedLibrary()
+    {
+        library.reset();
+        library = std::make_unique<cuttertest::CutterLibraryFile>(false);
+        if (LibraryProvisioning().ensure().status != LibraryProvisioning::Status::Created)
+            return testing::AssertionFailure() << "the shipped library was not made";
+        CutterLibraryStore::instance().getAllToolListFromDatabase();
+        QString error;
+        if (!DefaultParamFiles::installShippedDefaults(&error))
+            return testing::AssertionFailure() << error.toStdString();
+        return testing::AssertionSuccess();
+    }
+};
 
 // How many colours a picture holds, up to a few: a blank area has one.
 int colourCount(const QImage& image)
@@ -79,6 +101,7 @@ TEST_F(NoClippedLabels, TheHomePageAPocketPanelAndTheCutterLibrary)
 // the relief page "Next" leads to.
 TEST_F(NoClippedLabels, TheFourAxisSetUpAndReliefPages)
 {
+    ASSERT_TRUE(useShippedLibrary());
     ASSERT_TRUE(showProgramWindow(1280, 900));
     roadsteps::DesignPage design;
     ASSERT_TRUE(
@@ -106,7 +129,8 @@ TEST_F(NoClippedLabels, TheFourAxisSetUpAndReliefPages)
     ASSERT_NE(stack, nullptr);
     QWidget* relief = stack->widget(1);
     ASSERT_TRUE(byhand::click(design.page, QStringLiteral("btnTxtMainNext")));
-    ASSERT_TRUE(pumpUntil("the relief page", [&] { return byhand::onScreen(relief); }));
+    ASSERT_TRUE(pumpUntil("the relief page", [&] { return byhand::onScreen(relief); }))
+        << roadsteps::saidInBoxes(script);
     EXPECT_TRUE(byhand::noClippedTexts(window));
     // The picture area at the page's top shows a picture, not a blank band.
     QWidget* picture = roadsteps::shownNamed(relief, QStringLiteral("label_4dimage"));

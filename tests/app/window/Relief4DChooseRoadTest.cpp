@@ -5,20 +5,18 @@
 // button and the project hold it, and "Calculate Tools" is on. Only input events
 // reach the widgets; the file dialog is answered by the modal seam.
 
-#include "app/window/ApplicationStyle.h"
+#include "model/DefaultParamFiles.h"
 #include "project/ProjectManager.h"
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
 #include "scene/Scene.h"
 #include "tests/app/window/ByHand.h"
+#include "tests/app/window/FreshLibraryWindow.h"
 #include "tests/app/window/RoadSteps.h"
-#include "tests/app/window/WindowFixture.h"
-#include "tests/support/FacadeReset.h"
 #include "tests/support/WaitFor.h"
 #include "ui/objects/ChooseObjBtnWgt.h"
 #include "ui/schemes/Relief4DSchemeWgt.h"
 
-#include <QApplication>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -27,19 +25,16 @@ namespace {
 
 using testwait::pumpUntil;
 
-class Relief4DChooseHandOver : public WindowFixture
+// From a first start's library and defaults: Next recommends the page's
+// cutters, and stays on the set-up where roughing finds none.
+class Relief4DChooseHandOver : public FreshLibraryWindow
 {
 protected:
     void SetUp() override
     {
-        WindowFixture::SetUp();
-        resetFacadeState();
-        applyApplicationStyle(*qApp);
-    }
-    void TearDown() override
-    {
-        WindowFixture::TearDown();
-        resetFacadeState();
+        FreshLibraryWindow::SetUp();
+        QString error;
+        ASSERT_TRUE(DefaultParamFiles::installShippedDefaults(&error)) << error.toStdString();
     }
     static const SchemeInfo4DRelief& stored()
     {
@@ -52,7 +47,6 @@ TEST_F(Relief4DChooseHandOver, CalculateToolsFollowsTheChosenCount)
     QTemporaryDir files;
     ASSERT_TRUE(files.isValid());
     ASSERT_TRUE(showProgramWindow(1400, 950));
-    roadsteps::DesignPage design;
     ASSERT_TRUE(
         roadsteps::newSchemeProject(*window, QStringLiteral("4-Axis Rotary Carving"), design));
     ASSERT_EQ(ProjectManager::getInstance().getProjectInfo().emSchemeType, SchemeType::Relief4D);
@@ -80,7 +74,8 @@ TEST_F(Relief4DChooseHandOver, CalculateToolsFollowsTheChosenCount)
     }));
     EXPECT_FALSE(calculate->isEnabled());
     ASSERT_TRUE(byhand::click(design.page, QStringLiteral("btnTxtMainNext")));
-    ASSERT_TRUE(pumpUntil("the four-axis scheme page", [&] { return byhand::onScreen(relief); }));
+    ASSERT_TRUE(pumpUntil("the four-axis scheme page", [&] { return byhand::onScreen(relief); }))
+        << boxTexts();
     ASSERT_TRUE(pumpUntil("the box chosen", [&] { return chooser->getObjCount() == 1; }));
     ASSERT_EQ(stored().lstSelectMashID.size(), 1u);
     Mesh* box = design.scene->getMeshById(stored().lstSelectMashID.front());
