@@ -91,7 +91,15 @@ int checkedDigitCount(int n)
 class ExcellonInterpreter
 {
 public:
-    explicit ExcellonInterpreter(GStruct& layer) : g(layer) {}
+    ExcellonInterpreter(GStruct& layer, std::size_t bytes)
+        : g(layer), contentBytes(bytes),
+          featureBound(std::min(gerber::kMaxDrillFeatures,
+                                std::max(gerber::kMinDrillFeatures,
+                                         gerber::kDrillFeaturesPerByte *
+                                             static_cast<std::int64_t>(std::min<std::size_t>(
+                                                 bytes, std::size_t(gerber::kMaxDrillFeatures))))))
+    {
+    }
 
     void line(const std::string& text, std::size_t number)
     {
@@ -309,6 +317,11 @@ private:
             throw std::runtime_error(fmt::format(
                 "The drill file holds more than the limit of {} holes and routed pieces",
                 gerber::kMaxDrillFeatures));
+        if (features > featureBound)
+            throw std::runtime_error(fmt::format(
+                "The drill file asks for more than the {} holes and routed pieces that its {} "
+                "bytes of content allow",
+                featureBound, contentBytes));
         g.commands.push_back(command);
     }
 
@@ -489,6 +502,10 @@ private:
     std::int64_t features = 0;
     // Of the features, those repeat codes made.
     std::int64_t repeated = 0;
+    // The file's content and the features it may make (holes, routed
+    // pieces, repeats included).
+    std::size_t contentBytes = 0;
+    std::int64_t featureBound = 0;
 };
 
 } // namespace
@@ -497,8 +514,9 @@ bool MyGerberParser::loadDrill(const std::string& text)
 {
     layers.emplace_back();
     currentLayer = static_cast<std::int32_t>(layers.size()) - 1;
-    ExcellonInterpreter interpreter(layers.back());
     const std::string prepared = gerber::prepareExcellonText(text);
+    const std::size_t contentBytes = gerber::excellonContentBytes(prepared);
+    ExcellonInterpreter interpreter(layers.back(), contentBytes);
     // Only the blank lines before "M48" are dropped: they count for the
     // line numbers of messages.
     std::size_t number =
@@ -513,7 +531,7 @@ bool MyGerberParser::loadDrill(const std::string& text)
             interpreter.line(prepared.substr(from, end - from), number++);
             from = end + 1;
         }
-        gerber::checkOutlinePoints(layers.back(), gerber::excellonContentBytes(prepared));
+        gerber::checkOutlinePoints(layers.back(), contentBytes);
     } catch (...) {
         // Nothing of a failed read stays behind.
         layers.pop_back();

@@ -17,6 +17,12 @@ constexpr std::int64_t kMaxRepeatCount = 100000;
 // Holes and routed pieces of one drill file, repeats included: each becomes
 // a mesh of its own, and the largest boards hold some forty thousand.
 constexpr std::int64_t kMaxDrillFeatures = 50000;
+// And no more than this many for each byte of the file's content, at least
+// the minimum: written out a hole takes five bytes or more, so only repeat
+// codes come near it, and a few kilobytes of them no longer make half a
+// gigabyte of meshes.
+constexpr std::int64_t kDrillFeaturesPerByte = 1;
+constexpr std::int64_t kMinDrillFeatures = 10000;
 // Holes repeat codes add: this many for each hole or routed piece the file
 // writes out, and at least this many.
 constexpr std::int64_t kRepeatedHolesPerWritten = 20;

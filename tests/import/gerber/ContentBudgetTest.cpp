@@ -63,6 +63,42 @@ TEST_F(ContentBudget, RepeatedHolesFollowTheWrittenOnes)
     }
 }
 
+// 2 400 holes and 2 000 repeat codes of 19 in 32 kB asked for 40 400 holes,
+// half a gigabyte of meshes: holes, repeats and routes together are bound
+// by the file's content, comments not counted, at one a byte.
+TEST_F(ContentBudget, DrillHolesFollowTheContentBytes)
+{
+    const std::string header = "M48\nMETRIC\nT1C0.8\n%\nT1\n";
+    std::string body;
+    for (int k = 0; k < 2400; ++k)
+        body += fmt::format("X{}Y{}\n", k % 97, k / 97);
+    std::string repeats;
+    for (int k = 0; k < 2000; ++k)
+        repeats += "R19X0.1\n";
+    const std::string dense = header + body + repeats;
+    ASSERT_LT(dense.size(), 32000u);
+    const std::string error = errorOf([&] { reader.loadDrill(dense); });
+    EXPECT_EQ(error.rfind("The drill file asks for more than the ", 0), 0u) << error;
+    EXPECT_NE(error.find("holes and routed pieces that its "), std::string::npos) << error;
+    EXPECT_TRUE(reader.layers.empty());
+
+    // Comments add nothing to the content; the same holes in fewer repeats
+    // read.
+    std::string comments;
+    for (int k = 0; k < 4000; ++k)
+        comments += ";" + std::string(40, 'c') + "\n";
+    EXPECT_EQ(errorOf([&] {
+                  reader.loadDrill(header + comments + body + repeats);
+              }).rfind("The drill file asks for more than the ", 0),
+              0u);
+    std::string fewer;
+    for (int k = 0; k < 300; ++k)
+        fewer += "R19X0.1\n";
+    EXPECT_EQ(errorOf([&] { reader.loadDrill(header + body + fewer); }), "");
+    ASSERT_FALSE(reader.layers.empty());
+    EXPECT_EQ(reader.layers.back().commands.size(), 2400u + 300u * 19u);
+}
+
 // Thirty thousand strokes of a pen almost a metre wide ask for some 14
 // million outline points: more than their own bytes allow, however many
 // bytes of comments are around them.

@@ -106,18 +106,19 @@ TEST_F(ExcellonRoutesAndHoles, HolesOfOneToolShareAParentAndTheShaderText)
 
 TEST_F(ExcellonRoutesAndHoles, HolesAndRoutedPiecesPastTheTotalFail)
 {
-    // 2 400 holes written out allow repeat codes twenty times as many.
+    // 10 000 holes written out allow repeat codes twenty times as many, and
+    // their 90 kB of content more than the total.
     std::string written = "M48\nT1C0.1\n%\nT1\n";
-    for (int k = 0; k < 2400; ++k)
+    for (int k = 0; k < 10000; ++k)
         written += "X" + std::to_string(k) + "Y0\n";
     const struct
     {
         const char* what;
         std::string text;
     } cases[] = {
-        {"repeats past the hole total", written + "R24000X1\nR23601X1\n"},
-        {"routes past the total", written + "R47599X1\nG00X0Y0\nG01X5Y5\n"},
-        {"routed arcs past the total", written + "R47599X1\nG00X0Y0\nG03X2Y0A1\n"},
+        {"repeats past the hole total", written + "R20000X1\nR20001X1\n"},
+        {"routes past the total", written + "R39999X1\nG00X0Y0\nG01X5Y5\n"},
+        {"routed arcs past the total", written + "R39999X1\nG00X0Y0\nG03X2Y0A1\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -127,7 +128,7 @@ TEST_F(ExcellonRoutesAndHoles, HolesAndRoutedPiecesPastTheTotalFail)
     }
     // Up to the bound the file is read.
     reader.layers.clear();
-    EXPECT_TRUE(reader.loadDrill(written + "R47599X1\nG00X0Y0\n"));
+    EXPECT_TRUE(reader.loadDrill(written + "R39999X1\nG00X0Y0\n"));
     EXPECT_EQ(reader.layers.back().commands.size(), 50000u);
 }
 
