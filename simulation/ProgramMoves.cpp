@@ -54,7 +54,9 @@ void appendMove(MoveSink& sink, std::int32_t rapid, const glm::dvec3& start, con
         return;
     }
     // Counted in double first: a huge angle must not overflow the count.
-    const double wanted = rapid ? 1.0 : std::ceil(std::fabs(a1 - a0) / 2.0);
+    // A rapid turns the bar as a feed does: in the stock's frame the tool
+    // goes round it, and one straight piece would run a chord through it.
+    const double wanted = std::ceil(std::fabs(a1 - a0) / 2.0);
     const int n = static_cast<int>(std::clamp(wanted, 1.0, 65536.0));
     glm::dvec3 previousPoint = toStockFrame(start, a0);
     glm::dquat previousOrientation = stockOrientation(a0);

@@ -31,8 +31,9 @@ struct MoveSink
 };
 
 // The pieces of one straight machine move from `start` at angle a0 to `end`
-// at a1: nothing for a null move, one piece for a rapid, a feed split every
-// 2 degrees of A (at most 65536 pieces). Source fields are left at 0, 0, 1.
+// at a1: nothing for a null move, a rapid or a feed split every 2 degrees of
+// A (at most 65536 pieces), one piece without a turn. Source fields are left
+// at 0, 0, 1.
 void appendMove(MoveSink& sink, std::int32_t rapid, const glm::dvec3& start, const glm::dvec3& end,
                 std::int32_t toolNumber, double a0, double a1);
 

@@ -6,6 +6,7 @@
 #include "simulation/PartUnderTop.h"
 #include "simulation/ProgramMoves.h"
 #include "simulation/ProgramParser.h"
+#include "tests/support/ProgramNumberText.h"
 
 #include <gtest/gtest.h>
 
@@ -275,6 +276,42 @@ TEST(NoFalseCollision, TheCheckStartsAtTheProgramsFirstKnownPosition)
             continue;
         EXPECT_EQ(found.sourceLine, c.line) << c.what;
         EXPECT_NEAR(found.depth, c.depth, 0.15) << c.what;
+    }
+}
+
+// A rapid that turns the bar keeps the tool at its radius all the way
+// round: high above a bar of radius 10 it meets nothing however far it
+// turns (a piece straight from its start to its end would cut a chord
+// through the bar), while one that turns a hair above the bar's surface
+// is found.
+TEST(NoFalseCollision, ARapidTurnGoesRoundTheBar)
+{
+    const PartSolid bar(barCorners(10.0, 50.0));
+    struct Case
+    {
+        double radius; // of the tool's tip while it turns
+        double from, to;
+        bool found;
+    };
+    const Case cases[] = {
+        {20.5, 10.0, 60.0, false}, {20.5, 184.05, 356.39, false}, {20.5, 356.39, 184.05, false},
+        {20.5, 0.0, 359.0, false}, {20.5, 30.0, 750.0, false},    {11.0, 0.0, 172.0, false},
+        {9.5, 0.0, 172.0, true},
+    };
+    tridexel::LoadOptions options;
+    options.fourAxis = true;
+    for (const Case& c : cases) {
+        using brenwick::test::numberText;
+        const std::string text = "G92.4 A0 R0\nG0 Z30\nG0 X25\nG0 Y0\nG0 A" + numberText(c.from) +
+                                 "\nG0 Z" + numberText(c.radius) + "\nG0 A" + numberText(c.to) +
+                                 "\nG0 Z30\nG1 X26 F200\n";
+        const PartCollision found =
+            findPartCollision(tridexel::parseProgram(text, options), bar, 0.1);
+        EXPECT_EQ(found.found, c.found)
+            << "at radius " << c.radius << " from A" << c.from << " to A" << c.to;
+        if (found.found) {
+            EXPECT_EQ(found.sourceLine, 6u) << "at radius " << c.radius;
+        }
     }
 }
 

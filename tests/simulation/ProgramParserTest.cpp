@@ -179,7 +179,7 @@ TEST(TriDexelReader, MotionBecomesStraightPieces)
         {"space after the letter", "G1 X 10\n", 1, {10, 0, 0}},
         {"nested comment between words", "G1 X1 (a (b) c) Y2\n", 1, {1, 2, 0}},
         {"semicolon comment", "G1 X1 ; Y2\n", 1, {1, 0, 0}},
-        {"G0 with a rotation is one piece", "G0 A90\n", 1, {0, 0, 0}},
+        {"G0 with a rotation turns as a feed does", "G0 A90\n", 45, {0, 0, 0}},
         {"other G numbers are ignored", "G17 G54 G1 X5 G92.4\n", 1, {5, 0, 0}},
     };
     for (const Case& c : cases) {
@@ -223,10 +223,17 @@ TEST(TriDexelReader, RotaryMovesTurnTheStockFrame)
     ASSERT_EQ(relative.size(), 10u);
     EXPECT_NEAR(relative.back().endOrientation.w, std::cos(-10.0 * Math::kPi / 180.0), 1e-12);
 
-    // A point 10 above the axis at A = 90 lies 10 below it in the stock frame.
-    const std::vector<ProgramMove> turned = movesOf("G0 Y10 A90\n");
-    ASSERT_EQ(turned.size(), 1u);
-    expectVec(turned[0].endPosition, {0, 0, -10}, "turned point");
+    // A point 10 above the axis at A = 90 lies 10 below it in the stock
+    // frame; a rapid that turns there goes round the axis, every piece
+    // ending 10 from it (one piece would be a chord through the stock).
+    const std::vector<ProgramMove> turned = movesOf("G0 Y10\nG0 A90\n");
+    ASSERT_EQ(turned.size(), 46u);
+    expectVec(turned.back().endPosition, {0, 0, -10}, "turned point");
+    for (const ProgramMove& move : turned) {
+        EXPECT_EQ(move.rapid, 1);
+        EXPECT_NEAR(std::hypot(move.endPosition.y, move.endPosition.z), 10.0, 1e-9);
+    }
+    expectChained(turned, "turned rapid");
 
     // A rotation makes the stock radial about X (the four-axis flag); one
     // below 1e-9 degrees does not.
