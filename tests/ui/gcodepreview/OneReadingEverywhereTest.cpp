@@ -109,8 +109,9 @@ TEST(OneReadingEverywhere, ThePreviewTimesTheInterpretersMoves)
             EXPECT_GE(timed[line] + 1e-4, length);
         }
         for (const auto& [line, length] : timed) {
-            if (length > 1e-6)
+            if (length > 1e-6) {
                 EXPECT_EQ(pieces.count(line), 1u) << "line " << line << " timed but not moved";
+            }
         }
         // The header's time and the cut check read the same moves: the
         // preview's estimate at its rapid speed, and a feed that moves.
