@@ -2,8 +2,6 @@
 
 #include "render/gcodepreview/GcodeNumberText.h"
 
-#include "geometry/MathConstants.h"
-
 #include "cutsim/HeaderFields.h"
 #include "cutsim/LineInterpreter.h"
 #include "cutsim/ProgramCodes.h"
@@ -73,18 +71,8 @@ struct TimedPieces
              const glm::dvec3& toAngles, const cutsim::ArcCentre<double>& centre,
              const cutsim::ArcPlaneAxes& axes, bool clockwise, std::int64_t turns)
     {
-        const int w = 3 - axes.u - axes.v;
-        const double cu = from[axes.u] + centre.u, cv = from[axes.v] + centre.v;
-        const double start = std::atan2(from[axes.v] - cv, from[axes.u] - cu);
-        const double stop = std::atan2(to[axes.v] - cv, to[axes.u] - cu);
-        // Clockwise as seen down the plane's third axis; the same point
-        // again is a full turn.
-        double sweep = clockwise != axes.flipped ? start - stop : stop - start;
-        while (sweep <= 1e-12)
-            sweep += 2.0 * Math::kPi;
-        sweep += 2.0 * Math::kPi * static_cast<double>(std::max<std::int64_t>(turns, 1) - 1);
-        const double along = std::hypot(centre.u, centre.v) * sweep;
-        push(false, std::hypot(along, to[w] - from[w]), std::fabs(toAngles.x - fromAngles.x));
+        push(false, cutsim::arcPathLength(from, to, centre, axes, clockwise, turns),
+             std::fabs(toAngles.x - fromAngles.x));
     }
 };
 

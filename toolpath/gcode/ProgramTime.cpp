@@ -25,7 +25,7 @@ namespace {
 double withTurn(double path, const glm::dvec3& from, const glm::dvec3& to, double fromA, double toA)
 {
     const double radius = 0.5 * (std::hypot(from.y, from.z) + std::hypot(to.y, to.z));
-    const double turn = std::fabs(toA - fromA) * Math::kPi / 180.0 * radius;
+    const double turn = Math::radiansOf(std::fabs(toA - fromA)) * radius;
     return std::hypot(path, turn);
 }
 
@@ -59,18 +59,8 @@ struct TimedMoves
              const glm::dvec3& toAngles, const cutsim::ArcCentre<double>& centre,
              const cutsim::ArcPlaneAxes& axes, bool clockwise, std::int64_t turns)
     {
-        const int w = 3 - axes.u - axes.v;
-        const double cu = from[axes.u] + centre.u, cv = from[axes.v] + centre.v;
-        const double start = std::atan2(from[axes.v] - cv, from[axes.u] - cu);
-        const double stop = std::atan2(to[axes.v] - cv, to[axes.u] - cu);
-        // The same point again is a full turn.
-        double angle = clockwise != axes.flipped ? start - stop : stop - start;
-        while (angle <= 1e-12)
-            angle += 2.0 * Math::kPi;
-        angle += 2.0 * Math::kPi * static_cast<double>(std::max<std::int64_t>(turns, 1) - 1);
-        const double along = std::hypot(centre.u, centre.v) * angle;
-        add(false,
-            withTurn(std::hypot(along, to[w] - from[w]), from, to, fromAngles.x, toAngles.x));
+        add(false, withTurn(cutsim::arcPathLength(from, to, centre, axes, clockwise, turns), from,
+                            to, fromAngles.x, toAngles.x));
     }
 };
 

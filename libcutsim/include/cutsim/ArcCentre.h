@@ -132,4 +132,27 @@ ArcCentre<Real> arcCentre(const ArcCentreWords<Real>& words, const ProgramModes<
     return centre;
 }
 
+// The length of an arc's path from `from` to `to` about `centre` (offsets
+// from the start in the plane's (u, v)), with P's `turns` and the climb
+// along the plane's third axis: the same point again is a full turn. The
+// readers that time a program and the one that estimates it for the
+// preview measure an arc by this.
+inline double arcPathLength(const glm::dvec3& from, const glm::dvec3& to,
+                            const ArcCentre<double>& centre, const ArcPlaneAxes& axes,
+                            bool clockwise, std::int64_t turns)
+{
+    constexpr double fullTurn = 2.0 * 3.14159265358979323846;
+    const int w = 3 - axes.u - axes.v;
+    const double cu = from[axes.u] + centre.u, cv = from[axes.v] + centre.v;
+    const double start = std::atan2(from[axes.v] - cv, from[axes.u] - cu);
+    const double stop = std::atan2(to[axes.v] - cv, to[axes.u] - cu);
+    // Clockwise as seen down the plane's third axis.
+    double sweep = clockwise != axes.flipped ? start - stop : stop - start;
+    while (sweep <= 1e-12)
+        sweep += fullTurn;
+    sweep += fullTurn * static_cast<double>(std::max<std::int64_t>(turns, 1) - 1);
+    const double along = std::hypot(centre.u, centre.v) * sweep;
+    return std::hypot(along, to[w] - from[w]);
+}
+
 } // namespace cutsim
