@@ -1,10 +1,18 @@
 #include "workspace/WorkspaceScenePort.h"
 
 #include "workspace/Interaction.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 Scene* WorkspaceScenePort::currentScene() const
 {
     return facade->getScene();
+}
+
+// The facade keeps no camera or reader of its own: both are the bound
+// workspace's, as its scene is (Interaction::getScene).
+Camera* WorkspaceScenePort::currentCamera() const
+{
+    return WorkspaceServices::get().camera();
 }
 
 std::vector<Mesh*> WorkspaceScenePort::meshesWithIds(const std::vector<std::string>& uuids)
@@ -30,6 +38,11 @@ void WorkspaceScenePort::clearSelection()
 void WorkspaceScenePort::importFile(const QString& path)
 {
     facade->importModelFile(path);
+}
+
+std::string WorkspaceScenePort::importError() const
+{
+    return WorkspaceServices::get().openError();
 }
 
 void WorkspaceScenePort::deleteLayer(Graphics* layer)

@@ -21,11 +21,13 @@ public:
     // One-line forwards to the facade's member of the same concern; only
     // called through context(), so with a facade.
     Scene* currentScene() const override;
+    Camera* currentCamera() const override;
     std::vector<Mesh*> meshesWithIds(const std::vector<std::string>& uuids) override;
     std::vector<Mesh*> selectedSceneMeshes() override;
     void selectLayer(Graphics* layer) override;
     void clearSelection() override;
     void importFile(const QString& path) override;
+    std::string importError() const override;
     void deleteLayer(Graphics* layer) override;
     void colourLayer(Graphics* layer, float r, float g, float b) override;
     void deleteToolpathMeshes(Paths* path) override;

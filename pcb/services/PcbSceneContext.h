@@ -9,3 +9,9 @@
 #include "schemes/core/SchemeScenePort.h"
 
 using PcbSceneContext = SchemeScenePort;
+
+// The context's scene; none without a context.
+inline Scene* pcbSceneOf(const PcbSceneContext* context)
+{
+    return context ? context->currentScene() : nullptr;
+}

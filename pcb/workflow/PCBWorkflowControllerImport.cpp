@@ -109,6 +109,6 @@ void PCBWorkflowController::applyExecutionView(PCBExecutionSide side)
 {
     executionSide = side;
     if (ProjectManager::getInstance().getProjectInfo().emSchemeType == SchemeType::PCB)
-        PCBSourceService::applyExecutionView(side);
+        PCBSourceService::applyExecutionView(side, pcbScene.context());
     alignment->setRegistrationPinPreviewVisible(side == PCBExecutionSide::Top);
 }

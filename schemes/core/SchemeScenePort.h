@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+class Camera;
 class Graphics;
 class Mesh;
 class Paths;
@@ -27,6 +28,8 @@ public:
 
     // The scene the PCB layers live in; null without one.
     virtual Scene* currentScene() const = 0;
+    // The camera of the view over that scene; null without one.
+    virtual Camera* currentCamera() const = 0;
     // The scene's meshes for the uuids in uuid order, unknown ones skipped.
     virtual std::vector<Mesh*> meshesWithIds(const std::vector<std::string>& uuids) = 0;
 
@@ -39,6 +42,8 @@ public:
     // --- layers and toolpaths in the scene ---
     // Reads the file into the scene as new layers of the active coordinate.
     virtual void importFile(const QString& path) = 0;
+    // The reader's reason when the last file read failed; empty otherwise.
+    virtual std::string importError() const = 0;
     // The layer's meshes leave the scene.
     virtual void deleteLayer(Graphics* layer) = 0;
     virtual void colourLayer(Graphics* layer, float r, float g, float b) = 0;

@@ -138,7 +138,8 @@ protected:
         ASSERT_TRUE(sidePlacementCenter(project(), Side::Top, scene(), centre));
         expectInside(glm::AABB(centre, centre), topOutline, name + ": Top placement centre");
 
-        const PCBAlignmentDatumPair pair = PCBSourceService::alignmentDatumPair(project(), nullptr);
+        const PCBAlignmentDatumPair pair =
+            PCBSourceService::alignmentDatumPair(project(), scene(), nullptr);
         ASSERT_TRUE(pair.matched) << name << ": " << pair.message.toStdString();
         expectBox(datumBox(pair.top), topLow, board.size, name + ": Top datum");
         expectBox(datumBox(pair.bottom), glm::dvec2(pair.bottom.minX, pair.bottom.minY), board.size,
@@ -151,7 +152,7 @@ protected:
         EXPECT_EQ(pcb().bottomFace.alignmentState, PCBAlignmentState::Aligned)
             << name << ": " << pcb().bottomFace.alignmentMessage.toStdString();
         const PCBAlignmentDatumPair aligned =
-            PCBSourceService::alignmentDatumPair(project(), nullptr);
+            PCBSourceService::alignmentDatumPair(project(), scene(), nullptr);
         expectBox(datumBox(aligned.bottom), topLow, board.size, name + ": aligned Bottom datum");
         expectBox(sideBox("contour-outline.gko", Side::Bottom), topLow, board.size,
                   name + ": aligned Bottom outline");

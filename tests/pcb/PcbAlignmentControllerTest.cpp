@@ -144,7 +144,8 @@ TEST_F(PcbAlignmentController, AMovedTopPlacementResetsTheBottomAlignmentBeyondA
 {
     importAndPlaceBoard();
     makePages();
-    const PCBAlignmentDatumPair pair = PCBSourceService::alignmentDatumPair(project(), nullptr);
+    const PCBAlignmentDatumPair pair =
+        PCBSourceService::alignmentDatumPair(project(), scene(), nullptr);
     ASSERT_TRUE(pair.top.valid) << pair.message.toStdString();
     const double centreX = (pair.top.minX + pair.top.maxX) / 2.0;
     const double centreY = (pair.top.minY + pair.top.maxY) / 2.0;

@@ -46,7 +46,8 @@ protected:
     }
     glm::dvec2 bottomDatumCentre()
     {
-        const PCBAlignmentDatumPair pair = PCBSourceService::alignmentDatumPair(project(), nullptr);
+        const PCBAlignmentDatumPair pair =
+            PCBSourceService::alignmentDatumPair(project(), scene(), nullptr);
         return {(pair.bottom.minX + pair.bottom.maxX) / 2,
                 (pair.bottom.minY + pair.bottom.maxY) / 2};
     }
@@ -116,7 +117,7 @@ TEST_F(PcbAutoAlign, TheSharedTopReferenceIsUpToDateOnlyWithinATenThousandth)
     // A run recorded with the shared Top reference's version and tolerance.
     controller->runAutoAlignment(false);
     bool shared = true;
-    PCBSourceService::alignmentDatumPair(project(), &shared);
+    PCBSourceService::alignmentDatumPair(project(), scene(), &shared);
     ASSERT_FALSE(shared) << "this board's outlines are mapped per side";
     struct Case
     {

@@ -41,7 +41,7 @@ protected:
     }
     PCBAlignmentDatumPair pair(bool* shared = nullptr)
     {
-        return PCBSourceService::alignmentDatumPair(project(), shared);
+        return PCBSourceService::alignmentDatumPair(project(), scene(), shared);
     }
 };
 
@@ -158,9 +158,9 @@ TEST_F(PcbExecutionSide, ActivationAndView)
     EXPECT_LT(camera->eye.z, camera->target.z) << "the eye below the target";
     EXPECT_FALSE(camera->viewFromAbove);
 
-    PCBSourceService::applyExecutionView(PCBExecutionSide::Top);
+    PCBSourceService::applyExecutionView(PCBExecutionSide::Top, &pcbScene);
     EXPECT_GT(camera->eye.z, camera->target.z);
-    PCBSourceService::applyExecutionView(PCBExecutionSide::Unassigned);
+    PCBSourceService::applyExecutionView(PCBExecutionSide::Unassigned, &pcbScene);
     EXPECT_TRUE(camera->viewFromAbove);
 
     // A shared outline that cannot be resolved stops Bottom before any

@@ -116,7 +116,8 @@ TEST_F(PcbDatumRoad, TheOutlineDatumsOfBothSidesAlignTheBoard)
     importAndPlace({std::begin(kBoardFiles), std::end(kBoardFiles)});
     ASSERT_EQ(pcb().boardMode, PCBBoardMode::DoubleSided);
 
-    const PCBAlignmentDatumPair pair = PCBSourceService::alignmentDatumPair(project(), nullptr);
+    const PCBAlignmentDatumPair pair =
+        PCBSourceService::alignmentDatumPair(project(), scene(), nullptr);
     ASSERT_TRUE(pair.matched) << pair.message.toStdString();
     EXPECT_EQ(pair.message, "Matched Top/Bottom PCB outline datums (dimension difference 0.000 "
                             "mm, allowed 0.800 mm).");

@@ -58,7 +58,7 @@ protected:
     }
     std::vector<Mesh*> pinMeshes()
     {
-        Mesh* group = PCBSourceService::editableRegistrationPinGroup();
+        Mesh* group = PCBSourceService::editableRegistrationPinGroup(scene());
         return group ? group->children.elements() : std::vector<Mesh*>();
     }
 
@@ -170,7 +170,7 @@ TEST_F(PcbDerivedLayers, PinsBecomeMeshesThatKeepTheirUuids)
     const QString first = "pcb-derived-1:pin-a";
     const QString second = "pcb-derived-1:pin-b";
     enablePins({{"left", QPointF(-45.0, 10.0)}, {"right", QPointF(45.0, 10.0)}}, {first, second});
-    ASSERT_TRUE(PCBSourceService::materializeRegistrationPins());
+    ASSERT_TRUE(PCBSourceService::materializeRegistrationPins(scene()));
     EXPECT_TRUE(PCBSourceService::hasEditableRegistrationPins());
     const std::vector<Mesh*> meshes = pinMeshes();
     ASSERT_EQ(meshes.size(), 2u);
@@ -190,7 +190,7 @@ TEST_F(PcbDerivedLayers, PinsBecomeMeshesThatKeepTheirUuids)
     EXPECT_TRUE(top->getGraphics().contains(layer));
 
     const QJsonObject before = pcb().registrationPins.toJson();
-    EXPECT_TRUE(PCBSourceService::materializeRegistrationPins());
+    EXPECT_TRUE(PCBSourceService::materializeRegistrationPins(scene()));
     EXPECT_EQ(pcb().registrationPins.toJson(), before);
     EXPECT_EQ(pinMeshes().size(), 2u);
 }
@@ -199,36 +199,36 @@ TEST_F(PcbDerivedLayers, PinsRefusedOffTheTopSide)
 {
     enablePins({{"left", QPointF(0.0, 0.0)}});
     pcb().registrationPins.executionSide = PCBExecutionSide::Bottom;
-    EXPECT_FALSE(PCBSourceService::materializeRegistrationPins());
+    EXPECT_FALSE(PCBSourceService::materializeRegistrationPins(scene()));
     EXPECT_EQ(pcb().registrationPins.strLayoutMode, "HorizontalStockMirror");
-    EXPECT_EQ(PCBSourceService::editableRegistrationPinGroup(), nullptr);
+    EXPECT_EQ(PCBSourceService::editableRegistrationPinGroup(scene()), nullptr);
 }
 
 TEST_F(PcbDerivedLayers, AMovedPinIsReadBack)
 {
     enablePins({{"left", QPointF(-45.0, 10.0)}, {"right", QPointF(45.0, 10.0)}});
-    ASSERT_TRUE(PCBSourceService::materializeRegistrationPins());
+    ASSERT_TRUE(PCBSourceService::materializeRegistrationPins(scene()));
     // The first read settles the points on the circles' mean vertex.
-    PCBSourceService::synchronizeEditableRegistrationPins();
-    EXPECT_FALSE(PCBSourceService::synchronizeEditableRegistrationPins());
+    PCBSourceService::synchronizeEditableRegistrationPins(scene());
+    EXPECT_FALSE(PCBSourceService::synchronizeEditableRegistrationPins(scene()));
 
     Mesh* right = pinMeshes()[1];
     right->setTransform(glm::translate(glm::mat4(1.0f), glm::vec3(5.0f, 0.0f, 0.0f)), true);
-    EXPECT_TRUE(PCBSourceService::synchronizeEditableRegistrationPins());
+    EXPECT_TRUE(PCBSourceService::synchronizeEditableRegistrationPins(scene()));
     const QList<PCBPointInfo>& points = pcb().registrationPins.positions;
     ASSERT_EQ(points.size(), 2);
     EXPECT_NEAR(points[1].x, 50.0, 1e-4);
     EXPECT_NEAR(points[1].y, 10.0, 1e-4);
     EXPECT_NEAR(points[0].x, -45.0, 1e-4);
     EXPECT_EQ(points[1].pointId, "right");
-    EXPECT_FALSE(PCBSourceService::synchronizeEditableRegistrationPins());
+    EXPECT_FALSE(PCBSourceService::synchronizeEditableRegistrationPins(scene()));
 
     // A pin without a stored point is named after its mesh.
     auto* circle = new CircleGeometry();
     circle->setPos(glm::vec2(0.0f, -30.0f), 1.0f, 0.0f);
     auto* extra = new Mesh(circle, nullptr, MeshType::Vector2D);
-    PCBSourceService::editableRegistrationPinGroup()->add(extra);
-    EXPECT_TRUE(PCBSourceService::synchronizeEditableRegistrationPins());
+    PCBSourceService::editableRegistrationPinGroup(scene())->add(extra);
+    EXPECT_TRUE(PCBSourceService::synchronizeEditableRegistrationPins(scene()));
     ASSERT_EQ(points.size(), 3);
     EXPECT_EQ(points[2].pointId, "registration-pin-" + QString::fromStdString(extra->uuid));
 }
@@ -236,20 +236,20 @@ TEST_F(PcbDerivedLayers, AMovedPinIsReadBack)
 TEST_F(PcbDerivedLayers, HidingTheSelectedPinKeepsTheRestSelected)
 {
     enablePins({{"left", QPointF(-45.0, 10.0)}});
-    ASSERT_TRUE(PCBSourceService::materializeRegistrationPins());
+    ASSERT_TRUE(PCBSourceService::materializeRegistrationPins(scene()));
     auto* other = new Mesh("board", nullptr, MeshType::Vector2D);
     scene()->addToCoordinate(other);
     Mesh* pin = pinMeshes()[0];
     scene()->selectMeshes({pin, other}, true);
 
-    PCBSourceService::showEditableRegistrationPins(true, false);
+    PCBSourceService::showEditableRegistrationPins(scene(), true, false);
     EXPECT_TRUE(pin->visibility());
     EXPECT_FALSE(pin->pickable);
     EXPECT_EQ(scene()->selectedMeshes, std::vector<Mesh*>{other});
 
-    PCBSourceService::showEditableRegistrationPins(true, true);
+    PCBSourceService::showEditableRegistrationPins(scene(), true, true);
     EXPECT_TRUE(pin->pickable);
-    PCBSourceService::showEditableRegistrationPins(false, true);
+    PCBSourceService::showEditableRegistrationPins(scene(), false, true);
     EXPECT_FALSE(pin->visibility());
     EXPECT_FALSE(pin->pickable);
 }
@@ -257,11 +257,11 @@ TEST_F(PcbDerivedLayers, HidingTheSelectedPinKeepsTheRestSelected)
 TEST_F(PcbDerivedLayers, ResetParksThePinsAndItsOperationsLoseTheirPaths)
 {
     // Reset while not editable does nothing.
-    PCBSourceService::resetRegistrationPinsToParameters();
+    PCBSourceService::resetRegistrationPinsToParameters(scene());
     EXPECT_EQ(pcb().registrationPins.strLayoutMode, "Unspecified");
 
     enablePins({{"left", QPointF(-45.0, 10.0)}, {"right", QPointF(45.0, 10.0)}});
-    ASSERT_TRUE(PCBSourceService::materializeRegistrationPins());
+    ASSERT_TRUE(PCBSourceService::materializeRegistrationPins(scene()));
     const std::vector<Mesh*> meshes = pinMeshes();
     auto* toolpath = new Mesh("toolpath", nullptr, MeshType::Vector2D);
     scene()->addToCoordinate(toolpath);
@@ -274,11 +274,11 @@ TEST_F(PcbDerivedLayers, ResetParksThePinsAndItsOperationsLoseTheirPaths)
     elsewhere->setPathState(PathState::Success);
     top->setPath({drill, elsewhere});
 
-    PCBSourceService::resetRegistrationPinsToParameters();
+    PCBSourceService::resetRegistrationPinsToParameters(scene());
     EXPECT_FALSE(PCBSourceService::hasEditableRegistrationPins());
     EXPECT_EQ(pcb().registrationPins.strLayoutMode, "HorizontalStockMirror");
     EXPECT_EQ(PCBSourceService::derivedLayer(Layer::RegistrationPins), nullptr);
-    EXPECT_EQ(PCBSourceService::editableRegistrationPinGroup(), nullptr);
+    EXPECT_EQ(PCBSourceService::editableRegistrationPinGroup(scene()), nullptr);
     EXPECT_EQ(drill->getPathState(), PathState::None);
     EXPECT_FALSE(toolpath->visibility());
     EXPECT_EQ(elsewhere->getPathState(), PathState::Success);
@@ -286,7 +286,7 @@ TEST_F(PcbDerivedLayers, ResetParksThePinsAndItsOperationsLoseTheirPaths)
     EXPECT_EQ(scene()->getMeshById(meshes[1]->uuid), meshes[1]);
     EXPECT_FALSE(meshes[1]->visibility());
 
-    ASSERT_TRUE(PCBSourceService::materializeRegistrationPins());
+    ASSERT_TRUE(PCBSourceService::materializeRegistrationPins(scene()));
     const std::vector<Mesh*> again = pinMeshes();
     ASSERT_EQ(again.size(), 2u);
     EXPECT_EQ(again[0], meshes[0]);

@@ -18,7 +18,7 @@ protected:
     {
         PcbAlignmentFixture::SetUp();
         makePages();
-        ASSERT_TRUE(PCBSourceService::materializeRegistrationPins());
+        ASSERT_TRUE(PCBSourceService::materializeRegistrationPins(scene()));
         ASSERT_TRUE(PCBSourceService::hasEditableRegistrationPins());
         project().bCurSchemeWidget = false;
         observer = controller->editablePinObserver();

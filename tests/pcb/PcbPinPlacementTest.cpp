@@ -123,7 +123,8 @@ TEST_F(PcbPinPlacement, TheLayoutRuleReportsWhatItCannotPlace)
         state.diameterMm = c.diameter;
         state.datumX = c.insetX;
         state.datumY = c.insetY;
-        applyRegistrationPinLayout(state, c.doubleSided, registrationPinStockFrame(project()));
+        applyRegistrationPinLayout(scene(), state, c.doubleSided,
+                                   registrationPinStockFrame(project()));
         EXPECT_EQ(state.strLayoutMessage, c.message) << c.label;
         EXPECT_EQ(state.positions.size(), c.positions) << c.label;
         EXPECT_DOUBLE_EQ(state.diameterMm, c.diameterAfter) << c.label;

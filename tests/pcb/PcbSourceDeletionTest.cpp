@@ -163,6 +163,7 @@ public:
     QList<Graphics*> deletedLayers;
 
     Scene* currentScene() const override { return inner.currentScene(); }
+    Camera* currentCamera() const override { return inner.currentCamera(); }
     std::vector<Mesh*> meshesWithIds(const std::vector<std::string>& uuids) override
     {
         return inner.meshesWithIds(uuids);
@@ -175,6 +176,7 @@ public:
         inner.clearSelection();
     }
     void importFile(const QString& path) override { inner.importFile(path); }
+    std::string importError() const override { return inner.importError(); }
     void deleteLayer(Graphics* layer) override
     {
         deletedLayers.append(layer);

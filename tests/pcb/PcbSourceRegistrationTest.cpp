@@ -90,7 +90,8 @@ TEST_F(PcbSourceRegistration, ALayerListAlwaysRegistersAsReady)
     Graphics* track = layer(6, {"Layer 1 -- Track"});
     Graphics* two = layer(7, {"basic", "pad"});
     const QString path = file("Board-F_Cu.gbr", "G04 any*");
-    ASSERT_TRUE(PCBSourceService::registerSource(path, {basic, nullptr, pad, track, two}));
+    ASSERT_TRUE(
+        PCBSourceService::registerSource(work.scene(), path, {basic, nullptr, pad, track, two}));
     ASSERT_EQ(pcb().sources.size(), 1);
     const PCBSourceRecord& s = pcb().sources[0];
 
@@ -131,7 +132,8 @@ TEST_F(PcbSourceRegistration, ALayerListAlwaysRegistersAsReady)
     EXPECT_EQ(s.importedLayers[1].objectReference.meshUuids.size(), 1);
 
     // A layer list is enough whatever the suffix says.
-    EXPECT_TRUE(PCBSourceService::registerSource(file("archive.zip", "PK"), {layer(8, {"x"})}));
+    EXPECT_TRUE(PCBSourceService::registerSource(work.scene(), file("archive.zip", "PK"),
+                                                 {layer(8, {"x"})}));
     EXPECT_EQ(pcb().sources[1].status, PCBParseStatus::Ready);
     EXPECT_EQ(pcb().sources[1].strMappingState, "NeedsReview");
     EXPECT_EQ(pcb().sources[1].classificationSource, PCBClassificationSource::Unknown);
@@ -139,7 +141,8 @@ TEST_F(PcbSourceRegistration, ALayerListAlwaysRegistersAsReady)
 
 TEST_F(PcbSourceRegistration, FilesWithoutGeometryRegisterWithTheirReason)
 {
-    EXPECT_FALSE(PCBSourceService::registerSource(file("board.zip", kEmptyGerber), {}));
+    EXPECT_FALSE(
+        PCBSourceService::registerSource(work.scene(), file("board.zip", kEmptyGerber), {}));
     EXPECT_TRUE(pcb().sources.isEmpty());
 
     const struct
@@ -169,7 +172,7 @@ TEST_F(PcbSourceRegistration, FilesWithoutGeometryRegisterWithTheirReason)
     };
     for (const auto& c : cases) {
         const QString path = c.content ? file(c.name, c.content) : folder.filePath(c.name);
-        ASSERT_TRUE(PCBSourceService::registerSource(path, {})) << c.name;
+        ASSERT_TRUE(PCBSourceService::registerSource(work.scene(), path, {})) << c.name;
         const PCBSourceRecord& s = pcb().sources.last();
         EXPECT_EQ(s.status, c.status) << c.name;
         EXPECT_EQ(s.objectReference.referenceState, PCBReferenceState::Missing) << c.name;
@@ -194,10 +197,10 @@ TEST_F(PcbSourceRegistration, GivenNamesAndHashesWinOverTheFile)
     EXPECT_EQ(PCBSourceService::contentSha256(path), abc);
     EXPECT_TRUE(PCBSourceService::contentSha256(folder.filePath("none.gbr")).isEmpty());
 
-    ASSERT_TRUE(PCBSourceService::registerSource(path, {}));
+    ASSERT_TRUE(PCBSourceService::registerSource(work.scene(), path, {}));
     EXPECT_EQ(pcb().sources.last().importContentSha256, abc);
-    ASSERT_TRUE(PCBSourceService::registerSource(path, {}, "zip:file:///x.zip!/a.gbr", "a.gbr",
-                                                 QStringLiteral("")));
+    ASSERT_TRUE(PCBSourceService::registerSource(work.scene(), path, {}, "zip:file:///x.zip!/a.gbr",
+                                                 "a.gbr", QStringLiteral("")));
     const PCBSourceRecord& given = pcb().sources.last();
     EXPECT_TRUE(given.importContentSha256.isEmpty());
     EXPECT_EQ(given.originalFilePath, "zip:file:///x.zip!/a.gbr");
@@ -232,7 +235,8 @@ TEST_F(PcbSourceRegistration, MappingStatesFollowTheClassification)
          "Gerber"},
     };
     for (const auto& c : cases) {
-        ASSERT_TRUE(PCBSourceService::registerSource(file(c.name, "G04*"), {layer(1, {"m"})}));
+        ASSERT_TRUE(PCBSourceService::registerSource(work.scene(), file(c.name, "G04*"),
+                                                     {layer(1, {"m"})}));
         const PCBSourceRecord& s = pcb().sources.last();
         EXPECT_EQ(s.strMappingState, c.state) << c.name;
         EXPECT_EQ(s.mappingReason, c.reason) << c.name;
@@ -400,8 +404,10 @@ TEST_F(PcbSourceRegistration, AReadOnlyPartRefusesAndStaysUnchanged)
     const QJsonObject newer{{"schemaVersion", 3}, {"sources", QJsonArray{QJsonObject{}}}};
     pcb().fromJson(newer);
     const SchemeInfoPCB before = pcb();
-    EXPECT_FALSE(PCBSourceService::registerSource(file("board.gtl", "G04*"), {layer(1, {"m"})}));
-    EXPECT_FALSE(PCBSourceService::registerSource(file("empty.gbr", kEmptyGerber), {}));
+    EXPECT_FALSE(PCBSourceService::registerSource(work.scene(), file("board.gtl", "G04*"),
+                                                  {layer(1, {"m"})}));
+    EXPECT_FALSE(
+        PCBSourceService::registerSource(work.scene(), file("empty.gbr", kEmptyGerber), {}));
     EXPECT_EQ(pcb(), before);
     EXPECT_EQ(pcb().toJson(), newer);
 }

@@ -84,7 +84,7 @@ protected:
         for (Graphics* layer : current()->getGraphics())
             if (!before.contains(layer))
                 made.append(layer);
-        return PCBSourceService::registerSource(path, made);
+        return PCBSourceService::registerSource(app.getScene(), path, made);
     }
 
     const PCBSourceRecord* sourceNamed(const QString& name)

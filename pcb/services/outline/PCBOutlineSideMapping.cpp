@@ -263,7 +263,8 @@ PCBOutlineSideMapping mapContourToSide(const ProjectInfo& project, const QList<M
         }
         contourCentre = (low + high) / 2.0;
     }
-    const PCBAlignmentDatumPair datums = PCBSourceService::alignmentDatumPair(project, nullptr);
+    const PCBAlignmentDatumPair datums =
+        PCBSourceService::alignmentDatumPair(project, scene, nullptr);
     const auto centreOf = [](const PCBAlignmentDatum& d) {
         return glm::dvec2((d.minX + d.maxX) / 2.0, (d.minY + d.maxY) / 2.0);
     };

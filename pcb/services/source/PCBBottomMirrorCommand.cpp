@@ -8,7 +8,6 @@
 #include "project/ProjectManager.h"
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
-#include "workspace/commands/WorkspaceServices.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -37,8 +36,9 @@ void invalidateBottomOperations(ProjectInfo& project, Scene* scene)
 
 } // namespace
 
-PCBBottomMirrorCommand::PCBBottomMirrorCommand(std::vector<std::string> rootUuids, double planeX)
-    : m_roots(std::move(rootUuids)), m_planeX(planeX), m_epoch(g_mirrorEpoch)
+PCBBottomMirrorCommand::PCBBottomMirrorCommand(Scene* scene, std::vector<std::string> rootUuids,
+                                               double planeX)
+    : m_scene(scene), m_roots(std::move(rootUuids)), m_planeX(planeX), m_epoch(g_mirrorEpoch)
 {
     name = "PCB Bottom mirror";
 }
@@ -53,9 +53,9 @@ void PCBBottomMirrorCommand::invalidateRecorded()
     ++g_mirrorEpoch;
 }
 
-int PCBBottomMirrorCommand::mirrorRoots(const std::vector<std::string>& rootUuids, double planeX)
+int PCBBottomMirrorCommand::mirrorRoots(Scene* scene, const std::vector<std::string>& rootUuids,
+                                        double planeX)
 {
-    Scene* scene = WorkspaceServices::get().scene();
     if (!scene)
         return 0;
     const float cx = float(planeX);
@@ -80,7 +80,7 @@ void PCBBottomMirrorCommand::apply(bool mirrored)
 {
     if (isInert())
         return;
-    mirrorRoots(m_roots, m_planeX);
+    mirrorRoots(m_scene, m_roots, m_planeX);
     ProjectManager& projects = ProjectManager::getInstance();
     ProjectInfo& project = projects.getProjectInfo();
     PCBFaceState& face = project.SchemeInfoPCB.bottomFace;
@@ -88,7 +88,7 @@ void PCBBottomMirrorCommand::apply(bool mirrored)
     face.alignmentState = PCBAlignmentState::NotChecked;
     face.alignmentAlgorithmVersion.clear();
     face.alignmentMessage.clear();
-    invalidateBottomOperations(project, WorkspaceServices::get().scene());
+    invalidateBottomOperations(project, m_scene);
     projects.setIsProjectChanged(true);
 }
 

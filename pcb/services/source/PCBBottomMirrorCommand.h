@@ -10,16 +10,21 @@
 // before it moves layers between the sides; that makes every command
 // recorded before inert (they compare an epoch), so no undo can mirror
 // layers that were placed anew.
+//
+// The command is handed the scene its roots live in; the scene outlives
+// the history that holds the command.
 
 #include "workspace/commands/Command.h"
 
 #include <string>
 #include <vector>
 
+class Scene;
+
 class PCBBottomMirrorCommand : public Command
 {
 public:
-    PCBBottomMirrorCommand(std::vector<std::string> rootUuids, double planeX);
+    PCBBottomMirrorCommand(Scene* scene, std::vector<std::string> rootUuids, double planeX);
 
     void redo() override;
     void undo() override;
@@ -29,11 +34,12 @@ public:
     static void invalidateRecorded();
     // Mirrors the roots about x = planeX on their world matrices; the
     // number of meshes mirrored. No history, no flag.
-    static int mirrorRoots(const std::vector<std::string>& rootUuids, double planeX);
+    static int mirrorRoots(Scene* scene, const std::vector<std::string>& rootUuids, double planeX);
 
 private:
     void apply(bool mirrored);
 
+    Scene* m_scene;
     std::vector<std::string> m_roots;
     double m_planeX;
     int m_epoch;

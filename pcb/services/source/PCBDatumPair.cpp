@@ -11,7 +11,6 @@
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
 #include "scene/Scene.h"
-#include "workspace/commands/WorkspaceServices.h"
 
 #include <QObject>
 
@@ -92,9 +91,8 @@ bool sidePlacement(const QList<Mesh*>& roots, glm::mat4& placement, PCBAlignment
     return true;
 }
 
-void turnCamera(PCBExecutionSide side)
+void turnCamera(PCBExecutionSide side, Camera* camera)
 {
-    Camera* camera = WorkspaceServices::isBound() ? WorkspaceServices::get().camera() : nullptr;
     if (!camera)
         return;
     const bool fromAbove = side == PCBExecutionSide::Top;
@@ -104,7 +102,7 @@ void turnCamera(PCBExecutionSide side)
 
 } // namespace
 
-PCBAlignmentDatumPair PCBSourceService::alignmentDatumPair(const ProjectInfo& project,
+PCBAlignmentDatumPair PCBSourceService::alignmentDatumPair(const ProjectInfo& project, Scene* scene,
                                                            bool* usesSharedTopReference)
 {
     const bool outline = hasOutlineReference(project.SchemeInfoPCB);
@@ -114,7 +112,6 @@ PCBAlignmentDatumPair PCBSourceService::alignmentDatumPair(const ProjectInfo& pr
         return PCBOutlineSelectionService::resolveAlignmentDatumPair(project.SchemeInfoPCB.sources);
 
     PCBAlignmentDatumPair pair;
-    Scene* scene = WorkspaceServices::isBound() ? WorkspaceServices::get().scene() : nullptr;
     if (!scene)
         return pair;
 
@@ -188,12 +185,12 @@ bool PCBSourceService::activateExecutionSide(PCBExecutionSide side, PcbSceneCont
             each->setActiveState(false);
     coordinate->setActiveState(true);
     interaction->activateCoordinateSystem(coordinate->getUuid());
-    turnCamera(side);
+    turnCamera(side, interaction->currentCamera());
     return true;
 }
 
-void PCBSourceService::applyExecutionView(PCBExecutionSide side)
+void PCBSourceService::applyExecutionView(PCBExecutionSide side, PcbSceneContext* interaction)
 {
-    if (side == PCBExecutionSide::Top || side == PCBExecutionSide::Bottom)
-        turnCamera(side);
+    if (interaction && (side == PCBExecutionSide::Top || side == PCBExecutionSide::Bottom))
+        turnCamera(side, interaction->currentCamera());
 }

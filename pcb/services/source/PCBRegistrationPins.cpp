@@ -16,7 +16,6 @@
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
 #include "scene/Scene.h"
-#include "workspace/commands/WorkspaceServices.h"
 
 #include <QJsonDocument>
 #include <QSet>
@@ -46,9 +45,8 @@ QString groupPrefix()
            QStringLiteral("editable:");
 }
 
-Mesh* topNode(Scene*& scene)
+Mesh* topNode(Scene* scene)
 {
-    scene = WorkspaceServices::get().scene();
     Coordinates* top =
         ProjectManager::getInstance().getProjectInfo().lstCoordinate.value(0, nullptr);
     if (!scene || !top)
@@ -88,9 +86,8 @@ bool PCBSourceService::hasEditableRegistrationPins()
     return pins().strLayoutMode == QLatin1String(kEditable);
 }
 
-Mesh* PCBSourceService::editableRegistrationPinGroup()
+Mesh* PCBSourceService::editableRegistrationPinGroup(Scene* scene)
 {
-    Scene* scene = nullptr;
     Mesh* node = topNode(scene);
     if (!node)
         return nullptr;
@@ -101,7 +98,7 @@ Mesh* PCBSourceService::editableRegistrationPinGroup()
     return nullptr;
 }
 
-bool PCBSourceService::materializeRegistrationPins()
+bool PCBSourceService::materializeRegistrationPins(Scene* scene)
 {
     if (hasEditableRegistrationPins())
         return true;
@@ -111,7 +108,6 @@ bool PCBSourceService::materializeRegistrationPins()
     if (pcb.bReadOnly || !state.enabled || state.executionSide != PCBExecutionSide::Top ||
         state.positions.isEmpty())
         return false;
-    Scene* scene = nullptr;
     Mesh* node = topNode(scene);
     if (!node)
         return false;
@@ -157,7 +153,7 @@ bool PCBSourceService::materializeRegistrationPins()
     return true;
 }
 
-bool PCBSourceService::synchronizeEditableRegistrationPins()
+bool PCBSourceService::synchronizeEditableRegistrationPins(Scene* scene)
 {
     if (!hasEditableRegistrationPins())
         return false;
@@ -166,7 +162,7 @@ bool PCBSourceService::synchronizeEditableRegistrationPins()
     const QList<PCBPointInfo> old = state.positions;
 
     QList<PCBPointInfo> fresh;
-    if (Mesh* group = editableRegistrationPinGroup()) {
+    if (Mesh* group = editableRegistrationPinGroup(scene)) {
         registerDerivedLayer(Layer::RegistrationPins, {QString::fromStdString(group->uuid)});
         syncChain(group);
         group->traverse([&](Mesh* mesh) {
@@ -199,10 +195,9 @@ bool PCBSourceService::synchronizeEditableRegistrationPins()
     return true;
 }
 
-void PCBSourceService::showEditableRegistrationPins(bool visible, bool pickable)
+void PCBSourceService::showEditableRegistrationPins(Scene* scene, bool visible, bool pickable)
 {
-    Mesh* group = editableRegistrationPinGroup();
-    Scene* scene = WorkspaceServices::get().scene();
+    Mesh* group = editableRegistrationPinGroup(scene);
     if (!group || !scene)
         return;
     const Graphics* layer = derivedLayer(Layer::RegistrationPins);
@@ -223,12 +218,11 @@ void PCBSourceService::showEditableRegistrationPins(bool visible, bool pickable)
         scene->selectMeshes(kept, true);
 }
 
-void PCBSourceService::resetRegistrationPinsToParameters()
+void PCBSourceService::resetRegistrationPinsToParameters(Scene* scene)
 {
     if (!hasEditableRegistrationPins())
         return;
-    Scene* scene = WorkspaceServices::get().scene();
-    if (Mesh* group = editableRegistrationPinGroup(); group && scene) {
+    if (Mesh* group = editableRegistrationPinGroup(scene); group && scene) {
         QSet<QString> parked;
         group->traverse(
             [&parked](Mesh* mesh) { parked.insert(QString::fromStdString(mesh->uuid)); });

@@ -13,7 +13,6 @@
 #include "scene/AxisNodeMesh.h"
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
-#include "workspace/commands/WorkspaceServices.h"
 
 namespace {
 
@@ -60,7 +59,7 @@ bool PCBSourceService::removeSharedBottomCopy(ProjectInfo& project, PCBObjectRef
         if (removed)
             system->setGraphics(list);
     }
-    Scene* scene = WorkspaceServices::get().scene();
+    Scene* scene = pcbSceneOf(interaction);
     for (Graphics* layer : layers) {
         if (!layer)
             continue;
@@ -106,7 +105,7 @@ bool PCBSourceService::synchronizeSharedOutlineRepresentations(PcbSceneContext* 
             ensureMachiningCoordinate(project, PCBExecutionSide::Bottom, interaction);
         changed = changed || (!hadBottom && bottom);
         Coordinates* top = project.lstCoordinate.value(0, nullptr);
-        Scene* scene = WorkspaceServices::get().scene();
+        Scene* scene = pcbSceneOf(interaction);
         Mesh* topNode = scene && top ? scene->getCoordinateById(top->getUuid()) : nullptr;
         Mesh* bottomNode = scene && bottom ? scene->getCoordinateById(bottom->getUuid()) : nullptr;
         if (!topNode || !bottomNode)

@@ -11,7 +11,6 @@
 #include "project/ProjectManager.h"
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
-#include "workspace/commands/WorkspaceServices.h"
 
 #include <QPair>
 #include <QUuid>
@@ -51,7 +50,7 @@ bool PCBSourceService::deleteSource(const QString& sourceId, PcbSceneContext* in
         if (layers.size() != before)
             system->setGraphics(layers);
     }
-    Scene* scene = WorkspaceServices::get().scene();
+    Scene* scene = pcbSceneOf(interaction);
     for (Graphics* layer : doomed) {
         std::vector<Mesh*> meshes;
         for (const std::string& uuid : layer->getMeshesUuidList())

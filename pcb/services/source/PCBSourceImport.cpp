@@ -14,7 +14,6 @@
 #include "model/Graphics.h"
 #include "pcb/services/PcbSceneContext.h"
 #include "project/ProjectManager.h"
-#include "workspace/commands/WorkspaceServices.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -148,7 +147,8 @@ void importSourceFile(PCBImportRun& run, const QString& path, const QString& sou
     }
 
     const QList<Graphics*> made = importIntoScene(run.interaction, path);
-    if (!PCBSourceService::registerSource(path, made, sourceKey, displayName, hash))
+    if (!PCBSourceService::registerSource(pcbSceneOf(run.interaction), path, made, sourceKey,
+                                          displayName, hash))
         return;
     run.changed = true;
     const PCBParseStatus status = run.pcb.sources.last().status;
@@ -163,7 +163,7 @@ void importSourceFile(PCBImportRun& run, const QString& path, const QString& sou
     } else if (status == PCBParseStatus::Error) {
         // The reader's own reason (a command it cannot draw, a number out
         // of bounds) tells the user what is wrong with the file.
-        const std::string why = WorkspaceServices::get().openError();
+        const std::string why = run.interaction->importError();
         if (!why.empty())
             PCBImportMessages::append(run.messages, QStringLiteral("%1: %2").arg(
                                                         displayName, QString::fromStdString(why)));

@@ -16,7 +16,6 @@
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
 #include "workspace/commands/CommandManager.h"
-#include "workspace/commands/WorkspaceServices.h"
 
 #include <QHash>
 #include <QSet>
@@ -186,11 +185,11 @@ bool PCBSourceService::mirrorBottomPlacement(ProjectInfo& project,
         return false;
     if (!recordStep) {
         PCBBottomMirrorCommand::invalidateRecorded();
-        return PCBBottomMirrorCommand::mirrorRoots(uuidsOf(roots), cx) > 0;
+        return PCBBottomMirrorCommand::mirrorRoots(scene, uuidsOf(roots), cx) > 0;
     }
     // One step of the history whichever way the plane was found, so that an
     // undo always clears the mirrored flag with the mirror.
-    CommandManager::instance()->add(new PCBBottomMirrorCommand(uuidsOf(roots), cx));
+    CommandManager::instance()->add(new PCBBottomMirrorCommand(scene, uuidsOf(roots), cx));
     return true;
 }
 
@@ -379,7 +378,7 @@ bool PCBSourceService::reconcileCoordinatePlacement(PcbSceneContext* interaction
     if ((layers.needTop && !sides.top) || (layers.needBottom && !sides.bottom))
         return fail(tr("The Top or Bottom machining coordinate could not be created."));
 
-    Scene* scene = WorkspaceServices::get().scene();
+    Scene* scene = pcbSceneOf(interaction);
     if (scene && sides.top)
         sides.topNode = scene->getCoordinateById(sides.top->getUuid());
     if (scene && sides.bottom)

@@ -9,7 +9,6 @@
 #include "project/ProjectManager.h"
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
-#include "workspace/commands/WorkspaceServices.h"
 
 #include <QDir>
 #include <QFile>
@@ -69,9 +68,8 @@ bool fileIsEmptyValidSource(const QString& path)
 }
 
 // The "basic" and "pad" layers of the file, each a Graphics of one mesh.
-void addImportedLayers(PCBSourceRecord& record, const QList<Graphics*>& layers)
+void addImportedLayers(Scene* scene, PCBSourceRecord& record, const QList<Graphics*>& layers)
 {
-    Scene* scene = WorkspaceServices::get().scene();
     if (layers.isEmpty() || !record.importedLayers.isEmpty() || !scene)
         return;
     for (Graphics* layer : layers) {
@@ -120,9 +118,9 @@ void setParserState(PCBSourceRecord& record, const QString& path, bool hadLayers
 
 } // namespace
 
-bool PCBSourceService::registerSource(const QString& path, const QList<Graphics*>& layers,
-                                      const QString& originalPath, const QString& originalFileName,
-                                      const QString& contentHash)
+bool PCBSourceService::registerSource(Scene* scene, const QString& path,
+                                      const QList<Graphics*>& layers, const QString& originalPath,
+                                      const QString& originalFileName, const QString& contentHash)
 {
     if (layers.isEmpty() && !hasPCBLayerSuffix(path))
         return false;
@@ -156,7 +154,7 @@ bool PCBSourceService::registerSource(const QString& path, const QList<Graphics*
     record.machiningEnabled = false;
 
     appendGraphicsToReference(record.objectReference, layers);
-    addImportedLayers(record, layers);
+    addImportedLayers(scene, record, layers);
     setParserState(record, path, !layers.isEmpty());
 
     pcb.sources.append(record);

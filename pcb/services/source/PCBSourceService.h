@@ -4,9 +4,10 @@
 // in a file of its own (PCBSourceClassify.cpp, PCBSourceRegistration.cpp,
 // PCBSourceReferences.cpp). Main thread only; nothing throws.
 //
-// The open project comes from ProjectManager, the scene from
-// WorkspaceServices::get(); unbound, there is no scene and the scene steps
-// are skipped.
+// The open project comes from ProjectManager; the scene, its camera and the
+// workspace's scene work are handed to each function that uses them, as a
+// scene context (the workspace's port) or the scene itself. Without one the
+// scene steps are skipped.
 
 #include "pcb/model/PCBAlignmentDatumPair.h"
 #include "pcb/model/PCBEnums.h"
@@ -66,17 +67,19 @@ public:
     static bool normalizeDerivedLayerName(Graphics* layer, DerivedLayer kind);
 
     static bool hasEditableRegistrationPins();
+    // The pin meshes live in `scene`, under its Top coordinate node: with no
+    // scene there are none.
     // The pins become meshes the user can move (adopting saved meshes by
     // uuid); true when they are editable now.
-    static bool materializeRegistrationPins();
+    static bool materializeRegistrationPins(Scene* scene);
     // Reads the pin meshes' positions back; true when the pin state changed.
-    static bool synchronizeEditableRegistrationPins();
-    static void showEditableRegistrationPins(bool visible, bool pickable);
+    static bool synchronizeEditableRegistrationPins(Scene* scene);
+    static void showEditableRegistrationPins(Scene* scene, bool visible, bool pickable);
     // Back to the parameter layout: the pin meshes are parked outside the
     // saved scene, and operations that machine them lose their toolpaths.
-    static void resetRegistrationPinsToParameters();
+    static void resetRegistrationPinsToParameters(Scene* scene);
     // The group node of the pin meshes under the Top coordinate, or null.
-    static Mesh* editableRegistrationPinGroup();
+    static Mesh* editableRegistrationPinGroup(Scene* scene);
 
     // --- classification ---
     // The proposed side and type of a layer file; `conflicting` when the
@@ -105,7 +108,8 @@ public:
     // empty); an empty `originalPath`/`originalFileName` and a null
     // `contentHash` are taken from the file. False, with nothing changed,
     // for a file with no layers and no layer suffix, or a read-only part.
-    static bool registerSource(const QString& path, const QList<Graphics*>& layers,
+    // The layers' meshes are read in `scene` (none without one).
+    static bool registerSource(Scene* scene, const QString& path, const QList<Graphics*>& layers,
                                const QString& originalPath = QString(),
                                const QString& originalFileName = QString(),
                                const QString& contentHash = QString());
@@ -245,12 +249,13 @@ public:
     // matching when a Ready Outline source has a reference, otherwise the
     // Top layers' rectangle carried from the Top placement to the Bottom
     // one. `usesSharedTopReference` (may be null) tells which.
-    static PCBAlignmentDatumPair alignmentDatumPair(const ProjectInfo& project,
+    static PCBAlignmentDatumPair alignmentDatumPair(const ProjectInfo& project, Scene* scene,
                                                     bool* usesSharedTopReference);
     // Makes the side's machining coordinate the active one of the project
     // and the scene and turns the camera to it; false, with no coordinate
     // touched, when that cannot be done.
     static bool activateExecutionSide(PCBExecutionSide side, PcbSceneContext* interaction);
-    // Turns the camera only: from above for Top, from below for Bottom.
-    static void applyExecutionView(PCBExecutionSide side);
+    // Turns the context's camera only: from above for Top, from below for
+    // Bottom.
+    static void applyExecutionView(PCBExecutionSide side, PcbSceneContext* interaction);
 };

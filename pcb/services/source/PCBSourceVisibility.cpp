@@ -12,7 +12,6 @@
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
 #include "scene/Scene.h"
-#include "workspace/commands/WorkspaceServices.h"
 
 namespace {
 
@@ -150,7 +149,7 @@ void PCBSourceService::selectSourceGraphics(const QString& sourceId, PcbSceneCon
     const QList<Graphics*> layers = graphicsForReference(project, source->objectReference);
     for (Graphics* layer : layers)
         interaction->selectLayer(layer);
-    Scene* scene = WorkspaceServices::get().scene();
+    Scene* scene = pcbSceneOf(interaction);
     if (!scene)
         return;
     for (const Graphics* layer : layers)

@@ -14,7 +14,6 @@
 #include "scene/AxisNodeMesh.h"
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
-#include "workspace/commands/WorkspaceServices.h"
 
 #include <QCoreApplication>
 
@@ -283,7 +282,7 @@ PCBSourceService::restoreMissingGerberSublayers(const QString& path, PCBSourceRe
     };
     if (source.strSourceKind != QLatin1String("Gerber"))
         return Outcome::NothingRestored;
-    Scene* scene = WorkspaceServices::get().scene();
+    Scene* scene = pcbSceneOf(interaction);
     ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
     const QList<Graphics*> existing = graphicsForReference(project, source.objectReference);
     if (!scene || existing.isEmpty())

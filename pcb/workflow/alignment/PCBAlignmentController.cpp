@@ -1,6 +1,7 @@
 #include "pcb/workflow/alignment/PCBAlignmentController.h"
 
 #include "pcb/model/SchemeInfoPCB.h"
+#include "pcb/services/PcbSceneContext.h"
 #include "pcb/services/source/PCBSourceService.h"
 #include "pcb/services/toolpath/PCBBoardPlacementChecks.h"
 #include "pcb/workflow/alignment/PCBAlignmentControllerPrivate.h"
@@ -73,6 +74,11 @@ PCBAlignmentController::PCBAlignmentController(Interaction* facade, QStackedWidg
     if (QAbstractEventDispatcher* dispatcher = QThread::currentThread()->eventDispatcher())
         connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this,
                 &PCBAlignmentController::synchronizeBottomSelectionPlacement);
+}
+
+Scene* PCBAlignmentController::boardScene()
+{
+    return pcbSceneOf(pcbScene.context());
 }
 
 PCBAlignmentController::~PCBAlignmentController()
@@ -157,7 +163,7 @@ void PCBAlignmentController::onRegistrationPinDiameterChanged(double diameterMm)
 {
     if (pcb().bReadOnly)
         return;
-    PCBSourceService::resetRegistrationPinsToParameters();
+    PCBSourceService::resetRegistrationPinsToParameters(boardScene());
     PCBRegistrationPinState& pins = pcb().registrationPins;
     pins.diameterMm = diameterMm;
     const PCBRegistrationPinStockFrame frame = registrationPinStockFrame(project());
@@ -180,7 +186,7 @@ void PCBAlignmentController::onRegistrationPinOffsetChanged(double xOffsetMm, do
 {
     if (pcb().bReadOnly)
         return;
-    PCBSourceService::resetRegistrationPinsToParameters();
+    PCBSourceService::resetRegistrationPinsToParameters(boardScene());
     pcb().registrationPins.datumX = xOffsetMm;
     pcb().registrationPins.datumY = yOffsetMm;
     markChanged();
@@ -236,9 +242,10 @@ void PCBAlignmentController::refreshWidgets(bool showPinPreview)
         glm::AABB board;
         const bool boardKnown =
             PCBBoardPlacement::boardWorldBounds(project(), WorkspaceServices::get().scene(), board);
-        applyRegistrationPinLayout(pins, doubleSided, frame, boardKnown ? &board : nullptr);
+        applyRegistrationPinLayout(boardScene(), pins, doubleSided, frame,
+                                   boardKnown ? &board : nullptr);
         if (PCBSourceService::hasEditableRegistrationPins())
-            PCBSourceService::synchronizeEditableRegistrationPins();
+            PCBSourceService::synchronizeEditableRegistrationPins(boardScene());
         else
             updateRegistrationPinMachiningPreview(pins, frame);
         if (layoutChanged)
@@ -300,7 +307,8 @@ void PCBAlignmentController::handlePageChanged(int index, PCBExecutionSide side)
 void PCBAlignmentController::refreshTopPlacementAlignment()
 {
     SchemeInfoPCB& part = pcb();
-    const PCBAlignmentDatumPair pair = PCBSourceService::alignmentDatumPair(project(), nullptr);
+    const PCBAlignmentDatumPair pair =
+        PCBSourceService::alignmentDatumPair(project(), boardScene(), nullptr);
     const PCBTransformInfo& placement = part.topFace.placementTransform;
     bool kept = pair.top.valid && placement.state == PCBTransformState::Configured &&
                 placement.matrix.size() == 16;

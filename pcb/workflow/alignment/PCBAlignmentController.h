@@ -17,6 +17,7 @@
 
 class Interaction;
 class Mesh;
+class Scene;
 class PCBCenterAlignmentSession;
 class PCBEditablePinObserver;
 class PCBAlignmentWidget;
@@ -113,6 +114,8 @@ private:
     void onTopReferenceVisibilityChanged(PCBAlignmentWidget* page);
     void removeStaleRegistrationPins();
     void refreshTopPlacementAlignment();
+    // The scene of the facade the controller was made with; null without.
+    Scene* boardScene();
 
     std::unique_ptr<PrivateState> privateState;
     Interaction* interaction = nullptr;

@@ -86,7 +86,8 @@ void PCBAlignmentController::runAutoAlignment(bool force)
         return;
 
     bool sharedTop = false;
-    const PCBAlignmentDatumPair pair = PCBSourceService::alignmentDatumPair(project, &sharedTop);
+    const PCBAlignmentDatumPair pair =
+        PCBSourceService::alignmentDatumPair(project, scene, &sharedTop);
     const QString version = sharedTop ? QStringLiteral("pcb_virtual_top_reference_v2")
                                       : PCBAlignmentService::algorithmVersion();
     const glm::dvec2 topCenter = centreOf(pair.top);
@@ -139,7 +140,8 @@ void PCBAlignmentController::runAutoAlignment(bool force)
             std::abs(result.translation.x) > 1e-9 || std::abs(result.translation.y) > 1e-9;
         const int count = moved ? transformBottomExecutionGraphics(project, scene, move) : 0;
 
-        const PCBAlignmentDatumPair check = PCBSourceService::alignmentDatumPair(project, nullptr);
+        const PCBAlignmentDatumPair check =
+            PCBSourceService::alignmentDatumPair(project, scene, nullptr);
         result.residualMm = largestAxisDistance(topCenter, centreOf(check.bottom));
         const bool verified = check.matched && check.bottom.valid && !(moved && count == 0) &&
                               result.residualMm <= result.toleranceMm;

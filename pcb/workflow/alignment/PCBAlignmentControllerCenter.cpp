@@ -230,7 +230,8 @@ bool PCBAlignmentController::handleCenterAlignmentPick(Mesh* mesh)
     storeCorrection(part.bottomFace.manualCorrectionTransform,
                     move * correctionMatrix(part.bottomFace.manualCorrectionTransform));
     part.bottomFace.alignmentState = PCBAlignmentState::Confirmed;
-    const PCBAlignmentDatumPair pair = PCBSourceService::alignmentDatumPair(project, nullptr);
+    const PCBAlignmentDatumPair pair =
+        PCBSourceService::alignmentDatumPair(project, scene, nullptr);
     if (pair.top.valid)
         storeCorrection(
             part.topFace.placementTransform,

@@ -57,7 +57,7 @@ void PCBAlignmentController::beginRegistrationPinPlacement(PCBAlignmentWidget* p
     }
     if (bPlacementActive)
         finishRegistrationPinPlacement(false);
-    PCBSourceService::resetRegistrationPinsToParameters();
+    PCBSourceService::resetRegistrationPinsToParameters(boardScene());
     bPlacementActive = true;
     placementPage = page;
     if (interaction) {
@@ -138,7 +138,7 @@ bool PCBAlignmentController::commitRegistrationPinMove()
     const double r = moved.diameterMm / 2.0;
     moved.datumX = registrationPinInsetX(frame, r, x);
     moved.datumY = registrationPinInsetY(frame, r, y);
-    applyRegistrationPinLayout(moved, true, frame);
+    applyRegistrationPinLayout(boardScene(), moved, true, frame);
     if (!moved.strLayoutMessage.isEmpty() || moved.positions.size() != 2)
         return false;
     part.registrationPins = moved;
@@ -199,7 +199,7 @@ void PCBAlignmentController::setRegistrationPinPreviewVisible(bool visible)
         return;
     }
     if (materialize && !PCBSourceService::hasEditableRegistrationPins() &&
-        PCBSourceService::materializeRegistrationPins()) {
+        PCBSourceService::materializeRegistrationPins(boardScene())) {
         // The machining meshes now belong to the editable pin layer.
         PCBRegistrationPinMeshLists& store = registrationPinMeshLists();
         store.machiningUuids.clear();
@@ -212,8 +212,9 @@ void PCBAlignmentController::setRegistrationPinPreviewVisible(bool visible)
     }
     if (PCBSourceService::hasEditableRegistrationPins()) {
         hideRegistrationPinPreview();
-        PCBSourceService::synchronizeEditableRegistrationPins();
+        PCBSourceService::synchronizeEditableRegistrationPins(boardScene());
         PCBSourceService::showEditableRegistrationPins(
+            boardScene(),
             visible && part.boardMode == PCBBoardMode::DoubleSided && part.registrationPins.enabled,
             !(project.bCurSchemeWidget || part.bReadOnly));
         emit sigViewUpdateRequested();

@@ -8,7 +8,6 @@
 #include "scene/Scene.h"
 #include "ui/view3d/MainWidget.h"
 #include "workspace/Interaction.h"
-#include "workspace/commands/WorkspaceServices.h"
 
 #include <set>
 
@@ -39,11 +38,11 @@ void PCBEditablePinObserver::onAboutToBlock()
     }
     std::set<std::string> pinUuids;
     collectPinUuids(project.SchemeInfoPCB.registrationPins, pinUuids);
-    if (!PCBSourceService::synchronizeEditableRegistrationPins())
+    Scene* scene = interaction->getScene();
+    if (!PCBSourceService::synchronizeEditableRegistrationPins(scene))
         return;
     collectPinUuids(project.SchemeInfoPCB.registrationPins, pinUuids);
 
-    Scene* scene = WorkspaceServices::get().scene();
     for (Coordinates* system : project.lstCoordinate) {
         if (!system)
             continue;

@@ -86,11 +86,11 @@ double registrationPinInsetY(const PCBRegistrationPinStockFrame& frame, double r
     return std::max(std::min((frame.maxY - frame.minY) - radius, y - frame.minY), radius);
 }
 
-void applyRegistrationPinLayout(PCBRegistrationPinState& pins, bool doubleSided,
+void applyRegistrationPinLayout(Scene* scene, PCBRegistrationPinState& pins, bool doubleSided,
                                 const PCBRegistrationPinStockFrame& frame, const glm::AABB* board)
 {
     if (PCBSourceService::hasEditableRegistrationPins()) {
-        PCBSourceService::synchronizeEditableRegistrationPins();
+        PCBSourceService::synchronizeEditableRegistrationPins(scene);
         return;
     }
     if (!positiveFinite(pins.diameterMm))

@@ -11,6 +11,7 @@
 
 class PCBRegistrationPinState;
 class ProjectInfo;
+class Scene;
 
 PCBRegistrationPinStockFrame registrationPinStockFrame(const ProjectInfo& project);
 
@@ -19,7 +20,8 @@ PCBRegistrationPinStockFrame registrationPinStockFrame(const ProjectInfo& projec
 // gets insets that keep the holes clear of `board` (its world box, null
 // when unknown): 5 mm in from the sides, at the Y nearest 5 mm in from the
 // front that clears it.
-void applyRegistrationPinLayout(PCBRegistrationPinState& pins, bool doubleSided,
+// The editable pins are read in `scene`.
+void applyRegistrationPinLayout(Scene* scene, PCBRegistrationPinState& pins, bool doubleSided,
                                 const PCBRegistrationPinStockFrame& frame,
                                 const glm::AABB* board = nullptr);
 
