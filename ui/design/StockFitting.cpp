@@ -157,10 +157,6 @@ void StockFitting::setStockSize(double dLength, double dWidth, double dHeight, d
         const std::vector<std::vector<Mesh*>> centred = scene && !before.isEmpty()
                                                             ? entriesCentredOn(*scene, before)
                                                             : std::vector<std::vector<Mesh*>>();
-        const std::vector<std::vector<Mesh*>> outside =
-            scene && !before.isEmpty() && cuboid && !project.b4DType
-                ? modelsOutOfHeight(*scene, before)
-                : std::vector<std::vector<Mesh*>>();
         m_facade->changeGrid(static_cast<float>(dLength),
                              static_cast<float>(cuboid ? dWidth : side),
                              static_cast<float>(cuboid ? dHeight : side), cuboid, !project.b4DType);
@@ -176,9 +172,15 @@ void StockFitting::setStockSize(double dLength, double dWidth, double dHeight, d
             shift.z = 0.0f;
             shiftMeshes(meshes, shift);
         }
-        // A model that stuck out of the old stock's height and fits the
-        // new one is brought inside by its nearer face, as the stock was
-        // made to hold it: the rest keep their depth below the top.
+        // A model that sticks out of the new stock's height and fits it is
+        // brought inside by its nearer face, as the stock was made to hold
+        // it, whether it stuck out of the old one or the new height left it
+        // out (a thin part on a taller remembered block, the height then
+        // typed for it): the rest keep their depth below the top.
+        const std::vector<std::vector<Mesh*>> outside =
+            scene && !after.isEmpty() && cuboid && !project.b4DType
+                ? modelsOutOfHeight(*scene, after)
+                : std::vector<std::vector<Mesh*>>();
         for (const std::vector<Mesh*>& meshes : outside) {
             const glm::AABB box = boxOf(meshes);
             if (after.isEmpty() || box.isEmpty())
