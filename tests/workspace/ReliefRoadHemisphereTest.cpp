@@ -358,6 +358,43 @@ TEST_F(RELIEF_ROAD_SUITE, RoughingAndBallFinishingKeepTheirLimits)
     EXPECT_NEAR(relief.getEstimatedProcessingTime(), seconds, 1e-6 * seconds);
 }
 
+// The ball finishing keeps off the part by the allowance it is given,
+// leaving nothing and a tenth: the ball's centre never comes nearer the
+// dome's centre than the sphere's, the ball's and the allowance's radii,
+// nor nearer the plate than the ball's radius and the allowance, within
+// the relief's own sampling; and it finishes, coming within 0.05 mm of
+// that bound somewhere.
+TEST_F(RELIEF_ROAD_SUITE, FinishOutsidePartByItsAllowance)
+{
+    for (const float allowance : {0.0f, 0.1f}) {
+        SCOPED_TRACE("allowance " + std::to_string(allowance));
+        Relief3DPath relief;
+        setUpRelief(relief, modelId, {cutter(1, 4.0, 2.0, 40.0), cutter(0, 4.0, 2.0, 20.0)}, true);
+        // Along the axis and to the side alike, as the relief road leaves it.
+        relief.setMachiningAllowance({allowance + 0.2, allowance});
+        relief.setLstSideAllowance({allowance + 0.2, allowance});
+        ASSERT_EQ(Interaction::getInstance()->generate3DReliefPath(&relief), 0);
+        const std::vector<Preview> previews = previewsOf(relief);
+        ASSERT_EQ(previews.size(), 2u);
+        // The tip of a ball kept `allowance` off the dome and the plate.
+        const auto bound = [allowance](float x, float y) {
+            const double rho = std::hypot(double(x), double(y));
+            const double reach = kSphere + kCutter + allowance;
+            const double floor = double(kCutter) + allowance;
+            const double centre =
+                rho < reach ? std::max(floor, std::sqrt(reach * reach - rho * rho)) : floor;
+            return float(centre - kCutter);
+        };
+        expectAbove(previews[1].path, "finishing",
+                    [&](float x, float y) { return bound(x, y) - 0.02f - ballSampling(x, y); });
+        float nearest = 1e9f;
+        for (const glm::vec4& p : previews[1].path)
+            if (p.w < 0.5f && std::hypot(p.x, p.y) < kSphere)
+                nearest = std::min(nearest, p.z - kSink - bound(p.x, p.y));
+        EXPECT_LE(nearest, 0.05f) << "the finish stays off the part by more than its allowance";
+    }
+}
+
 namespace reliefroadtest {
 
 // The machine position after every G0 and G1 line; words a line leaves out
