@@ -67,6 +67,11 @@ struct TimedPieces
         push(rapid, glm::length(to - from), 0.0);
     }
 
+    void dwell(double seconds)
+    {
+        segments.push_back({line, 0.0f, 0.0f, 0.0f, static_cast<float>(seconds)});
+    }
+
     void arc(const glm::dvec3& from, const glm::dvec3& to, const glm::dvec3& fromAngles,
              const glm::dvec3& toAngles, const cutsim::ArcCentre<double>& centre,
              const cutsim::ArcPlaneAxes& axes, bool clockwise, std::int64_t turns)
@@ -118,8 +123,7 @@ public:
             const cutsim::Word* x = cutsim::findWord(words_, 'X');
             const double seconds = p ? p->value : x ? x->value : 0.0;
             if (seconds > 0.0)
-                pieces_.segments.push_back(
-                    {lineNumber, 0.0f, 0.0f, 0.0f, static_cast<float>(seconds)});
+                pieces_.dwell(seconds);
         }
         ended_ = cutsim::hasMWord(words_, 2) || cutsim::hasMWord(words_, 30);
     }

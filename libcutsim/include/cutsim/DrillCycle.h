@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace cutsim {
 
@@ -19,9 +20,10 @@ template <typename Real> struct DrillCycle
 {
     // The cycle in force in tenths (730, 810, 820 or 830); 0 for none.
     std::int32_t code = 0;
-    // R and the bottom in the program's frame, and the peck depth, as the
-    // cycle's holes last gave them: they stay in force for the next holes.
-    std::optional<Real> r, bottom, peck;
+    // R and the bottom in the program's frame, the peck depth and G82's
+    // dwell at the bottom in seconds (P), as the cycle's holes last gave
+    // them: they stay in force for the next holes.
+    std::optional<Real> r, bottom, peck, dwell;
     // The height the tool stood at when the cycle began.
     Real startZ = Real(0);
     // G99 retracts to R; G98, or neither, to the start height.
@@ -38,16 +40,18 @@ template <typename Real> struct DrillCycle
             r.reset();
             bottom.reset();
             peck.reset();
+            dwell.reset();
         }
         code = tenths;
     }
 };
 
 // One hole's words as its line gives them: X, Y, R and Z in millimetres in
-// the program's frame (the units and the offset applied), Q in millimetres.
+// the program's frame (the units and the offset applied), Q in millimetres,
+// P (G82's dwell) in seconds.
 template <typename Real> struct HoleWords
 {
-    std::optional<Real> x, y, r, z, q;
+    std::optional<Real> x, y, r, z, q, p;
 };
 
 // Where the cycle is followed: G17 with absolute distances, the rotary axes
@@ -61,14 +65,15 @@ struct HoleFrame
 
 // One hole of the cycle in force from `at`: up to R if below it, across at
 // the height the cutter is at, down to R at rapid, the feed to the bottom
-// (Q at a time for G73 and G83), back to R (G99) or to the start height.
-// Calls piece(rapid, point) for each move and returns where the tool ends,
-// or gives the refusal ("the drilling cycle G81 needs R above its bottom
-// Z") to refuse(text), which throws, and moves nothing.
-template <typename Real, typename Piece, typename Refuse>
+// (Q at a time for G73 and G83), G82's dwell there, back to R (G99) or to
+// the start height. Calls piece(rapid, point) for each move and
+// pause(seconds) for a dwell above 0, and returns where the tool ends, or
+// gives the refusal ("the drilling cycle G81 needs R above its bottom Z")
+// to refuse(text), which throws, and moves nothing.
+template <typename Real, typename Piece, typename Pause, typename Refuse>
 glm::vec<3, Real> drillHole(DrillCycle<Real>& cycle, const HoleWords<Real>& words,
                             const HoleFrame& frame, const glm::vec<3, Real>& at, Piece&& piece,
-                            Refuse&& refuse)
+                            Pause&& pause, Refuse&& refuse)
 {
     const std::string where = "the drilling cycle " + gCodeName(cycle.code);
     if (!frame.planeXY || !frame.absolute) {
@@ -109,8 +114,23 @@ glm::vec<3, Real> drillHole(DrillCycle<Real>& cycle, const HoleWords<Real>& word
     } else {
         piece(false, Point(x, y, *cycle.bottom));
     }
+    if (cycle.code == 820 && words.p)
+        cycle.dwell = words.p;
+    if (cycle.code == 820 && cycle.dwell && *cycle.dwell > Real(0))
+        pause(*cycle.dwell);
     piece(true, Point(x, y, clear));
     return Point(x, y, clear);
+}
+
+// The same without the dwell, for a reader that times nothing.
+template <typename Real, typename Piece, typename Refuse>
+glm::vec<3, Real> drillHole(DrillCycle<Real>& cycle, const HoleWords<Real>& words,
+                            const HoleFrame& frame, const glm::vec<3, Real>& at, Piece&& piece,
+                            Refuse&& refuse)
+{
+    return drillHole(
+        cycle, words, frame, at, std::forward<Piece>(piece), [](Real) {},
+        std::forward<Refuse>(refuse));
 }
 
 } // namespace cutsim

@@ -31,6 +31,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace cutsim {
@@ -63,6 +65,17 @@ struct LineOutcome
     bool rotary[3] = {false, false, false}; // A, B and C words
 };
 
+// Whether a reader's sink times the program: it then takes dwell(seconds)
+// for G82's dwell at a hole's bottom.
+template <typename Sink, typename = void> struct SinkTakesDwell : std::false_type
+{
+};
+template <typename Sink>
+struct SinkTakesDwell<Sink, std::void_t<decltype(std::declval<Sink&>().dwell(0.0))>>
+    : std::true_type
+{
+};
+
 // The line's word of `letter` in the reader's number type.
 template <typename Real> std::optional<Real> lineValue(const std::vector<Word>& words, char letter)
 {
@@ -86,6 +99,7 @@ void followHole(const std::vector<Word>& words, std::uint64_t lineNumber, bool r
     hole.r = word('R', state.modes.offset.z);
     hole.z = word('Z', state.modes.offset.z);
     hole.q = state.motion.cycle.pecking() ? word('Q', Real(0)) : std::nullopt;
+    hole.p = state.motion.cycle.code == 820 ? lineValue<Real>(words, 'P') : std::nullopt;
     HoleFrame frame;
     frame.planeXY = state.modes.plane == 170;
     frame.absolute = state.modes.absolute;
@@ -98,6 +112,10 @@ void followHole(const std::vector<Word>& words, std::uint64_t lineNumber, bool r
         [&](bool rapid, const Vec& to) {
             sink.hole(rapid, at, to);
             at = to;
+        },
+        [&](Real seconds) {
+            if constexpr (SinkTakesDwell<Sink>::value)
+                sink.dwell(seconds);
         },
         [&](const std::string& refusal) { throw ProgramRefusal(lineNumber, refusal); });
 }
@@ -133,6 +151,7 @@ void followArc(const std::vector<Word>& words, std::uint64_t lineNumber, std::op
 //   arc(from, to, fromAngles, toAngles, centre (offsets from `from` in the
 //       plane's axes), axes, clockwise, turns)
 //   hole(rapid, from, to), a piece of a drilling cycle's hole
+//   dwell(seconds), G82's dwell at a hole's bottom, if the sink has it
 template <typename Real, typename Sink>
 LineOutcome interpretLine(const std::vector<Word>& words, const std::vector<std::int32_t>& tenths,
                           std::uint64_t lineNumber, ProgramState<Real>& state, Sink& sink)

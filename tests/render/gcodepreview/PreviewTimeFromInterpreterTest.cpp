@@ -1,7 +1,7 @@
 // The preview's time estimate (which gives the Device page's remaining time
 // when a header has none) reads its moves through the one interpreter:
-// full circles along the arc, helices of P turns, drilling cycles, G92,
-// units, dwells and digits apart from their letter, against times worked
+// full circles along the arc, helices of P turns, drilling cycles (G82's
+// dwell among them), G92, units, dwells and digits apart from their letter, against times worked
 // by hand.
 #include "render/gcodepreview/GcodeViewer.h"
 
@@ -34,6 +34,16 @@ TEST(PreviewTimeFromInterpreter, TimesAreTheMovesAsTheMachineRunsThem)
         {"a drilling cycle: rapids to R, the feed down, back to R (G99)",
          "G0 Z5\nG99 G81 X10 Y0 Z-2 R1 F60\n",
          5.0 / 100 + 10.0 / 100 + 4.0 / 100 + 3.0 / 1 + 3.0 / 100},
+        // G82 waits P seconds at each hole's bottom; P stays in force for
+        // the cycle's next hole and is forgotten with the cycle.
+        {"a dwell cycle (G82) waits P at the bottom", "G0 Z5\nG99 G82 X10 Y0 Z-2 R1 P1.5 F60\n",
+         5.0 / 100 + 10.0 / 100 + 4.0 / 100 + 3.0 / 1 + 1.5 + 3.0 / 100},
+        {"the next hole of G82 keeps its dwell", "G0 Z5\nG99 G82 X10 Y0 Z-2 R1 P1.5 F60\nX20\n",
+         5.0 / 100 + (10.0 / 100 + 4.0 / 100 + 3.0 + 1.5 + 3.0 / 100) +
+             (10.0 / 100 + 3.0 + 1.5 + 3.0 / 100)},
+        {"a new G82 after G80 has no dwell until P is given",
+         "G0 Z1\nG99 G82 X10 Y0 Z-2 R1 P2 F60\nG80\nG99 G82 X20 Y0 Z-2 R1\n",
+         1.0 / 100 + (10.0 / 100 + 3.0 + 2.0 + 3.0 / 100) + (10.0 / 100 + 3.0 + 3.0 / 100)},
         {"G92 moves the frame: X10 after G92 X0 is 10 mm further", "G1 X10\nG92 X0\nG1 X10\n",
          1.0 + 1.0},
         {"inches: 1 inch at F10 inch/min", "G20 G1 X1 F10\n", 25.4 / (254.0 / 60)},
