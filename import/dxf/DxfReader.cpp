@@ -38,6 +38,7 @@
 #include <cmath>
 #include <cstdio>
 #include <iterator>
+#include <limits>
 #include <locale.h>
 #include <memory>
 #include <optional>
@@ -233,7 +234,10 @@ private:
 // such files never reach it. A number too long for dime's buffer throws.
 // dime reads a number's longest prefix: "2.6.1" as 2.6, "1,5" as 1 and
 // "0x10" as 0, and a coordinate the file did not write would be cut. A
-// value must be one decimal number, within the range of a double.
+// value must be one decimal number, within the range of a double; a real
+// one (coordinates, sizes, angles) within the range of a float, the type
+// dime keeps every real in (past it dime holds infinity, and the entity
+// would be lost without a word).
 void refuseMalformedNumber(std::string_view line, int code, std::size_t lineNumber)
 {
     while (!line.empty() && (line.front() == ' ' || line.front() == '\t'))
@@ -253,8 +257,14 @@ void refuseMalformedNumber(std::string_view line, int code, std::size_t lineNumb
     if (!shaped || ec == std::errc::invalid_argument || last != digits.data() + digits.size())
         throw std::runtime_error("DXF line " + std::to_string(lineNumber) + ": \"" + shown() +
                                  "\" is not a number (group code " + std::to_string(code) + ")");
-    if (ec == std::errc::result_out_of_range && digits.find("e-") == std::string_view::npos &&
-        digits.find("E-") == std::string_view::npos)
+    const int type = dimeRecord::getRecordType(code);
+    const bool real =
+        type == dimeBase::dimeFloatRecordType || type == dimeBase::dimeDoubleRecordType;
+    const bool pastFloat =
+        real && ec == std::errc() && std::fabs(value) > double(std::numeric_limits<float>::max());
+    if (pastFloat ||
+        (ec == std::errc::result_out_of_range && digits.find("e-") == std::string_view::npos &&
+         digits.find("E-") == std::string_view::npos))
         throw std::runtime_error("DXF line " + std::to_string(lineNumber) + ": " + shown() +
                                  " is beyond the range of a number (group code " +
                                  std::to_string(code) + ")");
@@ -471,8 +481,11 @@ void dimeDXFReader::dispatch(dimeEntity* entity, bool inBlock)
         processSpline(entity, inBlock);
         break;
     case dimeBase::dimeTextType:
-        if (!inBlock)
+        if (!inBlock) {
+            refuseEdgeOn(static_cast<const dimeText*>(entity)->getExtrusionDir(), "a TEXT",
+                         layerOf(entity));
             processTextWithFreetype(static_cast<const dimeText*>(entity), inBlock);
+        }
         break;
     default:
         break; // points, traces, faces and what dime does not know add nothing

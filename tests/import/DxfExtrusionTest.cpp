@@ -1,12 +1,13 @@
 // Entities placed by their extrusion: seen from below a solid's corners are
 // mirrored, in a leaning plane circles and arcs are foreshortened into the
-// ellipses the top view shows, and what cannot be drawn in the plane (an
+// ellipses the top view shows and text with them, and what cannot be drawn in the plane (an
 // upright plane, arcs of polylines, ellipses and inserts in a leaning one)
 // is refused with its reason.
 
 #include "tests/import/DxfFiles.h"
 
 #include "import/dxf/DxfReader.h"
+#include "import/dxf/DxfTextFont.h"
 
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
@@ -101,6 +102,43 @@ TEST_F(DxfExtrusionPlaced, CirclesAndArcsInALeaningPlaneAreForeshortened)
     EXPECT_NEAR(glm::length(quarter.back() - glm::vec2(0, -minor)), 0.0f, 1e-4f);
 }
 
+// A TEXT at (2, 3), 12.5 high, in the plane of `extrusion`.
+std::string leaningText(const char* layer, const char* y, const char* z)
+{
+    return codes({{0, "TEXT"},
+                  {8, layer},
+                  {10, "2"},
+                  {20, "3"},
+                  {30, "0"},
+                  {40, "12.5"},
+                  {1, "Fb"},
+                  {210, "0"},
+                  {220, y},
+                  {230, z}});
+}
+
+// The glyphs of a TEXT in the leaning plane of (0, 1, 1) are those of the
+// flat text with object X along world -X and object Y foreshortened by
+// cos 45 along world -Y, as the circle above.
+TEST_F(DxfExtrusionPlaced, TextInALeaningPlaneIsForeshortened)
+{
+    ASSERT_FALSE(resolveTextFontFile().empty()) << "no font for DXF text";
+    const auto flatReader = read(drawing(section("ENTITIES", leaningText("T", "0", "1"))));
+    const auto leaningReader = read(drawing(section("ENTITIES", leaningText("T", "1", "1"))));
+    const auto flat = live(*flatReader);
+    const auto leaning = live(*leaningReader);
+    ASSERT_FALSE(flat.empty());
+    ASSERT_EQ(leaning.size(), flat.size());
+    const float lean = std::sqrt(0.5f);
+    for (std::size_t c = 0; c < flat.size(); ++c) {
+        const auto& a = static_cast<const LineList&>(*flat[c]).points;
+        const auto& b = static_cast<const LineList&>(*leaning[c]).points;
+        ASSERT_EQ(a.size(), b.size());
+        for (std::size_t i = 0; i < a.size(); ++i)
+            EXPECT_LT(glm::length(b[i] - glm::vec2(-a[i].x, -lean * a[i].y)), 1e-3f);
+    }
+}
+
 TEST_F(DxfExtrusionPlaced, WhatCannotBeDrawnInThePlaneIsRefusedWithWhy)
 {
     const auto normal = [](const char* x, const char* y, const char* z) {
@@ -150,6 +188,8 @@ TEST_F(DxfExtrusionPlaced, WhatCannotBeDrawnInThePlaneIsRefusedWithWhy)
                 {31, "0"}}) +
              normal("0", "1", "1") + codes({{40, "0.5"}, {41, "0"}, {42, "1"}}),
          "DXF drawing holds an ELLIPSE (layer \"E\") in a plane tilted to the top view"},
+        {"upright text", leaningText("X", "1", "0"),
+         "DXF drawing holds a TEXT (layer \"X\") whose plane stands upright to the top view"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

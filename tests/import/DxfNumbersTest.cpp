@@ -1,5 +1,6 @@
 // DXF numbers as written: a value that is not one decimal number is refused
-// with its line, never read as its prefix; copies of blocks whose nested
+// with its line, never read as its prefix, nor a real past the float every
+// real is kept in; copies of blocks whose nested
 // scales overflow are refused rather than drawn at infinity; and comments
 // add nothing to what a file may make.
 
@@ -52,6 +53,9 @@ TEST_F(DxfNumbersFinite, MalformedNumbersAreRefusedWithTheirLine)
         {"nan", "DXF line 10: \"nan\" is not a number (group code 10)"},
         {"1e", "DXF line 10: \"1e\" is not a number (group code 10)"},
         {"1e999", "DXF line 10: 1e999 is beyond the range of a number (group code 10)"},
+        // Past a float, which every real of the drawing is kept in.
+        {"1e39", "DXF line 10: 1e39 is beyond the range of a number (group code 10)"},
+        {"-3.5e38", "DXF line 10: -3.5e38 is beyond the range of a number (group code 10)"},
     };
     for (const Case& c : refused) {
         SCOPED_TRACE(c.written);
@@ -67,7 +71,8 @@ TEST_F(DxfNumbersFinite, MalformedNumbersAreRefusedWithTheirLine)
     {
         const char* written;
         float x;
-    } taken[] = {{"1.5E+1", 15.0f}, {"-.5", -0.5f}, {"+2", 2.0f}, {"  3", 3.0f}, {"4.", 4.0f}};
+    } taken[] = {{"1.5E+1", 15.0f}, {"-.5", -0.5f}, {"+2", 2.0f},
+                 {"  3", 3.0f},     {"4.", 4.0f},   {"3.4e38", 3.4e38f}};
     for (const auto& c : taken) {
         SCOPED_TRACE(c.written);
         const auto reader = read(lineFrom(c.written));
@@ -75,6 +80,15 @@ TEST_F(DxfNumbersFinite, MalformedNumbersAreRefusedWithTheirLine)
         ASSERT_EQ(records.size(), 1u);
         EXPECT_FLOAT_EQ(static_cast<const LineList&>(*records[0]).points.front().x, c.x);
     }
+}
+
+// A radius past a float is refused on its own line, as a coordinate is.
+TEST_F(DxfNumbersFinite, RealsPastAFloatAreRefusedWherever)
+{
+    const std::string circle =
+        codes({{0, "CIRCLE"}, {8, "0"}, {10, "0"}, {20, "0"}, {30, "0"}, {40, "4e38"}});
+    EXPECT_EQ(errorOf(drawing(section("ENTITIES", circle))),
+              "DXF line 16: 4e38 is beyond the range of a number (group code 40)");
 }
 
 // Three blocks, each inserting the one before at a scale of 1e30: the
