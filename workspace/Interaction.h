@@ -194,6 +194,11 @@ public:
     // deeper than the operation's tolerance, empty when it stays out or the
     // kind machines no 3D part.
     QString operationPartCollision(Paths* path);
+    // How far the operation's laser burns reach beyond the sides of the
+    // project's stock, in millimetres (SceneExport): 0 when every burn lies
+    // on it, when the operation burns nothing (a cutter's kind) or when its
+    // program cannot be written.
+    double operationBurnBeyondStock(Paths* path);
     // Stores with the operation the machining time its program gives, read
     // from the moves the job export writes for it (rapids at the machine's
     // feed ceiling), for the kinds whose generators time nothing: the laser

@@ -41,6 +41,11 @@ QString Interaction::operationPartCollision(Paths* path)
     return exporter->operationPartCollision(path);
 }
 
+double Interaction::operationBurnBeyondStock(Paths* path)
+{
+    return exporter->operationBurnBeyondStock(path);
+}
+
 void Interaction::storeProgramTime(Paths* path)
 {
     exporter->storeProgramTime(path);

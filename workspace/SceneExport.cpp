@@ -12,6 +12,7 @@
 #include "toolpath/engine/ContourParam.h"
 #include "toolpath/gcode/JobAssembly.h"
 #include "toolpath/gcode/JobHeader.h"
+#include "toolpath/gcode/ProgramBurns.h"
 #include "toolpath/gcode/ProgramTime.h"
 #include "workspace/Application.h"
 #include "workspace/PartCollisionCheck.h"
@@ -238,6 +239,20 @@ QString SceneExport::operationPartCollision(Paths* path) const
     options.fourAxis = project.b4DType;
     options.cylinderStock = project.stStockInfo.StockShape == RoundBar;
     return partcheck::finding(job.text, options, part, partcheck::tolerance(*path));
+}
+
+double SceneExport::operationBurnBeyondStock(Paths* path) const
+{
+    if (!path)
+        return 0.0;
+    // The programs are written in the current system's frame, the frame
+    // the stock box is taken in.
+    const JobExport::Job job = JobExport::operationProgram(
+        *path, projectArcFitting(),
+        jobSources(Application::this_instance, WorkspaceServices::get().scene()));
+    if (!job.error.isEmpty() || job.text.empty())
+        return 0.0;
+    return gcode::burnBeyondSides(job.text, stock.stockBox());
 }
 
 void SceneExport::storeProgramTime(Paths* path) const

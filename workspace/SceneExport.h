@@ -39,6 +39,9 @@ public:
     QString operationProgramError(Paths* path) const;
     QString keepOperationProgram(Paths* path);
     QString operationPartCollision(Paths* path) const;
+    // The operation's program, as the job export writes it, against the
+    // stock box: how far its laser burns reach beyond the sides.
+    double operationBurnBeyondStock(Paths* path) const;
     void storeProgramTime(Paths* path) const;
 
     bool saveProjectPicture(const QString& path, QString* error);

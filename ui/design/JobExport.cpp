@@ -40,11 +40,40 @@ bool JobExport::confirmPartCollisions(const QList<Paths*>& paths, bool send) con
     const QStringList lines = partCollisions(paths);
     if (lines.isEmpty())
         return true;
-    MyMessageBox box(MyMessageBox::Warning, CutterPathDesignArea::tr("Warning"),
-                     CutterPathDesignArea::tr("The tool meets the part in these toolpaths:\n%1\n\n"
-                                              "The machine would cut into the part. Check the "
-                                              "toolpaths, or write the job as it is.")
-                         .arg(lines.join(QLatin1Char('\n'))),
+    return askWriteAnyway(
+        CutterPathDesignArea::tr("The tool meets the part in these toolpaths:\n%1\n\n"
+                                 "The machine would cut into the part. Check the "
+                                 "toolpaths, or write the job as it is.")
+            .arg(lines.join(QLatin1Char('\n'))),
+        send);
+}
+
+bool JobExport::confirmBurnsOnStock(const QList<Paths*>& paths, bool send) const
+{
+    if (!m_facade)
+        return true;
+    QStringList lines;
+    for (Paths* path : paths) {
+        const double beyond = path ? m_facade->operationBurnBeyondStock(path) : 0.0;
+        // The fit check's own allowance.
+        if (beyond > 0.01)
+            lines << CutterPathDesignArea::tr("%1: %2 mm beyond the stock's sides")
+                         .arg(path->getPathName(), QString::number(beyond, 'f', 3));
+    }
+    if (lines.isEmpty())
+        return true;
+    return askWriteAnyway(
+        CutterPathDesignArea::tr("The laser burns past the stock in these toolpaths:\n%1\n\n"
+                                 "The beam would burn whatever lies beside the stock. Fit the "
+                                 "job on the stock in the set-up panel, or write the job as "
+                                 "it is.")
+            .arg(lines.join(QLatin1Char('\n'))),
+        send);
+}
+
+bool JobExport::askWriteAnyway(const QString& text, bool send) const
+{
+    MyMessageBox box(MyMessageBox::Warning, CutterPathDesignArea::tr("Warning"), text,
                      QMessageBox::NoButton, m_parent);
     QPushButton* goOn = box.addButton(send ? CutterPathDesignArea::tr("Send Anyway")
                                            : CutterPathDesignArea::tr("Export Anyway"),
@@ -71,7 +100,7 @@ void JobExport::exportPaths(const QList<Paths*>& paths)
 {
     if (paths.isEmpty() || !ProjectManager::getInstance().getCurCoordinates())
         return;
-    if (!confirmPartCollisions(paths, false))
+    if (!confirmPartCollisions(paths, false) || !confirmBurnsOnStock(paths, false))
         return;
     // The folder of the last export (kept with its "/"), else documents.
     const QString folder = filedialogstart::startPath(
@@ -95,7 +124,7 @@ void JobExport::sendToMachine(const QList<Paths*>& paths)
 {
     if (!ProjectManager::getInstance().getCurCoordinates())
         return;
-    if (!confirmPartCollisions(paths, true))
+    if (!confirmPartCollisions(paths, true) || !confirmBurnsOnStock(paths, true))
         return;
     const QString folder = AppSettings::appDataDir() + QStringLiteral("/GCodes");
     if (!QDir().mkpath(folder)) {

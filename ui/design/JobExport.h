@@ -2,8 +2,8 @@
 // Export and send on the Design page: names the job file, has the facade
 // write it and hands a sent job on. A failed write is shown and never
 // announced, so the Device page never uploads a missing or stale file; a
-// toolpath that takes the tool into the part is written only after the
-// user says so.
+// toolpath that takes the tool into the part, or a laser's that burns past
+// the stock, is written only after the user says so.
 
 #include <QList>
 #include <QString>
@@ -42,6 +42,13 @@ private:
     // Toolpaths the check after generation found in the part are written
     // only when the user says so; true when none is among them.
     bool confirmPartCollisions(const QList<Paths*>& paths, bool send) const;
+    // Laser toolpaths that burn beyond the stock's sides are written only
+    // when the user says so, at every export: going on at generation with
+    // a drawing off the stock does not stand for the job written later.
+    bool confirmBurnsOnStock(const QList<Paths*>& paths, bool send) const;
+    // The box of a check above: `text`, the anyway button and Cancel, the
+    // default; true on the anyway button.
+    bool askWriteAnyway(const QString& text, bool send) const;
 
     QWidget* m_parent;
     Interaction* m_facade;

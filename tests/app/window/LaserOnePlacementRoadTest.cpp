@@ -1,22 +1,25 @@
 // A laser job of a picture and a drawing, its drawing reaching past the
 // stock, by hand in the program's window: a laser project, a drawing longer
 // than the default stock and a picture added through the left menu, each on
-// its card, and Next until the road asks about the stock. Apply takes the
-// stock it proposes and moves the whole job by one rule: the picture and
-// the drawing keep their places to each other, and both lie on the stock.
+// its card, and Next until the road asks about the stock.
+// - Apply takes the stock it proposes and moves the whole job by one rule:
+//   the picture and the drawing keep their places to each other, and both
+//   lie on the stock.
+// - Yes makes the job as it lies; the export then asks again before it
+//   writes a beam that burns beside the stock, and Cancel writes nothing.
 #include "tests/app/window/FirstJobRoad.h"
 
 #include "model/Coordinates.h"
 #include "scene/MeshType.h"
 
+#include <QFile>
 #include <QImage>
+#include <QRegularExpression>
 #include <QStackedWidget>
 
 namespace {
 
 using testwait::pumpUntil;
-
-using LaserOnePlacement = FirstJobRoad;
 
 glm::vec3 centreOf(const Mesh& mesh)
 {
@@ -24,90 +27,139 @@ glm::vec3 centreOf(const Mesh& mesh)
     return (box.min + box.max) * 0.5f;
 }
 
+class LaserOnePlacement : public FirstJobRoad
+{
+protected:
+    // The laser project with a 130 x 40 drawing on the vector card and a
+    // picture of its own on the image card.
+    testing::AssertionResult pictureAndDrawingOnTheirCards()
+    {
+        if (!showProgramWindow(1280, 1000))
+            return testing::AssertionFailure() << "no window";
+        if (auto made = roadsteps::newSchemeProject(
+                *window, QStringLiteral("Laser Engraving & Cutting"), design);
+            !made)
+            return made;
+        script.answerFile({roadsteps::writeRectangleDxf(files.filePath("long.dxf"), 130, 40)});
+        if (auto added = roadsteps::addAndPickDrawing(design, drawing); !added)
+            return added;
+
+        // A picture of its own, through the left menu's Add.
+        QImage picture(120, 80, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        for (int y = 20; y < 60; ++y)
+            for (int x = 20; x < 100; ++x)
+                picture.setPixel(x, y, qRgb(0, 0, 0));
+        const QString png = files.filePath("picture.png");
+        if (!picture.save(png))
+            return testing::AssertionFailure() << "the picture not saved";
+        script.answerFile({png});
+        if (!byhand::click(design.page, QStringLiteral("MenuBtn_Add")))
+            return testing::AssertionFailure() << "no Add";
+        Scene& scene = *design.scene;
+        system = ProjectManager::getInstance().getCurCoordinates();
+        if (!system)
+            return testing::AssertionFailure() << "no work system";
+        if (!pumpUntil("the picture in the scene", [&] {
+                for (const Graphics* layer : system->getGraphics())
+                    for (const std::string& id : layer->getMeshesUuidList())
+                        if (Mesh* root = scene.getMeshById(id))
+                            root->traverse([&](Mesh* node) {
+                                if (!image && node->kind == MeshType::Image)
+                                    image = node;
+                            });
+                return image != nullptr;
+            }))
+            return testing::AssertionFailure() << roadsteps::saidInBoxes(script);
+        script.boxes.clear();
+
+        // The drawing on the vector card, the picture on the image card.
+        for (const auto& [kind, mesh] :
+             {std::pair{PathType::LaserVector, drawing}, std::pair{PathType::LaserImage, image}}) {
+            if (auto shown = roadsteps::nextSchemePageUntil(design, kind); !shown)
+                return shown;
+            if (scene.selectedMeshes != std::vector<Mesh*>{mesh}) {
+                const glm::vec3 at =
+                    mesh == drawing ? roadsteps::lowerEdge(drawing) : centreOf(*image);
+                if (!byhand::clickView(*design.view, at) ||
+                    !pumpUntil("the mesh picked", [&, mesh = mesh] {
+                        return scene.selectedMeshes == std::vector<Mesh*>{mesh};
+                    }))
+                    return testing::AssertionFailure() << "not picked";
+            }
+            QWidget* card = roadsteps::addSchemeCard<QWidget>(roadsteps::shownSchemePage(design));
+            if (!card || !cardHolds(card, {mesh}))
+                return testing::AssertionFailure() << "the card does not hold its mesh";
+        }
+        return testing::AssertionSuccess();
+    }
+
+    // Next until the fit question, answered `answer` once it is grabbed as
+    // `grab`; then until the job is made or refused.
+    testing::AssertionResult nextUntilAnswered(int answer, const QString& grab)
+    {
+        bool asked = false;
+        script.act([&, answer, grab](QDialog& box, const ModalSeam::BoxRecord& record) {
+            if (asked)
+                return 0;
+            asked = true;
+            question = record.text;
+            box.show();
+            byhand::saveGrab(&box, grab);
+            return answer;
+        });
+        QStackedWidget* pages = roadsteps::schemeStack(design);
+        if (!pages)
+            return testing::AssertionFailure() << "no pages";
+        for (int step = 0; step < 8 && !asked && system->getPath().isEmpty(); ++step) {
+            const int before = pages->currentIndex();
+            if (!byhand::click(design.page, QStringLiteral("btnTxtMainNext")) ||
+                !pumpUntil("the next page, the question or the toolpath", [&] {
+                    return pages->currentIndex() != before || asked || !system->getPath().isEmpty();
+                }))
+                return testing::AssertionFailure() << "Next went nowhere";
+        }
+        if (!asked)
+            return testing::AssertionFailure()
+                   << "no fit question: " << roadsteps::saidInBoxes(script);
+        if (!pumpUntil("the job made or refused",
+                       [&] { return !system->getPath().isEmpty() || script.boxes.size() > 1; }))
+            return testing::AssertionFailure() << roadsteps::saidInBoxes(script);
+        return testing::AssertionSuccess();
+    }
+
+    // The list's export: the preview question answered "Send Anyway", the
+    // export dialog's Export clicked, and the next box handed to `then`.
+    testing::AssertionResult exportByHand(ModalScript::Step then)
+    {
+        if (!pumpUntil("the export button", [&] {
+                QWidget* b = roadsteps::shownNamed(design.page, "btnTxtMainExportPath");
+                return b && b->isEnabled();
+            }))
+            return testing::AssertionFailure() << "no export button";
+        script.act([](QDialog& box, const ModalSeam::BoxRecord&) {
+            return roadsteps::clickInBox(box, QStringLiteral("Send Anyway"));
+        });
+        script.act(roadsteps::clickingNamed(QStringLiteral("btnTxtExport")));
+        script.act(std::move(then));
+        if (!byhand::click(design.page, QStringLiteral("btnTxtMainExportPath")))
+            return testing::AssertionFailure() << "the export cannot be clicked";
+        return testing::AssertionSuccess();
+    }
+
+    roadsteps::DesignPage design;
+    Coordinates* system = nullptr;
+    Mesh* drawing = nullptr;
+    Mesh* image = nullptr;
+    QString question;
+};
+
 TEST_F(LaserOnePlacement, ApplyMovesThePictureAndTheDrawingTogether)
 {
-    ASSERT_TRUE(showProgramWindow(1280, 1000));
-    roadsteps::DesignPage design;
-    ASSERT_TRUE(
-        roadsteps::newSchemeProject(*window, QStringLiteral("Laser Engraving & Cutting"), design));
-    script.answerFile({roadsteps::writeRectangleDxf(files.filePath("long.dxf"), 130, 40)});
-    Mesh* drawing = nullptr;
-    ASSERT_TRUE(roadsteps::addAndPickDrawing(design, drawing));
-
-    // A picture of its own, through the left menu's Add.
-    QImage picture(120, 80, QImage::Format_RGB32);
-    picture.fill(Qt::white);
-    for (int y = 20; y < 60; ++y)
-        for (int x = 20; x < 100; ++x)
-            picture.setPixel(x, y, qRgb(0, 0, 0));
-    const QString png = files.filePath("picture.png");
-    ASSERT_TRUE(picture.save(png));
-    script.answerFile({png});
-    ASSERT_TRUE(byhand::click(design.page, QStringLiteral("MenuBtn_Add")));
-    Scene& scene = *design.scene;
-    Coordinates* system = ProjectManager::getInstance().getCurCoordinates();
-    ASSERT_NE(system, nullptr);
-    Mesh* image = nullptr;
-    ASSERT_TRUE(pumpUntil("the picture in the scene", [&] {
-        for (const Graphics* layer : system->getGraphics())
-            for (const std::string& id : layer->getMeshesUuidList())
-                if (Mesh* root = scene.getMeshById(id))
-                    root->traverse([&](Mesh* node) {
-                        if (!image && node->kind == MeshType::Image)
-                            image = node;
-                    });
-        return image != nullptr;
-    })) << roadsteps::saidInBoxes(script);
-    script.boxes.clear();
-
-    // The drawing on the vector card.
-    ASSERT_TRUE(roadsteps::nextSchemePageUntil(design, PathType::LaserVector));
-    if (scene.selectedMeshes != std::vector<Mesh*>{drawing}) {
-        ASSERT_TRUE(byhand::clickView(*design.view, roadsteps::lowerEdge(drawing)));
-        ASSERT_TRUE(pumpUntil("the drawing picked",
-                              [&] { return scene.selectedMeshes == std::vector<Mesh*>{drawing}; }));
-    }
-    QWidget* vectorCard = roadsteps::addSchemeCard<QWidget>(roadsteps::shownSchemePage(design));
-    ASSERT_NE(vectorCard, nullptr);
-    ASSERT_TRUE(cardHolds(vectorCard, {drawing}));
-
-    // The picture on the image card.
-    ASSERT_TRUE(roadsteps::nextSchemePageUntil(design, PathType::LaserImage));
-    if (scene.selectedMeshes != std::vector<Mesh*>{image}) {
-        ASSERT_TRUE(byhand::clickView(*design.view, centreOf(*image)));
-        ASSERT_TRUE(pumpUntil("the picture picked",
-                              [&] { return scene.selectedMeshes == std::vector<Mesh*>{image}; }));
-    }
-    QWidget* imageCard = roadsteps::addSchemeCard<QWidget>(roadsteps::shownSchemePage(design));
-    ASSERT_NE(imageCard, nullptr);
-    ASSERT_TRUE(cardHolds(imageCard, {image}));
-
+    ASSERT_TRUE(pictureAndDrawingOnTheirCards());
     const glm::vec3 apart = centreOf(*image) - centreOf(*drawing);
-    bool asked = false;
-    QString said;
-    script.act([&](QDialog& box, const ModalSeam::BoxRecord& record) {
-        if (asked)
-            return 0;
-        asked = true;
-        said = record.text;
-        box.show();
-        byhand::saveGrab(&box, QStringLiteral("laser-one-placement-question"));
-        return static_cast<int>(QMessageBox::Apply);
-    });
-    QStackedWidget* pages = roadsteps::schemeStack(design);
-    ASSERT_NE(pages, nullptr);
-    for (int step = 0; step < 8 && !asked && system->getPath().isEmpty(); ++step) {
-        const int before = pages->currentIndex();
-        ASSERT_TRUE(byhand::click(design.page, QStringLiteral("btnTxtMainNext")));
-        ASSERT_TRUE(pumpUntil("the next page, the question or the toolpath", [&] {
-            return pages->currentIndex() != before || asked || !system->getPath().isEmpty();
-        }));
-    }
-    ASSERT_TRUE(asked) << "no fit question: " << roadsteps::saidInBoxes(script);
-    EXPECT_TRUE(said.contains(QLatin1String("Apply"))) << said.toStdString();
-    ASSERT_TRUE(pumpUntil("the job made or refused", [&] {
-        return !system->getPath().isEmpty() || script.boxes.size() > 1;
-    })) << roadsteps::saidInBoxes(script);
+    ASSERT_TRUE(nextUntilAnswered(QMessageBox::Apply, "laser-one-placement-question"));
+    EXPECT_TRUE(question.contains(QLatin1String("Apply"))) << question.toStdString();
 
     // One rule moved both: they keep their places to each other, and both
     // lie across the stock.
@@ -116,6 +168,54 @@ TEST_F(LaserOnePlacement, ApplyMovesThePictureAndTheDrawingTogether)
     EXPECT_NEAR(now.y, apart.y, 0.01f);
     EXPECT_GE(ProjectManager::getInstance().getProjectInfo().stStockInfo.length, 130.0 - 0.01);
     byhand::saveGrab(window, QStringLiteral("laser-one-placement-applied"));
+}
+
+TEST_F(LaserOnePlacement, TheExportAsksAgainBeforeItBurnsPastTheStock)
+{
+    ASSERT_TRUE(pictureAndDrawingOnTheirCards());
+    ASSERT_TRUE(nextUntilAnswered(QMessageBox::Yes, "laser-burn-past-question"));
+    ASSERT_FALSE(system->getPath().isEmpty()) << roadsteps::saidInBoxes(script);
+
+    // Cancel: no file name asked, nothing written.
+    const QString job = files.filePath("past.nc");
+    std::size_t before = script.boxes.size();
+    const std::size_t filesBefore = script.files.size();
+    ASSERT_TRUE(exportByHand([](QDialog& box, const ModalSeam::BoxRecord& record) {
+        EXPECT_EQ(record.buttons, QStringList({"Export Anyway", "Cancel"}));
+        box.show();
+        byhand::saveGrab(&box, QStringLiteral("laser-burn-past-export"));
+        return roadsteps::clickInBox(box, QStringLiteral("Cancel"));
+    }));
+    ASSERT_TRUE(pumpUntil("the question answered", [&] {
+        return script.boxes.size() >= before + 3;
+    })) << roadsteps::saidInBoxes(script);
+    const QString asked = script.boxes[before + 2].text;
+    EXPECT_TRUE(asked.startsWith("The laser burns past the stock in these toolpaths:"))
+        << asked.toStdString();
+    // The drawing's toolpath is named, with how far it burns beyond the
+    // stock: as far as the fit question said the drawing reaches.
+    const QRegularExpressionMatch reach =
+        QRegularExpression(QStringLiteral("reaches ([0-9.]+) mm beyond its sides")).match(question);
+    ASSERT_TRUE(reach.hasMatch()) << question.toStdString();
+    const QList<Paths*> made = system->getPath();
+    const auto vector = std::find_if(made.begin(), made.end(), [](const Paths* path) {
+        return path->getType() == PathType::LaserVector;
+    });
+    ASSERT_NE(vector, made.end());
+    EXPECT_TRUE(asked.contains((*vector)->getPathName() + ": ")) << asked.toStdString();
+    EXPECT_TRUE(asked.contains(reach.captured(1) + " mm beyond the stock's sides"))
+        << asked.toStdString();
+    EXPECT_EQ(script.files.size(), filesBefore);
+    EXPECT_FALSE(QFile::exists(job));
+
+    // "Export Anyway" goes on to the file, which is written.
+    script.answerFile({job});
+    ASSERT_TRUE(exportByHand([](QDialog& box, const ModalSeam::BoxRecord&) {
+        return roadsteps::clickInBox(box, QStringLiteral("Export Anyway"));
+    }));
+    ASSERT_TRUE(pumpUntil("the job written", [&] { return QFile::exists(job); }))
+        << roadsteps::saidInBoxes(script);
+    EXPECT_GT(QFile(job).size(), 0);
 }
 
 } // namespace

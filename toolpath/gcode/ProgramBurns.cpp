@@ -1,0 +1,137 @@
+#include "toolpath/gcode/ProgramBurns.h"
+
+#include "cutsim/LaserSection.h"
+#include "cutsim/LineInterpreter.h"
+#include "cutsim/ProgramRefusal.h"
+#include "cutsim/ProgramWords.h"
+#include "cutsim/WordReader.h"
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace gcode {
+
+namespace {
+
+// Arcs are followed in steps of at most a degree: a step's chord then
+// lies within 0.00015 of the radius of the arc itself.
+constexpr double kArcStep = 3.14159265358979323846 / 180.0;
+
+// The farthest the pieces the interpreter makes of a line reach out of
+// the box while they burn.
+struct BurnReach
+{
+    glm::dvec2 low{0.0};
+    glm::dvec2 high{0.0};
+    bool burning = false; // the beam is on with power above 0
+    double beyond = 0.0;
+
+    void point(const glm::dvec3& p)
+    {
+        beyond = std::max({beyond, low.x - p.x, p.x - high.x, low.y - p.y, p.y - high.y});
+    }
+
+    void straight(bool rapid, const glm::dvec3& from, const glm::dvec3& to, const glm::dvec3&,
+                  const glm::dvec3&)
+    {
+        // The box is convex: a straight burn lies on it when both ends do.
+        if (rapid || !burning)
+            return;
+        point(from);
+        point(to);
+    }
+
+    void hole(bool rapid, const glm::dvec3& from, const glm::dvec3& to)
+    {
+        straight(rapid, from, to, {}, {});
+    }
+
+    void arc(const glm::dvec3& from, const glm::dvec3& to, const glm::dvec3&, const glm::dvec3&,
+             const cutsim::ArcCentre<double>& centre, const cutsim::ArcPlaneAxes& axes,
+             bool clockwise, std::int64_t turns)
+    {
+        if (!burning)
+            return;
+        constexpr double fullTurn = 2.0 * 3.14159265358979323846;
+        const int w = 3 - axes.u - axes.v;
+        const double cu = from[axes.u] + centre.u, cv = from[axes.v] + centre.v;
+        const double radius = std::hypot(centre.u, centre.v);
+        const double start = std::atan2(from[axes.v] - cv, from[axes.u] - cu);
+        const double stop = std::atan2(to[axes.v] - cv, to[axes.u] - cu);
+        // The same sweep the program's time measures the arc by.
+        const bool negative = clockwise != axes.flipped;
+        double sweep = negative ? start - stop : stop - start;
+        while (sweep <= 1e-12)
+            sweep += fullTurn;
+        // Past one turn an arc only goes round the same circle again.
+        if (turns > 1)
+            sweep = fullTurn;
+        const auto steps = static_cast<int>(std::ceil(sweep / kArcStep));
+        point(from);
+        for (int k = 1; k <= steps; ++k) {
+            const double t = static_cast<double>(k) / steps;
+            const double angle = start + (negative ? -sweep : sweep) * t;
+            glm::dvec3 p;
+            p[axes.u] = cu + radius * std::cos(angle);
+            p[axes.v] = cv + radius * std::sin(angle);
+            p[w] = from[w] + (to[w] - from[w]) * t;
+            point(p);
+        }
+        point(to);
+    }
+};
+
+} // namespace
+
+double burnBeyondSides(const std::string& program, const glm::AABB& stock)
+{
+    if (stock.isEmpty())
+        return 0.0;
+    cutsim::WordReader reader(cutsim::programWordRules());
+    std::vector<cutsim::Word> words;
+    cutsim::ProgramState<double> state;
+    cutsim::LaserSection laser;
+    std::int32_t tool = 0;
+    double power = 0.0;
+    BurnReach reach;
+    reach.low = {stock.min.x, stock.min.y};
+    reach.high = {stock.max.x, stock.max.y};
+    std::uint64_t lineNumber = 0;
+    std::size_t begin = 0;
+    while (begin < program.size()) {
+        std::size_t end = program.find('\n', begin);
+        if (end == std::string::npos)
+            end = program.size();
+        std::string_view text(program.data() + begin, end - begin);
+        begin = end + 1;
+        ++lineNumber;
+        if (!text.empty() && text.back() == '\r')
+            text.remove_suffix(1);
+        try {
+            if (!cutsim::readProgramLine(reader, text, lineNumber, words, [](char) {}))
+                continue;
+            laser.apply(words, tool);
+            if (const cutsim::Word* s = cutsim::findWord(words, 'S'))
+                power = s->value;
+            const std::vector<std::int32_t> tenths = cutsim::gWordTenths(words);
+            // G28 homes and G92.4 sets where A stands: set-ups the beam is
+            // not meant to burn on, though they move the axes on.
+            const bool setUp = std::any_of(tenths.begin(), tenths.end(), [](std::int32_t code) {
+                return code == 924 || code == 280;
+            });
+            reach.burning = !setUp && laser.open && laser.beamOn && power > 0.0;
+            cutsim::interpretLine(words, tenths, lineNumber, state, reach);
+        } catch (const cutsim::ProgramRefusal&) {
+            // A line the interpreter cannot follow burns nothing here.
+        }
+    }
+    return reach.beyond;
+}
+
+} // namespace gcode
