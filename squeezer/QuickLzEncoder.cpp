@@ -15,15 +15,19 @@ constexpr bool isLittleEndian()
     return __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
 }
 
-constexpr int kHashBits = 12;
-// Up to sixteen candidates per position, but the search ends at the first
-// match of kGoodMatch bytes: G-code's matches average about eight bytes and
-// lie near, a match that long saves at least six of its eight bytes, and a
-// longer one further back rarely pays for the time spent finding it. What
-// the early end loses is won back by looking one byte past a three-byte
-// match (see compressBody).
+// 2^14 heads of 4 bytes stay in the first-level cache beside the chains and
+// the block, and spread a 4 KiB block's three-byte prefixes over enough
+// slots that a chain holds few positions of another prefix.
+constexpr int kHashBits = 14;
+// Up to sixteen candidates per position. A match of kGoodMatch bytes saves
+// at least six of them, and G-code's matches average about eight bytes and
+// lie near: once one is found, only kLookPastGood more candidates are tried
+// (a text's longer phrase or a mesh's whole vertex further back is often
+// among them), and a match of kLongEnough bytes ends the search.
 constexpr int kChainDepth = 16;
 constexpr std::size_t kGoodMatch = 8;
+constexpr int kLookPastGood = 3;
+constexpr std::size_t kLongEnough = 24;
 constexpr std::size_t kMinMatch = 3;
 constexpr std::size_t kMaxMatch = 258;
 constexpr std::size_t kMaxOffset = 0x1FFFF;
@@ -196,16 +200,16 @@ struct HashChains
         slot = base + std::int32_t(pos) + 1;
     }
 
-    // The longest match at pos among the newest positions of its hash, or
-    // the first one of kGoodMatch bytes or more.
+    // The longest match at pos among the newest `depthLimit` positions of
+    // its hash, the search cut short past a good match (see kGoodMatch).
     FoundMatch find(const std::uint8_t* source, std::size_t pos, std::uint32_t hash,
-                    std::size_t limit) const
+                    std::size_t limit, int depthLimit) const
     {
         FoundMatch best;
         std::int32_t candidate = head[hash];
         // The one or two positions too near to refer to do not count as
         // tried: in a run of one or two bytes they are always the newest.
-        for (int depth = 0; candidate > base && depth < kChainDepth;) {
+        for (int depth = 0; candidate > base && depth < depthLimit;) {
             const std::size_t from = std::size_t(candidate - base - 1);
             candidate = chain[from];
             const std::size_t distance = pos - from;
@@ -230,8 +234,10 @@ struct HashChains
             const std::size_t length = commonLength(source + from, source + pos, limit);
             if (length > b) {
                 best = {length, distance};
-                if (length == limit || length >= kGoodMatch)
+                if (length == limit || length >= kLongEnough)
                     break;
+                if (length >= kGoodMatch)
+                    depthLimit = std::min(depthLimit, depth + kLookPastGood);
             }
         }
         return best;
@@ -293,20 +299,25 @@ std::size_t QuickLzEncoder::compressBody(const std::uint8_t* source, std::size_t
         const std::size_t matchEnd = size - kLiteralTail;
         // Inlined at its three calls: left as a call it costs a fifteenth of
         // the encoder's time.
-        const auto matchAt = [&](std::size_t at, std::uint32_t hash) __attribute__((always_inline))
+        const auto matchAt = [&](std::size_t at, std::uint32_t hash, int depthLimit)
+            __attribute__((always_inline))
         {
-            return chains.find(source, at, hash, std::min(kMaxMatch, matchEnd - at));
+            return chains.find(source, at, hash, std::min(kMaxMatch, matchEnd - at), depthLimit);
         };
         std::uint32_t hash = hash3(source);
-        FoundMatch match = matchAt(0, hash);
+        FoundMatch match = matchAt(0, hash, kChainDepth);
         for (;;) {
             chains.insert(hash, pos);
-            // A three-byte match may hide a longer one a byte later: if that
-            // one saves more than the literal it costs, the byte goes out as
-            // a literal and the later match is taken instead.
-            if (match.length == kMinMatch && pos < lastMatchStart) {
+            // A short match may hide a longer one a byte later: if that one
+            // saves more than the literal it costs, the byte goes out as a
+            // literal and the later match is taken instead. Behind a
+            // three-byte match the whole chain is searched; behind a longer
+            // one only its newest position, which in a mesh's repeated
+            // vertices is most often the one that runs on.
+            if (match.length >= kMinMatch && match.length <= kGoodMatch && pos < lastMatchStart) {
                 const std::uint32_t nextHash = hash3(source + pos + 1);
-                const FoundMatch next = matchAt(pos + 1, nextHash);
+                const FoundMatch next =
+                    matchAt(pos + 1, nextHash, match.length == kMinMatch ? kChainDepth : 1);
                 if (next.length >= kMinMatch && saving(next) > saving(match) + 1) {
                     writer.literal(source[pos], pos);
                     ++pos;
@@ -328,7 +339,7 @@ std::size_t QuickLzEncoder::compressBody(const std::uint8_t* source, std::size_t
             if (pos > lastMatchStart || writer.full())
                 break;
             hash = hash3(source + pos);
-            match = matchAt(pos, hash);
+            match = matchAt(pos, hash, kChainDepth);
         }
     }
     for (; pos < size && !writer.full(); ++pos)

@@ -1,12 +1,16 @@
 // Compresses and restores a 50 MB G-code job through squeezer's container
 // and, on the same file, through `gzip -1` and `lz4` (Debian's programs), so
-// one run prints the speed (MB/s) and size ratio (% of the original) of each,
-// and adds both directions against both programs to the summary table. Every
+// one run prints the time and size ratio (% of the original) of each, and
+// adds both directions against both programs to the summary table. Every
 // side writes its output the same way: into the file, flushed to the disk,
 // then renamed into place and its folder flushed, as squeezer does.
 // A file of zeros as long as the job is restored too: it is all runs
 // (matches from a few bytes back), and its bytes per second are set against
-// the job's in the table.
+// the job's in the table. The two sides of a comparison run in turns, and
+// each time is the median of its side's runs: every run ends in a flush to
+// the disk, whose time swings with the other work on the machine. Last, the
+// packed size of each kind of input (G-code, text, a binary STL mesh,
+// pieces of each and noise) is printed beside lz4's.
 #include "bench/support/BenchConsole.h"
 #include "bench/support/BenchSummary.h"
 #include "squeezer/BlockContainer.h"
@@ -14,19 +18,28 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
+#include <random>
 #include <string>
+#include <vector>
 
 #include <stdlib.h>
 
 namespace {
 
 constexpr std::size_t kJobBytes = 50u * 1000 * 1000;
+// Enough that the median of a direction's times stays within a few percent
+// from one run to the next on a loaded machine.
+constexpr int kIterations = 25;
 
 // Pocket rings, contour passes with arcs and a relief raster, as a CAM job
 // writes them, until the file holds kJobBytes.
@@ -99,11 +112,15 @@ const Workspace& workspace()
     return w;
 }
 
-// Mean wall time (ms) and packed size of each side, keyed "<side> <direction>".
+// Median wall times (ms) of the two sides of a comparison and their
+// packed sizes, keyed "<direction> vs <peer>" ("decompress vs zeros" for
+// the job against the file of zeros).
 struct Measured
 {
-    double ms = 0.0;
-    std::uintmax_t packedBytes = 0;
+    double oursMs = 0.0;
+    double peerMs = 0.0;
+    std::uintmax_t oursPacked = 0;
+    std::uintmax_t peerPacked = 0;
 };
 std::map<std::string, Measured>& measured()
 {
@@ -111,24 +128,48 @@ std::map<std::string, Measured>& measured()
     return m;
 }
 
-template <typename Run> double meanMs(benchmark::State& state, Run run)
+double median(std::vector<double> v)
 {
-    double total = 0.0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        run();
-        total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                     .count();
-    }
-    return state.iterations() ? total / double(state.iterations()) : 0.0;
+    if (v.empty())
+        return 0.0;
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2.0;
 }
 
-void report(benchmark::State& state, std::uintmax_t packedBytes)
+template <typename Run> double timedMs(Run run)
 {
-    const double original = double(std::filesystem::file_size(workspace().job));
-    state.counters["MB/s"] = benchmark::Counter(original * double(state.iterations()) / 1e6,
-                                                benchmark::Counter::kIsRate);
-    state.counters["ratio_%"] = double(packedBytes) * 100.0 / original;
+    const auto start = std::chrono::steady_clock::now();
+    run();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+
+// Each iteration runs both sides, ours first in every other one, so that
+// both meet the same load of the machine at about the same time and
+// neither always finds the other's writes still going to the disk; the
+// medians leave out the runs a flush or another program held up.
+template <typename Ours, typename Peer>
+void runPaired(benchmark::State& state, const std::string& key, Ours ours, Peer peer)
+{
+    std::vector<double> oursMs, peerMs, ratios;
+    for (auto _ : state) {
+        if (oursMs.size() % 2 == 0) {
+            oursMs.push_back(timedMs(ours));
+            peerMs.push_back(timedMs(peer));
+        } else {
+            peerMs.push_back(timedMs(peer));
+            oursMs.push_back(timedMs(ours));
+        }
+        if (peerMs.back() > 0.0)
+            ratios.push_back(oursMs.back() / peerMs.back());
+    }
+    Measured& m = measured()[key];
+    m.oursMs = median(oursMs);
+    m.peerMs = median(peerMs);
+    state.counters["ours_ms"] = m.oursMs;
+    state.counters["peer_ms"] = m.peerMs;
+    state.counters["ratio"] = median(ratios);
 }
 
 bool toolPresent(const char* tool)
@@ -153,102 +194,229 @@ std::string durably(const std::string& tool, const std::string& in, const std::s
            ".part' '" + out + "' && sync '" + (folder.empty() ? "." : folder) + "'";
 }
 
-void SqueezerCompress(benchmark::State& state)
+void squeeze(benchmark::State& state, const std::string& in, const std::string& out)
 {
-    const auto& w = workspace();
-    const double ms = meanMs(state, [&] {
-        const squeezer::Result r = squeezer::compressFile(w.job, w.path("job.lz"), 3, false, "");
-        if (!r.success)
-            state.SkipWithError(r.error.c_str());
-    });
-    const auto packed = std::filesystem::file_size(w.path("job.lz"));
-    measured()["squeezer compress"] = {ms, packed};
-    report(state, packed);
+    const squeezer::Result r = squeezer::compressFile(in, out, 3, false, "");
+    if (!r.success)
+        state.SkipWithError(r.error.c_str());
 }
 
-void SqueezerDecompress(benchmark::State& state)
+void unsqueeze(benchmark::State& state, const std::string& in, const std::string& out)
 {
-    const auto& w = workspace();
-    squeezer::compressFile(w.job, w.path("job.lz"), 3, false, "");
-    const double ms = meanMs(state, [&] {
-        const squeezer::Result r =
-            squeezer::decompressFile(w.path("job.lz"), w.path("job.out"), "");
-        if (!r.success)
-            state.SkipWithError(r.error.c_str());
-    });
-    const auto packed = std::filesystem::file_size(w.path("job.lz"));
-    measured()["squeezer decompress"] = {ms, packed};
-    report(state, packed);
+    const squeezer::Result r = squeezer::decompressFile(in, out, "");
+    if (!r.success)
+        state.SkipWithError(r.error.c_str());
 }
 
-// Compresses with an external program: `tool` reads the job on standard
-// input and writes to standard output.
-void ExternalCompress(benchmark::State& state, const char* tool, const char* options)
+// Squeezer and an external program (reading the job on standard input,
+// writing to standard output) compress the job in turns.
+void CompressVs(benchmark::State& state, const char* tool, const char* options)
 {
     if (!toolPresent(tool)) {
         state.SkipWithError((std::string(tool) + " is not installed").c_str());
         return;
     }
     const auto& w = workspace();
-    const std::string packed = w.path("job.ext");
-    const double ms = meanMs(state, [&] {
-        run(state, durably(std::string(tool) + " " + options + " -c", w.job, packed));
-    });
-    measured()[std::string(tool) + " compress"] = {ms, std::filesystem::file_size(packed)};
-    report(state, std::filesystem::file_size(packed));
+    const std::string key = std::string("compress vs ") + tool;
+    runPaired(
+        state, key, [&] { squeeze(state, w.job, w.path("job.lz")); },
+        [&] {
+            run(state,
+                durably(std::string(tool) + " " + options + " -c", w.job, w.path("job.ext")));
+        });
+    measured()[key].oursPacked = std::filesystem::file_size(w.path("job.lz"));
+    measured()[key].peerPacked = std::filesystem::file_size(w.path("job.ext"));
 }
 
-void ExternalDecompress(benchmark::State& state, const char* tool, const char* options)
+void DecompressVs(benchmark::State& state, const char* tool, const char* options)
 {
     if (!toolPresent(tool)) {
         state.SkipWithError((std::string(tool) + " is not installed").c_str());
         return;
     }
     const auto& w = workspace();
-    const std::string packed = w.path("job.ext");
-    run(state, std::string(tool) + " " + options + " -c <'" + w.job + "' >'" + packed + "'");
-    const double ms = meanMs(state, [&] {
-        run(state, durably(std::string(tool) + " -d -c", packed, w.path("job.out")));
-    });
-    measured()[std::string(tool) + " decompress"] = {ms, std::filesystem::file_size(packed)};
-    report(state, std::filesystem::file_size(packed));
+    const std::string ours = w.path("job.lz"), theirs = w.path("job.ext");
+    squeeze(state, w.job, ours);
+    run(state, std::string(tool) + " " + options + " -c <'" + w.job + "' >'" + theirs + "'");
+    const std::string key = std::string("decompress vs ") + tool;
+    runPaired(
+        state, key, [&] { unsqueeze(state, ours, w.path("job.out")); },
+        [&] { run(state, durably(std::string(tool) + " -d -c", theirs, w.path("job.ext.out"))); });
+    measured()[key].oursPacked = std::filesystem::file_size(ours);
+    measured()[key].peerPacked = std::filesystem::file_size(theirs);
 }
 
-// Restores the file of zeros: every match in it is a run.
-void SqueezerDecompressZeros(benchmark::State& state)
+// Restores the file of zeros (every match in it is a run) in turns with
+// the job, which holds as many bytes.
+void DecompressZerosVsJob(benchmark::State& state)
 {
     const auto& w = workspace();
-    squeezer::compressFile(w.zeros, w.path("zeros.lz"), 3, false, "");
-    const double ms = meanMs(state, [&] {
-        const squeezer::Result r =
-            squeezer::decompressFile(w.path("zeros.lz"), w.path("zeros.out"), "");
-        if (!r.success)
-            state.SkipWithError(r.error.c_str());
-    });
-    measured()["squeezer decompress zeros"] = {ms, std::filesystem::file_size(w.path("zeros.lz"))};
-    report(state, std::filesystem::file_size(w.path("zeros.lz")));
+    squeeze(state, w.zeros, w.path("zeros.lz"));
+    squeeze(state, w.job, w.path("job.lz"));
+    runPaired(
+        state, "decompress vs zeros",
+        [&] { unsqueeze(state, w.path("zeros.lz"), w.path("zeros.out")); },
+        [&] { unsqueeze(state, w.path("job.lz"), w.path("job.out")); });
+}
+
+// Lines of words from a small vocabulary, the first ones far more often,
+// with numbers and punctuation between: prose and notes as a user keeps them.
+std::string makeText(std::size_t size)
+{
+    std::mt19937 rng(11);
+    std::vector<std::string> words;
+    const char* letters = "etaoinshrdlucmfwypvbgkqjxz";
+    for (int i = 0; i < 600; ++i) {
+        std::string w;
+        for (std::size_t n = 1 + rng() % 3 + rng() % 5; n > 0; --n)
+            w += letters[std::min<std::size_t>(rng() % 26, rng() % 26)];
+        words.push_back(w);
+    }
+    std::string text;
+    while (text.size() < size) {
+        for (int n = 0, inLine = 6 + int(rng() % 10); n < inLine; ++n) {
+            const double u = double(rng()) / double(std::mt19937::max());
+            text += words[std::size_t(u * u * u * double(words.size() - 1))];
+            text += rng() % 12 == 0 ? ", " : " ";
+            if (rng() % 30 == 0)
+                text += std::to_string(rng() % 2000) + " ";
+        }
+        text += ".\n";
+    }
+    text.resize(size);
+    return text;
+}
+
+// A binary STL of a sphere cut into bands of quads, two triangles each, as
+// a tessellator writes it: every corner's twelve bytes recur in the
+// neighbouring records.
+std::string makeMesh(std::size_t size)
+{
+    std::string mesh(80, '\0');
+    mesh += std::string(4, '\0'); // the count, filled in below
+    const auto put = [&](float x, float y, float z) {
+        const float v[3] = {x, y, z};
+        mesh.append(reinterpret_cast<const char*>(v), sizeof v);
+    };
+    const int around = 360, bands = 180;
+    const auto corner = [&](int i, int j) {
+        const double u = 2 * 3.14159265358979 * i / around, v = 3.14159265358979 * j / bands;
+        return std::array<float, 3>{float(40 * std::sin(v) * std::cos(u) + 50),
+                                    float(40 * std::sin(v) * std::sin(u) + 50),
+                                    float(40 * std::cos(v) + 20)};
+    };
+    std::uint32_t count = 0;
+    for (int j = 0; mesh.size() + 100 <= size; j = (j + 1) % bands) {
+        for (int i = 0; i < around && mesh.size() + 100 <= size; ++i) {
+            const auto a = corner(i, j), b = corner(i + 1, j), c = corner(i + 1, j + 1),
+                       d = corner(i, j + 1);
+            for (const auto& t : {std::array<std::array<float, 3>, 3>{a, b, c}, {a, c, d}}) {
+                const float ux = t[1][0] - t[0][0], uy = t[1][1] - t[0][1], uz = t[1][2] - t[0][2];
+                const float vx = t[2][0] - t[0][0], vy = t[2][1] - t[0][1], vz = t[2][2] - t[0][2];
+                const float nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
+                const float l = std::max(1e-20f, std::sqrt(nx * nx + ny * ny + nz * nz));
+                put(nx / l, ny / l, nz / l);
+                for (const auto& p : t)
+                    put(p[0], p[1], p[2]);
+                mesh.append(2, '\0');
+                ++count;
+            }
+        }
+    }
+    std::memcpy(&mesh[80], &count, 4);
+    return mesh;
+}
+
+std::string readWhole(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeWhole(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+// Pieces of the job, the text and the mesh, a few kB to a few hundred kB
+// each, with runs of noise between.
+std::string makeMixed(const std::string& job, const std::string& text, const std::string& mesh,
+                      std::size_t size)
+{
+    std::mt19937 rng(7);
+    std::string mixed;
+    while (mixed.size() < size) {
+        const std::size_t length = 1000 + rng() % 300000;
+        const int kind = int(rng() % 4);
+        if (kind == 3) {
+            for (std::size_t i = 0; i < length / 4; ++i)
+                mixed += char(rng());
+            continue;
+        }
+        const std::string& from = kind == 0 ? job : kind == 1 ? text : mesh;
+        const std::size_t start = rng() % (from.size() - length);
+        mixed.append(from, start, length);
+    }
+    mixed.resize(size);
+    return mixed;
+}
+
+// Packed size (% of the input) of each kind by squeezer and by `lz4 -1`.
+void printSizesByKind()
+{
+    const auto& w = workspace();
+    constexpr std::size_t kKindBytes = 12u * 1000 * 1000;
+    const std::string jobBytes = readWhole(w.job).substr(0, kKindBytes);
+    const std::string text = makeText(kKindBytes), mesh = makeMesh(kKindBytes);
+    const std::pair<const char*, std::string> kinds[] = {
+        {"G-code", jobBytes},
+        {"text", text},
+        {"binary STL", mesh},
+        {"mixed", makeMixed(jobBytes, text, mesh, kKindBytes)},
+    };
+    const bool haveLz4 = toolPresent("lz4");
+    for (const auto& [kind, bytes] : kinds) {
+        const std::string in = w.path("kind.in"), packed = w.path("kind.lz");
+        writeWhole(in, bytes);
+        const squeezer::Result r = squeezer::compressFile(in, packed, 3, false, "");
+        if (!r.success) {
+            std::printf("sizes, %s: squeezer failed (%s)\n", kind, r.error.c_str());
+            continue;
+        }
+        const double ours =
+            double(std::filesystem::file_size(packed)) * 100.0 / double(bytes.size());
+        const std::string lz4Out = w.path("kind.lz4");
+        if (haveLz4 && std::system(("lz4 -1 -q -c <'" + in + "' >'" + lz4Out + "'").c_str()) == 0) {
+            std::printf("sizes, %s (%zu bytes): squeezer %.3f %%, lz4 -1 %.3f %%\n", kind,
+                        bytes.size(), ours,
+                        double(std::filesystem::file_size(lz4Out)) * 100.0 / double(bytes.size()));
+        } else {
+            std::printf("sizes, %s (%zu bytes): squeezer %.3f %%\n", kind, bytes.size(), ours);
+        }
+    }
 }
 
 } // namespace
 
-BENCHMARK(SqueezerCompress)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(SqueezerDecompress)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(SqueezerDecompressZeros)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK_CAPTURE(ExternalCompress, gzip_1, "gzip", "-1")
+BENCHMARK_CAPTURE(CompressVs, lz4, "lz4", "-1 -q")
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3)
+    ->Iterations(kIterations)
     ->UseRealTime();
-BENCHMARK_CAPTURE(ExternalDecompress, gzip_1, "gzip", "-1")
+BENCHMARK_CAPTURE(DecompressVs, lz4, "lz4", "-1 -q")
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3)
+    ->Iterations(kIterations)
     ->UseRealTime();
-BENCHMARK_CAPTURE(ExternalCompress, lz4, "lz4", "-1 -q")
+BENCHMARK_CAPTURE(CompressVs, gzip_1, "gzip", "-1")
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3)
+    ->Iterations(kIterations)
     ->UseRealTime();
-BENCHMARK_CAPTURE(ExternalDecompress, lz4, "lz4", "-1 -q")
+BENCHMARK_CAPTURE(DecompressVs, gzip_1, "gzip", "-1")
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3)
+    ->Iterations(kIterations)
+    ->UseRealTime();
+BENCHMARK(DecompressZerosVsJob)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kIterations)
     ->UseRealTime();
 
 int main(int argc, char** argv)
@@ -262,32 +430,30 @@ int main(int argc, char** argv)
     const auto& m = measured();
     const auto original = double(std::filesystem::file_size(workspace().job));
     for (const char* direction : {"compress", "decompress"}) {
-        const auto ours = m.find(std::string("squeezer ") + direction);
-        if (ours == m.end())
-            continue;
         for (const char* peer : {"lz4", "gzip"}) {
-            const auto theirs = m.find(std::string(peer) + " " + direction);
-            if (theirs == m.end())
+            const auto found = m.find(std::string(direction) + " vs " + peer);
+            if (found == m.end() || found->second.peerMs <= 0.0)
                 continue;
+            const Measured& r = found->second;
             std::printf("%s: squeezer %.1f ms (%.1f %% of the file), %s %.1f ms (%.1f %%), "
                         "ratio %.2f\n",
-                        direction, ours->second.ms, ours->second.packedBytes * 100.0 / original,
-                        peer, theirs->second.ms, theirs->second.packedBytes * 100.0 / original,
-                        ours->second.ms / theirs->second.ms);
+                        direction, r.oursMs, double(r.oursPacked) * 100.0 / original, peer,
+                        r.peerMs, double(r.peerPacked) * 100.0 / original, r.oursMs / r.peerMs);
             addSummaryRow(std::string("50 MB job, ") + direction + " vs " + peer +
                               (std::string(peer) == "gzip" ? " -1" : ""),
-                          ours->second.ms, theirs->second.ms);
+                          r.oursMs, r.peerMs);
         }
     }
     // Both files hold the same number of bytes, so the times compare bytes
     // per second.
-    const auto zeros = m.find("squeezer decompress zeros");
-    const auto job = m.find("squeezer decompress");
-    if (zeros != m.end() && job != m.end()) {
-        std::printf("decompress: zeros %.1f ms, G-code job %.1f ms, ratio %.2f\n", zeros->second.ms,
-                    job->second.ms, zeros->second.ms / job->second.ms);
-        addSummaryRow("50 MB of zeros (runs), decompress vs the G-code job's", zeros->second.ms,
-                      job->second.ms);
+    const auto zeros = m.find("decompress vs zeros");
+    if (zeros != m.end() && zeros->second.peerMs > 0.0) {
+        std::printf("decompress: zeros %.1f ms, G-code job %.1f ms, ratio %.2f\n",
+                    zeros->second.oursMs, zeros->second.peerMs,
+                    zeros->second.oursMs / zeros->second.peerMs);
+        addSummaryRow("50 MB of zeros (runs), decompress vs the G-code job's", zeros->second.oursMs,
+                      zeros->second.peerMs);
     }
+    printSizesByKind();
     return 0;
 }

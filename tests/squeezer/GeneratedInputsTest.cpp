@@ -1,5 +1,6 @@
 // The encoder over seeded, generated families of input (noise, repeated
-// phrases, G-code-like text, runs, and blocks of each back to back), at
+// phrases, G-code-like text, runs, binary mesh records, and blocks of each
+// back to back), at
 // sizes round the header and block edges: every packet keeps the rules of
 // standard decoders and restores exactly; files written by earlier builds
 // still restore byte for byte.
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <random>
 #include <string>
 
@@ -22,7 +24,7 @@ namespace qlz = squeezer::qlz;
 
 namespace {
 
-enum class Family { Noise, Phrases, GCode, Runs, Mixed };
+enum class Family { Noise, Phrases, GCode, Runs, Mesh, Mixed };
 
 const char* name(Family f)
 {
@@ -35,6 +37,8 @@ const char* name(Family f)
         return "gcode";
     case Family::Runs:
         return "runs";
+    case Family::Mesh:
+        return "mesh";
     case Family::Mixed:
         return "mixed";
     }
@@ -81,6 +85,39 @@ void appendRuns(Bytes& out, std::size_t size, std::mt19937& rng)
         out.insert(out.end(), 1 + rng() % 300, std::uint8_t(rng()));
 }
 
+// Binary STL records (a normal, three corners, two spare bytes) of the
+// triangles of a bumpy grid: each corner's twelve bytes come back in later
+// records at many distances, nearer records sharing only its x and y.
+void appendMesh(Bytes& out, std::size_t size, std::mt19937& rng)
+{
+    const int columns = 4 + int(rng() % 40);
+    std::vector<float> heights(std::size_t(columns) * 64);
+    for (float& h : heights)
+        h = float(rng() % 1000) / 100.0f;
+    const auto corner = [&](int i, int j) {
+        return std::array<float, 3>{
+            0.25f * float(i), 0.25f * float(j),
+            heights[std::size_t(j % 64) * std::size_t(columns) + std::size_t(i % columns)]};
+    };
+    const auto put = [&](const std::array<float, 3>& v) {
+        const auto* b = reinterpret_cast<const std::uint8_t*>(v.data());
+        out.insert(out.end(), b, b + sizeof(float) * 3);
+    };
+    for (int j = 0; out.size() < size; ++j) {
+        for (int i = 0; i + 1 < columns && out.size() < size; ++i) {
+            const auto a = corner(i, j), b = corner(i + 1, j), c = corner(i + 1, j + 1),
+                       d = corner(i, j + 1);
+            for (const auto& t : {std::array<std::array<float, 3>, 3>{a, b, c}, {a, c, d}}) {
+                put({0.0f, 0.0f, float(rng() % 7) / 7.0f});
+                for (const auto& v : t)
+                    put(v);
+                out.push_back(0);
+                out.push_back(0);
+            }
+        }
+    }
+}
+
 Bytes generate(Family family, std::size_t size, std::uint32_t seed)
 {
     std::mt19937 rng(seed);
@@ -101,6 +138,9 @@ Bytes generate(Family family, std::size_t size, std::uint32_t seed)
         case Family::Runs:
             appendRuns(out, until, rng);
             break;
+        case Family::Mesh:
+            appendMesh(out, until, rng);
+            break;
         case Family::Mixed: // made of the others, below
             break;
         }
@@ -109,9 +149,10 @@ Bytes generate(Family family, std::size_t size, std::uint32_t seed)
         append(family, size);
     } else {
         // Pieces of each family, their edges at random places of the blocks.
-        const Family pieces[] = {Family::Noise, Family::Phrases, Family::GCode, Family::Runs};
+        const Family pieces[] = {Family::Noise, Family::Phrases, Family::GCode, Family::Runs,
+                                 Family::Mesh};
         while (out.size() < size)
-            append(pieces[rng() % 4], std::min(size, out.size() + 1 + rng() % 6000));
+            append(pieces[rng() % 5], std::min(size, out.size() + 1 + rng() % 6000));
     }
     out.resize(size);
     return out;
@@ -128,8 +169,8 @@ std::vector<std::size_t> sizesRoundTheEdges(std::mt19937& rng)
     return sizes;
 }
 
-const Family kFamilies[] = {Family::Noise, Family::Phrases, Family::GCode, Family::Runs,
-                            Family::Mixed};
+const Family kFamilies[] = {Family::Noise, Family::Phrases, Family::GCode,
+                            Family::Runs,  Family::Mesh,    Family::Mixed};
 
 } // namespace
 
@@ -163,7 +204,7 @@ TEST(SqueezerCodec, GeneratedRunsAndPhrasesCompress)
 {
     qlz::QuickLzEncoder encoder;
     for (std::uint32_t seed = 1; seed <= 20; ++seed) {
-        for (const Family family : {Family::Runs, Family::Phrases}) {
+        for (const Family family : {Family::Runs, Family::Phrases, Family::Mesh}) {
             SCOPED_TRACE(std::string(name(family)) + " seed " + std::to_string(seed));
             const Bytes data = generate(family, squeezer::kBlockSize, seed);
             Bytes packet(qlz::packetBound(data.size()));
