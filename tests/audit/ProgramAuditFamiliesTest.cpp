@@ -50,6 +50,7 @@
 #include <fstream>
 #include <iomanip>
 #include <locale>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <set>
@@ -427,6 +428,42 @@ void reportBreach(const RoadCase& c, const std::string& kind, const audit::Breac
 // on solids, the Ball Nose on the relief's meshes.
 constexpr double kCustomRoadFlute = 9.52;
 
+// The part's relief about the bar's axis (through the middle of the
+// stock's section, along X), from the part as placed: its farthest point
+// from the axis less the nearest its outer surface comes to it (a flat's
+// middle, a groove's floor), and no more than the cut from the bar's
+// surface down to there. The outer surface is what a ray towards the axis
+// meets first: the farthest of the triangles' points, sampled every 0.2 mm,
+// in each cell of a quarter millimetre of X and a degree about the axis.
+double reliefAboutTheAxis(const std::vector<glm::vec3>& part, const audit::StockRecord& stock)
+{
+    const double cy = 0.5 * (stock.low[1] + stock.high[1]);
+    const double cz = 0.5 * (stock.low[2] + stock.high[2]);
+    std::map<std::pair<long, long>, double> outer;
+    double farthest = 0.0;
+    const auto take = [&](const glm::dvec3& p) {
+        const double y = p.y - cy, z = p.z - cz;
+        const double r = std::hypot(y, z);
+        const long along = std::lround(std::floor(p.x / 0.25));
+        const long round = std::lround(std::floor(std::atan2(z, y) * 180.0 / 3.14159265358979));
+        double& cell = outer[{along, round}];
+        cell = std::max(cell, r);
+        farthest = std::max(farthest, r);
+    };
+    for (std::size_t t = 0; t + 2 < part.size(); t += 3) {
+        const glm::dvec3 a(part[t]), b(part[t + 1]), c(part[t + 2]);
+        const double edge = std::max({glm::length(b - a), glm::length(c - b), glm::length(a - c)});
+        const int n = std::max(1, static_cast<int>(std::ceil(edge / 0.2)));
+        for (int i = 0; i <= n; ++i)
+            for (int k = 0; i + k <= n; ++k)
+                take(a + (b - a) * (double(i) / n) + (c - a) * (double(k) / n));
+    }
+    double nearest = farthest;
+    for (const auto& [cell, r] : outer)
+        nearest = std::min(nearest, r);
+    return std::max(0.0, std::min(stock.sweptRadius() - nearest, farthest - nearest));
+}
+
 // The part's refusals, and on the custom road the one its cutter meets: it
 // pockets and contours a solid with the Flat End 3.175 mm, as a user takes
 // it first, and where the part's foot lies deeper under the stock's top
@@ -440,6 +477,19 @@ audit::FamilyPart withCustomRoadStops(const audit::FamilyPart& part, const RoadC
     audit::FamilyPart out = part;
     const bool solid = c.family == audit::Family::Plate || c.family == audit::Family::Stepped ||
                        c.family == audit::Family::Bridge || c.family == audit::Family::Deep;
+    // The four-axis carving roughs the bar round the part in radial layers:
+    // its cutter's side then meets the part's own relief about the axis,
+    // from its farthest point down to the nearest its outer surface comes
+    // (no more than the cut from the bar's surface), and where that lies
+    // past the flute it is refused.
+    if (std::string(c.road) == "custom4d" && !asked.empty()) {
+        const double wall = reliefAboutTheAxis(asked, stock);
+        if (wall > kCustomRoadFlute + cutterreach::kTolerance)
+            out.expectedStops.push_back({"custom4d", "Flute is shorter than the cut depth",
+                                         "its relief about the axis is " + figure(wall) +
+                                             " mm, past the custom road's cutter's flute"});
+        return out;
+    }
     if (std::string(c.road) != "custom3d" || asked.empty())
         return out;
     // The overhang's relief drops its ball nose onto the part from above:
