@@ -16,13 +16,20 @@
 #include "model/Chamfer3DPath.h"
 #include "model/Thread3DPath.h"
 #include "model/Tool.h"
+#include "simulation/preview/DexelVisualizer.h"
+#include "simulation/preview/MillingTridexelPreviewState.h"
+#include "tests/app/window/BoxSteps.h"
 #include "ui/design/OperationWarnings.h"
 #include "ui/objects/ChooseObjBtnWgt.h"
 #include "ui/objects/SelectObject3DCard.h"
 #include "ui/objects/SelectObjectPopupBase.h"
 #include "ui/operations/KnifePathControl.h"
 #include "ui/operations/list/KnifePathDragWdg.h"
+#include "ui/view3d/MainWidget.h"
 #include "widgets/UnitDoubleSpinBox.h"
+#include "workspace/Application.h"
+
+#include <QOpenGLFunctions_4_1_Core>
 
 #include "tests/audit/AuditFamilies.h"
 #include "tests/audit/AuditModel.h"
@@ -658,6 +665,72 @@ protected:
                 EXPECT_LE(fit.atTopEdge, face.width + 0.02) << edge;
             }
         }
+    }
+
+    // The list's preview with every operation ticked in its dialog,
+    // played to the end; the stock as the view then draws it: its bricks'
+    // vertices read back from the view's buffers, in the program's frame.
+    testing::AssertionResult simulatedStock(std::vector<tridexel::SurfaceVertex>& stock,
+                                            glm::vec3& low, glm::vec3& high)
+    {
+        if (auto shown = testwait::pumpUntil("the preview button",
+                                             [&] {
+                                                 QWidget* b = roadsteps::shownNamed(
+                                                     design.page,
+                                                     QStringLiteral("btnTxtMainPrevierPath"));
+                                                 return b && b->isEnabled();
+                                             });
+            !shown)
+            return shown;
+        script.act(roadsteps::clickingNamed(QStringLiteral("btnTxtExport")));
+        if (!byhand::click(design.page, QStringLiteral("btnTxtMainPrevierPath")))
+            return testing::AssertionFailure() << "the preview button cannot be clicked";
+        if (auto bar = testwait::pumpUntil(
+                "the preview's playback bar",
+                [&] {
+                    return byhand::onScreen(
+                        roadsteps::shownNamed(design.page, "previewPlaybackWgt"));
+                },
+                std::chrono::seconds(120));
+            !bar)
+            return bar << boxTexts();
+        cutsim::DexelVisualizer& dexel = *design.view->application()->dexelVisualizer;
+        if (!byhand::click(design.page, QStringLiteral("btnPreviewPlayOrStop")))
+            return testing::AssertionFailure() << "play cannot be clicked";
+        if (auto played = testwait::pumpUntil(
+                "the whole program played and drawn",
+                [&] {
+                    design.view->update();
+                    return !dexel.IsPlaying() && dexel.GetCurrentProgress() == 1.0f &&
+                           !dexel.Preview()->IsSeeking();
+                },
+                std::chrono::seconds(600));
+            !played)
+            return played;
+        if (auto painted = byhand::framesPainted(*design.view, 4); !painted)
+            return painted;
+        cutsim::MillingTridexelPreview::Private& preview = dexel.Preview()->state();
+        design.view->makeCurrent();
+        auto* gl = QOpenGLContext::currentContext()->versionFunctions<QOpenGLFunctions_4_1_Core>();
+        if (!gl)
+            return testing::AssertionFailure() << "no OpenGL 4.1 functions";
+        stock.clear();
+        for (const auto& entry : preview.gl.brickMeshes) {
+            GLint bytes = 0;
+            gl->glBindBuffer(GL_ARRAY_BUFFER, entry.second.vbo);
+            gl->glGetBufferParameteriv(GL_ARRAY_BUFFER, GL_BUFFER_SIZE, &bytes);
+            std::vector<tridexel::SurfaceVertex> vertices(std::size_t(bytes) /
+                                                          sizeof(tridexel::SurfaceVertex));
+            gl->glGetBufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices.data());
+            stock.insert(stock.end(), vertices.begin(), vertices.end());
+        }
+        gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
+        design.view->doneCurrent();
+        low = preview.status.stockMin;
+        high = preview.status.stockMax;
+        if (stock.empty())
+            return testing::AssertionFailure() << "the view holds no stock";
+        return testing::AssertionSuccess();
     }
 
     QTemporaryDir files;
@@ -1628,5 +1701,72 @@ INSTANTIATE_TEST_SUITE_P(Seeds, HolePickedAnyFaceFromAbove, ::testing::ValuesIn(
                              return std::string(info.param.freecad ? "Freecad" : "Ours") +
                                     std::to_string(info.param.seed);
                          });
+
+// The simulation of the whole program by hand: the blind tap hole drilled
+// with the library's 6.35 drill and threaded M8 x 1.25 with its thread
+// mill (its End Depth Offset typed to keep above the drill's point), both
+// operations ticked in the list's preview dialog and played to the end.
+// The simulated stock, as the view holds it to draw, is open on the hole's
+// axis down to where the drill's tip went, and its wall lies at the
+// thread's major diameter down to the lowest turn.
+TEST_F(Holes3DRoad, SimulationShowsHolesDrilledAndThreadedInTheWholeProgram)
+{
+    // The stock stands 5 mm above the block: the part's top is not the job's.
+    ASSERT_TRUE(startWithBlock(holeblock::kHeight + 5.0));
+    BasePathWgt* panel = nullptr;
+    Paths* drill = nullptr;
+    ASSERT_TRUE(openOperation(QStringLiteral("3D Drilling"), panel, drill));
+    ASSERT_TRUE(takeCutter(*panel, *drill, QStringLiteral("Drill 6.35 mm"))) << boxTexts();
+    ASSERT_TRUE(chooseFromAbove(*drill, {clickPoint(holeblock::kShallowTap)}));
+    ASSERT_TRUE(generateOnCard(*drill));
+    ASSERT_EQ(drill->getPathState(), PathState::Success) << boxTexts();
+    Paths* thread = nullptr;
+    ASSERT_TRUE(openOperation(QStringLiteral("3D Thread"), panel, thread));
+    ASSERT_TRUE(replacePanelCutter(*panel, QStringLiteral("Thread 6 mm"))) << boxTexts();
+    // Above the drill's point, where its full diameter ends.
+    QWidget* offset = byhand::find(panel, QStringLiteral("lineEditEndDepthOffset"));
+    ASSERT_TRUE(offset && byhand::scrollTo(offset) && byhand::type(offset, QStringLiteral("-2")));
+    ASSERT_TRUE(closePanel(*panel));
+    ASSERT_TRUE(chooseFromAbove(*thread, {clickPoint(holeblock::kShallowTap)}));
+    ASSERT_TRUE(generateOnCard(*thread));
+    ASSERT_EQ(thread->getPathState(), PathState::Success) << boxTexts();
+
+    // Where the hole lies in the program, and how deep the drill's tip and
+    // the thread's lowest turn go.
+    const audit::ProgramRecord drilled = audit::readProgram(exported(*drill, "simulated-drill"));
+    const audit::ProgramRecord threaded = audit::readProgram(exported(*thread, "simulated-thread"));
+    double tip = 1e9, x = 0.0, y = 0.0;
+    for (const audit::Move& move : drilled.moves)
+        if (move.to[2] < tip) {
+            tip = move.to[2];
+            x = move.to[0];
+            y = move.to[1];
+        }
+    double lowestTurn = 1e9;
+    for (const audit::Move& move : threaded.moves)
+        if (move.code != 0 && std::hypot(move.to[0] - x, move.to[1] - y) > 0.5)
+            lowestTurn = std::min(lowestTurn, move.to[2]);
+    ASSERT_LT(tip, -5.0);
+    ASSERT_LT(lowestTurn, -3.0);
+
+    std::vector<tridexel::SurfaceVertex> stock;
+    glm::vec3 low(0.0f), high(0.0f);
+    ASSERT_TRUE(simulatedStock(stock, low, high));
+    byhand::saveGrab(window, QStringLiteral("simulation-shows-holes"));
+    std::printf("[ simulation ] stock %.3f..%.3f, %.3f..%.3f, %.3f..%.3f; hole at (%.3f, %.3f), "
+                "tip %.3f, lowest turn %.3f\n",
+                low.x, high.x, low.y, high.y, low.z, high.z, x, y, tip, lowestTurn);
+    double deepest = 0.0, widest = 0.0;
+    const double nominal = 8.0;
+    for (const tridexel::SurfaceVertex& v : stock) {
+        const double from = std::hypot(v.position.x - x, v.position.y - y);
+        if (from < 2.5 && v.position.z > low.z + 0.5f)
+            deepest = std::max(deepest, -double(v.position.z));
+        if (v.position.z < -1.0f && v.position.z > lowestTurn + 1.0 && from < 0.5 * nominal + 1.0)
+            widest = std::max(widest, from);
+    }
+    EXPECT_NEAR(deepest, -tip, 0.5) << "the hole is not open to the drill's tip";
+    EXPECT_NEAR(widest, 0.5 * nominal, 0.4) << "the thread does not show";
+}
 
 } // namespace
