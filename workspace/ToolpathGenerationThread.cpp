@@ -10,10 +10,14 @@
 #include "model/ToolType.h"
 #include "model/VToolPath.h"
 #include "project/ProjectManager.h"
+#include "scene/GCodeGeometry.h"
+#include "scene/Mesh.h"
 #include "scene/MeshType.h"
+#include "scene/Scene.h"
 #include "toolpath/engine/DrillHoleFit.h"
 #include "toolpath/engine/DrillNoHolePick.h"
 #include "toolpath/gcode/ContourParamFill.h"
+#include "toolpath/gcode/MillingPath.h"
 #include "toolpath/special/Screw2DGenerator.h"
 #include "toolpath/special/Thread3DGenerator.h"
 #include "toolpath/special/VPathGenerator.h"
@@ -27,8 +31,10 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 #include <type_traits>
 
@@ -145,6 +151,89 @@ std::vector<SpecialPaths::ThreadHoleReach> drilledHoleReaches(const SceneSelecti
     return reaches;
 }
 
+// The cutter of an operation as it leaves a bore's wall; none for a cutter
+// that has no round side of its own.
+std::optional<SpecialPaths::HoleCutter> holeCutterOf(const Tool& tool)
+{
+    const std::int32_t type = tool.getToolType();
+    SpecialPaths::HoleCutter cutter;
+    cutter.radius = 0.5 * tool.getDiameter();
+    if (!(cutter.radius > 0.0) || isConeBit(type) || isToolType(type, ToolType::Thread) ||
+        isToolType(type, ToolType::TaperedBallNose))
+        return std::nullopt;
+    if (isToolType(type, ToolType::Drill)) {
+        cutter.drill = true;
+        cutter.pointLength = DrillHoleFit::pointLength(tool.getDiameter(), tool.getHalfAngle());
+        cutter.pointAngle = 2.0 * tool.getHalfAngle();
+    } else if (isToolType(type, ToolType::BallNose)) {
+        cutter.cornerLift = cutter.radius;
+    } else if (isToolType(type, ToolType::BullNose)) {
+        cutter.cornerLift = std::clamp(tool.getCornerRadius(), 0.0, cutter.radius);
+    }
+    return cutter;
+}
+
+// The holes the other operations beside `thread` make where it threads:
+// 2D drills by their point, and every milling operation that stands
+// inside a hole against its wall (a pocket, a bore milled to a floor), read
+// from the toolpaths they made. The 3D drills are counted by their holes
+// (drilledHoleReaches).
+std::vector<SpecialPaths::ThreadHoleReach> cutHoleReaches(const SceneSelection& selection,
+                                                          Paths* thread)
+{
+    std::vector<SpecialPaths::ThreadHoleReach> reaches;
+    Scene* scene = WorkspaceServices::get().scene();
+    if (!scene)
+        return reaches;
+    std::vector<SpecialPaths::ThreadHole> holes;
+    {
+        StepFaceSelectionLoan loan(thread);
+        for (const DrillHoleFit::DrillHole& hole : DrillHoleFit::measureDrillHoles(
+                 *scene,
+                 selection.resolveOfKind(thread->getSelectedMeshesUuid(), MeshType::StepModel)))
+            if (hole.diameter > 0.0)
+                holes.push_back({hole.centre.x, hole.centre.y, 0.5 * hole.diameter,
+                                 std::max(0.0, hole.topDepth)});
+    }
+    if (holes.empty())
+        return reaches;
+    for (Paths* op : operationsBeside(thread)) {
+        if (!op || op == thread || dynamic_cast<Drill3DPath*>(op) ||
+            dynamic_cast<ThreadBasePath*>(op) || op->getPathState() != PathState::Success)
+            continue;
+        const QList<Tool*> tools = op->getTools();
+        const std::string name = op->getPathName().toStdString();
+        for (const auto& [index, ids] : op->getMapGcodeMeshesUuid()) {
+            const Tool* tool = index >= 0 && index < tools.size() ? tools.at(index) : nullptr;
+            const std::optional<SpecialPaths::HoleCutter> cutter =
+                tool ? holeCutterOf(*tool) : std::nullopt;
+            if (!cutter)
+                continue;
+            std::vector<glm::vec3> feeds;
+            for (const std::string& id : ids) {
+                const Mesh* mesh = scene->getMeshById(id);
+                const auto* geometry =
+                    mesh ? dynamic_cast<const GCodeGeometry*>(mesh->geometry.get()) : nullptr;
+                if (!geometry)
+                    continue;
+                try {
+                    const gcode::ToolpathVertices vertices = gcode::readVertices(geometry, false);
+                    for (std::size_t i = 0; i < vertices.positions->size(); ++i)
+                        if (!vertices.isRapid(i))
+                            feeds.push_back((*vertices.positions)[i]);
+                } catch (const std::invalid_argument&) {
+                    // A toolpath that cannot be read cannot be written either:
+                    // its export says so.
+                }
+            }
+            for (const SpecialPaths::ThreadHole& hole : holes)
+                if (auto reach = SpecialPaths::reachOfCuts(feeds, *cutter, hole, name))
+                    reaches.push_back(std::move(*reach));
+        }
+    }
+    return reaches;
+}
+
 template <typename Para, typename ThreadPath, typename Generator>
 int runThread(const SceneSelection& selection, const SceneStockFit& stockFit, ThreadPath* path,
               Generator* generator, int kind)
@@ -166,6 +255,8 @@ int runThread(const SceneSelection& selection, const SceneStockFit& stockFit, Th
         else
             bottom = std::numeric_limits<double>::infinity();
         para.holeReaches = drilledHoleReaches(selection, path, bottom);
+        for (SpecialPaths::ThreadHoleReach& reach : cutHoleReaches(selection, path))
+            para.holeReaches.push_back(std::move(reach));
     }
     generator->setSelectedMeshes(meshes);
     generator->setGcodeMeshesUuidMap(path->getMapGcodeMeshesUuid());

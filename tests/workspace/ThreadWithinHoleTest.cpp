@@ -18,13 +18,18 @@
 #include "geometry/FileHelper.h"
 #include "import/LoadingManager.h"
 #include "model/Coordinates.h"
+#include "model/Depth.h"
+#include "model/Drill2DPath.h"
 #include "model/Drill3DPath.h"
+#include "model/Pocket2DPath.h"
 #include "model/SafePosition.h"
 #include "model/Thread3DPath.h"
 #include "model/Tool.h"
 #include "model/ToolType.h"
 #include "project/ProjectInfo.h"
 #include "project/ProjectManager.h"
+#include "render/core/Geometry.h"
+#include "render/core/MeshBasicMaterial.h"
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
 #include "scene/Scene.h"
@@ -117,6 +122,38 @@ double lowestNear(const audit::ProgramRecord& program, double x, double y, doubl
     return lowest;
 }
 
+// A circle drawn on the block's top (z 0), as the 2D operations take it.
+Mesh* drawnCircle(double x, double y, double radius)
+{
+    auto* geometry = new Geometry();
+    geometry->drawMode = Geometry::kLines;
+    constexpr int kSides = 120;
+    for (int k = 0; k < kSides; ++k)
+        for (const int at : {k, (k + 1) % kSides}) {
+            const double a = 2.0 * kPi * at / kSides;
+            geometry->position.data.push_back(
+                glm::vec3(float(x + radius * std::cos(a)), float(y + radius * std::sin(a)), 0.0f));
+        }
+    auto* mesh = new Mesh(geometry, new MeshBasicMaterial(glm::vec3(1.0f), ""), MeshType::Model);
+    mesh->kind = MeshType::Vector2D;
+    return mesh;
+}
+
+Tool* endMillOf(const Case& c)
+{
+    auto* tool = new Tool();
+    tool->setToolName("End mill under test");
+    tool->setToolType(static_cast<int32_t>(ToolType::FlatEnd));
+    tool->setDiameter(std::round(6.0 * c.tap.drill) / 10.0);
+    tool->setFluteLength(60.0);
+    tool->setStickoutLength(80.0);
+    tool->setStepDown(2.0);
+    tool->setStepOver(40.0);
+    tool->setFeedrate(800);
+    tool->setPlungeFeedrate(200);
+    return tool;
+}
+
 class ThreadWithinHole : public ::testing::Test
 {
 protected:
@@ -163,6 +200,75 @@ protected:
         const QList<Paths*> held = system->getPath();
         system->setPath({});
         qDeleteAll(held);
+    }
+
+    // The thread generated against the holes some other operation of the
+    // program makes, each keeping its full diameter `full[k]` deep (read
+    // from that operation's own program): its lowest turn stays within it,
+    // or the refusal names the hole, that depth and the offset that
+    // reaches it, which then threads.
+    void threadAgainst(const Case& c, Thread3DPath* thread, const double full[2], int& threaded,
+                       int& refused)
+    {
+        Interaction& facade = *Interaction::getInstance();
+        const auto lowestTurns = [&](double out[2]) {
+            const audit::ProgramRecord cut =
+                audit::readProgram(facade.exportPathsToGcode({thread}, false, false));
+            for (int k = 0; k < 2; ++k)
+                out[k] = -lowestNear(cut, c.holes[k].x, c.holes[k].y, 0.5 * c.tap.drill);
+        };
+        std::string refusal;
+        try {
+            EXPECT_EQ(facade.generate3DThreadPath(thread, false), 0);
+        } catch (const std::invalid_argument& error) {
+            refusal = error.what();
+        }
+        if (refusal.empty()) {
+            ++threaded;
+            double turn[2];
+            lowestTurns(turn);
+            for (int k = 0; k < 2; ++k)
+                EXPECT_LE(turn[k], full[k] + 1e-3) << "hole " << k;
+            return;
+        }
+        ++refused;
+        // The refusal names the hole whose full diameter ends first and the
+        // depth the thread can reach there.
+        const std::regex reach(R"(in the hole at \(([-0-9.]+), ([-0-9.]+)\).* The thread can )"
+                               R"(reach ([0-9.]+) mm: set its End Depth Offset to ([-0-9.]+) )");
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(refusal, m, reach)) << refusal;
+        const double x = number(m[1]), y = number(m[2]);
+        const int k = std::hypot(x - c.holes[0].x, y - c.holes[0].y) < 0.1 ? 0 : 1;
+        ASSERT_LT(std::hypot(x - c.holes[k].x, y - c.holes[k].y), 0.1) << refusal;
+        EXPECT_NEAR(number(m[3]), full[k], 0.011) << refusal;
+        // Refused only where the thread's end lies below that depth.
+        EXPECT_GT(c.holes[k].wallDepth + c.threadOffset, full[k]) << refusal;
+
+        // The offset it names threads, to within a hundredth of the reach.
+        const std::string named = m[0].str();
+        thread->offset = number(m[4]);
+        refusal.clear();
+        int code = 0;
+        try {
+            code = facade.generate3DThreadPath(thread, false);
+        } catch (const std::invalid_argument& error) {
+            refusal = error.what();
+        }
+        if (refusal.empty() && code == 0) {
+            double turn[2];
+            lowestTurns(turn);
+            for (int h = 0; h < 2; ++h)
+                EXPECT_LE(turn[h], full[h] + 1e-3) << "hole " << h;
+            EXPECT_GE(turn[k], full[k] - 0.02);
+        } else if (refusal.empty()) {
+            // The offset is the operation's: it may leave nothing of the
+            // other, shallower hole's wall to thread.
+            EXPECT_LE(c.holes[1 - k].wallDepth + thread->offset, 1e-3) << "code " << code;
+        } else {
+            // The other hole may still be the shallower one.
+            EXPECT_EQ(refusal.find(named), std::string::npos) << refusal;
+        }
     }
 
     Application app{800, 600};
@@ -224,62 +330,109 @@ TEST_F(ThreadWithinHole, LowestTurnWithinTheDrillsFullDiameterOrRefusedWithItsRe
             full[k] = -tip - 0.5 * c.tap.drill / std::tan(0.5 * c.drillPoint * kPi / 180.0);
         }
 
-        const auto lowestTurns = [&](double out[2]) {
-            const audit::ProgramRecord cut =
-                audit::readProgram(facade.exportPathsToGcode({thread}, false, false));
-            for (int k = 0; k < 2; ++k)
-                out[k] = -lowestNear(cut, c.holes[k].x, c.holes[k].y, 0.5 * c.tap.drill);
-        };
-        std::string refusal;
-        try {
-            EXPECT_EQ(facade.generate3DThreadPath(thread, false), 0);
-        } catch (const std::invalid_argument& error) {
-            refusal = error.what();
-        }
-        if (refusal.empty()) {
-            ++threaded;
-            double turn[2];
-            lowestTurns(turn);
-            for (int k = 0; k < 2; ++k)
-                EXPECT_LE(turn[k], full[k] + 1e-3) << "hole " << k;
-            clearOperations();
-            continue;
-        }
-        ++refused;
-        // The refusal names the hole whose full diameter ends first and the
-        // depth the thread can reach there.
-        const std::regex reach(R"(in the hole at \(([-0-9.]+), ([-0-9.]+)\).* The thread can )"
-                               R"(reach ([0-9.]+) mm: set its End Depth Offset to ([-0-9.]+) )");
-        std::smatch m;
-        ASSERT_TRUE(std::regex_search(refusal, m, reach)) << refusal;
-        const double x = number(m[1]), y = number(m[2]);
-        const int k = std::hypot(x - c.holes[0].x, y - c.holes[0].y) < 0.1 ? 0 : 1;
-        ASSERT_LT(std::hypot(x - c.holes[k].x, y - c.holes[k].y), 0.1) << refusal;
-        EXPECT_NEAR(number(m[3]), full[k], 0.011) << refusal;
-        // Refused only where the thread's end lies below that depth.
-        EXPECT_GT(c.holes[k].wallDepth + c.threadOffset, full[k]) << refusal;
-
-        // The offset it names threads, to within a hundredth of the reach.
-        thread->offset = number(m[4]);
-        refusal.clear();
-        try {
-            EXPECT_EQ(facade.generate3DThreadPath(thread, false), 0);
-        } catch (const std::invalid_argument& error) {
-            refusal = error.what();
-        }
-        // The other hole may still be the shallower one.
-        if (refusal.empty()) {
-            double turn[2];
-            lowestTurns(turn);
-            for (int h = 0; h < 2; ++h)
-                EXPECT_LE(turn[h], full[h] + 1e-3) << "hole " << h;
-            EXPECT_GE(turn[k], full[k] - 0.02);
-        } else {
-            EXPECT_EQ(refusal.find(m[0].str()), std::string::npos) << refusal;
-        }
+        threadAgainst(c, thread, full, threaded, refused);
         clearOperations();
     }
     // The family holds both: a thread within its hole and one below it.
+    EXPECT_GT(threaded, 0);
+    EXPECT_GT(refused, 0);
+}
+
+// The same family with the holes made by the program's other kinds: a 2D
+// drill on circles drawn over the holes (its point as its record holds
+// it), and the bores milled to a flat floor by a 2D pocket on those
+// circles. The full diameter is read from each one's own program: the
+// drill's deepest point on the axis less its point, the pocket's floor.
+TEST_F(ThreadWithinHole, HolesOfTwoDDrillsAndMilledBoresCount)
+{
+    int threaded = 0, refused = 0;
+    for (unsigned seed = 11; seed <= 18; ++seed) {
+        for (const bool milled : {false, true}) {
+            Case c = seeded(seed);
+            // Each block on its own place in the stock.
+            if (milled) {
+                c.x0 -= 1000.0;
+                for (BlindHole& h : c.holes)
+                    h.x -= 1000.0;
+            }
+            SCOPED_TRACE("seed " + std::to_string(seed) + (milled ? ", milled" : ", 2D drill") +
+                         ", point " + std::to_string(c.drillPoint));
+            std::mt19937 random(seed * 7u + (milled ? 1u : 0u));
+            std::uniform_real_distribution<double> unit(0.0, 1.0);
+            Mesh* model = load(c);
+            ASSERT_NE(model, nullptr);
+            Interaction& facade = *Interaction::getInstance();
+            facade.changeGrid(2000.0f, 200.0f, float(c.height + 5.0), true, true);
+            ASSERT_TRUE(StepFaceSelection::ensureCurrentStepFaceSignatures(model));
+            std::vector<int32_t> walls;
+            for (const StepFaceRecord& r : model->stepFaceCache->stepFaceWorldRecords)
+                if (r.surfaceKind == 1 && std::abs(r.radius - 0.5 * c.tap.drill) < 1e-3)
+                    walls.push_back(r.faceIndex);
+            ASSERT_GE(walls.size(), 2u);
+            model->selectedFaces = walls;
+            model->pickedFace = walls.back();
+            Paths::FaceSelectionMap faces;
+            faces[model->uuid] = walls;
+
+            std::vector<std::string> circles;
+            for (const BlindHole& h : c.holes) {
+                Mesh* circle = drawnCircle(h.x, h.y, 0.5 * c.tap.drill);
+                ASSERT_NE(scene->addToCoordinate(circle), nullptr);
+                circles.push_back(circle->uuid);
+            }
+            // Down to somewhere along the shallower wall.
+            const double shallower = std::min(c.holes[0].wallDepth, c.holes[1].wallDepth);
+            const double depth = shallower - 6.0 * unit(random);
+            Paths* maker = nullptr;
+            if (milled) {
+                auto* pocket = new Pocket2DPath();
+                pocket->setType(PathType::Pocket2D);
+                pocket->setPathName(QStringLiteral("Mill the bores"));
+                pocket->appendTool(endMillOf(c));
+                maker = pocket;
+            } else {
+                auto* drill = new Drill2DPath();
+                drill->setType(PathType::Drill2D);
+                drill->setPathName(QStringLiteral("Drill the drawn holes"));
+                drill->appendTool(drillOf(c));
+                maker = drill;
+            }
+            maker->setSelectedMeshesUuid(circles);
+            maker->setDepth(Depth(0.0, depth));
+            auto* thread = new Thread3DPath();
+            thread->setType(PathType::Thread3D);
+            thread->appendTool(threadMillOf(c));
+            thread->setSelectedMeshesUuid({model->uuid});
+            thread->setStepMeshFaceSelectionMap(faces);
+            thread->offset = c.threadOffset;
+            SafePosition safe;
+            safe.setSafeZ(15.0);
+            safe.setStartZ(15.0);
+            thread->setSafePosition(safe);
+            system->setPath({maker, thread});
+
+            if (milled) {
+                ASSERT_EQ(facade.generate2DPocketPath(dynamic_cast<Pocket2DPath*>(maker)), 0);
+            } else {
+                ASSERT_EQ(facade.generate2DDrillPath(dynamic_cast<Drill2DPath*>(maker)), 0);
+            }
+            maker->setPathState(PathState::Success);
+            const audit::ProgramRecord made =
+                audit::readProgram(facade.exportPathsToGcode({maker}, false, false));
+            ASSERT_TRUE(made.problems.empty());
+            double full[2];
+            for (int k = 0; k < 2; ++k) {
+                const BlindHole& h = c.holes[k];
+                const double floor = -lowestNear(made, h.x, h.y, milled ? 0.5 * c.tap.drill : 0.05);
+                ASSERT_TRUE(std::isfinite(floor)) << "hole " << k << " not made";
+                full[k] =
+                    milled ? floor
+                           : floor - 0.5 * c.tap.drill / std::tan(0.5 * c.drillPoint * kPi / 180.0);
+            }
+            threadAgainst(c, thread, full, threaded, refused);
+            clearOperations();
+        }
+    }
     EXPECT_GT(threaded, 0);
     EXPECT_GT(refused, 0);
 }

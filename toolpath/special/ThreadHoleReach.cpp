@@ -16,7 +16,48 @@ constexpr double kSameAxis = 0.1;
 // Below this the lowest turn counts as at the full diameter's end.
 constexpr double kDepthTolerance = 1e-3;
 
+// A milling cutter counts as against the wall within this of it (the
+// toolpath's own tolerance and the wall's tessellation), and as cutting
+// below the wall's top this far under it.
+constexpr double kWallTolerance = 0.05;
+constexpr double kBelowTop = 0.01;
+
 } // namespace
+
+std::optional<ThreadHoleReach> reachOfCuts(const std::vector<glm::vec3>& feeds,
+                                           const HoleCutter& cutter, const ThreadHole& hole,
+                                           const std::string& operation)
+{
+    double deepest = -HUGE_VAL;
+    for (const glm::vec3& p : feeds) {
+        const double depth = -double(p.z);
+        if (!(depth > hole.topDepth + kBelowTop))
+            continue;
+        const double from = std::hypot(double(p.x) - hole.x, double(p.y) - hole.y);
+        const bool counts = cutter.drill ? from <= kSameAxis
+                                         : from + cutter.radius <= hole.radius + kWallTolerance &&
+                                               from + cutter.radius >= hole.radius - kWallTolerance;
+        if (counts)
+            deepest = std::max(deepest, depth);
+    }
+    if (!std::isfinite(deepest))
+        return std::nullopt;
+    ThreadHoleReach reach;
+    reach.x = hole.x;
+    reach.y = hole.y;
+    if (cutter.drill) {
+        reach.fullDepth = deepest - cutter.pointLength;
+        reach.madeBy =
+            cutter.pointLength > 0.0
+                ? fmt::format("\"{}\" drills it to {:.2f} mm with a {:g}-degree point", operation,
+                              deepest, std::round(10.0 * cutter.pointAngle) / 10.0)
+                : fmt::format("\"{}\" cuts it flat to {:.2f} mm", operation, deepest);
+    } else {
+        reach.fullDepth = deepest - cutter.cornerLift;
+        reach.madeBy = fmt::format("\"{}\" mills it to a floor at {:.2f} mm", operation, deepest);
+    }
+    return reach;
+}
 
 std::vector<ThreadHoleReach> reachesAt(const std::vector<ThreadHoleReach>& reaches, double x,
                                        double y)

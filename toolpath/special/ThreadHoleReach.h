@@ -6,6 +6,9 @@
 //
 // Depths are positive downwards, in the active work coordinates.
 
+#include <glm/vec3.hpp>
+
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +24,39 @@ struct ThreadHoleReach
     double fullDepth = 0.0;
     std::string madeBy;
 };
+
+// A cutter as it leaves a hole's wall: a drill cuts its full diameter
+// only above its point; a milling cutter's floor meets the wall in its
+// corner (none for a flat end, its radius for a ball). A cutter that has
+// no round side of its own (a cone bit, a thread mill) makes no bore.
+struct HoleCutter
+{
+    bool drill = false;
+    double radius = 0.0;
+    double pointLength = 0.0; // a drill's
+    double pointAngle = 0.0;  // a drill's, included, degrees
+    double cornerLift = 0.0;  // a milling cutter's
+};
+
+// A hole the thread is asked for: its axis, its wall's radius and where
+// the wall begins below the work zero.
+struct ThreadHole
+{
+    double x = 0.0;
+    double y = 0.0;
+    double radius = 0.0;
+    double topDepth = 0.0;
+};
+
+// How deep the feed moves of one toolpath (`feeds`, in the work
+// coordinates) leave the hole its full diameter: a drill by its deepest
+// point on the hole's axis, a milling cutter by the deepest level at which
+// it stands inside the hole against its wall; nothing when the toolpath
+// cuts no hole there below the wall's top (a facing pass over it).
+// `operation` names it in the words of ThreadHoleReach::madeBy.
+std::optional<ThreadHoleReach> reachOfCuts(const std::vector<glm::vec3>& feeds,
+                                           const HoleCutter& cutter, const ThreadHole& hole,
+                                           const std::string& operation);
 
 // The holes of `reaches` on the axis at (x, y).
 std::vector<ThreadHoleReach> reachesAt(const std::vector<ThreadHoleReach>& reaches, double x,
