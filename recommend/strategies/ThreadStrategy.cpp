@@ -58,6 +58,46 @@ bool fitsHoles(const Tool& tool, const QList<double>& holes, bool internalWindow
     return true;
 }
 
+// How far a thread mill reaches down a hole: it cuts one pitch a turn
+// along its helix, so its flutes need not be as long as the thread; what
+// must go down the whole hole is the length it stands out of its holder.
+// A record that gives no stick-out is held to its flute.
+double threadReach(const Tool& tool)
+{
+    return tool.getStickoutLength() > 0.0 ? tool.getStickoutLength() : tool.getFluteLength();
+}
+
+// The thread mills that reach `depth` below their holder (strictly
+// farther; a depth of 0 or less keeps all), in their order.
+QList<Tool> reachingDepth(const QList<Tool>& tools, double depth)
+{
+    if (!(depth > 0.0))
+        return tools;
+    QList<Tool> kept;
+    for (const Tool& tool : tools)
+        if (threadReach(tool) > depth)
+            kept << tool;
+    return kept;
+}
+
+// Why no thread mill serves a thread `depth` deep: the farthest one's
+// reach named.
+QString noneReaches(const QList<Tool>& threads, double depth)
+{
+    const Tool* farthest = nullptr;
+    for (const Tool& tool : threads)
+        if (!farthest || threadReach(tool) > threadReach(*farthest))
+            farthest = &tool;
+    if (!farthest)
+        return FixedRule::text("The library holds no thread mill.");
+    return FixedRule::text("No thread mill stands out of its holder farther than the thread is "
+                           "deep (%1 mm): the farthest, \"%2\", reaches %3 mm. A thread mill "
+                           "cuts one pitch a turn, so its flute may be short; what must reach "
+                           "the thread's end is the length below its holder.")
+        .arg(QString::number(depth, 'f', 2), farthest->getToolName(),
+             QString::number(threadReach(*farthest), 'f', 2));
+}
+
 QString pilotUnavailable()
 {
     return FixedRule::text("Pre-drill diameter is unavailable. Select a thread tool first.");
@@ -74,12 +114,11 @@ Thread2DToolStrategy::recommendThreadSpec(const Thread2DRecommendParams& params)
     const QList<Tool> tools = ToolFilter::initialTools(params.materialId, params.chuckDiameters);
     if (tools.isEmpty())
         return FixedRule::failure(Status::EmptyLibrary, label, 0);
-    const QList<Tool> threads = ToolFilter::filterByFluteLengthGreaterThan(
-        inThreadOrder(ToolFilter::filterThreadTools(tools)), params.machiningDepth);
+    const QList<Tool> allThreads = inThreadOrder(ToolFilter::filterThreadTools(tools));
+    const QList<Tool> threads = reachingDepth(allThreads, params.machiningDepth);
     if (threads.isEmpty())
-        return FixedRule::failure(
-            Status::NoMatchingTool, label, tools.size(),
-            {FixedRule::text("No thread tool has flute length greater than machining depth.")});
+        return FixedRule::failure(Status::NoMatchingTool, label, tools.size(),
+                                  {noneReaches(allThreads, params.machiningDepth)});
     const QString differentSpecs =
         FixedRule::text("The selected objects have different specifications, automatic tool "
                         "recommendation is not available! Please re-select the object or "
@@ -103,9 +142,9 @@ Thread2DToolStrategy::recommendThreadSpec(const Thread2DRecommendParams& params)
             Status::NoMatchingTool, label, tools.size(), {},
             params.holeDiameters.size() >= 2
                 ? differentSpecs
-                : FixedRule::text("No threading tool meets the following conditions: its flute "
-                                  "length is greater than the machining depth, and its diameter "
-                                  "matches the selected hole(s)."));
+                : FixedRule::text("No threading tool meets the following conditions: it "
+                                  "stands out of its holder farther than the machining depth, "
+                                  "and its diameter matches the selected hole(s)."));
     return FixedRule::firstCandidate(inThreadOrder(matching), label, tools.size());
 }
 

@@ -147,9 +147,12 @@ TEST_F(DeterministicStrategies, DrillChecksTheHoleBeforeTheLibrary)
     EXPECT_EQ(r.status, ToolRecommendationStatus::EmptyLibrary);
 }
 
-Tool threadMill(const QString& id, double spec, double pitch, double drill, double flute = 12)
+// A thread mill as the library ships them: flutes of a few pitches, and
+// `reach` out of its holder.
+Tool threadMill(const QString& id, double spec, double pitch, double drill, double reach = 12)
 {
-    Tool t = cutter(id, 6, spec, 6, {cuttingData("p", "alu", 1000)}, flute);
+    Tool t = cutter(id, 6, spec, 6, {cuttingData("p", "alu", 1000)}, 2.5);
+    t.setStickoutLength(reach);
     t.setThreadSpecification(spec);
     t.setPitch(pitch);
     t.setDrillDiameter(drill);
@@ -168,14 +171,15 @@ const char* const kDifferentSpecs =
     "The selected objects have different specifications, automatic tool recommendation is not "
     "available! Please re-select the object or manually select a tool.";
 const char* const kNoFittingThread =
-    "No threading tool meets the following conditions: its flute length is greater than the "
-    "machining depth, and its diameter matches the selected hole(s).";
+    "No threading tool meets the following conditions: it stands out of its holder farther than "
+    "the machining depth, and its diameter matches the selected hole(s).";
 
 TEST_F(DeterministicStrategies, ThreadMillFitsTheHoleWindow)
 {
     // An M3 mill; two M4 mills told apart by their pilot drill; one whose
-    // drill exceeds its thread size and has no pitch, with the shortest
-    // flute, which no hole can match.
+    // drill exceeds its thread size and has no pitch, reaching the least
+    // far, which no hole can match. Every flute is shorter than the depths
+    // asked: a thread mill cuts one pitch a turn down its helix.
     library.official({group("t", "Threads", "",
                             {threadMill("m4a", 4, 0.7, 3.3), threadMill("m3", 3, 0.5, 2.5),
                              threadMill("m4b", 4, 0.7, 3.2), threadMill("odd", 2, 0, 3, 10)})});
@@ -202,7 +206,8 @@ TEST_F(DeterministicStrategies, ThreadMillFitsTheHoleWindow)
         {"two sizes", {3.0, 6.0}, true, false, 0, "", {}, kDifferentSpecs},
         {"unusable mill never fits", {2.0}, true, false, 0, "", {}, kNoFittingThread},
         {"no hole: smallest thread size", {}, true, false, 0, "odd", {"m3", "m4b", "m4a"}, ""},
-        {"flute equal to depth is short", {}, true, false, 10, "m3", {"m4b", "m4a"}, ""},
+        {"reach equal to depth is short", {}, true, false, 10, "m3", {"m4b", "m4a"}, ""},
+        {"flutes shorter than the depth", {3.0}, true, false, 11.5, "m3", {}, ""},
         {"not a circle, holes", {3.0}, true, true, 0, "", {}, kDifferentSpecs},
         {"not a circle, no hole",
          {},
@@ -213,14 +218,17 @@ TEST_F(DeterministicStrategies, ThreadMillFitsTheHoleWindow)
          {},
          "No hole object selected, automatic tool recommendation is not available! Please "
          "re-select the object or manually select a tool."},
-        {"every flute short",
+        {"every reach short",
          {3.0},
          true,
          false,
          12,
          "",
          {},
-         "No thread tool has flute length greater than machining depth."},
+         "No thread mill stands out of its holder farther than the thread is deep (12.00 mm): "
+         "the farthest, \"name m3\", reaches 12.00 mm. A thread mill cuts one pitch a turn, so "
+         "its flute may be short; what must reach the thread's end is the length below its "
+         "holder."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
