@@ -1,5 +1,6 @@
 #include "pcb/workflow/PCBWorkflowController.h"
 
+#include "pcb/services/PcbSceneContext.h"
 #include "pcb/services/source/PCBSourceService.h"
 #include "pcb/services/toolpath/PCBToolpathGeneration.h"
 #include "pcb/workflow/alignment/PCBAlignmentController.h"
@@ -11,6 +12,11 @@
 
 #include <QStackedWidget>
 #include <QWidget>
+
+Scene* PCBWorkflowController::boardScene()
+{
+    return pcbSceneOf(pcbScene.context());
+}
 
 PCBWorkflowController::PCBWorkflowController(Interaction* facade, QStackedWidget* schemePages,
                                              QWidget* host, QObject* parent)

@@ -22,6 +22,7 @@
 #include <map>
 
 class Interaction;
+class Scene;
 class Mesh;
 class PCBAlignmentController;
 class PCBAlignmentWidget;
@@ -189,6 +190,8 @@ signals:
     void sigRegistrationPinPlacementModeChanged(bool active);
 
 private:
+    // The scene of the facade the controller was made with; null without.
+    Scene* boardScene();
     // True when the stack shows an alignment page of the alignment
     // controller (a mode then runs there).
     bool alignmentPageShown() const;

@@ -85,7 +85,8 @@ bool PCBWorkflowController::importFiles(const QList<QString>& files)
 bool PCBWorkflowController::recoverLegacySources()
 {
     ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
-    const bool layerSynchronized = PCBOutlineSelectionService::synchronizeDeletedLayer(project);
+    const bool layerSynchronized =
+        PCBOutlineSelectionService::synchronizeDeletedLayer(boardScene(), project);
     const bool recovered = PCBSourceService::recoverLegacySources(project);
     // A reopened project's board operations select hidden meshes that are
     // not saved; they are built again from the sources.

@@ -46,7 +46,7 @@ void markStrategyChanged()
 
 // The outline the board is cut by, previewed on `side` when the page's
 // current layer is the outline and a usable choice exists.
-void showOutlinePreview(const PCBStrategyWidget& page, PCBExecutionSide side)
+void showOutlinePreview(Scene* scene, const PCBStrategyWidget& page, PCBExecutionSide side)
 {
     if (!page.currentLayerShowsOutline())
         return;
@@ -55,7 +55,7 @@ void showOutlinePreview(const PCBStrategyWidget& page, PCBExecutionSide side)
     const PCBOutlineFallbackState* state =
         PCBOutlineSelectionService::fallbackState(pcb, PCBOutlineSelectionService::sourceSide(pcb));
     if (state && state->enabled && state->contourMode != PCBOutlineFallbackMode::Disabled)
-        PCBOutlineCenterlineService::showRepresentation(project, *state, side);
+        PCBOutlineCenterlineService::showRepresentation(scene, project, *state, side);
 }
 
 } // namespace
@@ -123,7 +123,7 @@ void PCBWorkflowController::bindStrategyPage(PCBStrategyWidget* page)
                 if (boardPartReadOnly())
                     return;
                 QString error;
-                if (!PCBOutlineSelectionService::useCopperBox(boundProject(),
+                if (!PCBOutlineSelectionService::useCopperBox(boardScene(), boundProject(),
                                                               PCBExecutionSide(side), &error)) {
                     MyMessageBox::warning(host, tr("Tip"), error, QMessageBox::Ok,
                                           QMessageBox::NoButton);
@@ -131,25 +131,28 @@ void PCBWorkflowController::bindStrategyPage(PCBStrategyWidget* page)
                 }
                 outlineChanged(true, true, true);
             });
-    connect(page, &PCBStrategyWidget::sigOutlineSelectionCleared, this, [outlineChanged](int side) {
-        if (boardPartReadOnly() || !PCBOutlineSelectionService::clearSelection(
-                                       boundProject(), PCBExecutionSide(side), false))
-            return;
-        outlineChanged(false, false, false);
-    });
-    connect(page, &PCBStrategyWidget::sigOutlineModeChanged, this,
-            [page, outlineChanged](int side, int mode) {
+    connect(page, &PCBStrategyWidget::sigOutlineSelectionCleared, this,
+            [this, outlineChanged](int side) {
                 if (boardPartReadOnly() ||
-                    !PCBOutlineSelectionService::setMode(boundProject(), PCBExecutionSide(side),
-                                                         PCBOutlineFallbackMode(mode)))
+                    !PCBOutlineSelectionService::clearSelection(boardScene(), boundProject(),
+                                                                PCBExecutionSide(side), false))
+                    return;
+                outlineChanged(false, false, false);
+            });
+    connect(page, &PCBStrategyWidget::sigOutlineModeChanged, this,
+            [this, page, outlineChanged](int side, int mode) {
+                if (boardPartReadOnly() || !PCBOutlineSelectionService::setMode(
+                                               boardScene(), boundProject(), PCBExecutionSide(side),
+                                               PCBOutlineFallbackMode(mode)))
                     return;
                 outlineChanged(true, true, false);
                 page->startOutlineSelectionIfAvailable();
             });
     connect(page, &PCBStrategyWidget::sigOutlineSourceSideChanged, this,
-            [page, outlineChanged](int side) {
-                if (boardPartReadOnly() || !PCBOutlineSelectionService::setSourceSide(
-                                               boundProject(), PCBExecutionSide(side)))
+            [this, page, outlineChanged](int side) {
+                if (boardPartReadOnly() ||
+                    !PCBOutlineSelectionService::setSourceSide(boardScene(), boundProject(),
+                                                               PCBExecutionSide(side)))
                     return;
                 outlineChanged(false, false, true);
                 page->startOutlineSelectionIfAvailable();
@@ -159,7 +162,7 @@ void PCBWorkflowController::bindStrategyPage(PCBStrategyWidget* page)
                 if (boardPartReadOnly())
                     return;
                 if (PCBOutlineSelectionService::setSelectedSourceId(
-                        boundProject(), PCBExecutionSide(side), sourceId)) {
+                        boardScene(), boundProject(), PCBExecutionSide(side), sourceId)) {
                     markStrategyChanged();
                     page->refreshFromProject();
                     notifyPCBDataChanged(true, false);
@@ -184,8 +187,8 @@ void PCBWorkflowController::bindStrategyPage(PCBStrategyWidget* page)
                         if (mesh && !mesh->uuid.empty())
                             picked.push_back(mesh->uuid);
                 applyStrategyPageVisibility(*page, pcbScene.context());
-                PCBOutlineCenterlineService::hideAll();
-                showOutlinePreview(*page, page->side());
+                PCBOutlineCenterlineService::hideAll(boardScene());
+                showOutlinePreview(boardScene(), *page, page->side());
                 PCBOutlineSelectionService::applySelectionFilter(boundProject(), pcbScene.context(),
                                                                  PCBExecutionSide(side));
                 if (!picked.empty())
@@ -202,8 +205,8 @@ void PCBWorkflowController::refreshOutlineInteraction(PCBStrategyWidget* page,
     PCBOutlineSelectionService::applySelectionFilter(boundProject(), pcbScene.context(), side);
     if (applyVisibility)
         applyStrategyPageVisibility(*page, pcbScene.context());
-    PCBOutlineCenterlineService::hideAll();
-    showOutlinePreview(*page, side);
+    PCBOutlineCenterlineService::hideAll(boardScene());
+    showOutlinePreview(boardScene(), *page, side);
 }
 
 void PCBWorkflowController::handleAlignmentPageChanged(int page)
@@ -211,10 +214,10 @@ void PCBWorkflowController::handleAlignmentPageChanged(int page)
     ProjectInfo& project = boundProject();
     // An outline whose generated layer the user deleted is gone, and with
     // it the area the copper tools were chosen for.
-    if (PCBOutlineSelectionService::synchronizeDeletedLayer(project))
+    if (PCBOutlineSelectionService::synchronizeDeletedLayer(boardScene(), project))
         resetCopperToolSelection(project.SchemeInfoPCB);
     PCBOutlineSelectionService::restoreSelectionFilter(pcbScene.context());
-    PCBOutlineCenterlineService::hideAll();
+    PCBOutlineCenterlineService::hideAll(boardScene());
     alignment->handlePageChanged(page, executionViewSideAt(page));
 
     // The page entered shows the layers it is about, as the project now is.
@@ -226,7 +229,7 @@ void PCBWorkflowController::handleAlignmentPageChanged(int page)
         applyStrategyPageVisibility(*strategy, pcbScene.context());
         PCBOutlineSelectionService::applySelectionFilter(project, pcbScene.context(),
                                                          strategy->side());
-        showOutlinePreview(*strategy, strategy->side());
+        showOutlinePreview(boardScene(), *strategy, strategy->side());
     }
 
     // Entering the Top alignment page moves the Top layers by themselves

@@ -42,7 +42,7 @@ protected:
     void TearDown() override
     {
         for (const QByteArray& scope : representationScopes())
-            eraseRepresentation(scope);
+            eraseRepresentation(scene(), scope);
         fillLibrary(false, false, false);
         PcbProjectFixture::TearDown();
     }
@@ -127,7 +127,7 @@ TEST_F(PcbBoardThickness, TheGenerationCheckPreviewsTheOutlineWithoutChangingThe
     generation.canGenerateConfiguration(&error);
     // The check did build the preview it reads ...
     const PCBOutlineViewState view =
-        PCBOutlineSelectionService::viewState(project(), PCBExecutionSide::Top);
+        PCBOutlineSelectionService::viewState(scene(), project(), PCBExecutionSide::Top);
     EXPECT_TRUE(view.ready) << view.message.toStdString();
     EXPECT_NE(PCBSourceService::derivedLayer(PCBSourceService::DerivedLayer::TopOutline), nullptr);
     // ... and left nothing to save.

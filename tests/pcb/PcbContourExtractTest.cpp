@@ -73,7 +73,7 @@ TEST_F(PcbContourExtract, LineMeshesOfReferencesAndLayers)
     // A line mesh's own children are not searched.
     lines(square(40, 0, 10), first);
     QList<Mesh*> found = outlineLineMeshes(
-        project(), {byMeshes({uuid(group)}), byMeshes({uuid(second), "unknown"})});
+        scene(), project(), {byMeshes({uuid(group)}), byMeshes({uuid(second), "unknown"})});
     EXPECT_EQ(found, (QList<Mesh*>{first, second}));
 
     // Unknown uuids: the layers with the id, in both machining systems.
@@ -90,11 +90,11 @@ TEST_F(PcbContourExtract, LineMeshesOfReferencesAndLayers)
     }
     PCBObjectReference byId = byMeshes({"unknown"});
     byId.graphicsId = 42;
-    found = outlineLineMeshes(project(), {byId});
+    found = outlineLineMeshes(scene(), project(), {byId});
     EXPECT_EQ(found, (QList<Mesh*>{topLine, bottomLine}));
     // Found through its uuids, the id is not looked at.
     byId.meshUuids = QStringList{uuid(first)};
-    EXPECT_EQ(outlineLineMeshes(project(), {byId}), QList<Mesh*>{first});
+    EXPECT_EQ(outlineLineMeshes(scene(), project(), {byId}), QList<Mesh*>{first});
 }
 
 TEST_F(PcbContourExtract, ASquareWeldsWithinAHundredthOfAMillimetre)

@@ -49,7 +49,7 @@ protected:
     }
     PCBAlignmentDatumPair resolve()
     {
-        return PCBOutlineSelectionService::resolveAlignmentDatumPair(sources);
+        return PCBOutlineSelectionService::resolveAlignmentDatumPair(app.getScene(), sources);
     }
     static double width(const PCBAlignmentDatum& d) { return d.maxX - d.minX; }
 

@@ -101,9 +101,9 @@ TEST_F(PcbDatumPair, AReadyOutlineDelegatesToTheMatching)
     bool shared = true;
     const PCBAlignmentDatumPair delegated = pair(&shared);
     EXPECT_FALSE(shared);
-    EXPECT_EQ(
-        delegated.message.toStdString(),
-        PCBOutlineSelectionService::resolveAlignmentDatumPair(pcb().sources).message.toStdString());
+    EXPECT_EQ(delegated.message.toStdString(),
+              PCBOutlineSelectionService::resolveAlignmentDatumPair(scene(), pcb().sources)
+                  .message.toStdString());
     EXPECT_GE(delegated.topCandidateCount, 1);
 }
 

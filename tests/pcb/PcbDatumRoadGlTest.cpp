@@ -114,9 +114,9 @@ TEST(PcbDatumRoadGl, TheCentrelinePreviewIsDrawnWhereItsContourCuts)
     ASSERT_EQ(state.objectReferences.size(), 2);
     project.SchemeInfoPCB.outlineFallbacks.append(state);
 
-    PCBOutlineCenterlineService::showRepresentation(project, state, Side::Top);
+    PCBOutlineCenterlineService::showRepresentation(scene, project, state, Side::Top);
     const PCBOutlineRepresentation outline =
-        PCBOutlineCenterlineService::resolveRepresentation(project, state, Side::Top);
+        PCBOutlineCenterlineService::resolveRepresentation(scene, project, state, Side::Top);
     ASSERT_TRUE(outline.resolved) << outline.message.toStdString();
     Mesh* preview = scene->getMeshById(outline.meshId.toStdString());
     ASSERT_NE(preview, nullptr);
@@ -171,7 +171,7 @@ TEST(PcbDatumRoadGl, TheCentrelinePreviewIsDrawnWhereItsContourCuts)
 
     facade.deletePathMeshesFromPaths(&path);
     for (const QByteArray& scope : representationScopes())
-        eraseRepresentation(scope);
+        eraseRepresentation(scene, scope);
     projects.services() = services;
     projects.resetProjectInfo();
 }

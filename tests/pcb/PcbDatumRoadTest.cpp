@@ -75,7 +75,7 @@ protected:
     void TearDown() override
     {
         for (const QByteArray& scope : representationScopes())
-            eraseRepresentation(scope);
+            eraseRepresentation(scene(), scope);
         PcbProjectFixture::TearDown();
     }
 
@@ -183,7 +183,7 @@ TEST_F(PcbDatumRoad, ABandOutlineIsCutAlongItsCentreline)
     pcb().outlineFallbacks.append(state);
 
     const PCBOutlineRepresentation outline =
-        PCBOutlineCenterlineService::resolveRepresentation(project(), state, Side::Top);
+        PCBOutlineCenterlineService::resolveRepresentation(scene(), project(), state, Side::Top);
     ASSERT_TRUE(outline.resolved) << outline.message.toStdString();
     EXPECT_EQ(outline.message,
               "A centerline was generated between the two selected contours (spacing 1.000 mm).");

@@ -98,7 +98,7 @@ protected:
     void TearDown() override
     {
         for (const QByteArray& scope : representationScopes())
-            eraseRepresentation(scope);
+            eraseRepresentation(scene(), scope);
         PCBOutlineSelectionTables::reset();
         PcbProjectFixture::TearDown();
     }
@@ -108,7 +108,7 @@ protected:
     void forgetHiddenMeshes()
     {
         for (const QByteArray& scope : representationScopes())
-            eraseRepresentation(scope);
+            eraseRepresentation(scene(), scope);
         PCBOutlineSelectionTables::reset();
         const std::vector<Mesh*> hidden = scene()->layers[scene_layer::kNoSave];
         for (Mesh* mesh : hidden) {

@@ -172,9 +172,9 @@ void PcbIsolationBoardFixture::generateBoard(const IsolationBoard& board, const 
     if (board.outline.isEmpty()) {
         // The card's offer for a board without an outline file: the box
         // around every layer's copper, here only bounding the pockets.
-        PCBOutlineSelectionService::synchronize(project(), Side::Top, nullptr);
+        PCBOutlineSelectionService::synchronize(scene(), project(), Side::Top, nullptr);
         QString error;
-        ASSERT_TRUE(PCBOutlineSelectionService::useCopperBox(project(), Side::Top, &error))
+        ASSERT_TRUE(PCBOutlineSelectionService::useCopperBox(scene(), project(), Side::Top, &error))
             << error.toStdString();
         PCBOutlineSelectionService::setMachiningEnabled(project(), Side::Top, false);
     }

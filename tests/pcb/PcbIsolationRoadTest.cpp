@@ -55,7 +55,7 @@ protected:
     void TearDown() override
     {
         for (const QByteArray& scope : representationScopes())
-            eraseRepresentation(scope);
+            eraseRepresentation(scene(), scope);
         PCBOutlineSelectionTables::reset();
         PcbProjectFixture::TearDown();
     }

@@ -74,7 +74,7 @@ protected:
     void TearDown() override
     {
         for (const QByteArray& scope : representationScopes())
-            eraseRepresentation(scope);
+            eraseRepresentation(scene(), scope);
         PcbDrillFixture::TearDown();
     }
 
@@ -461,7 +461,7 @@ TEST_F(PcbMechanicalBuilder, AManualOutlineOfTheOutlineSideReplacesTheMappedGeom
     outlineProcess(Side::Top, "corn-1.0", "outline");
     const PCBOutlineFallbackState& manual = manualOutline(Side::Top, "corn-0.8", false);
     const PCBOutlineRepresentation representation =
-        PCBOutlineCenterlineService::resolveRepresentation(project(), manual, Side::Top);
+        PCBOutlineCenterlineService::resolveRepresentation(scene(), project(), manual, Side::Top);
     ASSERT_TRUE(representation.resolved) << representation.message.toStdString();
 
     Built built;

@@ -58,8 +58,9 @@ TEST_P(NoOutlineBoard, CopperOutsideTheOutlineIsRefusedWithTheLayerAndTheShape)
                                             write("gen-bottom.gbl", board.bottomCopper()),
                                             write("gen.drl", board.drills())}));
     // The card's offer: the Top copper's largest contour, taken as it is.
-    PCBOutlineSelectionService::synchronize(project(), Side::Top, nullptr);
-    const PCBOutlineViewState offer = PCBOutlineSelectionService::viewState(project(), Side::Top);
+    PCBOutlineSelectionService::synchronize(scene(), project(), Side::Top, nullptr);
+    const PCBOutlineViewState offer =
+        PCBOutlineSelectionService::viewState(scene(), project(), Side::Top);
     ASSERT_FALSE(offer.candidateMeshIds.isEmpty()) << offer.message.toStdString();
     std::vector<Mesh*> contour;
     for (const QString& id : offer.candidateMeshIds)
@@ -98,27 +99,28 @@ TEST_P(NoOutlineBoard, BoxAroundAllCopperMakesBothSides)
     ASSERT_NO_FATAL_FAILURE(importAndAlign({write("gen-top.gtl", board.topCopper()),
                                             write("gen-bottom.gbl", board.bottomCopper()),
                                             write("gen.drl", board.drills())}));
-    PCBOutlineSelectionService::synchronize(project(), Side::Top, nullptr);
+    PCBOutlineSelectionService::synchronize(scene(), project(), Side::Top, nullptr);
     // Before any cutter is chosen the box is drawn for the one the pages
     // will fill in (the 1 mm corn bit).
     EXPECT_DOUBLE_EQ(copperBoxMarginMm(project(), Side::Top), 3.0);
     QString error;
-    ASSERT_TRUE(PCBOutlineSelectionService::useCopperBox(project(), Side::Top, &error))
+    ASSERT_TRUE(PCBOutlineSelectionService::useCopperBox(scene(), project(), Side::Top, &error))
         << error.toStdString();
     const double cutter = outlineCutterMm(GetParam());
     const double margin = cutter + kCopperBoxBoardMm;
     PCBOutlineSelectionService::setTool(project(), Side::Top, PcbCutterLibrary::cornId(cutter));
     EXPECT_DOUBLE_EQ(copperBoxMarginMm(project(), Side::Top), margin);
-    const PCBOutlineViewState view = PCBOutlineSelectionService::viewState(project(), Side::Top);
+    const PCBOutlineViewState view =
+        PCBOutlineSelectionService::viewState(scene(), project(), Side::Top);
     EXPECT_TRUE(view.ready);
     EXPECT_TRUE(view.copperBox);
     EXPECT_NE(view.message.indexOf(QString::number(margin, 'f', 2) + QStringLiteral(" mm past")),
               -1)
         << view.message.toStdString();
     // Taking the pages' refresh again keeps the choice: it names no contour.
-    PCBOutlineSelectionService::synchronize(project(), Side::Top, nullptr);
-    PCBOutlineSelectionService::synchronize(project(), Side::Bottom, nullptr);
-    ASSERT_TRUE(PCBOutlineSelectionService::viewState(project(), Side::Top).copperBox);
+    PCBOutlineSelectionService::synchronize(scene(), project(), Side::Top, nullptr);
+    PCBOutlineSelectionService::synchronize(scene(), project(), Side::Bottom, nullptr);
+    ASSERT_TRUE(PCBOutlineSelectionService::viewState(scene(), project(), Side::Top).copperBox);
 
     // On each side the outline holds that side's copper by the margin of
     // the cutter chosen after the box.
@@ -127,7 +129,7 @@ TEST_P(NoOutlineBoard, BoxAroundAllCopperMakesBothSides)
     constexpr double kChord = 0.01;
     for (Side side : {Side::Top, Side::Bottom}) {
         const PCBOutlineRepresentation outline =
-            PCBOutlineCenterlineService::resolveRepresentation(project(), state, side);
+            PCBOutlineCenterlineService::resolveRepresentation(scene(), project(), state, side);
         ASSERT_TRUE(outline.resolved) << outline.message.toStdString();
         Mesh* edge = scene()->getMeshById(outline.meshId.toStdString());
         ASSERT_NE(edge, nullptr);

@@ -257,7 +257,8 @@ TEST_F(PcbOutlineCards, AMappedOutlineHasNoSourceComboAndSingleLineNoSelectionRo
 {
     addSource("cu", Side::Top, Layer::Copper);
     mappedOutline(100, 80);
-    ASSERT_TRUE(PCBOutlineSelectionService::setMode(project(), Side::Top, Mode::SingleLine));
+    ASSERT_TRUE(
+        PCBOutlineSelectionService::setMode(scene(), project(), Side::Top, Mode::SingleLine));
     makePage(Side::Top);
     show();
     ASSERT_NE(setupCard(), nullptr);
@@ -280,7 +281,8 @@ TEST_F(PcbOutlineCards, AMappedOutlineHasNoSourceComboAndSingleLineNoSelectionRo
     EXPECT_EQ(requests.mode.at(1), (QList<QVariant>{1, 1}));
     EXPECT_EQ(requests.total(), 2);
 
-    ASSERT_TRUE(PCBOutlineSelectionService::setMode(project(), Side::Top, Mode::DoubleLine));
+    ASSERT_TRUE(
+        PCBOutlineSelectionService::setMode(scene(), project(), Side::Top, Mode::DoubleLine));
     refresh();
     EXPECT_TRUE(selectButton()->isVisible());
     EXPECT_TRUE(modeButton("Double line")->isChecked());
@@ -406,7 +408,8 @@ TEST_F(PcbOutlineCards, NothingPreselected)
     const QString board = meshesOf("cu").value(0);
     makePage(Side::Top);
     show();
-    const PCBOutlineViewState view = PCBOutlineSelectionService::viewState(project(), Side::Top);
+    const PCBOutlineViewState view =
+        PCBOutlineSelectionService::viewState(scene(), project(), Side::Top);
     ASSERT_FALSE(view.ready);
     ASSERT_EQ(view.candidateMeshIds, QStringList{board});
     Requests requests(page.get());

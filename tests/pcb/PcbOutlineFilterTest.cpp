@@ -60,7 +60,7 @@ protected:
     void TearDown() override
     {
         for (const QByteArray& scope : representationScopes())
-            eraseRepresentation(scope);
+            eraseRepresentation(scene(), scope);
         PCBOutlineSelectionTables::reset();
         PcbProjectFixture::TearDown();
     }
@@ -99,7 +99,7 @@ protected:
     QStringList filter(const QStringList& ids, Side side = Side::Top)
     {
         QStringList out = ids;
-        Service::filterMatchingOutlineGeometry(project(), side, out);
+        Service::filterMatchingOutlineGeometry(scene(), project(), side, out);
         return out;
     }
     static QString id(const Mesh* mesh) { return QString::fromStdString(mesh->uuid); }
@@ -257,7 +257,7 @@ protected:
             record.objectReference.graphicsId = 7;
             pcb().sources.append(record);
         }
-        return autoDetectOutline(project(), Side::Top, sourceId);
+        return autoDetectOutline(scene(), project(), Side::Top, sourceId);
     }
     std::vector<std::string> meshes;
 };
@@ -381,7 +381,7 @@ TEST_F(PcbOutlineFilter, ATopDoubleLineIsMirroredOntoTheBottom)
         state.objectReferences.append(reference);
     }
     const PCBOutlineRepresentation onBottom =
-        PCBOutlineCenterlineService::resolveRepresentation(project(), state, Side::Bottom);
+        PCBOutlineCenterlineService::resolveRepresentation(scene(), project(), state, Side::Bottom);
     ASSERT_TRUE(onBottom.resolved) << onBottom.message.toStdString();
     EXPECT_EQ(filter({id(mirrored), id(straight)}, Side::Bottom), QStringList{id(straight)});
     // On Top the chosen loops themselves are the targets.

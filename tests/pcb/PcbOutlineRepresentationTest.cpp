@@ -59,7 +59,7 @@ protected:
         // The cache outlives the test's scene: empty it while the scene is
         // still there to delete the previews.
         for (const QByteArray& scope : representationScopes())
-            eraseRepresentation(scope);
+            eraseRepresentation(scene(), scope);
         PcbProjectFixture::TearDown();
     }
 
@@ -100,7 +100,7 @@ protected:
     }
     PCBOutlineRepresentation resolve(const PCBOutlineFallbackState& state, Side side)
     {
-        return PCBOutlineCenterlineService::resolveRepresentation(project(), state, side);
+        return PCBOutlineCenterlineService::resolveRepresentation(scene(), project(), state, side);
     }
     Mesh* preview(const PCBOutlineRepresentation& r)
     {
@@ -196,8 +196,9 @@ TEST_F(PcbOutlineRepresentation, RefusalsComeInTheirOrder)
     };
     for (const auto& c : cases) {
         const PCBOutlineRepresentation r =
-            c.throughResolve ? PCBOutlineCenterlineService::resolve(project(), c.state, Side::Top)
-                             : resolve(c.state, Side::Top);
+            c.throughResolve
+                ? PCBOutlineCenterlineService::resolve(scene(), project(), c.state, Side::Top)
+                : resolve(c.state, Side::Top);
         EXPECT_FALSE(r.resolved) << c.state.fallbackId.toStdString();
         EXPECT_EQ(r.message, c.message) << c.state.fallbackId.toStdString();
         EXPECT_TRUE(r.meshId.isEmpty());
@@ -217,7 +218,7 @@ TEST_F(PcbOutlineRepresentation, ADoubleLineGivesItsCentrelineEitherWay)
     EXPECT_EQ(viaSingle.message,
               "A centerline was generated between the two selected contours (spacing 2.000 mm).");
     const PCBOutlineRepresentation direct =
-        PCBOutlineCenterlineService::resolve(project(), state, Side::Top);
+        PCBOutlineCenterlineService::resolve(scene(), project(), state, Side::Top);
     EXPECT_EQ(direct.meshId, viaSingle.meshId);
     EXPECT_EQ(direct.message, viaSingle.message);
 
@@ -341,7 +342,7 @@ TEST_F(PcbOutlineRepresentation, ShowingASideShowsItsPreviewAlone)
     Mesh* contour = lines(rectangle(10, 10, 50, 40));
     const PCBOutlineFallbackState state = choice("fb1", Side::Top, Mode::SingleLine, {contour});
 
-    PCBOutlineCenterlineService::showRepresentation(project(), state, Side::Top);
+    PCBOutlineCenterlineService::showRepresentation(scene(), project(), state, Side::Top);
     Mesh* onTop = preview(resolve(state, Side::Top));
     ASSERT_NE(onTop, nullptr);
     EXPECT_TRUE(onTop->visibility());
@@ -349,7 +350,7 @@ TEST_F(PcbOutlineRepresentation, ShowingASideShowsItsPreviewAlone)
     // The preview lies on its contour and stands in for it.
     EXPECT_FALSE(contour->visibility());
 
-    PCBOutlineCenterlineService::showRepresentation(project(), state, Side::Bottom);
+    PCBOutlineCenterlineService::showRepresentation(scene(), project(), state, Side::Bottom);
     Mesh* onBottom = preview(resolve(state, Side::Bottom));
     ASSERT_NE(onBottom, nullptr);
     EXPECT_TRUE(onBottom->visibility());
@@ -359,21 +360,21 @@ TEST_F(PcbOutlineRepresentation, ShowingASideShowsItsPreviewAlone)
     EXPECT_FALSE(contour->visibility());
 
     // Unassigned shows through the Top outline layer.
-    PCBOutlineCenterlineService::showRepresentation(project(), state, Side::Unassigned);
+    PCBOutlineCenterlineService::showRepresentation(scene(), project(), state, Side::Unassigned);
     EXPECT_TRUE(onTop->visibility());
     EXPECT_FALSE(onBottom->visibility());
     EXPECT_TRUE(shown(Layer::TopOutline));
     EXPECT_FALSE(shown(Layer::BottomOutline));
 
     // Dropping the visible same-side preview gives the contour back.
-    PCBOutlineCenterlineService::clear("fb1");
+    PCBOutlineCenterlineService::clear(scene(), "fb1");
     EXPECT_TRUE(contour->visibility());
     EXPECT_TRUE(representationScopes().isEmpty());
 
     // An unresolved choice shows nothing but still hides every layer.
     PCBOutlineFallbackState disabled = state;
     disabled.contourMode = Mode::Disabled;
-    PCBOutlineCenterlineService::showRepresentation(project(), disabled, Side::Top);
+    PCBOutlineCenterlineService::showRepresentation(scene(), project(), disabled, Side::Top);
     EXPECT_FALSE(shown(Layer::TopOutline));
 }
 
@@ -384,7 +385,8 @@ TEST_F(PcbOutlineRepresentation, NoRequestedSideShowsTheLayerThePreviewWasMadeFo
     const PCBOutlineFallbackState state = choice("fb1", Side::Bottom, Mode::SingleLine, {contour});
     const int topLayers = top->getGraphics().size();
     for (int call = 0; call < 2; ++call)
-        PCBOutlineCenterlineService::showRepresentation(project(), state, Side::Unassigned);
+        PCBOutlineCenterlineService::showRepresentation(scene(), project(), state,
+                                                        Side::Unassigned);
     Mesh* onBottom = preview(resolve(state, Side::Unassigned));
     ASSERT_NE(onBottom, nullptr);
     EXPECT_TRUE(onBottom->visibility());
@@ -407,21 +409,21 @@ TEST_F(PcbOutlineRepresentation, ClearingByChoiceAndBySide)
                                                          "fb10|bottom", "|top", "|bottom"}));
     const std::size_t all = previewCount();
 
-    PCBOutlineCenterlineService::clear("fb1");
+    PCBOutlineCenterlineService::clear(scene(), "fb1");
     EXPECT_EQ(representationScopes(),
               (QList<QByteArray>{"fb10|top", "fb10|bottom", "|top", "|bottom"}));
-    PCBOutlineCenterlineService::clear("");
+    PCBOutlineCenterlineService::clear(scene(), "");
     EXPECT_EQ(representationScopes(), (QList<QByteArray>{"fb10|top", "fb10|bottom"}));
     EXPECT_EQ(previewCount(), all - 4);
     ASSERT_NE(PCBSourceService::derivedLayer(Layer::BottomOutline), nullptr);
 
-    PCBOutlineCenterlineService::clearSide(Side::Bottom);
+    PCBOutlineCenterlineService::clearSide(scene(), Side::Bottom);
     EXPECT_EQ(representationScopes(), QList<QByteArray>{"fb10|top"});
     EXPECT_EQ(PCBSourceService::derivedLayer(Layer::BottomOutline), nullptr);
     EXPECT_TRUE(layerNames(bottom).isEmpty());
     ASSERT_NE(PCBSourceService::derivedLayer(Layer::TopOutline), nullptr);
 
-    PCBOutlineCenterlineService::clearSide(Side::Unassigned);
+    PCBOutlineCenterlineService::clearSide(scene(), Side::Unassigned);
     EXPECT_TRUE(representationScopes().isEmpty());
     EXPECT_EQ(PCBSourceService::derivedLayer(Layer::TopOutline), nullptr);
     EXPECT_EQ(previewCount(), all - 6);
@@ -435,7 +437,7 @@ TEST_F(PcbOutlineRepresentation, HidingAllWithNothingCachedHidesTheLayers)
     ASSERT_TRUE(shown(Layer::TopOutline));
     ASSERT_TRUE(shown(Layer::BottomOutline));
     const int revision = PCBSourceService::derivedLayerRevision();
-    PCBOutlineCenterlineService::hideAll();
+    PCBOutlineCenterlineService::hideAll(scene());
     EXPECT_FALSE(shown(Layer::TopOutline));
     EXPECT_FALSE(shown(Layer::BottomOutline));
     EXPECT_EQ(PCBSourceService::derivedLayerRevision(), revision + 2);

@@ -137,17 +137,17 @@ TEST_F(PcbOutlineSource, EnsureFallbackStateAppendsOnceWithFreshIds)
 TEST_F(PcbOutlineSource, SetSourceSideRefusesWhatCannotMove)
 {
     pcb().boardMode = PCBBoardMode::SingleTop;
-    EXPECT_FALSE(Service::setSourceSide(project(), Side::Bottom));
+    EXPECT_FALSE(Service::setSourceSide(scene(), project(), Side::Bottom));
     pcb().boardMode = PCBBoardMode::DoubleSided;
-    EXPECT_FALSE(Service::setSourceSide(project(), Side::Unassigned));
+    EXPECT_FALSE(Service::setSourceSide(scene(), project(), Side::Unassigned));
     EXPECT_TRUE(pcb().outlineFallbacks.isEmpty());
 
     // Unassigned reads as Top but is written on the first move there.
     pcb().outlineSourceSide = Side::Unassigned;
     EXPECT_EQ(Service::sourceSide(pcb()), Side::Top);
-    EXPECT_TRUE(Service::setSourceSide(project(), Side::Top));
+    EXPECT_TRUE(Service::setSourceSide(scene(), project(), Side::Top));
     EXPECT_EQ(pcb().outlineSourceSide, Side::Top);
-    EXPECT_FALSE(Service::setSourceSide(project(), Side::Top));
+    EXPECT_FALSE(Service::setSourceSide(scene(), project(), Side::Top));
 }
 
 TEST_F(PcbOutlineSource, MovingTheSideKeepsACompleteSelectionAndHandsMachiningOver)
@@ -166,7 +166,7 @@ TEST_F(PcbOutlineSource, MovingTheSideKeepsACompleteSelectionAndHandsMachiningOv
     bottomState.strIndependentLayerState = "Manual";
     bottomState.objectReferences = {referenceTo(nullptr)};
 
-    ASSERT_TRUE(Service::setSourceSide(project(), Side::Bottom));
+    ASSERT_TRUE(Service::setSourceSide(scene(), project(), Side::Bottom));
     const PCBOutlineFallbackState* top = Service::fallbackState(pcb(), Side::Top);
     const PCBOutlineFallbackState* bottom = Service::fallbackState(pcb(), Side::Bottom);
     EXPECT_EQ(pcb().outlineSourceSide, Side::Bottom);
@@ -180,7 +180,7 @@ TEST_F(PcbOutlineSource, MovingTheSideKeepsACompleteSelectionAndHandsMachiningOv
     // Back: Top has its own tool, keeps it, and receives machining.
     Service::ensureFallbackState(pcb(), Side::Bottom).toolId = "bottom-tool";
     Service::ensureFallbackState(pcb(), Side::Top).toolId = "own-tool";
-    ASSERT_TRUE(Service::setSourceSide(project(), Side::Top));
+    ASSERT_TRUE(Service::setSourceSide(scene(), project(), Side::Top));
     EXPECT_EQ(Service::fallbackState(pcb(), Side::Top)->toolId, "own-tool");
     EXPECT_TRUE(Service::fallbackState(pcb(), Side::Top)->machiningEnabled);
     EXPECT_FALSE(Service::fallbackState(pcb(), Side::Bottom)->machiningEnabled);
@@ -200,7 +200,7 @@ TEST_F(PcbOutlineSource, MovingTheSideResetsAnIncompleteSelection)
     const QString key = bottomState.fallbackId;
     PCBOutlineSelectionTables::autoDetectedMeshIds().insert(key, {"a", "b"});
 
-    ASSERT_TRUE(Service::setSourceSide(project(), Side::Bottom));
+    ASSERT_TRUE(Service::setSourceSide(scene(), project(), Side::Bottom));
     const PCBOutlineFallbackState* bottom = Service::fallbackState(pcb(), Side::Bottom);
     EXPECT_EQ(bottom->strIndependentLayerState, "Missing");
     EXPECT_FALSE(bottom->enabled);
@@ -212,7 +212,7 @@ TEST_F(PcbOutlineSource, MovingTheSideResetsAnIncompleteSelection)
     // With a machinable Outline layer the reset names it.
     addSource("outline", "board.gko", PCBLayerType::Outline);
     Service::ensureFallbackState(pcb(), Side::Top).enabled = false;
-    ASSERT_TRUE(Service::setSourceSide(project(), Side::Top));
+    ASSERT_TRUE(Service::setSourceSide(scene(), project(), Side::Top));
     EXPECT_EQ(Service::fallbackState(pcb(), Side::Top)->strIndependentLayerState,
               "MappedOutlineAvailable");
 }
@@ -288,17 +288,17 @@ TEST_F(PcbOutlineSource, StoringAChoice)
     state.machiningEnabled = true;
     state.strIndependentLayerState = "Manual";
     state.objectReferences = {referenceTo(graphicsOf["gtl"])};
-    EXPECT_FALSE(Service::setSelectedSourceId(project(), Side::Top, "gtl"));
+    EXPECT_FALSE(Service::setSelectedSourceId(scene(), project(), Side::Top, "gtl"));
     EXPECT_TRUE(Service::fallbackState(pcb(), Side::Top)->enabled);
     EXPECT_EQ(Service::fallbackState(pcb(), Side::Top)->objectReferences.size(), 1);
-    EXPECT_FALSE(Service::setSelectedSourceId(project(), Side::Top, "GTL"));
-    EXPECT_FALSE(Service::setSelectedSourceId(project(), Side::Top, "absent"));
+    EXPECT_FALSE(Service::setSelectedSourceId(scene(), project(), Side::Top, "GTL"));
+    EXPECT_FALSE(Service::setSelectedSourceId(scene(), project(), Side::Top, "absent"));
 
     // A side without state gets one, left disabled with its side.
     EXPECT_EQ(Service::selectedSourceId(project(), Side::Bottom), QString());
     addSource("gbl", "board.gbl", PCBLayerType::Copper, Side::Bottom);
     addSource("silk-bottom", "board.gbo", PCBLayerType::Silkscreen, Side::Bottom);
-    ASSERT_TRUE(Service::setSelectedSourceId(project(), Side::Bottom, "silk-bottom"));
+    ASSERT_TRUE(Service::setSelectedSourceId(scene(), project(), Side::Bottom, "silk-bottom"));
     const PCBOutlineFallbackState* bottom = Service::fallbackState(pcb(), Side::Bottom);
     ASSERT_NE(bottom, nullptr);
     EXPECT_FALSE(bottom->enabled);
@@ -313,7 +313,7 @@ TEST_F(PcbOutlineSource, StoringAChoice)
 
     // A choice that moves resets the side and drops its detection entry.
     PCBOutlineSelectionTables::autoDetectedMeshIds().insert(state.fallbackId, {"x"});
-    ASSERT_TRUE(Service::setSelectedSourceId(project(), Side::Top, "silk"));
+    ASSERT_TRUE(Service::setSelectedSourceId(scene(), project(), Side::Top, "silk"));
     const PCBOutlineFallbackState* topState = Service::fallbackState(pcb(), Side::Top);
     EXPECT_FALSE(topState->enabled);
     EXPECT_FALSE(topState->machiningEnabled);

@@ -46,7 +46,7 @@ protected:
     void TearDown() override
     {
         for (const QByteArray& scope : representationScopes())
-            eraseRepresentation(scope);
+            eraseRepresentation(scene(), scope);
         PCBOutlineSelectionTables::reset();
         PcbProjectFixture::TearDown();
     }
@@ -225,7 +225,7 @@ TEST_F(PcbOutlineState, SynchronisationTransitions)
         PCBOutlineSelectionTables::reset();
         c.setUp(*this);
         bool changed = !c.changed;
-        const PCBOutlineViewState view = Service::synchronize(project(), c.side, &changed);
+        const PCBOutlineViewState view = Service::synchronize(scene(), project(), c.side, &changed);
         EXPECT_EQ(changed, c.changed);
         const PCBOutlineFallbackState* s = Service::fallbackState(pcb(), c.side);
         if (!c.name) {
@@ -241,7 +241,7 @@ TEST_F(PcbOutlineState, SynchronisationTransitions)
         EXPECT_EQ(s->enabled, c.enabled);
         EXPECT_EQ(s->objectReferences.size(), c.references);
         // Nothing left to do: a second call changes nothing.
-        Service::synchronize(project(), c.side, &changed);
+        Service::synchronize(scene(), project(), c.side, &changed);
         EXPECT_FALSE(changed);
     }
 }
@@ -251,7 +251,7 @@ TEST_F(PcbOutlineState, ADoubleSidedBoardGetsItsSourceSideAndTheTopLock)
     pcb().boardMode = PCBBoardMode::DoubleSided;
     pcb().outlineSourceSide = Side::Unassigned;
     bool changed = false;
-    Service::synchronize(project(), Side::Bottom, &changed);
+    Service::synchronize(scene(), project(), Side::Bottom, &changed);
     EXPECT_TRUE(changed);
     EXPECT_EQ(pcb().outlineSourceSide, Side::Top);
 
@@ -263,22 +263,22 @@ TEST_F(PcbOutlineState, ADoubleSidedBoardGetsItsSourceSideAndTheTopLock)
     topState.strIndependentLayerState = "Manual";
     topState.objectReferences = {referenceTo({m})};
     state(Side::Bottom).machiningEnabled = true;
-    Service::synchronize(project(), Side::Bottom, &changed);
+    Service::synchronize(scene(), project(), Side::Bottom, &changed);
     EXPECT_TRUE(changed);
     EXPECT_FALSE(Service::fallbackState(pcb(), Side::Bottom)->machiningEnabled);
     EXPECT_TRUE(Service::isLockedByTop(pcb(), Side::Bottom));
     EXPECT_FALSE(Service::isLockedByTop(pcb(), Side::Top));
 
     pcb().outlineSourceSide = Side::Bottom;
-    const PCBOutlineViewState view = Service::viewState(project(), Side::Bottom);
+    const PCBOutlineViewState view = Service::viewState(scene(), project(), Side::Bottom);
     EXPECT_TRUE(view.lockedByTop);
     EXPECT_FALSE(view.machiningEnabled);
     EXPECT_EQ(view.message, "Outline machining is enabled on the Top strategy page. Disable it "
                             "there to configure machining on the Bottom side.");
-    EXPECT_FALSE(Service::clearSelection(project(), Side::Bottom, false));
+    EXPECT_FALSE(Service::clearSelection(scene(), project(), Side::Bottom, false));
 
     // Top as seen while Bottom holds the outline: saved, not machined.
-    const PCBOutlineViewState saved = Service::viewState(project(), Side::Top);
+    const PCBOutlineViewState saved = Service::viewState(scene(), project(), Side::Top);
     EXPECT_TRUE(saved.ready);
     EXPECT_FALSE(saved.machiningEnabled);
     EXPECT_EQ(saved.message, "This outline is saved. Enable Use this outline to make it active.");
@@ -291,8 +291,8 @@ TEST_F(PcbOutlineState, AMappedSingleLineIsReadyAndTheFilterOnlyLifted)
     Mesh* other = lines(rectangle(5, 5, 6, 6));
     PCBOutlineSelectionTables::savedPickableFlags().insert(id(other), true);
     other->pickable = false;
-    Service::synchronize(project(), Side::Top, nullptr);
-    const PCBOutlineViewState view = Service::viewState(project(), Side::Top);
+    Service::synchronize(scene(), project(), Side::Top, nullptr);
+    const PCBOutlineViewState view = Service::viewState(scene(), project(), Side::Top);
     EXPECT_TRUE(view.ready);
     EXPECT_FALSE(view.machiningEnabled);
     EXPECT_TRUE(view.mappedOutlineAvailable);
@@ -308,10 +308,10 @@ TEST_F(PcbOutlineState, AMappedOutlineOfTwoNestedLinesOffersThem)
     Mesh* outer = lines(rectangle(0, 0, 100, 80));
     Mesh* inner = lines(rectangle(1, 1, 99, 79));
     source("outline", PCBLayerType::Outline, {inner, outer});
-    Service::synchronize(project(), Side::Top, nullptr);
+    Service::synchronize(scene(), project(), Side::Top, nullptr);
     EXPECT_EQ(Service::fallbackState(pcb(), Side::Top)->contourMode, Mode::DoubleLine);
     EXPECT_EQ(record(Side::Top), (QStringList{id(outer), id(inner)}));
-    const PCBOutlineViewState view = Service::viewState(project(), Side::Top);
+    const PCBOutlineViewState view = Service::viewState(scene(), project(), Side::Top);
     EXPECT_FALSE(view.ready);
     EXPECT_EQ(view.candidateMeshIds, (QStringList{id(outer), id(inner)}));
     EXPECT_EQ(view.message, "Select exactly two nested closed contours, then use the current "
@@ -364,11 +364,11 @@ TEST_F(PcbOutlineState, GeneratedLayersAreTrackedAndADeletedOneClearsTheOutline)
     EXPECT_EQ(Service::fallbackState(pcb(), Side::Top)->strIndependentLayerState,
               "ManualGeneratedBoth");
     EXPECT_FALSE(Service::generatedLayerMissing(pcb()));
-    EXPECT_FALSE(Service::synchronizeDeletedLayer(project()));
+    EXPECT_FALSE(Service::synchronizeDeletedLayer(scene(), project()));
 
     deleteLayer(PCBSourceService::derivedLayer(Layer::BottomOutline));
     EXPECT_TRUE(Service::generatedLayerMissing(pcb()));
-    EXPECT_TRUE(Service::synchronizeDeletedLayer(project()));
+    EXPECT_TRUE(Service::synchronizeDeletedLayer(scene(), project()));
     const PCBOutlineFallbackState* cleared = Service::fallbackState(pcb(), Side::Top);
     EXPECT_EQ(cleared->strIndependentLayerState, "Missing");
     EXPECT_FALSE(cleared->enabled);
@@ -381,13 +381,13 @@ TEST_F(PcbOutlineState, ClearingADisabledStateLeavesASingleLineUserCleared)
     s.contourMode = Mode::Disabled;
     s.enabled = true;
     PCBOutlineSelectionTables::autoDetectedMeshIds().insert(s.fallbackId, {"x"});
-    ASSERT_TRUE(Service::clearSelection(project(), Side::Top, false));
+    ASSERT_TRUE(Service::clearSelection(scene(), project(), Side::Top, false));
     const PCBOutlineFallbackState* cleared = Service::fallbackState(pcb(), Side::Top);
     EXPECT_EQ(cleared->strIndependentLayerState, "UserCleared");
     EXPECT_EQ(cleared->contourMode, Mode::SingleLine);
     EXPECT_FALSE(cleared->enabled);
     EXPECT_FALSE(recorded(Side::Top));
-    EXPECT_EQ(Service::viewState(project(), Side::Top).message,
+    EXPECT_EQ(Service::viewState(scene(), project(), Side::Top).message,
               "No board outline is selected. Select contour objects in the canvas, then use "
               "the current selection.");
 }
@@ -404,7 +404,7 @@ TEST_F(PcbOutlineManual, ASingleLineIsAcceptedAndRemembered)
     PCBOutlineSelectionTables::autoDetectedMeshIds().insert(key, {"x"});
     select({board});
     EXPECT_EQ(Service::currentSelectionCount(project(), &pcbScene, Side::Top), 1);
-    ASSERT_TRUE(Service::setMode(project(), Side::Top, Mode::SingleLine));
+    ASSERT_TRUE(Service::setMode(scene(), project(), Side::Top, Mode::SingleLine));
     QString error = "stale";
     ASSERT_TRUE(Service::useCurrentSelection(project(), &pcbScene, Side::Top, &error))
         << error.toStdString();
@@ -430,7 +430,7 @@ TEST_F(PcbOutlineManual, ASelectedAncestorGivesTheLayerMesh)
     source("board.gtl", PCBLayerType::Copper, {board});
     select({group});
     EXPECT_EQ(Service::currentSelectionCount(project(), &pcbScene, Side::Top), 1);
-    Service::setMode(project(), Side::Top, Mode::SingleLine);
+    Service::setMode(scene(), project(), Side::Top, Mode::SingleLine);
     QString error;
     ASSERT_TRUE(Service::useCurrentSelection(project(), &pcbScene, Side::Top, &error))
         << error.toStdString();
@@ -448,7 +448,7 @@ TEST_F(PcbOutlineManual, RefusalsLeaveTheStateAsItWas)
     QString error;
 
     // Single line with two contours.
-    Service::setMode(project(), Side::Top, Mode::SingleLine);
+    Service::setMode(scene(), project(), Side::Top, Mode::SingleLine);
     select({a, b});
     EXPECT_FALSE(Service::useCurrentSelection(project(), &pcbScene, Side::Top, &error));
     EXPECT_EQ(error, "Select exactly one closed PCB contour in the canvas first.");
@@ -458,7 +458,7 @@ TEST_F(PcbOutlineManual, RefusalsLeaveTheStateAsItWas)
     EXPECT_FALSE(Service::useCurrentSelection(project(), &pcbScene, Side::Top, &error));
     EXPECT_EQ(error, "Select exactly one closed PCB contour in the canvas first.");
     // Double line with one contour.
-    Service::setMode(project(), Side::Top, Mode::DoubleLine);
+    Service::setMode(scene(), project(), Side::Top, Mode::DoubleLine);
     select({a});
     EXPECT_FALSE(Service::useCurrentSelection(project(), &pcbScene, Side::Top, &error));
     EXPECT_EQ(error, "Select exactly two closed PCB contours in the canvas first.");
@@ -500,7 +500,7 @@ TEST_F(PcbOutlineManual, TheTopLockRefusesBottomButLetsMachiningOff)
     QString error;
     EXPECT_FALSE(Service::useCurrentSelection(project(), &pcbScene, Side::Bottom, &error));
     EXPECT_EQ(error, "Manual board-outline selection is not used on this page.");
-    EXPECT_FALSE(Service::setMode(project(), Side::Bottom, Mode::DoubleLine));
+    EXPECT_FALSE(Service::setMode(scene(), project(), Side::Bottom, Mode::DoubleLine));
     EXPECT_FALSE(Service::setTool(project(), Side::Bottom, "tool"));
     EXPECT_TRUE(Service::setMachiningEnabled(project(), Side::Bottom, false));
     EXPECT_FALSE(Service::setMachiningEnabled(project(), Side::Bottom, true));
@@ -515,18 +515,18 @@ TEST_F(PcbOutlineManual, ModesMachiningAndTools)
     s.contourMode = Mode::SingleLine;
     s.enabled = true;
     s.objectReferences = {referenceTo({outer})};
-    EXPECT_FALSE(Service::setMode(project(), Side::Top, Mode::SingleLine));
-    EXPECT_FALSE(Service::setMode(project(), Side::Top, Mode::Disabled));
+    EXPECT_FALSE(Service::setMode(scene(), project(), Side::Top, Mode::SingleLine));
+    EXPECT_FALSE(Service::setMode(scene(), project(), Side::Top, Mode::Disabled));
 
     // One contour in double-line mode: cleared, the nested pair offered.
-    ASSERT_TRUE(Service::setMode(project(), Side::Top, Mode::DoubleLine));
+    ASSERT_TRUE(Service::setMode(scene(), project(), Side::Top, Mode::DoubleLine));
     const PCBOutlineFallbackState* d = Service::fallbackState(pcb(), Side::Top);
     EXPECT_EQ(d->strIndependentLayerState, "UserCleared");
     EXPECT_FALSE(d->enabled);
     EXPECT_EQ(record(Side::Top), (QStringList{id(outer), id(inner)}));
 
     // Back to a single line the one contour matches and is machined.
-    ASSERT_TRUE(Service::setMode(project(), Side::Top, Mode::SingleLine));
+    ASSERT_TRUE(Service::setMode(scene(), project(), Side::Top, Mode::SingleLine));
     EXPECT_EQ(Service::fallbackState(pcb(), Side::Top)->strIndependentLayerState, "Manual");
     EXPECT_TRUE(Service::fallbackState(pcb(), Side::Top)->machiningEnabled);
     EXPECT_TRUE(Service::setTool(project(), Side::Top, "end-mill"));

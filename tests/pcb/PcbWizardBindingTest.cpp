@@ -62,7 +62,7 @@ protected:
     {
         wizard.reset();
         for (const QByteArray& scope : representationScopes())
-            eraseRepresentation(scope);
+            eraseRepresentation(scene(), scope);
         PCBOutlineSelectionTables::reset();
         PcbAlignmentFixture::TearDown();
     }

@@ -6,8 +6,6 @@
 #include "pcb/services/outline/PCBAlignmentService.h"
 #include "pcb/services/outline/PCBClosedContours.h"
 
-#include "workspace/commands/WorkspaceServices.h"
-
 #include <QObject>
 
 #include <algorithm>
@@ -112,10 +110,10 @@ QString datumMm(double value)
 } // namespace
 
 PCBAlignmentDatumPair
-PCBOutlineSelectionService::resolveAlignmentDatumPair(const QList<PCBSourceRecord>& sources)
+PCBOutlineSelectionService::resolveAlignmentDatumPair(Scene* scene,
+                                                      const QList<PCBSourceRecord>& sources)
 {
     PCBAlignmentDatumPair pair;
-    Scene* scene = WorkspaceServices::isBound() ? WorkspaceServices::get().scene() : nullptr;
     if (!scene) {
         pair.message = QObject::tr("The PCB scene is not available.");
         return pair;

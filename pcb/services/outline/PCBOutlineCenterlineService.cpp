@@ -16,7 +16,6 @@
 #include "project/ProjectInfo.h"
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
-#include "workspace/commands/WorkspaceServices.h"
 
 #include <QObject>
 
@@ -55,11 +54,6 @@ OutlineLayer outlineLayerOf(PCBExecutionSide side)
 {
     return side == PCBExecutionSide::Bottom ? OutlineLayer::BottomOutline
                                             : OutlineLayer::TopOutline;
-}
-
-Scene* representationScene()
-{
-    return WorkspaceServices::isBound() ? WorkspaceServices::get().scene() : nullptr;
 }
 
 PCBOutlineRepresentation unresolved(const QString& message)
@@ -140,12 +134,11 @@ QString enterPreview(const QByteArray& scope, const PCBOutlineRepresentationEntr
 
 // The copper box is drawn afresh on each side from the copper as it lies
 // there, so it follows the layers however they were placed or mirrored.
-PCBOutlineRepresentation resolveCopperBox(const ProjectInfo& project,
+PCBOutlineRepresentation resolveCopperBox(Scene* scene, const ProjectInfo& project,
                                           const PCBOutlineFallbackState& state,
                                           PCBExecutionSide side)
 {
     const RepresentationSides sides = sidesOf(state, side);
-    Scene* scene = representationScene();
     if (!scene)
         return unresolved(sceneMissing());
     const double margin = copperBoxMarginForTool(state.toolId);
@@ -158,7 +151,7 @@ PCBOutlineRepresentation resolveCopperBox(const ProjectInfo& project,
     const QByteArray scope = representationScope(state, sides.target);
     if (const PCBOutlineRepresentationEntry* entry = reusable(scope, key, scene))
         return resolvedAs(entry->meshId, success);
-    eraseRepresentation(scope);
+    eraseRepresentation(scene, scope);
     PCBOutlineRepresentationEntry entry;
     entry.key = key;
     entry.sameSide = sides.target == sides.source;
@@ -171,19 +164,21 @@ PCBOutlineRepresentation resolveCopperBox(const ProjectInfo& project,
 
 } // namespace
 
-PCBOutlineRepresentation PCBOutlineCenterlineService::resolveRepresentation(
-    const ProjectInfo& project, const PCBOutlineFallbackState& state, PCBExecutionSide side)
+PCBOutlineRepresentation
+PCBOutlineCenterlineService::resolveRepresentation(Scene* scene, const ProjectInfo& project,
+                                                   const PCBOutlineFallbackState& state,
+                                                   PCBExecutionSide side)
 {
     if (PCBOutlineSelectionService::generatedLayerMissing(project.SchemeInfoPCB))
         return unresolved(noOutlineSelected());
     if (state.contourMode == PCBOutlineFallbackMode::DoubleLine)
-        return resolve(project, state, side);
+        return resolve(scene, project, state, side);
     if (state.contourMode != PCBOutlineFallbackMode::SingleLine)
         return unresolved(QObject::tr("The board-outline mode is disabled."));
     if (state.copperBox)
-        return resolveCopperBox(project, state, side);
+        return resolveCopperBox(scene, project, state, side);
 
-    const QList<Mesh*> meshes = outlineLineMeshes(project, state.objectReferences);
+    const QList<Mesh*> meshes = outlineLineMeshes(scene, project, state.objectReferences);
     if (meshes.size() != 1)
         return unresolved(QObject::tr(
             "Select exactly one closed contour object for the single-line board outline."));
@@ -193,7 +188,6 @@ PCBOutlineRepresentation PCBOutlineCenterlineService::resolveRepresentation(
         return unresolved(message);
 
     const RepresentationSides sides = sidesOf(state, side);
-    Scene* scene = representationScene();
     if (!scene)
         return unresolved(sceneMissing());
     const PCBOutlineSideMapping mapping = mapContourToSide(
@@ -208,7 +202,7 @@ PCBOutlineRepresentation PCBOutlineCenterlineService::resolveRepresentation(
     if (const PCBOutlineRepresentationEntry* entry = reusable(scope, key, scene))
         return resolvedAs(entry->meshId, success);
 
-    eraseRepresentation(scope);
+    eraseRepresentation(scene, scope);
     const std::vector<glm::vec2> points = singlePrecision(contour.points);
     if (points.size() < 3)
         return unresolved(
@@ -223,7 +217,8 @@ PCBOutlineRepresentation PCBOutlineCenterlineService::resolveRepresentation(
         enterPreview(scope, entry, points, mapping.z, false, name, sides.target, scene), success);
 }
 
-PCBOutlineRepresentation PCBOutlineCenterlineService::resolve(const ProjectInfo& project,
+PCBOutlineRepresentation PCBOutlineCenterlineService::resolve(Scene* scene,
+                                                              const ProjectInfo& project,
                                                               const PCBOutlineFallbackState& state,
                                                               PCBExecutionSide side)
 {
@@ -232,12 +227,11 @@ PCBOutlineRepresentation PCBOutlineCenterlineService::resolve(const ProjectInfo&
     if (state.contourMode != PCBOutlineFallbackMode::DoubleLine)
         return unresolved(QObject::tr("The board-outline mode is not Double line."));
 
-    const QList<Mesh*> selected = outlineLineMeshes(project, state.objectReferences);
+    const QList<Mesh*> selected = outlineLineMeshes(scene, project, state.objectReferences);
     if (selected.size() != 2)
         return unresolved(QObject::tr(
             "Select exactly two closed contour objects for the double-line board outline."));
     const RepresentationSides sides = sidesOf(state, side);
-    Scene* scene = representationScene();
     if (!scene)
         return unresolved(sceneMissing());
 
@@ -275,7 +269,7 @@ PCBOutlineRepresentation PCBOutlineCenterlineService::resolve(const ProjectInfo&
     if (const PCBOutlineRepresentationEntry* entry = reusable(scope, key, scene))
         return resolvedAs(entry->meshId, success);
 
-    eraseRepresentation(scope);
+    eraseRepresentation(scene, scope);
     const std::vector<glm::vec2> points = singlePrecision(centerline.points);
     if (points.size() < 3)
         return unresolved(

@@ -4,8 +4,9 @@
 // between two nested ones, carried to the requested side and held by a
 // hidden preview mesh in the workspace scene. An unchanged choice returns
 // its existing preview. Also shows, hides and drops those previews. Static
-// functions over the project, the scene and one process-wide cache; main
-// thread only.
+// functions over the project, the scene each is handed (the previews live
+// there; without one nothing is resolved, shown or deleted) and one
+// process-wide cache; main thread only.
 
 #include "pcb/model/PCBEnums.h"
 #include "pcb/services/outline/PCBOutlineRepresentation.h"
@@ -14,6 +15,7 @@
 
 class PCBOutlineFallbackState;
 class ProjectInfo;
+class Scene;
 
 class PCBOutlineCenterlineService
 {
@@ -21,23 +23,23 @@ public:
     PCBOutlineCenterlineService() = delete;
 
     // Either mode: a double-line choice goes to `resolve`.
-    static PCBOutlineRepresentation resolveRepresentation(const ProjectInfo& project,
+    static PCBOutlineRepresentation resolveRepresentation(Scene* scene, const ProjectInfo& project,
                                                           const PCBOutlineFallbackState& state,
                                                           PCBExecutionSide side);
     // Double-line choices only: the centreline of the two contours.
-    static PCBOutlineRepresentation resolve(const ProjectInfo& project,
+    static PCBOutlineRepresentation resolve(Scene* scene, const ProjectInfo& project,
                                             const PCBOutlineFallbackState& state,
                                             PCBExecutionSide side);
 
     // Shows the side's preview and its outline layer alone (for a side
     // other than Top or Bottom, the layer of the side it was made for); a
     // single line on its own side hides the contour it lies on.
-    static void showRepresentation(const ProjectInfo& project, const PCBOutlineFallbackState& state,
-                                   PCBExecutionSide side);
+    static void showRepresentation(Scene* scene, const ProjectInfo& project,
+                                   const PCBOutlineFallbackState& state, PCBExecutionSide side);
     // Hides both outline layers and every preview.
-    static void hideAll();
+    static void hideAll(Scene* scene);
     // Drops every preview of the side and the side's outline layer.
-    static void clearSide(PCBExecutionSide side);
+    static void clearSide(Scene* scene, PCBExecutionSide side);
     // Drops both previews of one outline choice; the layers stay.
-    static void clear(const QString& fallbackId);
+    static void clear(Scene* scene, const QString& fallbackId);
 };

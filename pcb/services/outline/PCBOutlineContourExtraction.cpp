@@ -11,7 +11,6 @@
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
 #include "scene/Scene.h"
-#include "workspace/commands/WorkspaceServices.h"
 
 #include <QObject>
 #include <QSet>
@@ -61,11 +60,10 @@ void collectLineMeshes(Mesh* mesh, QList<Mesh*>& out)
         collectLineMeshes(child, out);
 }
 
-QList<Mesh*> outlineLineMeshes(const ProjectInfo& project,
+QList<Mesh*> outlineLineMeshes(Scene* scene, const ProjectInfo& project,
                                const QList<PCBObjectReference>& references)
 {
     QList<Mesh*> result;
-    Scene* scene = WorkspaceServices::isBound() ? WorkspaceServices::get().scene() : nullptr;
     if (!scene)
         return result;
     QSet<QString> seen;

@@ -11,11 +11,12 @@
 class Mesh;
 class PCBObjectReference;
 class ProjectInfo;
+class Scene;
 
-// The distinct line meshes of the references in the workspace scene, in the
-// order found; a reference whose uuids give none falls back to the layers
-// with its graphics id in every coordinate system.
-QList<Mesh*> outlineLineMeshes(const ProjectInfo& project,
+// The distinct line meshes of the references in `scene`, in the order
+// found (none without a scene); a reference whose uuids give none falls back
+// to the layers with its graphics id in every coordinate system.
+QList<Mesh*> outlineLineMeshes(Scene* scene, const ProjectInfo& project,
                                const QList<PCBObjectReference>& references);
 // Appends the line meshes at or under `mesh`; a line mesh's children are
 // not searched.

@@ -9,7 +9,6 @@
 #include "project/ProjectInfo.h"
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
-#include "workspace/commands/WorkspaceServices.h"
 
 #include <QSet>
 
@@ -93,11 +92,10 @@ bool evenlyNested(const Candidate& largest, const Candidate& other)
 
 } // namespace
 
-OutlineDetection autoDetectOutline(const ProjectInfo& project, PCBExecutionSide side,
+OutlineDetection autoDetectOutline(Scene* scene, const ProjectInfo& project, PCBExecutionSide side,
                                    const QString& sourceId)
 {
     const OutlineDetection none;
-    Scene* scene = WorkspaceServices::isBound() ? WorkspaceServices::get().scene() : nullptr;
     if (!scene)
         return none;
     const PCBSourceRecord* source =

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 class ProjectInfo;
+class Scene;
 
 struct OutlineDetection
 {
@@ -18,5 +19,6 @@ struct OutlineDetection
     QStringList detectedMeshIds;
 };
 
-OutlineDetection autoDetectOutline(const ProjectInfo& project, PCBExecutionSide side,
+// Reads the source's meshes in `scene`; nothing is detected without one.
+OutlineDetection autoDetectOutline(Scene* scene, const ProjectInfo& project, PCBExecutionSide side,
                                    const QString& sourceId);

@@ -17,7 +17,6 @@
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
 #include "scene/Scene.h"
-#include "workspace/commands/WorkspaceServices.h"
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec4.hpp>
@@ -30,11 +29,6 @@
 #include <vector>
 
 namespace {
-
-Scene* workspaceScene()
-{
-    return WorkspaceServices::isBound() ? WorkspaceServices::get().scene() : nullptr;
-}
 
 QList<OutlineContour> loopsBelow(Mesh* mesh, std::set<std::string>* seen = nullptr)
 {
@@ -101,7 +95,7 @@ QList<OutlineContour> outlineTargets(const ProjectInfo& project, PCBExecutionSid
         if (side == outlineSide || sourceLoops.isEmpty())
             return sourceLoops;
         const PCBOutlineRepresentation representation =
-            PCBOutlineCenterlineService::resolveRepresentation(project, *state, side);
+            PCBOutlineCenterlineService::resolveRepresentation(scene, project, *state, side);
         Mesh* mesh = representation.resolved
                          ? scene->getMeshById(representation.meshId.toStdString())
                          : nullptr;
@@ -200,13 +194,13 @@ QString filteredMeshFor(Mesh* line, PCBExecutionSide side, const std::set<std::u
 
 } // namespace
 
-void PCBOutlineSelectionService::filterMatchingOutlineGeometry(const ProjectInfo& project,
+void PCBOutlineSelectionService::filterMatchingOutlineGeometry(Scene* scene,
+                                                               const ProjectInfo& project,
                                                                PCBExecutionSide side,
                                                                QStringList& meshIds)
 {
     if (meshIds.isEmpty())
         return;
-    Scene* scene = workspaceScene();
     if (!scene)
         return;
     const QList<OutlineContour> targets = outlineTargets(project, side, scene);

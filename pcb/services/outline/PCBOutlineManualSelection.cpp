@@ -14,7 +14,6 @@
 #include "project/ProjectInfo.h"
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
-#include "workspace/commands/WorkspaceServices.h"
 
 #include <QMap>
 #include <QObject>
@@ -24,11 +23,6 @@ namespace {
 
 using Mode = PCBOutlineFallbackMode;
 using Service = PCBOutlineSelectionService;
-
-Scene* mainScene()
-{
-    return WorkspaceServices::isBound() ? WorkspaceServices::get().scene() : nullptr;
-}
 
 bool subtreeContains(Mesh* root, const Mesh* node)
 {
@@ -53,7 +47,7 @@ QList<PCBObjectReference> selectionReferences(const ProjectInfo& project,
                                               const QString& sourceId)
 {
     QList<PCBObjectReference> references;
-    Scene* scene = mainScene();
+    Scene* scene = pcbSceneOf(interaction);
     if (!interaction || !scene)
         return references;
     const std::vector<Mesh*> selected = interaction->selectedSceneMeshes();
@@ -133,9 +127,8 @@ PCBClosedContour largestReferenceContour(Scene* scene, const QStringList& meshId
 
 // The reference whose largest contour encloses the most, reduced to the
 // mesh that holds that contour; an empty reference when none qualifies.
-PCBObjectReference resolveSelectedContour(const QList<PCBObjectReference>& references)
+PCBObjectReference resolveSelectedContour(Scene* scene, const QList<PCBObjectReference>& references)
 {
-    Scene* scene = mainScene();
     if (!scene)
         return PCBObjectReference();
     const PCBObjectReference* best = nullptr;
@@ -205,17 +198,18 @@ bool PCBOutlineSelectionService::useCurrentSelection(ProjectInfo& project,
                        : QObject::tr("Select exactly one closed PCB contour in the canvas first."));
 
     const PCBOutlineFallbackState before = state;
+    Scene* scene = pcbSceneOf(interaction);
     if (doubleLine) {
         applyManualSelection(state, side, references, QStringLiteral("Manual"), Mode::DoubleLine);
-        PCBOutlineCenterlineService::clear(state.fallbackId);
+        PCBOutlineCenterlineService::clear(scene, state.fallbackId);
         const PCBOutlineRepresentation centreline =
-            PCBOutlineCenterlineService::resolve(project, state, side);
+            PCBOutlineCenterlineService::resolve(scene, project, state, side);
         if (!centreline.resolved) {
             *fallbackState(pcb, side) = before;
             return refuse(error, centreline.message);
         }
     } else {
-        const PCBObjectReference contour = resolveSelectedContour(references);
+        const PCBObjectReference contour = resolveSelectedContour(scene, references);
         if (contour.meshUuids.isEmpty() && contour.graphicsId < 0)
             return refuse(
                 error,
@@ -223,14 +217,14 @@ bool PCBOutlineSelectionService::useCurrentSelection(ProjectInfo& project,
         if (!contour.hasReference())
             return refuse(error, QObject::tr("The selected contour cannot be referenced."));
         applyManualSelection(state, side, {contour}, QStringLiteral("Manual"), Mode::SingleLine);
-        PCBOutlineCenterlineService::clear(state.fallbackId);
+        PCBOutlineCenterlineService::clear(scene, state.fallbackId);
         const PCBOutlineRepresentation single =
-            PCBOutlineCenterlineService::resolveRepresentation(project, state, side);
+            PCBOutlineCenterlineService::resolveRepresentation(scene, project, state, side);
         if (!single.resolved) {
             PCBOutlineFallbackState& restored = *fallbackState(pcb, side);
             restored = before;
             if (restored.enabled)
-                PCBOutlineCenterlineService::resolveRepresentation(project, restored, side);
+                PCBOutlineCenterlineService::resolveRepresentation(scene, project, restored, side);
             return refuse(error, single.message);
         }
     }
@@ -247,8 +241,8 @@ bool PCBOutlineSelectionService::useCurrentSelection(ProjectInfo& project,
     return true;
 }
 
-bool PCBOutlineSelectionService::useCopperBox(ProjectInfo& project, PCBExecutionSide side,
-                                              QString* error)
+bool PCBOutlineSelectionService::useCopperBox(Scene* scene, ProjectInfo& project,
+                                              PCBExecutionSide side, QString* error)
 {
     SchemeInfoPCB& pcb = project.SchemeInfoPCB;
     if (!isEditableSide(pcb, side) || hasMappedOutline(pcb))
@@ -265,9 +259,9 @@ bool PCBOutlineSelectionService::useCopperBox(ProjectInfo& project, PCBExecution
     state.objectReferences.clear();
     if (state.taskId.isEmpty())
         state.taskId = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    PCBOutlineCenterlineService::clear(state.fallbackId);
+    PCBOutlineCenterlineService::clear(scene, state.fallbackId);
     const PCBOutlineRepresentation box =
-        PCBOutlineCenterlineService::resolveRepresentation(project, state, side);
+        PCBOutlineCenterlineService::resolveRepresentation(scene, project, state, side);
     if (!box.resolved) {
         *fallbackState(pcb, side) = before;
         return refuse(error, box.message);
@@ -280,7 +274,8 @@ bool PCBOutlineSelectionService::useCopperBox(ProjectInfo& project, PCBExecution
     return true;
 }
 
-bool PCBOutlineSelectionService::setMode(ProjectInfo& project, PCBExecutionSide side, Mode mode)
+bool PCBOutlineSelectionService::setMode(Scene* scene, ProjectInfo& project, PCBExecutionSide side,
+                                         Mode mode)
 {
     SchemeInfoPCB& pcb = project.SchemeInfoPCB;
     if ((mode != Mode::SingleLine && mode != Mode::DoubleLine) || !isEditableSide(pcb, side))
@@ -290,7 +285,7 @@ bool PCBOutlineSelectionService::setMode(ProjectInfo& project, PCBExecutionSide 
         return false;
     const QString key = selectionKey(&state, side);
     PCBOutlineSelectionTables::autoDetectedMeshIds().remove(key);
-    PCBOutlineCenterlineService::clear(state.fallbackId);
+    PCBOutlineCenterlineService::clear(scene, state.fallbackId);
     state.contourMode = mode;
     state.copperBox = false;
     state.side = side;
@@ -319,7 +314,7 @@ bool PCBOutlineSelectionService::setMode(ProjectInfo& project, PCBExecutionSide 
     if (!matches && (mode == Mode::DoubleLine || !mapped)) {
         const QString sourceId = selectedSourceId(project, side);
         if (!sourceId.isEmpty()) {
-            const OutlineDetection found = autoDetectOutline(project, side, sourceId);
+            const OutlineDetection found = autoDetectOutline(scene, project, side, sourceId);
             if (found.found && found.mode == mode)
                 PCBOutlineSelectionTables::autoDetectedMeshIds().insert(key, found.detectedMeshIds);
         }

@@ -4,7 +4,6 @@
 
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
-#include "workspace/commands/WorkspaceServices.h"
 
 #include <algorithm>
 #include <utility>
@@ -77,7 +76,7 @@ QList<PCBOutlineRepresentationEntry> representationEntries()
     return entries;
 }
 
-void eraseRepresentation(const QByteArray& scope)
+void eraseRepresentation(Scene* scene, const QByteArray& scope)
 {
     const auto found = representationAt(scope);
     if (found == representationTable().end())
@@ -85,7 +84,6 @@ void eraseRepresentation(const QByteArray& scope)
     const PCBOutlineRepresentationEntry entry = found->second;
     representationTable().erase(found);
 
-    Scene* scene = WorkspaceServices::isBound() ? WorkspaceServices::get().scene() : nullptr;
     if (!scene)
         return;
     Mesh* preview = scene->getMeshById(entry.meshId.toStdString());

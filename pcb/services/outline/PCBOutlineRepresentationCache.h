@@ -11,6 +11,7 @@
 #include <QString>
 
 class PCBOutlineFallbackState;
+class Scene;
 
 // "bottom" for Bottom, "top" for every other side.
 QString outlineSideText(PCBExecutionSide side);
@@ -24,6 +25,7 @@ void storeRepresentation(const QByteArray& scope, const PCBOutlineRepresentation
 // Every entry in table order.
 QList<QByteArray> representationScopes();
 QList<PCBOutlineRepresentationEntry> representationEntries();
-// Drops the scope's entry and deletes its preview mesh from the workspace
-// scene, showing again the source contour a visible same-side preview hid.
-void eraseRepresentation(const QByteArray& scope);
+// Drops the scope's entry and deletes its preview mesh from `scene` (only
+// the entry without a scene), showing again the source contour a visible
+// same-side preview hid.
+void eraseRepresentation(Scene* scene, const QByteArray& scope);

@@ -7,7 +7,6 @@
 
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
-#include "workspace/commands/WorkspaceServices.h"
 
 namespace {
 
@@ -19,11 +18,6 @@ DisplayLayer displayLayerOf(PCBExecutionSide side)
                                             : DisplayLayer::TopOutline;
 }
 
-Scene* displayScene()
-{
-    return WorkspaceServices::isBound() ? WorkspaceServices::get().scene() : nullptr;
-}
-
 Mesh* displayMesh(Scene* scene, const QString& id)
 {
     return id.isEmpty() ? nullptr : scene->getMeshById(id.toStdString());
@@ -31,13 +25,12 @@ Mesh* displayMesh(Scene* scene, const QString& id)
 
 } // namespace
 
-void PCBOutlineCenterlineService::showRepresentation(const ProjectInfo& project,
+void PCBOutlineCenterlineService::showRepresentation(Scene* scene, const ProjectInfo& project,
                                                      const PCBOutlineFallbackState& state,
                                                      PCBExecutionSide side)
 {
-    hideAll();
-    const PCBOutlineRepresentation shown = resolveRepresentation(project, state, side);
-    Scene* scene = displayScene();
+    hideAll(scene);
+    const PCBOutlineRepresentation shown = resolveRepresentation(scene, project, state, side);
     Mesh* preview = scene && shown.resolved ? displayMesh(scene, shown.meshId) : nullptr;
     if (!preview)
         return;
@@ -63,11 +56,10 @@ void PCBOutlineCenterlineService::showRepresentation(const ProjectInfo& project,
         }
 }
 
-void PCBOutlineCenterlineService::hideAll()
+void PCBOutlineCenterlineService::hideAll(Scene* scene)
 {
     PCBSourceService::setDerivedLayerVisible(DisplayLayer::TopOutline, false);
     PCBSourceService::setDerivedLayerVisible(DisplayLayer::BottomOutline, false);
-    Scene* scene = displayScene();
     if (!scene)
         return;
     for (const PCBOutlineRepresentationEntry& entry : representationEntries())
@@ -75,19 +67,19 @@ void PCBOutlineCenterlineService::hideAll()
             preview->show(false);
 }
 
-void PCBOutlineCenterlineService::clearSide(PCBExecutionSide side)
+void PCBOutlineCenterlineService::clearSide(Scene* scene, PCBExecutionSide side)
 {
     const QByteArray suffix = (QLatin1Char('|') + outlineSideText(side)).toUtf8();
     for (const QByteArray& scope : representationScopes())
         if (scope.endsWith(suffix))
-            eraseRepresentation(scope);
+            eraseRepresentation(scene, scope);
     PCBSourceService::removeDerivedLayer(displayLayerOf(side));
 }
 
-void PCBOutlineCenterlineService::clear(const QString& fallbackId)
+void PCBOutlineCenterlineService::clear(Scene* scene, const QString& fallbackId)
 {
     const QByteArray prefix = (fallbackId + QLatin1Char('|')).toUtf8();
     for (const QByteArray& scope : representationScopes())
         if (scope.startsWith(prefix))
-            eraseRepresentation(scope);
+            eraseRepresentation(scene, scope);
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The board-outline choice of each side kept in step with the generated
-// outline layers. Static functions over the PCB part; main thread only.
+// outline layers. Static functions over the PCB part and the scene each is
+// handed (the outline meshes and previews live there; without one nothing
+// is detected, resolved or deleted); main thread only.
 
 #include "pcb/model/PCBAlignmentDatumPair.h"
 #include "pcb/model/PCBEnums.h"
@@ -15,6 +17,7 @@ using PcbSceneContext = SchemeScenePort;
 class PCBOutlineFallbackState;
 class PCBSourceRecord;
 class ProjectInfo;
+class Scene;
 class SchemeInfoPCB;
 
 class PCBOutlineSelectionService
@@ -33,7 +36,7 @@ public:
     // Moves the outline side of a double-sided board to `side`, handing
     // machining and the tool over; false when nothing moved. The caller
     // marks the project changed.
-    static bool setSourceSide(ProjectInfo& project, PCBExecutionSide side);
+    static bool setSourceSide(Scene* scene, ProjectInfo& project, PCBExecutionSide side);
     // The sources the side's outline may come from: every eligible Outline
     // layer when there is one, else the side's cleanly parsed layers with
     // scene geometry; in source order.
@@ -44,7 +47,7 @@ public:
     static QString selectedSourceId(const ProjectInfo& project, PCBExecutionSide side);
     // Remembers the user's choice; true when it changed the side's source,
     // which leaves the side's outline unselected and not in use.
-    static bool setSelectedSourceId(ProjectInfo& project, PCBExecutionSide side,
+    static bool setSelectedSourceId(Scene* scene, ProjectInfo& project, PCBExecutionSide side,
                                     const QString& sourceId);
     // Gives every mesh the pickable flag it had before the outline pick
     // filter, forgets the saved flags and clears the selection.
@@ -55,8 +58,9 @@ public:
     // other geometry is replaced by a hidden filtered copy in world
     // coordinates (reused while unchanged), groups give their line meshes.
     // Without an outline the list stays as it was.
-    static void filterMatchingOutlineGeometry(const ProjectInfo& project, PCBExecutionSide side,
-                                              QStringList& meshIds);
+    // The meshes are read in, and the copies made in, `scene`.
+    static void filterMatchingOutlineGeometry(Scene* scene, const ProjectInfo& project,
+                                              PCBExecutionSide side, QStringList& meshIds);
 
     // Bottom of a double-sided board while Top cuts an outline in use.
     static bool isLockedByTop(const SchemeInfoPCB& pcb, PCBExecutionSide side);
@@ -69,15 +73,17 @@ public:
     // Brings the side's outline state in line with the layers, detecting
     // the outline where none is known; `changed` (may be null) says whether
     // anything moved.
-    static PCBOutlineViewState synchronize(ProjectInfo& project, PCBExecutionSide side,
-                                           bool* changed);
+    static PCBOutlineViewState synchronize(Scene* scene, ProjectInfo& project,
+                                           PCBExecutionSide side, bool* changed);
     // Clears the outline whose generated layer the user deleted; true when
     // it did (the project is then marked changed).
-    static bool synchronizeDeletedLayer(ProjectInfo& project);
+    static bool synchronizeDeletedLayer(Scene* scene, ProjectInfo& project);
     // Clears an editable side's selection: "Missing" when `missing`, else
     // "UserCleared".
-    static bool clearSelection(ProjectInfo& project, PCBExecutionSide side, bool missing);
-    static PCBOutlineViewState viewState(const ProjectInfo& project, PCBExecutionSide side);
+    static bool clearSelection(Scene* scene, ProjectInfo& project, PCBExecutionSide side,
+                               bool missing);
+    static PCBOutlineViewState viewState(Scene* scene, const ProjectInfo& project,
+                                         PCBExecutionSide side);
     // Configurable, the outline source side and not under the Top lock.
     static bool isEditableSide(const SchemeInfoPCB& pcb, PCBExecutionSide side);
 
@@ -93,9 +99,11 @@ public:
     // margin) the side's single-line outline, in use and machined; false
     // with a sentence for the user where the board has an Outline file or
     // no copper to draw it around, the state left as it was.
-    static bool useCopperBox(ProjectInfo& project, PCBExecutionSide side, QString* error);
+    static bool useCopperBox(Scene* scene, ProjectInfo& project, PCBExecutionSide side,
+                             QString* error);
     // Single or double line on an editable side; true when it changed.
-    static bool setMode(ProjectInfo& project, PCBExecutionSide side, PCBOutlineFallbackMode mode);
+    static bool setMode(Scene* scene, ProjectInfo& project, PCBExecutionSide side,
+                        PCBOutlineFallbackMode mode);
     // The outline source side's machining switch and cutting tool; true
     // when changed.
     static bool setMachiningEnabled(ProjectInfo& project, PCBExecutionSide side, bool enabled);
@@ -121,9 +129,10 @@ public:
     // outline layer exists that the project no longer holds.
     static bool generatedLayerMissing(const SchemeInfoPCB& pcb);
 
-    // One closed contour per side, drawn by the sources in the workspace
-    // scene, with compatible dimensions: the pair whose smaller bounding box
-    // is largest, mapped Outline layers before inferred contours. Reads the
-    // sources and the scene and changes neither.
-    static PCBAlignmentDatumPair resolveAlignmentDatumPair(const QList<PCBSourceRecord>& sources);
+    // One closed contour per side, drawn by the sources in `scene`, with
+    // compatible dimensions: the pair whose smaller bounding box is largest,
+    // mapped Outline layers before inferred contours. Reads the sources and
+    // the scene and changes neither.
+    static PCBAlignmentDatumPair resolveAlignmentDatumPair(Scene* scene,
+                                                           const QList<PCBSourceRecord>& sources);
 };

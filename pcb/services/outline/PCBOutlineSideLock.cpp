@@ -4,12 +4,12 @@
 
 #include "model/Graphics.h"
 #include "pcb/model/SchemeInfoPCB.h"
+#include "pcb/services/PcbSceneContext.h"
 #include "pcb/services/outline/PCBOutlineSelectionTables.h"
 #include "pcb/services/source/PCBSourceService.h"
 #include "project/ProjectInfo.h"
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
-#include "workspace/commands/WorkspaceServices.h"
 
 bool PCBOutlineSelectionService::isLockedByTop(const SchemeInfoPCB& pcb, PCBExecutionSide side)
 {
@@ -44,7 +44,7 @@ void PCBOutlineSelectionService::applySelectionFilter(const ProjectInfo& project
     if (state && state->contourMode != PCBOutlineFallbackMode::DoubleLine && hasMappedOutline(pcb))
         return;
     const QString chosen = selectedSourceId(project, side);
-    Scene* scene = WorkspaceServices::isBound() ? WorkspaceServices::get().scene() : nullptr;
+    Scene* scene = pcbSceneOf(interaction);
     if (chosen.isEmpty() || !scene)
         return;
     QMap<QString, bool>& saved = PCBOutlineSelectionTables::savedPickableFlags();

@@ -12,7 +12,6 @@
 #include "project/ProjectInfo.h"
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
-#include "workspace/commands/WorkspaceServices.h"
 
 namespace {
 
@@ -112,8 +111,8 @@ QString PCBOutlineSelectionService::selectedSourceId(const ProjectInfo& project,
     return selectable.first();
 }
 
-bool PCBOutlineSelectionService::setSelectedSourceId(ProjectInfo& project, PCBExecutionSide side,
-                                                     const QString& sourceId)
+bool PCBOutlineSelectionService::setSelectedSourceId(Scene* scene, ProjectInfo& project,
+                                                     PCBExecutionSide side, const QString& sourceId)
 {
     if (!selectableSourceIds(project, side).contains(sourceId, Qt::CaseSensitive))
         return false;
@@ -127,7 +126,7 @@ bool PCBOutlineSelectionService::setSelectedSourceId(ProjectInfo& project, PCBEx
 
     PCBOutlineFallbackState& state = *fallbackState(pcb, side);
     PCBOutlineSelectionTables::autoDetectedMeshIds().remove(key);
-    PCBOutlineCenterlineService::clear(state.fallbackId);
+    PCBOutlineCenterlineService::clear(scene, state.fallbackId);
     state.strIndependentLayerState = hasMappedOutline(pcb)
                                          ? QStringLiteral("MappedOutlineAvailable")
                                          : QStringLiteral("Missing");
@@ -141,7 +140,7 @@ bool PCBOutlineSelectionService::setSelectedSourceId(ProjectInfo& project, PCBEx
 void PCBOutlineSelectionService::restoreSelectionFilter(PcbSceneContext* interaction)
 {
     QMap<QString, bool>& saved = PCBOutlineSelectionTables::savedPickableFlags();
-    if (Scene* scene = WorkspaceServices::isBound() ? WorkspaceServices::get().scene() : nullptr)
+    if (Scene* scene = pcbSceneOf(interaction))
         for (auto it = saved.cbegin(); it != saved.cend(); ++it)
             if (Mesh* mesh = scene->getMeshById(it.key().toStdString()))
                 mesh->pickable = it.value();

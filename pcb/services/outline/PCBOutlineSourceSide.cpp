@@ -103,7 +103,8 @@ QString PCBOutlineSelectionService::selectionKey(const PCBOutlineFallbackState* 
     return side == PCBExecutionSide::Bottom ? QStringLiteral("bottom") : QStringLiteral("top");
 }
 
-bool PCBOutlineSelectionService::setSourceSide(ProjectInfo& project, PCBExecutionSide side)
+bool PCBOutlineSelectionService::setSourceSide(Scene* scene, ProjectInfo& project,
+                                               PCBExecutionSide side)
 {
     SchemeInfoPCB& pcb = project.SchemeInfoPCB;
     if (!isMachiningSide(side) || pcb.boardMode != PCBBoardMode::DoubleSided)
@@ -130,7 +131,7 @@ bool PCBOutlineSelectionService::setSourceSide(ProjectInfo& project, PCBExecutio
 
     const bool carry = oldState && oldState->machiningEnabled;
     if (oldState && oldState != &newState) {
-        PCBOutlineCenterlineService::clear(oldState->fallbackId);
+        PCBOutlineCenterlineService::clear(scene, oldState->fallbackId);
         oldState->machiningEnabled = false;
         if (newState.toolId.isEmpty())
             newState.toolId = oldState->toolId;
@@ -140,8 +141,8 @@ bool PCBOutlineSelectionService::setSourceSide(ProjectInfo& project, PCBExecutio
     const bool inUse = newState.enabled && newState.contourMode != PCBOutlineFallbackMode::Disabled;
     newState.machiningEnabled = carry && inUse;
 
-    PCBOutlineCenterlineService::clear(newState.fallbackId);
+    PCBOutlineCenterlineService::clear(scene, newState.fallbackId);
     if (inUse)
-        PCBOutlineCenterlineService::resolveRepresentation(project, newState, side);
+        PCBOutlineCenterlineService::resolveRepresentation(scene, project, newState, side);
     return true;
 }

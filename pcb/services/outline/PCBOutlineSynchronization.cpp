@@ -38,9 +38,10 @@ std::optional<bool> bottomMachining(const SchemeInfoPCB& pcb)
     return std::nullopt;
 }
 
-void resetSide(PCBOutlineFallbackState& state, PCBExecutionSide side, const QString& name)
+void resetSide(Scene* scene, PCBOutlineFallbackState& state, PCBExecutionSide side,
+               const QString& name)
 {
-    PCBOutlineCenterlineService::clear(state.fallbackId);
+    PCBOutlineCenterlineService::clear(scene, state.fallbackId);
     state.side = side;
     state.executionSide = side;
     state.strIndependentLayerState = name;
@@ -50,16 +51,16 @@ void resetSide(PCBOutlineFallbackState& state, PCBExecutionSide side, const QStr
     state.objectReferences.clear();
 }
 
-void synchronizeWithMappedOutline(const ProjectInfo& project, PCBOutlineFallbackState& state,
-                                  PCBExecutionSide side, const QString& sourceId,
-                                  const QString& key)
+void synchronizeWithMappedOutline(Scene* scene, const ProjectInfo& project,
+                                  PCBOutlineFallbackState& state, PCBExecutionSide side,
+                                  const QString& sourceId, const QString& key)
 {
     QMap<QString, QStringList>& record = PCBOutlineSelectionTables::autoDetectedMeshIds();
     const QString& name = state.strIndependentLayerState;
     const bool userCleared = name == QLatin1String("UserCleared");
     if (name != QLatin1String("Manual") && !userCleared && state.objectReferences.isEmpty() &&
         !record.contains(key)) {
-        const OutlineDetection found = autoDetectOutline(project, side, sourceId);
+        const OutlineDetection found = autoDetectOutline(scene, project, side, sourceId);
         state.contourMode = found.found ? found.mode : Mode::SingleLine;
         record.insert(key, found.found && found.mode == Mode::DoubleLine ? found.detectedMeshIds
                                                                          : QStringList());
@@ -75,7 +76,7 @@ void synchronizeWithMappedOutline(const ProjectInfo& project, PCBOutlineFallback
             state.strIndependentLayerState = idle;
         return;
     }
-    PCBOutlineCenterlineService::clear(state.fallbackId);
+    PCBOutlineCenterlineService::clear(scene, state.fallbackId);
     state.contourMode = Mode::SingleLine;
     state.copperBox = false;
     state.strIndependentLayerState = idle;
@@ -83,9 +84,9 @@ void synchronizeWithMappedOutline(const ProjectInfo& project, PCBOutlineFallback
     state.machiningEnabled = false;
 }
 
-void synchronizeWithoutMappedOutline(const ProjectInfo& project, PCBOutlineFallbackState& state,
-                                     PCBExecutionSide side, const QString& sourceId,
-                                     const QString& key)
+void synchronizeWithoutMappedOutline(Scene* scene, const ProjectInfo& project,
+                                     PCBOutlineFallbackState& state, PCBExecutionSide side,
+                                     const QString& sourceId, const QString& key)
 {
     QMap<QString, QStringList>& record = PCBOutlineSelectionTables::autoDetectedMeshIds();
     const QString name = state.strIndependentLayerState;
@@ -95,10 +96,10 @@ void synchronizeWithoutMappedOutline(const ProjectInfo& project, PCBOutlineFallb
     const bool copperBox = state.copperBox && state.enabled;
     if (!sourceId.isEmpty() && state.objectReferences.isEmpty() && !manual && !userCleared &&
         !copperBox && !(autoDetected && record.contains(key))) {
-        PCBOutlineCenterlineService::clear(state.fallbackId);
+        PCBOutlineCenterlineService::clear(scene, state.fallbackId);
         state.side = side;
         state.executionSide = side;
-        const OutlineDetection found = autoDetectOutline(project, side, sourceId);
+        const OutlineDetection found = autoDetectOutline(scene, project, side, sourceId);
         state.contourMode = found.found ? found.mode : Mode::SingleLine;
         record.insert(key, found.found ? found.detectedMeshIds : QStringList());
         state.strIndependentLayerState = QStringLiteral("AutoDetected");
@@ -112,7 +113,8 @@ void synchronizeWithoutMappedOutline(const ProjectInfo& project, PCBOutlineFallb
     if (state.contourMode == Mode::DoubleLine) {
         if (state.enabled && selectedCount(state) == 2)
             return;
-        resetSide(state, side, autoDetected || userCleared ? name : QStringLiteral("Missing"));
+        resetSide(scene, state, side,
+                  autoDetected || userCleared ? name : QStringLiteral("Missing"));
         return;
     }
     const bool reset =
@@ -120,21 +122,21 @@ void synchronizeWithoutMappedOutline(const ProjectInfo& project, PCBOutlineFallb
         (!userCleared && !autoDetected && (!state.enabled || state.objectReferences.isEmpty()));
     if (!reset)
         return;
-    resetSide(state, side, QStringLiteral("Missing"));
+    resetSide(scene, state, side, QStringLiteral("Missing"));
     state.contourMode = Mode::DoubleLine;
 }
 
 } // namespace
 
-PCBOutlineViewState PCBOutlineSelectionService::synchronize(ProjectInfo& project,
+PCBOutlineViewState PCBOutlineSelectionService::synchronize(Scene* scene, ProjectInfo& project,
                                                             PCBExecutionSide side, bool* changed)
 {
-    const bool deletedLayer = synchronizeDeletedLayer(project);
+    const bool deletedLayer = synchronizeDeletedLayer(scene, project);
     SchemeInfoPCB& pcb = project.SchemeInfoPCB;
     if (changed)
         *changed = deletedLayer;
     if (!admitted(pcb.boardMode, side))
-        return viewState(project, side);
+        return viewState(scene, project, side);
 
     const PCBExecutionSide storedSide = pcb.outlineSourceSide;
     const PCBOutlineFallbackState* existing = fallbackState(pcb, side);
@@ -155,11 +157,11 @@ PCBOutlineViewState PCBOutlineSelectionService::synchronize(ProjectInfo& project
     const QString key = selectionKey(&state, side);
 
     if (hasMappedOutline(pcb))
-        synchronizeWithMappedOutline(project, state, side, sourceId, key);
+        synchronizeWithMappedOutline(scene, project, state, side, sourceId, key);
     else if (isLockedByTop(pcb, side))
         state.machiningEnabled = false;
     else
-        synchronizeWithoutMappedOutline(project, state, side, sourceId, key);
+        synchronizeWithoutMappedOutline(scene, project, state, side, sourceId, key);
 
     if (side == PCBExecutionSide::Top && state.enabled && state.machiningEnabled)
         disableBottomMachining(pcb);
@@ -171,10 +173,10 @@ PCBOutlineViewState PCBOutlineSelectionService::synchronize(ProjectInfo& project
                    recordBefore != PCBOutlineSelectionTables::autoDetectedMeshIds() ||
                    bottomBefore != bottomMachining(pcb);
     }
-    return viewState(project, side);
+    return viewState(scene, project, side);
 }
 
-bool PCBOutlineSelectionService::synchronizeDeletedLayer(ProjectInfo& project)
+bool PCBOutlineSelectionService::synchronizeDeletedLayer(Scene* scene, ProjectInfo& project)
 {
     SchemeInfoPCB& pcb = project.SchemeInfoPCB;
     if (project.emSchemeType != SchemeType::PCB || pcb.bReadOnly)
@@ -187,23 +189,23 @@ bool PCBOutlineSelectionService::synchronizeDeletedLayer(ProjectInfo& project)
             markGeneratedLayer(pcb, PCBExecutionSide::Bottom);
         return false;
     }
-    if (!clearSelection(project, sourceSide(pcb), true))
+    if (!clearSelection(scene, project, sourceSide(pcb), true))
         return false;
-    PCBOutlineCenterlineService::clearSide(PCBExecutionSide::Top);
-    PCBOutlineCenterlineService::clearSide(PCBExecutionSide::Bottom);
+    PCBOutlineCenterlineService::clearSide(scene, PCBExecutionSide::Top);
+    PCBOutlineCenterlineService::clearSide(scene, PCBExecutionSide::Bottom);
     ProjectManager::getInstance().setIsProjectChanged(true);
     return true;
 }
 
-bool PCBOutlineSelectionService::clearSelection(ProjectInfo& project, PCBExecutionSide side,
-                                                bool missing)
+bool PCBOutlineSelectionService::clearSelection(Scene* scene, ProjectInfo& project,
+                                                PCBExecutionSide side, bool missing)
 {
     SchemeInfoPCB& pcb = project.SchemeInfoPCB;
     if (!isEditableSide(pcb, side))
         return false;
     PCBOutlineFallbackState& state = ensureFallbackState(pcb, side);
     PCBOutlineSelectionTables::autoDetectedMeshIds().remove(selectionKey(&state, side));
-    PCBOutlineCenterlineService::clear(state.fallbackId);
+    PCBOutlineCenterlineService::clear(scene, state.fallbackId);
     state.strIndependentLayerState =
         missing ? QStringLiteral("Missing") : QStringLiteral("UserCleared");
     state.enabled = false;

@@ -12,7 +12,7 @@
 
 #include <QObject>
 
-PCBOutlineViewState PCBOutlineSelectionService::viewState(const ProjectInfo& project,
+PCBOutlineViewState PCBOutlineSelectionService::viewState(Scene* scene, const ProjectInfo& project,
                                                           PCBExecutionSide side)
 {
     using Mode = PCBOutlineFallbackMode;
@@ -66,7 +66,7 @@ PCBOutlineViewState PCBOutlineSelectionService::viewState(const ProjectInfo& pro
         ProjectManager& projects = ProjectManager::getInstance();
         const bool wasChanged = projects.getIsProjectChanged();
         const PCBOutlineRepresentation centreline =
-            PCBOutlineCenterlineService::resolve(project, *state, side);
+            PCBOutlineCenterlineService::resolve(scene, project, *state, side);
         if (!wasChanged)
             projects.setIsProjectChanged(false);
         view.ready = centreline.resolved;

@@ -109,7 +109,8 @@ PCBAlignmentDatumPair PCBSourceService::alignmentDatumPair(const ProjectInfo& pr
     if (usesSharedTopReference)
         *usesSharedTopReference = !outline;
     if (outline)
-        return PCBOutlineSelectionService::resolveAlignmentDatumPair(project.SchemeInfoPCB.sources);
+        return PCBOutlineSelectionService::resolveAlignmentDatumPair(scene,
+                                                                     project.SchemeInfoPCB.sources);
 
     PCBAlignmentDatumPair pair;
     if (!scene)

@@ -1,5 +1,7 @@
 #include "pcb/services/toolpath/PCBCopperInsideOutline.h"
 
+#include "pcb/services/PcbBoundScene.h"
+
 #include "pcb/model/SchemeInfoPCB.h"
 #include "pcb/services/outline/PCBOutlineSelectionService.h"
 #include "pcb/services/source/PCBSourceService.h"
@@ -38,8 +40,8 @@ QString millimetres(double value)
 QString outlineShapeText(const ProjectInfo& project, PCBExecutionSide side)
 {
     const SchemeInfoPCB& pcb = project.SchemeInfoPCB;
-    const PCBOutlineViewState view =
-        PCBOutlineSelectionService::viewState(project, PCBOutlineSelectionService::sourceSide(pcb));
+    const PCBOutlineViewState view = PCBOutlineSelectionService::viewState(
+        pcbscene::bound(), project, PCBOutlineSelectionService::sourceSide(pcb));
     if (view.mappedOutlineAvailable || PCBOutlineSelectionService::hasMappedOutline(pcb))
         for (const PCBSourceRecord& source : pcb.sources)
             if (source.layerType == PCBLayerType::Outline &&

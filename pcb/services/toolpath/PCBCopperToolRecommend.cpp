@@ -5,6 +5,8 @@
 
 #include "pcb/services/toolpath/PCBToolRecommendationService.h"
 
+#include "pcb/services/PcbBoundScene.h"
+
 #include "library/CutterLibraryStore.h"
 #include "model/Tool.h"
 #include "model/Tools.h"
@@ -31,7 +33,8 @@ bool outlineConfirmed(const ProjectInfo& info)
     const PCBExecutionSide outlineSide = PCBOutlineSelectionService::sourceSide(info.SchemeInfoPCB);
     if (outlineSide == PCBExecutionSide::Unassigned)
         return false;
-    const PCBOutlineViewState view = PCBOutlineSelectionService::viewState(info, outlineSide);
+    const PCBOutlineViewState view =
+        PCBOutlineSelectionService::viewState(pcbscene::bound(), info, outlineSide);
     const bool mappedSingleLine =
         view.mappedOutlineAvailable && view.mode == PCBOutlineFallbackMode::SingleLine;
     return mappedSingleLine || (view.ready && !view.inferred);

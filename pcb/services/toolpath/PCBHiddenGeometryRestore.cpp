@@ -55,7 +55,7 @@ bool PCBToolpathGeneration::restoreHiddenGeometry(ProjectInfo& project)
         case PCBLayerType::Copper:
             if (collectProcessCopperMeshes(project, process, ids, nullptr))
                 PCBOutlineSelectionService::filterMatchingOutlineGeometry(
-                    project, process.executionSide, ids);
+                    scene, project, process.executionSide, ids);
             break;
         case PCBLayerType::Soldermask:
             PCBSoldermaskToolpathBuilderDetail::resolveMeshes(project, process, ids, nullptr);

@@ -1,5 +1,7 @@
 #include "pcb/services/toolpath/PCBLaserToolpathBuilderDetail.h"
 
+#include "pcb/services/PcbBoundScene.h"
+
 #include "model/Graphics.h"
 #include "model/LaserVectorPath.h"
 #include "model/OperationEnums.h"
@@ -101,7 +103,8 @@ bool PCBLaserToolpathBuilderDetail::resolveMeshes(const ProjectInfo& project,
                     PCBToolpathBuilderShared::appendSceneMesh(QString::fromStdString(uuid), ids,
                                                               seen);
     }
-    PCBOutlineSelectionService::filterMatchingOutlineGeometry(project, process.executionSide, ids);
+    PCBOutlineSelectionService::filterMatchingOutlineGeometry(pcbscene::bound(), project,
+                                                              process.executionSide, ids);
     if (!ids.isEmpty())
         return true;
     PCBToolpathBuilderShared::setError(

@@ -1,5 +1,7 @@
 #include "pcb/services/toolpath/PCBMachiningMeshIds.h"
 
+#include "pcb/services/PcbBoundScene.h"
+
 #include "model/Graphics.h"
 #include "pcb/model/SchemeInfoPCB.h"
 #include "pcb/services/outline/PCBOutlineCenterlineService.h"
@@ -19,7 +21,7 @@ QStringList collectCopperMeshIds(const ProjectInfo& info, PCBExecutionSide side)
         for (const QString& id : collectSourceMeshIds(info, source, PCBExecutionSide::Unassigned))
             PCBToolpathBuilderShared::appendUniqueMeshId(id, ids, seen);
     }
-    PCBOutlineSelectionService::filterMatchingOutlineGeometry(info, side, ids);
+    PCBOutlineSelectionService::filterMatchingOutlineGeometry(pcbscene::bound(), info, side, ids);
     return ids;
 }
 
@@ -40,7 +42,8 @@ QStringList collectOutlineMeshIds(const ProjectInfo& info, PCBExecutionSide side
             state.contourMode == PCBOutlineFallbackMode::Disabled)
             continue;
         const PCBOutlineRepresentation representation =
-            PCBOutlineCenterlineService::resolveRepresentation(info, state, side);
+            PCBOutlineCenterlineService::resolveRepresentation(pcbscene::bound(), info, state,
+                                                               side);
         if (representation.resolved)
             PCBToolpathBuilderShared::appendUniqueMeshId(representation.meshId, ids, seen);
     }

@@ -343,8 +343,9 @@ bool MechanicalDetail::validateFallbackOutline(const ProjectInfo& project,
     if (!withGeometry || !fallbackOutlineMeshes(project, state, side).isEmpty())
         return true;
     if (state.contourMode == PCBOutlineFallbackMode::DoubleLine) {
-        const QString message =
-            PCBOutlineCenterlineService::resolveRepresentation(project, state, side).message;
+        const QString message = PCBOutlineCenterlineService::resolveRepresentation(
+                                    pcbscene::bound(), project, state, side)
+                                    .message;
         Shared::setError(error,
                          !message.isEmpty()
                              ? message

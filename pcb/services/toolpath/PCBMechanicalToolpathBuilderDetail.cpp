@@ -3,6 +3,8 @@
 
 #include "pcb/services/toolpath/PCBMechanicalToolpathBuilderDetail.h"
 
+#include "pcb/services/PcbBoundScene.h"
+
 #include "model/Coordinates.h"
 #include "model/Graphics.h"
 #include "pcb/model/SchemeInfoPCB.h"
@@ -192,7 +194,7 @@ QStringList PCBMechanicalToolpathBuilderDetail::fallbackOutlineMeshes(
     if (state.contourMode == PCBOutlineFallbackMode::Disabled)
         return {};
     const PCBOutlineRepresentation representation =
-        PCBOutlineCenterlineService::resolveRepresentation(project, state, side);
+        PCBOutlineCenterlineService::resolveRepresentation(pcbscene::bound(), project, state, side);
     if (!representation.resolved || representation.meshId.isEmpty())
         return {};
     return {representation.meshId};

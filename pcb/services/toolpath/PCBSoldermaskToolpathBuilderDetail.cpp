@@ -1,5 +1,7 @@
 #include "pcb/services/toolpath/PCBSoldermaskToolpathBuilderDetail.h"
 
+#include "pcb/services/PcbBoundScene.h"
+
 #include "library/CutterLibraryStore.h"
 #include "model/Graphics.h"
 #include "model/OperationEnums.h"
@@ -92,7 +94,8 @@ bool PCBSoldermaskToolpathBuilderDetail::resolveMeshes(const ProjectInfo& projec
         else
             appendCanonicalBasicMeshes(project, *source, ids, seen);
     }
-    PCBOutlineSelectionService::filterMatchingOutlineGeometry(project, process.executionSide, ids);
+    PCBOutlineSelectionService::filterMatchingOutlineGeometry(pcbscene::bound(), project,
+                                                              process.executionSide, ids);
     if (!ids.isEmpty())
         return true;
     const QString side = PCBToolpathBuilderShared::sideName(process.executionSide);

@@ -2,6 +2,8 @@
 // cutters they name and the geometry they machine.
 #include "pcb/services/toolpath/PCBToolpathGeneration.h"
 
+#include "pcb/services/PcbBoundScene.h"
+
 #include "library/CutterLibraryStore.h"
 #include "model/Tool.h"
 #include "pcb/model/PCBJson.h"
@@ -68,7 +70,7 @@ bool PCBToolpathGeneration::runChecks(QString* error, PCBExecutionSide* side, PC
     const PCBExecutionSide outlineSide = PCBOutlineSelectionService::sourceSide(pcb);
     if (outlineSide == PCBExecutionSide::Top || outlineSide == PCBExecutionSide::Bottom) {
         const PCBOutlineViewState view =
-            PCBOutlineSelectionService::viewState(project, outlineSide);
+            PCBOutlineSelectionService::viewState(pcbscene::bound(), project, outlineSide);
         if (view.usesThisOutline && view.mode == PCBOutlineFallbackMode::DoubleLine &&
             !view.ready) {
             Shared::setError(error, view.message);

@@ -4,6 +4,8 @@
 // restore of everything as it was.
 #include "pcb/services/toolpath/PCBToolpathGeneration.h"
 
+#include "pcb/services/PcbBoundScene.h"
+
 #include "model/Contour2DBasePath.h"
 #include "model/Coordinates.h"
 #include "model/OperationEnums.h"
@@ -167,8 +169,8 @@ QList<Paths*> PCBToolpathGeneration::createPaths(QString* error)
             return rollBack();
         QStringList copperIds;
         collectProcessCopperMeshes(project, *process, copperIds, nullptr);
-        PCBOutlineSelectionService::filterMatchingOutlineGeometry(project, process->executionSide,
-                                                                  copperIds);
+        PCBOutlineSelectionService::filterMatchingOutlineGeometry(
+            pcbscene::bound(), project, process->executionSide, copperIds);
         QStringList selection;
         QSet<QString> seen;
         for (const QString& id : collectOutlineMeshIds(project, process->executionSide))
@@ -279,7 +281,7 @@ bool PCBToolpathGeneration::commitPaths(QList<Paths*>& paths, PcbSceneContext* i
     // The former operations go only now that the new ones are stored.
     dropDetached(interaction);
     PCBSourceService::restoreGraphicsVisibility(interaction);
-    PCBOutlineCenterlineService::hideAll();
+    PCBOutlineCenterlineService::hideAll(pcbscene::bound());
     finish();
     Shared::setError(error, QString());
     return true;

@@ -39,12 +39,12 @@ QStringList copperToolIdList(const PCBLayerStrategyInfo& strategy)
     return ids;
 }
 
-bool isOutlineConfirmed(const ProjectInfo& project)
+bool isOutlineConfirmed(Scene* scene, const ProjectInfo& project)
 {
     const PCBExecutionSide side = PCBOutlineSelectionService::sourceSide(project.SchemeInfoPCB);
     if (side == PCBExecutionSide::Unassigned)
         return false;
-    const PCBOutlineViewState view = PCBOutlineSelectionService::viewState(project, side);
+    const PCBOutlineViewState view = PCBOutlineSelectionService::viewState(scene, project, side);
     if (view.mappedOutlineAvailable && view.mode == PCBOutlineFallbackMode::SingleLine)
         return true;
     return view.ready && !view.inferred;

@@ -10,6 +10,7 @@
 
 class PCBLayerStrategyInfo;
 class SchemeInfoPCB;
+class Scene;
 struct ProjectInfo;
 
 // The process of a side and layer type: the first one with both; null
@@ -29,7 +30,7 @@ QStringList copperToolIdList(const PCBLayerStrategyInfo& strategy);
 
 // Whether the board outline of the outline source side is settled enough
 // for the copper tools to be chosen.
-bool isOutlineConfirmed(const ProjectInfo& project);
+bool isOutlineConfirmed(Scene* scene, const ProjectInfo& project);
 
 // Enabled Top dowel pins with at least one position of valid geometry: they
 // count as a source of the Top side's Drill process.

@@ -11,6 +11,7 @@
 #include "pcb/workflow/strategy/PCBStrategyWidgetUi.h"
 #include "project/ProjectInfo.h"
 #include "project/ProjectManager.h"
+#include "workspace/Interaction.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -44,6 +45,12 @@ void restyleStrategyWidget(QWidget* widget)
 }
 
 } // namespace
+
+Scene* PCBStrategyWidget::boardScene()
+{
+    Interaction* facade = Interaction::getInstance();
+    return facade ? facade->getScene() : nullptr;
+}
 
 PCBStrategyWidget::PCBStrategyWidget(QWidget* parent)
     : QWidget(parent), ui(std::make_unique<PCBStrategyWidgetUi>())
@@ -106,7 +113,7 @@ QStringList PCBStrategyWidget::currentLayerSourceIds() const
     const ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
     if (currentLayerOnlyTarget == kOutlineSetupLayerKey) {
         const QString chosen =
-            PCBOutlineSelectionService::viewState(project, pageSide).selectedSourceId;
+            PCBOutlineSelectionService::viewState(boardScene(), project, pageSide).selectedSourceId;
         return chosen.isEmpty() ? QStringList() : QStringList{chosen};
     }
     const PCBLayerStrategyInfo* strategy = findLayerStrategy(
@@ -257,7 +264,8 @@ void PCBStrategyWidget::startOutlineSelectionOnShow()
     const ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
     if (project.SchemeInfoPCB.bReadOnly)
         return;
-    const PCBOutlineViewState view = PCBOutlineSelectionService::viewState(project, pageSide);
+    const PCBOutlineViewState view =
+        PCBOutlineSelectionService::viewState(boardScene(), project, pageSide);
     if (!view.usesThisOutline || view.ready || view.selectedSourceId.isEmpty())
         return;
     if (view.mappedOutlineAvailable && view.mode != PCBOutlineFallbackMode::DoubleLine)

@@ -20,6 +20,7 @@
 class CutterCmbWgt;
 class PCBLayerStrategyInfo;
 class SchemeInfoPCB;
+class Scene;
 class QAbstractButton;
 class PCBStrategyWidgetUi;
 class QCheckBox;
@@ -134,6 +135,9 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // The scene the page's outline and layers live in: the facade's, as
+    // the page's other scene work reaches it; null without one.
+    static Scene* boardScene();
     void rebuildCards();
     void scheduleCopperRecommendation();
     void recommendCopperToolsWithProgress();

@@ -56,7 +56,7 @@ void PCBStrategyWidget::rebuildCards()
     } else {
         const ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
         const PCBOutlineViewState pageView =
-            PCBOutlineSelectionService::viewState(project, pageSide);
+            PCBOutlineSelectionService::viewState(boardScene(), project, pageSide);
         // The Bottom page of a board whose outline comes from Top has
         // nothing to set up.
         if (pageView.configurable &&
@@ -66,7 +66,7 @@ void PCBStrategyWidget::rebuildCards()
         }
         addLayerCards(count);
         const PCBOutlineViewState sourceView = PCBOutlineSelectionService::viewState(
-            project, PCBOutlineSelectionService::sourceSide(project.SchemeInfoPCB));
+            boardScene(), project, PCBOutlineSelectionService::sourceSide(project.SchemeInfoPCB));
         // An outline without a mapped Outline layer is cut last, on the
         // page that machines the outline.
         if (pageSide == outlineMachiningSide(boardMode) && sourceView.configurable &&

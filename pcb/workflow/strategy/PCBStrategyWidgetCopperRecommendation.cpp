@@ -35,7 +35,7 @@ void PCBStrategyWidget::recommendCopperToolsWithProgress()
             findLayerStrategy(project.SchemeInfoPCB, side, PCBLayerType::Copper);
         if (!copper || project.SchemeInfoPCB.bReadOnly || !copper->machiningEnabled ||
             copper->sourceIds.isEmpty() || !copperToolIdList(*copper).isEmpty() ||
-            !isOutlineConfirmed(project))
+            !isOutlineConfirmed(boardScene(), project))
             return;
     }
     const PCBLayerStrategyInfo snapshot =
@@ -84,12 +84,12 @@ void PCBStrategyWidget::recommendCopperToolsWithProgress()
     ProjectInfo& project = projects.getProjectInfo();
     PCBLayerStrategyInfo* copper =
         findLayerStrategy(project.SchemeInfoPCB, side, PCBLayerType::Copper);
-    const bool accepted = result.ok && !result.toolIds.isEmpty() && isVisible() &&
-                          pageSide == side && copper && !project.SchemeInfoPCB.bReadOnly &&
-                          copper->strategyId == snapshot.strategyId && copper->machiningEnabled &&
-                          copper->sourceIds == snapshot.sourceIds &&
-                          copper->parameters == snapshot.parameters &&
-                          copperToolIdList(*copper).isEmpty() && isOutlineConfirmed(project);
+    const bool accepted =
+        result.ok && !result.toolIds.isEmpty() && isVisible() && pageSide == side && copper &&
+        !project.SchemeInfoPCB.bReadOnly && copper->strategyId == snapshot.strategyId &&
+        copper->machiningEnabled && copper->sourceIds == snapshot.sourceIds &&
+        copper->parameters == snapshot.parameters && copperToolIdList(*copper).isEmpty() &&
+        isOutlineConfirmed(boardScene(), project);
     if (accepted) {
         copper->parameters.insert(QStringLiteral("copperToolIds"),
                                   QJsonArray::fromStringList(result.toolIds));

@@ -103,7 +103,7 @@ void PCBStrategyWidget::updateSummary()
     int processes = countLayerProcesses(pcb, enabled);
     if (outlineMachiningSide(pcb.boardMode) == pageSide) {
         const PCBOutlineViewState view = PCBOutlineSelectionService::viewState(
-            project, PCBOutlineSelectionService::sourceSide(pcb));
+            boardScene(), project, PCBOutlineSelectionService::sourceSide(pcb));
         if (view.configurable && !view.mappedOutlineAvailable) {
             ++processes;
             enabled += view.ready && view.machiningEnabled;

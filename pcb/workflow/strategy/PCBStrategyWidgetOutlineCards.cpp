@@ -266,7 +266,8 @@ void PCBStrategyWidget::addOutlineSetupCard()
 {
     const ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
     const SchemeInfoPCB& pcb = project.SchemeInfoPCB;
-    const PCBOutlineViewState view = PCBOutlineSelectionService::viewState(project, pageSide);
+    const PCBOutlineViewState view =
+        PCBOutlineSelectionService::viewState(boardScene(), project, pageSide);
     const bool readOnly = pcb.bReadOnly;
     const bool editable = !readOnly && view.usesThisOutline && !view.selectedSourceId.isEmpty();
     const bool sideSwitch =
@@ -411,7 +412,8 @@ void PCBStrategyWidget::addOutlineFallbackMachiningCard()
     // The card cuts the outline of the outline source side, which need not
     // be the page's.
     const PCBExecutionSide sourceSide = PCBOutlineSelectionService::sourceSide(pcb);
-    const PCBOutlineViewState view = PCBOutlineSelectionService::viewState(project, sourceSide);
+    const PCBOutlineViewState view =
+        PCBOutlineSelectionService::viewState(boardScene(), project, sourceSide);
     const PCBOutlineFallbackState* state =
         PCBOutlineSelectionService::fallbackState(pcb, sourceSide);
     const bool editable = !pcb.bReadOnly && view.ready;

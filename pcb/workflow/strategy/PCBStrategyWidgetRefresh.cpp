@@ -273,12 +273,12 @@ bool PCBStrategyWidget::refreshSideProcesses(PCBExecutionSide side)
     const PCBExecutionSide outlineSide = PCBOutlineSelectionService::sourceSide(pcb);
     if (outlineSide != PCBExecutionSide::Unassigned) {
         bool moved = false;
-        PCBOutlineSelectionService::synchronize(project, outlineSide, &moved);
+        PCBOutlineSelectionService::synchronize(boardScene(), project, outlineSide, &moved);
         changed |= moved;
     }
     if (side != outlineSide) {
         bool moved = false;
-        PCBOutlineSelectionService::synchronize(project, side, &moved);
+        PCBOutlineSelectionService::synchronize(boardScene(), project, side, &moved);
         changed |= moved;
     }
     for (PCBLayerType type : {PCBLayerType::Copper, PCBLayerType::Silkscreen, PCBLayerType::Drill,

@@ -333,7 +333,7 @@ TEST_F(BoardDefaultsRun, CopperBoxButtonOutlinesABoardWithoutOne)
     ASSERT_NE(state, nullptr);
     for (Side side : {Side::Top, Side::Bottom}) {
         const PCBOutlineRepresentation outline =
-            PCBOutlineCenterlineService::resolveRepresentation(project, *state, side);
+            PCBOutlineCenterlineService::resolveRepresentation(design.scene, project, *state, side);
         ASSERT_TRUE(outline.resolved) << outline.message.toStdString();
         Mesh* edge = design.scene->getMeshById(outline.meshId.toStdString());
         ASSERT_NE(edge, nullptr);

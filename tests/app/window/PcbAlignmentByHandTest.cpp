@@ -533,7 +533,7 @@ TEST_F(PcbStrategyByHand, TheTopStrategyByHandToTheDrillingPage)
                           [] { return QApplication::activeModalWidget() == nullptr; }));
     // The outline stands confirmed as the mapped Outline layer's single
     // line, as the setup card shows.
-    EXPECT_TRUE(isOutlineConfirmed(ProjectManager::getInstance().getProjectInfo()));
+    EXPECT_TRUE(isOutlineConfirmed(design.scene, ProjectManager::getInstance().getProjectInfo()));
     {
         QFrame* setup = cardTitled(topStrategy, QStringLiteral("Board Outline Setup"));
         ASSERT_NE(setup, nullptr);
