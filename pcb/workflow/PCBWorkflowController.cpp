@@ -18,11 +18,12 @@ Scene* PCBWorkflowController::boardScene()
     return pcbSceneOf(pcbScene.context());
 }
 
-PCBWorkflowController::PCBWorkflowController(Interaction* facade, QStackedWidget* schemePages,
-                                             QWidget* host, QObject* parent)
+PCBWorkflowController::PCBWorkflowController(Interaction* facade, PCBPinGizmo pinGizmo,
+                                             QStackedWidget* schemePages, QWidget* host,
+                                             QObject* parent)
     : QObject(parent), facade(facade), pcbScene(facade), schemePages(schemePages), host(host)
 {
-    alignment = new PCBAlignmentController(facade, schemePages, this);
+    alignment = new PCBAlignmentController(facade, std::move(pinGizmo), schemePages, this);
     // A repaint request is where derived layers (pins, outline) show their
     // changes; their revision tells whether any did.
     connect(this, &PCBWorkflowController::sigViewUpdateRequested, this, [this] {

@@ -12,6 +12,7 @@
 // meshes). Main thread only.
 
 #include "pcb/model/PCBEnums.h"
+#include "pcb/workflow/alignment/PCBAlignmentController.h"
 #include "workspace/WorkspaceScenePort.h"
 
 #include <QList>
@@ -38,8 +39,10 @@ class PCBWorkflowController : public QObject
     Q_OBJECT
 
 public:
-    PCBWorkflowController(Interaction* facade, QStackedWidget* schemePages, QWidget* host,
-                          QObject* parent = nullptr);
+    // The wizard works in the scene of `facade` (may be null) and hands
+    // `pinGizmo` to its alignment controller.
+    PCBWorkflowController(Interaction* facade, PCBPinGizmo pinGizmo, QStackedWidget* schemePages,
+                          QWidget* host, QObject* parent = nullptr);
 
     // --- Alignment pages
     // Marks `page` as the alignment page of a side (Unassigned: no longer one).

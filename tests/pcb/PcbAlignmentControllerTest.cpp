@@ -2,6 +2,7 @@
 // by index, read-only projects, the layout rule's mark, the pin previews by
 // page, page changes and the Bottom alignment after a Top move.
 #include "tests/pcb/PcbAlignmentFixture.h"
+#include "tests/pcb/PcbPinGizmo.h"
 
 #include "pcb/workflow/alignment/PCBBottomExecutionMove.h"
 
@@ -17,7 +18,7 @@ class PcbAlignmentController : public PcbAlignmentFixture
 protected:
     bool previewsShown()
     {
-        const QList<Mesh*> pins = registrationPinPreviewMeshes();
+        const QList<Mesh*> pins = registrationPinPreviewMeshes(scene());
         bool shown = !pins.isEmpty();
         for (Mesh* pin : pins)
             shown = shown && pin && pin->visibility();
@@ -32,7 +33,7 @@ TEST_F(PcbAlignmentController, OnlyAlignmentPagesAreBoundAndFoundByIndex)
     stack = std::make_unique<QStackedWidget>();
     auto* other = new QLabel();
     stack->addWidget(other);
-    controller = std::make_unique<::PCBAlignmentController>(&facade, stack.get());
+    controller = std::make_unique<::PCBAlignmentController>(&facade, boundPinGizmo(), stack.get());
     controller->bindPage(other);
     EXPECT_TRUE(pcb().registrationPins.layoutRuleVersion.isEmpty()) << "no refresh ran";
     EXPECT_FALSE(changed());
@@ -46,7 +47,7 @@ TEST_F(PcbAlignmentController, OnlyAlignmentPagesAreBoundAndFoundByIndex)
     EXPECT_EQ(controller->alignmentWidgetAt(1), topPage);
     EXPECT_EQ(controller->alignmentWidgetAt(-1), nullptr);
     EXPECT_EQ(controller->alignmentWidgetAt(stack->count()), nullptr);
-    ::PCBAlignmentController without(&facade, nullptr);
+    ::PCBAlignmentController without(&facade, boundPinGizmo(), nullptr);
     EXPECT_EQ(without.alignmentWidgetAt(0), nullptr);
     EXPECT_EQ(without.currentAlignmentWidget(), nullptr);
 }

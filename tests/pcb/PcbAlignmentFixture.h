@@ -4,6 +4,7 @@
 // and a controller over them; the process-wide pin lists start empty.
 // Links: pcb_workflow, workspace, render.
 
+#include "tests/pcb/PcbPinGizmo.h"
 #include "tests/pcb/PcbProjectFixture.h"
 
 #include "pcb/workflow/alignment/PCBAlignmentController.h"
@@ -47,7 +48,8 @@ protected:
         bottomPage->setContext(pcb().boardMode, PCBExecutionSide::Bottom, false);
         stack->addWidget(topPage);
         stack->addWidget(bottomPage);
-        controller = std::make_unique<PCBAlignmentController>(&facade, stack.get());
+        controller =
+            std::make_unique<PCBAlignmentController>(&facade, boundPinGizmo(), stack.get());
         controller->bindPage(topPage);
         controller->bindPage(bottomPage);
     }

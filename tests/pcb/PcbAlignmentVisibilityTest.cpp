@@ -130,7 +130,7 @@ TEST_F(PcbAlignmentVisibility, TheSwitchActsOnlyOnTheCurrentBottomPage)
 TEST_F(PcbAlignmentVisibility, TheTopPageShowsThePinsOfATwoSidedBoardOnly)
 {
     controller->refreshWidgets(true);
-    const QList<Mesh*> pins = registrationPinPreviewMeshes();
+    const QList<Mesh*> pins = registrationPinPreviewMeshes(scene());
     ASSERT_EQ(pins.size(), 2);
     controller->applyVisibility(PCBExecutionSide::Top);
     EXPECT_TRUE(allVisible(pins, true));

@@ -5,6 +5,7 @@
 // the cards of the page bound to the project by the wizard's controller,
 // on a headless application.
 #include "tests/pcb/PcbAlignmentFixture.h"
+#include "tests/pcb/PcbPinGizmo.h"
 #include "tests/support/WaitFor.h"
 
 #include "pcb/workflow/PCBWorkflowController.h"
@@ -59,7 +60,8 @@ protected:
         mappingStack->addWidget(new QWidget());
         panel = new PCBLayerMappingPanel();
         mappingStack->addWidget(panel);
-        wizard = std::make_unique<PCBWorkflowController>(&facade, mappingStack.get(), &host);
+        wizard = std::make_unique<PCBWorkflowController>(&facade, boundPinGizmo(),
+                                                         mappingStack.get(), &host);
         wizard->bindPage(panel);
         wizard->refreshMappingPanel();
         mappingStack->setCurrentWidget(panel);

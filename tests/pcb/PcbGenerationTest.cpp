@@ -4,6 +4,7 @@
 // step, the coordinates made active, the commit, and a run that fails
 // giving back the coordinates' former operations and their toolpaths.
 
+#include "tests/pcb/PcbPinGizmo.h"
 #include "tests/pcb/PcbProjectFixture.h"
 
 #include "model/Coordinates.h"
@@ -641,7 +642,7 @@ TEST_F(PcbGeneration, AReopenedProjectFindsItsHiddenMeshesUnderTheSameIds)
     // what it can; that changes nothing of the project.
     QStackedWidget pages;
     QWidget host;
-    PCBWorkflowController wizard(&facade, &pages, &host);
+    PCBWorkflowController wizard(&facade, boundPinGizmo(), &pages, &host);
     EXPECT_FALSE(wizard.recoverLegacySources());
     for (const std::string& id : selected)
         EXPECT_NE(scene()->getMeshById(id), nullptr);

@@ -18,7 +18,7 @@ protected:
     PCBRegistrationPinState& pins() { return pcb().registrationPins; }
 
     QStringList machiningUuids() { return registrationPinMeshLists().machiningUuids; }
-    Mesh* previewAt(int i) { return registrationPinPreviewMeshes().value(i, nullptr); }
+    Mesh* previewAt(int i) { return registrationPinPreviewMeshes(scene()).value(i, nullptr); }
     static glm::vec3 centreOf(Mesh* mesh)
     {
         const glm::AABB box = mesh->getWorldBounds();
@@ -81,7 +81,7 @@ TEST_F(PcbPinPlacement, TheFirstRefreshLaysTwoPinsFiveMillimetresIn)
     EXPECT_NE(PCBSourceService::derivedLayer(PCBSourceService::DerivedLayer::RegistrationPins),
               nullptr);
     double x = 0.0, y = 0.0;
-    ASSERT_TRUE(registrationPinHandleCenter(x, y));
+    ASSERT_TRUE(registrationPinHandleCenter(scene(), x, y));
     EXPECT_NEAR(x, -45.0, 1e-4);
     EXPECT_NEAR(y, -35.0, 1e-4);
 }

@@ -10,6 +10,7 @@
 // whose generated layer was deleted dropped, and the Top move started on
 // entering the Top alignment page when the Top layers lie outside the stock.
 #include "tests/pcb/PcbAlignmentFixture.h"
+#include "tests/pcb/PcbPinGizmo.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/WaitFor.h"
 
@@ -73,7 +74,8 @@ protected:
         stack->addWidget(new QWidget());
         panel = new PCBLayerMappingPanel();
         stack->addWidget(panel);
-        wizard = std::make_unique<PCBWorkflowController>(&facade, stack.get(), &host);
+        wizard =
+            std::make_unique<PCBWorkflowController>(&facade, boundPinGizmo(), stack.get(), &host);
         wizard->bindPage(panel);
         wizard->refreshMappingPanel();
         stack->setCurrentWidget(panel);

@@ -5,6 +5,7 @@
 // last, whether the main button is enabled, what it does first, the page a
 // reopened project shows and the marks of a failed generation.
 #include "tests/pcb/PcbAlignmentFixture.h"
+#include "tests/pcb/PcbPinGizmo.h"
 #include "tests/support/ModalScript.h"
 
 #include "pcb/workflow/PCBWorkflowController.h"
@@ -55,7 +56,8 @@ protected:
         stack->addWidget(topStrategy);
         stack->addWidget(bottomStrategy);
         stack->addWidget(drillStrategy);
-        wizard = std::make_unique<PCBWorkflowController>(&facade, stack.get(), &host);
+        wizard =
+            std::make_unique<PCBWorkflowController>(&facade, boundPinGizmo(), stack.get(), &host);
         for (int i = 1; i < stack->count(); ++i)
             wizard->bindPage(stack->widget(i));
     }
@@ -169,7 +171,7 @@ TEST_F(PcbWizardFlow, EveryPageIsNamedAndFoundByItsId)
     EXPECT_EQ(wizard->pageIndex(QString()), -1);
     EXPECT_EQ(wizard->pageIndex(QStringLiteral("strategy_nowhere")), -1);
     // Without a stack there are no pages at all.
-    PCBWorkflowController bare(&facade, nullptr, &host);
+    PCBWorkflowController bare(&facade, boundPinGizmo(), nullptr, &host);
     EXPECT_EQ(bare.pageIndex(QStringLiteral("setup")), -1);
     EXPECT_EQ(bare.nextPageIndex(0), -1);
     EXPECT_FALSE(bare.canAdvance(0));

@@ -4,6 +4,7 @@
 // on the alignment pages and its states given back, and the board import's
 // question about a file named like one already imported and its report.
 #include "tests/pcb/PcbAlignmentFixture.h"
+#include "tests/pcb/PcbPinGizmo.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/ZipBytes.h"
 
@@ -62,7 +63,8 @@ protected:
         pages->addWidget(bottom);
         move = new MoveDlg(window.get());
         move->hide();
-        wizard = std::make_unique<PCBWorkflowController>(&facade, pages, window.get());
+        wizard =
+            std::make_unique<PCBWorkflowController>(&facade, boundPinGizmo(), pages, window.get());
         for (QWidget* page : {static_cast<QWidget*>(panel), static_cast<QWidget*>(top),
                               static_cast<QWidget*>(bottom)})
             wizard->bindPage(page);
@@ -408,8 +410,8 @@ TEST_F(PcbWizardBindingHandOffs, TheImportReportIsRichTextOfEscapedNames)
 TEST_F(PcbWizardBindingHandOffs, ThePinPreviewShowsOnlyWhenTheViewLooksAtTheTop)
 {
     makeWizard();
-    const auto previewsShown = [] {
-        const QList<Mesh*> pins = registrationPinPreviewMeshes();
+    const auto previewsShown = [this] {
+        const QList<Mesh*> pins = registrationPinPreviewMeshes(scene());
         bool shown = !pins.isEmpty();
         for (Mesh* pin : pins)
             shown = shown && pin && pin->visibility();

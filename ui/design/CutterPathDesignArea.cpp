@@ -246,8 +246,15 @@ void CutterPathDesignArea::__initUiDlg()
 
 void CutterPathDesignArea::__initPCBWorkflow()
 {
-    m_pPCBWorkflowController =
-        new PCBWorkflowController(m_pInteraction, ui->stackedWidgetScheme, this, this);
+    // The page holds the workspace: the wizard's pin handle drives its
+    // gizmo.
+    PCBPinGizmo gizmo;
+    gizmo.bind = [](const std::vector<Mesh*>& meshes) {
+        WorkspaceServices::get().bindGizmo(meshes);
+    };
+    gizmo.dragging = [] { return WorkspaceServices::get().gizmoDragging(); };
+    m_pPCBWorkflowController = new PCBWorkflowController(m_pInteraction, std::move(gizmo),
+                                                         ui->stackedWidgetScheme, this, this);
     m_pPcbHost->connectController();
 }
 

@@ -18,8 +18,6 @@
 #include "ui/view3d/MainWidget.h"
 #include "workspace/Interaction.h"
 
-#include "workspace/commands/WorkspaceServices.h"
-
 #include <QAbstractEventDispatcher>
 #include <QStackedWidget>
 #include <QThread>
@@ -49,10 +47,11 @@ const char* const kXySemantics = "stock_front_left_inward_offset_v1";
 
 } // namespace
 
-PCBAlignmentController::PCBAlignmentController(Interaction* facade, QStackedWidget* stack,
-                                               QObject* parent)
+PCBAlignmentController::PCBAlignmentController(Interaction* facade, PCBPinGizmo pinGizmo,
+                                               QStackedWidget* stack, QObject* parent)
     : QObject(parent), privateState(std::make_unique<PrivateState>()), interaction(facade),
-      pcbScene(facade), pages(stack), viewWidget(facade ? facade->getParentWidget() : nullptr)
+      pcbScene(facade), gizmo(std::move(pinGizmo)), pages(stack),
+      viewWidget(facade ? facade->getParentWidget() : nullptr)
 {
     pinObserver = new PCBEditablePinObserver(facade, this);
     if (QAbstractEventDispatcher* dispatcher = QThread::currentThread()->eventDispatcher())
@@ -86,8 +85,8 @@ PCBAlignmentController::~PCBAlignmentController()
     privateState->placements.clear();
     cancelCenterAlignment(false);
     restorePickability();
-    hideRegistrationPinPreview();
-    clearRegistrationPinMachiningPreview();
+    hideRegistrationPinPreview(boardScene());
+    clearRegistrationPinMachiningPreview(boardScene());
 }
 
 bool PCBAlignmentController::hasCenterAlignmentSession() const
@@ -207,9 +206,9 @@ void PCBAlignmentController::removeStaleRegistrationPins()
         project().emSchemeType != SchemeType::PCB ||
         registrationPinMeshLists().previewUuids.isEmpty())
         return;
-    if (WorkspaceServices::get().scene()) {
+    if (boardScene()) {
         for (const QString& uuid : registrationPinMeshLists().previewUuids) {
-            if (!resolveRegistrationPinMesh(uuid)) {
+            if (!resolveRegistrationPinMesh(boardScene(), uuid)) {
                 deleteRegistrationPinLayer();
                 return;
             }
@@ -228,7 +227,7 @@ void PCBAlignmentController::refreshWidgets(bool showPinPreview)
     for (int i = 0; i < pages->count() && !anyPage; ++i)
         anyPage = alignmentWidgetAt(i) != nullptr;
     if (!anyPage) {
-        hideRegistrationPinPreview();
+        hideRegistrationPinPreview(boardScene());
         return;
     }
     SchemeInfoPCB& part = pcb();
@@ -240,19 +239,17 @@ void PCBAlignmentController::refreshWidgets(bool showPinPreview)
         const bool layoutChanged = doubleSided && (pins.layoutRuleVersion != kLayoutRule ||
                                                    pins.xySemanticsVersion != kXySemantics);
         glm::AABB board;
-        const bool boardKnown =
-            PCBBoardPlacement::boardWorldBounds(project(), WorkspaceServices::get().scene(), board);
+        const bool boardKnown = PCBBoardPlacement::boardWorldBounds(project(), boardScene(), board);
         applyRegistrationPinLayout(boardScene(), pins, doubleSided, frame,
                                    boardKnown ? &board : nullptr);
         if (PCBSourceService::hasEditableRegistrationPins())
             PCBSourceService::synchronizeEditableRegistrationPins(boardScene());
         else
-            updateRegistrationPinMachiningPreview(pins, frame);
+            updateRegistrationPinMachiningPreview(boardScene(), pins, frame);
         if (layoutChanged)
             markChanged();
     }
-    const QString pinsOverBoard =
-        registrationPinsOverBoardText(project(), WorkspaceServices::get().scene());
+    const QString pinsOverBoard = registrationPinsOverBoardText(project(), boardScene());
     PCBAlignmentWidget* current = nullptr;
     for (int i = 0; i < pages->count(); ++i) {
         PCBAlignmentWidget* page = alignmentWidgetAt(i);
@@ -287,8 +284,7 @@ void PCBAlignmentController::handlePageChanged(int index, PCBExecutionSide side)
         PCBSourceService::activateExecutionSide(side, pcbScene.context());
     // A board its files place off the stock is put on it before its pins
     // are laid; the Bottom is aligned to it again.
-    if (side == PCBExecutionSide::Top && page &&
-        placeTopBoardOnStock(project(), WorkspaceServices::get().scene())) {
+    if (side == PCBExecutionSide::Top && page && placeTopBoardOnStock(project(), boardScene())) {
         refreshTopPlacementAlignment();
         markChanged();
     }
@@ -333,8 +329,8 @@ void PCBAlignmentController::refreshAfterTransform()
         return;
     bool pinMove = bPlacementActive;
     if (!pinMove) {
-        const QList<Mesh*> previews = registrationPinPreviewMeshes();
-        Scene* scene = WorkspaceServices::get().scene();
+        const QList<Mesh*> previews = registrationPinPreviewMeshes(boardScene());
+        Scene* scene = boardScene();
         if (scene && !previews.isEmpty() && previews.first()) {
             const auto& selected = scene->selectedMeshes;
             pinMove =
@@ -375,8 +371,8 @@ void PCBAlignmentController::reset()
     cancelCenterAlignment(true);
     finishRegistrationPinPlacement(false);
     restorePickability();
-    hideRegistrationPinPreview();
-    clearRegistrationPinMachiningPreview();
+    hideRegistrationPinPreview(boardScene());
+    clearRegistrationPinMachiningPreview(boardScene());
 }
 
 void PCBAlignmentController::prepareForToolpathGeneration()
@@ -387,6 +383,6 @@ void PCBAlignmentController::prepareForToolpathGeneration()
     PCBSourceService::synchronizeSharedOutlineRepresentations(pcbScene.context(), nullptr);
     restorePickability();
     restoreGraphicsVisibility();
-    hideRegistrationPinPreview();
+    hideRegistrationPinPreview(boardScene());
     emit sigViewUpdateRequested();
 }

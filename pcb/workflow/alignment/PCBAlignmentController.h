@@ -13,7 +13,9 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 class Interaction;
 class Mesh;
@@ -25,12 +27,24 @@ class QStackedWidget;
 class QTimer;
 class QWidget;
 
+// The transform gizmo as the controller drives it while the user drags the
+// registration pin handle: bound to the handle, and asked whether a handle
+// of it is being dragged. Empty members leave the gizmo alone (never
+// dragging).
+struct PCBPinGizmo
+{
+    std::function<void(const std::vector<Mesh*>&)> bind;
+    std::function<bool()> dragging;
+};
+
 class PCBAlignmentController : public QObject
 {
     Q_OBJECT
 
 public:
-    PCBAlignmentController(Interaction* interaction, QStackedWidget* pages,
+    // The controller works in the scene of `interaction` (may be null: no
+    // scene) and drives `gizmo` for the pin handle.
+    PCBAlignmentController(Interaction* interaction, PCBPinGizmo gizmo, QStackedWidget* pages,
                            QObject* parent = nullptr);
     ~PCBAlignmentController() override;
 
@@ -121,6 +135,7 @@ private:
     Interaction* interaction = nullptr;
     // The PCB services' view of the facade.
     WorkspaceScenePort pcbScene{nullptr};
+    PCBPinGizmo gizmo;
     QStackedWidget* pages = nullptr;
     QWidget* viewWidget = nullptr;
     QTimer* movePreviewTimer = nullptr;

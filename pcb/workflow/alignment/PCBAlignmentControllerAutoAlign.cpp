@@ -11,7 +11,6 @@
 #include "pcb/workflow/alignment/PCBBottomExecutionMove.h"
 #include "project/ProjectManager.h"
 #include "workspace/Interaction.h"
-#include "workspace/commands/WorkspaceServices.h"
 
 #include <QCoreApplication>
 
@@ -80,7 +79,7 @@ void PCBAlignmentController::runAutoAlignment(bool force)
 {
     ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
     SchemeInfoPCB& part = project.SchemeInfoPCB;
-    Scene* scene = WorkspaceServices::get().scene();
+    Scene* scene = boardScene();
     if (project.emCurMachiningAngle != 1 || !scene || part.bReadOnly ||
         (!force && part.bottomFace.alignmentState == PCBAlignmentState::Confirmed))
         return;

@@ -15,7 +15,6 @@
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
 #include "workspace/Interaction.h"
-#include "workspace/commands/WorkspaceServices.h"
 
 #include <QCoreApplication>
 #include <QStackedWidget>
@@ -94,7 +93,7 @@ void PCBAlignmentController::beginCenterAlignment()
         page->setCenterAlignmentActive(false);
         return;
     }
-    Scene* scene = WorkspaceServices::get().scene();
+    Scene* scene = boardScene();
     if (!scene)
         return;
     auto* session = new PCBCenterAlignmentSession(this);
@@ -118,7 +117,7 @@ void PCBAlignmentController::setCenterAlignmentPickSide(PCBExecutionSide side)
     PCBCenterAlignmentSession* session = centerSession();
     if ((side != PCBExecutionSide::Top && side != PCBExecutionSide::Bottom) || !session)
         return;
-    Scene* scene = WorkspaceServices::get().scene();
+    Scene* scene = boardScene();
     if (!scene)
         return;
     if (side == PCBExecutionSide::Top) {
@@ -191,7 +190,7 @@ bool PCBAlignmentController::handleCenterAlignmentPick(Mesh* mesh)
         setCenterAlignmentPickSide(PCBExecutionSide::Top);
         return true;
     }
-    Scene* scene = WorkspaceServices::get().scene();
+    Scene* scene = boardScene();
     Mesh* reference = scene ? scene->getMeshById(session->bottomReferenceId) : nullptr;
     if (!reference) {
         setCenterAlignmentPickSide(PCBExecutionSide::Bottom);
@@ -269,7 +268,7 @@ void PCBAlignmentController::cancelCenterAlignment(bool restore)
     const QPointer<PCBAlignmentWidget> page = session->page;
     const int pickMode = session->savedPickMode;
     const bool pickAllLayers = session->savedPickAllLayers;
-    Scene* scene = WorkspaceServices::get().scene();
+    Scene* scene = boardScene();
     std::vector<Mesh*> selection;
     if (scene) {
         for (const auto& entry : session->savedIntersectable)

@@ -12,7 +12,6 @@
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
 #include "workspace/Interaction.h"
-#include "workspace/commands/WorkspaceServices.h"
 
 #include <QStackedWidget>
 #include <QTimer>
@@ -74,16 +73,17 @@ void PCBAlignmentController::activateRegistrationPinMoveSelection()
 {
     if (!bPlacementActive || !interaction)
         return;
-    const QList<Mesh*> previews = registrationPinPreviewMeshes();
+    const QList<Mesh*> previews = registrationPinPreviewMeshes(boardScene());
     Mesh* handle = previews.isEmpty() ? nullptr : previews.first();
-    Scene* scene = WorkspaceServices::get().scene();
+    Scene* scene = boardScene();
     if (handle && scene && handle->visibility()) {
         for (Mesh* mesh : previews)
             if (mesh)
                 mesh->pickable = mesh == handle;
         scene->selectMeshes({handle}, true);
         const std::vector<Mesh*> selection = scene->selectedMeshes;
-        WorkspaceServices::get().bindGizmo(selection);
+        if (gizmo.bind)
+            gizmo.bind(selection);
         if (selection.size() == 1 && selection.front() == handle) {
             interaction->setTransformType(true, false, false);
             movePreviewTimer->start();
@@ -98,13 +98,13 @@ void PCBAlignmentController::synchronizeRegistrationPinMovePreview()
 {
     if (!bPlacementActive)
         return;
-    const QList<Mesh*> previews = registrationPinPreviewMeshes();
+    const QList<Mesh*> previews = registrationPinPreviewMeshes(boardScene());
     Mesh* handle = previews.isEmpty() ? nullptr : previews.first();
-    Scene* scene = WorkspaceServices::get().scene();
+    Scene* scene = boardScene();
     if (handle && scene && isSelected(scene, handle)) {
         double x = 0.0;
         double y = 0.0;
-        if (!registrationPinHandleCenter(x, y))
+        if (!registrationPinHandleCenter(boardScene(), x, y))
             return;
         const PCBRegistrationPinStockFrame frame = registrationPinStockFrame(pinProject());
         if (!frame.valid)
@@ -120,7 +120,7 @@ void PCBAlignmentController::synchronizeRegistrationPinMovePreview()
         emit sigViewUpdateRequested();
         return;
     }
-    if (!WorkspaceServices::get().gizmoDragging())
+    if (!(gizmo.dragging && gizmo.dragging()))
         finishRegistrationPinPlacement(commitRegistrationPinMove());
 }
 
@@ -128,7 +128,7 @@ bool PCBAlignmentController::commitRegistrationPinMove()
 {
     double x = 0.0;
     double y = 0.0;
-    if (!registrationPinHandleCenter(x, y))
+    if (!registrationPinHandleCenter(boardScene(), x, y))
         return false;
     SchemeInfoPCB& part = pinPcb();
     const PCBRegistrationPinStockFrame frame = registrationPinStockFrame(pinProject());
@@ -153,7 +153,7 @@ void PCBAlignmentController::finishRegistrationPinPlacement(bool emitValidity)
     if (placementPage)
         placementPage->setRegistrationPinPlacementActive(false);
     movePreviewTimer->stop();
-    for (Mesh* mesh : registrationPinPreviewMeshes())
+    for (Mesh* mesh : registrationPinPreviewMeshes(boardScene()))
         if (mesh)
             mesh->pickable = false;
     if (interaction)
@@ -186,7 +186,7 @@ void PCBAlignmentController::setRegistrationPinPreviewVisible(bool visible)
     bool materialize = false;
     if (project.emSchemeType == SchemeType::Custom3D) {
         if (project.bCurSchemeWidget) {
-            hideRegistrationPinPreview();
+            hideRegistrationPinPreview(boardScene());
             return;
         }
         present = !part.sources.isEmpty();
@@ -195,7 +195,7 @@ void PCBAlignmentController::setRegistrationPinPreviewVisible(bool visible)
         present = true;
         materialize = !project.bCurSchemeWidget;
     } else {
-        hideRegistrationPinPreview();
+        hideRegistrationPinPreview(boardScene());
         return;
     }
     if (materialize && !PCBSourceService::hasEditableRegistrationPins() &&
@@ -207,11 +207,11 @@ void PCBAlignmentController::setRegistrationPinPreviewVisible(bool visible)
         store.machiningDiameter = PCBRegistrationPinMeshLists::kNone;
         store.machiningZ = PCBRegistrationPinMeshLists::kNone;
     } else if (!present) {
-        hideRegistrationPinPreview();
+        hideRegistrationPinPreview(boardScene());
         return;
     }
     if (PCBSourceService::hasEditableRegistrationPins()) {
-        hideRegistrationPinPreview();
+        hideRegistrationPinPreview(boardScene());
         PCBSourceService::synchronizeEditableRegistrationPins(boardScene());
         PCBSourceService::showEditableRegistrationPins(
             boardScene(),
@@ -221,19 +221,20 @@ void PCBAlignmentController::setRegistrationPinPreviewVisible(bool visible)
         return;
     }
     if (!visible) {
-        hideRegistrationPinPreview();
+        hideRegistrationPinPreview(boardScene());
         return;
     }
-    showRegistrationPinPreview(part.registrationPins, part.boardMode == PCBBoardMode::DoubleSided,
+    showRegistrationPinPreview(boardScene(), part.registrationPins,
+                               part.boardMode == PCBBoardMode::DoubleSided,
                                registrationPinStockFrame(project));
 }
 
 void PCBAlignmentController::deleteRegistrationPinLayer()
 {
     finishRegistrationPinPlacement(false);
-    hideRegistrationPinPreview();
-    deleteRegistrationPinPreviewMeshes();
-    clearRegistrationPinMachiningPreview();
+    hideRegistrationPinPreview(boardScene());
+    deleteRegistrationPinPreviewMeshes(boardScene());
+    clearRegistrationPinMachiningPreview(boardScene());
     resetRegistrationPinReferences(pinPcb().registrationPins);
     PCBSourceService::removeDerivedLayer(PCBSourceService::DerivedLayer::RegistrationPins);
 }

@@ -17,7 +17,6 @@
 #include "scene/MeshType.h"
 #include "scene/Scene.h"
 #include "workspace/Interaction.h"
-#include "workspace/commands/WorkspaceServices.h"
 
 #include <QSet>
 #include <QStackedWidget>
@@ -181,7 +180,7 @@ void PCBAlignmentController::applyVisibility(PCBExecutionSide side)
                 dimmed.insert(layer);
         }
     }
-    Scene* scene = WorkspaceServices::get().scene();
+    Scene* scene = boardScene();
     for (Graphics* layer : pcbLayerGraphics(project)) {
         highlightLayer(layer, scene, dimmed.contains(layer));
         const bool visible = layer->getShowState() && shown.contains(layer);
@@ -194,7 +193,7 @@ void PCBAlignmentController::restoreGraphicsVisibility()
 {
     if (!interaction)
         return;
-    Scene* scene = WorkspaceServices::get().scene();
+    Scene* scene = boardScene();
     for (Graphics* layer : pcbLayerGraphics(viewProject())) {
         highlightLayer(layer, scene, false);
         const bool shown = layer->getShowState();
@@ -206,7 +205,7 @@ void PCBAlignmentController::restoreGraphicsVisibility()
 void PCBAlignmentController::applyPickability(PCBExecutionSide side)
 {
     restorePickability();
-    Scene* scene = WorkspaceServices::get().scene();
+    Scene* scene = boardScene();
     if (side != PCBExecutionSide::Bottom || !scene)
         return;
     const ProjectInfo& project = viewProject();
@@ -235,7 +234,7 @@ void PCBAlignmentController::applyPickability(PCBExecutionSide side)
 
 void PCBAlignmentController::restorePickability()
 {
-    if (Scene* scene = WorkspaceServices::get().scene()) {
+    if (Scene* scene = boardScene()) {
         for (auto it = savedPickability.cbegin(); it != savedPickability.cend(); ++it)
             if (Mesh* mesh = scene->getMeshById(it.key().toStdString()))
                 mesh->pickable = it.value();
@@ -265,7 +264,7 @@ void PCBAlignmentController::selectGraphics(PCBExecutionSide side)
         for (Graphics* layer : graphics)
             interaction->selectMeshes(layer);
     };
-    Scene* scene = WorkspaceServices::get().scene();
+    Scene* scene = boardScene();
     const QList<Mesh*> roots = collectTopmostGraphicsMeshes(graphics, scene);
     if (!bottom || roots.isEmpty()) {
         selectLayers();
@@ -309,7 +308,7 @@ void PCBAlignmentController::synchronizeBottomSelectionPlacement()
     if (privateState->placements.empty())
         return;
     const ProjectInfo& project = viewProject();
-    Scene* scene = WorkspaceServices::get().scene();
+    Scene* scene = boardScene();
     if (project.emSchemeType != SchemeType::PCB || project.SchemeInfoPCB.bReadOnly || !scene)
         return;
     std::map<std::string, Mesh*> selected;

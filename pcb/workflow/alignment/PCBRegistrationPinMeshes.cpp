@@ -9,7 +9,6 @@
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
 #include "scene/Scene.h"
-#include "workspace/commands/WorkspaceServices.h"
 
 #include <QUuid>
 
@@ -25,11 +24,6 @@ PCBRegistrationPinMeshLists& lists()
 {
     static PCBRegistrationPinMeshLists store;
     return store;
-}
-
-Scene* workspaceScene()
-{
-    return WorkspaceServices::get().scene();
 }
 
 void dropFromSelection(Scene* scene, Mesh* mesh)
@@ -62,11 +56,11 @@ Mesh* newPinMesh(double x, double y, double diameter, double z)
                     MeshType::Vector2D);
 }
 
-QList<Mesh*> resolveAll(const QStringList& uuids)
+QList<Mesh*> resolveAll(Scene* scene, const QStringList& uuids)
 {
     QList<Mesh*> meshes;
     for (const QString& uuid : uuids)
-        meshes.append(resolveRegistrationPinMesh(uuid));
+        meshes.append(resolveRegistrationPinMesh(scene, uuid));
     return meshes;
 }
 
@@ -82,30 +76,29 @@ void resetRegistrationPinMeshListsForTests()
     lists() = PCBRegistrationPinMeshLists();
 }
 
-Mesh* resolveRegistrationPinMesh(const QString& uuid)
+Mesh* resolveRegistrationPinMesh(Scene* scene, const QString& uuid)
 {
-    Scene* scene = workspaceScene();
     if (!scene || uuid.isEmpty())
         return nullptr;
     Mesh* mesh = scene->getMeshById(uuid.toStdString());
     return mesh && mesh->uuid == uuid.toStdString() ? mesh : nullptr;
 }
 
-QList<Mesh*> registrationPinPreviewMeshes()
+QList<Mesh*> registrationPinPreviewMeshes(Scene* scene)
 {
-    return resolveAll(lists().previewUuids);
+    return resolveAll(scene, lists().previewUuids);
 }
 
-QList<Mesh*> registrationPinMachiningMeshes()
+QList<Mesh*> registrationPinMachiningMeshes(Scene* scene)
 {
-    return resolveAll(lists().machiningUuids);
+    return resolveAll(scene, lists().machiningUuids);
 }
 
-bool registrationPinHandleCenter(double& x, double& y)
+bool registrationPinHandleCenter(Scene* scene, double& x, double& y)
 {
     if (lists().previewUuids.isEmpty())
         return false;
-    Mesh* handle = resolveRegistrationPinMesh(lists().previewUuids.first());
+    Mesh* handle = resolveRegistrationPinMesh(scene, lists().previewUuids.first());
     if (!handle || !handle->visibility())
         return false;
     const glm::AABB bounds = handle->getWorldBounds();
@@ -117,12 +110,11 @@ bool registrationPinHandleCenter(double& x, double& y)
     return true;
 }
 
-void hideRegistrationPinPreview()
+void hideRegistrationPinPreview(Scene* scene)
 {
     if (!PCBSourceService::hasEditableRegistrationPins())
         PCBSourceService::setDerivedLayerVisible(Layer::RegistrationPins, false);
-    Scene* scene = workspaceScene();
-    for (Mesh* mesh : registrationPinPreviewMeshes()) {
+    for (Mesh* mesh : registrationPinPreviewMeshes(scene)) {
         if (!mesh)
             continue;
         dropFromSelection(scene, mesh);
@@ -132,10 +124,9 @@ void hideRegistrationPinPreview()
     }
 }
 
-void clearRegistrationPinMachiningPreview()
+void clearRegistrationPinMachiningPreview(Scene* scene)
 {
-    Scene* scene = workspaceScene();
-    for (Mesh* mesh : registrationPinMachiningMeshes()) {
+    for (Mesh* mesh : registrationPinMachiningMeshes(scene)) {
         if (!mesh || !scene)
             continue;
         dropFromSelection(scene, mesh);
@@ -149,10 +140,9 @@ void clearRegistrationPinMachiningPreview()
     store.machiningZ = PCBRegistrationPinMeshLists::kNone;
 }
 
-void deleteRegistrationPinPreviewMeshes()
+void deleteRegistrationPinPreviewMeshes(Scene* scene)
 {
-    Scene* scene = workspaceScene();
-    for (Mesh* mesh : registrationPinPreviewMeshes()) {
+    for (Mesh* mesh : registrationPinPreviewMeshes(scene)) {
         if (!mesh || !scene)
             continue;
         dropFromSelection(scene, mesh);
@@ -169,16 +159,15 @@ void resetRegistrationPinReferences(PCBRegistrationPinState& pins)
         point.geometryReference = PCBObjectReference();
 }
 
-void updateRegistrationPinMachiningPreview(PCBRegistrationPinState& pins,
+void updateRegistrationPinMachiningPreview(Scene* scene, PCBRegistrationPinState& pins,
                                            const PCBRegistrationPinStockFrame& frame)
 {
     if (!pins.enabled || pins.executionSide != PCBExecutionSide::Top ||
         !std::isfinite(pins.diameterMm) || pins.diameterMm <= 0.0 || !std::isfinite(frame.pinZ)) {
-        clearRegistrationPinMachiningPreview();
+        clearRegistrationPinMachiningPreview(scene);
         resetRegistrationPinReferences(pins);
         return;
     }
-    Scene* scene = workspaceScene();
     if (!scene)
         return;
     PCBRegistrationPinMeshLists& store = lists();
@@ -193,7 +182,7 @@ void updateRegistrationPinMachiningPreview(PCBRegistrationPinState& pins,
                  store.machiningUuids.size() == pins.positions.size() &&
                  within(store.machiningDiameter, pins.diameterMm, 1e-9) &&
                  within(store.machiningZ, frame.pinZ, 1e-9);
-    const QList<Mesh*> meshes = registrationPinMachiningMeshes();
+    const QList<Mesh*> meshes = registrationPinMachiningMeshes(scene);
     for (int i = 0; reuse && i < pins.positions.size(); ++i) {
         const PCBPointInfo& point = pins.positions.at(i);
         reuse = meshes.at(i) && std::isfinite(point.x) && std::isfinite(point.y) &&
@@ -206,7 +195,7 @@ void updateRegistrationPinMachiningPreview(PCBRegistrationPinState& pins,
         return;
     }
 
-    clearRegistrationPinMachiningPreview();
+    clearRegistrationPinMachiningPreview(scene);
     resetRegistrationPinReferences(pins);
     for (int i = 0; i < pins.positions.size(); ++i) {
         PCBPointInfo& point = pins.positions[i];
@@ -226,16 +215,15 @@ void updateRegistrationPinMachiningPreview(PCBRegistrationPinState& pins,
     store.machiningZ = frame.pinZ;
 }
 
-void showRegistrationPinPreview(const PCBRegistrationPinState& pins, bool doubleSided,
+void showRegistrationPinPreview(Scene* scene, const PCBRegistrationPinState& pins, bool doubleSided,
                                 const PCBRegistrationPinStockFrame& frame)
 {
     if (!doubleSided || !pins.enabled || pins.executionSide != PCBExecutionSide::Top ||
         pins.positions.isEmpty() || !std::isfinite(pins.diameterMm) || pins.diameterMm <= 0.0 ||
         !std::isfinite(frame.pinZ)) {
-        hideRegistrationPinPreview();
+        hideRegistrationPinPreview(scene);
         return;
     }
-    Scene* scene = workspaceScene();
     if (!scene)
         return;
     PCBRegistrationPinMeshLists& store = lists();
@@ -247,7 +235,7 @@ void showRegistrationPinPreview(const PCBRegistrationPinState& pins, bool double
         if (!std::isfinite(point.x) || !std::isfinite(point.y))
             continue;
         Mesh* mesh = j < store.previewUuids.size()
-                         ? resolveRegistrationPinMesh(store.previewUuids.at(j))
+                         ? resolveRegistrationPinMesh(scene, store.previewUuids.at(j))
                          : nullptr;
         if (mesh && resize) {
             if (auto* circle = dynamic_cast<CircleGeometry*>(mesh->geometry.get()))
@@ -271,7 +259,7 @@ void showRegistrationPinPreview(const PCBRegistrationPinState& pins, bool double
         mesh->show(true);
         shownIds.append(QString::fromStdString(mesh->uuid));
     }
-    const QList<Mesh*> all = registrationPinPreviewMeshes();
+    const QList<Mesh*> all = registrationPinPreviewMeshes(scene);
     for (int k = pins.positions.size(); k < all.size(); ++k)
         if (all.at(k))
             all.at(k)->show(false);

@@ -34,28 +34,30 @@ PCBRegistrationPinMeshLists& registrationPinMeshLists();
 // Forgets every entry without touching the scene (tests start clean).
 void resetRegistrationPinMeshListsForTests();
 
-// The mesh a listed uuid names in the workspace scene, or null.
-Mesh* resolveRegistrationPinMesh(const QString& uuid);
+// The pin meshes live in the `scene` each function is handed; without one
+// none resolves and nothing is shown or deleted.
+// The mesh a listed uuid names in the scene, or null.
+Mesh* resolveRegistrationPinMesh(Scene* scene, const QString& uuid);
 // The preview meshes that still resolve, in list order (nulls for stale).
-QList<Mesh*> registrationPinPreviewMeshes();
-QList<Mesh*> registrationPinMachiningMeshes();
+QList<Mesh*> registrationPinPreviewMeshes(Scene* scene);
+QList<Mesh*> registrationPinMachiningMeshes(Scene* scene);
 
 // The centre of the drag handle's world bounds while it is shown.
-bool registrationPinHandleCenter(double& x, double& y);
+bool registrationPinHandleCenter(Scene* scene, double& x, double& y);
 // Hides, unselects and makes unpickable the preview pins (they stay in the
 // scene) and hides the pin layer when no editable pins exist.
-void hideRegistrationPinPreview();
+void hideRegistrationPinPreview(Scene* scene);
 // Deletes the machining pins from the scene and empties their lists.
-void clearRegistrationPinMachiningPreview();
+void clearRegistrationPinMachiningPreview(Scene* scene);
 // Deletes the preview pins from the scene and empties their list.
-void deleteRegistrationPinPreviewMeshes();
+void deleteRegistrationPinPreviewMeshes(Scene* scene);
 // Builds or reuses the hidden machining pins for the laid-out positions and
 // points the positions' references at them.
-void updateRegistrationPinMachiningPreview(PCBRegistrationPinState& pins,
+void updateRegistrationPinMachiningPreview(Scene* scene, PCBRegistrationPinState& pins,
                                            const PCBRegistrationPinStockFrame& frame);
 // Shows a preview pin on every laid-out position, reusing those there are,
 // and registers them as the pin layer; hides them where pins do not apply.
-void showRegistrationPinPreview(const PCBRegistrationPinState& pins, bool doubleSided,
+void showRegistrationPinPreview(Scene* scene, const PCBRegistrationPinState& pins, bool doubleSided,
                                 const PCBRegistrationPinStockFrame& frame);
 // Every position's reference back to none.
 void resetRegistrationPinReferences(PCBRegistrationPinState& pins);

@@ -144,7 +144,7 @@ protected:
     std::vector<glm::vec2> previewCentres()
     {
         std::vector<glm::vec2> centres;
-        for (Mesh* pin : registrationPinPreviewMeshes())
+        for (Mesh* pin : registrationPinPreviewMeshes(design.scene))
             if (pin && pin->visibility()) {
                 const glm::vec3 c = pin->getWorldBounds().getCenter();
                 centres.emplace_back(c.x, c.y);
