@@ -32,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     limits.moves = std::uint64_t{1} << 18;
     try {
         cutsim::readProgram(text, program, expansion, limits);
-    } catch (const std::exception&) {
+    } catch (const std::exception& refusal) {
+        fuzz::requireReason(refusal);
         return 0;
     }
     fuzz::require(program.moves.size() <= limits.moves, "more moves than the cap");

@@ -69,7 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 fuzz::fail("a record of unknown kind");
             }
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& refusal) {
+        fuzz::requireReason(refusal);
         return 0;
     }
     return 0;

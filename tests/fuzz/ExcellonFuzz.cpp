@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     reader.isDrill = true;
     try {
         reader.loadDrill(text);
-    } catch (const std::exception&) {
+    } catch (const std::exception& refusal) {
+        fuzz::requireReason(refusal);
         fuzz::require(reader.layers.empty(), "a failed read kept a layer");
         return 0;
     }

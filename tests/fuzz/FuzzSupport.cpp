@@ -16,6 +16,15 @@ void fail(const std::string& what)
     std::abort();
 }
 
+void requireReason(const std::exception& refusal)
+{
+    const char* said = refusal.what();
+    bool words = false;
+    for (const char* c = said; c && *c && !words; ++c)
+        words = *c != ' ' && *c != '\t' && *c != '\n' && *c != '\r';
+    require(words, "a refusal without a reason");
+}
+
 const QString& privateFolder()
 {
     static QTemporaryDir folder;

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <string>
 
 namespace fuzz {
@@ -23,6 +24,10 @@ inline void require(bool holds, const char* what)
     if (!holds)
         fail(what);
 }
+
+// A reader's refusal must say why: one without words would reach the user
+// as an empty box.
+void requireReason(const std::exception& refusal);
 
 // Takes values off the front of an input. Past its end every read gives
 // zero or nothing, so a harness never needs to check the length first.

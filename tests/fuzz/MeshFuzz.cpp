@@ -29,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     MeshFileContent content;
     try {
         content = readMeshMemory(file.data(), file.size(), extension, joinVertices);
-    } catch (const std::exception&) {
+    } catch (const std::exception& refusal) {
+        fuzz::requireReason(refusal);
         return 0;
     }
     for (const MeshFilePart& part : content.parts) {

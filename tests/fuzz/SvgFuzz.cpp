@@ -25,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     svg::Image image;
     try {
         image = svg::parseSvg(bytes, 72.0f);
-    } catch (const std::exception&) {
+    } catch (const std::exception& refusal) {
+        fuzz::requireReason(refusal);
         return 0;
     }
     fuzz::require(std::isfinite(image.width) && std::isfinite(image.height),

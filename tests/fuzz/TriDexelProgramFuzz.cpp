@@ -37,7 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // A smaller cap than the simulation's keeps each run's memory small;
         // the cap itself is what is being exercised.
         program = tridexel::parseProgram(text, options, std::size_t{1} << 18);
-    } catch (const std::exception&) {
+    } catch (const std::exception& refusal) {
+        fuzz::requireReason(refusal);
         return 0;
     }
     fuzz::require(finite(program.stockMin) && finite(program.stockMax), "a stock bound not finite");
