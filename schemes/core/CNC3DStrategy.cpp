@@ -10,6 +10,7 @@
 #include "schemes/core/CNC3DRoughPockets.h"
 #include "schemes/core/ISchemeContext.h"
 #include "schemes/core/SchemeConversionServices.h"
+#include "schemes/core/SchemeScenePort.h"
 
 #include <utility>
 
@@ -55,7 +56,8 @@ bool drillItemMillsHoles(const QString& method)
                           Qt::CaseInsensitive) == 0;
 }
 
-std::unique_ptr<Contour3DPath> makeSchemeContour3D(const Contour3DSchemeItemInfo& item, int number,
+std::unique_ptr<Contour3DPath> makeSchemeContour3D(Scene* scene,
+                                                   const Contour3DSchemeItemInfo& item, int number,
                                                    double stockHeight)
 {
     auto path = makeSchemeOperation<Contour3DPath>(
@@ -83,7 +85,7 @@ std::unique_ptr<Contour3DPath> makeSchemeContour3D(const Contour3DSchemeItemInfo
     path->setSelectedMeshesUuid(selected);
     path->setSelectObjCount(selectedCount);
     if (item.cutThrough) {
-        const double depth = SchemeConversionServices::get().depthFromMeshBounds(selected);
+        const double depth = SchemeConversionServices::get().depthFromMeshBounds(scene, selected);
         if (depth != kCNC3DNoDepth && depth != kCNC3DDepthsDiffer)
             path->setEndOffset(stockHeight - depth);
     }
@@ -107,6 +109,12 @@ void CNC3DStrategy::initSchemeUI(ISchemeContext* context)
         CNC3DHolePages::modelsHavePickableHoles(ProjectManager::getInstance().getProjectInfo());
     for (const SchemeStepConfig& config : schemePageConfigs(holes))
         context->addSchemePage(config);
+}
+
+bool CNC3DStrategy::prepareToolpathGeneration(ISchemeContext*, SchemeScenePort* scene)
+{
+    runScene = scene;
+    return true;
 }
 
 QList<Paths*> CNC3DStrategy::convertSchemeToPaths(ISchemeContext*)
@@ -188,10 +196,11 @@ QList<Paths*> CNC3DStrategy::convertSchemeToPaths(ISchemeContext*)
     }
 
     for (int o = 0; o < scheme.lstContour3DScheme.size(); ++o)
-        appendSchemePath(
-            owned,
-            makeSchemeContour3D(scheme.lstContour3DScheme[o], o + 1, project.stStockInfo.height),
-            PathType::Contour3D, false, o);
+        appendSchemePath(owned,
+                         makeSchemeContour3D(runScene ? runScene->currentScene() : nullptr,
+                                             scheme.lstContour3DScheme[o], o + 1,
+                                             project.stStockInfo.height),
+                         PathType::Contour3D, false, o);
 
     // Chamfer items make no operation of this scheme.
     return releaseSchemePaths(owned);

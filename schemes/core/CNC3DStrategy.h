@@ -27,6 +27,9 @@ public:
     // finishing, threads, drills and contours, in that order. Thread and
     // drill items are passed over while the models offer no hole to pick.
     QList<Paths*> convertSchemeToPaths(ISchemeContext* context) override;
+    // The run hands its port here first: a cut-through contour measures its
+    // depth in the port's scene (without one it keeps its own).
+    bool prepareToolpathGeneration(ISchemeContext* context, SchemeScenePort* scene) override;
 
     // Whether hole pages are wanted; brings the thread and drill items in
     // line with the holes still pickable (removing them all when there is
@@ -35,4 +38,7 @@ public:
     // The pages in order: with holes, thread, drill, roughing, finishing and
     // contour; without, the last three.
     static std::vector<SchemeStepConfig> schemePageConfigs(bool withHoles);
+
+private:
+    SchemeScenePort* runScene = nullptr;
 };

@@ -7,7 +7,6 @@
 #include "recommend/strategies/SchemeCommFunc.h"
 #include "scene/services/MeshDepths.h"
 #include "toolpath/heightmap/pocket/PocketRoughBuilder.h"
-#include "workspace/commands/WorkspaceServices.h"
 
 #include <utility>
 
@@ -45,8 +44,8 @@ SchemeConversionServices programServices()
     s.displayUnits = &countStepFaceSelectionDisplayUnits;
     s.topViewSelectableHoles = &filterTopViewSelectableHoleSelectionMap;
     s.hasTopViewSelectableHole = &hasTopViewSelectableHoleFromObjects;
-    s.depthFromMeshBounds = [](const SchemeConversionServices::Ids& ids) {
-        return meshdepths::belowActiveFrame(WorkspaceServices::get().scene(), ids);
+    s.depthFromMeshBounds = [](Scene* scene, const SchemeConversionServices::Ids& ids) {
+        return meshdepths::belowActiveFrame(scene, ids);
     };
     return s;
 }

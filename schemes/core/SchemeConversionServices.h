@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+class Scene;
+
 struct SchemeConversionServices
 {
     using Ids = std::vector<std::string>;
@@ -72,9 +74,10 @@ struct SchemeConversionServices
     std::function<bool(const Ids& objectIds)> hasTopViewSelectableHole;
 
     // --- the depth measure ---
-    // The bottom of the meshes' bounds in the active frame; -99999 for none,
-    // 123456789 when their bottoms differ.
-    std::function<double(const Ids& meshIds)> depthFromMeshBounds;
+    // The bottom of the meshes' bounds in the active frame of `scene`;
+    // -99999 for none (and without a scene), 123456789 when their bottoms
+    // differ.
+    std::function<double(Scene* scene, const Ids& meshIds)> depthFromMeshBounds;
 
     // The table in use; set() replaces it (entries left empty take the
     // program's) and returns the one it replaces.

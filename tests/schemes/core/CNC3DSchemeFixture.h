@@ -133,7 +133,7 @@ protected:
                     return true;
             return false;
         };
-        s.depthFromMeshBounds = [this](const Ids& ids) {
+        s.depthFromMeshBounds = [this](Scene*, const Ids& ids) {
             const auto found = depths.find(joined(ids));
             return found == depths.end() ? -99999.0 : found->second;
         };

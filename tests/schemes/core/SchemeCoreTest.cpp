@@ -310,8 +310,8 @@ public:
         OwnedPaths owned;
         for (int item = 0; item < 3; ++item) {
             auto path = std::make_unique<WatchedPath>(alive);
-            const double depth =
-                SchemeConversionServices::get().depthFromMeshBounds({std::to_string(item)});
+            const double depth = SchemeConversionServices::get().depthFromMeshBounds(
+                nullptr, {std::to_string(item)});
             path->setDepth(Depth(0.0, depth));
             appendSchemePath(owned, std::move(path), PathType::Contour2D, false, item);
         }
@@ -335,10 +335,10 @@ protected:
 TEST_F(SchemeCoreConversion, TheTableDefaultsToTheProgramsServices)
 {
     SchemeConversionServices scripted;
-    scripted.depthFromMeshBounds = [](const std::vector<std::string>&) { return 1.0; };
+    scripted.depthFromMeshBounds = [](Scene*, const std::vector<std::string>&) { return 1.0; };
     SchemeConversionServices::set(scripted);
     const SchemeConversionServices& s = SchemeConversionServices::get();
-    EXPECT_EQ(s.depthFromMeshBounds({}), 1.0);
+    EXPECT_EQ(s.depthFromMeshBounds(nullptr, {}), 1.0);
     EXPECT_TRUE(s.findCutterGroup && s.applyMaterialCuttingData && s.reliefFinishingTools &&
                 s.clearPreparedThroughContours && s.analyzeAndPrepareThroughContours &&
                 s.topClearanceGroups && s.resolveRootObjects && s.hasValidFaceSelection &&
@@ -347,15 +347,15 @@ TEST_F(SchemeCoreConversion, TheTableDefaultsToTheProgramsServices)
                 s.pocketProcessingUnits && s.displayUnits && s.topViewSelectableHoles &&
                 s.hasTopViewSelectableHole);
     const SchemeConversionServices replaced = SchemeConversionServices::set({});
-    EXPECT_EQ(replaced.depthFromMeshBounds({}), 1.0);
+    EXPECT_EQ(replaced.depthFromMeshBounds(nullptr, {}), 1.0);
     // The program's measure: no mesh named gives its "none" depth.
-    EXPECT_EQ(SchemeConversionServices::get().depthFromMeshBounds({}), -99999.0);
+    EXPECT_EQ(SchemeConversionServices::get().depthFromMeshBounds(nullptr, {}), -99999.0);
 }
 
 TEST_F(SchemeCoreConversion, OperationsAreHandedOutWithTheirOrigins)
 {
     SchemeConversionServices scripted;
-    scripted.depthFromMeshBounds = [](const std::vector<std::string>& ids) {
+    scripted.depthFromMeshBounds = [](Scene*, const std::vector<std::string>& ids) {
         return 1.0 + std::stod(ids.front());
     };
     SchemeConversionServices::set(scripted);
@@ -377,7 +377,7 @@ TEST_F(SchemeCoreConversion, OperationsAreHandedOutWithTheirOrigins)
 TEST_F(SchemeCoreConversion, AThrowingServiceLeavesNothingAllocated)
 {
     SchemeConversionServices scripted;
-    scripted.depthFromMeshBounds = [](const std::vector<std::string>& ids) -> double {
+    scripted.depthFromMeshBounds = [](Scene*, const std::vector<std::string>& ids) -> double {
         if (ids.front() == "2")
             throw std::runtime_error("The faces could not be read.");
         return 1.0;

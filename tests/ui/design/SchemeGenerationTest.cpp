@@ -1068,7 +1068,7 @@ public:
             ++alive;
             owned.push_back(std::move(path));
         }
-        SchemeConversionServices::get().depthFromMeshBounds({"outline"});
+        SchemeConversionServices::get().depthFromMeshBounds(nullptr, {"outline"});
         return releaseSchemePaths(owned);
     }
     void restoreToolpathGenerationContext(ISchemeContext*, SchemeScenePort*) override
@@ -1108,7 +1108,7 @@ TEST_F(SchemeTransactionOnPage, AThrowingConversionServiceFailsTheRunWithItsText
         });
     });
     SchemeConversionServices services;
-    services.depthFromMeshBounds = [](const std::vector<std::string>&) -> double {
+    services.depthFromMeshBounds = [](Scene*, const std::vector<std::string>&) -> double {
         throw std::runtime_error("The hole faces could not be read.");
     };
     const SchemeConversionServices previous = SchemeConversionServices::set(services);
