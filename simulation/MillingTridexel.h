@@ -33,6 +33,8 @@ struct PathSegment
     glm::vec3 start{0.0f};
     glm::vec3 end{0.0f};
     bool rapid = false;
+    // A laser burn (ProgramMove::burns): the preview marks it on the stock.
+    bool burn = false;
 };
 
 class MillingTridexel

@@ -158,8 +158,8 @@ private:
             std::vector<SourceCursorKey> cursors;
             cursors.reserve(program.moves.size());
             for (const ProgramMove& move : program.moves) {
-                segments->push_back(
-                    {glm::vec3(move.startPosition), glm::vec3(move.endPosition), move.rapid == 1});
+                segments->push_back({glm::vec3(move.startPosition), glm::vec3(move.endPosition),
+                                     move.rapid == 1, move.burns});
                 cursors.push_back({move.sourceLine, move.sourceFraction});
             }
             TriDexelStock::Options options;

@@ -48,6 +48,8 @@ struct ReaderState
     bool ended = false;
     std::int32_t toolNumber = 0;
     cutsim::LaserSection laser;
+    // The last S word: the power a laser's feeds burn at.
+    double power = 0.0;
     std::uint64_t lineNumber = 0;
     std::optional<SourceCursor> cursor;
     StockHeader header;
@@ -290,6 +292,9 @@ void applyWords(const std::vector<Word>& words, ReaderState& state, MoveSink& si
     using Kind = cutsim::LineOutcome::Kind;
     const cutsim::LineOutcome line =
         cutsim::interpretLine(words, codes, state.lineNumber, state.program, pieces);
+    if (state.laser.open && state.laser.beamOn && state.power > 0.0)
+        for (std::size_t m = first; m < sink.moves.size(); ++m)
+            sink.moves[m].burns = sink.moves[m].rapid == 0;
     const bool absolute = state.program.modes.absolute;
     if (line.kind == Kind::Hole) {
         markSource(sink.moves, first, state);
@@ -366,6 +371,8 @@ ParsedProgram parseProgram(std::string_view text, const LoadOptions& options, st
         if (!words.empty()) {
             tape.code = true;
             state.laser.apply(words, state.toolNumber);
+            if (const Word* s = cutsim::findWord(words, 'S'))
+                state.power = s->value;
             applyWords(words, state, sink);
             if (!known && state.named[0] && state.named[1] && state.named[2]) {
                 known = true;

@@ -120,6 +120,8 @@ void MillingTridexelPreview::Stop()
     d->material = PreviewMaterial::Standard;
     d->gl.uploadedToolpath.reset();
     d->gl.pathMesh.count = 0;
+    d->gl.burnMesh.count = 0;
+    d->gl.burnSegments.clear();
     d->playPending = false;
     d->errorText.clear();
     d->status = PreviewStatus{};

@@ -260,6 +260,22 @@ void drawFrame(QOpenGLFunctions_4_1_Core& gl, MillingTridexelPreview::Private& d
     u.set("stockSurface", false);
     u.set("showCollisions", false);
 
+    // The laser's burns so far, marked on the stock as a picture's rows
+    // darken it, whether or not the toolpath's lines are shown.
+    if (d.stockVisible && g.uploadedToolpath && g.burnMesh.vao != 0) {
+        const auto burnt = static_cast<std::uint64_t>(
+            std::lower_bound(g.burnSegments.begin(), g.burnSegments.end(), d.status.currentMove) -
+            g.burnSegments.begin());
+        const auto count =
+            static_cast<GLsizei>(std::min<std::uint64_t>(g.burnMesh.count, 2 * burnt));
+        if (count > 0) {
+            u.set("lines", true);
+            gl.glBindVertexArray(g.burnMesh.vao);
+            gl.glDrawArrays(GL_LINES, 0, count);
+            u.set("lines", false);
+        }
+    }
+
     if (d.pathLineVisible && g.uploadedToolpath && g.pathMesh.vao != 0) {
         u.set("lines", true);
         const std::uint64_t simulated =

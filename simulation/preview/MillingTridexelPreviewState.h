@@ -5,8 +5,10 @@
 #include "simulation/MillingTridexel.h"
 #include "simulation/preview/MillingTridexelPreview.h"
 
+#include <cstdint>
 #include <map>
 #include <optional>
+#include <vector>
 
 namespace cutsim {
 
@@ -29,6 +31,11 @@ struct PreviewGl
     PreviewGpuMesh assemblyMeshes[3];
     PreviewGpuMesh removedRegionMeshes[3];
     PreviewGpuMesh pathMesh;
+    // The laser's burns of the uploaded toolpath, marked on the stock as
+    // far as the simulation has run: the index of each burn's segment,
+    // ascending, and its line in the mesh.
+    PreviewGpuMesh burnMesh;
+    std::vector<std::uint64_t> burnSegments;
     std::shared_ptr<const std::vector<tridexel::PathSegment>> uploadedToolpath;
     std::shared_ptr<const tridexel::RemovedRegionMesh> uploadedRemovedRegions;
     std::shared_ptr<const tridexel::CollisionFrame> uploadedCollisionFrame;

@@ -2,6 +2,8 @@
 
 #include "simulation/preview/PreviewGlState.h"
 
+#include <glm/vec3.hpp>
+
 #include <cstddef>
 #include <stdexcept>
 
@@ -139,6 +141,28 @@ void uploadToolpath(QOpenGLFunctions_4_1_Core& gl, MillingTridexelPreview::Priva
         vertices.push_back({segment.end, colour});
     }
     uploadPreviewMesh(gl, g.pathMesh, vertices, {});
+
+    // A burn leaves its mark on the face it burns, which the beam's own
+    // cut (a flat end at that height) does not change: the mark is drawn
+    // just above it, so that the face does not hide it.
+    const glm::vec3 scorch(0.16f, 0.10f, 0.05f);
+    const glm::vec3 lift(0.0f, 0.0f, 0.02f);
+    std::vector<tridexel::SurfaceVertex> burns;
+    g.burnSegments.clear();
+    for (std::size_t i = 0; i < path->size(); ++i) {
+        const tridexel::PathSegment& segment = (*path)[i];
+        if (!segment.burn) {
+            continue;
+        }
+        burns.push_back({segment.start + lift, scorch});
+        burns.push_back({segment.end + lift, scorch});
+        g.burnSegments.push_back(i);
+    }
+    if (burns.empty()) {
+        g.burnMesh.count = 0; // a job without a laser's burn
+    } else {
+        uploadPreviewMesh(gl, g.burnMesh, burns, {});
+    }
     g.uploadedToolpath = std::move(path);
 }
 
@@ -333,6 +357,7 @@ void releasePreviewGl(QOpenGLFunctions_4_1_Core& gl, PreviewGl& g)
     }
     deletePreviewMesh(gl, g.toolMesh);
     deletePreviewMesh(gl, g.pathMesh);
+    deletePreviewMesh(gl, g.burnMesh);
     for (int p = 0; p < 3; ++p) {
         deletePreviewMesh(gl, g.assemblyMeshes[p]);
         deletePreviewMesh(gl, g.removedRegionMeshes[p]);

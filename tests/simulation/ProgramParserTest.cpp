@@ -546,3 +546,35 @@ TEST(ToolValidationHeader, TaperedHeaderToolsGetTheirShape)
     }
     EXPECT_NEAR(std::atan(2.0 / 19.0) * 180.0 / Math::kPi, 6.01, 5e-3);
 }
+
+// The moves the preview marks as a laser's burns: a feed within the laser
+// section with the beam on and the power in force above 0, and no other.
+TEST(LaserOnePlacementBurnMarks, AFeedBurnsWithTheBeamOnAtPower)
+{
+    struct Case
+    {
+        const char* what;
+        std::string lines;
+        std::vector<bool> burns; // each move in order
+    };
+    const std::string on = "M321\nG0 Z0\nS0\nM3\n";
+    const std::vector<Case> cases = {
+        {"a travel, then a feed at power", on + "G0 X1\nG1 X2 S0.3 F100\n", {false, true}},
+        {"the power stays in force", on + "G1 X1 S0.3 F100\nG1 X2\n", {true, true}},
+        {"a feed at S0 travels", on + "G1 X1 S0 F100\nG1 X2 S0.2\n", {false, true}},
+        {"the beam switched off", on + "G1 X1 S0.3 F100\nM5\nG1 X2\n", {true, false}},
+        {"after the section", on + "G1 X1 S0.3 F100\nM322\nG1 X2\n", {true, false}},
+        {"a cutter's feed", "T1 M6\nS12000 M3\nG1 X1 F100\n", {false}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<ProgramMove> moves = movesOf(c.lines);
+        ASSERT_EQ(moves.size(), c.burns.size()) << c.what;
+        for (std::size_t m = 0; m < moves.size(); ++m)
+            EXPECT_EQ(moves[m].burns, c.burns[m]) << c.what << ", move " << m;
+    }
+    // An arc's chords burn as the straight before it did.
+    const std::vector<ProgramMove> arc = movesOf(on + "G1 X1 S0.3 F100\nG2 X3 I1 J0\n");
+    ASSERT_GT(arc.size(), 2u);
+    EXPECT_TRUE(
+        std::all_of(arc.begin(), arc.end(), [](const ProgramMove& move) { return move.burns; }));
+}

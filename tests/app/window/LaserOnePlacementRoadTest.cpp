@@ -7,15 +7,22 @@
 //   lie on the stock.
 // - Yes makes the job as it lies; the export then asks again before it
 //   writes a beam that burns beside the stock, and Cancel writes nothing.
+// - The preview marks on the stock what the beam burns: the drawing's
+//   line as well as the picture's rows.
 #include "tests/app/window/FirstJobRoad.h"
 
 #include "model/Coordinates.h"
 #include "scene/MeshType.h"
+#include "workspace/Interaction.h"
 
+#include <QColor>
 #include <QFile>
 #include <QImage>
 #include <QRegularExpression>
 #include <QStackedWidget>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -216,6 +223,73 @@ TEST_F(LaserOnePlacement, TheExportAsksAgainBeforeItBurnsPastTheStock)
     ASSERT_TRUE(pumpUntil("the job written", [&] { return QFile::exists(job); }))
         << roadsteps::saidInBoxes(script);
     EXPECT_GT(QFile(job).size(), 0);
+}
+
+// Whether the view shows a burn's dark mark within two pixels of `at`.
+bool markedNear(const QImage& frame, const QPoint& at)
+{
+    for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx) {
+            const QPoint p = at + QPoint(dx, dy);
+            if (!frame.rect().contains(p))
+                continue;
+            const QColor c = frame.pixelColor(p);
+            if (c.red() + c.green() + c.blue() < 200)
+                return true;
+        }
+    return false;
+}
+
+TEST_F(LaserOnePlacement, ThePreviewBurnsTheDrawingAsItBurnsThePicture)
+{
+    ASSERT_TRUE(pictureAndDrawingOnTheirCards());
+    ASSERT_TRUE(nextUntilAnswered(QMessageBox::Yes, "laser-preview-question"));
+    ASSERT_FALSE(system->getPath().isEmpty()) << roadsteps::saidInBoxes(script);
+    ASSERT_TRUE(pumpUntil("the preview button", [&] {
+        QWidget* b = roadsteps::shownNamed(design.page, QStringLiteral("btnTxtMainPrevierPath"));
+        return b && b->isEnabled();
+    }));
+    script.act(roadsteps::clickingNamed(QStringLiteral("btnTxtExport")));
+    ASSERT_TRUE(byhand::click(design.page, QStringLiteral("btnTxtMainPrevierPath")));
+    QWidget* slider = nullptr;
+    ASSERT_TRUE(pumpUntil("the preview's playback bar", [&] {
+        slider = roadsteps::shownNamed(design.page, "sliderPreview");
+        return slider && byhand::onScreen(roadsteps::shownNamed(design.page, "previewPlaybackWgt"));
+    }));
+
+    // Points of the drawing's line that lie on the stock: on its far edge,
+    // a quarter and a half of the way along (the drawing starts on the
+    // stock and reaches past its right side).
+    const glm::AABB outline = drawing->getWorldBounds();
+    const glm::AABB stock = Interaction::getInstance()->getStockAABBInCoord();
+    ASSERT_LT(outline.max.y, stock.max.y - 5.0f) << "the drawing's far edge lies on the stock";
+    std::vector<QPoint> onStock;
+    for (const float along : {0.25f, 0.5f}) {
+        const float x = outline.min.x + along * (outline.max.x - outline.min.x);
+        ASSERT_LT(x, stock.max.x - 5.0f);
+        onStock.push_back(byhand::viewPixel(*design.view, {x, outline.max.y, 0.0f}));
+    }
+    ASSERT_TRUE(byhand::framesPainted(*design.view, 4));
+    const QImage unburnt = design.view->grabFramebuffer();
+    byhand::saveGrab(window, QStringLiteral("laser-preview-start"));
+    for (const QPoint& at : onStock)
+        EXPECT_FALSE(markedNear(unburnt, at)) << "marked before the beam got there";
+
+    // The slider dragged to its end: the whole job burnt.
+    const int y = slider->height() / 2;
+    ASSERT_TRUE(
+        byhand::dragOnView(slider, QPoint(4, y), QPoint(slider->width() + 20, y), Qt::LeftButton));
+    QImage burnt;
+    EXPECT_TRUE(pumpUntil("the drawing's burn marked on the stock", [&] {
+        if (!byhand::framesPainted(*design.view, 1))
+            return false;
+        burnt = design.view->grabFramebuffer();
+        return std::all_of(onStock.begin(), onStock.end(),
+                           [&](const QPoint& at) { return markedNear(burnt, at); });
+    }));
+    // And the picture's rows where it is black.
+    EXPECT_TRUE(markedNear(burnt, byhand::viewPixel(*design.view, centreOf(*image))));
+    byhand::saveGrab(window, QStringLiteral("laser-preview-end"));
 }
 
 } // namespace
