@@ -37,6 +37,34 @@ glm::vec3 centreOf(const Mesh& mesh)
 class LaserOnePlacement : public FirstJobRoad
 {
 protected:
+    // The stock a new project takes is a size the material library offers
+    // for the library's aluminium: a 100 x 100 x 20 block of its own id.
+    void SetUp() override
+    {
+        FirstJobRoad::SetUp();
+        library->run(QStringLiteral("INSERT INTO t_MaterialCategory (materialCategoryID, "
+                                    "materialCategoryName, metalDuty) VALUES ('c', 'Metal', 0)"),
+                     {});
+        library->run(QStringLiteral("INSERT INTO t_MaterialSpecs (materialSpecsID, materialID, "
+                                    "materialName, materialShape, length, width, height, "
+                                    "diameter, g_ID) VALUES ('s-100', 'a1', 'Block 100', 'R', "
+                                    "100, 100, 20, 0, 'g-100')"),
+                     {});
+        library->release();
+    }
+
+    // The MATERIAL line of a written job.
+    static QString materialLine(const QString& job)
+    {
+        QFile file(job);
+        if (!file.open(QIODevice::ReadOnly))
+            return QString();
+        for (const QByteArray& line : file.readAll().split('\n'))
+            if (line.startsWith(";@KSW|MATERIAL|"))
+                return QString::fromUtf8(line);
+        return QString();
+    }
+
     // The laser project with a 130 x 40 drawing on the vector card and a
     // picture of its own on the image card.
     testing::AssertionResult pictureAndDrawingOnTheirCards()
@@ -136,7 +164,8 @@ protected:
     }
 
     // The list's export: the preview question answered "Send Anyway", the
-    // export dialog's Export clicked, and the next box handed to `then`.
+    // export dialog's Export clicked, and the next box (if any) handed to
+    // `then`.
     testing::AssertionResult exportByHand(ModalScript::Step then)
     {
         if (!pumpUntil("the export button", [&] {
@@ -148,7 +177,8 @@ protected:
             return roadsteps::clickInBox(box, QStringLiteral("Send Anyway"));
         });
         script.act(roadsteps::clickingNamed(QStringLiteral("btnTxtExport")));
-        script.act(std::move(then));
+        if (then)
+            script.act(std::move(then));
         if (!byhand::click(design.page, QStringLiteral("btnTxtMainExportPath")))
             return testing::AssertionFailure() << "the export cannot be clicked";
         return testing::AssertionSuccess();
@@ -175,6 +205,17 @@ TEST_F(LaserOnePlacement, ApplyMovesThePictureAndTheDrawingTogether)
     EXPECT_NEAR(now.y, apart.y, 0.01f);
     EXPECT_GE(ProjectManager::getInstance().getProjectInfo().stStockInfo.length, 130.0 - 0.01);
     byhand::saveGrab(window, QStringLiteral("laser-one-placement-applied"));
+
+    // The job names the stock as it now is: the material is the one
+    // chosen, whatever its size; the size the library offered it in (its
+    // id, a 100 mm block) is not this stock.
+    const QString job = files.filePath("applied.nc");
+    script.answerFile({job});
+    ASSERT_TRUE(exportByHand({}));
+    ASSERT_TRUE(pumpUntil("the job written", [&] { return QFile::exists(job); }))
+        << roadsteps::saidInBoxes(script);
+    EXPECT_EQ(materialLine(job),
+              ";@KSW|MATERIAL|id=|name3=130 x 100 x 20 mm|name1=Metal|name2=Aluminium|uuid1=c");
 }
 
 TEST_F(LaserOnePlacement, TheExportAsksAgainBeforeItBurnsPastTheStock)
@@ -223,6 +264,9 @@ TEST_F(LaserOnePlacement, TheExportAsksAgainBeforeItBurnsPastTheStock)
     ASSERT_TRUE(pumpUntil("the job written", [&] { return QFile::exists(job); }))
         << roadsteps::saidInBoxes(script);
     EXPECT_GT(QFile(job).size(), 0);
+    // The stock is still the size the library offered: named by its id.
+    EXPECT_EQ(materialLine(job),
+              ";@KSW|MATERIAL|id=g-100|name3=Block 100|name1=Metal|name2=Aluminium|uuid1=c");
 }
 
 // Whether the view shows a burn's dark mark within two pixels of `at`.
