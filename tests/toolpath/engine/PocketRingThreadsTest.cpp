@@ -1,0 +1,87 @@
+// The fitted pocket rings (the offsets of a region, then each ring fitted
+// into lines and arcs on its own thread) are the same, to the bit, on one
+// thread and on every core: a small pocket with few rings and a large
+// plate whose rings keep a team busy.
+#include "toolpath/engine/PathContant.h"
+#include "toolpath/engine/PolygonPasses.h"
+
+#include <gtest/gtest.h>
+
+#include <omp.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A rectangle, counter-clockwise, with round islands (clockwise) on a
+// grid of `columns` x `rows`.
+std::vector<glm::polygon> plate(double width, double height, int columns, int rows,
+                                double islandRadius)
+{
+    std::vector<glm::polygon> region;
+    region.emplace_back(std::vector<glm::dvec2>{{0, 0}, {width, 0}, {width, height}, {0, height}});
+    for (int row = 0; row < rows; ++row)
+        for (int column = 0; column < columns; ++column) {
+            const glm::dvec2 centre(width * (column + 0.5) / columns, height * (row + 0.5) / rows);
+            std::vector<glm::dvec2> points;
+            for (int i = 0; i < 160; ++i) {
+                const double a = -2.0 * 3.14159265358979323846 * i / 160;
+                points.emplace_back(centre.x + islandRadius * std::cos(a),
+                                    centre.y + islandRadius * std::sin(a));
+            }
+            region.emplace_back(points);
+        }
+    return region;
+}
+
+std::vector<PathVertex> fittedRings(const std::vector<glm::polygon>& region, int threads)
+{
+    const int saved = omp_get_max_threads();
+    omp_set_num_threads(threads);
+    const std::vector<PathVertex> passes = OffsetEngine::fittedRingPasses(
+        OffsetEngine::offsetRegionRings(region, -1.0, -1.0, OffsetEngine::kMaxPocketRings));
+    omp_set_num_threads(saved);
+    return passes;
+}
+
+bool sameBits(const PathVertex& a, const PathVertex& b)
+{
+    return std::memcmp(&a.x, &b.x, sizeof a.x) == 0 && std::memcmp(&a.y, &b.y, sizeof a.y) == 0 &&
+           std::memcmp(&a.z, &b.z, sizeof a.z) == 0 && a.moveKind == b.moveKind &&
+           std::memcmp(&a.spindleAngle, &b.spindleAngle, sizeof a.spindleAngle) == 0 &&
+           a.flag == b.flag && a.attribute == b.attribute;
+}
+
+} // namespace
+
+TEST(PocketRingThreads, SameResultAnyThreads)
+{
+    const double savedHeight = PathContant::working_height;
+    PathContant::working_height = -1.0;
+    struct Case
+    {
+        const char* name;
+        std::vector<glm::polygon> region;
+    };
+    const Case cases[] = {
+        {"small pocket, one island", plate(30, 20, 1, 1, 4)},
+        {"plate, twelve islands", plate(160, 120, 4, 3, 6)},
+    };
+    // At least four threads, so that the rings are shared even on a
+    // machine with fewer cores.
+    const int all = std::max(4, omp_get_num_procs());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<PathVertex> one = fittedRings(c.region, 1);
+        const std::vector<PathVertex> many = fittedRings(c.region, all);
+        ASSERT_FALSE(one.empty());
+        ASSERT_EQ(one.size(), many.size());
+        for (std::size_t i = 0; i < one.size(); ++i)
+            ASSERT_TRUE(sameBits(one[i], many[i])) << "vertex " << i;
+    }
+    PathContant::working_height = savedHeight;
+}
