@@ -78,6 +78,10 @@ public:
                     static_cast<std::uint32_t>(m_program.tools.size());
                 m_program.tools.push_back(std::move(tool));
             }
+            // The table is a comment: what follows it on the line is G-code,
+            // read (or refused) as the simulation reads it, never dropped.
+            if (!m_state.ended)
+                readGCode(raw);
         } else if (isMarkerOf(raw, "TOOLPATH_START")) {
             m_state.toolpathNumber = headerInt(raw, "toolpath_number", m_lineNumber);
             m_state.toolpathStart = m_program.moves.size();

@@ -43,8 +43,8 @@ TEST(CncToolTable, CommentLinesBecomeTools)
         {"(T1 D=6 FL=20 flat end mill)", 1, "T1 D=6 FL=20 flat end mill", "flat end", 20},
         {"(T2 D=3.175 FL=12 SL=25 ball end mill)", 2, "T2 D=3.175 FL=12 SL=25 ball end mill",
          "ball nose", 25},
-        {"  ( T7 D=4 FL=10 BL=30 tapered ball nose) trailing", 7,
-         "T7 D=4 FL=10 BL=30 tapered ball nose", "ball nose", 30},
+        {"  ( T7 D=4 FL=10 BL=30 tapered ball nose) G90", 7, "T7 D=4 FL=10 BL=30 tapered ball nose",
+         "ball nose", 30},
         {"(T8 D=4 FL=10 tapered ball mill)", 8, "T8 D=4 FL=10 tapered ball mill",
          "tapered ball nose", 10},
         {"(T9 D=4 FL=10 V-Bit 60)", 9, "T9 D=4 FL=10 V-Bit 60", "engraving", 10},
@@ -86,6 +86,16 @@ TEST(CncToolTable, LinesThatAreNoToolTable)
     // "D=" must stand after a blank: "SD=" and "TD=" are not it, and an empty
     // D= is passed over for a later one.
     EXPECT_FLOAT_EQ(onlyTool(readText("(T3 D= SD=9 D=2)\n")).diameter, 2.0f);
+}
+
+// The table is a comment: a move written after it on its line is the
+// program's, not part of the tool.
+TEST(CncToolTable, CodeAfterATableCommentIsRead)
+{
+    const CNC program = readText("G1 X0 Y0 Z0 F100\n(T1 D=6 FL=20 flat end mill) G1 X10\n");
+    EXPECT_FLOAT_EQ(onlyTool(program).diameter, 6.0f);
+    ASSERT_FALSE(program.moves.empty());
+    EXPECT_FLOAT_EQ(program.moves.back().programPosition.x, 10.0f);
 }
 
 TEST(CncToolTable, HeaderLinesWinOverTableLines)

@@ -71,12 +71,17 @@ TEST(ProgramRefusesStray, LinesAReferenceInterpreterRefusesAreRefusedWithTheirCo
          0},
         {"D=3", "bad number format after D", "column 1: the word D has no number", 0},
         {"X1 %", "bad character '%'", "column 4: the character '%' belongs to no word", 0},
+        {"(T1 D=6 FL=20)!", "a comment, then bad character '!'",
+         "column 15: the character '!' belongs to no word", 0},
         // What the same grammar reads, read alike.
         {"X12.5", "reads X12.5", "", 12.5},
         {"x 1 2 . 5", "blanks dropped: X12.5", "", 12.5},
         {"X1 (c) Y2", "X1 Y2", "", 1.0},
         {"/X3", "block delete off: X3", "", 3.0},
         {"X4 *45", "a checksum last on the line", "", 4.0},
+        // A tool-table comment is a comment to the grammar: the words after
+        // it on its line are read.
+        {"(T1 D=6 FL=20) X7", "a comment, then X7", "", 7.0},
     };
     for (const Case& c : cases) {
         const std::string text = std::string("G0 X0 Y0 Z5\nG1 F100\n") + c.line + "\n";
