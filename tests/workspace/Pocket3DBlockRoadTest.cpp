@@ -170,8 +170,9 @@ protected:
         ProjectManager::getInstance().getProjectInfo().machine.maxFeedRate = 3000.0;
     }
 
-    // Generates the floor face with the strategy (0 offset, 1 parallel).
-    Pocket3DPath generate(int strategy)
+    // Generates the floor face with the strategy (0 offset, 1 parallel),
+    // leaving `allowance` on the walls and the floor.
+    Pocket3DPath generate(int strategy, float allowance = 0.0f)
     {
         Pocket3DPath path;
         auto* tool = new Tool();
@@ -186,6 +187,10 @@ protected:
         path.setSelectedMeshesUuid({part->uuid});
         path.setStepMeshFaceSelectionMap({{part->uuid, {1}}});
         path.setPocketStrategy(static_cast<PocketStrategy>(strategy));
+        if (allowance > 0.0f) {
+            path.setRadialAllowanceList({allowance});
+            path.setAxialAllowanceList({allowance});
+        }
         path.getDepth()->setStartDepth(0.0);
         EXPECT_EQ(Interaction::getInstance()->generate3DPocketPath(&path), 0);
         return path;
@@ -260,6 +265,51 @@ protected:
     pockettest::FakeFaceTable faces;
     Mesh* part = nullptr;
 };
+
+// Leaving nothing and a tenth on the walls and the floor, each strategy's
+// cutter keeps off the part by that allowance: its tip never lower than the
+// part under a cutter widened by it, raised by it; and it finishes, the
+// floor passes running at the floor plus the allowance.
+TEST_F(POCKET_BLOCK_SUITE, FinishOutsidePartByItsAllowance)
+{
+    for (const int strategy : {0, 1})
+        for (const float allowance : {0.0f, 0.1f}) {
+            SCOPED_TRACE("strategy " + std::to_string(strategy) + ", allowance " +
+                         std::to_string(allowance));
+            const Pocket3DPath path = generate(strategy, allowance);
+            const float r = kCutter + allowance - kTolerance;
+            const auto keptOff = [&](float x, float y) {
+                if (x - r < 15.0f || x + r > 45.0f || y - r < 15.0f || y + r > 45.0f)
+                    return 0.0f + allowance;
+                if (glm::length(glm::vec2(x, y) - kCentre) < kBoss + r)
+                    return -4.0f + allowance;
+                return -8.0f + allowance;
+            };
+            float worst = std::numeric_limits<float>::infinity();
+            float lowest = std::numeric_limits<float>::infinity();
+            for (const auto& entry : path.getMapGcodeMeshesUuid())
+                for (const std::string& id : entry.second) {
+                    const Mesh* mesh = app.getScene()->getMeshById(id);
+                    ASSERT_NE(mesh, nullptr);
+                    const auto* g = dynamic_cast<const GCodeGeometry*>(mesh->geometry.get());
+                    ASSERT_NE(g, nullptr);
+                    const std::vector<glm::vec4> v = pathOf(*g);
+                    for (std::size_t i = 0; i + 1 < v.size(); ++i) {
+                        if (v[i].w > 0.5f)
+                            continue;
+                        const glm::vec3 a(v[i]), b(v[i + 1]);
+                        const int n = std::max(1, int(glm::length(b - a) / 0.05f));
+                        for (int k = 0; k <= n; ++k) {
+                            const glm::vec3 p = a + (b - a) * (float(k) / float(n));
+                            worst = std::min(worst, p.z - keptOff(p.x, p.y));
+                            lowest = std::min(lowest, p.z);
+                        }
+                    }
+                }
+            EXPECT_GE(worst, -kTolerance) << "the cutter comes inside its allowance";
+            EXPECT_NEAR(lowest, -8.0f + allowance, kTolerance) << "the floor is not finished";
+        }
+}
 
 // Rings one step-over apart: where the rings from the walls meet those from
 // the boss, the middle may lie up to one step-over from the last ring.
