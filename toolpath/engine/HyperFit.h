@@ -12,9 +12,15 @@ struct HyperCentre
     int iterations = 0;
 };
 
-// The Hyper circle of n > 0 points about their means; x(i) and y(i) give
-// point i, meanX and meanY are the means summed in index order.
-template <class X, class Y> HyperCentre hyperCentre(int n, double meanX, double meanY, X x, Y y)
+// The sums of the points' products about their means, each taken in index
+// order. Whoever sums them another way (several windows at once) must add
+// the same products in the same order to get the same bits.
+struct HyperMoments
+{
+    double Mxx = 0, Myy = 0, Mxy = 0, Mxz = 0, Myz = 0, Mzz = 0;
+};
+
+template <class X, class Y> HyperMoments hyperMoments(int n, double meanX, double meanY, X x, Y y)
 {
     double Mxx = 0, Myy = 0, Mxy = 0, Mxz = 0, Myz = 0, Mzz = 0;
     for (int i = 0; i < n; ++i) {
@@ -28,6 +34,21 @@ template <class X, class Y> HyperCentre hyperCentre(int n, double meanX, double 
         Myz += Yi * Zi;
         Mzz += Zi * Zi;
     }
+    HyperMoments sums;
+    sums.Mxx = Mxx;
+    sums.Myy = Myy;
+    sums.Mxy = Mxy;
+    sums.Mxz = Mxz;
+    sums.Myz = Myz;
+    sums.Mzz = Mzz;
+    return sums;
+}
+
+// The Hyper circle of n > 0 points from their means and moment sums.
+inline HyperCentre hyperCentreOfMoments(int n, double meanX, double meanY, const HyperMoments& sums)
+{
+    double Mxx = sums.Mxx, Myy = sums.Myy, Mxy = sums.Mxy, Mxz = sums.Mxz, Myz = sums.Myz,
+           Mzz = sums.Mzz;
     Mxx /= n;
     Myy /= n;
     Mxy /= n;
@@ -69,6 +90,13 @@ template <class X, class Y> HyperCentre hyperCentre(int n, double meanX, double 
     fit.radius = std::sqrt(Xcenter * Xcenter + Ycenter * Ycenter + Mz - root - root);
     fit.iterations = iter;
     return fit;
+}
+
+// The Hyper circle of n > 0 points about their means; x(i) and y(i) give
+// point i, meanX and meanY are the means summed in index order.
+template <class X, class Y> HyperCentre hyperCentre(int n, double meanX, double meanY, X x, Y y)
+{
+    return hyperCentreOfMoments(n, meanX, meanY, hyperMoments(n, meanX, meanY, x, y));
 }
 
 // How far a point lies off a circle, in single precision as the fit's

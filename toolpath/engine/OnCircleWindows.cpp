@@ -37,9 +37,126 @@ struct WindowCircle
     float deviation(const glm::dvec2& p) const { return radialDeviation(p.x, p.y, fx, fy, fr); }
 };
 
-// Searches the windows of one run. The means of the current start's
-// window are summed point by point in index order, as Data::means sums
-// them, so growing the window adds one point to the sums.
+// One window of a batch: its first point and its number of points.
+struct LaneWindow
+{
+    int start = 0;
+    int count = 0;
+};
+
+constexpr int kLanes = 4;
+using Lanes = double __attribute__((vector_size(kLanes * sizeof(double))));
+
+// The means and moment sums of kLanes windows in one pass over their
+// points: lane w adds point start + k of its own window at step k, with
+// the very products and in the very order hyperMoments and Data::means
+// use, so each lane gets the bits of fitting its window alone. The steps
+// all windows share go in the vector; a longer window's last points are
+// added alone, after them.
+inline __attribute__((always_inline)) void batchMomentsBody(const glm::dvec2* run,
+                                                            const LaneWindow* window, double* meanX,
+                                                            double* meanY, HyperMoments* sums)
+{
+    const glm::dvec2* p[kLanes];
+    int shared = window[0].count;
+    for (int w = 0; w < kLanes; ++w) {
+        p[w] = run + window[w].start;
+        shared = std::min(shared, window[w].count);
+    }
+    auto gather = [&](int k, Lanes& x, Lanes& y) {
+        for (int w = 0; w < kLanes; ++w) {
+            x[w] = p[w][k].x;
+            y[w] = p[w][k].y;
+        }
+    };
+
+    Lanes sx = {}, sy = {};
+    for (int k = 0; k < shared; ++k) {
+        Lanes x, y;
+        gather(k, x, y);
+        sx += x;
+        sy += y;
+    }
+    Lanes mx, my;
+    for (int w = 0; w < kLanes; ++w) {
+        double tx = sx[w], ty = sy[w];
+        for (int k = shared; k < window[w].count; ++k) {
+            tx += p[w][k].x;
+            ty += p[w][k].y;
+        }
+        meanX[w] = mx[w] = tx / window[w].count;
+        meanY[w] = my[w] = ty / window[w].count;
+    }
+
+    Lanes Mxx = {}, Myy = {}, Mxy = {}, Mxz = {}, Myz = {}, Mzz = {};
+    for (int k = 0; k < shared; ++k) {
+        Lanes x, y;
+        gather(k, x, y);
+        const Lanes Xi = x - mx;
+        const Lanes Yi = y - my;
+        const Lanes Zi = Xi * Xi + Yi * Yi;
+        Mxy += Xi * Yi;
+        Mxx += Xi * Xi;
+        Myy += Yi * Yi;
+        Mxz += Xi * Zi;
+        Myz += Yi * Zi;
+        Mzz += Zi * Zi;
+    }
+    for (int w = 0; w < kLanes; ++w) {
+        HyperMoments& m = sums[w];
+        m.Mxx = Mxx[w];
+        m.Myy = Myy[w];
+        m.Mxy = Mxy[w];
+        m.Mxz = Mxz[w];
+        m.Myz = Myz[w];
+        m.Mzz = Mzz[w];
+        for (int k = shared; k < window[w].count; ++k) {
+            const double Xi = p[w][k].x - meanX[w];
+            const double Yi = p[w][k].y - meanY[w];
+            const double Zi = Xi * Xi + Yi * Yi;
+            m.Mxy += Xi * Yi;
+            m.Mxx += Xi * Xi;
+            m.Myy += Yi * Yi;
+            m.Mxz += Xi * Zi;
+            m.Myz += Yi * Zi;
+            m.Mzz += Zi * Zi;
+        }
+    }
+}
+
+void batchMomentsPlain(const glm::dvec2* run, const LaneWindow* window, double* meanX,
+                       double* meanY, HyperMoments* sums)
+{
+    batchMomentsBody(run, window, meanX, meanY, sums);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same on AVX's four-wide registers where the processor has them.
+// AVX alone, no FMA: a fused multiply-add would round differently from
+// the separate product and sum.
+__attribute__((target("avx"))) void batchMomentsAvx(const glm::dvec2* run, const LaneWindow* window,
+                                                    double* meanX, double* meanY,
+                                                    HyperMoments* sums)
+{
+    batchMomentsBody(run, window, meanX, meanY, sums);
+}
+#endif
+
+void batchMoments(const glm::dvec2* run, const LaneWindow* window, double* meanX, double* meanY,
+                  HyperMoments* sums)
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+    static const bool avx = __builtin_cpu_supports("avx");
+    if (avx) {
+        batchMomentsAvx(run, window, meanX, meanY, sums);
+        return;
+    }
+#endif
+    batchMomentsPlain(run, window, meanX, meanY, sums);
+}
+
+// Searches the windows of one run, fitting the windows it will likely ask
+// for next in the same pass as the one it asks for.
 class WindowSearch
 {
 public:
@@ -124,22 +241,37 @@ private:
         return true;
     }
 
+    // The window asked for comes with the kLanes - 1 the search asks for
+    // next if each of them lies on its circle: the same start one point
+    // longer, or, once the window reaches the run's end, the next start
+    // up to the end.
     WindowCircle fit(int start, int m)
     {
-        if (sumStart_ != start || sumCount_ > m) {
-            sumStart_ = start;
-            sumCount_ = 0;
-            sumX_ = 0.0;
-            sumY_ = 0.0;
+        for (int w = 0; w < kLanes; ++w)
+            if (batch_[w].start == start && batch_[w].count == m)
+                return circleOf(w);
+        const int n = static_cast<int>(run_.size());
+        batch_[0] = {start, m};
+        for (int w = 1; w < kLanes; ++w) {
+            LaneWindow next = batch_[w - 1];
+            if (next.start + next.count < n)
+                ++next.count;
+            else if (next.count > 3) {
+                ++next.start;
+                --next.count;
+            }
+            batch_[w] = next;
         }
-        for (; sumCount_ < m; ++sumCount_) {
-            sumX_ += run_[static_cast<size_t>(start + sumCount_)].x;
-            sumY_ += run_[static_cast<size_t>(start + sumCount_)].y;
-        }
-        const glm::dvec2* points = run_.data() + start;
-        const HyperCentre centre = hyperCentre(
-            m, sumX_ / m, sumY_ / m, [&](int i) { return points[i].x; },
-            [&](int i) { return points[i].y; });
+        batchMoments(run_.data(), batch_, meanX_, meanY_, sums_);
+        return circleOf(0);
+    }
+
+    // The circle of a window of the batch, solved when it is first asked
+    // for: a window the search never reaches costs only its sums.
+    WindowCircle circleOf(int w) const
+    {
+        const HyperCentre centre =
+            hyperCentreOfMoments(batch_[w].count, meanX_[w], meanY_[w], sums_[w]);
         WindowCircle circle;
         circle.cx = centre.centerX;
         circle.cy = centre.centerY;
@@ -159,10 +291,10 @@ private:
     const std::vector<glm::dvec2>& run_;
     double largest_ = 0.0;
 
-    int sumStart_ = -1;
-    int sumCount_ = 0;
-    double sumX_ = 0.0;
-    double sumY_ = 0.0;
+    LaneWindow batch_[kLanes];
+    double meanX_[kLanes] = {};
+    double meanY_[kLanes] = {};
+    HyperMoments sums_[kLanes];
 
     int lastStart_ = -1;
     int lastCount_ = 0;

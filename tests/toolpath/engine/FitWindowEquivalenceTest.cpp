@@ -230,6 +230,38 @@ TEST(FitWindowEquivalence, WindowLengthsMatchFittingEveryWindow)
         EXPECT_EQ(onCircleWindows(shape.run), fitEveryWindow(shape.run)) << shape.name;
 }
 
+// Rings of lines and arcs of every size, as seeded families: long arcs
+// whose windows reach the run's end, short corners between long or finely
+// stepped sides, far from the origin and near it, some with noise about
+// the limit. The window search fits several windows in one pass over
+// their points; each must come out as if fitted alone.
+TEST(FitWindowEquivalence, SeededLineAndArcRingsMatch)
+{
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        std::mt19937 random(seed);
+        auto uniform = [&](double a, double b) {
+            return std::uniform_real_distribution<double>(a, b)(random);
+        };
+        const double far = seed % 4 == 0 ? uniform(1000.0, 20000.0) : uniform(-50.0, 50.0);
+        const double w = uniform(5.0, 300.0);
+        const double h = uniform(5.0, 200.0);
+        const double corner = uniform(0.3, std::min(w, h) / 2.0);
+        Points run = roundedRectangle(far, -far, w, h, corner, uniform(0.05, 14.0));
+        if (seed % 3 == 0) {
+            const double noise = uniform(0.001, 0.008);
+            for (glm::dvec2& p : run)
+                p += glm::dvec2(uniform(-noise, noise), uniform(-noise, noise));
+            run.back() = run.front();
+        }
+        // Now and then a whole circle of many points, or an open arc.
+        if (seed % 5 == 0)
+            run = ring(
+                far, far, static_cast<int>(uniform(100.0, 900.0)),
+                [r = uniform(1.0, 500.0)](double) { return r; }, uniform(0.2, 1.0));
+        EXPECT_EQ(onCircleWindows(run), fitEveryWindow(run)) << "seed " << seed;
+    }
+}
+
 // Near the limit the bound must never stand in for a measurement: a point
 // pushed out to just under or just over 0.01, at many phases, on circles
 // whose radius stays or drifts, so that later circles move towards or away
