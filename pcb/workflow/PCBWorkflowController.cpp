@@ -1,6 +1,5 @@
 #include "pcb/workflow/PCBWorkflowController.h"
 
-#include "pcb/services/PcbSceneContext.h"
 #include "pcb/services/source/PCBSourceService.h"
 #include "pcb/services/toolpath/PCBToolpathGeneration.h"
 #include "pcb/workflow/alignment/PCBAlignmentController.h"
@@ -9,13 +8,14 @@
 #include "pcb/workflow/wizard/PCBLayerMappingPanel.h"
 #include "project/ProjectManager.h"
 #include "widgets/MyMessageBox.h"
+#include "workspace/Interaction.h"
 
 #include <QStackedWidget>
 #include <QWidget>
 
-Scene* PCBWorkflowController::boardScene()
+Scene* PCBWorkflowController::boardScene() const
 {
-    return pcbSceneOf(pcbScene.context());
+    return facade ? facade->getScene() : nullptr;
 }
 
 PCBWorkflowController::PCBWorkflowController(Interaction* facade, PCBPinGizmo pinGizmo,

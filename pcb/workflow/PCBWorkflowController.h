@@ -194,7 +194,7 @@ signals:
 
 private:
     // The scene of the facade the controller was made with; null without.
-    Scene* boardScene();
+    Scene* boardScene() const;
     // True when the stack shows an alignment page of the alignment
     // controller (a mode then runs there).
     bool alignmentPageShown() const;

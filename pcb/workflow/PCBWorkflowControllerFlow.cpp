@@ -207,7 +207,7 @@ bool PCBWorkflowController::canAdvance(int index, QString* why) const
     if (!schemePages || index < 0)
         return false;
     if (isTerminalPage(index))
-        return PCBToolpathGeneration().canGenerateConfiguration(why);
+        return PCBToolpathGeneration().canGenerateConfiguration(boardScene(), why);
     if (nextPageIndex(index) < 0)
         return false;
     if (!pcbwizard::isMappingPage(pageAt(index)))
@@ -245,7 +245,7 @@ bool PCBWorkflowController::prepareToAdvance(int index)
         QString error;
         PCBExecutionSide side = PCBExecutionSide::Unassigned;
         PCBLayerType layer = PCBLayerType::Unknown;
-        if (PCBToolpathGeneration().canGenerate(&error, &side, &layer))
+        if (PCBToolpathGeneration().canGenerate(boardScene(), &error, &side, &layer))
             return true;
         clearGenerationErrors();
         // The failing page first, so the warning is read over it.

@@ -93,7 +93,7 @@ bool PCBWorkflowController::recoverLegacySources()
     const bool board =
         project.emSchemeType == SchemeType::PCB || project.emSchemeType == SchemeType::Custom3D;
     if (board && !project.SchemeInfoPCB.sources.isEmpty())
-        PCBToolpathGeneration::restoreHiddenGeometry(project);
+        PCBToolpathGeneration::restoreHiddenGeometry(boardScene(), project);
     if (layerSynchronized || recovered)
         emit sigPCBDataChanged();
     return layerSynchronized || recovered;

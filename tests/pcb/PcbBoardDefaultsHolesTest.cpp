@@ -138,7 +138,7 @@ protected:
         process(Layer::Drill, Side::Top, "gen.drl");
         for (Side side : {Side::Top, Side::Bottom})
             PCBDrillToolAssignmentService::rebuild(project(), side,
-                                                   detectDrillGroups(project(), side));
+                                                   detectDrillGroups(scene(), project(), side));
     }
 
     // The cutter's diameter as it cuts a hole.
@@ -218,7 +218,7 @@ TEST_P(BoardDefaultsEveryHole, WhatNoBitFitsIsNamed)
     ASSERT_NO_FATAL_FAILURE(arrange(holes, board));
     PCBToolpathGeneration generation;
     QString error;
-    ASSERT_FALSE(generation.canGenerate(&error, nullptr, nullptr));
+    ASSERT_FALSE(generation.canGenerate(scene(), &error, nullptr, nullptr));
     EXPECT_NE(error.indexOf(QLatin1String("group")), -1) << error.toStdString();
     std::vector<const DrillFeature*> unfit;
     for (const DrillFeature& f : holes.features) {

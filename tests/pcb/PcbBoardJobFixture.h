@@ -223,7 +223,7 @@ protected:
     {
         for (Side side : {Side::Top, Side::Bottom}) {
             const PCBCopperToolRecommendation copper =
-                PCBToolRecommendationService::recommendCopperTools(project(), side, {});
+                PCBToolRecommendationService::recommendCopperTools(scene(), project(), side, {});
             ASSERT_TRUE(copper.ok) << copper.error.toStdString();
             ASSERT_EQ(copper.toolIds,
                       (QStringList{PcbCutterLibrary::cornId(1.0), PcbCutterLibrary::vBitId()}));
@@ -239,7 +239,7 @@ protected:
             PCBToolRecommendationService::recommendToolId(PCBToolRole::OutlineCutting, 0.0);
         for (Side side : {Side::Top, Side::Bottom})
             PCBDrillToolAssignmentService::rebuild(project(), side,
-                                                   detectDrillGroups(project(), side));
+                                                   detectDrillGroups(scene(), project(), side));
     }
     // The box of `roots` read in the frame of the machining side.
     glm::AABB frameBox(const QList<Mesh*>& roots, Side side)
@@ -268,9 +268,9 @@ protected:
     {
         PCBToolpathGeneration generation;
         QString error;
-        ASSERT_TRUE(generation.canGenerate(&error, nullptr, nullptr)) << error.toStdString();
+        ASSERT_TRUE(generation.canGenerate(scene(), &error, nullptr, nullptr)) << error.toStdString();
         ASSERT_TRUE(generation.prepare(&pcbScene, &error)) << error.toStdString();
-        QList<Paths*> paths = generation.createPaths(&error);
+        QList<Paths*> paths = generation.createPaths(scene(), &error);
         ASSERT_FALSE(paths.isEmpty()) << error.toStdString();
         for (Paths* path : paths) {
             ASSERT_TRUE(generation.activateForPath(path, &pcbScene, &error)) << error.toStdString();

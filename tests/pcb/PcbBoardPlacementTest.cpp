@@ -77,7 +77,7 @@ protected:
             if (!board.style().outline)
                 break;
             const PCBCopperToolRecommendation copper =
-                PCBToolRecommendationService::recommendCopperTools(project(), side, {});
+                PCBToolRecommendationService::recommendCopperTools(scene(), project(), side, {});
             ASSERT_TRUE(copper.ok) << copper.error.toStdString();
             process(Layer::Copper, side, side == Side::Top ? "gen-top.gtl" : "gen-bottom.gbl")
                 .parameters["copperToolIds"] = QJsonArray::fromStringList(copper.toolIds);
@@ -89,7 +89,7 @@ protected:
                 PCBToolRecommendationService::recommendToolId(PCBToolRole::OutlineCutting, 0.0);
         for (Side side : {Side::Top, Side::Bottom})
             PCBDrillToolAssignmentService::rebuild(project(), side,
-                                                   detectDrillGroups(project(), side));
+                                                   detectDrillGroups(scene(), project(), side));
     }
     // The board's box in the world, from what the files were written with.
     static glm::AABB worldBox(const GeneratedBoard& board)
@@ -103,7 +103,7 @@ protected:
     {
         PCBToolpathGeneration generation;
         QString error;
-        if (generation.canGenerate(&error, nullptr, nullptr))
+        if (generation.canGenerate(scene(), &error, nullptr, nullptr))
             return std::string();
         return error.toStdString();
     }

@@ -135,7 +135,7 @@ TEST_P(PcbBoardStylesOracle, CopperKeptAndHolesDrilledOnTheDefaults)
     ASSERT_EQ(sourceNamed("styled.drl")->sourceSide, PCBSourceSide::SharedMechanical);
     process(Layer::Drill, Side::Top, "styled.drl");
     PCBDrillToolAssignmentService::rebuild(project(), Side::Top,
-                                           detectDrillGroups(project(), Side::Top));
+                                           detectDrillGroups(scene(), project(), Side::Top));
     ASSERT_NO_FATAL_FAILURE(generate());
     std::vector<bool> hit(board.pads().size(), false);
     int moves = 0;

@@ -124,7 +124,7 @@ TEST_F(PcbBoardThickness, TheGenerationCheckPreviewsTheOutlineWithoutChangingThe
 
     PCBToolpathGeneration generation;
     QString error;
-    generation.canGenerateConfiguration(&error);
+    generation.canGenerateConfiguration(scene(), &error);
     // The check did build the preview it reads ...
     const PCBOutlineViewState view =
         PCBOutlineSelectionService::viewState(scene(), project(), PCBExecutionSide::Top);
@@ -134,6 +134,6 @@ TEST_F(PcbBoardThickness, TheGenerationCheckPreviewsTheOutlineWithoutChangingThe
     EXPECT_FALSE(projects.getIsProjectChanged());
     // A project already changed stays so.
     projects.setIsProjectChanged(true);
-    generation.canGenerateConfiguration(&error);
+    generation.canGenerateConfiguration(scene(), &error);
     EXPECT_TRUE(projects.getIsProjectChanged());
 }

@@ -65,11 +65,11 @@ TEST_F(PcbBuilderShared, GroupsGiveTheirLineMeshesOnce)
 
     QStringList ids;
     QSet<QString> seen;
-    Shared::appendSceneMesh(id(group), ids, seen);
-    Shared::appendSceneMesh(id(first), ids, seen);
-    Shared::appendSceneMesh(QString(), ids, seen);
+    Shared::appendSceneMesh(scene(), id(group), ids, seen);
+    Shared::appendSceneMesh(scene(), id(first), ids, seen);
+    Shared::appendSceneMesh(scene(), QString(), ids, seen);
     Shared::appendMachiningLeafMeshes(nullptr, ids, seen);
-    Shared::appendGraphicsMeshes(nullptr, ids, seen);
+    Shared::appendGraphicsMeshes(scene(), nullptr, ids, seen);
     Shared::appendUniqueMeshId(QString(), ids, seen);
     EXPECT_EQ(ids, (QStringList{id(first), id(belowEmpty)}));
     EXPECT_FALSE(seen.contains(id(belowLine)));
@@ -79,6 +79,6 @@ TEST_F(PcbBuilderShared, GroupsGiveTheirLineMeshesOnce)
     layer.setMeshesUuidList({model->uuid, group->uuid, "no-such-mesh"});
     QStringList fromLayer;
     QSet<QString> seenLayer;
-    Shared::appendGraphicsMeshes(&layer, fromLayer, seenLayer);
+    Shared::appendGraphicsMeshes(scene(), &layer, fromLayer, seenLayer);
     EXPECT_EQ(fromLayer, (QStringList{id(first), id(belowEmpty)}));
 }

@@ -120,12 +120,12 @@ protected:
     }
     PCBCopperClearanceAnalysis clearance(double maxWidth = 1.0, double trigger = 0.0)
     {
-        return Analysis::analyzeCopperClearance(project(), Side::Top, maxWidth, trigger);
+        return Analysis::analyzeCopperClearance(scene(), project(), Side::Top, maxWidth, trigger);
     }
     PCBCopperToolSuitability suitability(const QList<double>& widths,
                                          std::vector<int>* progress = nullptr)
     {
-        return Analysis::analyzeCopperToolSuitability(project(), Side::Top, widths, 0.0,
+        return Analysis::analyzeCopperToolSuitability(scene(), project(), Side::Top, widths, 0.0,
                                                       [progress](int p) {
                                                           if (progress)
                                                               progress->push_back(p);
@@ -228,9 +228,9 @@ TEST_F(PcbCopperClearance, TheTwoNoCopperMessages)
     const PCBCopperToolSuitability s = suitability({0.2});
     EXPECT_FALSE(s.ok);
     EXPECT_EQ(s.error, "PCB clearance analysis did not find any usable contours.");
-    EXPECT_EQ(Analysis::analyzeCopperClearance(project(), Side::Unassigned, 1.0, 0).error,
+    EXPECT_EQ(Analysis::analyzeCopperClearance(scene(), project(), Side::Unassigned, 1.0, 0).error,
               "Select a Top or Bottom side for PCB clearance analysis.");
-    EXPECT_EQ(Analysis::analyzeCopperClearance(project(), Side::Top, 1.0, 1.0).error,
+    EXPECT_EQ(Analysis::analyzeCopperClearance(scene(), project(), Side::Top, 1.0, 1.0).error,
               "Set a valid minimum-tool trigger width below the maximum relevant width.");
 }
 
@@ -261,7 +261,7 @@ TEST_F(PcbCopperClearance, APocketTheToolCannotEnterFailsIt)
     ASSERT_TRUE(s.ok) << s.error.toStdString();
     EXPECT_EQ(s.suitableIndex, 1);
     const PCBWideToolCoverage coverage =
-        Analysis::analyzeWideToolCoverage(project(), Side::Top, 0.3);
+        Analysis::analyzeWideToolCoverage(scene(), project(), Side::Top, 0.3);
     ASSERT_TRUE(coverage.ok) << coverage.error.toStdString();
     EXPECT_NEAR(coverage.boardArea, 400.0, 1e-3);
     EXPECT_NEAR(coverage.clearanceArea, 400.0 - 15.0 + 0.45, 1e-3);
@@ -281,7 +281,7 @@ TEST_F(PcbCopperClearance, AnOutlineChoiceOnTheBoardsOwnSideIsUsed)
     topChoice.contourMode = PCBOutlineFallbackMode::SingleLine;
     topChoice.objectReferences = {PCBObjectReference()};
     pcb().outlineFallbacks = {topChoice};
-    const QStringList ids = collectOutlineMeshIds(project(), Side::Top);
+    const QStringList ids = collectOutlineMeshIds(scene(), project(), Side::Top);
     ASSERT_EQ(ids.size(), 1);
     EXPECT_EQ(ids[0], QString::fromStdString(layerNamed("outline")->getMeshesUuidList()[0]));
 }
@@ -418,7 +418,7 @@ TEST_F(PcbCopperClearance, ClearPolarityCutsAndLaterDarkCopperCountInDrawingOrde
             board();
             copper({rings});
             const PCBWideToolCoverage coverage =
-                Analysis::analyzeWideToolCoverage(project(), Side::Top, 0.3);
+                Analysis::analyzeWideToolCoverage(scene(), project(), Side::Top, 0.3);
             ASSERT_TRUE(coverage.ok) << coverage.error.toStdString();
             EXPECT_NEAR(coverage.clearanceArea, c.clearanceArea, 1e-3);
             const PCBCopperClearanceAnalysis r = clearance(1.0);

@@ -73,7 +73,7 @@ TEST_P(CopperWhollyOutsideOutline, IsRefusedNamingTheLayerSideAndShape)
     ASSERT_EQ(sourceNamed(top ? "stray.gtl" : "stray.gbl")->executionSide, stray.side);
     for (Side side : {Side::Top, Side::Bottom}) {
         const PCBCopperToolRecommendation copper =
-            PCBToolRecommendationService::recommendCopperTools(project(), side, {});
+            PCBToolRecommendationService::recommendCopperTools(scene(), project(), side, {});
         ASSERT_TRUE(copper.ok) << copper.error.toStdString();
         const bool own = side == stray.side;
         process(Layer::Copper, side,
@@ -83,7 +83,7 @@ TEST_P(CopperWhollyOutsideOutline, IsRefusedNamingTheLayerSideAndShape)
 
     PCBToolpathGeneration generation;
     QString error;
-    ASSERT_FALSE(generation.canGenerate(&error, nullptr, nullptr));
+    ASSERT_FALSE(generation.canGenerate(scene(), &error, nullptr, nullptr));
     const std::string said = error.toStdString();
     const std::string named =
         std::string("The ") +

@@ -17,7 +17,7 @@ class PcbDrillGroups : public PcbDrillFixture
 protected:
     QList<PCBDrillGroupInfo> detect(Side side = Side::Top)
     {
-        return detectDrillGroups(project(), side);
+        return detectDrillGroups(scene(), project(), side);
     }
     static QStringList keys(const QList<PCBDrillGroupInfo>& groups)
     {

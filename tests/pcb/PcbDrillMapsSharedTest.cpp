@@ -64,7 +64,7 @@ protected:
     {
         for (Side side : {Side::Top, Side::Bottom})
             PCBDrillToolAssignmentService::rebuild(project(), side,
-                                                   detectDrillGroups(project(), side));
+                                                   detectDrillGroups(scene(), project(), side));
     }
     // Every cutting move of the side's hole operations (drills and hole
     // pockets, not the dowel pins), in that side's frame.

@@ -211,15 +211,15 @@ TEST_F(PcbGeneration, NothingEnabledFailsEveryCheck)
     QString error;
     Side side = Side::Top;
     Layer layer = Layer::Copper;
-    EXPECT_FALSE(generation.canGenerate(&error, &side, &layer));
+    EXPECT_FALSE(generation.canGenerate(scene(), &error, &side, &layer));
     EXPECT_EQ(error, text);
     EXPECT_EQ(side, Side::Unassigned);
     EXPECT_EQ(layer, Layer::Unknown);
     error.clear();
-    EXPECT_FALSE(generation.canGenerateConfiguration(&error));
+    EXPECT_FALSE(generation.canGenerateConfiguration(scene(), &error));
     EXPECT_EQ(error, text);
     error.clear();
-    EXPECT_TRUE(generation.createPaths(&error).isEmpty());
+    EXPECT_TRUE(generation.createPaths(scene(), &error).isEmpty());
     EXPECT_EQ(error, text);
 }
 
@@ -259,7 +259,7 @@ TEST_F(PcbGeneration, CopperToolsFollowTheirRulesAndComeWidestFirst)
         QString error = "old";
         Side side = Side::Unassigned;
         Layer layer = Layer::Unknown;
-        const bool ok = generation.canGenerate(&error, &side, &layer);
+        const bool ok = generation.canGenerate(scene(), &error, &side, &layer);
         EXPECT_EQ(ok, c.expected.size() > 0) << c.toolId.toStdString();
         EXPECT_EQ(error, c.text);
         if (!ok) {
@@ -267,7 +267,7 @@ TEST_F(PcbGeneration, CopperToolsFollowTheirRulesAndComeWidestFirst)
             EXPECT_EQ(layer, Layer::Copper);
             continue;
         }
-        Owned made{generation.createPaths(&error)};
+        Owned made{generation.createPaths(scene(), &error)};
         ASSERT_EQ(made.paths.size(), 1) << error.toStdString();
         const Paths* pocket = made.paths.first();
         EXPECT_EQ(toolIds(*pocket), c.expected);
@@ -282,7 +282,7 @@ TEST_F(PcbGeneration, CopperToolsFollowTheirRulesAndComeWidestFirst)
         EXPECT_EQ(static_cast<int>(static_cast<const Pocket2DPath*>(pocket)->getDirection()), 2);
     }
     copperProcess.parameters = {{"copperToolIds", QJsonArray{"f10"}}, {"endDepthMm", 0.08}};
-    Owned deeper{generation.createPaths(nullptr)};
+    Owned deeper{generation.createPaths(scene(), nullptr)};
     ASSERT_EQ(deeper.paths.size(), 1);
     EXPECT_DOUBLE_EQ(deeper.paths.first()->getDepth()->getEndDepth(), 0.08);
 }
@@ -296,8 +296,8 @@ TEST_F(PcbGeneration, CopperChecksNeedGeometryAndAnOutline)
     QString error;
     Side side = Side::Unassigned;
     Layer layer = Layer::Unknown;
-    EXPECT_TRUE(generation.canGenerateConfiguration(&error));
-    EXPECT_FALSE(generation.canGenerate(&error, &side, &layer));
+    EXPECT_TRUE(generation.canGenerateConfiguration(scene(), &error));
+    EXPECT_FALSE(generation.canGenerate(scene(), &error, &side, &layer));
     EXPECT_EQ(error, "No valid Bottom copper basic geometry is available.");
     EXPECT_EQ(side, Side::Bottom);
     EXPECT_EQ(layer, Layer::Copper);
@@ -306,10 +306,10 @@ TEST_F(PcbGeneration, CopperChecksNeedGeometryAndAnOutline)
     // last run's records are gone.
     Owned earlier;
     second.executionSide = Side::Top;
-    earlier.paths = generation.createPaths(&error);
+    earlier.paths = generation.createPaths(scene(), &error);
     ASSERT_EQ(earlier.paths.size(), 2) << error.toStdString();
     second.executionSide = Side::Bottom;
-    EXPECT_TRUE(generation.createPaths(&error).isEmpty());
+    EXPECT_TRUE(generation.createPaths(scene(), &error).isEmpty());
     EXPECT_EQ(error, "No valid Bottom copper basic geometry is available.");
     EXPECT_FALSE(generation.failureOrigin(earlier.paths.first(), side, layer));
     EXPECT_EQ(side, Side::Unassigned);
@@ -317,13 +317,13 @@ TEST_F(PcbGeneration, CopperChecksNeedGeometryAndAnOutline)
 
     second.sourceIds = QStringList{"bc"};
     second.executionSide = Side::Unassigned;
-    EXPECT_FALSE(generation.canGenerateConfiguration(&error));
+    EXPECT_FALSE(generation.canGenerateConfiguration(scene(), &error));
     EXPECT_EQ(error, "The copper machining side is not assigned.");
 
     // Without an outline a copper pocket would clear the whole board.
     second.executionSide = Side::Bottom;
     pcb().sources.removeFirst();
-    EXPECT_FALSE(generation.canGenerate(&error, &side, &layer));
+    EXPECT_FALSE(generation.canGenerate(scene(), &error, &side, &layer));
     EXPECT_EQ(error, "No valid PCB outline is available for the Top copper pocket. Map an "
                      "Outline file or confirm a manual board outline.");
 }
@@ -344,7 +344,7 @@ TEST_F(PcbGeneration, OperationsAreTaggedAndNamedByMachiningStep)
     project().stStockInfo.height = 1.6;
 
     QString error;
-    Owned made{generation.createPaths(&error)};
+    Owned made{generation.createPaths(scene(), &error)};
     ASSERT_EQ(made.paths.size(), 5) << error.toStdString();
     // Copper in process order, then the laser, then the mask.
     QStringList names;
@@ -387,7 +387,7 @@ TEST_F(PcbToolNumbers, DifferentCuttersOfTheBoardGetDifferentNumbers)
     project().stStockInfo.height = 1.6;
 
     QString error;
-    Owned made{generation.createPaths(&error)};
+    Owned made{generation.createPaths(scene(), &error)};
     ASSERT_EQ(made.paths.size(), 4) << error.toStdString();
     QStringList names;
     QMap<QString, int> numberOf;
@@ -468,7 +468,7 @@ TEST_F(PcbGeneration, ActivationAndTheCommitChooseTheSidesCoordinate)
     // Started on Bottom, with Bottom operations: the run ends on Bottom.
     ASSERT_TRUE(PCBSourceService::activateExecutionSide(Side::Bottom, &pcbScene));
     ASSERT_TRUE(generation.prepare(&pcbScene, &error)) << error.toStdString();
-    QList<Paths*> paths = generation.createPaths(&error);
+    QList<Paths*> paths = generation.createPaths(scene(), &error);
     ASSERT_EQ(paths.size(), 2);
     for (Paths* path : paths) {
         ASSERT_TRUE(generation.activateForPath(path, &pcbScene, &error));
@@ -490,7 +490,7 @@ TEST_F(PcbGeneration, ActivationAndTheCommitChooseTheSidesCoordinate)
     ASSERT_TRUE(PCBSourceService::activateExecutionSide(Side::Top, &pcbScene));
     ASSERT_TRUE(generation.prepare(&pcbScene, &error));
     EXPECT_TRUE(top->getPath().isEmpty());
-    QList<Paths*> again = generation.createPaths(&error);
+    QList<Paths*> again = generation.createPaths(scene(), &error);
     ASSERT_TRUE(generation.activateForPath(again.last(), &pcbScene, &error));
     ASSERT_TRUE(generation.commitPaths(again, &pcbScene, &error));
     EXPECT_EQ(project().emCurMachiningAngle, 0);
@@ -537,7 +537,7 @@ TEST_F(PcbGeneration, AFailedRunGivesTheFormerOperationsBack)
     // Held aside, not deleted: their toolpaths stay in the scene, hidden.
     ASSERT_NE(scene()->getMeshById(topMesh), nullptr);
     EXPECT_FALSE(shown(topMesh));
-    QList<Paths*> paths = generation.createPaths(&error);
+    QList<Paths*> paths = generation.createPaths(scene(), &error);
     ASSERT_EQ(paths.size(), 1);
     ASSERT_TRUE(generation.activateForPath(paths.first(), &pcbScene, &error));
     // A refused commit, as a failed generator: the caller rolls its own
@@ -560,7 +560,7 @@ TEST_F(PcbGeneration, AFailedRunGivesTheFormerOperationsBack)
 
     // A run that succeeds deletes them, their toolpaths with them.
     ASSERT_TRUE(generation.prepare(&pcbScene, &error));
-    QList<Paths*> fresh = generation.createPaths(&error);
+    QList<Paths*> fresh = generation.createPaths(scene(), &error);
     ASSERT_TRUE(generation.commitPaths(fresh, &pcbScene, &error)) << error.toStdString();
     EXPECT_EQ(top->getPath(), fresh);
     EXPECT_TRUE(bottom->getPath().isEmpty());
@@ -620,7 +620,7 @@ TEST_F(PcbGeneration, AReopenedProjectFindsItsHiddenMeshesUnderTheSameIds)
         return moves;
     };
     QString error;
-    Owned made{generation.createPaths(&error)};
+    Owned made{generation.createPaths(scene(), &error)};
     ASSERT_EQ(made.paths.size(), 1) << error.toStdString();
     auto* pocket = static_cast<Pocket2DPath*>(made.paths.first());
     const std::vector<std::string> selected = pocket->getSelectedMeshesUuid();
@@ -649,11 +649,11 @@ TEST_F(PcbGeneration, AReopenedProjectFindsItsHiddenMeshesUnderTheSameIds)
     EXPECT_EQ(generate(*pocket), before);
     // Built once: a second pass finds them in place; a pass after they
     // are gone again builds them.
-    EXPECT_FALSE(PCBToolpathGeneration::restoreHiddenGeometry(project()));
+    EXPECT_FALSE(PCBToolpathGeneration::restoreHiddenGeometry(scene(), project()));
     forgetHiddenMeshes();
-    EXPECT_TRUE(PCBToolpathGeneration::restoreHiddenGeometry(project()));
+    EXPECT_TRUE(PCBToolpathGeneration::restoreHiddenGeometry(scene(), project()));
     // A new run selects the same meshes.
-    Owned again{generation.createPaths(&error)};
+    Owned again{generation.createPaths(scene(), &error)};
     ASSERT_EQ(again.paths.size(), 1);
     EXPECT_EQ(again.paths.first()->getSelectedMeshesUuid(), selected);
 }

@@ -131,7 +131,7 @@ protected:
             {write("iso-top.gtl", topCopper()), write("iso-bottom.gbl", bottomCopper()),
              write("iso-outline.gko", outline()), write("iso.drl", drills())}));
         const PCBCopperToolRecommendation copper =
-            PCBToolRecommendationService::recommendCopperTools(project(), Side::Top, {});
+            PCBToolRecommendationService::recommendCopperTools(scene(), project(), Side::Top, {});
         ASSERT_TRUE(copper.ok) << copper.error.toStdString();
         process(Layer::Copper, Side::Top, "iso-top.gtl").parameters["copperToolIds"] =
             QJsonArray::fromStringList(copper.toolIds);

@@ -182,7 +182,7 @@ void PcbIsolationBoardFixture::generateBoard(const IsolationBoard& board, const 
         QStringList tools = toolIds;
         if (tools.isEmpty()) {
             const PCBCopperToolRecommendation copper =
-                PCBToolRecommendationService::recommendCopperTools(project(), side, {});
+                PCBToolRecommendationService::recommendCopperTools(scene(), project(), side, {});
             ASSERT_TRUE(copper.ok) << copper.error.toStdString();
             tools = copper.toolIds;
         }

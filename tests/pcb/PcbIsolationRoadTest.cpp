@@ -110,14 +110,14 @@ TEST_F(PcbIsolationRoad, TheGapBetweenTwoPadsChoosesTheCutter)
     ASSERT_EQ(pcb().boardMode, PCBBoardMode::SingleTop);
 
     const PCBCopperClearanceAnalysis clearance =
-        PCBToolpathGeneration::analyzeCopperClearance(project(), Side::Top, 1.0, 0.0);
+        PCBToolpathGeneration::analyzeCopperClearance(scene(), project(), Side::Top, 1.0, 0.0);
     ASSERT_TRUE(clearance.ok) << clearance.error.toStdString();
     EXPECT_NEAR(clearance.minClearanceMm, 0.25, 0.001);
     EXPECT_NEAR(clearance.minClearanceLocation.x, -29.075, 0.01);
     EXPECT_NEAR(clearance.minClearanceLocation.y, -20.0, 0.01);
     EXPECT_EQ(clearance.copperContourCount, 2);
 
-    const PCBCopperToolSuitability suitable = PCBToolpathGeneration::analyzeCopperToolSuitability(
+    const PCBCopperToolSuitability suitable = PCBToolpathGeneration::analyzeCopperToolSuitability(scene(), 
         project(), Side::Top, {0.4, 0.3, 0.2}, 0.0, {});
     ASSERT_TRUE(suitable.ok) << suitable.error.toStdString();
     EXPECT_EQ(suitable.suitableIndex, 2);
@@ -128,9 +128,9 @@ TEST_F(PcbIsolationRoad, ACopperPocketWithTheChosenCutterIsolatesThePads)
     importAndPlace({"board-outline.gko", "clearance-top.gtl"});
     // The copper pocket as the generation builds it: the outline, then
     // the copper with the outline's loops taken out.
-    QStringList ids = collectOutlineMeshIds(project(), Side::Top);
+    QStringList ids = collectOutlineMeshIds(scene(), project(), Side::Top);
     ASSERT_FALSE(ids.isEmpty());
-    const QStringList copper = collectCopperMeshIds(project(), Side::Top);
+    const QStringList copper = collectCopperMeshIds(scene(), project(), Side::Top);
     ids.append(copper);
     std::vector<std::string> selected;
     for (const QString& id : ids)

@@ -150,7 +150,7 @@ TEST_F(PcbMaskLaserBuilders, MaskPocketsComeTopFirstWithTheirToolDepthAndFields)
     int counter = 5;
     SideHash sides;
     QString error = "old";
-    const Owned made = own(Mask::createPaths(project(), counter, &sides, &error));
+    const Owned made = own(Mask::createPaths(scene(), project(), counter, &sides, &error));
     ASSERT_EQ(made.size(), 2u) << error.toStdString();
     EXPECT_TRUE(error.isEmpty());
     EXPECT_EQ(counter, 7);
@@ -197,17 +197,17 @@ TEST_F(PcbMaskLaserBuilders, MaskGeometryComesFromMappedMaskOrCopperPads)
     QString error;
     // "--basic" layers only where one exists, never a pad; the copper and
     // the other side's sources listed are passed over.
-    ASSERT_TRUE(MaskDetail::resolveMeshes(project(), mapped, found, &error));
+    ASSERT_TRUE(MaskDetail::resolveMeshes(scene(), project(), mapped, found, &error));
     EXPECT_EQ(found, (QStringList{mask[1], plain[0]}));
 
     mapped.parameters["geometrySource"] = "copperPadFallback";
     found.clear();
-    ASSERT_TRUE(MaskDetail::resolveMeshes(project(), mapped, found, &error));
+    ASSERT_TRUE(MaskDetail::resolveMeshes(scene(), project(), mapped, found, &error));
     EXPECT_EQ(found, (QStringList{copper[1], copper[2]}));
 
     mapped.sourceIds = QStringList{"nopad", "tm"};
     found.clear();
-    EXPECT_FALSE(MaskDetail::resolveMeshes(project(), mapped, found, &error));
+    EXPECT_FALSE(MaskDetail::resolveMeshes(scene(), project(), mapped, found, &error));
     EXPECT_EQ(error, "No valid Top Copper pad geometry is available for solder mask opening.");
 }
 
@@ -239,14 +239,14 @@ TEST_F(PcbMaskLaserBuilders, MaskChecksNameTheFailingProcessAndItsSide)
         topMask.toolId = c.topTool;
         QString error = "old";
         Side side = Side::Top;
-        const bool ok = c.withGeometry ? Mask::validate(project(), &error, &side)
-                                       : Mask::validateConfiguration(project(), &error, &side);
+        const bool ok = c.withGeometry ? Mask::validate(scene(), project(), &error, &side)
+                                       : Mask::validateConfiguration(scene(), project(), &error, &side);
         EXPECT_EQ(ok, c.ok) << c.topTool.toStdString();
         EXPECT_EQ(side, c.side) << c.topTool.toStdString();
         EXPECT_EQ(error, c.text);
     }
     // No out-parameters at all.
-    EXPECT_FALSE(Mask::validate(project(), nullptr, nullptr));
+    EXPECT_FALSE(Mask::validate(scene(), project(), nullptr, nullptr));
 
     // The Top pocket is made before the Bottom one fails: nothing is left,
     // the counter and the caller's hash are as they were.
@@ -254,12 +254,12 @@ TEST_F(PcbMaskLaserBuilders, MaskChecksNameTheFailingProcessAndItsSide)
     SideHash sides;
     QString error;
     bottomMask.parameters["geometrySource"] = "copperPadFallback";
-    EXPECT_TRUE(Mask::createPaths(project(), counter, &sides, &error).isEmpty());
+    EXPECT_TRUE(Mask::createPaths(scene(), project(), counter, &sides, &error).isEmpty());
     EXPECT_EQ(error, "No valid Bottom Copper pad geometry is available for solder mask opening.");
     EXPECT_EQ(counter, 1);
     EXPECT_TRUE(sides.isEmpty());
     bottomMask.machiningEnabled = false;
-    EXPECT_EQ(own(Mask::createPaths(project(), counter, nullptr, nullptr)).size(), 1u);
+    EXPECT_EQ(own(Mask::createPaths(scene(), project(), counter, nullptr, nullptr)).size(), 1u);
     EXPECT_EQ(counter, 2);
 }
 
@@ -294,13 +294,13 @@ TEST_F(PcbMaskLaserBuilders, MaskOpeningsLoseTheBoardOutlineLoops)
     loop->geometry->position.data = box(0, 0, 50, 40);
     PCBLayerStrategyInfo& mask = process(PCBLayerType::Soldermask, Side::Top, {"loop"}, "mask-bit");
     QString error;
-    EXPECT_FALSE(Mask::validate(project(), &error, nullptr));
+    EXPECT_FALSE(Mask::validate(scene(), project(), &error, nullptr));
     EXPECT_EQ(error, "No valid Top solder mask opening geometry is available.");
 
     const QStringList opening = source("open", PCBLayerType::Soldermask, Side::Top, {""});
     mask.sourceIds.append("open");
     QStringList found;
-    ASSERT_TRUE(MaskDetail::resolveMeshes(project(), mask, found, &error));
+    ASSERT_TRUE(MaskDetail::resolveMeshes(scene(), project(), mask, found, &error));
     EXPECT_EQ(found, opening);
 }
 
@@ -360,7 +360,7 @@ TEST_F(PcbMaskLaserBuilders, LaserRangesAreInclusiveAndCheckedInOrder)
     silk.parameters = {{"passes", 0}, {"powerPercent", 300}};
     QString error;
     Side side = Side::Unassigned;
-    EXPECT_FALSE(Laser::validateConfiguration(project(), &error, &side));
+    EXPECT_FALSE(Laser::validateConfiguration(scene(), project(), &error, &side));
     EXPECT_EQ(error, power);
     EXPECT_EQ(side, Side::Bottom);
     EXPECT_EQ(LaserDetail::parameterInt(silk, "passes", 1), 0);
@@ -382,7 +382,7 @@ TEST_F(PcbMaskLaserBuilders, LaserOperationsCarryTheirParameters)
     int counter = 1;
     SideHash sides;
     QString error = "old";
-    const Owned made = own(Laser::createPaths(project(), counter, &sides, &error));
+    const Owned made = own(Laser::createPaths(scene(), project(), counter, &sides, &error));
     ASSERT_EQ(made.size(), 2u) << error.toStdString();
     EXPECT_TRUE(error.isEmpty());
     EXPECT_EQ(counter, 3);
@@ -419,7 +419,7 @@ TEST_F(PcbMaskLaserBuilders, LaserOperationsCarryTheirParameters)
     EXPECT_TRUE(second->getBidirectional());
 
     bottom.parameters = QJsonObject();
-    const Owned again = own(Laser::createPaths(project(), counter, nullptr, nullptr));
+    const Owned again = own(Laser::createPaths(scene(), project(), counter, nullptr, nullptr));
     ASSERT_EQ(again.size(), 2u);
     EXPECT_EQ(static_cast<LaserVectorPath*>(again[1].get())->getLinesPerInch(), 169);
     EXPECT_EQ(static_cast<LaserVectorPath*>(again[1].get())->getLineInterval(), 0.15f);
@@ -428,13 +428,13 @@ TEST_F(PcbMaskLaserBuilders, LaserOperationsCarryTheirParameters)
     bottom.sourceIds = QStringList{"ts"};
     error.clear();
     Side side = Side::Unassigned;
-    EXPECT_FALSE(Laser::validate(project(), &error, &side));
+    EXPECT_FALSE(Laser::validate(scene(), project(), &error, &side));
     EXPECT_EQ(error, "No valid Bottom silkscreen geometry is available for laser processing.");
     EXPECT_EQ(side, Side::Bottom);
-    EXPECT_TRUE(Laser::validateConfiguration(project(), &error, &side));
+    EXPECT_TRUE(Laser::validateConfiguration(scene(), project(), &error, &side));
     EXPECT_TRUE(error.isEmpty());
     counter = 1;
-    EXPECT_TRUE(Laser::createPaths(project(), counter, &sides, &error).isEmpty());
+    EXPECT_TRUE(Laser::createPaths(scene(), project(), counter, &sides, &error).isEmpty());
     EXPECT_EQ(counter, 1);
 }
 

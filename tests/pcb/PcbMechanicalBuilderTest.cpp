@@ -171,11 +171,11 @@ protected:
 
     bool checks(QString* error = nullptr, Side* side = nullptr, PCBLayerType* layer = nullptr)
     {
-        return Builder::validate(project(), error, side, layer);
+        return Builder::validate(scene(), project(), error, side, layer);
     }
     void build(Built& out)
     {
-        out.paths = Builder::createPaths(project(), out.counter, &out.sides, &out.error);
+        out.paths = Builder::createPaths(scene(), project(), out.counter, &out.sides, &out.error);
     }
     // The check's text, and its reported side and layer.
     struct Refusal
@@ -402,7 +402,7 @@ TEST_F(PcbMechanicalBuilder, GroupsTheChecksRefuse)
     // The geometry-free check passes a hole missing from the scene.
     g = group("corn-1.000", Side::Top, "corn-1.0", {hole});
     g.features[0].objectReference.meshUuids = QStringList{"gone"};
-    EXPECT_TRUE(Builder::validateConfiguration(project(), nullptr, nullptr, nullptr));
+    EXPECT_TRUE(Builder::validateConfiguration(scene(), project(), nullptr, nullptr, nullptr));
 
     // Manual tools that no longer fit their holes.
     g = group("corn-1.000", Side::Top, "corn-1.0", {sceneHole(Kind::RoundHole, 0.9, 1, 1)});
@@ -503,17 +503,17 @@ TEST_F(PcbMechanicalBuilder, OutlineLayersByTheirMarkers)
     const QStringList marked = outlineSource("marked", {"edge --Basic", "edge --PAD", "edge"});
     const QStringList unmarked = outlineSource("plain", {"edge a", "edge --pad b"});
     const ProjectInfo& info = project();
-    EXPECT_EQ(Detail::sourceBasicMeshes(info, pcb().sources[0], Side::Top),
+    EXPECT_EQ(Detail::sourceBasicMeshes(scene(), info, pcb().sources[0], Side::Top),
               QStringList({marked[0]}));
-    EXPECT_EQ(Detail::sourceBasicMeshes(info, pcb().sources[1], Side::Top),
+    EXPECT_EQ(Detail::sourceBasicMeshes(scene(), info, pcb().sources[1], Side::Top),
               QStringList({unmarked[0]}));
 
     PCBLayerStrategyInfo& process = outlineProcess(Side::Top, "corn-1.0", "plain");
     process.sourceIds = QStringList{"marked", "nobody", "plain"};
-    EXPECT_EQ(Detail::mappedOutlineMeshes(info, process, Side::Top),
+    EXPECT_EQ(Detail::mappedOutlineMeshes(scene(), info, process, Side::Top),
               QStringList({marked[0], unmarked[0]}));
     pcb().sources[1].strMappingState = QStringLiteral("NeedsReview");
-    EXPECT_EQ(Detail::mappedOutlineMeshes(info, process, Side::Top), QStringList({marked[0]}));
+    EXPECT_EQ(Detail::mappedOutlineMeshes(scene(), info, process, Side::Top), QStringList({marked[0]}));
 
     process.sourceIds = QStringList{"plain"};
     const Refusal r = refusal();

@@ -44,7 +44,7 @@ protected:
     void copperProcess(Side side, const char* file)
     {
         const PCBCopperToolRecommendation copper =
-            PCBToolRecommendationService::recommendCopperTools(project(), side, {});
+            PCBToolRecommendationService::recommendCopperTools(scene(), project(), side, {});
         ASSERT_TRUE(copper.ok) << copper.error.toStdString();
         process(Layer::Copper, side, file).parameters["copperToolIds"] =
             QJsonArray::fromStringList(copper.toolIds);
@@ -77,7 +77,7 @@ TEST_P(NoOutlineBoard, CopperOutsideTheOutlineIsRefusedWithTheLayerAndTheShape)
     // The Top pads of the left half lie outside the pour that is the
     // outline, while the pour lies inside it: the pocket would cross them.
     PCBToolpathGeneration generation;
-    ASSERT_FALSE(generation.canGenerate(&error, nullptr, nullptr));
+    ASSERT_FALSE(generation.canGenerate(scene(), &error, nullptr, nullptr));
     const std::string said = error.toStdString();
     EXPECT_EQ(said.find("The Top copper layer gen-top.gtl lies partly outside the single-line "
                         "board outline taken from a contour of gen-top.gtl: "),

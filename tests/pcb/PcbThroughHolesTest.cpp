@@ -33,7 +33,7 @@ protected:
     {
         PCBToolpathGeneration generation;
         QString error;
-        EXPECT_FALSE(generation.canGenerate(&error, nullptr, nullptr));
+        EXPECT_FALSE(generation.canGenerate(scene(), &error, nullptr, nullptr));
         return {error.toStdString()};
     }
 };

@@ -126,7 +126,7 @@ protected:
     }
     PCBCopperToolRecommendation recommend(std::vector<int>* heard = nullptr)
     {
-        return Service::recommendCopperTools(project(), Side::Top, [heard](int p) {
+        return Service::recommendCopperTools(scene(), project(), Side::Top, [heard](int p) {
             if (heard)
                 heard->push_back(p);
         });

@@ -1,9 +1,9 @@
 #include "pcb/services/toolpath/PCBClearanceContours.h"
 
-#include "pcb/services/PcbBoundScene.h"
 #include "pcb/services/outline/PCBWeldGrid.h"
 #include "render/core/Geometry.h"
 #include "scene/Mesh.h"
+#include "scene/Scene.h"
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec4.hpp>
@@ -153,17 +153,18 @@ bool ringsOf(Mesh* mesh, Clipper2Lib::PathsD& out, QString& error, bool copper, 
 
 } // namespace
 
-bool extractClearanceContours(const QStringList& meshIds, Clipper2Lib::PathsD& out, QString& error,
-                              const QString& kind)
+bool extractClearanceContours(Scene* scene, const QStringList& meshIds, Clipper2Lib::PathsD& out,
+                              QString& error, const QString& kind)
 {
-    if (!pcbscene::bound()) {
+    if (!scene) {
         error = QObject::tr("PCB clearance analysis cannot access the current scene.");
         return false;
     }
     const std::size_t before = out.size();
     const bool copper = kind == QLatin1String("copper");
     for (const QString& id : meshIds) {
-        const std::vector<Mesh*> meshes = pcbscene::meshesWithIds({id.toStdString()});
+        Mesh* found = scene->getMeshById(id.toStdString());
+        const std::vector<Mesh*> meshes = found ? std::vector<Mesh*>{found} : std::vector<Mesh*>();
         if (meshes.empty()) {
             error = QObject::tr("A PCB clearance analysis object is no longer available.");
             return false;

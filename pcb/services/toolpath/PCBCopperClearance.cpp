@@ -92,7 +92,7 @@ std::vector<ClearanceBox> boxesOf(const PathsD& paths)
 } // namespace
 
 PCBCopperClearanceAnalysis
-PCBToolpathGeneration::analyzeCopperClearance(const ProjectInfo& info, PCBExecutionSide side,
+PCBToolpathGeneration::analyzeCopperClearance(Scene* scene, const ProjectInfo& info, PCBExecutionSide side,
                                               double maxRelevantWidthMm,
                                               double minToolTriggerWidthMm)
 {
@@ -115,21 +115,21 @@ PCBToolpathGeneration::analyzeCopperClearance(const ProjectInfo& info, PCBExecut
             QObject::tr("Set a valid minimum-tool trigger width below the maximum relevant width.");
         return result;
     }
-    const QStringList copperIds = collectCopperMeshIds(info, side);
+    const QStringList copperIds = collectCopperMeshIds(scene, info, side);
     if (copperIds.isEmpty()) {
         result.error =
             sided("No valid %1 copper geometry is available for clearance analysis.", side);
         return result;
     }
-    const QStringList outlineIds = collectOutlineMeshIds(info, side);
+    const QStringList outlineIds = collectOutlineMeshIds(scene, info, side);
     if (outlineIds.isEmpty()) {
         result.error = sided("No valid PCB outline is available for %1 clearance analysis.", side);
         return result;
     }
     PathsD copper;
     PathsD outline;
-    if (!extractClearanceContours(copperIds, copper, result.error, QStringLiteral("copper")) ||
-        !extractClearanceContours(outlineIds, outline, result.error, QStringLiteral("outline")))
+    if (!extractClearanceContours(scene, copperIds, copper, result.error, QStringLiteral("copper")) ||
+        !extractClearanceContours(scene, outlineIds, outline, result.error, QStringLiteral("outline")))
         return result;
     result.copperContourCount = static_cast<int>(copper.size());
     result.outlineContourCount = static_cast<int>(outline.size());
@@ -149,7 +149,7 @@ PCBToolpathGeneration::analyzeCopperClearance(const ProjectInfo& info, PCBExecut
     return result;
 }
 
-PCBCopperToolSuitability PCBToolpathGeneration::analyzeCopperToolSuitability(
+PCBCopperToolSuitability PCBToolpathGeneration::analyzeCopperToolSuitability(Scene* scene, 
     const ProjectInfo& info, PCBExecutionSide side, const QList<double>& candidateWidthsMm,
     double coverageWidthMm, const std::function<void(int)>& progress)
 {
@@ -165,9 +165,9 @@ PCBCopperToolSuitability PCBToolpathGeneration::analyzeCopperToolSuitability(
     }
     PathsD copper;
     PathsD outline;
-    if (!extractClearanceContours(collectCopperMeshIds(info, side), copper, result.error,
+    if (!extractClearanceContours(scene, collectCopperMeshIds(scene, info, side), copper, result.error,
                                   QStringLiteral("copper")) ||
-        !extractClearanceContours(collectOutlineMeshIds(info, side), outline, result.error,
+        !extractClearanceContours(scene, collectOutlineMeshIds(scene, info, side), outline, result.error,
                                   QStringLiteral("outline")))
         return result;
     const PathsD board = booleanOf(ClipType::Union, outline, {});
@@ -261,7 +261,7 @@ PCBCopperToolSuitability PCBToolpathGeneration::analyzeCopperToolSuitability(
     return result;
 }
 
-PCBWideToolCoverage PCBToolpathGeneration::analyzeWideToolCoverage(const ProjectInfo& info,
+PCBWideToolCoverage PCBToolpathGeneration::analyzeWideToolCoverage(Scene* scene, const ProjectInfo& info,
                                                                    PCBExecutionSide side,
                                                                    double toolDiameterMm)
 {
@@ -274,13 +274,13 @@ PCBWideToolCoverage PCBToolpathGeneration::analyzeWideToolCoverage(const Project
         result.error = QObject::tr("Set a valid PCB coverage tool diameter.");
         return result;
     }
-    const QStringList copperIds = collectCopperMeshIds(info, side);
+    const QStringList copperIds = collectCopperMeshIds(scene, info, side);
     if (copperIds.isEmpty()) {
         result.error =
             sided("No valid %1 copper geometry is available for coverage analysis.", side);
         return result;
     }
-    const QStringList outlineIds = collectOutlineMeshIds(info, side);
+    const QStringList outlineIds = collectOutlineMeshIds(scene, info, side);
     if (outlineIds.isEmpty()) {
         result.error = sided("No valid PCB outline is available for %1 coverage analysis.", side);
         return result;
@@ -288,8 +288,8 @@ PCBWideToolCoverage PCBToolpathGeneration::analyzeWideToolCoverage(const Project
     result.toolDiameterMm = toolDiameterMm;
     PathsD copper;
     PathsD outline;
-    if (!extractClearanceContours(copperIds, copper, result.error, QStringLiteral("copper")) ||
-        !extractClearanceContours(outlineIds, outline, result.error, QStringLiteral("outline")))
+    if (!extractClearanceContours(scene, copperIds, copper, result.error, QStringLiteral("copper")) ||
+        !extractClearanceContours(scene, outlineIds, outline, result.error, QStringLiteral("outline")))
         return result;
     result.copperContourCount = static_cast<int>(copper.size());
     result.outlineContourCount = static_cast<int>(outline.size());

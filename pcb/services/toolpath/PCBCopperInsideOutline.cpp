@@ -1,6 +1,5 @@
 #include "pcb/services/toolpath/PCBCopperInsideOutline.h"
 
-#include "pcb/services/PcbBoundScene.h"
 
 #include "pcb/model/SchemeInfoPCB.h"
 #include "pcb/services/outline/PCBOutlineSelectionService.h"
@@ -37,11 +36,11 @@ QString millimetres(double value)
 
 } // namespace
 
-QString outlineShapeText(const ProjectInfo& project, PCBExecutionSide side)
+QString outlineShapeText(Scene* scene, const ProjectInfo& project, PCBExecutionSide side)
 {
     const SchemeInfoPCB& pcb = project.SchemeInfoPCB;
     const PCBOutlineViewState view = PCBOutlineSelectionService::viewState(
-        pcbscene::bound(), project, PCBOutlineSelectionService::sourceSide(pcb));
+        scene, project, PCBOutlineSelectionService::sourceSide(pcb));
     if (view.mappedOutlineAvailable || PCBOutlineSelectionService::hasMappedOutline(pcb))
         for (const PCBSourceRecord& source : pcb.sources)
             if (source.layerType == PCBLayerType::Outline &&
@@ -60,13 +59,13 @@ QString outlineShapeText(const ProjectInfo& project, PCBExecutionSide side)
         .arg(line, nameOf(*chosen));
 }
 
-QString copperOutsideOutlineText(const ProjectInfo& project, const PCBLayerStrategyInfo& process)
+QString copperOutsideOutlineText(Scene* scene, const ProjectInfo& project, const PCBLayerStrategyInfo& process)
 {
     const PCBExecutionSide side = process.executionSide;
-    const QStringList outlineIds = collectOutlineMeshIds(project, side);
+    const QStringList outlineIds = collectOutlineMeshIds(scene, project, side);
     PathsD outline;
     QString unread;
-    if (!extractClearanceContours(outlineIds, outline, unread, QStringLiteral("outline")) ||
+    if (!extractClearanceContours(scene, outlineIds, outline, unread, QStringLiteral("outline")) ||
         outline.empty())
         return {};
     const PathsD board = pcbclearance::booleanOf(ClipType::Union, outline, {});
@@ -81,8 +80,8 @@ QString copperOutsideOutlineText(const ProjectInfo& project, const PCBLayerStrat
             !PCBSourceService::isMachiningEligible(*source))
             continue;
         PathsD copper;
-        if (!extractClearanceContours(
-                collectSourceMeshIds(project, *source, PCBExecutionSide::Unassigned), copper,
+        if (!extractClearanceContours(scene, 
+                collectSourceMeshIds(scene, project, *source, PCBExecutionSide::Unassigned), copper,
                 unread, QStringLiteral("copper")))
             continue;
         const PathsD outside = pcbclearance::booleanOf(
@@ -107,7 +106,7 @@ QString copperOutsideOutlineText(const ProjectInfo& project, const PCBLayerStrat
                               "copper, up to %5 mm past the outline's box, where no isolation "
                               "can be cut.");
         return said.arg(PCBToolpathBuilderShared::sideName(side), nameOf(*source),
-                        outlineShapeText(project, side), millimetres(area), millimetres(beyond)) +
+                        outlineShapeText(scene, project, side), millimetres(area), millimetres(beyond)) +
                QObject::tr(" Choose an outline that holds the copper of every layer on the Board "
                            "Outline Setup card, or map the board's Outline file.");
     }

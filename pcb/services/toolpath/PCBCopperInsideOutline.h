@@ -8,6 +8,8 @@
 
 #include <QString>
 
+class Scene;
+
 class PCBLayerStrategyInfo;
 class ProjectInfo;
 
@@ -15,8 +17,8 @@ class ProjectInfo;
 // side's outline (or either cannot be read: other checks say so); else a
 // sentence naming the layer, its side, the outline's shape and how far the
 // copper reaches past it.
-QString copperOutsideOutlineText(const ProjectInfo& project, const PCBLayerStrategyInfo& process);
+QString copperOutsideOutlineText(Scene* scene, const ProjectInfo& project, const PCBLayerStrategyInfo& process);
 
 // The outline `side` is cut by, as the user knows it: the Outline file, or
 // the contour chosen on a layer (single or double line).
-QString outlineShapeText(const ProjectInfo& project, PCBExecutionSide side);
+QString outlineShapeText(Scene* scene, const ProjectInfo& project, PCBExecutionSide side);

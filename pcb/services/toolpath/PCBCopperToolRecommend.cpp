@@ -5,7 +5,6 @@
 
 #include "pcb/services/toolpath/PCBToolRecommendationService.h"
 
-#include "pcb/services/PcbBoundScene.h"
 
 #include "library/CutterLibraryStore.h"
 #include "model/Tool.h"
@@ -28,13 +27,13 @@ constexpr double kDefaultCopperDepthMm = 0.05;
 constexpr double kWidthMarginMm = 0.01;
 constexpr double kCoverageAreaMm2 = 200.0;
 
-bool outlineConfirmed(const ProjectInfo& info)
+bool outlineConfirmed(Scene* scene, const ProjectInfo& info)
 {
     const PCBExecutionSide outlineSide = PCBOutlineSelectionService::sourceSide(info.SchemeInfoPCB);
     if (outlineSide == PCBExecutionSide::Unassigned)
         return false;
     const PCBOutlineViewState view =
-        PCBOutlineSelectionService::viewState(pcbscene::bound(), info, outlineSide);
+        PCBOutlineSelectionService::viewState(scene, info, outlineSide);
     const bool mappedSingleLine =
         view.mappedOutlineAvailable && view.mode == PCBOutlineFallbackMode::SingleLine;
     return mappedSingleLine || (view.ready && !view.inferred);
@@ -55,11 +54,11 @@ double copperDepth(const SchemeInfoPCB& pcb, PCBExecutionSide side)
 } // namespace
 
 PCBCopperToolRecommendation
-PCBToolRecommendationService::recommendCopperTools(const ProjectInfo& info, PCBExecutionSide side,
+PCBToolRecommendationService::recommendCopperTools(Scene* scene, const ProjectInfo& info, PCBExecutionSide side,
                                                    const std::function<void(int)>& progress)
 {
     PCBCopperToolRecommendation result;
-    if (!outlineConfirmed(info)) {
+    if (!outlineConfirmed(scene, info)) {
         result.error = QObject::tr("Confirm the PCB outline before recommending copper tools.");
         return result;
     }
@@ -76,7 +75,7 @@ PCBToolRecommendationService::recommendCopperTools(const ProjectInfo& info, PCBE
     }
 
     const PCBCopperToolSuitability suitability =
-        PCBToolpathGeneration::analyzeCopperToolSuitability(info, side, widths, kCornToolMm,
+        PCBToolpathGeneration::analyzeCopperToolSuitability(scene, info, side, widths, kCornToolMm,
                                                             progress);
     const Tool corn = toolForRole(groups, PCBToolRole::SlotMilling, kCornToolMm);
     int chosen = suitability.ok && suitability.suitableIndex >= 0 &&
@@ -90,7 +89,7 @@ PCBToolRecommendationService::recommendCopperTools(const ProjectInfo& info, PCBE
         const double trigger =
             narrowest >= 0 ? std::min(0.9999, widths[narrowest] - kWidthMarginMm) : 0.2;
         const PCBCopperClearanceAnalysis clearance =
-            PCBToolpathGeneration::analyzeCopperClearance(info, side, kCornToolMm, trigger);
+            PCBToolpathGeneration::analyzeCopperClearance(scene, info, side, kCornToolMm, trigger);
         result.clearanceAnalysed = clearance.ok;
         result.minClearanceMm = clearance.minClearanceMm;
         result.clearancesAtLeastRelevantWidth = clearance.clearancesAtLeastRelevantWidth;
@@ -122,7 +121,7 @@ PCBToolRecommendationService::recommendCopperTools(const ProjectInfo& info, PCBE
     const PCBWideToolCoverage coverage =
         suitability.coverage.ok
             ? suitability.coverage
-            : PCBToolpathGeneration::analyzeWideToolCoverage(info, side, kCornToolMm);
+            : PCBToolpathGeneration::analyzeWideToolCoverage(scene, info, side, kCornToolMm);
     result.coverageAnalysed = coverage.ok;
     if (!coverage.ok) {
         result.warning = coverage.error;

@@ -2,7 +2,6 @@
 
 #include "model/Graphics.h"
 #include "pcb/model/SchemeInfoPCB.h"
-#include "pcb/services/PcbBoundScene.h"
 #include "pcb/services/outline/PCBOutlineGeometry.h"
 #include "pcb/services/source/PCBSourceService.h"
 #include "pcb/services/toolpath/PCBToolRecommendationService.h"
@@ -10,6 +9,7 @@
 #include "recommend/strategies/SchemeCommFunc.h"
 #include "render/core/Geometry.h"
 #include "scene/Mesh.h"
+#include "scene/Scene.h"
 #include "scene/MeshType.h"
 
 #include <QRegularExpression>
@@ -114,31 +114,28 @@ bool duplicates(const MeshSignature& earlier, const MeshSignature& later)
 
 // The feature's line meshes; false when any of its ids finds nothing or
 // leads to something that is not a line mesh.
-bool featureLineMeshes(const PCBDrillFeatureInfo& feature, QList<Mesh*>& meshes)
+bool featureLineMeshes(Scene* scene, const PCBDrillFeatureInfo& feature, QList<Mesh*>& meshes)
 {
     const QStringList& ids = feature.objectReference.meshUuids;
-    if (ids.isEmpty() || !pcbscene::bound())
+    if (ids.isEmpty() || !scene)
         return false;
     for (const QString& id : ids) {
-        const std::vector<Mesh*> found = pcbscene::meshesWithIds({id.toStdString()});
-        if (found.empty())
+        Mesh* found = scene->getMeshById(id.toStdString());
+        if (!found || !collectDrillLineMeshes(found, meshes))
             return false;
-        for (Mesh* mesh : found)
-            if (!collectDrillLineMeshes(mesh, meshes))
-                return false;
     }
     return true;
 }
 
 // Drops the meshes seen before; a feature left without meshes goes.
-void removeDuplicateHoles(QList<PCBDrillGroupCandidate>& candidates)
+void removeDuplicateHoles(Scene* scene, QList<PCBDrillGroupCandidate>& candidates)
 {
     std::vector<MeshSignature> seen;
     for (PCBDrillGroupCandidate& candidate : candidates) {
         QList<PCBDrillFeatureInfo> kept;
         for (PCBDrillFeatureInfo feature : candidate.features) {
             QList<Mesh*> meshes;
-            if (!featureLineMeshes(feature, meshes)) {
+            if (!featureLineMeshes(scene, feature, meshes)) {
                 kept.append(feature);
                 continue;
             }
@@ -329,7 +326,7 @@ bool collectDrillLineMeshes(Mesh* mesh, QList<Mesh*>& out)
     return true;
 }
 
-QList<PCBDrillGroupInfo> detectDrillGroups(const ProjectInfo& info, PCBExecutionSide side)
+QList<PCBDrillGroupInfo> detectDrillGroups(Scene* scene, const ProjectInfo& info, PCBExecutionSide side)
 {
     const SchemeInfoPCB& pcb = info.SchemeInfoPCB;
     QList<PCBDrillGroupCandidate> candidates;
@@ -352,7 +349,7 @@ QList<PCBDrillGroupInfo> detectDrillGroups(const ProjectInfo& info, PCBExecution
             collectDrillFeature(candidates, static_cast<int>(type), size, reference, false);
         }
     }
-    removeDuplicateHoles(candidates);
+    removeDuplicateHoles(scene, candidates);
     for (int i = candidates.size() - 1; i >= 0; --i)
         if (candidates[i].features.isEmpty())
             candidates.removeAt(i);

@@ -14,11 +14,14 @@
 #include <QList>
 #include <QString>
 
+class Scene;
+
 class Mesh;
 struct ProjectInfo;
 
 // The side's groups in their final order.
-QList<PCBDrillGroupInfo> detectDrillGroups(const ProjectInfo& info, PCBExecutionSide side);
+QList<PCBDrillGroupInfo> detectDrillGroups(Scene* scene, const ProjectInfo& info,
+                                           PCBExecutionSide side);
 
 // Adds one hole or slot to the candidate of its key (made when missing);
 // an unknown kind, a size outside (0, 100] mm or an invalid feature adds

@@ -6,12 +6,12 @@
 #include "model/Paths.h"
 #include "pcb/model/PCBJson.h"
 #include "pcb/model/SchemeInfoPCB.h"
-#include "pcb/services/PcbBoundScene.h"
 #include "pcb/services/PcbSceneContext.h"
 #include "pcb/services/toolpath/PCBToolRecommendationService.h"
 #include "project/ProjectInfo.h"
 #include "recommend/strategies/SchemeCommFunc.h"
 #include "scene/Mesh.h"
+#include "scene/Scene.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -245,11 +245,11 @@ void invalidateDrillToolpaths(ProjectInfo& info, PCBExecutionSide side,
     }
 
     QSet<QString> machined;
+    Scene* sceneForIds = pcbSceneOf(scene);
     for (const QString& id : ids) {
         machined.insert(id);
-        for (const Mesh* mesh : pcbscene::meshesWithIds({id.toStdString()}))
-            if (mesh)
-                appendTree(mesh, machined);
+        if (const Mesh* mesh = sceneForIds ? sceneForIds->getMeshById(id.toStdString()) : nullptr)
+            appendTree(mesh, machined);
     }
 
     for (Paths* path : system->getPath()) {

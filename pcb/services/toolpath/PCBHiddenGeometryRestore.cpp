@@ -10,7 +10,6 @@
 #include "project/ProjectInfo.h"
 #include "scene/Scene.h"
 #include "scene/SceneLayerNames.h"
-#include "workspace/commands/WorkspaceServices.h"
 
 #include <QSet>
 
@@ -24,9 +23,8 @@ std::size_t hiddenMeshCount(Scene& scene)
 
 } // namespace
 
-bool PCBToolpathGeneration::restoreHiddenGeometry(ProjectInfo& project)
+bool PCBToolpathGeneration::restoreHiddenGeometry(Scene* scene, ProjectInfo& project)
 {
-    Scene* scene = WorkspaceServices::isBound() ? WorkspaceServices::get().scene() : nullptr;
     if (!scene)
         return false;
     const std::size_t before = hiddenMeshCount(*scene);
@@ -43,7 +41,7 @@ bool PCBToolpathGeneration::restoreHiddenGeometry(ProjectInfo& project)
             sides.insert(static_cast<int>(process.executionSide));
     for (PCBExecutionSide side : {PCBExecutionSide::Top, PCBExecutionSide::Bottom})
         if (sides.contains(static_cast<int>(side)))
-            collectOutlineMeshIds(project, side);
+            collectOutlineMeshIds(scene, project, side);
 
     // The outline-filtered copies, made again by collecting each enabled
     // process's geometry as its builder does.
@@ -53,15 +51,15 @@ bool PCBToolpathGeneration::restoreHiddenGeometry(ProjectInfo& project)
         QStringList ids;
         switch (process.layerType) {
         case PCBLayerType::Copper:
-            if (collectProcessCopperMeshes(project, process, ids, nullptr))
+            if (collectProcessCopperMeshes(scene, project, process, ids, nullptr))
                 PCBOutlineSelectionService::filterMatchingOutlineGeometry(
                     scene, project, process.executionSide, ids);
             break;
         case PCBLayerType::Soldermask:
-            PCBSoldermaskToolpathBuilderDetail::resolveMeshes(project, process, ids, nullptr);
+            PCBSoldermaskToolpathBuilderDetail::resolveMeshes(scene, project, process, ids, nullptr);
             break;
         case PCBLayerType::Silkscreen:
-            PCBLaserToolpathBuilderDetail::resolveMeshes(project, process, ids, nullptr);
+            PCBLaserToolpathBuilderDetail::resolveMeshes(scene, project, process, ids, nullptr);
             break;
         default:
             break;

@@ -11,21 +11,21 @@ bool PCBLaserToolpathBuilder::hasEnabledProcesses(const ProjectInfo& project)
     return !LaserDetail::enabledStrategies(project.SchemeInfoPCB).isEmpty();
 }
 
-bool PCBLaserToolpathBuilder::validate(const ProjectInfo& project, QString* error,
+bool PCBLaserToolpathBuilder::validate(Scene* scene, const ProjectInfo& project, QString* error,
                                        PCBExecutionSide* side)
 {
-    return validateEnabledPcbProcesses<LaserDetail>(project, error, side, true);
+    return validateEnabledPcbProcesses<LaserDetail>(scene, project, error, side, true);
 }
 
-bool PCBLaserToolpathBuilder::validateConfiguration(const ProjectInfo& project, QString* error,
+bool PCBLaserToolpathBuilder::validateConfiguration(Scene* scene, const ProjectInfo& project, QString* error,
                                                     PCBExecutionSide* side)
 {
-    return validateEnabledPcbProcesses<LaserDetail>(project, error, side, false);
+    return validateEnabledPcbProcesses<LaserDetail>(scene, project, error, side, false);
 }
 
-QList<Paths*> PCBLaserToolpathBuilder::createPaths(const ProjectInfo& project, int& counter,
+QList<Paths*> PCBLaserToolpathBuilder::createPaths(Scene* scene, const ProjectInfo& project, int& counter,
                                                    QHash<const Paths*, PCBExecutionSide>* sides,
                                                    QString* error)
 {
-    return createEnabledPcbPaths<LaserDetail>(project, counter, sides, error);
+    return createEnabledPcbPaths<LaserDetail>(scene, project, counter, sides, error);
 }

@@ -11,6 +11,7 @@
 #include <QString>
 
 class Paths;
+class Scene;
 class ProjectInfo;
 
 class PCBLaserToolpathBuilder
@@ -20,13 +21,13 @@ public:
 
     static bool hasEnabledProcesses(const ProjectInfo& project);
     // The first failing process's text and side; `side` starts Unassigned.
-    static bool validate(const ProjectInfo& project, QString* error, PCBExecutionSide* side);
+    static bool validate(Scene* scene, const ProjectInfo& project, QString* error, PCBExecutionSide* side);
     // The same without looking at the scene: only the laser parameters.
-    static bool validateConfiguration(const ProjectInfo& project, QString* error,
+    static bool validateConfiguration(Scene* scene, const ProjectInfo& project, QString* error,
                                       PCBExecutionSide* side);
     // The caller owns the operations; empty on failure, nothing left over.
     // `counter` advances by one per operation; `sides` (may be null) hears
     // each operation's side.
-    static QList<Paths*> createPaths(const ProjectInfo& project, int& counter,
+    static QList<Paths*> createPaths(Scene* scene, const ProjectInfo& project, int& counter,
                                      QHash<const Paths*, PCBExecutionSide>* sides, QString* error);
 };

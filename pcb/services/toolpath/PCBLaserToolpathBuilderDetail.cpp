@@ -1,6 +1,5 @@
 #include "pcb/services/toolpath/PCBLaserToolpathBuilderDetail.h"
 
-#include "pcb/services/PcbBoundScene.h"
 
 #include "model/Graphics.h"
 #include "model/LaserVectorPath.h"
@@ -85,7 +84,7 @@ bool PCBLaserToolpathBuilderDetail::parameterBool(const PCBLayerStrategyInfo& pr
     return value.isBool() ? value.toBool() : fallback;
 }
 
-bool PCBLaserToolpathBuilderDetail::resolveMeshes(const ProjectInfo& project,
+bool PCBLaserToolpathBuilderDetail::resolveMeshes(Scene* scene, const ProjectInfo& project,
                                                   const PCBLayerStrategyInfo& process,
                                                   QStringList& ids, QString* error)
 {
@@ -100,10 +99,10 @@ bool PCBLaserToolpathBuilderDetail::resolveMeshes(const ProjectInfo& project,
         for (const Graphics* layer : PCBSourceService::graphicsForSource(project, *source))
             if (layer)
                 for (const std::string& uuid : layer->getMeshesUuidList())
-                    PCBToolpathBuilderShared::appendSceneMesh(QString::fromStdString(uuid), ids,
+                    PCBToolpathBuilderShared::appendSceneMesh(scene, QString::fromStdString(uuid), ids,
                                                               seen);
     }
-    PCBOutlineSelectionService::filterMatchingOutlineGeometry(pcbscene::bound(), project,
+    PCBOutlineSelectionService::filterMatchingOutlineGeometry(scene, project,
                                                               process.executionSide, ids);
     if (!ids.isEmpty())
         return true;
@@ -147,7 +146,7 @@ bool PCBLaserToolpathBuilderDetail::validateParameters(const PCBLayerStrategyInf
     return true;
 }
 
-bool PCBLaserToolpathBuilderDetail::validateStrategy(const ProjectInfo& project,
+bool PCBLaserToolpathBuilderDetail::validateStrategy(Scene* scene, const ProjectInfo& project,
                                                      const PCBLayerStrategyInfo& process,
                                                      QString* error, bool withGeometry)
 {
@@ -156,17 +155,17 @@ bool PCBLaserToolpathBuilderDetail::validateStrategy(const ProjectInfo& project,
     if (!withGeometry)
         return true;
     QStringList ids;
-    return resolveMeshes(project, process, ids, error);
+    return resolveMeshes(scene, project, process, ids, error);
 }
 
-LaserVectorPath* PCBLaserToolpathBuilderDetail::createPath(const ProjectInfo& project,
+LaserVectorPath* PCBLaserToolpathBuilderDetail::createPath(Scene* scene, const ProjectInfo& project,
                                                            const PCBLayerStrategyInfo& process,
                                                            QString* error)
 {
-    if (!validateStrategy(project, process, error, true))
+    if (!validateStrategy(scene, project, process, error, true))
         return nullptr;
     QStringList ids;
-    if (!resolveMeshes(project, process, ids, error))
+    if (!resolveMeshes(scene, project, process, ids, error))
         return nullptr;
 
     auto path = std::make_unique<LaserVectorPath>();

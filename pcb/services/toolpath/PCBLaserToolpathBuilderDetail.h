@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+class Scene;
+
 class LaserVectorPath;
 class PCBLayerStrategyInfo;
 class ProjectInfo;
@@ -27,12 +29,14 @@ public:
     static int parameterInt(const PCBLayerStrategyInfo& process, const char* name, int fallback);
     static bool parameterBool(const PCBLayerStrategyInfo& process, const char* name, bool fallback);
     // The process's silkscreen meshes, board-outline loops taken out.
-    static bool resolveMeshes(const ProjectInfo& project, const PCBLayerStrategyInfo& process,
-                              QStringList& ids, QString* error);
+    static bool resolveMeshes(Scene* scene, const ProjectInfo& project,
+                              const PCBLayerStrategyInfo& process, QStringList& ids,
+                              QString* error);
     static bool validateParameters(const PCBLayerStrategyInfo& process, QString* error);
-    static bool validateStrategy(const ProjectInfo& project, const PCBLayerStrategyInfo& process,
-                                 QString* error, bool withGeometry);
+    static bool validateStrategy(Scene* scene, const ProjectInfo& project,
+                                 const PCBLayerStrategyInfo& process, QString* error,
+                                 bool withGeometry);
     // Null with the failing check's text.
-    static LaserVectorPath* createPath(const ProjectInfo& project,
+    static LaserVectorPath* createPath(Scene* scene, const ProjectInfo& project,
                                        const PCBLayerStrategyInfo& process, QString* error);
 };

@@ -1,6 +1,5 @@
 #include "pcb/services/toolpath/PCBMachiningMeshIds.h"
 
-#include "pcb/services/PcbBoundScene.h"
 
 #include "model/Graphics.h"
 #include "pcb/model/SchemeInfoPCB.h"
@@ -10,7 +9,7 @@
 #include "pcb/services/toolpath/PCBToolpathBuilderShared.h"
 #include "project/ProjectInfo.h"
 
-QStringList collectCopperMeshIds(const ProjectInfo& info, PCBExecutionSide side)
+QStringList collectCopperMeshIds(Scene* scene, const ProjectInfo& info, PCBExecutionSide side)
 {
     QStringList ids;
     QSet<QString> seen;
@@ -18,14 +17,14 @@ QStringList collectCopperMeshIds(const ProjectInfo& info, PCBExecutionSide side)
         if (source.layerType != PCBLayerType::Copper || source.executionSide != side ||
             !PCBSourceService::isMachiningEligible(source))
             continue;
-        for (const QString& id : collectSourceMeshIds(info, source, PCBExecutionSide::Unassigned))
+        for (const QString& id : collectSourceMeshIds(scene, info, source, PCBExecutionSide::Unassigned))
             PCBToolpathBuilderShared::appendUniqueMeshId(id, ids, seen);
     }
-    PCBOutlineSelectionService::filterMatchingOutlineGeometry(pcbscene::bound(), info, side, ids);
+    PCBOutlineSelectionService::filterMatchingOutlineGeometry(scene, info, side, ids);
     return ids;
 }
 
-QStringList collectOutlineMeshIds(const ProjectInfo& info, PCBExecutionSide side)
+QStringList collectOutlineMeshIds(Scene* scene, const ProjectInfo& info, PCBExecutionSide side)
 {
     const SchemeInfoPCB& pcb = info.SchemeInfoPCB;
     PCBExecutionSide outlineSide = PCBExecutionSide::Top;
@@ -42,7 +41,7 @@ QStringList collectOutlineMeshIds(const ProjectInfo& info, PCBExecutionSide side
             state.contourMode == PCBOutlineFallbackMode::Disabled)
             continue;
         const PCBOutlineRepresentation representation =
-            PCBOutlineCenterlineService::resolveRepresentation(pcbscene::bound(), info, state,
+            PCBOutlineCenterlineService::resolveRepresentation(scene, info, state,
                                                                side);
         if (representation.resolved)
             PCBToolpathBuilderShared::appendUniqueMeshId(representation.meshId, ids, seen);
@@ -52,12 +51,12 @@ QStringList collectOutlineMeshIds(const ProjectInfo& info, PCBExecutionSide side
     for (const PCBSourceRecord& source : pcb.sources)
         if (source.layerType == PCBLayerType::Outline &&
             PCBSourceService::isMachiningEligible(source))
-            for (const QString& id : collectSourceMeshIds(info, source, side))
+            for (const QString& id : collectSourceMeshIds(scene, info, source, side))
                 PCBToolpathBuilderShared::appendUniqueMeshId(id, ids, seen);
     return ids;
 }
 
-QStringList collectSourceMeshIds(const ProjectInfo& info, const PCBSourceRecord& source,
+QStringList collectSourceMeshIds(Scene* scene, const ProjectInfo& info, const PCBSourceRecord& source,
                                  PCBExecutionSide side)
 {
     const QList<Graphics*> layers =
@@ -77,7 +76,7 @@ QStringList collectSourceMeshIds(const ProjectInfo& info, const PCBSourceRecord&
             continue;
         if (anyBasic && !name.contains("--basic", Qt::CaseInsensitive))
             continue;
-        PCBToolpathBuilderShared::appendGraphicsMeshes(layer, ids, seen);
+        PCBToolpathBuilderShared::appendGraphicsMeshes(scene, layer, ids, seen);
     }
     return ids;
 }

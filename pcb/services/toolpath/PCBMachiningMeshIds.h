@@ -6,15 +6,17 @@
 
 #include <QStringList>
 
+class Scene;
+
 class PCBSourceRecord;
 class ProjectInfo;
 
 // The side's machinable copper layers, board-outline loops taken out.
-QStringList collectCopperMeshIds(const ProjectInfo& info, PCBExecutionSide side);
+QStringList collectCopperMeshIds(Scene* scene, const ProjectInfo& info, PCBExecutionSide side);
 // The outline choice's representation on `side`, else the mapped Outline
 // layers.
-QStringList collectOutlineMeshIds(const ProjectInfo& info, PCBExecutionSide side);
+QStringList collectOutlineMeshIds(Scene* scene, const ProjectInfo& info, PCBExecutionSide side);
 // Unassigned means the source's own side. "--basic" layers win over the
 // rest; "--pad" layers never count.
-QStringList collectSourceMeshIds(const ProjectInfo& info, const PCBSourceRecord& source,
+QStringList collectSourceMeshIds(Scene* scene, const ProjectInfo& info, const PCBSourceRecord& source,
                                  PCBExecutionSide side);

@@ -6,7 +6,6 @@
 #include "library/CutterLibraryStore.h"
 #include "model/Coordinates.h"
 #include "pcb/model/SchemeInfoPCB.h"
-#include "pcb/services/PcbBoundScene.h"
 #include "pcb/services/outline/PCBOutlineCenterlineService.h"
 #include "pcb/services/outline/PCBOutlineGeometry.h"
 #include "pcb/services/toolpath/PCBDrillToolAssignmentService.h"
@@ -59,10 +58,9 @@ QString outlineLabel(PCBExecutionSide side)
 
 // The centre of the feature's meshes in its machining side's frame, as the
 // side's program reads it; false without a scene, a side or a vertex.
-bool featureCentre(const ProjectInfo& project, PCBExecutionSide side,
+bool featureCentre(Scene* scene, const ProjectInfo& project, PCBExecutionSide side,
                    const PCBDrillFeatureInfo& feature, double& x, double& y)
 {
-    Scene* scene = pcbscene::bound();
     const Coordinates* system =
         project.lstCoordinate.value(side == PCBExecutionSide::Bottom ? 1 : 0, nullptr);
     AxisNodeMesh* frame = scene && system ? scene->getCoordinateById(system->getUuid()) : nullptr;
@@ -76,7 +74,8 @@ bool featureCentre(const ProjectInfo& project, PCBExecutionSide side,
     double low[2] = {std::numeric_limits<double>::max(), std::numeric_limits<double>::max()};
     double high[2] = {std::numeric_limits<double>::lowest(), std::numeric_limits<double>::lowest()};
     bool any = false;
-    for (Mesh* root : pcbscene::meshesWithIds(ids))
+    for (const std::string& id : ids)
+        if (Mesh* root = scene->getMeshById(id))
         root->traverse([&](Mesh* mesh) {
             if (!mesh->geometry)
                 return;
@@ -99,14 +98,14 @@ bool featureCentre(const ProjectInfo& project, PCBExecutionSide side,
 
 } // namespace
 
-QString MechanicalDetail::featureText(const ProjectInfo& project, PCBExecutionSide side,
+QString MechanicalDetail::featureText(Scene* scene, const ProjectInfo& project, PCBExecutionSide side,
                                       const PCBDrillFeatureInfo& feature)
 {
     const QString size = QString::number(feature.featureSizeMm, 'g', 6);
     const bool slot = feature.featureType == PCBDrillFeatureType::Slot;
     double x = 0.0;
     double y = 0.0;
-    if (!featureCentre(project, side, feature, x, y))
+    if (!featureCentre(scene, project, side, feature, x, y))
         return slot ? QObject::tr("the %1 mm slot").arg(size)
                     : QObject::tr("the %1 mm hole").arg(size);
     const QString place =
@@ -141,13 +140,13 @@ double MechanicalDetail::effectiveToolDiameter(const Tool& tool)
 
 namespace {
 
-QString unassignedRefusal(const ProjectInfo& project, const PCBDrillGroupInfo& group)
+QString unassignedRefusal(Scene* scene, const ProjectInfo& project, const PCBDrillGroupInfo& group)
 {
     // Each hole and slot no tool of the list fits is named where the user
     // looks for it.
     QStringList named;
     for (const PCBDrillFeatureInfo& feature : group.features)
-        named << MechanicalDetail::featureText(project, group.executionSide, feature);
+        named << MechanicalDetail::featureText(scene, project, group.executionSide, feature);
     return QObject::tr("Some holes are unassigned: no tool of the %1 drill list fits %2 (the "
                        "group of unassigned holes). Add or change tools in Drill Layer before "
                        "calculating.")
@@ -157,7 +156,7 @@ QString unassignedRefusal(const ProjectInfo& project, const PCBDrillGroupInfo& g
 // Whether the group's tool may machine the feature, and whether it pockets
 // it (a milling tool in a hole wider than itself, or a slot) rather than
 // plunging; false with the refusal naming the feature.
-bool toolFitsFeature(const ProjectInfo& project, const PCBDrillGroupInfo& group,
+bool toolFitsFeature(Scene* scene, const ProjectInfo& project, const PCBDrillGroupInfo& group,
                      const MechanicalDetail::DrillGroupPathInput& input,
                      const PCBDrillFeatureInfo& feature, bool pin, const QString& label,
                      bool& pocket, QString* error)
@@ -165,7 +164,7 @@ bool toolFitsFeature(const ProjectInfo& project, const PCBDrillGroupInfo& group,
     using Assign = PCBDrillToolAssignmentService;
     const SchemeInfoPCB& pcb = project.SchemeInfoPCB;
     const auto featureText = [&](const PCBDrillFeatureInfo& f) {
-        return MechanicalDetail::featureText(project, group.executionSide, f);
+        return MechanicalDetail::featureText(scene, project, group.executionSide, f);
     };
     const bool drillTool = input.tool.getToolType() == kDrillToolType;
     const bool round = feature.featureType == PCBDrillFeatureType::RoundHole;
@@ -223,7 +222,7 @@ bool toolFitsFeature(const ProjectInfo& project, const PCBDrillGroupInfo& group,
 
 } // namespace
 
-bool MechanicalDetail::prepareDrillGroupPathInput(const ProjectInfo& project,
+bool MechanicalDetail::prepareDrillGroupPathInput(Scene* scene, const ProjectInfo& project,
                                                   const PCBDrillGroupInfo& group,
                                                   DrillGroupPathInput& input, QString* error,
                                                   bool withGeometry)
@@ -231,7 +230,7 @@ bool MechanicalDetail::prepareDrillGroupPathInput(const ProjectInfo& project,
     using Assign = PCBDrillToolAssignmentService;
     const SchemeInfoPCB& pcb = project.SchemeInfoPCB;
     if (Assign::isUnassignedGroup(group)) {
-        Shared::setError(error, unassignedRefusal(project, group));
+        Shared::setError(error, unassignedRefusal(scene, project, group));
         return false;
     }
     const QString size = QString::number(group.nominalToolDiameterMm, 'f', 1);
@@ -289,11 +288,11 @@ bool MechanicalDetail::prepareDrillGroupPathInput(const ProjectInfo& project,
             return false;
         }
         bool pocket = false;
-        if (!toolFitsFeature(project, group, input, feature, pin, label, pocket, error))
+        if (!toolFitsFeature(scene, project, group, input, feature, pin, label, pocket, error))
             return false;
         if (!withGeometry)
             continue;
-        const QStringList meshes = referenceMeshes(project, {feature.objectReference});
+        const QStringList meshes = referenceMeshes(scene, project, {feature.objectReference});
         if (meshes.isEmpty()) {
             Shared::setError(
                 error, QObject::tr("No valid geometry is available for a %1 mm feature in %2.")
@@ -315,7 +314,7 @@ bool MechanicalDetail::prepareDrillGroupPathInput(const ProjectInfo& project,
     return true;
 }
 
-bool MechanicalDetail::validateMappedOutline(const ProjectInfo& project,
+bool MechanicalDetail::validateMappedOutline(Scene* scene, const ProjectInfo& project,
                                              const PCBLayerStrategyInfo& process,
                                              PCBExecutionSide side, QString* error,
                                              bool withGeometry)
@@ -323,7 +322,7 @@ bool MechanicalDetail::validateMappedOutline(const ProjectInfo& project,
     Tool tool;
     if (!loadTool(process.toolId, outlineLabel(side), tool, error))
         return false;
-    if (withGeometry && outlineProcessMeshes(project, process, side).isEmpty()) {
+    if (withGeometry && outlineProcessMeshes(scene, project, process, side).isEmpty()) {
         Shared::setError(error, QObject::tr("No valid geometry is available for the %1 board "
                                             "outline.")
                                     .arg(Shared::sideName(side)));
@@ -332,7 +331,7 @@ bool MechanicalDetail::validateMappedOutline(const ProjectInfo& project,
     return true;
 }
 
-bool MechanicalDetail::validateFallbackOutline(const ProjectInfo& project,
+bool MechanicalDetail::validateFallbackOutline(Scene* scene, const ProjectInfo& project,
                                                const PCBOutlineFallbackState& state,
                                                PCBExecutionSide side, QString* error,
                                                bool withGeometry)
@@ -340,11 +339,11 @@ bool MechanicalDetail::validateFallbackOutline(const ProjectInfo& project,
     Tool tool;
     if (!loadTool(state.toolId, outlineLabel(side), tool, error))
         return false;
-    if (!withGeometry || !fallbackOutlineMeshes(project, state, side).isEmpty())
+    if (!withGeometry || !fallbackOutlineMeshes(scene, project, state, side).isEmpty())
         return true;
     if (state.contourMode == PCBOutlineFallbackMode::DoubleLine) {
         const QString message = PCBOutlineCenterlineService::resolveRepresentation(
-                                    pcbscene::bound(), project, state, side)
+                                    scene, project, state, side)
                                     .message;
         Shared::setError(error,
                          !message.isEmpty()

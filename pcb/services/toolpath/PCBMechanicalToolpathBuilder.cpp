@@ -38,7 +38,7 @@ bool anyMachinedFallback(const SchemeInfoPCB& pcb)
     return false;
 }
 
-bool check(const ProjectInfo& project, QString* error, PCBExecutionSide* side, PCBLayerType* layer,
+bool check(Scene* scene, const ProjectInfo& project, QString* error, PCBExecutionSide* side, PCBLayerType* layer,
            bool withGeometry)
 {
     using Shared = PCBToolpathBuilderShared;
@@ -62,7 +62,7 @@ bool check(const ProjectInfo& project, QString* error, PCBExecutionSide* side, P
         if (!MechanicalDetail::isEnabledDrillGroup(pcb, group))
             continue;
         MechanicalDetail::DrillGroupPathInput input;
-        if (!MechanicalDetail::prepareDrillGroupPathInput(project, group, input, error,
+        if (!MechanicalDetail::prepareDrillGroupPathInput(scene, project, group, input, error,
                                                           withGeometry)) {
             report(side, layer, group.executionSide, PCBLayerType::Drill);
             return false;
@@ -101,7 +101,7 @@ bool check(const ProjectInfo& project, QString* error, PCBExecutionSide* side, P
         if (covered.contains(static_cast<int>(cut)))
             continue;
         covered.insert(static_cast<int>(cut));
-        if (!MechanicalDetail::validateMappedOutline(project, process, cut, error, withGeometry)) {
+        if (!MechanicalDetail::validateMappedOutline(scene, project, process, cut, error, withGeometry)) {
             report(side, layer, cut, PCBLayerType::Outline);
             return false;
         }
@@ -112,7 +112,7 @@ bool check(const ProjectInfo& project, QString* error, PCBExecutionSide* side, P
         const PCBExecutionSide cut = fallbackCutSide(pcb, state);
         if (covered.contains(static_cast<int>(cut)))
             continue;
-        if (!MechanicalDetail::validateFallbackOutline(project, state, cut, error, withGeometry)) {
+        if (!MechanicalDetail::validateFallbackOutline(scene, project, state, cut, error, withGeometry)) {
             report(side, layer, cut, PCBLayerType::Outline);
             return false;
         }
@@ -130,27 +130,27 @@ bool PCBMechanicalToolpathBuilder::hasEnabledProcesses(const ProjectInfo& projec
            MechanicalDetail::hasEnabledOutlineStrategy(pcb) || anyMachinedFallback(pcb);
 }
 
-bool PCBMechanicalToolpathBuilder::validate(const ProjectInfo& project, QString* error,
+bool PCBMechanicalToolpathBuilder::validate(Scene* scene, const ProjectInfo& project, QString* error,
                                             PCBExecutionSide* side, PCBLayerType* layer)
 {
-    return check(project, error, side, layer, true);
+    return check(scene, project, error, side, layer, true);
 }
 
-bool PCBMechanicalToolpathBuilder::validateConfiguration(const ProjectInfo& project, QString* error,
+bool PCBMechanicalToolpathBuilder::validateConfiguration(Scene* scene, const ProjectInfo& project, QString* error,
                                                          PCBExecutionSide* side,
                                                          PCBLayerType* layer)
 {
-    return check(project, error, side, layer, false);
+    return check(scene, project, error, side, layer, false);
 }
 
 QList<Paths*>
-PCBMechanicalToolpathBuilder::createPaths(const ProjectInfo& project, int& counter,
+PCBMechanicalToolpathBuilder::createPaths(Scene* scene, const ProjectInfo& project, int& counter,
                                           QHash<const Paths*, PCBExecutionSide>* sides,
                                           QString* error)
 {
     using Shared = PCBToolpathBuilderShared;
     QList<Paths*> made;
-    if (!validate(project, error, nullptr, nullptr))
+    if (!validate(scene, project, error, nullptr, nullptr))
         return made;
     const SchemeInfoPCB& pcb = project.SchemeInfoPCB;
     const double thickness = MechanicalDetail::stockThickness(project);
@@ -170,7 +170,7 @@ PCBMechanicalToolpathBuilder::createPaths(const ProjectInfo& project, int& count
         if (!MechanicalDetail::isEnabledDrillGroup(pcb, group))
             continue;
         MechanicalDetail::DrillGroupPathInput input;
-        if (!MechanicalDetail::prepareDrillGroupPathInput(project, group, input, error, true))
+        if (!MechanicalDetail::prepareDrillGroupPathInput(scene, project, group, input, error, true))
             return fail();
         const PCBExecutionSide side = group.executionSide;
         const double through = MechanicalDetail::throughHoleEndDepth(thickness, input.tool);
@@ -199,7 +199,7 @@ PCBMechanicalToolpathBuilder::createPaths(const ProjectInfo& project, int& count
             continue;
         covered.insert(static_cast<int>(cut));
         Paths* outline = MechanicalDetail::createOutlinePath(
-            MechanicalDetail::outlineProcessMeshes(project, process, cut), process.toolId, cut,
+            MechanicalDetail::outlineProcessMeshes(scene, project, process, cut), process.toolId, cut,
             MechanicalDetail::outlineEndDepth(thickness), pcb.outlineSupportEnabled, error);
         if (!outline)
             return fail();
@@ -212,7 +212,7 @@ PCBMechanicalToolpathBuilder::createPaths(const ProjectInfo& project, int& count
         if (covered.contains(static_cast<int>(cut)))
             continue;
         Paths* outline = MechanicalDetail::createOutlinePath(
-            MechanicalDetail::fallbackOutlineMeshes(project, state, cut), state.toolId, cut,
+            MechanicalDetail::fallbackOutlineMeshes(scene, project, state, cut), state.toolId, cut,
             MechanicalDetail::outlineEndDepth(thickness), pcb.outlineSupportEnabled, error);
         if (!outline)
             return fail();

@@ -14,6 +14,7 @@
 #include <QString>
 
 class Paths;
+class Scene;
 struct ProjectInfo;
 
 class PCBMechanicalToolpathBuilder
@@ -26,14 +27,14 @@ public:
     static bool hasEnabledProcesses(const ProjectInfo& project);
     // The checks with the scene's geometry; on failure `side` and `layer`
     // (either may be null) name the process at fault (Drill or Outline).
-    static bool validate(const ProjectInfo& project, QString* error, PCBExecutionSide* side,
+    static bool validate(Scene* scene, const ProjectInfo& project, QString* error, PCBExecutionSide* side,
                          PCBLayerType* layer);
     // The same checks without looking at the geometry.
-    static bool validateConfiguration(const ProjectInfo& project, QString* error,
+    static bool validateConfiguration(Scene* scene, const ProjectInfo& project, QString* error,
                                       PCBExecutionSide* side, PCBLayerType* layer);
     // The operations, owned by the caller; each advances `counter` and is
     // recorded with its side in `sides` (may be null). Empty on failure,
     // with nothing left behind.
-    static QList<Paths*> createPaths(const ProjectInfo& project, int& counter,
+    static QList<Paths*> createPaths(Scene* scene, const ProjectInfo& project, int& counter,
                                      QHash<const Paths*, PCBExecutionSide>* sides, QString* error);
 };

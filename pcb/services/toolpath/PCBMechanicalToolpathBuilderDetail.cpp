@@ -3,7 +3,6 @@
 
 #include "pcb/services/toolpath/PCBMechanicalToolpathBuilderDetail.h"
 
-#include "pcb/services/PcbBoundScene.h"
 
 #include "model/Coordinates.h"
 #include "model/Graphics.h"
@@ -156,14 +155,14 @@ QString PCBMechanicalToolpathBuilderDetail::pinDepthBeyondFluteText(double depth
         .arg(QString::number(depth, 'f', 2), QString::number(flute, 'f', 2));
 }
 
-void PCBMechanicalToolpathBuilderDetail::appendReferenceMeshes(const ProjectInfo& project,
+void PCBMechanicalToolpathBuilderDetail::appendReferenceMeshes(Scene* scene, const ProjectInfo& project,
                                                                const PCBObjectReference& reference,
                                                                QStringList& ids,
                                                                QSet<QString>& seen)
 {
     const int before = ids.size();
     for (const QString& id : reference.meshUuids)
-        Shared::appendSceneMesh(id, ids, seen);
+        Shared::appendSceneMesh(scene, id, ids, seen);
     if (ids.size() != before || reference.graphicsId < 0)
         return;
     // The layer the reference names, wherever it now lives.
@@ -173,34 +172,34 @@ void PCBMechanicalToolpathBuilderDetail::appendReferenceMeshes(const ProjectInfo
         for (const Graphics* layer : system->getGraphics())
             if (layer && layer->getId() == reference.graphicsId)
                 for (const std::string& uuid : layer->getMeshesUuidList())
-                    Shared::appendSceneMesh(QString::fromStdString(uuid), ids, seen);
+                    Shared::appendSceneMesh(scene, QString::fromStdString(uuid), ids, seen);
     }
 }
 
 QStringList
-PCBMechanicalToolpathBuilderDetail::referenceMeshes(const ProjectInfo& project,
+PCBMechanicalToolpathBuilderDetail::referenceMeshes(Scene* scene, const ProjectInfo& project,
                                                     const QList<PCBObjectReference>& references)
 {
     QStringList ids;
     QSet<QString> seen;
     for (const PCBObjectReference& reference : references)
-        appendReferenceMeshes(project, reference, ids, seen);
+        appendReferenceMeshes(scene, project, reference, ids, seen);
     return ids;
 }
 
-QStringList PCBMechanicalToolpathBuilderDetail::fallbackOutlineMeshes(
+QStringList PCBMechanicalToolpathBuilderDetail::fallbackOutlineMeshes(Scene* scene, 
     const ProjectInfo& project, const PCBOutlineFallbackState& state, PCBExecutionSide side)
 {
     if (state.contourMode == PCBOutlineFallbackMode::Disabled)
         return {};
     const PCBOutlineRepresentation representation =
-        PCBOutlineCenterlineService::resolveRepresentation(pcbscene::bound(), project, state, side);
+        PCBOutlineCenterlineService::resolveRepresentation(scene, project, state, side);
     if (!representation.resolved || representation.meshId.isEmpty())
         return {};
     return {representation.meshId};
 }
 
-QStringList PCBMechanicalToolpathBuilderDetail::sourceBasicMeshes(const ProjectInfo& project,
+QStringList PCBMechanicalToolpathBuilderDetail::sourceBasicMeshes(Scene* scene, const ProjectInfo& project,
                                                                   const PCBSourceRecord& source,
                                                                   PCBExecutionSide side)
 {
@@ -216,12 +215,12 @@ QStringList PCBMechanicalToolpathBuilderDetail::sourceBasicMeshes(const ProjectI
     for (const Graphics* layer : layers) {
         if (!layer || marked(layer, "--pad") || (anyBasic && !marked(layer, "--basic")))
             continue;
-        Shared::appendGraphicsMeshes(layer, ids, seen);
+        Shared::appendGraphicsMeshes(scene, layer, ids, seen);
     }
     return ids;
 }
 
-QStringList PCBMechanicalToolpathBuilderDetail::mappedOutlineMeshes(
+QStringList PCBMechanicalToolpathBuilderDetail::mappedOutlineMeshes(Scene* scene, 
     const ProjectInfo& project, const PCBLayerStrategyInfo& process, PCBExecutionSide side)
 {
     QStringList ids;
@@ -231,7 +230,7 @@ QStringList PCBMechanicalToolpathBuilderDetail::mappedOutlineMeshes(
         if (!source || source->layerType != PCBLayerType::Outline ||
             !PCBSourceService::isMachiningEligible(*source))
             continue;
-        for (const QString& id : sourceBasicMeshes(project, *source, side))
+        for (const QString& id : sourceBasicMeshes(scene, project, *source, side))
             Shared::appendUniqueMeshId(id, ids, seen);
     }
     return ids;
@@ -254,10 +253,10 @@ PCBMechanicalToolpathBuilderDetail::activeOutlineOverride(const SchemeInfoPCB& p
     return nullptr;
 }
 
-QStringList PCBMechanicalToolpathBuilderDetail::outlineProcessMeshes(
+QStringList PCBMechanicalToolpathBuilderDetail::outlineProcessMeshes(Scene* scene, 
     const ProjectInfo& project, const PCBLayerStrategyInfo& process, PCBExecutionSide side)
 {
     if (const PCBOutlineFallbackState* manual = activeOutlineOverride(project.SchemeInfoPCB))
-        return fallbackOutlineMeshes(project, *manual, side);
-    return mappedOutlineMeshes(project, process, side);
+        return fallbackOutlineMeshes(scene, project, *manual, side);
+    return mappedOutlineMeshes(scene, project, process, side);
 }

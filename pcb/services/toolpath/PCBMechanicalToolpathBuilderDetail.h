@@ -12,6 +12,8 @@
 #include <QString>
 #include <QStringList>
 
+class Scene;
+
 class Paths;
 class PCBDrillFeatureInfo;
 class PCBDrillGroupInfo;
@@ -76,45 +78,45 @@ public:
     // refusal the user reads, empty when the flute holds them.
     static QString pinDepthBeyondFluteText(double depth, const Tool& drill);
 
-    static void appendReferenceMeshes(const ProjectInfo& project,
+    static void appendReferenceMeshes(Scene* scene, const ProjectInfo& project,
                                       const PCBObjectReference& reference, QStringList& ids,
                                       QSet<QString>& seen);
-    static QStringList referenceMeshes(const ProjectInfo& project,
+    static QStringList referenceMeshes(Scene* scene, const ProjectInfo& project,
                                        const QList<PCBObjectReference>& references);
     // "the 0.55 mm slot at X12.30 Y4.00": a hole or slot by its size and
     // its centre in its side's frame (its size alone without a scene).
-    static QString featureText(const ProjectInfo& project, PCBExecutionSide side,
+    static QString featureText(Scene* scene, const ProjectInfo& project, PCBExecutionSide side,
                                const PCBDrillFeatureInfo& feature);
     // The one mesh that represents a manual outline on that side.
-    static QStringList fallbackOutlineMeshes(const ProjectInfo& project,
+    static QStringList fallbackOutlineMeshes(Scene* scene, const ProjectInfo& project,
                                              const PCBOutlineFallbackState& state,
                                              PCBExecutionSide side);
     // The source's "--basic" layers when it has any, else all its layers;
     // never a "--pad" layer (markers in any letter case).
-    static QStringList sourceBasicMeshes(const ProjectInfo& project, const PCBSourceRecord& source,
+    static QStringList sourceBasicMeshes(Scene* scene, const ProjectInfo& project, const PCBSourceRecord& source,
                                          PCBExecutionSide side);
-    static QStringList mappedOutlineMeshes(const ProjectInfo& project,
+    static QStringList mappedOutlineMeshes(Scene* scene, const ProjectInfo& project,
                                            const PCBLayerStrategyInfo& process,
                                            PCBExecutionSide side);
     // The enabled manual outline of the board's outline side, or null.
     static const PCBOutlineFallbackState* activeOutlineOverride(const SchemeInfoPCB& pcb);
     // An Outline process' geometry: the manual override's when there is
     // one, else its mapped layers'.
-    static QStringList outlineProcessMeshes(const ProjectInfo& project,
+    static QStringList outlineProcessMeshes(Scene* scene, const ProjectInfo& project,
                                             const PCBLayerStrategyInfo& process,
                                             PCBExecutionSide side);
 
     static bool loadTool(const QString& toolId, const QString& label, Tool& tool, QString* error);
     // A drill's drill diameter, an engraver's tip, else the diameter.
     static double effectiveToolDiameter(const Tool& tool);
-    static bool prepareDrillGroupPathInput(const ProjectInfo& project,
+    static bool prepareDrillGroupPathInput(Scene* scene, const ProjectInfo& project,
                                            const PCBDrillGroupInfo& group,
                                            DrillGroupPathInput& input, QString* error,
                                            bool withGeometry);
-    static bool validateMappedOutline(const ProjectInfo& project,
+    static bool validateMappedOutline(Scene* scene, const ProjectInfo& project,
                                       const PCBLayerStrategyInfo& process, PCBExecutionSide side,
                                       QString* error, bool withGeometry);
-    static bool validateFallbackOutline(const ProjectInfo& project,
+    static bool validateFallbackOutline(Scene* scene, const ProjectInfo& project,
                                         const PCBOutlineFallbackState& state, PCBExecutionSide side,
                                         QString* error, bool withGeometry);
 

@@ -15,15 +15,17 @@
 #include <QList>
 #include <QString>
 
+class Scene;
+
 // None failing clears the error.
 template <typename Detail>
-bool validateEnabledPcbProcesses(const ProjectInfo& project, QString* error, PCBExecutionSide* side,
-                                 bool withGeometry)
+bool validateEnabledPcbProcesses(Scene* scene, const ProjectInfo& project, QString* error,
+                                 PCBExecutionSide* side, bool withGeometry)
 {
     if (side)
         *side = PCBExecutionSide::Unassigned;
     for (const auto* process : Detail::enabledStrategies(project.SchemeInfoPCB)) {
-        if (!Detail::validateStrategy(project, *process, error, withGeometry)) {
+        if (!Detail::validateStrategy(scene, project, *process, error, withGeometry)) {
             if (side)
                 *side = process->executionSide;
             return false;
@@ -37,16 +39,16 @@ bool validateEnabledPcbProcesses(const ProjectInfo& project, QString* error, PCB
 // `counter` back where it was and no entry left in `sides` (may be null),
 // which hears each operation's side.
 template <typename Detail>
-QList<Paths*> createEnabledPcbPaths(const ProjectInfo& project, int& counter,
+QList<Paths*> createEnabledPcbPaths(Scene* scene, const ProjectInfo& project, int& counter,
                                     QHash<const Paths*, PCBExecutionSide>* sides, QString* error)
 {
-    if (!validateEnabledPcbProcesses<Detail>(project, error, nullptr, true))
+    if (!validateEnabledPcbProcesses<Detail>(scene, project, error, nullptr, true))
         return {};
     const int first = counter;
     QList<Paths*> made;
     QList<const Paths*> recorded;
     for (const auto* process : Detail::enabledStrategies(project.SchemeInfoPCB)) {
-        Paths* path = Detail::createPath(project, *process, error);
+        Paths* path = Detail::createPath(scene, project, *process, error);
         if (!path) {
             // The caller's hash keeps no entry for an operation that is gone.
             if (sides)

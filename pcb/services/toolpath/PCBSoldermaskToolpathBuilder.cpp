@@ -11,22 +11,22 @@ bool PCBSoldermaskToolpathBuilder::hasEnabledProcesses(const ProjectInfo& projec
     return !SoldermaskDetail::enabledStrategies(project.SchemeInfoPCB).isEmpty();
 }
 
-bool PCBSoldermaskToolpathBuilder::validate(const ProjectInfo& project, QString* error,
+bool PCBSoldermaskToolpathBuilder::validate(Scene* scene, const ProjectInfo& project, QString* error,
                                             PCBExecutionSide* side)
 {
-    return validateEnabledPcbProcesses<SoldermaskDetail>(project, error, side, true);
+    return validateEnabledPcbProcesses<SoldermaskDetail>(scene, project, error, side, true);
 }
 
-bool PCBSoldermaskToolpathBuilder::validateConfiguration(const ProjectInfo& project, QString* error,
+bool PCBSoldermaskToolpathBuilder::validateConfiguration(Scene* scene, const ProjectInfo& project, QString* error,
                                                          PCBExecutionSide* side)
 {
-    return validateEnabledPcbProcesses<SoldermaskDetail>(project, error, side, false);
+    return validateEnabledPcbProcesses<SoldermaskDetail>(scene, project, error, side, false);
 }
 
 QList<Paths*>
-PCBSoldermaskToolpathBuilder::createPaths(const ProjectInfo& project, int& counter,
+PCBSoldermaskToolpathBuilder::createPaths(Scene* scene, const ProjectInfo& project, int& counter,
                                           QHash<const Paths*, PCBExecutionSide>* sides,
                                           QString* error)
 {
-    return createEnabledPcbPaths<SoldermaskDetail>(project, counter, sides, error);
+    return createEnabledPcbPaths<SoldermaskDetail>(scene, project, counter, sides, error);
 }

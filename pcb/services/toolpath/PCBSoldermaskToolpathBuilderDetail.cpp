@@ -1,6 +1,5 @@
 #include "pcb/services/toolpath/PCBSoldermaskToolpathBuilderDetail.h"
 
-#include "pcb/services/PcbBoundScene.h"
 
 #include "library/CutterLibraryStore.h"
 #include "model/Graphics.h"
@@ -50,7 +49,7 @@ QString PCBSoldermaskToolpathBuilderDetail::geometryMode(const PCBLayerStrategyI
         .toString(QStringLiteral("mappedSoldermask"));
 }
 
-void PCBSoldermaskToolpathBuilderDetail::appendCanonicalBasicMeshes(const ProjectInfo& project,
+void PCBSoldermaskToolpathBuilderDetail::appendCanonicalBasicMeshes(Scene* scene, const ProjectInfo& project,
                                                                     const PCBSourceRecord& source,
                                                                     QStringList& ids,
                                                                     QSet<QString>& seen)
@@ -62,20 +61,20 @@ void PCBSoldermaskToolpathBuilderDetail::appendCanonicalBasicMeshes(const Projec
     for (const Graphics* layer : layers) {
         if (!layer || marked(layer, kPadMarker) || (anyBasic && !marked(layer, kBasicMarker)))
             continue;
-        PCBToolpathBuilderShared::appendGraphicsMeshes(layer, ids, seen);
+        PCBToolpathBuilderShared::appendGraphicsMeshes(scene, layer, ids, seen);
     }
 }
 
-void PCBSoldermaskToolpathBuilderDetail::appendPadMeshes(const ProjectInfo& project,
+void PCBSoldermaskToolpathBuilderDetail::appendPadMeshes(Scene* scene, const ProjectInfo& project,
                                                          const PCBSourceRecord& source,
                                                          QStringList& ids, QSet<QString>& seen)
 {
     for (const Graphics* layer : PCBSourceService::graphicsForSource(project, source))
         if (marked(layer, kPadMarker))
-            PCBToolpathBuilderShared::appendGraphicsMeshes(layer, ids, seen);
+            PCBToolpathBuilderShared::appendGraphicsMeshes(scene, layer, ids, seen);
 }
 
-bool PCBSoldermaskToolpathBuilderDetail::resolveMeshes(const ProjectInfo& project,
+bool PCBSoldermaskToolpathBuilderDetail::resolveMeshes(Scene* scene, const ProjectInfo& project,
                                                        const PCBLayerStrategyInfo& process,
                                                        QStringList& ids, QString* error)
 {
@@ -90,11 +89,11 @@ bool PCBSoldermaskToolpathBuilderDetail::resolveMeshes(const ProjectInfo& projec
             !PCBSourceService::isMachiningEligible(*source))
             continue;
         if (padFallback)
-            appendPadMeshes(project, *source, ids, seen);
+            appendPadMeshes(scene, project, *source, ids, seen);
         else
-            appendCanonicalBasicMeshes(project, *source, ids, seen);
+            appendCanonicalBasicMeshes(scene, project, *source, ids, seen);
     }
-    PCBOutlineSelectionService::filterMatchingOutlineGeometry(pcbscene::bound(), project,
+    PCBOutlineSelectionService::filterMatchingOutlineGeometry(scene, project,
                                                               process.executionSide, ids);
     if (!ids.isEmpty())
         return true;
@@ -108,7 +107,7 @@ bool PCBSoldermaskToolpathBuilderDetail::resolveMeshes(const ProjectInfo& projec
     return false;
 }
 
-bool PCBSoldermaskToolpathBuilderDetail::validateStrategy(const ProjectInfo& project,
+bool PCBSoldermaskToolpathBuilderDetail::validateStrategy(Scene* scene, const ProjectInfo& project,
                                                           const PCBLayerStrategyInfo& process,
                                                           QString* error, bool withGeometry)
 {
@@ -129,19 +128,19 @@ bool PCBSoldermaskToolpathBuilderDetail::validateStrategy(const ProjectInfo& pro
     if (!withGeometry)
         return true;
     QStringList ids;
-    return resolveMeshes(project, process, ids, error);
+    return resolveMeshes(scene, project, process, ids, error);
 }
 
-Pocket2DPath* PCBSoldermaskToolpathBuilderDetail::createPath(const ProjectInfo& project,
+Pocket2DPath* PCBSoldermaskToolpathBuilderDetail::createPath(Scene* scene, const ProjectInfo& project,
                                                              const PCBLayerStrategyInfo& process,
                                                              QString* error)
 {
-    if (!validateStrategy(project, process, error, true))
+    if (!validateStrategy(scene, project, process, error, true))
         return nullptr;
     Tool tool;
     QStringList ids;
     if (!CutterLibraryStore::instance().getCutterFromSql(process.toolId, tool) ||
-        !resolveMeshes(project, process, ids, error))
+        !resolveMeshes(scene, project, process, ids, error))
         return nullptr;
 
     auto path = std::make_unique<Pocket2DPath>();

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+class Scene;
+
 class PCBLayerStrategyInfo;
 class PCBSourceRecord;
 class Pocket2DPath;
@@ -24,17 +26,20 @@ public:
     static QString geometryMode(const PCBLayerStrategyInfo& process);
     // The source's basic layers: those marked "--basic" when any is,
     // otherwise all; never a "--pad" layer.
-    static void appendCanonicalBasicMeshes(const ProjectInfo& project,
+    static void appendCanonicalBasicMeshes(Scene* scene, const ProjectInfo& project,
                                            const PCBSourceRecord& source, QStringList& ids,
                                            QSet<QString>& seen);
-    static void appendPadMeshes(const ProjectInfo& project, const PCBSourceRecord& source,
-                                QStringList& ids, QSet<QString>& seen);
+    static void appendPadMeshes(Scene* scene, const ProjectInfo& project,
+                                const PCBSourceRecord& source, QStringList& ids,
+                                QSet<QString>& seen);
     // The process's opening geometry, board-outline loops taken out.
-    static bool resolveMeshes(const ProjectInfo& project, const PCBLayerStrategyInfo& process,
-                              QStringList& ids, QString* error);
-    static bool validateStrategy(const ProjectInfo& project, const PCBLayerStrategyInfo& process,
-                                 QString* error, bool withGeometry);
+    static bool resolveMeshes(Scene* scene, const ProjectInfo& project,
+                              const PCBLayerStrategyInfo& process, QStringList& ids,
+                              QString* error);
+    static bool validateStrategy(Scene* scene, const ProjectInfo& project,
+                                 const PCBLayerStrategyInfo& process, QString* error,
+                                 bool withGeometry);
     // Null with the failing check's text.
-    static Pocket2DPath* createPath(const ProjectInfo& project, const PCBLayerStrategyInfo& process,
-                                    QString* error);
+    static Pocket2DPath* createPath(Scene* scene, const ProjectInfo& project,
+                                    const PCBLayerStrategyInfo& process, QString* error);
 };

@@ -15,6 +15,8 @@
 
 #include <functional>
 
+class Scene;
+
 class ProjectInfo;
 class Tool;
 class Tools;
@@ -47,7 +49,7 @@ public:
     // `progress` (may be empty) hears the suitability analysis'
     // percentages, synchronously.
     static PCBCopperToolRecommendation
-    recommendCopperTools(const ProjectInfo& info, PCBExecutionSide side,
+    recommendCopperTools(Scene* scene, const ProjectInfo& info, PCBExecutionSide side,
                          const std::function<void(int)>& progress);
 
     // The cutters of the groups that serve the role, in library order.

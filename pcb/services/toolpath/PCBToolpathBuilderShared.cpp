@@ -2,9 +2,9 @@
 
 #include "model/Graphics.h"
 #include "pcb/model/SchemeInfoPCB.h"
-#include "pcb/services/PcbBoundScene.h"
 #include "render/core/Geometry.h"
 #include "scene/Mesh.h"
+#include "scene/Scene.h"
 #include "scene/MeshType.h"
 
 #include <QObject>
@@ -52,20 +52,20 @@ void PCBToolpathBuilderShared::appendMachiningLeafMeshes(const Mesh* mesh, QStri
         appendMachiningLeafMeshes(child, ids, seen);
 }
 
-void PCBToolpathBuilderShared::appendSceneMesh(const QString& id, QStringList& ids,
+void PCBToolpathBuilderShared::appendSceneMesh(Scene* scene, const QString& id, QStringList& ids,
                                                QSet<QString>& seen)
 {
     if (id.isEmpty())
         return;
-    for (const Mesh* mesh : pcbscene::meshesWithIds({id.toStdString()}))
+    if (const Mesh* mesh = scene ? scene->getMeshById(id.toStdString()) : nullptr)
         appendMachiningLeafMeshes(mesh, ids, seen);
 }
 
-void PCBToolpathBuilderShared::appendGraphicsMeshes(const Graphics* graphics, QStringList& ids,
+void PCBToolpathBuilderShared::appendGraphicsMeshes(Scene* scene, const Graphics* graphics, QStringList& ids,
                                                     QSet<QString>& seen)
 {
     if (!graphics)
         return;
     for (const std::string& uuid : graphics->getMeshesUuidList())
-        appendSceneMesh(QString::fromStdString(uuid), ids, seen);
+        appendSceneMesh(scene, QString::fromStdString(uuid), ids, seen);
 }

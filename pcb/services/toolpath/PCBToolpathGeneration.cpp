@@ -2,7 +2,6 @@
 // cutters they name and the geometry they machine.
 #include "pcb/services/toolpath/PCBToolpathGeneration.h"
 
-#include "pcb/services/PcbBoundScene.h"
 
 #include "library/CutterLibraryStore.h"
 #include "model/Tool.h"
@@ -19,7 +18,6 @@
 #include "pcb/services/toolpath/PCBSoldermaskToolpathBuilder.h"
 #include "pcb/services/toolpath/PCBToolpathBuilderShared.h"
 #include "project/ProjectManager.h"
-#include "workspace/commands/WorkspaceServices.h"
 
 #include <QObject>
 
@@ -49,18 +47,18 @@ void report(PCBExecutionSide* side, PCBExecutionSide value, PCBLayerType* layer,
 
 } // namespace
 
-bool PCBToolpathGeneration::canGenerate(QString* error, PCBExecutionSide* side,
+bool PCBToolpathGeneration::canGenerate(Scene* scene, QString* error, PCBExecutionSide* side,
                                         PCBLayerType* layer) const
 {
-    return runChecks(error, side, layer, true);
+    return runChecks(scene, error, side, layer, true);
 }
 
-bool PCBToolpathGeneration::canGenerateConfiguration(QString* error) const
+bool PCBToolpathGeneration::canGenerateConfiguration(Scene* scene, QString* error) const
 {
-    return runChecks(error, nullptr, nullptr, false);
+    return runChecks(scene, error, nullptr, nullptr, false);
 }
 
-bool PCBToolpathGeneration::runChecks(QString* error, PCBExecutionSide* side, PCBLayerType* layer,
+bool PCBToolpathGeneration::runChecks(Scene* scene, QString* error, PCBExecutionSide* side, PCBLayerType* layer,
                                       bool withGeometry) const
 {
     report(side, PCBExecutionSide::Unassigned, layer, PCBLayerType::Unknown);
@@ -70,7 +68,7 @@ bool PCBToolpathGeneration::runChecks(QString* error, PCBExecutionSide* side, PC
     const PCBExecutionSide outlineSide = PCBOutlineSelectionService::sourceSide(pcb);
     if (outlineSide == PCBExecutionSide::Top || outlineSide == PCBExecutionSide::Bottom) {
         const PCBOutlineViewState view =
-            PCBOutlineSelectionService::viewState(pcbscene::bound(), project, outlineSide);
+            PCBOutlineSelectionService::viewState(scene, project, outlineSide);
         if (view.usesThisOutline && view.mode == PCBOutlineFallbackMode::DoubleLine &&
             !view.ready) {
             Shared::setError(error, view.message);
@@ -87,45 +85,45 @@ bool PCBToolpathGeneration::runChecks(QString* error, PCBExecutionSide* side, PC
         return false;
     }
     for (const PCBLayerStrategyInfo* process : copper)
-        if (!validateCopperStrategy(project, *process, error, withGeometry)) {
+        if (!validateCopperStrategy(scene, project, *process, error, withGeometry)) {
             report(side, process->executionSide, layer, PCBLayerType::Copper);
             return false;
         }
 
     PCBExecutionSide failed = PCBExecutionSide::Unassigned;
     const bool mask =
-        withGeometry ? PCBSoldermaskToolpathBuilder::validate(project, error, &failed)
-                     : PCBSoldermaskToolpathBuilder::validateConfiguration(project, error, &failed);
+        withGeometry ? PCBSoldermaskToolpathBuilder::validate(scene, project, error, &failed)
+                     : PCBSoldermaskToolpathBuilder::validateConfiguration(scene, project, error, &failed);
     if (!mask) {
         report(side, failed, layer, PCBLayerType::Soldermask);
         return false;
     }
     const bool laser =
-        withGeometry ? PCBLaserToolpathBuilder::validate(project, error, &failed)
-                     : PCBLaserToolpathBuilder::validateConfiguration(project, error, &failed);
+        withGeometry ? PCBLaserToolpathBuilder::validate(scene, project, error, &failed)
+                     : PCBLaserToolpathBuilder::validateConfiguration(scene, project, error, &failed);
     if (!laser) {
         report(side, failed, layer, PCBLayerType::Silkscreen);
         return false;
     }
     PCBLayerType failedLayer = PCBLayerType::Unknown;
     const bool mechanical =
-        withGeometry ? PCBMechanicalToolpathBuilder::validate(project, error, &failed, &failedLayer)
-                     : PCBMechanicalToolpathBuilder::validateConfiguration(project, error, &failed,
+        withGeometry ? PCBMechanicalToolpathBuilder::validate(scene, project, error, &failed, &failedLayer)
+                     : PCBMechanicalToolpathBuilder::validateConfiguration(scene, project, error, &failed,
                                                                            &failedLayer);
     if (!mechanical) {
         report(side, failed, layer, failedLayer);
         return false;
     }
-    if (withGeometry && !boardPlacementHolds(project, error, side, layer))
+    if (withGeometry && !boardPlacementHolds(scene, project, error, side, layer))
         return false;
     Shared::setError(error, QString());
     return true;
 }
 
-bool PCBToolpathGeneration::boardPlacementHolds(const ProjectInfo& project, QString* error,
-                                                PCBExecutionSide* side, PCBLayerType* layer)
+bool PCBToolpathGeneration::boardPlacementHolds(Scene* scene, const ProjectInfo& project,
+                                                QString* error, PCBExecutionSide* side,
+                                                PCBLayerType* layer)
 {
-    Scene* scene = WorkspaceServices::get().scene();
     const QString offStock = PCBBoardPlacement::offStockText(project, scene);
     if (!offStock.isEmpty()) {
         Shared::setError(error, offStock);
@@ -140,7 +138,7 @@ bool PCBToolpathGeneration::boardPlacementHolds(const ProjectInfo& project, QStr
     return true;
 }
 
-bool PCBToolpathGeneration::validateCopperStrategy(const ProjectInfo& project,
+bool PCBToolpathGeneration::validateCopperStrategy(Scene* scene, const ProjectInfo& project,
                                                    const PCBLayerStrategyInfo& process,
                                                    QString* error, bool withGeometry)
 {
@@ -154,16 +152,16 @@ bool PCBToolpathGeneration::validateCopperStrategy(const ProjectInfo& project,
     if (!withGeometry)
         return true;
     QStringList meshIds;
-    if (!collectProcessCopperMeshes(project, process, meshIds, error))
+    if (!collectProcessCopperMeshes(scene, project, process, meshIds, error))
         return false;
-    if (collectOutlineMeshIds(project, process.executionSide).isEmpty()) {
+    if (collectOutlineMeshIds(scene, project, process.executionSide).isEmpty()) {
         Shared::setError(error, QObject::tr("No valid PCB outline is available for the %1 copper "
                                             "pocket. Map an Outline file or confirm a manual "
                                             "board outline.")
                                     .arg(Shared::sideName(process.executionSide)));
         return false;
     }
-    const QString outside = copperOutsideOutlineText(project, process);
+    const QString outside = copperOutsideOutlineText(scene, project, process);
     if (!outside.isEmpty()) {
         Shared::setError(error, outside);
         return false;
@@ -204,7 +202,7 @@ bool PCBToolpathGeneration::loadCopperTools(const PCBLayerStrategyInfo& process,
     return true;
 }
 
-bool PCBToolpathGeneration::collectProcessCopperMeshes(const ProjectInfo& project,
+bool PCBToolpathGeneration::collectProcessCopperMeshes(Scene* scene, const ProjectInfo& project,
                                                        const PCBLayerStrategyInfo& process,
                                                        QStringList& meshIds, QString* error)
 {
@@ -216,7 +214,7 @@ bool PCBToolpathGeneration::collectProcessCopperMeshes(const ProjectInfo& projec
             !PCBSourceService::isMachiningEligible(*source))
             continue;
         for (const QString& id :
-             collectSourceMeshIds(project, *source, PCBExecutionSide::Unassigned))
+             collectSourceMeshIds(scene, project, *source, PCBExecutionSide::Unassigned))
             Shared::appendUniqueMeshId(id, meshIds, seen);
     }
     if (!meshIds.isEmpty())

@@ -29,6 +29,7 @@ class SchemeScenePort;
 using PcbSceneContext = SchemeScenePort;
 class PCBLayerStrategyInfo;
 class Paths;
+class Scene;
 class ProjectInfo;
 class Tool;
 
@@ -41,17 +42,20 @@ public:
     PCBToolpathGeneration(const PCBToolpathGeneration&) = delete;
     PCBToolpathGeneration& operator=(const PCBToolpathGeneration&) = delete;
 
-    // Every enabled process can be generated, geometry included; on failure
-    // `side` and `layer` (each may be null) name the failing process.
-    bool canGenerate(QString* error, PCBExecutionSide* side, PCBLayerType* layer) const;
-    // The same checks without any scene geometry.
-    bool canGenerateConfiguration(QString* error) const;
+    // Every enabled process can be generated, its geometry read in `scene`
+    // (none without one); on failure `side` and `layer` (each may be null)
+    // name the failing process.
+    bool canGenerate(Scene* scene, QString* error, PCBExecutionSide* side,
+                     PCBLayerType* layer) const;
+    // The same checks without any scene geometry (the outline previews they
+    // resolve still live in `scene`).
+    bool canGenerateConfiguration(Scene* scene, QString* error) const;
 
     // `interaction` must outlive this generation (see preparedWith).
     bool prepare(PcbSceneContext* interaction, QString* error);
-    // The new operations in generation order, owned by the caller; empty on
-    // failure, nothing left over.
-    QList<Paths*> createPaths(QString* error);
+    // The new operations in generation order, built from the meshes of
+    // `scene`, owned by the caller; empty on failure, nothing left over.
+    QList<Paths*> createPaths(Scene* scene, QString* error);
     bool activateForPath(Paths* path, PcbSceneContext* interaction, QString* error);
     // All or nothing: on failure nothing is stored and the operations stay
     // with the caller.
@@ -69,35 +73,35 @@ public:
     // file never holds (outline-filtered copies, outline representations)
     // under the ids they had, for every enabled process and outline state.
     // True when it made any.
-    static bool restoreHiddenGeometry(ProjectInfo& project);
+    static bool restoreHiddenGeometry(Scene* scene, ProjectInfo& project);
 
     // Trigger mode when `minToolTriggerWidthMm` is above 0: the first
     // width below it ends the measurement. Otherwise per copper contour.
-    static PCBCopperClearanceAnalysis analyzeCopperClearance(const ProjectInfo& info,
+    static PCBCopperClearanceAnalysis analyzeCopperClearance(Scene* scene, const ProjectInfo& info,
                                                              PCBExecutionSide side,
                                                              double maxRelevantWidthMm,
                                                              double minToolTriggerWidthMm);
     // Candidates widest first; `progress` (may be empty) hears 5 to 95,
     // synchronously.
     static PCBCopperToolSuitability
-    analyzeCopperToolSuitability(const ProjectInfo& info, PCBExecutionSide side,
+    analyzeCopperToolSuitability(Scene* scene, const ProjectInfo& info, PCBExecutionSide side,
                                  const QList<double>& candidateWidthsMm, double coverageWidthMm,
                                  const std::function<void(int)>& progress);
     static PCBWideToolCoverage
-    analyzeWideToolCoverage(const ProjectInfo& info, PCBExecutionSide side, double toolDiameterMm);
+    analyzeWideToolCoverage(Scene* scene, const ProjectInfo& info, PCBExecutionSide side, double toolDiameterMm);
 
 private:
-    bool runChecks(QString* error, PCBExecutionSide* side, PCBLayerType* layer,
+    bool runChecks(Scene* scene, QString* error, PCBExecutionSide* side, PCBLayerType* layer,
                    bool withGeometry) const;
     // The board on its stock and clear of the dowel pins.
-    static bool boardPlacementHolds(const ProjectInfo& project, QString* error,
+    static bool boardPlacementHolds(Scene* scene, const ProjectInfo& project, QString* error,
                                     PCBExecutionSide* side, PCBLayerType* layer);
-    static bool validateCopperStrategy(const ProjectInfo& project,
+    static bool validateCopperStrategy(Scene* scene, const ProjectInfo& project,
                                        const PCBLayerStrategyInfo& process, QString* error,
                                        bool withGeometry);
     static bool loadCopperTools(const PCBLayerStrategyInfo& process, QList<Tool>& tools,
                                 QString* error);
-    static bool collectProcessCopperMeshes(const ProjectInfo& project,
+    static bool collectProcessCopperMeshes(Scene* scene, const ProjectInfo& project,
                                            const PCBLayerStrategyInfo& process,
                                            QStringList& meshIds, QString* error);
     // Deletes the detached operations and their meshes.

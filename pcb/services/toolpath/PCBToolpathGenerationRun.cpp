@@ -4,7 +4,6 @@
 // restore of everything as it was.
 #include "pcb/services/toolpath/PCBToolpathGeneration.h"
 
-#include "pcb/services/PcbBoundScene.h"
 
 #include "model/Contour2DBasePath.h"
 #include "model/Coordinates.h"
@@ -138,7 +137,7 @@ bool PCBToolpathGeneration::prepare(PcbSceneContext* interaction, QString* error
     return true;
 }
 
-QList<Paths*> PCBToolpathGeneration::createPaths(QString* error)
+QList<Paths*> PCBToolpathGeneration::createPaths(Scene* scene, QString* error)
 {
     sides.clear();
     layerTypes.clear();
@@ -164,16 +163,16 @@ QList<Paths*> PCBToolpathGeneration::createPaths(QString* error)
     int counter = 1;
     for (const PCBLayerStrategyInfo* process : copper) {
         QList<Tool> tools;
-        if (!validateCopperStrategy(project, *process, error, true) ||
+        if (!validateCopperStrategy(scene, project, *process, error, true) ||
             !loadCopperTools(*process, tools, error))
             return rollBack();
         QStringList copperIds;
-        collectProcessCopperMeshes(project, *process, copperIds, nullptr);
+        collectProcessCopperMeshes(scene, project, *process, copperIds, nullptr);
         PCBOutlineSelectionService::filterMatchingOutlineGeometry(
-            pcbscene::bound(), project, process->executionSide, copperIds);
+            scene, project, process->executionSide, copperIds);
         QStringList selection;
         QSet<QString> seen;
-        for (const QString& id : collectOutlineMeshIds(project, process->executionSide))
+        for (const QString& id : collectOutlineMeshIds(scene, project, process->executionSide))
             Shared::appendUniqueMeshId(id, selection, seen);
         for (const QString& id : copperIds)
             Shared::appendUniqueMeshId(id, selection, seen);
@@ -195,15 +194,15 @@ QList<Paths*> PCBToolpathGeneration::createPaths(QString* error)
         return !enabled || !paths.isEmpty();
     };
     const bool laser = PCBLaserToolpathBuilder::hasEnabledProcesses(project);
-    if (!take(PCBLaserToolpathBuilder::createPaths(project, counter, &sides, error), laser,
+    if (!take(PCBLaserToolpathBuilder::createPaths(scene, project, counter, &sides, error), laser,
               [](const Paths*) { return PCBLayerType::Silkscreen; }))
         return rollBack();
     const bool mask = PCBSoldermaskToolpathBuilder::hasEnabledProcesses(project);
-    if (!take(PCBSoldermaskToolpathBuilder::createPaths(project, counter, &sides, error), mask,
+    if (!take(PCBSoldermaskToolpathBuilder::createPaths(scene, project, counter, &sides, error), mask,
               [](const Paths*) { return PCBLayerType::Soldermask; }))
         return rollBack();
     const bool mechanical = PCBMechanicalToolpathBuilder::hasEnabledProcesses(project);
-    if (!take(PCBMechanicalToolpathBuilder::createPaths(project, counter, &sides, error),
+    if (!take(PCBMechanicalToolpathBuilder::createPaths(scene, project, counter, &sides, error),
               mechanical, [](const Paths* path) {
                   return path->getType() == PathType::Contour2D ? PCBLayerType::Outline
                                                                 : PCBLayerType::Drill;
@@ -281,7 +280,7 @@ bool PCBToolpathGeneration::commitPaths(QList<Paths*>& paths, PcbSceneContext* i
     // The former operations go only now that the new ones are stored.
     dropDetached(interaction);
     PCBSourceService::restoreGraphicsVisibility(interaction);
-    PCBOutlineCenterlineService::hideAll(pcbscene::bound());
+    PCBOutlineCenterlineService::hideAll(sceneOf(interaction));
     finish();
     Shared::setError(error, QString());
     return true;

@@ -79,7 +79,7 @@ void PCBStrategyWidget::recommendCopperToolsWithProgress()
     };
     report(0);
     const PCBCopperToolRecommendation result =
-        PCBToolRecommendationService::recommendCopperTools(projects.getProjectInfo(), side, report);
+        PCBToolRecommendationService::recommendCopperTools(boardScene(), projects.getProjectInfo(), side, report);
 
     ProjectInfo& project = projects.getProjectInfo();
     PCBLayerStrategyInfo* copper =

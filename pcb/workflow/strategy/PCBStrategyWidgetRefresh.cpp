@@ -10,6 +10,7 @@
 #include "model/Graphics.h"
 #include "pcb/model/PCBJson.h"
 #include "pcb/model/SchemeInfoPCB.h"
+#include "pcb/services/PcbSceneContext.h"
 #include "pcb/services/outline/PCBOutlineSelectionService.h"
 #include "pcb/services/source/PCBSourceService.h"
 #include "pcb/services/toolpath/PCBDrillGroupDetection.h"
@@ -258,7 +259,7 @@ bool refreshOtherDrillSides(ProjectInfo& project, PCBExecutionSide shown)
         changed |= refreshLayerStrategy(project.SchemeInfoPCB, side, PCBLayerType::Drill);
         WorkspaceScenePort scene(Interaction::getInstance());
         changed |= PCBDrillToolAssignmentService::rebuild(
-            project, side, detectDrillGroups(project, side), scene.context());
+            project, side, detectDrillGroups(pcbSceneOf(scene.context()), project, side), scene.context());
     }
     return changed;
 }
@@ -288,7 +289,7 @@ bool PCBStrategyWidget::refreshSideProcesses(PCBExecutionSide side)
     changed |= fillDefaultTools(pcb, side);
     WorkspaceScenePort scene(Interaction::getInstance());
     changed |= PCBDrillToolAssignmentService::rebuild(
-        project, side, detectDrillGroups(project, side), scene.context());
+        project, side, detectDrillGroups(pcbSceneOf(scene.context()), project, side), scene.context());
     return changed;
 }
 

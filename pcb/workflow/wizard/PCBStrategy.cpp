@@ -10,6 +10,7 @@
 #include "project/ProjectDefaultConfigManager.h"
 #include "project/ProjectManager.h"
 #include "schemes/core/ISchemeContext.h"
+#include "schemes/core/SchemeScenePort.h"
 
 #include <QDebug>
 #include <QFileInfo>
@@ -81,13 +82,16 @@ void PCBStrategy::onSelectScheme(ISchemeContext* context, QList<QString> files)
 
 QList<Paths*> PCBStrategy::convertSchemeToPaths(ISchemeContext*)
 {
-    return generation ? generation->createPaths(nullptr) : QList<Paths*>();
+    return generation ? generation->createPaths(runScene ? runScene->currentScene() : nullptr,
+                                                nullptr)
+                      : QList<Paths*>();
 }
 
 bool PCBStrategy::prepareToolpathGeneration(ISchemeContext* context, SchemeScenePort* scene)
 {
     if (!context || !generation)
         return false;
+    runScene = scene;
     context->prepareSchemeExecutionViewForToolpathGeneration();
     QString error;
     if (!generation->prepare(scene, &error)) {

@@ -43,5 +43,8 @@ protected:
 
 private:
     std::unique_ptr<PCBToolpathGeneration> generation;
+    // The port the run prepared the generation with: the operations are
+    // built from its scene's meshes.
+    SchemeScenePort* runScene = nullptr;
     QString contextRefusal;
 };

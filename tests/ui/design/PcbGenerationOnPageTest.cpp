@@ -44,11 +44,12 @@ public:
     }
     bool prepareToolpathGeneration(ISchemeContext*, SchemeScenePort* scene) override
     {
+        runScene = scene;
         return generation.prepare(scene, nullptr);
     }
     QList<Paths*> convertSchemeToPaths(ISchemeContext*) override
     {
-        return generation.createPaths(nullptr);
+        return generation.createPaths(runScene ? runScene->currentScene() : nullptr, nullptr);
     }
     bool managesCoordinatePathStorage() const override { return true; }
     bool activateToolpathGenerationContext(Paths* path, SchemeScenePort* scene) override
@@ -66,6 +67,7 @@ public:
 
 private:
     PCBToolpathGeneration generation;
+    SchemeScenePort* runScene = nullptr;
     bool refuseCommit;
 };
 
