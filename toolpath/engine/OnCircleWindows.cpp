@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -47,51 +48,82 @@ struct LaneWindow
 constexpr int kLanes = 4;
 using Lanes = double __attribute__((vector_size(kLanes * sizeof(double))));
 
+// How the windows of a batch lie: all from one start (the window growing),
+// from consecutive starts (the windows reaching the run's end), or else.
+enum class BatchShape { SameStart, NextStarts, Any };
+
 // The means and moment sums of kLanes windows in one pass over their
 // points: lane w adds point start + k of its own window at step k, with
 // the very products and in the very order hyperMoments and Data::means
 // use, so each lane gets the bits of fitting its window alone. The steps
 // all windows share go in the vector; a longer window's last points are
-// added alone, after them.
-inline __attribute__((always_inline)) void batchMomentsBody(const glm::dvec2* run,
-                                                            const LaneWindow* window, double* meanX,
-                                                            double* meanY, HyperMoments* sums)
+// added alone, after them. xs and ys are the run's coordinates apart, so
+// that the lanes of consecutive starts load in one go. sumX and sumY are
+// the sums of the first `summed` points of the first window.
+template <BatchShape shape>
+inline __attribute__((always_inline)) void
+batchMomentsBody(const double* xs, const double* ys, const LaneWindow* window, int summed,
+                 double sumX, double sumY, double* meanX, double* meanY, HyperMoments* sums)
 {
-    const glm::dvec2* p[kLanes];
     int shared = window[0].count;
-    for (int w = 0; w < kLanes; ++w) {
-        p[w] = run + window[w].start;
+    for (int w = 0; w < kLanes; ++w)
         shared = std::min(shared, window[w].count);
-    }
-    auto gather = [&](int k, Lanes& x, Lanes& y) {
-        for (int w = 0; w < kLanes; ++w) {
-            x[w] = p[w][k].x;
-            y[w] = p[w][k].y;
+    const int first = window[0].start;
+    auto load = [&](int k, Lanes& x, Lanes& y) {
+        if constexpr (shape == BatchShape::SameStart) {
+            x = Lanes{} + xs[first + k];
+            y = Lanes{} + ys[first + k];
+        } else if constexpr (shape == BatchShape::NextStarts) {
+            std::memcpy(&x, xs + first + k, sizeof x);
+            std::memcpy(&y, ys + first + k, sizeof y);
+        } else {
+            for (int w = 0; w < kLanes; ++w) {
+                x[w] = xs[window[w].start + k];
+                y[w] = ys[window[w].start + k];
+            }
         }
     };
 
-    Lanes sx = {}, sy = {};
-    for (int k = 0; k < shared; ++k) {
-        Lanes x, y;
-        gather(k, x, y);
-        sx += x;
-        sy += y;
-    }
     Lanes mx, my;
-    for (int w = 0; w < kLanes; ++w) {
-        double tx = sx[w], ty = sy[w];
-        for (int k = shared; k < window[w].count; ++k) {
-            tx += p[w][k].x;
-            ty += p[w][k].y;
+    if constexpr (shape == BatchShape::SameStart) {
+        // One sum for all lanes, carried on from the batch before.
+        for (; summed < shared; ++summed) {
+            sumX += xs[first + summed];
+            sumY += ys[first + summed];
         }
-        meanX[w] = mx[w] = tx / window[w].count;
-        meanY[w] = my[w] = ty / window[w].count;
+        for (int w = 0; w < kLanes; ++w) {
+            double tx = sumX, ty = sumY;
+            for (int k = shared; k < window[w].count; ++k) {
+                tx += xs[first + k];
+                ty += ys[first + k];
+            }
+            meanX[w] = mx[w] = tx / window[w].count;
+            meanY[w] = my[w] = ty / window[w].count;
+        }
+    } else {
+        Lanes sx = {}, sy = {};
+        for (int k = 0; k < shared; ++k) {
+            Lanes x, y;
+            load(k, x, y);
+            sx += x;
+            sy += y;
+        }
+        for (int w = 0; w < kLanes; ++w) {
+            double tx = sx[w], ty = sy[w];
+            const int start = window[w].start;
+            for (int k = shared; k < window[w].count; ++k) {
+                tx += xs[start + k];
+                ty += ys[start + k];
+            }
+            meanX[w] = mx[w] = tx / window[w].count;
+            meanY[w] = my[w] = ty / window[w].count;
+        }
     }
 
     Lanes Mxx = {}, Myy = {}, Mxy = {}, Mxz = {}, Myz = {}, Mzz = {};
     for (int k = 0; k < shared; ++k) {
         Lanes x, y;
-        gather(k, x, y);
+        load(k, x, y);
         const Lanes Xi = x - mx;
         const Lanes Yi = y - my;
         const Lanes Zi = Xi * Xi + Yi * Yi;
@@ -110,9 +142,10 @@ inline __attribute__((always_inline)) void batchMomentsBody(const glm::dvec2* ru
         m.Mxz = Mxz[w];
         m.Myz = Myz[w];
         m.Mzz = Mzz[w];
+        const int start = window[w].start;
         for (int k = shared; k < window[w].count; ++k) {
-            const double Xi = p[w][k].x - meanX[w];
-            const double Yi = p[w][k].y - meanY[w];
+            const double Xi = xs[start + k] - meanX[w];
+            const double Yi = ys[start + k] - meanY[w];
             const double Zi = Xi * Xi + Yi * Yi;
             m.Mxy += Xi * Yi;
             m.Mxx += Xi * Xi;
@@ -124,35 +157,64 @@ inline __attribute__((always_inline)) void batchMomentsBody(const glm::dvec2* ru
     }
 }
 
-void batchMomentsPlain(const glm::dvec2* run, const LaneWindow* window, double* meanX,
-                       double* meanY, HyperMoments* sums)
+// The batch's arguments, and the sums of the first window's first points
+// where all windows share their start.
+struct Batch
 {
-    batchMomentsBody(run, window, meanX, meanY, sums);
+    const double* xs = nullptr;
+    const double* ys = nullptr;
+    const LaneWindow* window = nullptr;
+    BatchShape shape = BatchShape::Any;
+    int summed = 0;
+    double sumX = 0.0;
+    double sumY = 0.0;
+};
+
+inline __attribute__((always_inline)) void batchMomentsOf(const Batch& b, double* meanX,
+                                                          double* meanY, HyperMoments* sums)
+{
+    switch (b.shape) {
+    case BatchShape::SameStart:
+        batchMomentsBody<BatchShape::SameStart>(b.xs, b.ys, b.window, b.summed, b.sumX, b.sumY,
+                                                meanX, meanY, sums);
+        break;
+    case BatchShape::NextStarts:
+        batchMomentsBody<BatchShape::NextStarts>(b.xs, b.ys, b.window, 0, 0.0, 0.0, meanX, meanY,
+                                                 sums);
+        break;
+    case BatchShape::Any:
+        batchMomentsBody<BatchShape::Any>(b.xs, b.ys, b.window, 0, 0.0, 0.0, meanX, meanY, sums);
+        break;
+    }
+}
+
+void batchMomentsPlain(const Batch& b, double* meanX, double* meanY, HyperMoments* sums)
+{
+    batchMomentsOf(b, meanX, meanY, sums);
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
 // The same on AVX's four-wide registers where the processor has them.
-// AVX alone, no FMA: a fused multiply-add would round differently from
-// the separate product and sum.
-__attribute__((target("avx"))) void batchMomentsAvx(const glm::dvec2* run, const LaneWindow* window,
-                                                    double* meanX, double* meanY,
+// AVX alone, no FMA (nor a target that brings it, as AVX-512 does): a
+// fused multiply-add would round differently from the separate product
+// and sum.
+__attribute__((target("avx"))) void batchMomentsAvx(const Batch& b, double* meanX, double* meanY,
                                                     HyperMoments* sums)
 {
-    batchMomentsBody(run, window, meanX, meanY, sums);
+    batchMomentsOf(b, meanX, meanY, sums);
 }
 #endif
 
-void batchMoments(const glm::dvec2* run, const LaneWindow* window, double* meanX, double* meanY,
-                  HyperMoments* sums)
+void batchMoments(const Batch& b, double* meanX, double* meanY, HyperMoments* sums)
 {
 #if defined(__x86_64__) && defined(__GNUC__)
     static const bool avx = __builtin_cpu_supports("avx");
     if (avx) {
-        batchMomentsAvx(run, window, meanX, meanY, sums);
+        batchMomentsAvx(b, meanX, meanY, sums);
         return;
     }
 #endif
-    batchMomentsPlain(run, window, meanX, meanY, sums);
+    batchMomentsPlain(b, meanX, meanY, sums);
 }
 
 // Searches the windows of one run, fitting the windows it will likely ask
@@ -162,8 +224,13 @@ class WindowSearch
 public:
     explicit WindowSearch(const std::vector<glm::dvec2>& run) : run_(run)
     {
-        for (const glm::dvec2& p : run)
+        xs_.reserve(run.size());
+        ys_.reserve(run.size());
+        for (const glm::dvec2& p : run) {
             largest_ = std::max({largest_, std::abs(p.x), std::abs(p.y)});
+            xs_.push_back(p.x);
+            ys_.push_back(p.y);
+        }
     }
 
     // Whether the m points from `start` lie on their circle as
@@ -262,7 +329,36 @@ private:
             }
             batch_[w] = next;
         }
-        batchMoments(run_.data(), batch_, meanX_, meanY_, sums_);
+        Batch b;
+        b.xs = xs_.data();
+        b.ys = ys_.data();
+        b.window = batch_;
+        bool same = true;
+        bool next = true;
+        for (int w = 1; w < kLanes; ++w) {
+            same = same && batch_[w].start == start;
+            next = next && batch_[w].start == start + w;
+        }
+        b.shape = same ? BatchShape::SameStart : next ? BatchShape::NextStarts : BatchShape::Any;
+        if (same) {
+            // Growing the window adds its new points to the sums: a sum
+            // over more points from the same start has the same first
+            // additions.
+            if (sumStart_ != start || sumCount_ > m) {
+                sumStart_ = start;
+                sumCount_ = 0;
+                sumX_ = 0.0;
+                sumY_ = 0.0;
+            }
+            for (; sumCount_ < m; ++sumCount_) {
+                sumX_ += xs_[static_cast<size_t>(start + sumCount_)];
+                sumY_ += ys_[static_cast<size_t>(start + sumCount_)];
+            }
+            b.summed = sumCount_;
+            b.sumX = sumX_;
+            b.sumY = sumY_;
+        }
+        batchMoments(b, meanX_, meanY_, sums_);
         return circleOf(0);
     }
 
@@ -290,6 +386,14 @@ private:
 
     const std::vector<glm::dvec2>& run_;
     double largest_ = 0.0;
+
+    std::vector<double> xs_;
+    std::vector<double> ys_;
+
+    int sumStart_ = -1;
+    int sumCount_ = 0;
+    double sumX_ = 0.0;
+    double sumY_ = 0.0;
 
     LaneWindow batch_[kLanes];
     double meanX_[kLanes] = {};
