@@ -95,6 +95,60 @@ Block seeded(std::uint32_t seed)
     return b;
 }
 
+Block seededStep(std::uint32_t seed, int side, bool closedSlot)
+{
+    std::mt19937 random(seed * 7919u + static_cast<std::uint32_t>(side));
+    const auto between = [&](double low, double high) {
+        return std::round(std::uniform_real_distribution<double>(low, high)(random));
+    };
+    Block b;
+    b.length = between(60.0, 90.0);
+    b.width = between(40.0, 65.0);
+    // The whole height within the shipped library's longest flute, which
+    // the outside contour takes down to the foot.
+    b.height = between(12.0, 18.0);
+    if (seed % 4 < 2)
+        b.cornerRadius = between(3.0, 8.0);
+    Cut c;
+    c.depth = between(0.3 * b.height, b.height - 3.0);
+    if (closedSlot) {
+        const double across = between(12.0, 18.0);
+        c.x0 = between(0.2 * b.length, 0.3 * b.length);
+        c.x1 = b.length - between(0.2 * b.length, 0.3 * b.length);
+        c.y0 = 0.5 * (b.width - across);
+        c.y1 = c.y0 + across;
+        c.depth = between(0.3 * b.height, 0.6 * b.height);
+        b.cuts.push_back(c);
+        return b;
+    }
+    const bool alongX = side < 2;
+    const double along = alongX ? b.width : b.length;  // the open side's length
+    const double inward = alongX ? b.length : b.width; // from it into the block
+    const double deep = between(10.0, 0.3 * inward);
+    double from = -1.0, to = along + 1.0;
+    if (seed % 2 == 1) {
+        const double span = between(0.4 * along, 0.6 * along);
+        from = 0.5 * (along - span);
+        to = from + span;
+    }
+    const bool atLow = side == 0 || side == 2;
+    const double inLow = atLow ? -1.0 : inward - deep;
+    const double inHigh = atLow ? deep : inward + 1.0;
+    if (alongX) {
+        c.x0 = inLow;
+        c.x1 = inHigh;
+        c.y0 = from;
+        c.y1 = to;
+    } else {
+        c.x0 = from;
+        c.x1 = to;
+        c.y0 = inLow;
+        c.y1 = inHigh;
+    }
+    b.cuts.push_back(c);
+    return b;
+}
+
 Block seededConePlate(std::uint32_t seed)
 {
     std::mt19937 random(seed);
@@ -137,6 +191,10 @@ bool write(const Block& b, const std::string& path, std::vector<glm::vec3>* soli
                     BRepPrimAPI_MakeBox(gp_Pnt(b.topRight(), -1.0, b.height - b.shoulderDepth),
                                         b.shoulderWidth + 1.0, b.width + 2.0, b.shoulderDepth + 1.0)
                         .Shape());
+    for (const Cut& c : b.cuts)
+        shape = cut(shape, BRepPrimAPI_MakeBox(gp_Pnt(c.x0, c.y0, b.height - c.depth), c.x1 - c.x0,
+                                               c.y1 - c.y0, c.depth + 1.0)
+                               .Shape());
     for (const Hole& h : b.holes)
         shape = holed(shape, b, h);
     if (solid)

@@ -31,6 +31,14 @@ struct Hole
     }
 };
 
+// A box taken down from the top: a step or shoulder where it runs out past
+// the block's sides (open there), a closed slot where it stays within them.
+struct Cut
+{
+    double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
+    double depth = 0.0; // down from the top
+};
+
 struct Block
 {
     double length = 80.0, width = 60.0, height = 30.0;
@@ -38,6 +46,7 @@ struct Block
     double shoulderWidth = 0.0; // along X, from the right end; 0: none
     double shoulderDepth = 0.0; // down from the top
     std::vector<Hole> holes;
+    std::vector<Cut> cuts;
 
     // The top face's right end: the shoulder's inner wall, or the block's end.
     double topRight() const { return shoulderWidth > 0.0 ? length - shoulderWidth : length; }
@@ -46,6 +55,14 @@ struct Block
 // A seeded block: 40-100 x 30-70 x 12-40, rounded corners on some seeds, a
 // shoulder on some, one to three holes.
 Block seeded(std::uint32_t seed);
+
+// A seeded block of 60-90 x 40-65 x 12-18 (rounded vertical corners where
+// the seed modulo 4 is 0 or 1) with one step open to the block's side
+// `side` (0: left, x = 0; 1: right; 2: front, y = 0; 3: back): across the
+// whole side (a shoulder, open on three sides) on even seeds, else a notch
+// open on that side alone; with `closedSlot`, a slot closed all round in
+// the top instead.
+Block seededStep(std::uint32_t seed, int side, bool closedSlot);
 
 // A seeded plate: 60-90 x 40-60 x 8-20, one or two countersunk holes and a
 // bore with a chamfer round its rim, each cone of 60 or 90 degrees.

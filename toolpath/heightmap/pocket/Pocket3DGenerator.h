@@ -265,6 +265,10 @@ protected:
     std::vector<Mesh*> selectedMeshes;
     std::vector<ContourParam> contourParams;
     glm::AABB stockBox;
+    // How far past the stock's edge a floor open to the part's outside is
+    // carried, so that the cutter's centre reaches the edge: the run's
+    // widest cutter and its wall stock, with a millimetre to spare.
+    double openSideRoom = 1.0;
     std::vector<std::string> meshesUuids;
     PreviewMap previewMap;
     // Key of the run's previews in previewMap; never changed.

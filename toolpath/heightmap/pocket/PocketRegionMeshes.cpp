@@ -4,15 +4,21 @@
 #include "toolpath/heightmap/pocket/Pocket3DGenerator.h"
 
 #include "toolpath/heightmap/pocket/PocketFrame.h"
+#include "toolpath/heightmap/pocket/PocketOpenSides.h"
 
 #include "geometry/ClipperHelper.h"
 
+#include "render/core/Geometry.h"
 #include "render/core/MeshBasicMaterial.h"
 #include "scene/AxisGeometry.h"
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
 
+#include <glm/geometric.hpp>
+
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -49,6 +55,72 @@ bool insideEveryFloorPolygon(const std::vector<glm::polygon>& floors, const glm:
     return true;
 }
 
+// Every triangle of the meshes' subtrees in the active frame, whatever
+// faces are selected: the whole part, as the open sides are judged by.
+std::vector<glm::vec3> partTrianglesInFrame(Scene* scene, const std::vector<Mesh*>& meshes)
+{
+    std::vector<glm::vec3> out;
+    const glm::mat4 inverse = PocketFrame::worldToFrame(scene);
+    for (Mesh* root : meshes)
+        if (root != nullptr)
+            root->traverse([&](Mesh* m) {
+                if (!PocketFrame::carriesTriangles(m))
+                    return;
+                const glm::mat4 toFrame = inverse * m->worldMatrix;
+                for (const glm::vec3& p : m->geometry->getTriangleList())
+                    out.emplace_back(toFrame * glm::vec4(p, 1.0f));
+            });
+    return out;
+}
+
+// The height range of the floor mesh's faces that face up or down (the
+// faces a pocket floor is made of; walls standing on it carry none), its
+// face selection respected; false when it has none.
+bool levelFacesRange(Scene* scene, Mesh* floorMesh, double& low, double& high)
+{
+    low = std::numeric_limits<double>::infinity();
+    high = -low;
+    if (floorMesh == nullptr)
+        return false;
+    const glm::mat4 inverse = PocketFrame::worldToFrame(scene);
+    floorMesh->traverse([&](Mesh* m) {
+        if (!PocketFrame::carriesTriangles(m))
+            return;
+        const glm::mat4 toFrame = inverse * m->worldMatrix;
+        const std::vector<glm::vec3>& positions = m->geometry->position.data;
+        const std::vector<uint32_t>& idx = m->geometry->indices.data;
+        const PocketFrame::TriangleFilter filter(m);
+        for (std::size_t k = 0; k + 2 < idx.size(); k += 3) {
+            const uint32_t a = idx[k], b = idx[k + 1], c = idx[k + 2];
+            if (a >= positions.size() || b >= positions.size() || c >= positions.size() ||
+                !filter.keeps(a, b, c))
+                continue;
+            const glm::dvec3 p(toFrame * glm::vec4(positions[a], 1.0f));
+            const glm::dvec3 q(toFrame * glm::vec4(positions[b], 1.0f));
+            const glm::dvec3 r(toFrame * glm::vec4(positions[c], 1.0f));
+            const glm::dvec3 n = glm::cross(q - p, r - p);
+            const double area = glm::length(n);
+            // Steeper than 60 degrees: a wall, not a floor.
+            if (area < 1e-12 || std::abs(n.z) < 0.5 * area)
+                continue;
+            for (const glm::dvec3& v : {p, q, r}) {
+                low = std::min(low, v.z);
+                high = std::max(high, v.z);
+            }
+        }
+    });
+    return low <= high;
+}
+
+// The floor's ring from its segment-pair form.
+std::vector<glm::dvec2> ringOf(const glm::polygon& polygon)
+{
+    std::vector<glm::dvec2> ring;
+    for (std::size_t i = 0; i < polygon.points.size(); i += 2)
+        ring.push_back(polygon.points[i]);
+    return ring;
+}
+
 } // namespace
 
 std::vector<glm::polygon> Pocket3DGenerator::unionPolygonClipper(std::vector<glm::polygon> polygons)
@@ -80,15 +152,32 @@ std::vector<Mesh*> Pocket3DGenerator::getMeshesFromPolygonList(const std::vector
     floorIsFlat = std::abs(double(floorMaxZ - floorMinZ)) < 0.01;
     if (floors.empty())
         return result;
-    result.push_back(pocketRegionMesh(scene, floors.front(), floorMinZ, kRegionRed, kRegionGreen));
+    // A flat floor open to the part's outside is roughed out to the
+    // stock's edge there, round what stands above it.
+    PocketOpenSides::Region open;
+    double levelLow = 0.0, levelHigh = 0.0;
+    if (!stockBox.isEmpty() && levelFacesRange(scene, floorMesh, levelLow, levelHigh) &&
+        levelHigh - levelLow < 0.01) {
+        const double room = openSideRoom;
+        open =
+            PocketOpenSides::carriedOut(ringOf(floors.front()), partTrianglesInFrame(scene, meshes),
+                                        levelHigh, {stockBox.min.x - room, stockBox.min.y - room},
+                                        {stockBox.max.x + room, stockBox.max.y + room});
+    }
+    result.push_back(pocketRegionMesh(
+        scene, open.carried ? PocketFrame::segmentPairPolygon(open.outline) : floors.front(),
+        floorMinZ, kRegionRed, kRegionGreen));
     const std::vector<glm::polygon> standing =
         getSelectedMeshesUptoPolygon(meshes, floorMesh, outlines, box, true);
     for (const glm::polygon& united : unionPolygonClipper(standing)) {
-        if (regionRelation(floors.front(), united) == 2)
+        if (!open.carried && regionRelation(floors.front(), united) == 2)
             result.push_back(pocketRegionMesh(scene, united, floorMinZ, kRegionCyan, kRegionRed));
         else
             outlines.push_back(united);
     }
+    for (const std::vector<glm::dvec2>& island : open.islands)
+        result.push_back(pocketRegionMesh(scene, PocketFrame::segmentPairPolygon(island), floorMinZ,
+                                          kRegionCyan, kRegionRed));
     return result;
 }
 

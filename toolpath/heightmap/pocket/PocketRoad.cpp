@@ -182,6 +182,10 @@ int Pocket3DGenerator::parseSelectedNew(const ContourParam& p)
                          selectedMeshes.end());
     const std::vector<Mesh*> models = getAll3DMeshesFromScene();
     prepareEngine(p, models, int(selectedMeshes.size()), 11);
+    double widest = p.toolRadius;
+    for (const ContourParam& later : contourParams)
+        widest = std::max(widest, double(later.toolRadius));
+    openSideRoom = widest + std::max(0.0, double(p.radialAllowance)) + 1.0;
 
     std::sort(selectedMeshes.begin(), selectedMeshes.end(), [](Mesh* a, Mesh* b) {
         return a->getWorldBounds().max.z > b->getWorldBounds().max.z;
