@@ -42,6 +42,9 @@ class Scene;
 namespace fbvh {
 class FBVH;
 }
+namespace PocketOpenSides {
+class Part;
+}
 
 class Pocket3DGenerator
 {
@@ -269,6 +272,9 @@ protected:
     // carried, so that the cutter's centre reaches the edge: the run's
     // widest cutter and its wall stock, with a millimetre to spare.
     double openSideRoom = 1.0;
+    // The part as the run's open floor sides are judged by, made on first
+    // use in a run.
+    std::shared_ptr<const PocketOpenSides::Part> openSidePart;
     std::vector<std::string> meshesUuids;
     PreviewMap previewMap;
     // Key of the run's previews in previewMap; never changed.

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <utility>
 
 namespace PocketOpenSides {
 
@@ -79,29 +80,46 @@ PathD partAbove(const glm::vec3* corners, double z)
 
 } // namespace
 
-Region carriedOut(const std::vector<glm::dvec2>& floor, const std::vector<glm::vec3>& triangles,
-                  double floorTop, const glm::dvec2& low, const glm::dvec2& high)
+Part::Part(std::vector<glm::vec3> triangles) : triangles_(std::move(triangles))
+{
+    PathsD whole;
+    for (std::size_t k = 0; k + 2 < triangles_.size(); k += 3) {
+        PathD corners;
+        for (int c = 0; c < 3; ++c)
+            corners.push_back({triangles_[k + c].x, triangles_[k + c].y});
+        if (std::abs(Clipper2Lib::Area(corners)) >= 1e-9)
+            whole.push_back(positive(std::move(corners)));
+    }
+    for (const PathD& ring : booleanOf(Clipper2Lib::ClipType::Union, whole, {})) {
+        std::vector<glm::dvec2> points;
+        for (const PointD& p : ring)
+            points.emplace_back(p.x, p.y);
+        footprint_.push_back(std::move(points));
+    }
+}
+
+Region carriedOut(const std::vector<glm::dvec2>& floor, const Part& part, double floorTop,
+                  const glm::dvec2& low, const glm::dvec2& high)
 {
     Region region;
     region.outline = floor;
+    const std::vector<glm::vec3>& triangles = part.triangles();
     if (floor.size() < 3 || triangles.size() < 3 || !(low.x < high.x && low.y < high.y))
         return region;
 
-    // The part's whole footprint, and the footprint of what of it stands
-    // above the floor.
+    // The footprint of what of the part stands above the floor.
     PathsD footprint, standing;
+    for (const std::vector<glm::dvec2>& ring : part.footprint()) {
+        PathD points;
+        for (const glm::dvec2& p : ring)
+            points.push_back({p.x, p.y});
+        footprint.push_back(std::move(points));
+    }
     for (std::size_t k = 0; k + 2 < triangles.size(); k += 3) {
-        PathD whole;
-        for (int c = 0; c < 3; ++c)
-            whole.push_back({triangles[k + c].x, triangles[k + c].y});
-        if (std::abs(Clipper2Lib::Area(whole)) < 1e-9)
-            continue;
-        footprint.push_back(positive(whole));
         PathD above = partAbove(&triangles[k], floorTop + kAboveFloor);
         if (above.size() >= 3 && std::abs(Clipper2Lib::Area(above)) >= 1e-9)
             standing.push_back(positive(std::move(above)));
     }
-    footprint = booleanOf(Clipper2Lib::ClipType::Union, footprint, {});
     standing = booleanOf(Clipper2Lib::ClipType::Union, standing, {});
 
     PathD ring;

@@ -24,11 +24,26 @@ struct Region
     std::vector<std::vector<glm::dvec2>> islands;
 };
 
-// `floor` is the floor's outer ring, `triangles` the part's triangles in
-// the same frame (three corners each), `floorTop` the floor's height; the
-// region reaches `low`..`high` (the stock's footprint and the room the
-// cutter needs to stand over its edge).
-Region carriedOut(const std::vector<glm::dvec2>& floor, const std::vector<glm::vec3>& triangles,
-                  double floorTop, const glm::dvec2& low, const glm::dvec2& high);
+// The part as the open sides are judged by: its triangles in the
+// pocket's frame (three corners each) and its whole footprint seen from
+// above, worked out once for every floor of a run.
+class Part
+{
+public:
+    explicit Part(std::vector<glm::vec3> triangles);
+    const std::vector<glm::vec3>& triangles() const { return triangles_; }
+    // Outer rings counter-clockwise, holes clockwise.
+    const std::vector<std::vector<glm::dvec2>>& footprint() const { return footprint_; }
+
+private:
+    std::vector<glm::vec3> triangles_;
+    std::vector<std::vector<glm::dvec2>> footprint_;
+};
+
+// `floor` is the floor's outer ring and `floorTop` its height; the region
+// reaches `low`..`high` (the stock's footprint and the room the cutter
+// needs to stand over its edge).
+Region carriedOut(const std::vector<glm::dvec2>& floor, const Part& part, double floorTop,
+                  const glm::dvec2& low, const glm::dvec2& high);
 
 } // namespace PocketOpenSides

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 namespace {
 
@@ -159,10 +160,12 @@ std::vector<Mesh*> Pocket3DGenerator::getMeshesFromPolygonList(const std::vector
     if (!stockBox.isEmpty() && levelFacesRange(scene, floorMesh, levelLow, levelHigh) &&
         levelHigh - levelLow < 0.01) {
         const double room = openSideRoom;
-        open =
-            PocketOpenSides::carriedOut(ringOf(floors.front()), partTrianglesInFrame(scene, meshes),
-                                        levelHigh, {stockBox.min.x - room, stockBox.min.y - room},
-                                        {stockBox.max.x + room, stockBox.max.y + room});
+        if (!openSidePart)
+            openSidePart =
+                std::make_shared<PocketOpenSides::Part>(partTrianglesInFrame(scene, meshes));
+        open = PocketOpenSides::carriedOut(ringOf(floors.front()), *openSidePart, levelHigh,
+                                           {stockBox.min.x - room, stockBox.min.y - room},
+                                           {stockBox.max.x + room, stockBox.max.y + room});
     }
     result.push_back(pocketRegionMesh(
         scene, open.carried ? PocketFrame::segmentPairPolygon(open.outline) : floors.front(),

@@ -108,6 +108,13 @@ double pocketStepRadius(const ContourParam& q)
                                                                : q.toolRadius;
 }
 
+template <typename Kept> struct ForgetAtEnd
+{
+    Kept& kept;
+    ~ForgetAtEnd() { kept.reset(); }
+};
+template <typename Kept> ForgetAtEnd(Kept&) -> ForgetAtEnd<Kept>;
+
 } // namespace
 
 Pocket3DGenerator::PreviewMap Pocket3DGenerator::generateToScene(ContourParam& param, int& result,
@@ -186,6 +193,10 @@ int Pocket3DGenerator::parseSelectedNew(const ContourParam& p)
     for (const ContourParam& later : contourParams)
         widest = std::max(widest, double(later.toolRadius));
     openSideRoom = widest + std::max(0.0, double(p.radialAllowance)) + 1.0;
+    // The part seen from above is this run's: made afresh, and forgotten
+    // however the run ends.
+    openSidePart.reset();
+    const ForgetAtEnd forget{openSidePart};
 
     std::sort(selectedMeshes.begin(), selectedMeshes.end(), [](Mesh* a, Mesh* b) {
         return a->getWorldBounds().max.z > b->getWorldBounds().max.z;
