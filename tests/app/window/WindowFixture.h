@@ -6,6 +6,7 @@
 #include "app/shell/Translator.h"
 #include "app/window/MainWindow.h"
 #include "base/AppSettings.h"
+#include "library/ui/CutterLibWgt.h"
 #include "project/ProjectManager.h"
 #include "tests/app/window/RecordingPages.h"
 #include "tests/base/AppSandbox.h"
@@ -63,6 +64,13 @@ protected:
     void TearDown() override
     {
         delete window.data();
+        // The cutter library's window is one per process, its groups built
+        // once from the library the store read: a test's library file goes
+        // with its test, and a group one test deleted must not be missing
+        // from the next test's file. The next test builds its own window.
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* cutters = qobject_cast<CutterLibWgt*>(top))
+                delete cutters;
         resetProjectManager();
         ProjectManager::getInstance().services() = savedServices;
     }
