@@ -47,7 +47,10 @@ struct After
     }
 };
 
-template <typename T> Path<T> simplify(const Path<T>& path, double epsilon, bool closed)
+// Removal by a queue of entries, a vertex queued anew whenever its
+// neighbours change. Kept for distances that are not numbers, where the
+// order of removal is the queue's own.
+template <typename T> Path<T> simplifyByEntries(const Path<T>& path, double epsilon, bool closed)
 {
     const size_t n = path.size();
     if (n < 4)
@@ -109,6 +112,169 @@ template <typename T> Path<T> simplify(const Path<T>& path, double epsilon, bool
         push(prev[i]);
         push(next[i]);
     }
+
+    Path<T> result;
+    result.reserve(kept);
+    for (size_t i = 0; i < n; ++i) {
+        if (!removed[i])
+            result.push_back(path[i]);
+    }
+    return result;
+}
+
+// A queue of the vertices within epsilon, each once with its current
+// distance: smallest distance first, lowest index on ties. That is the
+// order the entries' queue removes its live entries in, so both remove
+// the same vertices; this one keeps no outdated entries and, four
+// children a node, sifts through fewer levels.
+class VertexQueue
+{
+public:
+    explicit VertexQueue(size_t n) : where_(n, kAbsent) { heap_.reserve(n); }
+
+    bool empty() const { return heap_.empty(); }
+
+    uint32_t top() const { return heap_.front().index; }
+
+    // Queues vertex i at `distanceSq`, or moves it there.
+    void set(uint32_t i, double distanceSq)
+    {
+        if (where_[i] == kAbsent) {
+            heap_.push_back({distanceSq, i});
+            where_[i] = static_cast<uint32_t>(heap_.size() - 1);
+            up(heap_.size() - 1);
+            return;
+        }
+        const size_t k = where_[i];
+        const double was = heap_[k].distanceSq;
+        heap_[k].distanceSq = distanceSq;
+        if (distanceSq < was)
+            up(k);
+        else
+            down(k);
+    }
+
+    void erase(uint32_t i)
+    {
+        if (where_[i] == kAbsent)
+            return;
+        const size_t k = where_[i];
+        where_[i] = kAbsent;
+        const Slot last = heap_.back();
+        heap_.pop_back();
+        if (k == heap_.size())
+            return;
+        heap_[k] = last;
+        where_[last.index] = static_cast<uint32_t>(k);
+        up(k);
+        down(where_[last.index]);
+    }
+
+private:
+    struct Slot
+    {
+        double distanceSq;
+        uint32_t index;
+    };
+    static constexpr uint32_t kAbsent = UINT32_MAX;
+    static constexpr size_t kArity = 4;
+
+    static bool before(const Slot& a, const Slot& b)
+    {
+        return a.distanceSq < b.distanceSq || (a.distanceSq == b.distanceSq && a.index < b.index);
+    }
+
+    void place(size_t k, const Slot& slot)
+    {
+        heap_[k] = slot;
+        where_[slot.index] = static_cast<uint32_t>(k);
+    }
+
+    void up(size_t k)
+    {
+        const Slot slot = heap_[k];
+        while (k > 0) {
+            const size_t parent = (k - 1) / kArity;
+            if (!before(slot, heap_[parent]))
+                break;
+            place(k, heap_[parent]);
+            k = parent;
+        }
+        place(k, slot);
+    }
+
+    void down(size_t k)
+    {
+        const Slot slot = heap_[k];
+        const size_t n = heap_.size();
+        for (;;) {
+            const size_t first = k * kArity + 1;
+            if (first >= n)
+                break;
+            size_t best = first;
+            const size_t end = std::min(first + kArity, n);
+            for (size_t c = first + 1; c < end; ++c)
+                if (before(heap_[c], heap_[best]))
+                    best = c;
+            if (!before(heap_[best], slot))
+                break;
+            place(k, heap_[best]);
+            k = best;
+        }
+        place(k, slot);
+    }
+
+    std::vector<Slot> heap_;
+    std::vector<uint32_t> where_;
+};
+
+template <typename T> Path<T> simplify(const Path<T>& path, double epsilon, bool closed)
+{
+    const size_t n = path.size();
+    if (n < 4)
+        return path;
+    const double epsilonSq = epsilon * epsilon;
+    const size_t minimumKept = closed ? 3 : 2;
+
+    std::vector<uint32_t> prev(n), next(n);
+    std::vector<char> removed(n, 0);
+    for (size_t i = 0; i < n; ++i) {
+        prev[i] = static_cast<uint32_t>((i + n - 1) % n);
+        next[i] = static_cast<uint32_t>((i + 1) % n);
+    }
+    auto fixed = [&](size_t i) { return !closed && (i == 0 || i == n - 1); };
+
+    // A distance that is not a number orders with nothing: there the
+    // entries' queue decides by its layout, and it takes over.
+    VertexQueue queue(n);
+    bool unordered = false;
+    auto requeue = [&](uint32_t i) {
+        if (fixed(i))
+            return;
+        const double distanceSq = perpendicularDistanceSq(path[i], path[prev[i]], path[next[i]]);
+        if (distanceSq != distanceSq)
+            unordered = true;
+        else if (distanceSq > epsilonSq)
+            queue.erase(i);
+        else
+            queue.set(i, distanceSq);
+    };
+    for (size_t i = 0; i < n && !unordered; ++i)
+        requeue(static_cast<uint32_t>(i));
+
+    size_t kept = n;
+    while (!unordered && !queue.empty() && kept > minimumKept) {
+        const uint32_t i = queue.top();
+        queue.erase(i);
+        removed[i] = 1;
+        --kept;
+        next[prev[i]] = next[i];
+        prev[next[i]] = prev[i];
+        requeue(prev[i]);
+        requeue(next[i]);
+    }
+    if (unordered)
+        return simplifyByEntries(path, epsilon, closed);
 
     Path<T> result;
     result.reserve(kept);
