@@ -137,12 +137,11 @@ void BM_PcbIsolationAnalyses(benchmark::State& state)
     buildBoard(app);
     const ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
     timeRuns(state, g_ours, [&] {
-        const PCBCopperClearanceAnalysis clearance =
-            PCBToolpathGeneration::analyzeCopperClearance(app.getScene(), project,
-                                                          PCBExecutionSide::Top, 1.0, 0.0);
+        const PCBCopperClearanceAnalysis clearance = PCBToolpathGeneration::analyzeCopperClearance(
+            app.getScene(), project, PCBExecutionSide::Top, 1.0, 0.0);
         const PCBCopperToolSuitability suitable =
-            PCBToolpathGeneration::analyzeCopperToolSuitability(app.getScene(), project, PCBExecutionSide::Top,
-                                                                {0.4, 0.3, 0.2}, 0.4, {});
+            PCBToolpathGeneration::analyzeCopperToolSuitability(
+                app.getScene(), project, PCBExecutionSide::Top, {0.4, 0.3, 0.2}, 0.4, {});
         if (!clearance.ok || !suitable.ok || suitable.suitableIndex != 0)
             state.SkipWithError("the analyses failed");
         return suitable.coverage.coveredArea;

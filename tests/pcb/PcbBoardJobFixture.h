@@ -268,7 +268,8 @@ protected:
     {
         PCBToolpathGeneration generation;
         QString error;
-        ASSERT_TRUE(generation.canGenerate(scene(), &error, nullptr, nullptr)) << error.toStdString();
+        ASSERT_TRUE(generation.canGenerate(scene(), &error, nullptr, nullptr))
+            << error.toStdString();
         ASSERT_TRUE(generation.prepare(&pcbScene, &error)) << error.toStdString();
         QList<Paths*> paths = generation.createPaths(scene(), &error);
         ASSERT_FALSE(paths.isEmpty()) << error.toStdString();

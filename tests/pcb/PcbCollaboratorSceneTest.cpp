@@ -226,8 +226,7 @@ TEST_F(CollaboratorTakesWhatItUses, TheCopperAnalysesReadTheSceneTheyAreHanded)
     const PCBCopperClearanceAnalysis elsewhere =
         PCBToolpathGeneration::analyzeCopperClearance(&other, project(), Side::Top, 1.0, 0.0);
     EXPECT_FALSE(elsewhere.ok);
-    EXPECT_TRUE(elsewhere.error.startsWith("No valid Top copper"))
-        << elsewhere.error.toStdString();
+    EXPECT_TRUE(elsewhere.error.startsWith("No valid Top copper")) << elsewhere.error.toStdString();
     EXPECT_FALSE(
         PCBToolpathGeneration::analyzeCopperClearance(nullptr, project(), Side::Top, 1.0, 0.0).ok);
 }

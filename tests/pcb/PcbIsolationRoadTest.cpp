@@ -117,8 +117,8 @@ TEST_F(PcbIsolationRoad, TheGapBetweenTwoPadsChoosesTheCutter)
     EXPECT_NEAR(clearance.minClearanceLocation.y, -20.0, 0.01);
     EXPECT_EQ(clearance.copperContourCount, 2);
 
-    const PCBCopperToolSuitability suitable = PCBToolpathGeneration::analyzeCopperToolSuitability(scene(), 
-        project(), Side::Top, {0.4, 0.3, 0.2}, 0.0, {});
+    const PCBCopperToolSuitability suitable = PCBToolpathGeneration::analyzeCopperToolSuitability(
+        scene(), project(), Side::Top, {0.4, 0.3, 0.2}, 0.0, {});
     ASSERT_TRUE(suitable.ok) << suitable.error.toStdString();
     EXPECT_EQ(suitable.suitableIndex, 2);
 }

@@ -239,8 +239,9 @@ TEST_F(PcbMaskLaserBuilders, MaskChecksNameTheFailingProcessAndItsSide)
         topMask.toolId = c.topTool;
         QString error = "old";
         Side side = Side::Top;
-        const bool ok = c.withGeometry ? Mask::validate(scene(), project(), &error, &side)
-                                       : Mask::validateConfiguration(scene(), project(), &error, &side);
+        const bool ok = c.withGeometry
+                            ? Mask::validate(scene(), project(), &error, &side)
+                            : Mask::validateConfiguration(scene(), project(), &error, &side);
         EXPECT_EQ(ok, c.ok) << c.topTool.toStdString();
         EXPECT_EQ(side, c.side) << c.topTool.toStdString();
         EXPECT_EQ(error, c.text);

@@ -513,7 +513,8 @@ TEST_F(PcbMechanicalBuilder, OutlineLayersByTheirMarkers)
     EXPECT_EQ(Detail::mappedOutlineMeshes(scene(), info, process, Side::Top),
               QStringList({marked[0], unmarked[0]}));
     pcb().sources[1].strMappingState = QStringLiteral("NeedsReview");
-    EXPECT_EQ(Detail::mappedOutlineMeshes(scene(), info, process, Side::Top), QStringList({marked[0]}));
+    EXPECT_EQ(Detail::mappedOutlineMeshes(scene(), info, process, Side::Top),
+              QStringList({marked[0]}));
 
     process.sourceIds = QStringList{"plain"};
     const Refusal r = refusal();

@@ -13,5 +13,5 @@ class Scene;
 // Appends the rings of every mesh named; `kind` is "copper" or "outline"
 // (copper specks are skipped). False with an English sentence on the
 // first failure; what was appended then is to be discarded.
-bool extractClearanceContours(Scene* scene, const QStringList& meshIds, Clipper2Lib::PathsD& out, QString& error,
-                              const QString& kind);
+bool extractClearanceContours(Scene* scene, const QStringList& meshIds, Clipper2Lib::PathsD& out,
+                              QString& error, const QString& kind);

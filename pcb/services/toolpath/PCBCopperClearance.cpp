@@ -92,8 +92,8 @@ std::vector<ClearanceBox> boxesOf(const PathsD& paths)
 } // namespace
 
 PCBCopperClearanceAnalysis
-PCBToolpathGeneration::analyzeCopperClearance(Scene* scene, const ProjectInfo& info, PCBExecutionSide side,
-                                              double maxRelevantWidthMm,
+PCBToolpathGeneration::analyzeCopperClearance(Scene* scene, const ProjectInfo& info,
+                                              PCBExecutionSide side, double maxRelevantWidthMm,
                                               double minToolTriggerWidthMm)
 {
     PCBCopperClearanceAnalysis result;
@@ -128,8 +128,10 @@ PCBToolpathGeneration::analyzeCopperClearance(Scene* scene, const ProjectInfo& i
     }
     PathsD copper;
     PathsD outline;
-    if (!extractClearanceContours(scene, copperIds, copper, result.error, QStringLiteral("copper")) ||
-        !extractClearanceContours(scene, outlineIds, outline, result.error, QStringLiteral("outline")))
+    if (!extractClearanceContours(scene, copperIds, copper, result.error,
+                                  QStringLiteral("copper")) ||
+        !extractClearanceContours(scene, outlineIds, outline, result.error,
+                                  QStringLiteral("outline")))
         return result;
     result.copperContourCount = static_cast<int>(copper.size());
     result.outlineContourCount = static_cast<int>(outline.size());
@@ -149,9 +151,10 @@ PCBToolpathGeneration::analyzeCopperClearance(Scene* scene, const ProjectInfo& i
     return result;
 }
 
-PCBCopperToolSuitability PCBToolpathGeneration::analyzeCopperToolSuitability(Scene* scene, 
-    const ProjectInfo& info, PCBExecutionSide side, const QList<double>& candidateWidthsMm,
-    double coverageWidthMm, const std::function<void(int)>& progress)
+PCBCopperToolSuitability PCBToolpathGeneration::analyzeCopperToolSuitability(
+    Scene* scene, const ProjectInfo& info, PCBExecutionSide side,
+    const QList<double>& candidateWidthsMm, double coverageWidthMm,
+    const std::function<void(int)>& progress)
 {
     const auto report = [&progress](int percent) {
         if (progress)
@@ -165,10 +168,10 @@ PCBCopperToolSuitability PCBToolpathGeneration::analyzeCopperToolSuitability(Sce
     }
     PathsD copper;
     PathsD outline;
-    if (!extractClearanceContours(scene, collectCopperMeshIds(scene, info, side), copper, result.error,
-                                  QStringLiteral("copper")) ||
-        !extractClearanceContours(scene, collectOutlineMeshIds(scene, info, side), outline, result.error,
-                                  QStringLiteral("outline")))
+    if (!extractClearanceContours(scene, collectCopperMeshIds(scene, info, side), copper,
+                                  result.error, QStringLiteral("copper")) ||
+        !extractClearanceContours(scene, collectOutlineMeshIds(scene, info, side), outline,
+                                  result.error, QStringLiteral("outline")))
         return result;
     const PathsD board = booleanOf(ClipType::Union, outline, {});
     const PathsD copperOnBoard = booleanOf(ClipType::Intersection, board, copper);
@@ -261,7 +264,8 @@ PCBCopperToolSuitability PCBToolpathGeneration::analyzeCopperToolSuitability(Sce
     return result;
 }
 
-PCBWideToolCoverage PCBToolpathGeneration::analyzeWideToolCoverage(Scene* scene, const ProjectInfo& info,
+PCBWideToolCoverage PCBToolpathGeneration::analyzeWideToolCoverage(Scene* scene,
+                                                                   const ProjectInfo& info,
                                                                    PCBExecutionSide side,
                                                                    double toolDiameterMm)
 {
@@ -288,8 +292,10 @@ PCBWideToolCoverage PCBToolpathGeneration::analyzeWideToolCoverage(Scene* scene,
     result.toolDiameterMm = toolDiameterMm;
     PathsD copper;
     PathsD outline;
-    if (!extractClearanceContours(scene, copperIds, copper, result.error, QStringLiteral("copper")) ||
-        !extractClearanceContours(scene, outlineIds, outline, result.error, QStringLiteral("outline")))
+    if (!extractClearanceContours(scene, copperIds, copper, result.error,
+                                  QStringLiteral("copper")) ||
+        !extractClearanceContours(scene, outlineIds, outline, result.error,
+                                  QStringLiteral("outline")))
         return result;
     result.copperContourCount = static_cast<int>(copper.size());
     result.outlineContourCount = static_cast<int>(outline.size());

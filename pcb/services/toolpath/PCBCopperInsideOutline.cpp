@@ -1,6 +1,5 @@
 #include "pcb/services/toolpath/PCBCopperInsideOutline.h"
 
-
 #include "pcb/model/SchemeInfoPCB.h"
 #include "pcb/services/outline/PCBOutlineSelectionService.h"
 #include "pcb/services/source/PCBSourceService.h"
@@ -59,7 +58,8 @@ QString outlineShapeText(Scene* scene, const ProjectInfo& project, PCBExecutionS
         .arg(line, nameOf(*chosen));
 }
 
-QString copperOutsideOutlineText(Scene* scene, const ProjectInfo& project, const PCBLayerStrategyInfo& process)
+QString copperOutsideOutlineText(Scene* scene, const ProjectInfo& project,
+                                 const PCBLayerStrategyInfo& process)
 {
     const PCBExecutionSide side = process.executionSide;
     const QStringList outlineIds = collectOutlineMeshIds(scene, project, side);
@@ -80,9 +80,9 @@ QString copperOutsideOutlineText(Scene* scene, const ProjectInfo& project, const
             !PCBSourceService::isMachiningEligible(*source))
             continue;
         PathsD copper;
-        if (!extractClearanceContours(scene, 
-                collectSourceMeshIds(scene, project, *source, PCBExecutionSide::Unassigned), copper,
-                unread, QStringLiteral("copper")))
+        if (!extractClearanceContours(
+                scene, collectSourceMeshIds(scene, project, *source, PCBExecutionSide::Unassigned),
+                copper, unread, QStringLiteral("copper")))
             continue;
         const PathsD outside = pcbclearance::booleanOf(
             ClipType::Difference, pcbclearance::booleanOf(ClipType::Union, copper, {}), reach);
@@ -106,7 +106,8 @@ QString copperOutsideOutlineText(Scene* scene, const ProjectInfo& project, const
                               "copper, up to %5 mm past the outline's box, where no isolation "
                               "can be cut.");
         return said.arg(PCBToolpathBuilderShared::sideName(side), nameOf(*source),
-                        outlineShapeText(scene, project, side), millimetres(area), millimetres(beyond)) +
+                        outlineShapeText(scene, project, side), millimetres(area),
+                        millimetres(beyond)) +
                QObject::tr(" Choose an outline that holds the copper of every layer on the Board "
                            "Outline Setup card, or map the board's Outline file.");
     }

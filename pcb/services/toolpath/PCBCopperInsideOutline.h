@@ -17,7 +17,8 @@ class ProjectInfo;
 // side's outline (or either cannot be read: other checks say so); else a
 // sentence naming the layer, its side, the outline's shape and how far the
 // copper reaches past it.
-QString copperOutsideOutlineText(Scene* scene, const ProjectInfo& project, const PCBLayerStrategyInfo& process);
+QString copperOutsideOutlineText(Scene* scene, const ProjectInfo& project,
+                                 const PCBLayerStrategyInfo& process);
 
 // The outline `side` is cut by, as the user knows it: the Outline file, or
 // the contour chosen on a layer (single or double line).

@@ -5,7 +5,6 @@
 
 #include "pcb/services/toolpath/PCBToolRecommendationService.h"
 
-
 #include "library/CutterLibraryStore.h"
 #include "model/Tool.h"
 #include "model/Tools.h"
@@ -54,7 +53,8 @@ double copperDepth(const SchemeInfoPCB& pcb, PCBExecutionSide side)
 } // namespace
 
 PCBCopperToolRecommendation
-PCBToolRecommendationService::recommendCopperTools(Scene* scene, const ProjectInfo& info, PCBExecutionSide side,
+PCBToolRecommendationService::recommendCopperTools(Scene* scene, const ProjectInfo& info,
+                                                   PCBExecutionSide side,
                                                    const std::function<void(int)>& progress)
 {
     PCBCopperToolRecommendation result;

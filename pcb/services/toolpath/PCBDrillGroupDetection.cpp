@@ -9,8 +9,8 @@
 #include "recommend/strategies/SchemeCommFunc.h"
 #include "render/core/Geometry.h"
 #include "scene/Mesh.h"
-#include "scene/Scene.h"
 #include "scene/MeshType.h"
+#include "scene/Scene.h"
 
 #include <QRegularExpression>
 #include <QUuid>
@@ -326,7 +326,8 @@ bool collectDrillLineMeshes(Mesh* mesh, QList<Mesh*>& out)
     return true;
 }
 
-QList<PCBDrillGroupInfo> detectDrillGroups(Scene* scene, const ProjectInfo& info, PCBExecutionSide side)
+QList<PCBDrillGroupInfo> detectDrillGroups(Scene* scene, const ProjectInfo& info,
+                                           PCBExecutionSide side)
 {
     const SchemeInfoPCB& pcb = info.SchemeInfoPCB;
     QList<PCBDrillGroupCandidate> candidates;

@@ -56,7 +56,8 @@ bool PCBToolpathGeneration::restoreHiddenGeometry(Scene* scene, ProjectInfo& pro
                     scene, project, process.executionSide, ids);
             break;
         case PCBLayerType::Soldermask:
-            PCBSoldermaskToolpathBuilderDetail::resolveMeshes(scene, project, process, ids, nullptr);
+            PCBSoldermaskToolpathBuilderDetail::resolveMeshes(scene, project, process, ids,
+                                                              nullptr);
             break;
         case PCBLayerType::Silkscreen:
             PCBLaserToolpathBuilderDetail::resolveMeshes(scene, project, process, ids, nullptr);

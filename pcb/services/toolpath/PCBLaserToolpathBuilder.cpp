@@ -17,13 +17,14 @@ bool PCBLaserToolpathBuilder::validate(Scene* scene, const ProjectInfo& project,
     return validateEnabledPcbProcesses<LaserDetail>(scene, project, error, side, true);
 }
 
-bool PCBLaserToolpathBuilder::validateConfiguration(Scene* scene, const ProjectInfo& project, QString* error,
-                                                    PCBExecutionSide* side)
+bool PCBLaserToolpathBuilder::validateConfiguration(Scene* scene, const ProjectInfo& project,
+                                                    QString* error, PCBExecutionSide* side)
 {
     return validateEnabledPcbProcesses<LaserDetail>(scene, project, error, side, false);
 }
 
-QList<Paths*> PCBLaserToolpathBuilder::createPaths(Scene* scene, const ProjectInfo& project, int& counter,
+QList<Paths*> PCBLaserToolpathBuilder::createPaths(Scene* scene, const ProjectInfo& project,
+                                                   int& counter,
                                                    QHash<const Paths*, PCBExecutionSide>* sides,
                                                    QString* error)
 {

@@ -21,7 +21,8 @@ public:
 
     static bool hasEnabledProcesses(const ProjectInfo& project);
     // The first failing process's text and side; `side` starts Unassigned.
-    static bool validate(Scene* scene, const ProjectInfo& project, QString* error, PCBExecutionSide* side);
+    static bool validate(Scene* scene, const ProjectInfo& project, QString* error,
+                         PCBExecutionSide* side);
     // The same without looking at the scene: only the laser parameters.
     static bool validateConfiguration(Scene* scene, const ProjectInfo& project, QString* error,
                                       PCBExecutionSide* side);

@@ -1,6 +1,5 @@
 #include "pcb/services/toolpath/PCBLaserToolpathBuilderDetail.h"
 
-
 #include "model/Graphics.h"
 #include "model/LaserVectorPath.h"
 #include "model/OperationEnums.h"
@@ -99,11 +98,11 @@ bool PCBLaserToolpathBuilderDetail::resolveMeshes(Scene* scene, const ProjectInf
         for (const Graphics* layer : PCBSourceService::graphicsForSource(project, *source))
             if (layer)
                 for (const std::string& uuid : layer->getMeshesUuidList())
-                    PCBToolpathBuilderShared::appendSceneMesh(scene, QString::fromStdString(uuid), ids,
-                                                              seen);
+                    PCBToolpathBuilderShared::appendSceneMesh(scene, QString::fromStdString(uuid),
+                                                              ids, seen);
     }
-    PCBOutlineSelectionService::filterMatchingOutlineGeometry(scene, project,
-                                                              process.executionSide, ids);
+    PCBOutlineSelectionService::filterMatchingOutlineGeometry(scene, project, process.executionSide,
+                                                              ids);
     if (!ids.isEmpty())
         return true;
     PCBToolpathBuilderShared::setError(

@@ -1,6 +1,5 @@
 #include "pcb/services/toolpath/PCBMachiningMeshIds.h"
 
-
 #include "model/Graphics.h"
 #include "pcb/model/SchemeInfoPCB.h"
 #include "pcb/services/outline/PCBOutlineCenterlineService.h"
@@ -17,7 +16,8 @@ QStringList collectCopperMeshIds(Scene* scene, const ProjectInfo& info, PCBExecu
         if (source.layerType != PCBLayerType::Copper || source.executionSide != side ||
             !PCBSourceService::isMachiningEligible(source))
             continue;
-        for (const QString& id : collectSourceMeshIds(scene, info, source, PCBExecutionSide::Unassigned))
+        for (const QString& id :
+             collectSourceMeshIds(scene, info, source, PCBExecutionSide::Unassigned))
             PCBToolpathBuilderShared::appendUniqueMeshId(id, ids, seen);
     }
     PCBOutlineSelectionService::filterMatchingOutlineGeometry(scene, info, side, ids);
@@ -41,8 +41,7 @@ QStringList collectOutlineMeshIds(Scene* scene, const ProjectInfo& info, PCBExec
             state.contourMode == PCBOutlineFallbackMode::Disabled)
             continue;
         const PCBOutlineRepresentation representation =
-            PCBOutlineCenterlineService::resolveRepresentation(scene, info, state,
-                                                               side);
+            PCBOutlineCenterlineService::resolveRepresentation(scene, info, state, side);
         if (representation.resolved)
             PCBToolpathBuilderShared::appendUniqueMeshId(representation.meshId, ids, seen);
     }
@@ -56,8 +55,8 @@ QStringList collectOutlineMeshIds(Scene* scene, const ProjectInfo& info, PCBExec
     return ids;
 }
 
-QStringList collectSourceMeshIds(Scene* scene, const ProjectInfo& info, const PCBSourceRecord& source,
-                                 PCBExecutionSide side)
+QStringList collectSourceMeshIds(Scene* scene, const ProjectInfo& info,
+                                 const PCBSourceRecord& source, PCBExecutionSide side)
 {
     const QList<Graphics*> layers =
         side == PCBExecutionSide::Unassigned

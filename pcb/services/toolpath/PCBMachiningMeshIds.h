@@ -18,5 +18,5 @@ QStringList collectCopperMeshIds(Scene* scene, const ProjectInfo& info, PCBExecu
 QStringList collectOutlineMeshIds(Scene* scene, const ProjectInfo& info, PCBExecutionSide side);
 // Unassigned means the source's own side. "--basic" layers win over the
 // rest; "--pad" layers never count.
-QStringList collectSourceMeshIds(Scene* scene, const ProjectInfo& info, const PCBSourceRecord& source,
-                                 PCBExecutionSide side);
+QStringList collectSourceMeshIds(Scene* scene, const ProjectInfo& info,
+                                 const PCBSourceRecord& source, PCBExecutionSide side);

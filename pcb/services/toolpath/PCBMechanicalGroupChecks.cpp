@@ -76,19 +76,19 @@ bool featureCentre(Scene* scene, const ProjectInfo& project, PCBExecutionSide si
     bool any = false;
     for (const std::string& id : ids)
         if (Mesh* root = scene->getMeshById(id))
-        root->traverse([&](Mesh* mesh) {
-            if (!mesh->geometry)
-                return;
-            PCBOutlineGeometry::syncTransformChain(mesh);
-            for (const glm::vec3& v : mesh->geometry->position.data) {
-                const glm::vec4 p = toFrame * mesh->worldMatrix * glm::vec4(v, 1.0f);
-                for (int axis = 0; axis < 2; ++axis) {
-                    low[axis] = std::min(low[axis], double(p[axis]));
-                    high[axis] = std::max(high[axis], double(p[axis]));
+            root->traverse([&](Mesh* mesh) {
+                if (!mesh->geometry)
+                    return;
+                PCBOutlineGeometry::syncTransformChain(mesh);
+                for (const glm::vec3& v : mesh->geometry->position.data) {
+                    const glm::vec4 p = toFrame * mesh->worldMatrix * glm::vec4(v, 1.0f);
+                    for (int axis = 0; axis < 2; ++axis) {
+                        low[axis] = std::min(low[axis], double(p[axis]));
+                        high[axis] = std::max(high[axis], double(p[axis]));
+                    }
+                    any = true;
                 }
-                any = true;
-            }
-        });
+            });
     if (!any)
         return false;
     x = 0.5 * (low[0] + high[0]);
@@ -98,8 +98,8 @@ bool featureCentre(Scene* scene, const ProjectInfo& project, PCBExecutionSide si
 
 } // namespace
 
-QString MechanicalDetail::featureText(Scene* scene, const ProjectInfo& project, PCBExecutionSide side,
-                                      const PCBDrillFeatureInfo& feature)
+QString MechanicalDetail::featureText(Scene* scene, const ProjectInfo& project,
+                                      PCBExecutionSide side, const PCBDrillFeatureInfo& feature)
 {
     const QString size = QString::number(feature.featureSizeMm, 'g', 6);
     const bool slot = feature.featureType == PCBDrillFeatureType::Slot;
@@ -342,9 +342,8 @@ bool MechanicalDetail::validateFallbackOutline(Scene* scene, const ProjectInfo& 
     if (!withGeometry || !fallbackOutlineMeshes(scene, project, state, side).isEmpty())
         return true;
     if (state.contourMode == PCBOutlineFallbackMode::DoubleLine) {
-        const QString message = PCBOutlineCenterlineService::resolveRepresentation(
-                                    scene, project, state, side)
-                                    .message;
+        const QString message =
+            PCBOutlineCenterlineService::resolveRepresentation(scene, project, state, side).message;
         Shared::setError(error,
                          !message.isEmpty()
                              ? message

@@ -38,8 +38,8 @@ bool anyMachinedFallback(const SchemeInfoPCB& pcb)
     return false;
 }
 
-bool check(Scene* scene, const ProjectInfo& project, QString* error, PCBExecutionSide* side, PCBLayerType* layer,
-           bool withGeometry)
+bool check(Scene* scene, const ProjectInfo& project, QString* error, PCBExecutionSide* side,
+           PCBLayerType* layer, bool withGeometry)
 {
     using Shared = PCBToolpathBuilderShared;
     const SchemeInfoPCB& pcb = project.SchemeInfoPCB;
@@ -101,7 +101,8 @@ bool check(Scene* scene, const ProjectInfo& project, QString* error, PCBExecutio
         if (covered.contains(static_cast<int>(cut)))
             continue;
         covered.insert(static_cast<int>(cut));
-        if (!MechanicalDetail::validateMappedOutline(scene, project, process, cut, error, withGeometry)) {
+        if (!MechanicalDetail::validateMappedOutline(scene, project, process, cut, error,
+                                                     withGeometry)) {
             report(side, layer, cut, PCBLayerType::Outline);
             return false;
         }
@@ -112,7 +113,8 @@ bool check(Scene* scene, const ProjectInfo& project, QString* error, PCBExecutio
         const PCBExecutionSide cut = fallbackCutSide(pcb, state);
         if (covered.contains(static_cast<int>(cut)))
             continue;
-        if (!MechanicalDetail::validateFallbackOutline(scene, project, state, cut, error, withGeometry)) {
+        if (!MechanicalDetail::validateFallbackOutline(scene, project, state, cut, error,
+                                                       withGeometry)) {
             report(side, layer, cut, PCBLayerType::Outline);
             return false;
         }
@@ -130,14 +132,15 @@ bool PCBMechanicalToolpathBuilder::hasEnabledProcesses(const ProjectInfo& projec
            MechanicalDetail::hasEnabledOutlineStrategy(pcb) || anyMachinedFallback(pcb);
 }
 
-bool PCBMechanicalToolpathBuilder::validate(Scene* scene, const ProjectInfo& project, QString* error,
-                                            PCBExecutionSide* side, PCBLayerType* layer)
+bool PCBMechanicalToolpathBuilder::validate(Scene* scene, const ProjectInfo& project,
+                                            QString* error, PCBExecutionSide* side,
+                                            PCBLayerType* layer)
 {
     return check(scene, project, error, side, layer, true);
 }
 
-bool PCBMechanicalToolpathBuilder::validateConfiguration(Scene* scene, const ProjectInfo& project, QString* error,
-                                                         PCBExecutionSide* side,
+bool PCBMechanicalToolpathBuilder::validateConfiguration(Scene* scene, const ProjectInfo& project,
+                                                         QString* error, PCBExecutionSide* side,
                                                          PCBLayerType* layer)
 {
     return check(scene, project, error, side, layer, false);
@@ -170,7 +173,8 @@ PCBMechanicalToolpathBuilder::createPaths(Scene* scene, const ProjectInfo& proje
         if (!MechanicalDetail::isEnabledDrillGroup(pcb, group))
             continue;
         MechanicalDetail::DrillGroupPathInput input;
-        if (!MechanicalDetail::prepareDrillGroupPathInput(scene, project, group, input, error, true))
+        if (!MechanicalDetail::prepareDrillGroupPathInput(scene, project, group, input, error,
+                                                          true))
             return fail();
         const PCBExecutionSide side = group.executionSide;
         const double through = MechanicalDetail::throughHoleEndDepth(thickness, input.tool);
@@ -199,8 +203,8 @@ PCBMechanicalToolpathBuilder::createPaths(Scene* scene, const ProjectInfo& proje
             continue;
         covered.insert(static_cast<int>(cut));
         Paths* outline = MechanicalDetail::createOutlinePath(
-            MechanicalDetail::outlineProcessMeshes(scene, project, process, cut), process.toolId, cut,
-            MechanicalDetail::outlineEndDepth(thickness), pcb.outlineSupportEnabled, error);
+            MechanicalDetail::outlineProcessMeshes(scene, project, process, cut), process.toolId,
+            cut, MechanicalDetail::outlineEndDepth(thickness), pcb.outlineSupportEnabled, error);
         if (!outline)
             return fail();
         keep(outline, cut);

@@ -27,8 +27,8 @@ public:
     static bool hasEnabledProcesses(const ProjectInfo& project);
     // The checks with the scene's geometry; on failure `side` and `layer`
     // (either may be null) name the process at fault (Drill or Outline).
-    static bool validate(Scene* scene, const ProjectInfo& project, QString* error, PCBExecutionSide* side,
-                         PCBLayerType* layer);
+    static bool validate(Scene* scene, const ProjectInfo& project, QString* error,
+                         PCBExecutionSide* side, PCBLayerType* layer);
     // The same checks without looking at the geometry.
     static bool validateConfiguration(Scene* scene, const ProjectInfo& project, QString* error,
                                       PCBExecutionSide* side, PCBLayerType* layer);

@@ -3,7 +3,6 @@
 
 #include "pcb/services/toolpath/PCBMechanicalToolpathBuilderDetail.h"
 
-
 #include "model/Coordinates.h"
 #include "model/Graphics.h"
 #include "pcb/model/SchemeInfoPCB.h"
@@ -155,7 +154,8 @@ QString PCBMechanicalToolpathBuilderDetail::pinDepthBeyondFluteText(double depth
         .arg(QString::number(depth, 'f', 2), QString::number(flute, 'f', 2));
 }
 
-void PCBMechanicalToolpathBuilderDetail::appendReferenceMeshes(Scene* scene, const ProjectInfo& project,
+void PCBMechanicalToolpathBuilderDetail::appendReferenceMeshes(Scene* scene,
+                                                               const ProjectInfo& project,
                                                                const PCBObjectReference& reference,
                                                                QStringList& ids,
                                                                QSet<QString>& seen)
@@ -187,8 +187,10 @@ PCBMechanicalToolpathBuilderDetail::referenceMeshes(Scene* scene, const ProjectI
     return ids;
 }
 
-QStringList PCBMechanicalToolpathBuilderDetail::fallbackOutlineMeshes(Scene* scene, 
-    const ProjectInfo& project, const PCBOutlineFallbackState& state, PCBExecutionSide side)
+QStringList
+PCBMechanicalToolpathBuilderDetail::fallbackOutlineMeshes(Scene* scene, const ProjectInfo& project,
+                                                          const PCBOutlineFallbackState& state,
+                                                          PCBExecutionSide side)
 {
     if (state.contourMode == PCBOutlineFallbackMode::Disabled)
         return {};
@@ -199,7 +201,8 @@ QStringList PCBMechanicalToolpathBuilderDetail::fallbackOutlineMeshes(Scene* sce
     return {representation.meshId};
 }
 
-QStringList PCBMechanicalToolpathBuilderDetail::sourceBasicMeshes(Scene* scene, const ProjectInfo& project,
+QStringList PCBMechanicalToolpathBuilderDetail::sourceBasicMeshes(Scene* scene,
+                                                                  const ProjectInfo& project,
                                                                   const PCBSourceRecord& source,
                                                                   PCBExecutionSide side)
 {
@@ -220,8 +223,10 @@ QStringList PCBMechanicalToolpathBuilderDetail::sourceBasicMeshes(Scene* scene, 
     return ids;
 }
 
-QStringList PCBMechanicalToolpathBuilderDetail::mappedOutlineMeshes(Scene* scene, 
-    const ProjectInfo& project, const PCBLayerStrategyInfo& process, PCBExecutionSide side)
+QStringList
+PCBMechanicalToolpathBuilderDetail::mappedOutlineMeshes(Scene* scene, const ProjectInfo& project,
+                                                        const PCBLayerStrategyInfo& process,
+                                                        PCBExecutionSide side)
 {
     QStringList ids;
     QSet<QString> seen;
@@ -253,8 +258,10 @@ PCBMechanicalToolpathBuilderDetail::activeOutlineOverride(const SchemeInfoPCB& p
     return nullptr;
 }
 
-QStringList PCBMechanicalToolpathBuilderDetail::outlineProcessMeshes(Scene* scene, 
-    const ProjectInfo& project, const PCBLayerStrategyInfo& process, PCBExecutionSide side)
+QStringList
+PCBMechanicalToolpathBuilderDetail::outlineProcessMeshes(Scene* scene, const ProjectInfo& project,
+                                                         const PCBLayerStrategyInfo& process,
+                                                         PCBExecutionSide side)
 {
     if (const PCBOutlineFallbackState* manual = activeOutlineOverride(project.SchemeInfoPCB))
         return fallbackOutlineMeshes(scene, project, *manual, side);

@@ -93,8 +93,8 @@ public:
                                              PCBExecutionSide side);
     // The source's "--basic" layers when it has any, else all its layers;
     // never a "--pad" layer (markers in any letter case).
-    static QStringList sourceBasicMeshes(Scene* scene, const ProjectInfo& project, const PCBSourceRecord& source,
-                                         PCBExecutionSide side);
+    static QStringList sourceBasicMeshes(Scene* scene, const ProjectInfo& project,
+                                         const PCBSourceRecord& source, PCBExecutionSide side);
     static QStringList mappedOutlineMeshes(Scene* scene, const ProjectInfo& project,
                                            const PCBLayerStrategyInfo& process,
                                            PCBExecutionSide side);

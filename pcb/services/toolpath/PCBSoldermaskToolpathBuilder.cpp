@@ -11,14 +11,14 @@ bool PCBSoldermaskToolpathBuilder::hasEnabledProcesses(const ProjectInfo& projec
     return !SoldermaskDetail::enabledStrategies(project.SchemeInfoPCB).isEmpty();
 }
 
-bool PCBSoldermaskToolpathBuilder::validate(Scene* scene, const ProjectInfo& project, QString* error,
-                                            PCBExecutionSide* side)
+bool PCBSoldermaskToolpathBuilder::validate(Scene* scene, const ProjectInfo& project,
+                                            QString* error, PCBExecutionSide* side)
 {
     return validateEnabledPcbProcesses<SoldermaskDetail>(scene, project, error, side, true);
 }
 
-bool PCBSoldermaskToolpathBuilder::validateConfiguration(Scene* scene, const ProjectInfo& project, QString* error,
-                                                         PCBExecutionSide* side)
+bool PCBSoldermaskToolpathBuilder::validateConfiguration(Scene* scene, const ProjectInfo& project,
+                                                         QString* error, PCBExecutionSide* side)
 {
     return validateEnabledPcbProcesses<SoldermaskDetail>(scene, project, error, side, false);
 }

@@ -1,6 +1,5 @@
 #include "pcb/services/toolpath/PCBSoldermaskToolpathBuilderDetail.h"
 
-
 #include "library/CutterLibraryStore.h"
 #include "model/Graphics.h"
 #include "model/OperationEnums.h"
@@ -49,7 +48,8 @@ QString PCBSoldermaskToolpathBuilderDetail::geometryMode(const PCBLayerStrategyI
         .toString(QStringLiteral("mappedSoldermask"));
 }
 
-void PCBSoldermaskToolpathBuilderDetail::appendCanonicalBasicMeshes(Scene* scene, const ProjectInfo& project,
+void PCBSoldermaskToolpathBuilderDetail::appendCanonicalBasicMeshes(Scene* scene,
+                                                                    const ProjectInfo& project,
                                                                     const PCBSourceRecord& source,
                                                                     QStringList& ids,
                                                                     QSet<QString>& seen)
@@ -93,8 +93,8 @@ bool PCBSoldermaskToolpathBuilderDetail::resolveMeshes(Scene* scene, const Proje
         else
             appendCanonicalBasicMeshes(scene, project, *source, ids, seen);
     }
-    PCBOutlineSelectionService::filterMatchingOutlineGeometry(scene, project,
-                                                              process.executionSide, ids);
+    PCBOutlineSelectionService::filterMatchingOutlineGeometry(scene, project, process.executionSide,
+                                                              ids);
     if (!ids.isEmpty())
         return true;
     const QString side = PCBToolpathBuilderShared::sideName(process.executionSide);
@@ -131,7 +131,8 @@ bool PCBSoldermaskToolpathBuilderDetail::validateStrategy(Scene* scene, const Pr
     return resolveMeshes(scene, project, process, ids, error);
 }
 
-Pocket2DPath* PCBSoldermaskToolpathBuilderDetail::createPath(Scene* scene, const ProjectInfo& project,
+Pocket2DPath* PCBSoldermaskToolpathBuilderDetail::createPath(Scene* scene,
+                                                             const ProjectInfo& project,
                                                              const PCBLayerStrategyInfo& process,
                                                              QString* error)
 {

@@ -4,8 +4,8 @@
 #include "pcb/model/SchemeInfoPCB.h"
 #include "render/core/Geometry.h"
 #include "scene/Mesh.h"
-#include "scene/Scene.h"
 #include "scene/MeshType.h"
+#include "scene/Scene.h"
 
 #include <QObject>
 
@@ -61,8 +61,8 @@ void PCBToolpathBuilderShared::appendSceneMesh(Scene* scene, const QString& id, 
         appendMachiningLeafMeshes(mesh, ids, seen);
 }
 
-void PCBToolpathBuilderShared::appendGraphicsMeshes(Scene* scene, const Graphics* graphics, QStringList& ids,
-                                                    QSet<QString>& seen)
+void PCBToolpathBuilderShared::appendGraphicsMeshes(Scene* scene, const Graphics* graphics,
+                                                    QStringList& ids, QSet<QString>& seen)
 {
     if (!graphics)
         return;

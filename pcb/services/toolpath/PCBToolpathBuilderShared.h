@@ -33,7 +33,8 @@ public:
     // call to its children.
     static void appendMachiningLeafMeshes(const Mesh* mesh, QStringList& ids, QSet<QString>& seen);
     // The meshes with that id in the scene, through the workspace's scene context.
-    static void appendSceneMesh(Scene* scene, const QString& id, QStringList& ids, QSet<QString>& seen);
+    static void appendSceneMesh(Scene* scene, const QString& id, QStringList& ids,
+                                QSet<QString>& seen);
     // Every mesh of the layer.
     static void appendGraphicsMeshes(Scene* scene, const Graphics* graphics, QStringList& ids,
                                      QSet<QString>& seen);

@@ -2,7 +2,6 @@
 // cutters they name and the geometry they machine.
 #include "pcb/services/toolpath/PCBToolpathGeneration.h"
 
-
 #include "library/CutterLibraryStore.h"
 #include "model/Tool.h"
 #include "pcb/model/PCBJson.h"
@@ -58,8 +57,8 @@ bool PCBToolpathGeneration::canGenerateConfiguration(Scene* scene, QString* erro
     return runChecks(scene, error, nullptr, nullptr, false);
 }
 
-bool PCBToolpathGeneration::runChecks(Scene* scene, QString* error, PCBExecutionSide* side, PCBLayerType* layer,
-                                      bool withGeometry) const
+bool PCBToolpathGeneration::runChecks(Scene* scene, QString* error, PCBExecutionSide* side,
+                                      PCBLayerType* layer, bool withGeometry) const
 {
     report(side, PCBExecutionSide::Unassigned, layer, PCBLayerType::Unknown);
     const ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
@@ -92,24 +91,27 @@ bool PCBToolpathGeneration::runChecks(Scene* scene, QString* error, PCBExecution
 
     PCBExecutionSide failed = PCBExecutionSide::Unassigned;
     const bool mask =
-        withGeometry ? PCBSoldermaskToolpathBuilder::validate(scene, project, error, &failed)
-                     : PCBSoldermaskToolpathBuilder::validateConfiguration(scene, project, error, &failed);
+        withGeometry
+            ? PCBSoldermaskToolpathBuilder::validate(scene, project, error, &failed)
+            : PCBSoldermaskToolpathBuilder::validateConfiguration(scene, project, error, &failed);
     if (!mask) {
         report(side, failed, layer, PCBLayerType::Soldermask);
         return false;
     }
     const bool laser =
-        withGeometry ? PCBLaserToolpathBuilder::validate(scene, project, error, &failed)
-                     : PCBLaserToolpathBuilder::validateConfiguration(scene, project, error, &failed);
+        withGeometry
+            ? PCBLaserToolpathBuilder::validate(scene, project, error, &failed)
+            : PCBLaserToolpathBuilder::validateConfiguration(scene, project, error, &failed);
     if (!laser) {
         report(side, failed, layer, PCBLayerType::Silkscreen);
         return false;
     }
     PCBLayerType failedLayer = PCBLayerType::Unknown;
     const bool mechanical =
-        withGeometry ? PCBMechanicalToolpathBuilder::validate(scene, project, error, &failed, &failedLayer)
-                     : PCBMechanicalToolpathBuilder::validateConfiguration(scene, project, error, &failed,
-                                                                           &failedLayer);
+        withGeometry
+            ? PCBMechanicalToolpathBuilder::validate(scene, project, error, &failed, &failedLayer)
+            : PCBMechanicalToolpathBuilder::validateConfiguration(scene, project, error, &failed,
+                                                                  &failedLayer);
     if (!mechanical) {
         report(side, failed, layer, failedLayer);
         return false;

@@ -87,8 +87,9 @@ public:
     analyzeCopperToolSuitability(Scene* scene, const ProjectInfo& info, PCBExecutionSide side,
                                  const QList<double>& candidateWidthsMm, double coverageWidthMm,
                                  const std::function<void(int)>& progress);
-    static PCBWideToolCoverage
-    analyzeWideToolCoverage(Scene* scene, const ProjectInfo& info, PCBExecutionSide side, double toolDiameterMm);
+    static PCBWideToolCoverage analyzeWideToolCoverage(Scene* scene, const ProjectInfo& info,
+                                                       PCBExecutionSide side,
+                                                       double toolDiameterMm);
 
 private:
     bool runChecks(Scene* scene, QString* error, PCBExecutionSide* side, PCBLayerType* layer,

@@ -4,7 +4,6 @@
 // restore of everything as it was.
 #include "pcb/services/toolpath/PCBToolpathGeneration.h"
 
-
 #include "model/Contour2DBasePath.h"
 #include "model/Coordinates.h"
 #include "model/OperationEnums.h"
@@ -198,8 +197,8 @@ QList<Paths*> PCBToolpathGeneration::createPaths(Scene* scene, QString* error)
               [](const Paths*) { return PCBLayerType::Silkscreen; }))
         return rollBack();
     const bool mask = PCBSoldermaskToolpathBuilder::hasEnabledProcesses(project);
-    if (!take(PCBSoldermaskToolpathBuilder::createPaths(scene, project, counter, &sides, error), mask,
-              [](const Paths*) { return PCBLayerType::Soldermask; }))
+    if (!take(PCBSoldermaskToolpathBuilder::createPaths(scene, project, counter, &sides, error),
+              mask, [](const Paths*) { return PCBLayerType::Soldermask; }))
         return rollBack();
     const bool mechanical = PCBMechanicalToolpathBuilder::hasEnabledProcesses(project);
     if (!take(PCBMechanicalToolpathBuilder::createPaths(scene, project, counter, &sides, error),

@@ -78,8 +78,8 @@ void PCBStrategyWidget::recommendCopperToolsWithProgress()
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
     report(0);
-    const PCBCopperToolRecommendation result =
-        PCBToolRecommendationService::recommendCopperTools(boardScene(), projects.getProjectInfo(), side, report);
+    const PCBCopperToolRecommendation result = PCBToolRecommendationService::recommendCopperTools(
+        boardScene(), projects.getProjectInfo(), side, report);
 
     ProjectInfo& project = projects.getProjectInfo();
     PCBLayerStrategyInfo* copper =

@@ -20,8 +20,8 @@ void PCBStrategyWidget::updateOutlineNotice()
     const PCBLayerStrategyInfo* copper =
         drillPage ? nullptr
                   : findLayerStrategy(project.SchemeInfoPCB, pageSide, PCBLayerType::Copper);
-    const bool missing =
-        copper && copper->machiningEnabled && collectOutlineMeshIds(boardScene(), project, pageSide).isEmpty();
+    const bool missing = copper && copper->machiningEnabled &&
+                         collectOutlineMeshIds(boardScene(), project, pageSide).isEmpty();
     ui->labelOutlineNotice->setText(
         missing ? QObject::tr("No valid PCB outline is available for the %1 copper pocket. Map an "
                               "Outline file or confirm a manual board outline.")

@@ -259,7 +259,8 @@ bool refreshOtherDrillSides(ProjectInfo& project, PCBExecutionSide shown)
         changed |= refreshLayerStrategy(project.SchemeInfoPCB, side, PCBLayerType::Drill);
         WorkspaceScenePort scene(Interaction::getInstance());
         changed |= PCBDrillToolAssignmentService::rebuild(
-            project, side, detectDrillGroups(pcbSceneOf(scene.context()), project, side), scene.context());
+            project, side, detectDrillGroups(pcbSceneOf(scene.context()), project, side),
+            scene.context());
     }
     return changed;
 }
@@ -289,7 +290,8 @@ bool PCBStrategyWidget::refreshSideProcesses(PCBExecutionSide side)
     changed |= fillDefaultTools(pcb, side);
     WorkspaceScenePort scene(Interaction::getInstance());
     changed |= PCBDrillToolAssignmentService::rebuild(
-        project, side, detectDrillGroups(pcbSceneOf(scene.context()), project, side), scene.context());
+        project, side, detectDrillGroups(pcbSceneOf(scene.context()), project, side),
+        scene.context());
     return changed;
 }
 

@@ -82,9 +82,9 @@ void PCBStrategy::onSelectScheme(ISchemeContext* context, QList<QString> files)
 
 QList<Paths*> PCBStrategy::convertSchemeToPaths(ISchemeContext*)
 {
-    return generation ? generation->createPaths(runScene ? runScene->currentScene() : nullptr,
-                                                nullptr)
-                      : QList<Paths*>();
+    return generation
+               ? generation->createPaths(runScene ? runScene->currentScene() : nullptr, nullptr)
+               : QList<Paths*>();
 }
 
 bool PCBStrategy::prepareToolpathGeneration(ISchemeContext* context, SchemeScenePort* scene)
