@@ -3,7 +3,6 @@
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
 #include "workspace/FeatureCandidates.h"
-#include "workspace/commands/WorkspaceServices.h"
 
 #include <algorithm>
 #include <optional>
@@ -31,19 +30,19 @@ bool groupHolds(const std::vector<Mesh*>& meshes, const Mesh* mesh)
 
 std::vector<SameSizeGroup2D> SameShapeGroups::findSameBoxes() const
 {
-    Scene* scene = WorkspaceServices::get().scene();
+    Scene* scene = mainScene();
     return scene ? sameshape::findSameBoxes(*scene) : std::vector<SameSizeGroup2D>();
 }
 
 std::vector<SameSizeGroup2D> SameShapeGroups::findSameRectangles() const
 {
-    Scene* scene = WorkspaceServices::get().scene();
+    Scene* scene = mainScene();
     return scene ? sameshape::findSameRectangles(*scene) : std::vector<SameSizeGroup2D>();
 }
 
 std::vector<SameCircleGroup2D> SameShapeGroups::findSameCircles() const
 {
-    Scene* scene = WorkspaceServices::get().scene();
+    Scene* scene = mainScene();
     return scene ? sameshape::findSameCircles(*scene) : std::vector<SameCircleGroup2D>();
 }
 
@@ -77,12 +76,12 @@ int SameShapeGroups::classify(Mesh* mesh) const
 
 CircleTest SameShapeGroups::circleTest(Mesh* mesh) const
 {
-    const auto frame = shapeFrame(WorkspaceServices::get().scene(), mesh);
+    const auto frame = shapeFrame(mainScene(), mesh);
     return frame ? sameshape::isCircle(*mesh, *frame) : CircleTest{};
 }
 
 RectangleTest SameShapeGroups::rectangleTest(Mesh* mesh) const
 {
-    const auto frame = shapeFrame(WorkspaceServices::get().scene(), mesh);
+    const auto frame = shapeFrame(mainScene(), mesh);
     return frame ? sameshape::isRectangle(*mesh, *frame) : RectangleTest{};
 }

@@ -9,24 +9,28 @@
 
 #include "workspace/Same2DGroupCache.h"
 #include "workspace/SameShape2D.h"
+#include "workspace/WorkspaceReach.h"
 
 #include <glm/mat4x4.hpp>
 
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class Mesh;
+class Scene;
 
 class SameShapeGroups
 {
 public:
     // The cache: member uuids per group, the group index by uuid, and the
-    // circle groups with their diameters.
+    // circle groups with their diameters; the scene whose shapes it groups.
     SameShapeGroups(std::vector<std::vector<std::string>>& groups,
                     std::unordered_map<std::string, int>& groupIndex,
-                    std::vector<Same2DCircleGroup>& circleGroups)
-        : groups(groups), groupIndex(groupIndex), circleGroups(circleGroups)
+                    std::vector<Same2DCircleGroup>& circleGroups, Reach<Scene> mainScene)
+        : groups(groups), groupIndex(groupIndex), circleGroups(circleGroups),
+          mainScene(std::move(mainScene))
     {
     }
 
@@ -55,4 +59,5 @@ private:
     std::vector<std::vector<std::string>>& groups;
     std::unordered_map<std::string, int>& groupIndex;
     std::vector<Same2DCircleGroup>& circleGroups;
+    Reach<Scene> mainScene;
 };

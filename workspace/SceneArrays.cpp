@@ -13,7 +13,6 @@
 #include "workspace/commands/CommandManager.h"
 #include "workspace/commands/CreationNodes.h"
 #include "workspace/commands/MirrorCommand.h"
-#include "workspace/commands/WorkspaceServices.h"
 
 #include <QColor>
 #include <QString>
@@ -55,14 +54,13 @@ struct ArrayStep
     float y;
 };
 
-arraymirror::ArrayRange arrayRange(Scene* scene, const std::vector<Mesh*>& selection,
-                                   const glm::AABB& box, ArrayStep step, int countY, int countX,
-                                   bool fillStock)
+arraymirror::ArrayRange arrayRange(Scene* scene, const glm::AABB& grid,
+                                   const std::vector<Mesh*>& selection, const glm::AABB& box,
+                                   ArrayStep step, int countY, int countX, bool fillStock)
 {
     if (fillStock)
-        return arraymirror::fillStockArrayRange(WorkspaceServices::get().gridBox(), box,
-                                                glm::inverse(activeSystemMatrix(scene)), step.x,
-                                                step.y);
+        return arraymirror::fillStockArrayRange(grid, box, glm::inverse(activeSystemMatrix(scene)),
+                                                step.x, step.y);
     arraymirror::ArrayRange range = arraymirror::customArrayRange(countY, countX);
     if (!selection.empty() && (refusedStep(countX > 1, step.x) || refusedStep(countY > 1, step.y)))
         range.valid = false;
@@ -149,7 +147,7 @@ Mesh* cloneParent(Scene& scene, const Mesh& source,
 
 bool SceneArrays::array(float spacingX, float spacingY, int countY, int countX, bool fillStock)
 {
-    Scene* scene = WorkspaceServices::get().scene();
+    Scene* scene = mainScene();
     if (!scene)
         return true;
     Sigs* hub = Sigs::get();
@@ -158,7 +156,7 @@ bool SceneArrays::array(float spacingX, float spacingY, int countY, int countX, 
     const glm::vec3 size = box.isEmpty() ? glm::vec3(0.0f) : box.max - box.min;
     const ArrayStep step{spacingX + size.x, spacingY + size.y};
     const arraymirror::ArrayRange range =
-        arrayRange(scene, selection, box, step, countY, countX, fillStock);
+        arrayRange(scene, grid(), selection, box, step, countY, countX, fillStock);
     // Refused before anything is made, with the progress display closed.
     if (!selection.empty() && refusedRange(range, selection.size())) {
         hub->sigProgressVisible(false);
@@ -182,13 +180,13 @@ bool SceneArrays::array(float spacingX, float spacingY, int countY, int countX, 
 
 void SceneArrays::mirror(bool horizontal, bool aboutObjectCentre, bool createCopy)
 {
-    Scene* scene = WorkspaceServices::get().scene();
+    Scene* scene = mainScene();
     if (!scene || scene->selectedMeshes.empty())
         return;
     const std::vector<Mesh*> selection = scene->selectedMeshes;
     const glm::vec3 centre = selectionWorldBox(selection).getCenter();
     const glm::vec3 origin = glm::vec3(activeSystemMatrix(scene)[3]);
-    const glm::AABB grid = WorkspaceServices::get().gridBox();
+    const glm::AABB grid = this->grid();
     const glm::vec3 halfGrid = grid.isEmpty() ? glm::vec3(0.0f) : (grid.max - grid.min) * 0.5f;
 
     // World matrices, mirrored about world points: the same whatever frames
@@ -217,7 +215,7 @@ void SceneArrays::mirror(bool horizontal, bool aboutObjectCentre, bool createCop
 
 void SceneArrays::cloneLayerMeshes(Graphics* from, Graphics* to)
 {
-    Scene* scene = WorkspaceServices::get().scene();
+    Scene* scene = mainScene();
     if (!scene || !from || !to)
         return;
     Mesh* system = scene->getCoordinateById(scene->currentCoordinateId);
@@ -233,13 +231,13 @@ void SceneArrays::cloneLayerMeshes(Graphics* from, Graphics* to)
     if (cloned.empty())
         return;
     to->setMeshesUuidList(cloned);
-    paintMeshTrees(WorkspaceServices::get().scene(), cloned, to->getColor());
+    paintMeshTrees(mainScene(), cloned, to->getColor());
 }
 
 std::map<std::string, std::string> SceneArrays::cloneByUuids(const std::vector<std::string>& uuids)
 {
     std::map<std::string, std::string> clones;
-    Scene* scene = WorkspaceServices::get().scene();
+    Scene* scene = mainScene();
     if (!scene || uuids.empty())
         return clones;
     for (const std::string& uuid : uuids) {
@@ -261,7 +259,7 @@ std::map<std::string, std::string> SceneArrays::cloneByUuids(const std::vector<s
 
 int SceneArrays::makeGroup(const std::vector<std::string>& uuids)
 {
-    Scene* scene = WorkspaceServices::get().scene();
+    Scene* scene = mainScene();
     if (!scene || uuids.empty())
         return -1;
     std::vector<Mesh*> members;

@@ -12,7 +12,6 @@
 #include "workspace/SceneSelection.h"
 #include "workspace/SceneStockFit.h"
 #include "workspace/SceneVisibility.h"
-#include "workspace/commands/WorkspaceServices.h"
 
 #include <QColor>
 
@@ -37,9 +36,10 @@ Graphics* newImportedLayer(int kind, const QString& name, int id,
     return layer;
 }
 
-std::vector<std::string> openInWorkspace(const QString& path, LoadFormat format, bool lift)
+std::vector<std::string> openInWorkspace(const SceneImport::OpenFile& open, const QString& path,
+                                         LoadFormat format, bool lift)
 {
-    return WorkspaceServices::get().open(path.toStdWString(), format, lift);
+    return open ? open(path.toStdWString(), format, lift) : std::vector<std::string>();
 }
 
 // One layer per mesh, ids from `firstId`, with the meshes' names.
@@ -175,27 +175,27 @@ void SceneImport::paintInItsColour(Graphics* layer)
 SceneImport::ImportResult SceneImport::importDrawings(const QString& path, int firstId,
                                                       QList<QString>& names, bool liftForFourAxis)
 {
-    return layerPerMesh(WorkspaceServices::get().scene(),
-                        openInWorkspace(path, LoadFormat::ByExtension, liftForFourAxis), firstId,
-                        names);
+    return layerPerMesh(mainScene(),
+                        openInWorkspace(openFile, path, LoadFormat::ByExtension, liftForFourAxis),
+                        firstId, names);
 }
 
 SceneImport::ImportResult SceneImport::importBoardLayers(const QString& path, int firstId,
                                                          QList<QString>& names)
 {
-    return layerPerMesh(WorkspaceServices::get().scene(),
-                        openInWorkspace(path, LoadFormat::Gerber, false), firstId, names);
+    return layerPerMesh(mainScene(), openInWorkspace(openFile, path, LoadFormat::Gerber, false),
+                        firstId, names);
 }
 
 SceneImport::ImportResult SceneImport::importImage(const QString& path, int id,
                                                    bool liftForFourAxis)
 {
-    return oneLayer(openInWorkspace(path, LoadFormat::ByExtension, liftForFourAxis), id);
+    return oneLayer(openInWorkspace(openFile, path, LoadFormat::ByExtension, liftForFourAxis), id);
 }
 
 SceneImport::ImportResult SceneImport::importModel(const QString& path, int id)
 {
-    return oneLayer(openInWorkspace(path, LoadFormat::ByExtension, false), id);
+    return oneLayer(openInWorkspace(openFile, path, LoadFormat::ByExtension, false), id);
 }
 
 QString SceneImport::uniqueLayerName(const QString& path, bool amongCoordinateLayers)
@@ -211,7 +211,7 @@ QString SceneImport::uniqueLayerName(const QString& path, bool amongCoordinateLa
 
 void SceneImport::paintLayer(Graphics* layer, float r, float g, float b)
 {
-    Scene* scene = WorkspaceServices::get().scene();
+    Scene* scene = mainScene();
     if (!scene || !layer)
         return;
     const glm::vec3 colour(r, g, b);

@@ -6,10 +6,12 @@
 // the selection, the stock fit and the facade's moves it is handed.
 
 #include "workspace/SelectionMoves.h"
+#include "workspace/WorkspaceReach.h"
 
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -20,6 +22,8 @@ class Graphics;
 class SceneSelection;
 class SceneStockFit;
 class SceneVisibility;
+class Scene;
+enum class LoadFormat;
 struct ProjectInfo;
 
 class SceneImport
@@ -30,9 +34,15 @@ public:
 
     // A placed layer is selected through `selection`, fitted by `stockFit`
     // and `moves`; `visibility` redraws the stock boundary after a load.
+    // Reads a file into the workspace's scene under the active coordinate
+    // system (flat meshes raised by half the grid's height with the flag)
+    // and gives the new meshes' uuids in order; none on failure.
+    using OpenFile = std::function<std::vector<std::string>(const std::wstring&, LoadFormat, bool)>;
+
     SceneImport(SceneSelection& selection, SceneStockFit& stockFit, SceneVisibility& visibility,
-                SelectionMoves moves)
-        : selection(selection), stockFit(stockFit), visibility(visibility), moves(std::move(moves))
+                SelectionMoves moves, Reach<Scene> mainScene, OpenFile openFile)
+        : selection(selection), stockFit(stockFit), visibility(visibility), moves(std::move(moves)),
+          mainScene(std::move(mainScene)), openFile(std::move(openFile))
     {
     }
 
@@ -66,4 +76,6 @@ private:
     SceneStockFit& stockFit;
     SceneVisibility& visibility;
     SelectionMoves moves;
+    Reach<Scene> mainScene;
+    OpenFile openFile;
 };

@@ -5,7 +5,6 @@
 #include "scene/Scene.h"
 #include "scene/Sigs.h"
 #include "toolpath/engine/PathGenerator.h"
-#include "workspace/commands/WorkspaceServices.h"
 
 #include <set>
 
@@ -39,31 +38,31 @@ std::vector<Mesh*> withoutDropped(Scene& scene, const std::set<Mesh*>& dropped)
 
 std::vector<Mesh*> SceneSelection::selected() const
 {
-    Scene* scene = WorkspaceServices::get().scene();
+    Scene* scene = mainScene();
     return scene ? scene->selectedMeshes : std::vector<Mesh*>();
 }
 
 void SceneSelection::clear()
 {
-    if (Scene* scene = WorkspaceServices::get().scene())
+    if (Scene* scene = mainScene())
         scene->unselectMeshes();
 }
 
 void SceneSelection::addLayer(Graphics* layer)
 {
-    Scene* scene = WorkspaceServices::get().scene();
+    Scene* scene = mainScene();
     if (!scene || !layer)
         return;
     for (const std::string& uuid : layer->getMeshesUuidList())
         if (Mesh* mesh = scene->getMeshById(uuid))
             scene->selectMeshes(selectionkinds::selectableNodes(mesh), false);
-    WorkspaceServices::get().bindGizmo(scene->selectedMeshes);
+    bindGizmo(scene->selectedMeshes);
     Sigs::get()->sigSelectionChanged(scene->selectedMeshes, false);
 }
 
 void SceneSelection::dropLayer(Graphics* layer)
 {
-    Scene* scene = WorkspaceServices::get().scene();
+    Scene* scene = mainScene();
     if (!scene || !layer)
         return;
     const std::set<Mesh*> dropped = layerNodes(*scene, *layer);
@@ -74,14 +73,14 @@ void SceneSelection::dropLayer(Graphics* layer)
     if (kept.empty())
         if (Mesh* box = scene->getMeshByName("highlightbox"))
             box->show(false);
-    WorkspaceServices::get().bindGizmo(kept);
+    bindGizmo(kept);
     Sigs::get()->sigSelectionChanged(kept, false);
     Sigs::get()->sigSelectEndMeshes(kept);
 }
 
 void SceneSelection::selectVisible(const std::vector<std::string>& uuids)
 {
-    Scene* scene = WorkspaceServices::get().scene();
+    Scene* scene = mainScene();
     if (!scene)
         return;
     if (uuids.empty()) {
@@ -93,7 +92,7 @@ void SceneSelection::selectVisible(const std::vector<std::string>& uuids)
 
 std::vector<Mesh*> SceneSelection::addVisible(const std::vector<std::string>& uuids)
 {
-    Scene* scene = WorkspaceServices::get().scene();
+    Scene* scene = mainScene();
     if (!scene)
         return {};
     std::vector<Mesh*> meshes = selectionkinds::resolveVisible(*scene, uuids);
@@ -103,20 +102,20 @@ std::vector<Mesh*> SceneSelection::addVisible(const std::vector<std::string>& uu
 
 std::vector<Mesh*> SceneSelection::resolve(const std::vector<std::string>& uuids) const
 {
-    Scene* scene = WorkspaceServices::get().scene();
+    Scene* scene = mainScene();
     return scene ? selectionkinds::resolve(*scene, uuids) : std::vector<Mesh*>();
 }
 
 std::vector<Mesh*> SceneSelection::resolveOnce(const std::vector<std::string>& uuids) const
 {
-    Scene* scene = WorkspaceServices::get().scene();
+    Scene* scene = mainScene();
     return scene ? selectionkinds::resolveOnce(*scene, uuids) : std::vector<Mesh*>();
 }
 
 std::vector<Mesh*> SceneSelection::resolveOfKind(const std::vector<std::string>& uuids,
                                                  int kind) const
 {
-    Scene* scene = WorkspaceServices::get().scene();
+    Scene* scene = mainScene();
     if (!scene)
         return {};
     return selectionkinds::ofKind(selectionkinds::resolve(*scene, uuids), kind);
@@ -126,7 +125,7 @@ std::vector<Mesh*> SceneSelection::outlineRepresentatives(const std::vector<std:
                                                           bool oneOfEachGroup) const
 {
     std::vector<Mesh*> meshes = resolveOnce(uuids);
-    PathGenerator* generator = WorkspaceServices::get().pathGenerator();
+    PathGenerator* generator = this->generator();
     if (!oneOfEachGroup || !generator)
         return meshes;
     std::vector<Mesh*> firsts;
@@ -138,7 +137,7 @@ std::vector<Mesh*> SceneSelection::outlineRepresentatives(const std::vector<std:
 
 void SceneSelection::widenStepParts()
 {
-    Scene* scene = WorkspaceServices::get().scene();
+    Scene* scene = mainScene();
     if (!scene || scene->selectedMeshes.empty())
         return;
     scene->selectMeshes(selectionkinds::widenStepParts(scene->selectedMeshes), true);
@@ -146,7 +145,7 @@ void SceneSelection::widenStepParts()
 
 void SceneSelection::syncAfterHistoryChange()
 {
-    Scene* scene = WorkspaceServices::get().scene();
+    Scene* scene = mainScene();
     if (!scene)
         return;
     std::vector<Mesh*> remaining;
@@ -165,7 +164,8 @@ void SceneSelection::syncAfterHistoryChange()
         return;
     }
     if (remaining.empty()) {
-        WorkspaceServices::get().setGizmoEnabled(false);
+        if (view.enableGizmo)
+            view.enableGizmo(false);
         scene->unselectMeshes();
         Sigs::get()->sigSelectMeshes(std::vector<Mesh*>());
         return;

@@ -7,17 +7,43 @@
 // gizmo and tell the Design page through the hub.
 
 #include "workspace/SelectionKinds.h"
+#include "workspace/WorkspaceReach.h"
 
+#include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 class Graphics;
 class Mesh;
+class PathGenerator;
+class Scene;
 
 class SceneSelection
 {
 public:
+    // What the selection tells the view and asks of it; an empty entry is a
+    // view that is not there (told nothing, the gizmo not planar).
+    struct View
+    {
+        // The gizmo takes these meshes; it is switched on and off.
+        std::function<void(const std::vector<Mesh*>&)> bindGizmo;
+        std::function<void(bool)> enableGizmo;
+        std::function<bool()> gizmoPlanar;
+        // A click waits to be picked at the next frame; clicks add to the
+        // selection as with Shift held.
+        std::function<void(bool)> setMousePickPending;
+        std::function<void(bool)> setShiftHeld;
+    };
+
+    // The scene whose selection it is, the generator that groups outlines
+    // offset together, and the view.
+    SceneSelection(Reach<Scene> mainScene, Reach<PathGenerator> generator, View view)
+        : mainScene(std::move(mainScene)), generator(std::move(generator)), view(std::move(view))
+    {
+    }
+
     // --- Selecting (SceneSelection.cpp) ---
     std::vector<Mesh*> selected() const;
     void clear();
@@ -55,4 +81,15 @@ public:
     void setMousePickPending(bool pending);
     void setShiftHeld(bool on);
     void setStepPickMode(bool wholeModels, bool expand);
+
+private:
+    void bindGizmo(const std::vector<Mesh*>& meshes) const
+    {
+        if (view.bindGizmo)
+            view.bindGizmo(meshes);
+    }
+
+    Reach<Scene> mainScene;
+    Reach<PathGenerator> generator;
+    View view;
 };

@@ -14,7 +14,6 @@
 #include "workspace/SceneSelection.h"
 #include "workspace/SelectedTransformUndo.h"
 #include "workspace/commands/TransCommand.h"
-#include "workspace/commands/WorkspaceServices.h"
 
 #include <cmath>
 #include <optional>
@@ -67,7 +66,7 @@ std::vector<std::pair<glm::vec3, float>> worldFaces(const std::vector<Mesh*>& me
 
 glm::AABB SceneStockFit::stockBox() const
 {
-    Scene* scene = WorkspaceServices::get().scene();
+    Scene* scene = mainScene();
     AxisNodeMesh* node = activeStockNode(scene);
     Mesh* grid = scene ? scene->getMeshByName("grid") : nullptr;
     if (!node || !grid)
@@ -77,7 +76,7 @@ glm::AABB SceneStockFit::stockBox() const
 
 glm::AABB SceneStockFit::modelsBox(const std::vector<std::string>& ids) const
 {
-    Scene* scene = WorkspaceServices::get().scene();
+    Scene* scene = mainScene();
     AxisNodeMesh* node = activeStockNode(scene);
     if (!node)
         return glm::AABB();
@@ -119,7 +118,7 @@ glm::AABB SceneStockFit::modelsBox(const std::vector<std::string>& ids) const
 
 glm::AABB SceneStockFit::selectionBox() const
 {
-    Scene* scene = WorkspaceServices::get().scene();
+    Scene* scene = mainScene();
     AxisNodeMesh* node = activeStockNode(scene);
     if (!node || scene->selectedMeshes.empty())
         return glm::AABB();
@@ -169,7 +168,7 @@ bool SceneStockFit::selectionOutOfStockZ() const
 
 bool SceneStockFit::selectionOutOfStockZ(double length, double width, double height) const
 {
-    const glm::AABB stock = stockBoxOfSize(WorkspaceServices::get().scene(), length, width, height);
+    const glm::AABB stock = stockBoxOfSize(mainScene(), length, width, height);
     return stockfit::outOfStockZ(stock, selectionBox());
 }
 
@@ -180,24 +179,23 @@ bool SceneStockFit::selectionOutsideStock2D() const
 
 void SceneStockFit::transformSelection(const glm::mat4& transform)
 {
-    transformSelectedWithUndo(WorkspaceServices::get().scene(),
-                              [&transform](Mesh& mesh) -> std::optional<glm::mat4> {
-                                  return transform * mesh.worldMatrix;
-                              });
+    transformSelectedWithUndo(mainScene(), [&transform](Mesh& mesh) -> std::optional<glm::mat4> {
+        return transform * mesh.worldMatrix;
+    });
 }
 
 void SceneStockFit::alignSelection(bool alignXY, bool alignZ, float zOffset)
 {
-    Scene* scene = WorkspaceServices::get().scene();
+    Scene* scene = mainScene();
     AxisNodeMesh* node = activeStockNode(scene);
     Coordinates* coordinates = ProjectManager::getInstance().getCurCoordinates();
     Mesh* grid = scene ? scene->getMeshByName("grid") : nullptr;
     if (!scene || scene->selectedMeshes.empty() || !coordinates || !node || !grid)
         return;
-    WorkspaceServices& workspace = WorkspaceServices::get();
     const glm::AABB stock = grid->getWorldBounds();
     const glm::vec3 size = stock.getDiagonal();
-    const glm::vec3 anchor(glm::inverse(node->worldMatrix) * workspace.gizmoMatrix()[3]);
+    const glm::mat4 handles = gizmo.matrix ? gizmo.matrix() : glm::mat4(1.0f);
+    const glm::vec3 anchor(glm::inverse(node->worldMatrix) * handles[3]);
     glm::vec3 move(0.0f);
     if (alignXY) {
         const glm::vec3 target =
@@ -210,13 +208,13 @@ void SceneStockFit::alignSelection(bool alignXY, bool alignZ, float zOffset)
     if (std::abs(move.x) < kStockAlignedWithin && std::abs(move.y) < kStockAlignedWithin &&
         std::abs(move.z) < kStockAlignedWithin)
         return;
-    workspace.setGizmoOperation(ImGuizmo::TRANSLATE);
+    setGizmoOperation(ImGuizmo::TRANSLATE);
     moves.translate(move.x, move.y, move.z);
 }
 
 void SceneStockFit::scaleSelectionToStock()
 {
-    Scene* scene = WorkspaceServices::get().scene();
+    Scene* scene = mainScene();
     if (!scene || scene->selectedMeshes.empty())
         return;
     const glm::AABB box = selectionBox();
@@ -230,7 +228,7 @@ void SceneStockFit::scaleSelectionToStock()
     if (!factor)
         return;
     const float change = *factor - 1.0f;
-    WorkspaceServices::get().setGizmoOperation(ImGuizmo::SCALE);
+    setGizmoOperation(ImGuizmo::SCALE);
     moves.scale(change);
 }
 
@@ -241,20 +239,19 @@ void SceneStockFit::turnLongAxisHorizontal()
         return;
     moves.moveToOrigin(static_cast<int>(coordinates->getOriginPoint()));
     const glm::AABB box = selectionBox();
-    Scene* scene = WorkspaceServices::get().scene();
+    Scene* scene = mainScene();
     if (box.isEmpty() || !scene)
         return;
     const auto axis = stockfit::longAxisTurn(box.max - box.min);
     if (!axis)
         return;
-    WorkspaceServices::get().setGizmoOperation(ImGuizmo::ROTATE_X | ImGuizmo::ROTATE_Y |
-                                               ImGuizmo::ROTATE_Z);
+    setGizmoOperation(ImGuizmo::ROTATE_X | ImGuizmo::ROTATE_Y | ImGuizmo::ROTATE_Z);
     scene->manualRotate3D(90.0f, *axis);
 }
 
 void SceneStockFit::turnTableFaceDown()
 {
-    Scene* scene = WorkspaceServices::get().scene();
+    Scene* scene = mainScene();
     if (!scene || scene->selectedMeshes.empty() ||
         !ProjectManager::getInstance().getCurCoordinates())
         return;
@@ -283,7 +280,7 @@ void SceneStockFit::refitModelsAfterStockChange(bool checkXY, bool checkZ)
 
 bool SceneStockFit::meshInsideBlank(Mesh* mesh) const
 {
-    Scene* scene = WorkspaceServices::get().scene();
+    Scene* scene = mainScene();
     if (!scene || !mesh)
         return false;
     AxisNodeMesh* coordinate = scene->getCoordinateById(scene->currentCoordinateId);

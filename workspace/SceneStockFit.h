@@ -7,9 +7,11 @@
 
 #include "geometry/Aabb.h"
 #include "workspace/SelectionMoves.h"
+#include "workspace/WorkspaceReach.h"
 
 #include <glm/mat4x4.hpp>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,10 +23,21 @@ class SceneSelection;
 class SceneStockFit
 {
 public:
+    // The gizmo the fits read their anchor from and switch to the handles
+    // of their move (operation bits as the gizmo maths has them); an empty
+    // entry is a gizmo that is not there (its matrix the identity).
+    struct Gizmo
+    {
+        std::function<glm::mat4()> matrix;
+        std::function<void(int)> setOperation;
+    };
+
     // `selection` picks the models a stock change refits; `moves` makes
-    // the fits' moves.
-    SceneStockFit(SceneSelection& selection, SelectionMoves moves)
-        : selection(selection), moves(std::move(moves))
+    // the fits' moves, in the scene it is handed.
+    SceneStockFit(SceneSelection& selection, SelectionMoves moves, Reach<Scene> mainScene,
+                  Gizmo gizmo)
+        : selection(selection), moves(std::move(moves)), mainScene(std::move(mainScene)),
+          gizmo(std::move(gizmo))
     {
     }
 
@@ -56,6 +69,14 @@ public:
     void refitModelsAfterStockChange(bool checkXY, bool checkZ);
 
 private:
+    void setGizmoOperation(int operation) const
+    {
+        if (gizmo.setOperation)
+            gizmo.setOperation(operation);
+    }
+
     SceneSelection& selection;
     SelectionMoves moves;
+    Reach<Scene> mainScene;
+    Gizmo gizmo;
 };

@@ -12,7 +12,6 @@
 #include "workspace/ImportLayers.h"
 #include "workspace/SceneImport.h"
 #include "workspace/SceneVisibility.h"
-#include "workspace/commands/WorkspaceServices.h"
 
 #include <algorithm>
 
@@ -68,8 +67,8 @@ bool onlyTraceableModels(const std::vector<Mesh*>& selection)
 void SceneTrace::preview(int cutOff, int threshold, QColor colour, bool first, double smoothness,
                          double optimize)
 {
-    Scene* scene = WorkspaceServices::get().scene();
-    ImageProgress* images = WorkspaceServices::get().imageProgress();
+    Scene* scene = mainScene();
+    ImageProgress* images = this->images();
     if (!scene || !images || scene->selectedMeshes.empty())
         return;
     const std::vector<Mesh*> targets = selectedImages(*scene);
@@ -91,8 +90,8 @@ void SceneTrace::preview(int cutOff, int threshold, QColor colour, bool first, d
 void SceneTrace::confirm(int cutOff, int threshold, QColor colour, double smoothness,
                          double optimize)
 {
-    Scene* scene = WorkspaceServices::get().scene();
-    ImageProgress* images = WorkspaceServices::get().imageProgress();
+    Scene* scene = mainScene();
+    ImageProgress* images = this->images();
     if (!scene || !images || scene->selectedMeshes.empty())
         return;
     const std::vector<Mesh*> targets = selectedImages(*scene);
@@ -114,8 +113,8 @@ void SceneTrace::confirm(int cutOff, int threshold, QColor colour, double smooth
 
 void SceneTrace::cancel()
 {
-    Scene* scene = WorkspaceServices::get().scene();
-    ImageProgress* images = WorkspaceServices::get().imageProgress();
+    Scene* scene = mainScene();
+    ImageProgress* images = this->images();
     if (!scene || !images)
         return;
     if (!previewIds.empty()) {
@@ -135,7 +134,7 @@ void SceneTrace::showHiddenTraces(Scene& scene)
 
 void SceneTrace::hideSelectedImageLayers()
 {
-    Scene* scene = WorkspaceServices::get().scene();
+    Scene* scene = mainScene();
     Coordinates* system = ProjectManager::getInstance().getCurCoordinates();
     if (!scene || !system)
         return;
@@ -159,7 +158,7 @@ void SceneTrace::hideSelectedImageLayers()
 
 int SceneTrace::outlineSelectedModels()
 {
-    Scene* scene = WorkspaceServices::get().scene();
+    Scene* scene = mainScene();
     if (!scene || scene->selectedMeshes.empty())
         return -1;
     const std::vector<Mesh*> selection = scene->selectedMeshes;
@@ -169,7 +168,7 @@ int SceneTrace::outlineSelectedModels()
     bool madeLayer = false;
     Graphics* layer = drawingLayerNamed(
         lastPathPart(first->parent ? first->parent->name : first->name), madeLayer);
-    if (PathGenerator* generator = WorkspaceServices::get().pathGenerator()) {
+    if (PathGenerator* generator = this->generator()) {
         const QColor colour = layer->getColor();
         const float r = colour.red() / 255.0f, g = colour.green() / 255.0f,
                     b = colour.blue() / 255.0f;

@@ -6,12 +6,17 @@
 // members forward here; the preview meshes stay listed where the facade
 // keeps them (its traceImageMeshIds).
 
+#include "workspace/WorkspaceReach.h"
+
 #include <QColor>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 class Graphics;
+class ImageProgress;
+class PathGenerator;
 class Mesh;
 class Scene;
 class SceneImport;
@@ -21,10 +26,14 @@ class SceneTrace
 {
 public:
     // `previewIds` lists the preview meshes; `importer` paints the outline
-    // layers and `visibility` hides the meshes of hidden image layers.
+    // layers and `visibility` hides the meshes of hidden image layers; the
+    // images trace in `images`, the models' outlines come from `generator`.
     SceneTrace(std::vector<std::string>& previewIds, SceneImport& importer,
-               SceneVisibility& visibility)
-        : previewIds(previewIds), importer(importer), visibility(visibility)
+               SceneVisibility& visibility, Reach<Scene> mainScene, Reach<ImageProgress> images,
+               Reach<PathGenerator> generator)
+        : previewIds(previewIds), importer(importer), visibility(visibility),
+          mainScene(std::move(mainScene)), images(std::move(images)),
+          generator(std::move(generator))
     {
     }
 
@@ -47,6 +56,9 @@ private:
     std::vector<std::string>& previewIds;
     SceneImport& importer;
     SceneVisibility& visibility;
+    Reach<Scene> mainScene;
+    Reach<ImageProgress> images;
+    Reach<PathGenerator> generator;
 
     // The images whose confirmed trace a preview hid, shown again by a
     // cancel or a final trace.

@@ -11,7 +11,6 @@
 #include "scene/MeshType.h"
 #include "scene/Scene.h"
 #include "workspace/WorkLayers.h"
-#include "workspace/commands/WorkspaceServices.h"
 
 #include <algorithm>
 #include <vector>
@@ -140,7 +139,7 @@ void unselectHidden(Scene& scene, Mesh* node)
 
 void SceneVisibility::ghostOperationModels(Paths* operation, bool show)
 {
-    Scene* scene = WorkspaceServices::get().scene();
+    Scene* scene = mainScene();
     if (!operation || !scene)
         return;
     // The operation's class tells its kind: a record read without its type
@@ -161,14 +160,14 @@ void SceneVisibility::ghostOperationModels(Paths* operation, bool show)
 
 void SceneVisibility::setLook(const std::string& id, bool show)
 {
-    Scene* scene = WorkspaceServices::get().scene();
+    Scene* scene = mainScene();
     if (Mesh* mesh = scene ? scene->getMeshById(id) : nullptr)
         setLook(mesh, show);
 }
 
 void SceneVisibility::setLook(Mesh* mesh, bool show)
 {
-    Scene* scene = WorkspaceServices::get().scene();
+    Scene* scene = mainScene();
     if (!mesh || !scene)
         return;
     lookOfRoot(mesh, show);
@@ -188,7 +187,7 @@ void SceneVisibility::setLook(Mesh* mesh, bool show)
 
 void SceneVisibility::showDrawing(const std::string& id, bool show)
 {
-    Scene* scene = WorkspaceServices::get().scene();
+    Scene* scene = mainScene();
     Mesh* mesh = scene ? scene->getMeshById(id) : nullptr;
     if (mesh && mesh->kind == MeshType::Vector2D)
         mesh->show(show);
@@ -196,7 +195,7 @@ void SceneVisibility::showDrawing(const std::string& id, bool show)
 
 void SceneVisibility::showTree(const std::string& id, bool show, int pickMode)
 {
-    Scene* scene = WorkspaceServices::get().scene();
+    Scene* scene = mainScene();
     Mesh* root = scene ? scene->getMeshById(id) : nullptr;
     if (!root)
         return;
@@ -221,7 +220,7 @@ void SceneVisibility::showTree(const std::string& id, bool show, int pickMode)
 
 void SceneVisibility::showTabMarkers(const QList<support>& tabs, bool show)
 {
-    Scene* scene = WorkspaceServices::get().scene();
+    Scene* scene = mainScene();
     if (!scene)
         return;
     for (const support& tab : tabs)
@@ -231,7 +230,7 @@ void SceneVisibility::showTabMarkers(const QList<support>& tabs, bool show)
 
 void SceneVisibility::showRapids(const std::string& id, bool show)
 {
-    Scene* scene = WorkspaceServices::get().scene();
+    Scene* scene = mainScene();
     Mesh* mesh = scene ? scene->getMeshById(id) : nullptr;
     if (!mesh)
         return;
@@ -241,17 +240,16 @@ void SceneVisibility::showRapids(const std::string& id, bool show)
 
 void SceneVisibility::showStockBoundary()
 {
-    ::applyStockBoundary(WorkspaceServices::get().scene(),
-                         ProjectManager::getInstance().getProjectInfo().stStockInfo);
+    ::applyStockBoundary(mainScene(), ProjectManager::getInstance().getProjectInfo().stStockInfo);
 }
 
 void SceneVisibility::syncStockBoundaryModels()
 {
-    ::syncStockBoundaryMembers(WorkspaceServices::get().scene(),
-                               ProjectManager::getInstance().getProjectInfo());
+    ::syncStockBoundaryMembers(mainScene(), ProjectManager::getInstance().getProjectInfo());
 }
 
 void SceneVisibility::setBackground(float r, float g, float b)
 {
-    WorkspaceServices::get().setBackgroundColor(glm::vec3(r, g, b));
+    if (paintBackground)
+        paintBackground(glm::vec3(r, g, b));
 }

@@ -7,17 +7,32 @@
 // here.
 
 #include "model/Support.h"
+#include "workspace/WorkspaceReach.h"
 
 #include <QList>
 
+#include <glm/vec3.hpp>
+
+#include <functional>
 #include <string>
+#include <utility>
 
 class Mesh;
 class Paths;
+class Scene;
 
 class SceneVisibility
 {
 public:
+    // The view's background colour, red, green and blue from 0 to 1.
+    using PaintBackground = std::function<void(const glm::vec3&)>;
+
+    // The scene whose meshes it shows and hides, and the view's background.
+    SceneVisibility(Reach<Scene> mainScene, PaintBackground paintBackground)
+        : mainScene(std::move(mainScene)), paintBackground(std::move(paintBackground))
+    {
+    }
+
     // Other kinds of operation and null do nothing.
     void ghostOperationModels(Paths* operation, bool show);
     // setLook of the mesh with this uuid; unknown ids do nothing.
@@ -39,4 +54,8 @@ public:
     void showStockBoundary();
     void syncStockBoundaryModels();
     void setBackground(float r, float g, float b);
+
+private:
+    Reach<Scene> mainScene;
+    PaintBackground paintBackground;
 };
