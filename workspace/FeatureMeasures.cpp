@@ -99,8 +99,7 @@ double FeatureMeasures::smallestDiameter(const std::vector<std::string>& ids) co
 {
     if (ids.empty())
         return 0.0;
-    const std::vector<int> matches =
-        matchesPerGroup(circleGroups, ids, WorkspaceServices::get().scene());
+    const std::vector<int> matches = matchesPerGroup(circleGroups, ids, mainScene());
     for (std::size_t i = 0; i < matches.size(); ++i)
         if (matches[i] > 0)
             return circleGroups[i].diameter;
@@ -112,8 +111,7 @@ QList<double> FeatureMeasures::diameters(const std::vector<std::string>& ids) co
     QList<double> diameters;
     if (ids.empty())
         return diameters;
-    const std::vector<int> matches =
-        matchesPerGroup(circleGroups, ids, WorkspaceServices::get().scene());
+    const std::vector<int> matches = matchesPerGroup(circleGroups, ids, mainScene());
     for (std::size_t i = 0; i < matches.size(); ++i) {
         if (matches[i] == 0)
             continue;
@@ -134,7 +132,7 @@ bool FeatureMeasures::hasNonCircular(const std::vector<std::string>& ids) const
         return false;
     const std::unordered_set<std::string> distinct(ids.begin(), ids.end());
     int circles = 0;
-    for (int count : matchesPerGroup(circleGroups, ids, WorkspaceServices::get().scene()))
+    for (int count : matchesPerGroup(circleGroups, ids, mainScene()))
         circles += count;
     return static_cast<std::size_t>(circles) < distinct.size();
 }
@@ -191,12 +189,12 @@ double FeatureMeasures::depthOfFaceBoxes(const std::vector<glm::AABB>& boxes)
 
 double FeatureMeasures::depthOfMeshes(const std::vector<std::string>& ids) const
 {
-    return meshdepths::belowActiveFrame(WorkspaceServices::get().scene(), ids);
+    return meshdepths::belowActiveFrame(mainScene(), ids);
 }
 
 double FeatureMeasures::depthOfFaces(const StepFaceSelectionMap& faces) const
 {
-    Scene* scene = WorkspaceServices::get().scene();
+    Scene* scene = mainScene();
     AxisNodeMesh* node = meshdepths::activeFrame(scene);
     if (faces.empty() || !node)
         return Interaction::kNoDepth;
@@ -221,7 +219,7 @@ double FeatureMeasures::depthOfFaces(const StepFaceSelectionMap& faces) const
 
 double FeatureMeasures::requiredCutDepth(const std::vector<std::string>& ids) const
 {
-    Scene* scene = WorkspaceServices::get().scene();
+    Scene* scene = mainScene();
     AxisNodeMesh* node = meshdepths::activeFrame(scene);
     if (ids.empty() || !node)
         return Interaction::kNoDepth;
@@ -253,7 +251,7 @@ double FeatureMeasures::requiredCutDepth(const std::vector<std::string>& ids) co
 double FeatureMeasures::deepestCutDepth(const StepFaceSelectionMap& faces,
                                         const std::vector<std::string>& ids) const
 {
-    Scene* scene = WorkspaceServices::get().scene();
+    Scene* scene = mainScene();
     AxisNodeMesh* node = meshdepths::activeFrame(scene);
     const ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
     if (!node || project.b4DType)

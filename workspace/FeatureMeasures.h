@@ -7,6 +7,7 @@
 
 #include "cad/step/selection/StepFaceSelectionMap.h"
 #include "geometry/Aabb.h"
+#include "workspace/WorkspaceReach.h"
 
 #include <QList>
 
@@ -14,18 +15,20 @@
 #include <glm/vec3.hpp>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 class Mesh;
+class Scene;
 struct Same2DCircleGroup;
 
 class FeatureMeasures
 {
 public:
     // The diameters come from `circleGroups`, the same-2D cache's circle
-    // groups.
-    explicit FeatureMeasures(const std::vector<Same2DCircleGroup>& circleGroups)
-        : circleGroups(circleGroups)
+    // groups; the meshes and faces measured are the scene's it is handed.
+    FeatureMeasures(const std::vector<Same2DCircleGroup>& circleGroups, Reach<Scene> mainScene)
+        : circleGroups(circleGroups), mainScene(std::move(mainScene))
     {
     }
 
@@ -47,4 +50,5 @@ public:
 
 private:
     const std::vector<Same2DCircleGroup>& circleGroups;
+    Reach<Scene> mainScene;
 };

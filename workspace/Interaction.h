@@ -16,6 +16,9 @@
 //   export: SceneExport
 //   generation: ToolpathGeneration
 //   feature measures: FeatureMeasures
+// Each is handed what it works on (its scene, its engines, the view calls
+// it makes) when the facade makes it, from FacadeReach; none reaches the
+// bound workspace itself.
 //
 // Main thread only. Generation results: 0 done (or nothing to do), -3 ramp
 // settings that cannot be met, -4 and -7 a cutter unfit for a chamfer (-7

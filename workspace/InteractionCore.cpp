@@ -2,6 +2,7 @@
 // hub's model-layer signals it answers for the undo commands.
 #include "workspace/Interaction.h"
 
+#include "workspace/FacadeReach.h"
 #include "workspace/FeatureMeasures.h"
 #include "workspace/ModelLayers.h"
 #include "workspace/SameShapeGroups.h"
@@ -16,11 +17,8 @@
 #include "workspace/ToolpathGeneration.h"
 #include "workspace/commands/ModelLayerLookup.h"
 
-#include "import/LoadingManager.h"
-
 #include "project/ProjectManager.h"
 #include "scene/Sigs.h"
-#include "workspace/commands/WorkspaceServices.h"
 
 #include <memory>
 #include <string>
@@ -42,42 +40,6 @@ std::unique_ptr<Interaction>& facadeInstance()
 ProjectInfo& currentProject()
 {
     return ProjectManager::getInstance().getProjectInfo();
-}
-
-// The facade hands its collaborators the workspace bound while they work:
-// the view binds its own when it is made, after the facade.
-WorkspaceServices& facadeWorkspace()
-{
-    return WorkspaceServices::get();
-}
-
-Scene* facadeScene()
-{
-    return facadeWorkspace().scene();
-}
-
-PathGenerator* facadePathGenerator()
-{
-    return facadeWorkspace().pathGenerator();
-}
-
-SceneSelection::View selectionView()
-{
-    SceneSelection::View view;
-    view.bindGizmo = [](const std::vector<Mesh*>& meshes) { facadeWorkspace().bindGizmo(meshes); };
-    view.enableGizmo = [](bool on) { facadeWorkspace().setGizmoEnabled(on); };
-    view.gizmoPlanar = [] { return facadeWorkspace().gizmoPlanar(); };
-    view.setMousePickPending = [](bool on) { facadeWorkspace().setMousePickPending(on); };
-    view.setShiftHeld = [](bool on) { facadeWorkspace().setKeyShiftSimulation(on); };
-    return view;
-}
-
-SceneStockFit::Gizmo stockFitGizmo()
-{
-    SceneStockFit::Gizmo gizmo;
-    gizmo.matrix = [] { return facadeWorkspace().gizmoMatrix(); };
-    gizmo.setOperation = [](int operation) { facadeWorkspace().setGizmoOperation(operation); };
-    return gizmo;
 }
 
 } // namespace
@@ -121,39 +83,38 @@ GenerationTabs Interaction::generationTabs()
 }
 
 Interaction::Interaction(MainWidget* widget)
-    : parentWidget(widget), selection(std::make_unique<SceneSelection>(
-                                facadeScene, facadePathGenerator, selectionView())),
-      tabPlacement(std::make_unique<TabClickPlacement>()),
-      stockFit(std::make_unique<SceneStockFit>(*selection, selectionMoves(), facadeScene,
-                                               stockFitGizmo())),
-      arrays(
-          std::make_unique<SceneArrays>(facadeScene, [] { return facadeWorkspace().gridBox(); })),
-      visibility(std::make_unique<SceneVisibility>(
-          facadeScene,
-          [](const glm::vec3& colour) { facadeWorkspace().setBackgroundColor(colour); })),
-      importer(std::make_unique<SceneImport>(
-          *selection, *stockFit, *visibility, selectionMoves(), facadeScene,
-          [](const std::wstring& path, LoadFormat format, bool lift) {
-              return facadeWorkspace().open(path, format, lift);
-          })),
+    : parentWidget(widget),
+      selection(std::make_unique<SceneSelection>(facadereach::scene, facadereach::pathGenerator,
+                                                 facadereach::selectionView())),
+      tabPlacement(std::make_unique<TabClickPlacement>(
+          facadereach::scene, facadereach::viewPathGenerator, facadereach::viewClicks)),
+      stockFit(std::make_unique<SceneStockFit>(*selection, selectionMoves(), facadereach::scene,
+                                               facadereach::stockFitGizmo())),
+      arrays(std::make_unique<SceneArrays>(facadereach::scene, facadereach::gridBox)),
+      visibility(
+          std::make_unique<SceneVisibility>(facadereach::scene, facadereach::paintBackground)),
+      importer(std::make_unique<SceneImport>(*selection, *stockFit, *visibility, selectionMoves(),
+                                             facadereach::scene, facadereach::openFile)),
       sameShapes(std::make_unique<SameShapeGroups>(same2DGroups, same2DGroupIndex,
-                                                   same2DCircleGroups, facadeScene)),
-      tracing(std::make_unique<SceneTrace>(
-          traceImageMeshIds, *importer, *visibility, facadeScene,
-          [] { return facadeWorkspace().imageProgress(); }, facadePathGenerator)),
-      exporter(std::make_unique<SceneExport>(*stockFit)),
+                                                   same2DCircleGroups, facadereach::scene)),
+      tracing(std::make_unique<SceneTrace>(traceImageMeshIds, *importer, *visibility,
+                                           facadereach::scene, facadereach::imageProgress,
+                                           facadereach::pathGenerator)),
+      exporter(
+          std::make_unique<SceneExport>(*stockFit, facadereach::scene, facadereach::exportView())),
       generation(std::make_unique<ToolpathGeneration>(*selection, *stockFit, *exporter, *visibility,
-                                                      generationTabs())),
-      measures(std::make_unique<FeatureMeasures>(same2DCircleGroups))
+                                                      generationTabs(), facadereach::scene,
+                                                      facadereach::generationEngines())),
+      measures(std::make_unique<FeatureMeasures>(same2DCircleGroups, facadereach::scene))
 {
     Sigs* hub = Sigs::get();
     layerConnections.emplace_back(hub->sigModelCreated.connect(
-        [](Mesh* mesh) { addCreatedModelLayer(facadeScene(), currentProject(), mesh); }));
+        [](Mesh* mesh) { addCreatedModelLayer(facadereach::scene(), currentProject(), mesh); }));
     layerConnections.emplace_back(hub->sigModelPasted.connect([](Mesh* mesh, int& layerId) {
-        addCopiedModelLayer(facadeScene(), currentProject(), mesh, layerId, false);
+        addCopiedModelLayer(facadereach::scene(), currentProject(), mesh, layerId, false);
     }));
     layerConnections.emplace_back(hub->sigModelMirrored.connect([](Mesh* mesh, int& layerId) {
-        addCopiedModelLayer(facadeScene(), currentProject(), mesh, layerId, true);
+        addCopiedModelLayer(facadereach::scene(), currentProject(), mesh, layerId, true);
     }));
     layerConnections.emplace_back(hub->sigModelLayersChanged.connect(
         [](std::map<int, std::string> layers, std::vector<glm::vec3> colours, bool restore,

@@ -8,16 +8,15 @@
 #include "model/Coordinates.h"
 #include "model/Paths.h"
 #include "project/ProjectManager.h"
+#include "render/OffscreenFraming.h"
 #include "scene/Scene.h"
 #include "toolpath/engine/ContourParam.h"
 #include "toolpath/gcode/JobAssembly.h"
 #include "toolpath/gcode/JobHeader.h"
 #include "toolpath/gcode/ProgramBurns.h"
 #include "toolpath/gcode/ProgramTime.h"
-#include "workspace/Application.h"
 #include "workspace/PartCollisionCheck.h"
 #include "workspace/SceneStockFit.h"
-#include "workspace/commands/WorkspaceServices.h"
 
 #include <QEventLoop>
 #include <QSaveFile>
@@ -26,6 +25,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -83,14 +83,15 @@ JobHeaderProject currentHeaderProject()
 
 // What the job export reads outside the operations: the scene's meshes, the
 // pictures of image meshes and the workspace's content box.
-JobExport::Sources jobSources(Application* app, Scene* scene)
+JobExport::Sources jobSources(const SceneExport::View& view, Scene* scene)
 {
     JobExport::Sources sources;
     if (scene)
         sources.findMesh = [scene](const std::string& id) { return scene->getMeshById(id); };
     sources.imageOf = &ImageProgress::getImage;
-    if (app)
-        sources.contentBox = app->getContentBoundingBox();
+    if (view.contentBox)
+        if (const std::optional<glm::AABB> box = view.contentBox())
+            sources.contentBox = *box;
     return sources;
 }
 
@@ -118,8 +119,10 @@ std::vector<std::string> thumbnailMeshes(const QList<Paths*>& paths, Scene* scen
 
 // The picture of the job, asked of the view and waited for in a local event
 // loop, at most the wait limit. The answer may come after the wait ended (or
-// never): it then lands in the shared record and is dropped with it.
-QImage waitForThumbnail(Application& app, const std::vector<std::string>& ids)
+// never): it then lands in the shared record and is dropped with it. None
+// when no view takes the request.
+std::optional<QImage> waitForThumbnail(const SceneExport::View& view,
+                                       const std::vector<std::string>& ids)
 {
     struct Pending
     {
@@ -128,15 +131,18 @@ QImage waitForThumbnail(Application& app, const std::vector<std::string>& ids)
         QEventLoop* loop = nullptr;
     };
     auto pending = std::make_shared<Pending>();
-    app.requestOffscreenScreenshot(ids, 800, 600, Application::OffscreenPresetTwo, false,
-                                   [pending](const QImage& image) {
-                                       if (pending->answered)
-                                           return;
-                                       pending->answered = true;
-                                       pending->image = image;
-                                       if (pending->loop)
-                                           pending->loop->quit();
-                                   });
+    auto answer = [pending](const QImage& image) {
+        if (pending->answered)
+            return;
+        pending->answered = true;
+        pending->image = image;
+        if (pending->loop)
+            pending->loop->quit();
+    };
+    const bool asked =
+        view.thumbnail && view.thumbnail(ids, 800, 600, OffscreenOctantView, std::move(answer));
+    if (!asked)
+        return std::nullopt;
     if (!pending->answered) {
         QEventLoop loop;
         pending->loop = &loop;
@@ -173,9 +179,8 @@ void SceneExport::storeOperationProgram(Paths* path)
 {
     if (!path)
         return;
-    const JobExport::Job job = JobExport::operationProgram(
-        *path, projectArcFitting(),
-        jobSources(Application::this_instance, WorkspaceServices::get().scene()));
+    const JobExport::Job job =
+        JobExport::operationProgram(*path, projectArcFitting(), jobSources(view, mainScene()));
     lastError = job.error;
     if (!job.error.isEmpty())
         qWarning().noquote() << "G-code of operation:" << job.error;
@@ -186,9 +191,7 @@ QString SceneExport::operationProgramError(Paths* path) const
 {
     if (!path)
         return QString();
-    return JobExport::operationProgram(
-               *path, projectArcFitting(),
-               jobSources(Application::this_instance, WorkspaceServices::get().scene()))
+    return JobExport::operationProgram(*path, projectArcFitting(), jobSources(view, mainScene()))
         .error;
 }
 
@@ -196,9 +199,8 @@ QString SceneExport::keepOperationProgram(Paths* path)
 {
     if (!path)
         return QString();
-    JobExport::Job job = JobExport::operationProgram(
-        *path, projectArcFitting(),
-        jobSources(Application::this_instance, WorkspaceServices::get().scene()));
+    JobExport::Job job =
+        JobExport::operationProgram(*path, projectArcFitting(), jobSources(view, mainScene()));
     if (!job.error.isEmpty())
         return job.error;
     lastError.clear();
@@ -208,7 +210,7 @@ QString SceneExport::keepOperationProgram(Paths* path)
 
 QString SceneExport::operationPartCollision(Paths* path) const
 {
-    Scene* scene = WorkspaceServices::get().scene();
+    Scene* scene = mainScene();
     const ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
     const Coordinates* current = ProjectManager::getInstance().getCurCoordinates();
     if (!path || !scene || !current || !partcheck::machinesPart(*path))
@@ -231,7 +233,7 @@ QString SceneExport::operationPartCollision(Paths* path) const
     JobExport::Job job;
     try {
         job = JobExport::assemble({path}, jobHeader({path}), false, projectArcFitting(),
-                                  jobSources(Application::this_instance, scene));
+                                  jobSources(view, scene));
     } catch (const std::invalid_argument&) {
         return QString();
     }
@@ -247,9 +249,8 @@ double SceneExport::operationBurnBeyondStock(Paths* path) const
         return 0.0;
     // The programs are written in the current system's frame, the frame
     // the stock box is taken in.
-    const JobExport::Job job = JobExport::operationProgram(
-        *path, projectArcFitting(),
-        jobSources(Application::this_instance, WorkspaceServices::get().scene()));
+    const JobExport::Job job =
+        JobExport::operationProgram(*path, projectArcFitting(), jobSources(view, mainScene()));
     if (!job.error.isEmpty() || job.text.empty())
         return 0.0;
     return gcode::burnBeyondSides(job.text, stock.stockBox());
@@ -259,9 +260,8 @@ void SceneExport::storeProgramTime(Paths* path) const
 {
     if (!path)
         return;
-    const JobExport::Job job = JobExport::operationProgram(
-        *path, projectArcFitting(),
-        jobSources(Application::this_instance, WorkspaceServices::get().scene()));
+    const JobExport::Job job =
+        JobExport::operationProgram(*path, projectArcFitting(), jobSources(view, mainScene()));
     if (!job.error.isEmpty() || job.text.empty())
         return;
     double rapid = ProjectManager::getInstance().getProjectInfo().machine.maxFeedRate;
@@ -273,9 +273,8 @@ void SceneExport::storeProgramTime(Paths* path) const
 
 std::string SceneExport::jobText(const QList<Paths*>& paths, bool preview, bool arcFitting)
 {
-    Application* app = Application::this_instance;
-    Scene* scene = WorkspaceServices::get().scene();
-    const JobExport::Sources sources = jobSources(app, scene);
+    Scene* scene = mainScene();
+    const JobExport::Sources sources = jobSources(view, scene);
 
     JobExport::Job job;
     try {
@@ -294,10 +293,9 @@ std::string SceneExport::jobText(const QList<Paths*>& paths, bool preview, bool 
     lastError.clear();
     // Asked for last: the event loop of the wait may change the operations,
     // and nothing of them is read after it.
-    if (app) {
-        const std::vector<std::string> ids = thumbnailMeshes(paths, scene);
-        job.text += JobExport::thumbnailBlock(waitForThumbnail(*app, ids));
-    }
+    const std::vector<std::string> ids = thumbnailMeshes(paths, scene);
+    if (const std::optional<QImage> thumbnail = waitForThumbnail(view, ids))
+        job.text += JobExport::thumbnailBlock(*thumbnail);
     return job.text;
 }
 

@@ -5,13 +5,21 @@
 // program, its time and its check against the 3D models, and the project
 // picture the project file keeps. The facade's export members forward here.
 
+#include "geometry/Aabb.h"
+#include "workspace/WorkspaceReach.h"
+
+#include <QImage>
 #include <QList>
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 class Paths;
+class Scene;
 class SceneStockFit;
 
 class SceneExport
@@ -19,8 +27,35 @@ class SceneExport
 public:
     using WarningReporter = std::function<void(const QString& title, const QString& text)>;
 
-    // The part check cuts the models to the stock box `stock` gives.
-    explicit SceneExport(const SceneStockFit& stock) : stock(stock) {}
+    using PictureDone = std::function<void(const QImage&)>;
+
+    // What the export asks of the view; an empty entry is a view that is
+    // not there.
+    struct View
+    {
+        // The box of what the view holds, for the job header; none without
+        // a view.
+        std::function<std::optional<glm::AABB>()> contentBox;
+        // The job's thumbnail: the meshes drawn off screen at width, height
+        // and view preset; `done` runs later, at most once. False when no
+        // view takes the request.
+        std::function<bool(const std::vector<std::string>& ids, int width, int height, int preset,
+                           PictureDone done)>
+            thumbnail;
+        // The project picture, the same with the project's changed flag; a
+        // request not yet served is forgotten by cancelPicture.
+        std::function<bool(const std::vector<std::string>& ids, int width, int height, int preset,
+                           bool changed, PictureDone done)>
+            picture;
+        std::function<void()> cancelPicture;
+    };
+
+    // The part check cuts the models to the stock box `stock` gives; the
+    // toolpaths and models are looked up in the scene it is handed.
+    SceneExport(const SceneStockFit& stock, Reach<Scene> mainScene, View view)
+        : stock(stock), mainScene(std::move(mainScene)), view(std::move(view))
+    {
+    }
 
     // Process-wide settings: where the export's warnings go and how long
     // it waits for its thumbnail or the project picture.
@@ -48,6 +83,8 @@ public:
 
 private:
     const SceneStockFit& stock;
+    Reach<Scene> mainScene;
+    View view;
     // Why the last job or operation program was not made; empty after one
     // that was.
     QString lastError;

@@ -4,7 +4,6 @@
 
 #include "project/ProjectManager.h"
 #include "scene/Scene.h"
-#include "workspace/commands/WorkspaceServices.h"
 
 #include <QEventLoop>
 #include <QImage>
@@ -60,18 +59,18 @@ std::vector<std::string> pictureMeshes(Scene& scene)
 
 // Asks the view for the picture and waits, at most the wait limit; `asked`
 // tells whether anything took the request.
-std::shared_ptr<PictureWait> drawPicture(WorkspaceServices& workspace,
+std::shared_ptr<PictureWait> drawPicture(const SceneExport::View& view,
                                          const std::vector<std::string>& ids, bool& asked)
 {
     auto wait = std::make_shared<PictureWait>();
     projectPictureWaiting() = true;
-    asked = workspace.requestOffscreenPicture(ids, 800, 600, 2,
-                                              ProjectManager::getInstance().getIsProjectChanged(),
-                                              [wait](const QImage& image) {
-                                                  wait->picture = image;
-                                                  wait->delivered = true;
-                                                  wait->loop.quit();
-                                              });
+    asked = view.picture &&
+            view.picture(ids, 800, 600, 2, ProjectManager::getInstance().getIsProjectChanged(),
+                         [wait](const QImage& image) {
+                             wait->picture = image;
+                             wait->delivered = true;
+                             wait->loop.quit();
+                         });
     if (asked && !wait->delivered) {
         QTimer limit;
         limit.setSingleShot(true);
@@ -110,8 +109,7 @@ void SceneExport::setProjectPictureWaitLimit(int milliseconds)
 
 bool SceneExport::saveProjectPicture(const QString& path, QString* error)
 {
-    WorkspaceServices& workspace = WorkspaceServices::get();
-    Scene* scene = workspace.scene();
+    Scene* scene = mainScene();
     if (!scene)
         return pictureFailure(error, QStringLiteral("There is no 3D workspace to draw the "
                                                     "project picture from."));
@@ -119,10 +117,11 @@ bool SceneExport::saveProjectPicture(const QString& path, QString* error)
         return pictureFailure(error, QStringLiteral("A project picture is already being drawn."));
 
     bool asked = false;
-    const std::shared_ptr<PictureWait> wait = drawPicture(workspace, pictureMeshes(*scene), asked);
+    const std::shared_ptr<PictureWait> wait = drawPicture(view, pictureMeshes(*scene), asked);
     if (!wait->delivered) {
         // Nothing may answer into this finished wait later.
-        workspace.cancelOffscreenPicture();
+        if (view.cancelPicture)
+            view.cancelPicture();
         return pictureFailure(error,
                               asked ? QStringLiteral("The project picture was not drawn in time.")
                                     : QStringLiteral("Nothing can draw the project picture."));

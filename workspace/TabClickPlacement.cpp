@@ -11,7 +11,6 @@
 #include "toolpath/engine/PathGenerator.h"
 #include "workspace/Application.h"
 #include "workspace/TabMarkers.h"
-#include "workspace/commands/WorkspaceServices.h"
 
 #include <glm/matrix.hpp>
 
@@ -55,12 +54,13 @@ Paths* findTabOperation(const std::string& id)
     return manager.getPathFromID(id);
 }
 
-void resetTabList(Application* app, int shape, float width, float height, QList<support>& tabs)
+void resetTabList(PathGenerator* generator, int shape, float width, float height,
+                  QList<support>& tabs)
 {
-    if (!app || !app->pathGenerator)
+    if (!generator)
         return;
     std::vector<support> list(tabs.begin(), tabs.end());
-    app->pathGenerator->resetSupporttabs(shape, width, height, list);
+    generator->resetSupporttabs(shape, width, height, list);
     tabs = QList<support>(list.begin(), list.end());
 }
 
@@ -71,19 +71,19 @@ glm::vec3 tabFramePoint(const glm::mat4& m, const glm::vec3& p)
 
 // One click's tab on the clicked outline (the handler of both shapes; only
 // the stored shape differs).
-void placeClickedTab(const std::string& pathId, int shape, const glm::vec3& point,
-                     const Utility::ClosetSegInfo& segment, float width, float height)
+void placeClickedTab(const TabClickPlacement::Clicks& clicks, Scene* scene,
+                     PathGenerator* generator, const std::string& pathId, int shape,
+                     const glm::vec3& point, const Utility::ClosetSegInfo& segment, float width,
+                     float height)
 {
-    Application* app = Application::this_instance;
-    Scene* scene = WorkspaceServices::get().scene();
-    if (!app || !scene)
+    if (!clicks.mode || !scene)
         return;
     Paths* path = findTabOperation(pathId);
     QList<support> tabs;
     if (!path || !readTabs(path, tabs)) {
         // The operation went away while the mode was on: end the mode. The
         // handlers stay until the mode is left, since one of them runs now.
-        app->placementMode = Application::PlacementNone;
+        *clicks.mode = Application::PlacementNone;
         scene->pickFilter = 0;
         return;
     }
@@ -101,37 +101,47 @@ void placeClickedTab(const std::string& pathId, int shape, const glm::vec3& poin
     const support tab = tabmarkers::record(shape, width, height, t, marker->uuid, segment);
     outline->add(marker.release());
     // The last click sets the shape and size of every tab of the operation.
-    resetTabList(app, tab.shape, tab.length, tab.width, tabs);
+    resetTabList(generator, tab.shape, tab.length, tab.width, tabs);
     tabs.append(tab);
     writeTabs(path, tabs);
 }
 
 } // namespace
 
+TabClickPlacement::Clicks TabClickPlacement::viewClicks() const
+{
+    Clicks state = clicks ? clicks() : Clicks();
+    // The view's state is whole or not there.
+    if (!state.mode || !state.sizes || !state.handlers)
+        return Clicks();
+    return state;
+}
+
 void TabClickPlacement::enter(int mode, int shape, float width, float height, Paths* path)
 {
-    Application* app = Application::this_instance;
-    if (!app || (mode != 1 && mode != 2))
+    const Clicks view = viewClicks();
+    if (!view.mode || (mode != 1 && mode != 2))
         return;
-    app->graphicParameters[0] = width;
-    app->graphicParameters[1] = height;
+    (*view.sizes)[0] = width;
+    (*view.sizes)[1] = height;
     if (mode == 1) {
-        app->placementMode = Application::PlacementNone;
+        *view.mode = Application::PlacementNone;
         return;
     }
-    app->placementMode = Application::PlacementSupport;
-    if (Scene* scene = WorkspaceServices::get().scene())
+    *view.mode = Application::PlacementSupport;
+    if (Scene* scene = mainScene())
         scene->pickFilter = 1;
     pathId = path ? path->getId() : std::string();
     watchRemovedMarkers();
     if (shape != 0 && shape != 1)
         return;
     const std::string clickedPathId = pathId;
-    app->supportPlacementCallbacks.push_back(
-        [this, clickedPathId, shape](float x, float y, float z,
-                                     const Utility::ClosetSegInfo& segment, float w, float h) {
-            placeClickedTab(clickedPathId, shape, glm::vec3(x, y, z), segment, w, h);
-        });
+    view.handlers->push_back([this, clickedPathId, shape](float x, float y, float z,
+                                                          const Utility::ClosetSegInfo& segment,
+                                                          float w, float h) {
+        placeClickedTab(viewClicks(), mainScene(), generator(), clickedPathId, shape,
+                        glm::vec3(x, y, z), segment, w, h);
+    });
 }
 
 void TabClickPlacement::watchRemovedMarkers()
@@ -149,7 +159,7 @@ void TabClickPlacement::watchRemovedMarkers()
                 if (tabs.size() != before)
                     writeTabs(operation, tabs);
             }
-            Scene* scene = WorkspaceServices::get().scene();
+            Scene* scene = mainScene();
             if (Mesh* marker = scene ? scene->getMeshById(id) : nullptr) {
                 if (marker->kind != MeshType::TabMarker)
                     return;
@@ -165,26 +175,26 @@ void TabClickPlacement::watchRemovedMarkers()
 
 void TabClickPlacement::clearClickHandlers()
 {
-    Application* app = Application::this_instance;
-    if (!app)
+    const Clicks view = viewClicks();
+    if (!view.handlers)
         return;
-    while (!app->supportPlacementCallbacks.empty())
-        app->supportPlacementCallbacks.pop_back();
+    while (!view.handlers->empty())
+        view.handlers->pop_back();
 }
 
 void TabClickPlacement::resetTabs(int shape, float width, float height, QList<support>& supports)
 {
-    resetTabList(Application::this_instance, shape, width, height, supports);
+    resetTabList(generator(), shape, width, height, supports);
 }
 
 void TabClickPlacement::leave()
 {
-    Application* app = Application::this_instance;
-    if (!app)
+    const Clicks view = viewClicks();
+    if (!view.mode)
         return;
-    app->placementMode = Application::PlacementNone;
+    *view.mode = Application::PlacementNone;
     clearClickHandlers();
-    if (Scene* scene = WorkspaceServices::get().scene())
+    if (Scene* scene = mainScene())
         scene->pickFilter = 0;
     pathId.clear();
 }

@@ -9,12 +9,14 @@
 
 #include "workspace/CarveDepthStop.h"
 #include "workspace/GenerationTabs.h"
+#include "workspace/WorkspaceReach.h"
 
 #include <QStringList>
 
 #include <utility>
 #include <vector>
 
+class BladeGenerator;
 class Chamfer2DPath;
 class Chamfer3DPath;
 class Contour2DPath;
@@ -22,30 +24,54 @@ class Contour3DPath;
 class Drill2DPath;
 class Drill3DPath;
 class LaserImagePath;
+class LaserPathGenerator;
 class LaserVectorPath;
 class Mesh;
+class PathGenerator;
 class Pocket2DPath;
 class Pocket3DPath;
+class Pocket3DGenerator;
 class Relief3DPath;
+class ReliefGenerator;
+class Rotation4dGenerator;
 class RotationReliefPath;
+class Scene;
 class SceneExport;
 class SceneSelection;
 class SceneStockFit;
 class SceneVisibility;
+class Screw2DGenerator;
 class TangentialCutPath;
 class Thread2DPath;
+class Thread3DGenerator;
 class Thread3DPath;
+class VPathGenerator;
 class VToolPath;
 struct ContourParam;
 
 class ToolpathGeneration
 {
 public:
+    // The generator of each kind; a kind without one generates nothing.
+    struct Engines
+    {
+        Reach<PathGenerator> path;
+        Reach<ReliefGenerator> relief;
+        Reach<Pocket3DGenerator> pocket3D;
+        Reach<Rotation4dGenerator> rotary;
+        Reach<Screw2DGenerator> screw2D;
+        Reach<Thread3DGenerator> thread3D;
+        Reach<VPathGenerator> vCarve;
+        Reach<BladeGenerator> blade;
+        Reach<LaserPathGenerator> laser;
+    };
+
+    // The runs place their previews in `mainScene`, made by `engines`.
     ToolpathGeneration(const SceneSelection& selection, const SceneStockFit& stockFit,
                        const SceneExport& exporter, SceneVisibility& visibility,
-                       GenerationTabs tabs)
+                       GenerationTabs tabs, Reach<Scene> mainScene, Engines engines)
         : selection(selection), stockFit(stockFit), exporter(exporter), visibility(visibility),
-          holdingTabs(std::move(tabs))
+          holdingTabs(std::move(tabs)), mainScene(std::move(mainScene)), engines(std::move(engines))
     {
     }
 
@@ -113,5 +139,7 @@ private:
     // Hides a contour's tab markers after its run.
     SceneVisibility& visibility;
     GenerationTabs holdingTabs;
+    Reach<Scene> mainScene;
+    Engines engines;
     CarveDepthStop carveStop;
 };

@@ -9,12 +9,10 @@
 #include "toolpath/engine/DrillOutlineFit.h"
 #include "toolpath/engine/PathGenerator.h"
 #include "toolpath/gcode/ContourParamFill.h"
-#include "workspace/Application.h"
 #include "workspace/GenerationRun.h"
 #include "workspace/RecordConversions.h"
 #include "workspace/SceneSelection.h"
 #include "workspace/SceneVisibility.h"
-#include "workspace/commands/WorkspaceServices.h"
 
 #include <vector>
 
@@ -43,8 +41,8 @@ ContourParam pocketRecord(Pocket2DPath* path, Tool* tool)
 
 int ToolpathGeneration::contour2D(Contour2DPath* path)
 {
-    Application* app = Application::this_instance;
-    if (!path || !app || !app->pathGenerator)
+    PathGenerator* engine = engines.path();
+    if (!path || !engine)
         return 0;
     const QList<Tool*> tools = path->getTools();
     if (tools.isEmpty())
@@ -72,13 +70,13 @@ int ToolpathGeneration::contour2D(Contour2DPath* path)
     holdingTabs.ensureDefaults(path);
     p.supports = supportVector(path->getSupportList());
 
-    PathGenerator& generator = *app->pathGenerator;
+    PathGenerator& generator = *engine;
     generator.setSelectedMeshes(selection.resolveOnce(path->getSelectedMeshesUuid()));
     generator.setGcodeMeshesUuidMap(path->getMapGcodeMeshesUuid());
     int result = 0;
     const auto returned = generator.generateToScene(p, result, true, false);
     GenerationRun::storePreview(path, returned, generator.getGcodeMeshesUuidMap(),
-                                generator.getProcessingTime(), WorkspaceServices::get().scene());
+                                generator.getProcessingTime(), mainScene());
 
     const QList<support> supports = path->getSupportList();
     if (!supports.isEmpty())
@@ -88,8 +86,8 @@ int ToolpathGeneration::contour2D(Contour2DPath* path)
 
 int ToolpathGeneration::pocket2D(Pocket2DPath* path)
 {
-    Application* app = Application::this_instance;
-    if (!path || !app || !app->pathGenerator)
+    PathGenerator* engine = engines.path();
+    if (!path || !engine)
         return 0;
     const QList<Tool*> tools = path->getTools();
     if (tools.isEmpty())
@@ -107,7 +105,7 @@ int ToolpathGeneration::pocket2D(Pocket2DPath* path)
         further.push_back(std::move(p));
     }
 
-    PathGenerator& generator = *app->pathGenerator;
+    PathGenerator& generator = *engine;
     generator.setContourParamList(std::move(further));
     generator.setSelectedMeshes(selection.resolveOnce(path->getSelectedMeshesUuid()));
     generator.setGcodeMeshesUuidMap(path->getMapGcodeMeshesUuid());
@@ -115,16 +113,15 @@ int ToolpathGeneration::pocket2D(Pocket2DPath* path)
     const auto returned = generator.generateToScene(first, result, true, false);
     if (result == 0)
         GenerationRun::storePreview(path, returned, generator.getGcodeMeshesUuidMap(),
-                                    generator.getProcessingTime(),
-                                    WorkspaceServices::get().scene());
+                                    generator.getProcessingTime(), mainScene());
     else
-        GenerationRun::removePreviewMeshes(WorkspaceServices::get().scene(), returned);
+        GenerationRun::removePreviewMeshes(mainScene(), returned);
     return result;
 }
 
 QString ToolpathGeneration::drill2DNote(Drill2DPath* path)
 {
-    Scene* scene = WorkspaceServices::get().scene();
+    Scene* scene = mainScene();
     if (!path || !scene || path->getTools().isEmpty())
         return {};
     const std::vector<Mesh*> holes = selection.resolveOnce(path->getSelectedMeshesUuid());
@@ -134,8 +131,8 @@ QString ToolpathGeneration::drill2DNote(Drill2DPath* path)
 
 int ToolpathGeneration::drill2D(Drill2DPath* path)
 {
-    Application* app = Application::this_instance;
-    if (!path || !app || !app->pathGenerator)
+    PathGenerator* engine = engines.path();
+    if (!path || !engine)
         return 0;
     const QList<Tool*> tools = path->getTools();
     if (tools.isEmpty())
@@ -151,17 +148,17 @@ int ToolpathGeneration::drill2D(Drill2DPath* path)
 
     const std::vector<Mesh*> holes = selection.resolveOnce(path->getSelectedMeshesUuid());
     // Refused before anything is made: the last toolpath stays as it was.
-    if (Scene* scene = WorkspaceServices::get().scene())
+    if (Scene* scene = mainScene())
         DrillOutlineFit::requireDrillFits(tools.first()->getDiameter(),
                                           DrillOutlineFit::meshHoles(*scene, holes));
 
-    PathGenerator& generator = *app->pathGenerator;
+    PathGenerator& generator = *engine;
     generator.setSelectedMeshes(holes);
     generator.setGcodeMeshesUuidMap(path->getMapGcodeMeshesUuid());
     int result = 0;
     const auto returned = generator.generateToScene(p, result, false, false);
     GenerationRun::storePreview(path, returned, generator.getGcodeMeshesUuidMap(),
-                                generator.getProcessingTime(), WorkspaceServices::get().scene());
+                                generator.getProcessingTime(), mainScene());
     // The older single pipeline's codes are not meaningful to the page.
     return 0;
 }

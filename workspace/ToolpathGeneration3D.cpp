@@ -9,13 +9,11 @@
 #include "toolpath/gcode/ContourParamFill.h"
 #include "toolpath/heightmap/ReliefGenerator.h"
 #include "toolpath/heightmap/pocket/Pocket3DGenerator.h"
-#include "workspace/Application.h"
 #include "workspace/GenerationRun.h"
 #include "workspace/RecordConversions.h"
 #include "workspace/SceneSelection.h"
 #include "workspace/SceneStockFit.h"
 #include "workspace/StepFaceLoan.h"
-#include "workspace/commands/WorkspaceServices.h"
 
 #include <optional>
 #include <vector>
@@ -92,8 +90,8 @@ bool pocket3DRecord(Pocket3DPath* path, Tool* tool, int index, ContourParam& p)
 
 int ToolpathGeneration::relief3D(Relief3DPath* path)
 {
-    Application* app = Application::this_instance;
-    if (!path || !app || !app->reliefGenerator)
+    ReliefGenerator* engine = engines.relief();
+    if (!path || !engine)
         return 0;
     const QList<Tool*> tools = path->getTools();
     if (tools.isEmpty())
@@ -109,14 +107,14 @@ int ToolpathGeneration::relief3D(Relief3DPath* path)
         further.push_back(std::move(p));
     }
 
-    ReliefGenerator& generator = *app->reliefGenerator;
+    ReliefGenerator& generator = *engine;
     generator.setSelectedMeshes(selection.resolveOnce(path->getSelectedMeshesUuid()));
     generator.setMapGcodeMeshesUuid(path->getMapGcodeMeshesUuid());
     generator.setContourParamList(std::move(further));
     int result = 0;
     const auto returned = generator.generateToScene(first, result, false);
     GenerationRun::storePreview(path, returned, returned, generator.getProcessingTime(),
-                                WorkspaceServices::get().scene());
+                                mainScene());
     if (result != 0 || !returned.empty())
         return result;
     // A run that carved nothing is no success: the card would show a
@@ -146,8 +144,8 @@ int ToolpathGeneration::relief3D(Relief3DPath* path)
 
 int ToolpathGeneration::pocket3D(Pocket3DPath* path)
 {
-    Application* app = Application::this_instance;
-    if (!path || !app || !app->pocket3DGenerator)
+    Pocket3DGenerator* engine = engines.pocket3D();
+    if (!path || !engine)
         return 0;
     // The pocket reads the faces to clear from the models themselves.
     StepFaceSelectionLoan loan(path);
@@ -165,7 +163,7 @@ int ToolpathGeneration::pocket3D(Pocket3DPath* path)
         further.push_back(std::move(p));
     }
 
-    Pocket3DGenerator& generator = *app->pocket3DGenerator;
+    Pocket3DGenerator& generator = *engine;
     generator.setStockBox(stockFit.stockBox());
     generator.setSelectedMeshes(selection.resolveOnce(path->getSelectedMeshesUuid()));
     generator.setMapGcodeMeshesUuid(path->getMapGcodeMeshesUuid());
@@ -173,6 +171,6 @@ int ToolpathGeneration::pocket3D(Pocket3DPath* path)
     int result = 0;
     const auto returned = generator.generateToScene(first, result, false);
     GenerationRun::storePreview(path, returned, generator.getMapGcodeMeshesUuid(),
-                                generator.getProcessingTime(), WorkspaceServices::get().scene());
+                                generator.getProcessingTime(), mainScene());
     return result;
 }

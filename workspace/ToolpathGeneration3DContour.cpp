@@ -15,13 +15,11 @@
 #include "toolpath/engine/DrillNoHolePick.h"
 #include "toolpath/engine/PathGenerator.h"
 #include "toolpath/gcode/ContourParamFill.h"
-#include "workspace/Application.h"
 #include "workspace/GenerationRun.h"
 #include "workspace/RecordConversions.h"
 #include "workspace/SceneSelection.h"
 #include "workspace/SceneStockFit.h"
 #include "workspace/StepFaceLoan.h"
-#include "workspace/commands/WorkspaceServices.h"
 
 #include <algorithm>
 #include <cmath>
@@ -84,8 +82,8 @@ bool contour3DAlongOutlines(Contour3DPath* path, ContourParam& p)
 
 int ToolpathGeneration::contour3D(Contour3DPath* path)
 {
-    Application* app = Application::this_instance;
-    if (!path || !app || !app->pathGenerator)
+    PathGenerator* engine = engines.path();
+    if (!path || !engine)
         return 0;
     StepFaceSelectionLoan loan(path);
     const QList<Tool*> tools = path->getTools();
@@ -129,9 +127,8 @@ void ToolpathGeneration::contour3DDepthLimits(Contour3DPath* path, ContourParam&
     if (stockFit.stockBottomDepth(bottom))
         p.measuredDepthLimit = static_cast<float>(bottom);
     if (path->cutsAroundWholeModels()) {
-        const double lowest = meshdepths::lowestInsideOutlines(WorkspaceServices::get().scene(),
-                                                               path->getModelMeshList(),
-                                                               path->getSelectedMeshesUuid());
+        const double lowest = meshdepths::lowestInsideOutlines(
+            mainScene(), path->getModelMeshList(), path->getSelectedMeshesUuid());
         if (lowest != meshdepths::kNoDepth)
             p.modelLowestZ = static_cast<float>(-lowest);
     }
@@ -140,24 +137,23 @@ void ToolpathGeneration::contour3DDepthLimits(Contour3DPath* path, ContourParam&
 int ToolpathGeneration::contour3DRun(Contour3DPath* path, const std::vector<Mesh*>& outlines,
                                      ContourParam& p, bool clearing)
 {
-    PathGenerator& generator = *Application::this_instance->pathGenerator;
+    PathGenerator& generator = *engines.path();
     generator.setSelectedMeshes(outlines);
     generator.setGcodeMeshesUuidMap(path->getMapGcodeMeshesUuid());
     int result = 0;
     const auto returned = generator.generateToScene(p, result, true, true);
     if (!clearing || result == 0)
         GenerationRun::storePreview(path, returned, generator.getGcodeMeshesUuidMap(),
-                                    generator.getProcessingTime(),
-                                    WorkspaceServices::get().scene());
+                                    generator.getProcessingTime(), mainScene());
     else
-        GenerationRun::removePreviewMeshes(WorkspaceServices::get().scene(), returned);
+        GenerationRun::removePreviewMeshes(mainScene(), returned);
     return result;
 }
 
 int ToolpathGeneration::drill3D(Drill3DPath* path, bool flag)
 {
-    Application* app = Application::this_instance;
-    if (!path || !app || !app->pathGenerator)
+    PathGenerator* engine = engines.path();
+    if (!path || !engine)
         return 0;
     StepFaceSelectionLoan loan(path);
     const std::vector<Mesh*> meshes =
@@ -179,19 +175,19 @@ int ToolpathGeneration::drill3D(Drill3DPath* path, bool flag)
     if (stockFit.stockBottomDepth(bottom))
         p.measuredDepthLimit = static_cast<float>(bottom);
 
-    PathGenerator& generator = *app->pathGenerator;
+    PathGenerator& generator = *engine;
     generator.setSelectedMeshes(meshes);
     generator.setGcodeMeshesUuidMap(path->getMapGcodeMeshesUuid());
     int result = 0;
     const auto returned = generator.generateToScene3D_Drill(p, result, flag);
     GenerationRun::storePreview(path, returned, generator.getGcodeMeshesUuidMap(),
-                                generator.getProcessingTime(), WorkspaceServices::get().scene());
+                                generator.getProcessingTime(), mainScene());
     return result;
 }
 
 QString ToolpathGeneration::drill3DDeepestHole(Drill3DPath* path, double* tipDepth)
 {
-    Scene* scene = WorkspaceServices::get().scene();
+    Scene* scene = mainScene();
     if (!path || !scene)
         return QString();
     StepFaceSelectionLoan loan(path);
@@ -224,7 +220,7 @@ QString ToolpathGeneration::drill3DDeepestHole(Drill3DPath* path, double* tipDep
 void ToolpathGeneration::drill3DFindings(Drill3DPath* path, QStringList& refusals,
                                          QStringList& notes)
 {
-    Scene* scene = WorkspaceServices::get().scene();
+    Scene* scene = mainScene();
     if (!path || !scene || path->getTools().isEmpty())
         return;
     StepFaceSelectionLoan loan(path);

@@ -10,12 +10,10 @@
 #include "toolpath/engine/ChamferOffset.h"
 #include "toolpath/engine/PathGenerator.h"
 #include "toolpath/gcode/ContourParamFill.h"
-#include "workspace/Application.h"
 #include "workspace/GenerationRun.h"
 #include "workspace/RecordConversions.h"
 #include "workspace/SceneSelection.h"
 #include "workspace/StepFaceLoan.h"
-#include "workspace/commands/WorkspaceServices.h"
 
 #include <optional>
 
@@ -56,8 +54,8 @@ std::optional<float> chamferOffset(const ContourParam& p, const Tool* tool, doub
 
 int ToolpathGeneration::chamfer2D(Chamfer2DPath* path)
 {
-    Application* app = Application::this_instance;
-    if (!path || !app || !app->pathGenerator)
+    PathGenerator* engine = engines.path();
+    if (!path || !engine)
         return 0;
     const std::vector<Mesh*> meshes =
         selection.resolveOfKind(path->getSelectedMeshesUuid(), MeshType::Vector2D);
@@ -82,20 +80,20 @@ int ToolpathGeneration::chamfer2D(Chamfer2DPath* path)
     p.finishStepDown = 0.0f;
     p.chamferMode = true;
 
-    PathGenerator& generator = *app->pathGenerator;
+    PathGenerator& generator = *engine;
     generator.setSelectedMeshes(meshes);
     generator.setGcodeMeshesUuidMap(path->getMapGcodeMeshesUuid());
     int result = 0;
     const auto returned = generator.generateToScene(p, result, false, false);
     GenerationRun::storePreview(path, returned, generator.getGcodeMeshesUuidMap(),
-                                generator.getProcessingTime(), WorkspaceServices::get().scene());
+                                generator.getProcessingTime(), mainScene());
     return result;
 }
 
 int ToolpathGeneration::chamfer3D(Chamfer3DPath* path, bool flag, std::vector<Mesh*>& meshes)
 {
-    Application* app = Application::this_instance;
-    if (!path || !app || !app->pathGenerator)
+    PathGenerator* engine = engines.path();
+    if (!path || !engine)
         return 0;
     StepFaceSelectionLoan loan(path);
     const QList<Tool*> tools = path->getTools();
@@ -129,12 +127,12 @@ int ToolpathGeneration::chamfer3D(Chamfer3DPath* path, bool flag, std::vector<Me
     // The cone's slope, for the passes that follow an existing chamfer face.
     p.chamferConeSlope = ChamferOffset::coneSlope(*chamferHalfAngle(p)).value_or(0.0);
 
-    PathGenerator& generator = *app->pathGenerator;
+    PathGenerator& generator = *engine;
     generator.setSelectedMeshes(selected);
     generator.setGcodeMeshesUuidMap(path->getMapGcodeMeshesUuid());
     int result = 0;
     const auto returned = generator.generateToScene3D_Chamfer(p, result, flag, true, true, meshes);
     GenerationRun::storePreview(path, returned, generator.getGcodeMeshesUuidMap(),
-                                generator.getProcessingTime(), WorkspaceServices::get().scene());
+                                generator.getProcessingTime(), mainScene());
     return result;
 }

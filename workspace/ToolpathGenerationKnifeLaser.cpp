@@ -8,29 +8,26 @@
 #include "toolpath/gcode/ContourParamFill.h"
 #include "toolpath/special/BladeGenerator.h"
 #include "toolpath/special/LaserPathGenerator.h"
-#include "workspace/Application.h"
 #include "workspace/GenerationRun.h"
 #include "workspace/SceneExport.h"
 #include "workspace/SceneSelection.h"
-#include "workspace/commands/WorkspaceServices.h"
 
 namespace {
 
 // The laser generator times nothing: the operation's time comes from the
 // moves of its program.
 template <typename Param>
-int runLaser(const SceneSelection& selection, const SceneExport& exporter, Paths* path,
+int runLaser(const SceneSelection& selection, const SceneExport& exporter,
+             LaserPathGenerator& generator, const Reach<Scene>& mainScene, Paths* path,
              Param& param, LaserPathGenerator::PreviewMap (LaserPathGenerator::*run)(Param&, int&))
 {
-    Application* app = Application::this_instance;
-    LaserPathGenerator& generator = *app->laserPathGenerator;
     generator.setSelectedMeshes(selection.resolveOnce(path->getSelectedMeshesUuid()));
     generator.setGcodeMeshesUuidMap(path->getMapGcodeMeshesUuid());
     int code = 0;
     const auto returned = (generator.*run)(param, code);
     if (!returned.empty()) {
         path->setMapGcodeMeshesUuid(generator.getGcodeMeshesUuidMap());
-        GenerationRun::showOnlyCuttingMoves(WorkspaceServices::get().scene(), returned);
+        GenerationRun::showOnlyCuttingMoves(mainScene(), returned);
         exporter.storeProgramTime(path);
     }
     return code;
@@ -40,8 +37,8 @@ int runLaser(const SceneSelection& selection, const SceneExport& exporter, Paths
 
 int ToolpathGeneration::tangentialCut(TangentialCutPath* path)
 {
-    Application* app = Application::this_instance;
-    if (!path || !app || !app->bladeGenerator)
+    BladeGenerator* engine = engines.blade();
+    if (!path || !engine)
         return 0;
     const QList<Tool*> tools = path->getTools();
     if (tools.isEmpty())
@@ -49,7 +46,7 @@ int ToolpathGeneration::tangentialCut(TangentialCutPath* path)
     ContourParam p =
         GenerationRun::operationRecord(path, tools.first(), path->getEnableStartPosition());
 
-    BladeGenerator& generator = *app->bladeGenerator;
+    BladeGenerator& generator = *engine;
     generator.setSelectedMeshes(selection.resolveOnce(path->getSelectedMeshesUuid()));
     generator.setMapGcodeMeshesUuid(path->getMapGcodeMeshesUuid());
     int result = 0;
@@ -64,8 +61,8 @@ int ToolpathGeneration::tangentialCut(TangentialCutPath* path)
 
 int ToolpathGeneration::laserVector(LaserVectorPath* path)
 {
-    Application* app = Application::this_instance;
-    if (!path || !app || !app->laserPathGenerator)
+    LaserPathGenerator* engine = engines.laser();
+    if (!path || !engine)
         return 0;
     LaserVectorParam param;
     param.speed = path->getSpeed();
@@ -79,14 +76,14 @@ int ToolpathGeneration::laserVector(LaserVectorPath* path)
     param.zOffset = path->getZOffset();
     param.passesNum = path->getPassesNum();
     param.maxFeedrate = GenerationRun::machineMaxFeedRate();
-    return runLaser<LaserVectorParam>(selection, exporter, path, param,
+    return runLaser<LaserVectorParam>(selection, exporter, *engine, mainScene, path, param,
                                       &LaserPathGenerator::generateToScene);
 }
 
 int ToolpathGeneration::laserImage(LaserImagePath* path)
 {
-    Application* app = Application::this_instance;
-    if (!path || !app || !app->laserPathGenerator)
+    LaserPathGenerator* engine = engines.laser();
+    if (!path || !engine)
         return 0;
     LaserImageParam param;
     param.speed = path->getSpeed();
@@ -100,6 +97,6 @@ int ToolpathGeneration::laserImage(LaserImagePath* path)
     param.zOffset = path->getZOffset();
     param.passesNum = path->getPassesNum();
     param.maxFeedrate = GenerationRun::machineMaxFeedRate();
-    return runLaser<LaserImageParam>(selection, exporter, path, param,
+    return runLaser<LaserImageParam>(selection, exporter, *engine, mainScene, path, param,
                                      &LaserPathGenerator::generateToScene1);
 }

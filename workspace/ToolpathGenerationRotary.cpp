@@ -6,12 +6,10 @@
 #include "model/RotationReliefPath.h"
 #include "toolpath/gcode/ContourParamFill.h"
 #include "toolpath/heightmap/rotary/Rotation4dGenerator.h"
-#include "workspace/Application.h"
 #include "workspace/GenerationRun.h"
 #include "workspace/RecordConversions.h"
 #include "workspace/SceneSelection.h"
 #include "workspace/StepFaceLoan.h"
-#include "workspace/commands/WorkspaceServices.h"
 
 #include <vector>
 
@@ -40,10 +38,10 @@ bool rotaryRecord(RotationReliefPath* path, Tool* tool, int index, bool sideAllo
     return fillContourParamRamp(p, path->getRamping());
 }
 
-int runRotary(const SceneSelection& selection, RotationReliefPath* path, bool newer)
+int runRotary(const SceneSelection& selection, Rotation4dGenerator* engine,
+              const Reach<Scene>& mainScene, RotationReliefPath* path, bool newer)
 {
-    Application* app = Application::this_instance;
-    if (!path || !app || !app->rotation4dGenerator)
+    if (!path || !engine)
         return 0;
     StepFaceSelectionLoan loan(path);
     const QList<Tool*> tools = path->getTools();
@@ -59,7 +57,7 @@ int runRotary(const SceneSelection& selection, RotationReliefPath* path, bool ne
             return -3;
         further.push_back(std::move(p));
     }
-    Rotation4dGenerator& generator = *app->rotation4dGenerator;
+    Rotation4dGenerator& generator = *engine;
     generator.setSelectedMeshes(selection.resolveOnce(path->getSelectedMeshesUuid()));
     generator.setMapGcodeMeshesUuid(path->getMapGcodeMeshesUuid());
     generator.setContourParamList(std::move(further));
@@ -69,7 +67,7 @@ int runRotary(const SceneSelection& selection, RotationReliefPath* path, bool ne
     if (!returned.empty()) {
         path->setMapGcodeMeshesUuid(returned);
         path->setEstimatedProcessingTime(generator.getProcessingTime());
-        GenerationRun::showOnlyCuttingMoves(WorkspaceServices::get().scene(), returned);
+        GenerationRun::showOnlyCuttingMoves(mainScene(), returned);
     }
     return result;
 }
@@ -78,10 +76,10 @@ int runRotary(const SceneSelection& selection, RotationReliefPath* path, bool ne
 
 int ToolpathGeneration::rotaryRelief(RotationReliefPath* path)
 {
-    return runRotary(selection, path, false);
+    return runRotary(selection, engines.rotary(), mainScene, path, false);
 }
 
 int ToolpathGeneration::rotaryRelief4d(RotationReliefPath* path)
 {
-    return runRotary(selection, path, true);
+    return runRotary(selection, engines.rotary(), mainScene, path, true);
 }

@@ -21,13 +21,11 @@
 #include "toolpath/special/Screw2DGenerator.h"
 #include "toolpath/special/Thread3DGenerator.h"
 #include "toolpath/special/VPathGenerator.h"
-#include "workspace/Application.h"
 #include "workspace/GenerationRun.h"
 #include "workspace/RecordConversions.h"
 #include "workspace/SceneSelection.h"
 #include "workspace/SceneStockFit.h"
 #include "workspace/StepFaceLoan.h"
-#include "workspace/commands/WorkspaceServices.h"
 
 #include <fmt/format.h>
 
@@ -105,10 +103,10 @@ QList<Paths*> operationsBeside(const Paths* path)
 // point as its record holds it; a through hole keeps it to its bottom, a
 // cutter that is no drill to its floor.
 std::vector<SpecialPaths::ThreadHoleReach> drilledHoleReaches(const SceneSelection& selection,
-                                                              const Paths* thread, double bottom)
+                                                              Scene* scene, const Paths* thread,
+                                                              double bottom)
 {
     std::vector<SpecialPaths::ThreadHoleReach> reaches;
-    Scene* scene = WorkspaceServices::get().scene();
     if (!scene)
         return reaches;
     for (Paths* op : operationsBeside(thread)) {
@@ -179,10 +177,9 @@ std::optional<SpecialPaths::HoleCutter> holeCutterOf(const Tool& tool)
 // from the toolpaths they made. The 3D drills are counted by their holes
 // (drilledHoleReaches).
 std::vector<SpecialPaths::ThreadHoleReach> cutHoleReaches(const SceneSelection& selection,
-                                                          Paths* thread)
+                                                          Scene* scene, Paths* thread)
 {
     std::vector<SpecialPaths::ThreadHoleReach> reaches;
-    Scene* scene = WorkspaceServices::get().scene();
     if (!scene)
         return reaches;
     std::vector<SpecialPaths::ThreadHole> holes;
@@ -235,8 +232,8 @@ std::vector<SpecialPaths::ThreadHoleReach> cutHoleReaches(const SceneSelection& 
 }
 
 template <typename Para, typename ThreadPath, typename Generator>
-int runThread(const SceneSelection& selection, const SceneStockFit& stockFit, ThreadPath* path,
-              Generator* generator, int kind)
+int runThread(const SceneSelection& selection, const SceneStockFit& stockFit,
+              const Reach<Scene>& mainScene, ThreadPath* path, Generator* generator, int kind)
 {
     if (!path || !generator)
         return 0;
@@ -254,8 +251,8 @@ int runThread(const SceneSelection& selection, const SceneStockFit& stockFit, Th
             para.measuredDepthLimit = static_cast<float>(bottom);
         else
             bottom = std::numeric_limits<double>::infinity();
-        para.holeReaches = drilledHoleReaches(selection, path, bottom);
-        for (SpecialPaths::ThreadHoleReach& reach : cutHoleReaches(selection, path))
+        para.holeReaches = drilledHoleReaches(selection, mainScene(), path, bottom);
+        for (SpecialPaths::ThreadHoleReach& reach : cutHoleReaches(selection, mainScene(), path))
             para.holeReaches.push_back(std::move(reach));
     }
     generator->setSelectedMeshes(meshes);
@@ -267,7 +264,7 @@ int runThread(const SceneSelection& selection, const SceneStockFit& stockFit, Th
     const auto map = generator->getGcodeMeshesUuidMap();
     path->setMapGcodeMeshesUuid(map);
     path->setEstimatedProcessingTime(generator->getProcessingTime());
-    GenerationRun::showOnlyCuttingMoves(WorkspaceServices::get().scene(), map);
+    GenerationRun::showOnlyCuttingMoves(mainScene(), map);
     return result;
 }
 
@@ -275,16 +272,13 @@ int runThread(const SceneSelection& selection, const SceneStockFit& stockFit, Th
 
 int ToolpathGeneration::thread2D(Thread2DPath* path)
 {
-    Application* app = Application::this_instance;
-    return runThread<Screw2DPara>(selection, stockFit, path,
-                                  app ? app->screw2DGenerator.get() : nullptr, MeshType::Vector2D);
+    return runThread<Screw2DPara>(selection, stockFit, mainScene, path, engines.screw2D(),
+                                  MeshType::Vector2D);
 }
 
 int ToolpathGeneration::thread3D(Thread3DPath* path)
 {
-    Application* app = Application::this_instance;
-    return runThread<Thread3DPara>(selection, stockFit, path,
-                                   app ? app->thread3DGenerator.get() : nullptr,
+    return runThread<Thread3DPara>(selection, stockFit, mainScene, path, engines.thread3D(),
                                    MeshType::StepModel);
 }
 
@@ -304,8 +298,8 @@ QStringList ToolpathGeneration::thread3DNoHoleRefusals(Thread3DPath* path)
 
 int ToolpathGeneration::vCarve(VToolPath* path)
 {
-    Application* app = Application::this_instance;
-    if (!path || !app || !app->vPathGenerator)
+    VPathGenerator* engine = engines.vCarve();
+    if (!path || !engine)
         return 0;
     const QList<Tool*> tools = path->getTools();
     if (tools.isEmpty())
@@ -343,29 +337,28 @@ int ToolpathGeneration::vCarve(VToolPath* path)
             p.measuredDepthLimit = static_cast<float>(limit);
         records.push_back(std::move(p));
     }
-    VPathGenerator& generator = *app->vPathGenerator;
+    VPathGenerator& generator = *engine;
     generator.setSelectedMeshes(selection.resolveOnce(path->getSelectedMeshesUuid()));
     generator.setGcodeMeshesUuidMap(path->getMapGcodeMeshesUuid());
     generator.setContourParamList(records);
     int result = 0;
     const auto returned = generator.generateToScene(result);
     if (result != 0)
-        GenerationRun::removePreviewMeshes(WorkspaceServices::get().scene(), returned);
+        GenerationRun::removePreviewMeshes(mainScene(), returned);
     else
         GenerationRun::storePreview(path, returned, generator.getGcodeMeshesUuidMap(),
-                                    generator.getProcessingTime(),
-                                    WorkspaceServices::get().scene());
+                                    generator.getProcessingTime(), mainScene());
     return result;
 }
 
 CarveDepthStop ToolpathGeneration::vCarveDepthStop() const
 {
-    Application* app = Application::this_instance;
+    VPathGenerator* engine = engines.vCarve();
     CarveDepthStop stop = carveStop;
-    stop.stopped = app && app->vPathGenerator && app->vPathGenerator->stoppedAtDepthLimit();
+    stop.stopped = engine && engine->stoppedAtDepthLimit();
     // A carving its shapes left shallower than the flute was held by
     // nothing; one held at a Max Depth above the flute, by that depth.
-    if (!stop.stopped || app->vPathGenerator->lastDepthLimit() < stop.depthBelowZero - 1e-4)
+    if (!stop.stopped || engine->lastDepthLimit() < stop.depthBelowZero - 1e-4)
         stop.fluteCutter.clear();
     return stop;
 }
