@@ -4,7 +4,8 @@
 // on a sphere of 1 000 000 triangles in 500 layers beside CGAL's
 // Polygon_mesh_slicer; and the roughing loop offset (arc tolerance 0.0005 at
 // precision 6) of a 10 000-vertex ring through the slice-loop operation and
-// through raw Clipper 1. Its own main prints the times and the ratios.
+// through raw Clipper 1. The sides of each comparison run in turns, and
+// its own main prints their median times and the ratios.
 
 #include "bench/import/CgalSlicingReference.h"
 #include "bench/support/RatioReporter.h"
@@ -22,9 +23,15 @@
 #include <glm/vector_relational.hpp>
 #include <polyclipping/clipper.hpp>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <functional>
+#include <map>
 #include <random>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -69,35 +76,64 @@ const PieceSet& pieceSet()
 constexpr float kHalfBox = 3.0f;
 std::size_t treeHits = 0, loopHits = 0, rtreeHits = 0;
 
-void BM_SegmentBvhQuery(benchmark::State& state)
+// Each compared side runs in turns with the others, a different one first
+// each time, and keeps the median of its times: one run of each swung the
+// ratio by a factor of three on a loaded machine, as another program's
+// burst fell on one side or the other.
+constexpr int kQueryTurns = 9;
+constexpr int kSliceTurns = 7;
+constexpr int kOffsetTurns = 41;
+
+double medianOf(std::vector<double> v)
+{
+    if (v.empty())
+        return -1.0;
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2.0;
+}
+
+// The median wall time (ms) of each side, keyed by the side's name.
+std::map<std::string, double>& medians()
+{
+    static std::map<std::string, double> m;
+    return m;
+}
+
+double medianMs(const std::string& side)
+{
+    const auto found = medians().find(side);
+    return found == medians().end() ? -1.0 : found->second;
+}
+
+// Runs the sides once per iteration of state, starting each turn one side
+// further on, and keeps each side's median.
+void runInTurns(benchmark::State& state,
+                const std::vector<std::pair<std::string, std::function<void()>>>& sides)
+{
+    std::vector<std::vector<double>> times(sides.size());
+    std::size_t turn = 0;
+    for (auto _ : state) {
+        for (std::size_t k = 0; k < sides.size(); ++k) {
+            const std::size_t side = (turn + k) % sides.size();
+            const auto start = std::chrono::steady_clock::now();
+            sides[side].second();
+            times[side].push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                    .count());
+        }
+        ++turn;
+    }
+    for (std::size_t side = 0; side < sides.size(); ++side)
+        medians()[sides[side].first] = medianOf(times[side]);
+}
+
+void BM_SegmentBvhQueryVsRtree(benchmark::State& state)
 {
     std::vector<const CoarsePath4d::AtomicSegment*> pointers;
     for (const auto& s : pieceSet().pieces)
         pointers.push_back(&s);
     const Path4d::SegmentBvh tree(pointers);
-    for (auto _ : state) {
-        treeHits = 0;
-        for (const glm::vec3& c : pieceSet().centres)
-            treeHits += tree.Query(c - kHalfBox, c + kHalfBox).size();
-    }
-}
-
-void BM_SegmentLoopQuery(benchmark::State& state)
-{
-    for (auto _ : state) {
-        loopHits = 0;
-        for (std::size_t q = 0; q < kLoopQueries; ++q) {
-            const glm::vec3 lo = pieceSet().centres[q] - kHalfBox,
-                            hi = pieceSet().centres[q] + kHalfBox;
-            for (const auto& s : pieceSet().pieces)
-                loopHits += glm::all(glm::lessThanEqual(s.BoundsMin, hi)) &&
-                            glm::all(glm::lessThanEqual(lo, s.BoundsMax));
-        }
-    }
-}
-
-void BM_BoostRtreeQuery(benchmark::State& state)
-{
     std::vector<std::pair<BoostBox, std::size_t>> boxes;
     for (std::size_t i = 0; i < kPieces; ++i) {
         const auto& s = pieceSet().pieces[i];
@@ -107,16 +143,39 @@ void BM_BoostRtreeQuery(benchmark::State& state)
     }
     const bgi::rtree<std::pair<BoostBox, std::size_t>, bgi::quadratic<16>> rtree(boxes);
     std::vector<std::pair<BoostBox, std::size_t>> found;
-    for (auto _ : state) {
-        rtreeHits = 0;
-        for (const glm::vec3& c : pieceSet().centres) {
-            found.clear();
-            const BoostBox box(BoostPoint(c.x - kHalfBox, c.y - kHalfBox, c.z - kHalfBox),
-                               BoostPoint(c.x + kHalfBox, c.y + kHalfBox, c.z + kHalfBox));
-            rtree.query(bgi::intersects(box), std::back_inserter(found));
-            rtreeHits += found.size();
-        }
-    }
+    runInTurns(state, {{"tree",
+                        [&] {
+                            treeHits = 0;
+                            for (const glm::vec3& c : pieceSet().centres)
+                                treeHits += tree.Query(c - kHalfBox, c + kHalfBox).size();
+                        }},
+                       {"rtree", [&] {
+                            rtreeHits = 0;
+                            for (const glm::vec3& c : pieceSet().centres) {
+                                found.clear();
+                                const BoostBox box(
+                                    BoostPoint(c.x - kHalfBox, c.y - kHalfBox, c.z - kHalfBox),
+                                    BoostPoint(c.x + kHalfBox, c.y + kHalfBox, c.z + kHalfBox));
+                                rtree.query(bgi::intersects(box), std::back_inserter(found));
+                                rtreeHits += found.size();
+                            }
+                        }}});
+}
+
+// On the first queries only: the loop is no peer, it shows what the tree
+// saves per box.
+void BM_SegmentLoopQuery(benchmark::State& state)
+{
+    runInTurns(state, {{"loop", [&] {
+                            loopHits = 0;
+                            for (std::size_t q = 0; q < kLoopQueries; ++q) {
+                                const glm::vec3 lo = pieceSet().centres[q] - kHalfBox,
+                                                hi = pieceSet().centres[q] + kHalfBox;
+                                for (const auto& s : pieceSet().pieces)
+                                    loopHits += glm::all(glm::lessThanEqual(s.BoundsMin, hi)) &&
+                                                glm::all(glm::lessThanEqual(lo, s.BoundsMax));
+                            }
+                        }}});
 }
 
 // A UV sphere of radius 50 about the origin: 2 x 1000 x 500 triangles.
@@ -171,28 +230,24 @@ float layerSpacing()
 std::size_t oursClosed = 0;
 std::vector<int> lastCgal;
 
-void BM_SliceTrianglesByLayer(benchmark::State& state)
+void BM_SlicingVsCgal(benchmark::State& state)
 {
     Path4d::SliceSettings settings;
     settings.LayerHeight = layerSpacing();
-    for (auto _ : state) {
-        const Path4d::SlicedLayers layers =
-            Path4d::SliceTrianglesByLayer(settings, slicedSphere().triangles);
-        oursClosed = 0;
-        for (const auto& entry : layers)
-            oursClosed +=
-                entry.second.size() == 1 && entry.second[0].front() == entry.second[0].back();
-    }
-}
-
-void BM_CgalPolygonMeshSlicer(benchmark::State& state)
-{
     const CgalSlicingReference reference(slicedSphere().xyz, slicedSphere().faces);
     std::vector<float> heights;
     for (int k = 0; k < kSlicedLayers; ++k)
         heights.push_back(-50.0f + layerSpacing() * float(k + 1));
-    for (auto _ : state)
-        lastCgal = reference.closedPolylines(heights);
+    runInTurns(state, {{"slicer",
+                        [&] {
+                            const Path4d::SlicedLayers layers =
+                                Path4d::SliceTrianglesByLayer(settings, slicedSphere().triangles);
+                            oursClosed = 0;
+                            for (const auto& entry : layers)
+                                oursClosed += entry.second.size() == 1 &&
+                                              entry.second[0].front() == entry.second[0].back();
+                        }},
+                       {"cgal", [&] { lastCgal = reference.closedPolylines(heights); }}});
 }
 
 // A 10 000-vertex ring of radius 20.
@@ -208,55 +263,46 @@ Clipper2Lib::PathD ring()
 
 std::size_t oursPoints = 0, rawVertices = 0;
 
-void BM_RoughingOffsetSliceLoop(benchmark::State& state)
+// The slice-loop operation, the loop's offset alone and raw Clipper 1's
+// offset in turns. The offset alone runs on the engine's grid (10^-6 mm)
+// with its arc tolerance (0.0005 grid units): the work the raw offset
+// does. The slice loop then clips the grown loop to the stock's circle and
+// resamples it every 0.01 mm, which the raw offset does not.
+void BM_RoughingOffsets(benchmark::State& state)
 {
     CoarsePath4d::RoughingLayer layer;
     const Clipper2Lib::PathD loop = ring();
-    for (auto _ : state) {
-        const auto loops = Path4d::OffsetSliceLoop(layer, loop, 0.102, 0.01f, 100.0,
-                                                   Path4d::PlannerVariant::Roughing);
-        oursPoints = loops.empty() ? 0 : loops[0].size();
-    }
-}
-
-// The loop's offset alone, on the engine's grid (10^-6 mm) with its arc
-// tolerance (0.0005 grid units): the work the raw offset does. The slice
-// loop then clips the grown loop to the stock's circle and resamples it
-// every 0.01 mm, which the raw offset does not.
-void BM_RoughingLoopOffsetAlone(benchmark::State& state)
-{
-    const Clipper2Lib::PathD loop = ring();
-    for (auto _ : state) {
-        const Clipper2Lib::PathsD grown =
-            Clipper2Lib::InflatePaths({loop}, 0.102, Clipper2Lib::JoinType::Round,
-                                      Clipper2Lib::EndType::Polygon, 2.0, 6, 0.0005);
-        benchmark::DoNotOptimize(grown.data());
-    }
-}
-
-void BM_RawClipper1Offset(benchmark::State& state)
-{
     ClipperLib::Path scaled;
-    for (const auto& p : ring())
+    for (const auto& p : loop)
         scaled.emplace_back(ClipperLib::cInt(std::llround(p.x * 1e6)),
                             ClipperLib::cInt(std::llround(p.y * 1e6)));
-    for (auto _ : state) {
-        ClipperLib::ClipperOffset offset(2.0, 0.0005);
-        offset.AddPath(scaled, ClipperLib::jtRound, ClipperLib::etClosedPolygon);
-        ClipperLib::Paths out;
-        offset.Execute(out, 0.102 * 1e6);
-        rawVertices = out.empty() ? 0 : out[0].size();
-    }
+    runInTurns(state,
+               {{"slice loop",
+                 [&] {
+                     const auto loops = Path4d::OffsetSliceLoop(layer, loop, 0.102, 0.01f, 100.0,
+                                                                Path4d::PlannerVariant::Roughing);
+                     oursPoints = loops.empty() ? 0 : loops[0].size();
+                 }},
+                {"offset alone",
+                 [&] {
+                     const Clipper2Lib::PathsD grown =
+                         Clipper2Lib::InflatePaths({loop}, 0.102, Clipper2Lib::JoinType::Round,
+                                                   Clipper2Lib::EndType::Polygon, 2.0, 6, 0.0005);
+                     benchmark::DoNotOptimize(grown.data());
+                 }},
+                {"raw clipper 1", [&] {
+                     ClipperLib::ClipperOffset offset(2.0, 0.0005);
+                     offset.AddPath(scaled, ClipperLib::jtRound, ClipperLib::etClosedPolygon);
+                     ClipperLib::Paths out;
+                     offset.Execute(out, 0.102 * 1e6);
+                     rawVertices = out.empty() ? 0 : out[0].size();
+                 }}});
 }
 
-BENCHMARK(BM_SegmentBvhQuery)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SegmentBvhQueryVsRtree)->Unit(benchmark::kMillisecond)->Iterations(kQueryTurns);
 BENCHMARK(BM_SegmentLoopQuery)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_BoostRtreeQuery)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_SliceTrianglesByLayer)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_CgalPolygonMeshSlicer)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_RoughingOffsetSliceLoop)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_RoughingLoopOffsetAlone)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_RawClipper1Offset)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SlicingVsCgal)->Unit(benchmark::kMillisecond)->Iterations(kSliceTurns);
+BENCHMARK(BM_RoughingOffsets)->Unit(benchmark::kMillisecond)->Iterations(kOffsetTurns);
 
 } // namespace
 
@@ -267,9 +313,9 @@ int main(int argc, char** argv)
         return 1;
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double tree = reporter.timeOf("BM_SegmentBvhQuery");
-    const double loop = reporter.timeOf("BM_SegmentLoopQuery");
-    const double rtree = reporter.timeOf("BM_BoostRtreeQuery");
+    const double tree = medianMs("tree");
+    const double loop = medianMs("loop");
+    const double rtree = medianMs("rtree");
     if (tree > 0.0 && loop > 0.0 && rtree > 0.0) {
         const double perTree = tree / double(kQueries), perLoop = loop / double(kLoopQueries);
         std::printf(
@@ -278,8 +324,8 @@ int main(int argc, char** argv)
             perTree * 1000.0, perLoop * 1000.0, rtree / double(kQueries) * 1000.0,
             perTree / perLoop, tree / rtree, treeHits, rtreeHits);
     }
-    const double ours = reporter.timeOf("BM_SliceTrianglesByLayer");
-    const double cgal = reporter.timeOf("BM_CgalPolygonMeshSlicer");
+    const double ours = medianMs("slicer");
+    const double cgal = medianMs("cgal");
     if (ours > 0.0 && cgal > 0.0) {
         std::size_t cgalOne = 0;
         for (const int closed : lastCgal)
@@ -288,21 +334,18 @@ int main(int argc, char** argv)
                     "layers with one closed contour: ours %zu, CGAL %zu\n",
                     ours, cgal, kSlicedLayers, ours / cgal, oursClosed, cgalOne);
     }
-    const double offset = reporter.timeOf("BM_RoughingOffsetSliceLoop");
-    const double raw = reporter.timeOf("BM_RawClipper1Offset");
+    const double offset = medianMs("slice loop");
+    const double alone = medianMs("offset alone");
+    const double raw = medianMs("raw clipper 1");
     if (offset > 0.0 && raw > 0.0)
         std::printf("OffsetSliceLoop %.3f ms (%zu points after resampling), raw Clipper 1 %.3f ms "
                     "(%zu vertices), ratio %.3f\n",
                     offset, oursPoints, raw, rawVertices, offset / raw);
-    // The rows of the run's summary table.
-    reporter.summarize("segment hierarchy query vs Boost R-tree", "BM_SegmentBvhQuery",
-                       "BM_BoostRtreeQuery");
-    reporter.summarize("slices by layer vs CGAL slicer", "BM_SliceTrianglesByLayer",
-                       "BM_CgalPolygonMeshSlicer");
-    reporter.summarize("offset slice loop vs raw Clipper 1 offset", "BM_RoughingOffsetSliceLoop",
-                       "BM_RawClipper1Offset");
-    reporter.summarize("slice loop's offset alone vs raw Clipper 1 offset",
-                       "BM_RoughingLoopOffsetAlone", "BM_RawClipper1Offset");
+    // The rows of the run's summary table: medians of the sides' turns.
+    addSummaryRow("segment hierarchy query vs Boost R-tree", tree, rtree);
+    addSummaryRow("slices by layer vs CGAL slicer", ours, cgal);
+    addSummaryRow("offset slice loop vs raw Clipper 1 offset", offset, raw);
+    addSummaryRow("slice loop's offset alone vs raw Clipper 1 offset", alone, raw);
     benchmark::Shutdown();
     return 0;
 }
