@@ -107,6 +107,8 @@ QJsonObject Paths::toJson() const
     object["emPathState"] = static_cast<int>(pathState);
     if (!partCollision.isEmpty())
         object["partCollision"] = partCollision;
+    if (!leftStanding.isEmpty())
+        object["leftStanding"] = leftStanding;
     object["dPathAngle"] = pathAngle;
     object["processingTime"] = estimatedProcessingTime;
 
@@ -140,6 +142,7 @@ void Paths::fromJson(QJsonObject object)
     selectObjCount = toInt32(object["nSelectObjCount"]);
     pathState = static_cast<PathState>(toInt32(object["emPathState"]));
     partCollision = toText(object["partCollision"]);
+    leftStanding = toText(object["leftStanding"]);
     pathAngle = toDouble(object["dPathAngle"]);
     estimatedProcessingTime = toDouble(object["processingTime"]);
 

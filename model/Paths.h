@@ -39,8 +39,8 @@ public:
     Paths& operator=(const Paths& other);
     virtual ~Paths();
 
-    // The fourteen base keys (and "partCollision" when set); subclasses
-    // add their own.
+    // The fourteen base keys (and "partCollision", "leftStanding" when
+    // set); subclasses add their own.
     virtual QJsonObject toJson() const;
     // Never fails: missing or mistyped keys give empty values. The cutters
     // held before are deleted and replaced by those of the object.
@@ -85,6 +85,11 @@ public:
     // only when set, so files without it read as before.
     QString getPartCollision() const { return partCollision; }
     void setPartCollision(const QString& value) { partCollision = value; }
+    // What a made toolpath leaves standing that its cutters reach round but
+    // cannot enter, and why: one sentence, empty when nothing stands.
+    // Stored as "leftStanding" only when set.
+    QString getLeftStanding() const { return leftStanding; }
+    void setLeftStanding(const QString& value) { leftStanding = value; }
     double getPathAngle() const { return pathAngle; }
     void setPathAngle(double value) { pathAngle = value; }
     double getEstimatedProcessingTime() const { return estimatedProcessingTime; }
@@ -134,6 +139,7 @@ private:
     int32_t selectObjCount = 0;
     PathState pathState = PathState::None;
     QString partCollision;
+    QString leftStanding;
     double pathAngle = -1.0;                 // not set
     double estimatedProcessingTime = 3120.0; // seconds
     std::string gcodeString;

@@ -7,6 +7,8 @@
 // Measured by the relief's generator on its own regions (the models'
 // outlines).
 
+#include <QString>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,3 +20,21 @@
 // free).
 double modelsReliefDepth(const std::vector<std::string>& ids,
                          std::optional<double> lastLayerDepth = std::nullopt);
+
+class Paths;
+
+// A relief's finest chosen cutter where what the relief carves (the
+// models' outlines closed over the gaps it goes into) leaves gaps, notches
+// or holes open narrower than it, judged on the models' own triangles seen
+// from above (the spaces between a gear's teeth, say): its cutters go down
+// into them only as far as they fit, and the rest stands. A round cutter's
+// fillet in an inside corner is not counted. `width` is its diameter.
+struct StandingGaps
+{
+    double width = 0.0;
+    QString cutter;
+};
+
+// Nothing for another kind, without chosen cutters or the workspace's
+// relief generator, or where the finest cutter fits every gap.
+std::optional<StandingGaps> reliefGapsNarrowerThanItsCutters(const Paths& path);

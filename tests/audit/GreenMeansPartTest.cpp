@@ -15,6 +15,7 @@
 #include "tests/audit/StandingMaterial.h"
 
 #include "model/Relief3DPath.h"
+#include "model/Tool.h"
 
 #include <QTemporaryDir>
 
@@ -130,7 +131,64 @@ TEST_P(GreenMeansPart, EveryOpeningACutterFitsIsCutToThePartsFoot)
                                   << boxTexts();
     }
     EXPECT_GT(judged, 0) << where << ": no opening a cutter of the program fits";
+    // Every gap takes a cutter: no card names anything left standing.
+    for (const Paths* path : green) {
+        EXPECT_EQ(path->getLeftStanding().toStdString(), "")
+            << where << ", " << path->getPathName().toStdString();
+    }
 }
+
+// A plate with, besides its openings, a notch narrower than every cutter
+// the road chose: the relief goes into it only as far as its cutters fit,
+// and the material left there stands under a tick only where the relief's
+// card names it (its cutter and the width) and the run says so.
+class GreenMeansPartNarrowGap : public auditroad::GuidedRoad,
+                                public ::testing::WithParamInterface<std::uint32_t>
+{
+};
+
+TEST_P(GreenMeansPartNarrowGap, AGapNoCutterFitsIsNamedOnTheCard)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const audit::OpeningPlate plate =
+        audit::openingPlate(GetParam(), folder.path().toStdString(), true);
+    ASSERT_GE(plate.narrowOpening, 0);
+    const audit::Opening& narrow = plate.openings.at(std::size_t(plate.narrowOpening));
+    const double width = narrow.high.x - narrow.low.x;
+    const std::string where = "seed " + std::to_string(GetParam()) + ": " + plate.part.description;
+    ASSERT_TRUE(startWithPart(QStringLiteral("3-Axis Relief Carving"),
+                              QString::fromStdString(plate.part.file), true))
+        << where;
+    pressApplyOnFitQuestions(plate.part.triangles);
+    ASSERT_TRUE(walkToToolpaths()) << where << boxTexts();
+
+    int reliefs = 0;
+    for (Paths* path : auditroad::operations()) {
+        if (path->getType() != PathType::Relief3D || path->getPathState() != PathState::Success)
+            continue;
+        ++reliefs;
+        const Tool* finest = nullptr;
+        for (const Tool* tool : path->getTools())
+            if (tool && (!finest || tool->getDiameter() < finest->getDiameter()))
+                finest = tool;
+        ASSERT_NE(finest, nullptr) << where;
+        // The family's point: no cutter of the relief fits the notch.
+        ASSERT_GT(finest->getDiameter(), width) << where;
+        const QString named = path->getLeftStanding();
+        SCOPED_TRACE(path->getPathName().toStdString() + ": " + named.toStdString());
+        EXPECT_TRUE(named.contains(QLatin1String("left standing"))) << where;
+        EXPECT_TRUE(named.contains(QLatin1Char('"') + finest->getToolName() + QLatin1Char('"')))
+            << where;
+        EXPECT_TRUE(named.contains(QString::number(finest->getDiameter(), 'f', 3))) << where;
+        // And the run says it where the user looks once it is done.
+        EXPECT_NE(boxTexts().find(named.toStdString()), std::string::npos) << where << boxTexts();
+    }
+    EXPECT_GT(reliefs, 0) << where << boxTexts();
+}
+
+// The plates (odd seeds) of the family.
+INSTANTIATE_TEST_SUITE_P(Seeds, GreenMeansPartNarrowGap, ::testing::Values(1u, 3u));
 
 INSTANTIATE_TEST_SUITE_P(Seeds, GreenMeansPart,
                          ::testing::ValuesIn(audit::auditSeeds(1).size() > 1

@@ -82,7 +82,7 @@ OpeningPlate boredDisc(PlateDice& dice)
 
 // A plate of square columns, longer along X than across, with a square
 // hole and a slot along X left out of it.
-OpeningPlate slottedPlate(PlateDice& dice)
+OpeningPlate slottedPlate(PlateDice& dice, bool narrowNotch)
 {
     OpeningPlate plate;
     const double cell = dice.between(0.8, 1.2);
@@ -111,6 +111,10 @@ OpeningPlate slottedPlate(PlateDice& dice)
     open(holeX, holeY, hole, hole);
     open(slotX, slotY, slotLength, slotWidth);
     open(notchX, across - 3, notchWidth, 3);
+    if (narrowNotch) {
+        plate.narrowOpening = static_cast<int>(plate.openings.size());
+        open(along / 2, 0, 1, 2);
+    }
     const auto solid = [&](int i, int j) {
         return i >= 0 && j >= 0 && i < along && j < across &&
                kept[static_cast<std::size_t>(j) * along + i];
@@ -132,20 +136,20 @@ OpeningPlate slottedPlate(PlateDice& dice)
             if (!solid(i, j - 1))
                 addPlateQuad(out, {x0, y0, 0}, {x1, y0, 0}, {x1, y0, t}, {x0, y0, t});
         }
-    plate.part.description = "plate " + std::to_string(along * cell) + " x " +
-                             std::to_string(across * cell) + ", " + std::to_string(t) +
-                             " thick, hole " + std::to_string(hole * cell) + ", slot " +
-                             std::to_string(slotWidth * cell) + " wide, notch " +
-                             std::to_string(notchWidth * cell) + " wide";
+    plate.part.description =
+        "plate " + std::to_string(along * cell) + " x " + std::to_string(across * cell) + ", " +
+        std::to_string(t) + " thick, hole " + std::to_string(hole * cell) + ", slot " +
+        std::to_string(slotWidth * cell) + " wide, notch " + std::to_string(notchWidth * cell) +
+        " wide" + (narrowNotch ? ", a notch " + std::to_string(cell) + " wide" : "");
     return plate;
 }
 
 } // namespace
 
-OpeningPlate openingPlate(std::uint32_t seed, const std::string& folder)
+OpeningPlate openingPlate(std::uint32_t seed, const std::string& folder, bool narrowNotch)
 {
     PlateDice dice(seed);
-    OpeningPlate plate = seed % 2 == 0 ? boredDisc(dice) : slottedPlate(dice);
+    OpeningPlate plate = seed % 2 == 0 ? boredDisc(dice) : slottedPlate(dice, narrowNotch);
     plate.part.seed = seed;
     plate.part.height = plate.thickness;
     plate.part.meshFile = plate.part.file =

@@ -36,8 +36,12 @@ struct OpeningPlate
     FamilyPart part; // its meshFile the STL, its triangles the solid
     std::vector<Opening> openings;
     double thickness = 0.0;
+    int narrowOpening = -1;
 };
 
-OpeningPlate openingPlate(std::uint32_t seed, const std::string& folder);
+// With `narrowNotch`, a plate (odd seeds) also has a notch into its -Y
+// edge one cell wide (0.8 to 1.2 mm), narrower than the cutters the relief
+// road chooses for it: `narrowOpening` is its index among the openings.
+OpeningPlate openingPlate(std::uint32_t seed, const std::string& folder, bool narrowNotch = false);
 
 } // namespace audit

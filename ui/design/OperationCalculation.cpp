@@ -1,5 +1,6 @@
 #include "ui/design/OperationCalculation.h"
 
+#include "ui/design/ReliefLeftStanding.h"
 #include "ui/operations/checks/CutterReach.h"
 
 #include "model/Chamfer2DPath.h"
@@ -178,6 +179,7 @@ int OperationCalculation::calculate(Paths* path)
         return -1;
     // A finding belongs to the toolpath it was made of.
     path->setPartCollision(QString());
+    path->setLeftStanding(QString());
     try {
         const int result = generate(path);
         // A failure says why, whatever the generator's code; a four-axis
@@ -207,6 +209,11 @@ int OperationCalculation::calculate(Paths* path)
             // no success: its card and the export say so.
             path->setPartCollision(m_facade->operationPartCollision(path));
             warnPartingOff(path);
+            if (path->getType() == PathType::Relief3D) {
+                const QString standing = noteReliefLeftStanding(*path);
+                if (!standing.isEmpty())
+                    warnCalculation(m_parent, CutterPathDesignArea::tr("Warning"), standing);
+            }
             return 0;
         }
         path->setPathState(PathState::Failed);

@@ -27,6 +27,7 @@
 #include "ui/design/MeasuredDepthLimit.h"
 #include "ui/design/ModelStockFit.h"
 #include "ui/design/OperationWarnings.h"
+#include "ui/design/ReliefLeftStanding.h"
 #include "ui/design/SchemeGenerationPasses.h"
 #include "ui/design/SchemePageRules.h"
 #include "ui/design/SchemeToolpathTexts.h"
@@ -711,6 +712,13 @@ int SchemeGenerationRun::generateOne(Paths* path, const std::vector<std::string>
     }
     // Made, but with the tool in the part: no success to show.
     path->setPartCollision(result == 0 ? m_in.facade->operationPartCollision(path) : QString());
+    // Made, and what its cutters could not enter is named with it.
+    path->setLeftStanding(QString());
+    if (result == 0 && path->getType() == PathType::Relief3D) {
+        const QString standing = noteReliefLeftStanding(*path);
+        if (!standing.isEmpty())
+            m_runNotes << path->getPathName() + QStringLiteral(": ") + standing;
+    }
     return result;
 }
 

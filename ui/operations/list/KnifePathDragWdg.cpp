@@ -426,6 +426,9 @@ void KnifePathDragWdg::updatePathState(const PathState& given)
         path && state == PathState::Success && !path->getPartCollision().isEmpty();
     if (collision)
         why = path->getPartCollision();
+    // Made, with what its cutters could not enter named beside the tick.
+    else if (path && state == PathState::Success && !path->getLeftStanding().isEmpty())
+        why = path->getLeftStanding();
     btnApplyPath->setToolTip(why);
     QString icon = QStringLiteral(":/images/ToolPath/PathStateNone.svg");
     if (collision)
