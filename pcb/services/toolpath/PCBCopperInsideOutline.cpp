@@ -28,6 +28,23 @@ QString nameOf(const PCBSourceRecord& source)
     return source.displayName.isEmpty() ? source.originalFileName : source.displayName;
 }
 
+// The board an outline encloses: every outer boundary filled. A stroked
+// outline is read as two rings, its stroke's outer and inner edge; filled
+// even-odd they leave only the stroke, and copper inside it would read as
+// outside the board.
+PathsD enclosedBy(const PathsD& outline)
+{
+    PathsD outers;
+    for (const Clipper2Lib::PathD& ring : pcbclearance::booleanOf(ClipType::Union, outline, {}))
+        if (Clipper2Lib::Area(ring) > 0.0)
+            outers.push_back(ring);
+    Clipper2Lib::ClipperD clipper(pcbclearance::kPrecision);
+    clipper.AddSubject(outers);
+    PathsD filled;
+    clipper.Execute(ClipType::Union, Clipper2Lib::FillRule::NonZero, filled);
+    return filled;
+}
+
 QString millimetres(double value)
 {
     return QString::number(value, 'f', 2);
@@ -68,7 +85,7 @@ QString copperOutsideOutlineText(Scene* scene, const ProjectInfo& project,
     if (!extractClearanceContours(scene, outlineIds, outline, unread, QStringLiteral("outline")) ||
         outline.empty())
         return {};
-    const PathsD board = pcbclearance::booleanOf(ClipType::Union, outline, {});
+    const PathsD board = enclosedBy(outline);
     // Copper that only touches the outline (a pour drawn to the edge) is
     // the writer's rounding, not copper outside the board.
     const PathsD reach = pcbclearance::inflated(board, kTouchMm);
