@@ -1,5 +1,7 @@
 #include "simulation/PartUnderTop.h"
 
+#include "geometry/TriangleRaster.h"
+
 #include <glm/common.hpp>
 
 #include <algorithm>
@@ -74,32 +76,17 @@ LidGrid lidGrid(const std::vector<std::array<glm::dvec3, 3>>& above, double top,
     if (grid.nx < 2 || grid.ny < 2)
         return grid;
     grid.inside.assign(static_cast<std::size_t>(grid.nx * grid.ny), 0);
+    // Only points strictly inside a face's plan count, so that a point on
+    // the edge two faces share is not counted twice.
+    const geometry::RasterGrid<double> points{grid.x0, grid.y0, grid.step, grid.nx, grid.ny, 0.0};
+    geometry::RasterRule<double> strict;
+    strict.flat = 1e-12; // standing on edge in plan: no point lies under it
     for (const auto& t : above) {
-        const glm::dvec3 &a = t[0], &b = t[1], &c = t[2];
-        const double area = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
-        if (std::fabs(area) < 1e-12)
-            continue; // standing on edge in plan: no point lies under it
-        const long i0 = std::max(
-            0L, static_cast<long>(std::ceil((std::min({a.x, b.x, c.x}) - grid.x0) / grid.step)));
-        const long i1 = std::min(
-            grid.nx - 1,
-            static_cast<long>(std::floor((std::max({a.x, b.x, c.x}) - grid.x0) / grid.step)));
-        const long j0 = std::max(
-            0L, static_cast<long>(std::ceil((std::min({a.y, b.y, c.y}) - grid.y0) / grid.step)));
-        const long j1 = std::min(
-            grid.ny - 1,
-            static_cast<long>(std::floor((std::max({a.y, b.y, c.y}) - grid.y0) / grid.step)));
-        for (long j = j0; j <= j1; ++j)
-            for (long i = i0; i <= i1; ++i) {
-                const double px = grid.x(i), py = grid.y(j);
-                const double u = ((b.x - px) * (c.y - py) - (c.x - px) * (b.y - py)) / area;
-                const double v = ((c.x - px) * (a.y - py) - (a.x - px) * (c.y - py)) / area;
-                const double w = 1.0 - u - v;
-                if (u < 0.0 || v < 0.0 || w < 0.0)
-                    continue;
-                if (u * a.z + v * b.z + w * c.z > top)
-                    grid.inside[static_cast<std::size_t>(j * grid.nx + i)] ^= 1;
-            }
+        const auto flip = [&](long i, long j, const geometry::RasterWeight<double>& at) {
+            if (at.height(t[0], t[1], t[2]) > top)
+                grid.inside[static_cast<std::size_t>(j * grid.nx + i)] ^= 1;
+        };
+        geometry::rasterTriangle(t[0], t[1], t[2], points, strict, flip);
     }
     return grid;
 }

@@ -452,3 +452,73 @@ TEST(NoFalseCollision, PosesTriedTogetherFindWhatEachPoseAloneFinds)
     EXPECT_GT(found, 5);
     EXPECT_GT(clear, 5);
 }
+
+namespace {
+
+// A fingerprint of the lid's corners, bit by bit.
+std::uint64_t lidFingerprint(const std::vector<glm::dvec3>& corners)
+{
+    std::uint64_t h = 1469598103934665603ull;
+    for (const glm::dvec3& p : corners)
+        for (int k = 0; k < 3; ++k) {
+            std::uint64_t bits = 0;
+            std::memcpy(&bits, &p[k], sizeof bits);
+            h = (h ^ bits) * 1099511628211ull;
+        }
+    return h;
+}
+
+// Seeded faces over a top plane: corners on the lid's own points (off the
+// first corner by the points' offset), on round numbers and anywhere, with
+// pairs sharing an edge, so that points fall exactly on edges and shared
+// edges as well as inside.
+std::vector<glm::dvec3> seededFacesOverTop(std::uint32_t seed, double top)
+{
+    std::mt19937 random(seed);
+    const auto pick = [&](int n) { return static_cast<int>(random() % std::uint32_t(n)); };
+    const auto coordinate = [&]() {
+        const int k = pick(9);
+        switch (pick(3)) {
+        case 0:
+            return 0.318309886 + k;
+        case 1:
+            return static_cast<double>(k);
+        default:
+            return k + static_cast<double>(random()) / 4294967296.0;
+        }
+    };
+    const auto corner = [&]() {
+        return glm::dvec3(coordinate(), coordinate(), top - 2.0 + 0.5 * pick(10));
+    };
+    std::vector<glm::dvec3> out{
+        {0.0, 0.0, top + 1.0}, {8.0, 0.0, top + 1.0}, {0.0, 8.0, top + 0.5}};
+    for (int t = pick(6); t >= 0; --t) {
+        const glm::dvec3 a = corner(), b = corner(), c = corner();
+        out.insert(out.end(), {a, b, c});
+        if (pick(2) == 0)
+            out.insert(out.end(), {b, a, corner()});
+    }
+    return out;
+}
+
+} // namespace
+
+// The lid's points, the parity of the faces above each and the cells it
+// lays stay what they were, bit for bit, on seeded families of faces.
+TEST(PartUnderTop, TheLidStaysBitForBitOnSeededFaces)
+{
+    const struct
+    {
+        double top, cell;
+        std::uint64_t expected;
+    } cases[] = {{0.0, 1.0, 13590737537431556606ull},
+                 {2.5, 0.5, 9439606739248553165ull},
+                 {-1.25, 0.25, 12491663130073884084ull}};
+    for (const auto& c : cases) {
+        std::uint64_t h = 1469598103934665603ull;
+        for (std::uint32_t seed = 0; seed < 300; ++seed)
+            h = (h ^ lidFingerprint(partUnderTop(seededFacesOverTop(seed, c.top), c.top, c.cell))) *
+                1099511628211ull;
+        EXPECT_EQ(h, c.expected) << "top " << c.top << ", cell " << c.cell;
+    }
+}

@@ -9,7 +9,10 @@
 #include <glm/vec3.hpp>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -121,6 +124,67 @@ TEST(ModelTopDepth, TheLowestPointAReliefReaches)
             << c.what;
     }
     EXPECT_FALSE(relieftop::lowestReach({}, 0.0f, 0.1f).has_value());
+}
+
+// Seeded triangles, one to three a family: corners on round numbers and
+// half cells, so that cell centres fall exactly on edges and on the edge
+// two of them share, and anywhere.
+std::vector<glm::vec3> seededTopTriangles(std::uint32_t seed)
+{
+    std::mt19937 random(seed);
+    const auto pick = [&](int n) { return static_cast<int>(random() % std::uint32_t(n)); };
+    const auto coordinate = [&]() {
+        const int k = pick(7);
+        switch (pick(3)) {
+        case 0:
+            return static_cast<float>(k);
+        case 1:
+            return k + 0.5f;
+        default:
+            return k + static_cast<float>(random() % 65536u) / 65536.0f;
+        }
+    };
+    const auto corner = [&]() {
+        return glm::vec3(coordinate(), coordinate(), static_cast<float>(pick(40)) * 0.25f - 3.0f);
+    };
+    std::vector<glm::vec3> out{glm::vec3(0.0f, 0.0f, 9.0f)};
+    out.insert(out.end(), {corner(), corner()});
+    for (int t = pick(3); t > 0; --t) {
+        const glm::vec3 a = out[out.size() - 1], b = out[out.size() - 2];
+        out.insert(out.end(), {a, b, corner()});
+    }
+    return out;
+}
+
+std::uint64_t mixTop(std::uint64_t h, const std::optional<float>& z)
+{
+    std::uint32_t bits = 0xffffffffu;
+    if (z)
+        std::memcpy(&bits, &*z, sizeof bits);
+    return (h ^ bits) * 1099511628211ull;
+}
+
+// The grid's tops stay what they were, bit for bit: the lowest top of a
+// tilted triangle is the height at the lowest cell centre it covers, so a
+// centre on an edge taken or left shows.
+TEST(ModelTopDepth, TheTopsStayBitForBitOnSeededTriangles)
+{
+    const struct
+    {
+        float cell;
+        std::uint64_t expected;
+    } cases[] = {{1.0f, 14146534620955374314ull},
+                 {0.5f, 17648607152067085522ull},
+                 {0.3f, 6751228624767279236ull}};
+    for (const auto& c : cases) {
+        std::uint64_t h = 1469598103934665603ull;
+        for (std::uint32_t seed = 0; seed < 600; ++seed) {
+            const std::vector<glm::vec3> triangles = seededTopTriangles(seed);
+            h = mixTop(h, relieftop::lowestTop(triangles, c.cell));
+            h = mixTop(h, relieftop::lowestReach(triangles, -2.0f, c.cell));
+        }
+        EXPECT_EQ(h, c.expected) << "cell " << c.cell;
+    }
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "toolpath/heightmap/relief/ModelTopDepth.h"
 
+#include "geometry/TriangleRaster.h"
+
 #include <glm/common.hpp>
 
 #include <algorithm>
@@ -9,23 +11,6 @@
 namespace relieftop {
 
 namespace {
-
-// The height of the triangle's plane over (x, y), when the point lies in
-// its projection (edges included).
-std::optional<float> heightOver(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, float x,
-                                float y)
-{
-    const float d = (b.y - c.y) * (a.x - c.x) + (c.x - b.x) * (a.y - c.y);
-    if (std::fabs(d) < 1e-12f)
-        return std::nullopt;
-    const float u = ((b.y - c.y) * (x - c.x) + (c.x - b.x) * (y - c.y)) / d;
-    const float v = ((c.y - a.y) * (x - c.x) + (a.x - c.x) * (y - c.y)) / d;
-    const float w = 1.0f - u - v;
-    constexpr float kEdge = -1e-5f;
-    if (u < kEdge || v < kEdge || w < kEdge)
-        return std::nullopt;
-    return u * a.z + v * b.z + w * c.z;
-}
 
 // The half width, in cells, of an opening no cutter goes down into.
 constexpr int kCrackCells = 2;
@@ -57,25 +42,22 @@ std::optional<TopGrid> topGrid(const std::vector<glm::vec3>& triangles, float ce
     grid.ny = cells(high.y - low.y);
     grid.top.assign(static_cast<std::size_t>(grid.nx) * static_cast<std::size_t>(grid.ny),
                     TopGrid::unset);
-    const int nx = grid.nx, ny = grid.ny;
-    const auto index = [&](float value, float origin, int count) {
-        return std::clamp(static_cast<int>(std::floor((value - origin) / cell)), 0, count - 1);
-    };
+    // Each cell's centre, edges included within a little, so that a centre
+    // on the edge two triangles share is never left open between them.
+    const geometry::RasterGrid<float> centres{low.x, low.y, cell, grid.nx, grid.ny, 0.5f};
+    geometry::RasterRule<float> rule;
+    rule.span = geometry::RasterSpan::CellsTouched;
+    rule.weights = geometry::RasterWeights::AboutThirdCorner;
+    rule.edge = 1e-5f;
+    rule.flat = 1e-12f;
     for (std::size_t t = 0; t + 2 < triangles.size(); t += 3) {
         const glm::vec3 &a = triangles[t], &b = triangles[t + 1], &c = triangles[t + 2];
-        const int x0 = index(std::min({a.x, b.x, c.x}), low.x, nx);
-        const int x1 = index(std::max({a.x, b.x, c.x}), low.x, nx);
-        const int y0 = index(std::min({a.y, b.y, c.y}), low.y, ny);
-        const int y1 = index(std::max({a.y, b.y, c.y}), low.y, ny);
-        for (int j = y0; j <= y1; ++j)
-            for (int i = x0; i <= x1; ++i) {
-                const float x = low.x + (static_cast<float>(i) + 0.5f) * cell;
-                const float y = low.y + (static_cast<float>(j) + 0.5f) * cell;
-                if (const std::optional<float> z = heightOver(a, b, c, x, y)) {
-                    float& here = grid.top[static_cast<std::size_t>(j) * nx + i];
-                    here = std::max(here, *z);
-                }
-            }
+        const auto highest = [&](long i, long j, const geometry::RasterWeight<float>& at) {
+            float& here = grid.top[static_cast<std::size_t>(j) * static_cast<std::size_t>(grid.nx) +
+                                   static_cast<std::size_t>(i)];
+            here = std::max(here, at.height(a, b, c));
+        };
+        geometry::rasterTriangle(a, b, c, centres, rule, highest);
     }
     return grid;
 }
