@@ -233,3 +233,18 @@ TEST(LaserFitsStockPreview, CornersAndTheGrid)
         EXPECT_EQ(viewer.pastStockMarks().moves.size(), c.reach > 0 ? 1u : 0u);
     }
 }
+
+// The power a line leaves in force burns the moves after it that carry no S
+// word of their own: a job that sets S once and then only moves is marked
+// where it leaves the stock.
+TEST(LaserFitsStockPreview, BurnsAtThePowerInForceAreMarked)
+{
+    for (const char* power : {"S800", "S0.5", "S1"}) {
+        GcodeViewer viewer;
+        viewer.prepareFromContent(header(100, 100, 0) + "M321\nM3\n" + power +
+                                  "\nG0 X0 Y0\nG1 X150 Y10 F1500\nG1 X50 Y50\nM5\nM322\n");
+        // The move out to X150 and the one back from it.
+        EXPECT_EQ(viewer.pastStockMarks().moves, (std::vector<std::size_t>{1, 2})) << power;
+        EXPECT_NEAR(viewer.pastStockMarks().reach, 50.0f, 1e-3) << power;
+    }
+}
