@@ -356,6 +356,56 @@ protected:
     std::size_t offeredContours = 0;
 };
 
+// How the program's cone lies in a hole's countersink or rim chamfer, over
+// its level cuts round the hole's axis: the least gap between the cone's
+// outer side and the hole's cone (negative: it cuts past it), and the
+// deepest pass's reach at the cone's foot and at the top, from the axis.
+struct RingFit
+{
+    int cuts = 0;
+    double least = 1e9;
+    double deepest = 1e9;
+    double atFoot = -1e9;
+    double atTop = -1e9;
+};
+
+RingFit coneInHole(const audit::ProgramRecord& program, const glm::vec2& axis, double top,
+                   const sharpblock::Hole& hole, const audit::CutterRecord& bit)
+{
+    const double faceSlope = std::tan(0.5 * hole.coneAngle * Math::kPi / 180.0);
+    const double rLow = 0.5 * hole.diameter;
+    const double rTop = hole.rimRadius();
+    const double low = top - (rTop - rLow) / faceSlope;
+    const double slope = coneSlopeOf(bit);
+    const double tipRadius = 0.5 * bit.tipDiameter;
+    RingFit fit;
+    for (const audit::Move& move : program.moves) {
+        if (move.code != 1 || move.to[2] >= top - 1e-3 ||
+            std::abs(move.to[2] - move.from[2]) > 1e-6)
+            continue;
+        const double r = glm::length(glm::vec2(move.to[0], move.to[1]) - axis);
+        if (r > rTop + 1.0)
+            continue;
+        ++fit.cuts;
+        const double tip = move.to[2];
+        const auto outer = [&](double z) { return r + tipRadius + (z - tip) * slope; };
+        const double from = std::max(tip, low);
+        for (int k = 0; k <= 100; ++k) {
+            const double z = from + k / 100.0 * (top - from);
+            fit.least = std::min(fit.least, rLow + (z - low) * faceSlope - outer(z));
+        }
+        if (tip < fit.deepest - 1e-4) {
+            fit.deepest = tip;
+            fit.atFoot = outer(low);
+            fit.atTop = outer(top);
+        } else if (std::abs(tip - fit.deepest) <= 1e-4) {
+            fit.atFoot = std::max(fit.atFoot, outer(low));
+            fit.atTop = std::max(fit.atTop, outer(top));
+        }
+    }
+    return fit;
+}
+
 // Blocks with sharp top edges: of our own writer (seeded: rounded vertical
 // corners, a shoulder at the right end and holes on some) and written by
 // FreeCAD (a row of hole kinds, a pocket with an island and a boss; placed
@@ -493,6 +543,29 @@ TEST_P(ChamferEverySharpEdge, TopFacePickedItsSharpEdgesChamfered)
             EXPECT_NEAR(fit.atTop, depth * coneSlopeOf(bit), 0.02)
                 << side << ": the chamfer's width is missed";
         }
+        // Each bore's rim in the top face is a sharp edge too: the cone
+        // lies within the hole's new chamfer, its foot on the rim at the
+        // depth and its top the chamfer's width out. Our own blocks, whose
+        // holes the test knows.
+        if (GetParam().freecad)
+            continue;
+        for (sharpblock::Hole h : sharpblock::seeded(GetParam().seed).holes) {
+            const glm::vec2 axis(frame.min.x + static_cast<float>(h.x),
+                                 frame.min.y + static_cast<float>(h.y));
+            h.chamfer = depth * coneSlopeOf(bit);
+            h.coneAngle = bit.angle;
+            const RingFit fit = coneInHole(moves, axis, frame.max.z, h, bit);
+            const std::string bore = road + ", the rim of the " + std::to_string(h.diameter) +
+                                     " hole at " + std::to_string(h.x) + ", " + std::to_string(h.y);
+            ASSERT_GT(fit.cuts, 0) << bore << ": no cut round it";
+            std::printf("[ audit ] %s | cone gap %.3f, reach %.3f of %.3f at the foot, %.3f of "
+                        "%.3f at the top\n",
+                        bore.c_str(), fit.least, fit.atFoot, 0.5 * h.diameter, fit.atTop,
+                        h.rimRadius());
+            EXPECT_GE(fit.least, -0.02) << bore << ": the cone cuts past the chamfer";
+            EXPECT_NEAR(fit.atFoot, 0.5 * h.diameter, 0.03) << bore << ": the depth is missed";
+            EXPECT_NEAR(fit.atTop, h.rimRadius(), 0.03) << bore << ": the width is missed";
+        }
     }
 }
 
@@ -509,56 +582,6 @@ std::vector<SharpCase> sharpCases()
 
 INSTANTIATE_TEST_SUITE_P(Blocks, ChamferEverySharpEdge, ::testing::ValuesIn(sharpCases()),
                          sharpCaseName);
-
-// How the program's cone lies in a hole's countersink or rim chamfer, over
-// its level cuts round the hole's axis: the least gap between the cone's
-// outer side and the hole's cone (negative: it cuts past it), and the
-// deepest pass's reach at the cone's foot and at the top, from the axis.
-struct RingFit
-{
-    int cuts = 0;
-    double least = 1e9;
-    double deepest = 1e9;
-    double atFoot = -1e9;
-    double atTop = -1e9;
-};
-
-RingFit coneInHole(const audit::ProgramRecord& program, const glm::vec2& axis, double top,
-                   const sharpblock::Hole& hole, const audit::CutterRecord& bit)
-{
-    const double faceSlope = std::tan(0.5 * hole.coneAngle * Math::kPi / 180.0);
-    const double rLow = 0.5 * hole.diameter;
-    const double rTop = hole.rimRadius();
-    const double low = top - (rTop - rLow) / faceSlope;
-    const double slope = coneSlopeOf(bit);
-    const double tipRadius = 0.5 * bit.tipDiameter;
-    RingFit fit;
-    for (const audit::Move& move : program.moves) {
-        if (move.code != 1 || move.to[2] >= top - 1e-3 ||
-            std::abs(move.to[2] - move.from[2]) > 1e-6)
-            continue;
-        const double r = glm::length(glm::vec2(move.to[0], move.to[1]) - axis);
-        if (r > rTop + 1.0)
-            continue;
-        ++fit.cuts;
-        const double tip = move.to[2];
-        const auto outer = [&](double z) { return r + tipRadius + (z - tip) * slope; };
-        const double from = std::max(tip, low);
-        for (int k = 0; k <= 100; ++k) {
-            const double z = from + k / 100.0 * (top - from);
-            fit.least = std::min(fit.least, rLow + (z - low) * faceSlope - outer(z));
-        }
-        if (tip < fit.deepest - 1e-4) {
-            fit.deepest = tip;
-            fit.atFoot = outer(low);
-            fit.atTop = outer(top);
-        } else if (std::abs(tip - fit.deepest) <= 1e-4) {
-            fit.atFoot = std::max(fit.atFoot, outer(low));
-            fit.atTop = std::max(fit.atTop, outer(top));
-        }
-    }
-    return fit;
-}
 
 // A seeded plate and one of its holes.
 struct ConeCase

@@ -1,5 +1,7 @@
 #include "ui/design/FaceContours.h"
 
+#include "ui/design/FlatFaceEdges.h"
+
 #include "model/Chamfer3DPath.h"
 #include "model/Contour3DPath.h"
 #include "scene/Mesh.h"
@@ -131,7 +133,13 @@ void FaceContours::generate(Paths* path)
             std::vector<std::string> roots;
             if (projectStepFaces(
                     sources,
-                    [&facade](Mesh* m) { return facade.Get3DModel2DProj_SelectFace_Chamfer3D(m); },
+                    [&facade](Mesh* m) {
+                        // A bore's rim in a picked face is an edge to chamfer too.
+                        std::vector<Mesh*> found = facade.Get3DModel2DProj_SelectFace_Chamfer3D(m);
+                        for (Mesh* rim : FlatFaceEdges::boreRims(facade, m))
+                            found.push_back(rim);
+                        return found;
+                    },
                     contours, roots)) {
                 chamfer->setContourMeshList(contours);
                 ghost(roots);
