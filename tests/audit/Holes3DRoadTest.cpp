@@ -534,7 +534,12 @@ protected:
         byhand::saveGrab(window, QStringLiteral("chamfer-contour-picked"));
         ASSERT_TRUE(byhand::click(contours, QStringLiteral("btnImgOkObj")));
         ASSERT_TRUE(testwait::pumpUntil("the choice closed", [&] { return !popup->isOpen(); }));
-        EXPECT_EQ(chamfer->getSelectedMeshesUuid(), operation->getContourMeshList());
+        // The clicked outline is the choice, among the contours offered (the
+        // rims of the bores opening in the face are offered too).
+        const std::vector<std::string> offered = operation->getContourMeshList();
+        ASSERT_EQ(chamfer->getSelectedMeshesUuid().size(), 1u);
+        EXPECT_NE(std::find(offered.begin(), offered.end(), chamfer->getSelectedMeshesUuid()[0]),
+                  offered.end());
         EXPECT_FALSE(operation->alreadyChamfer);
 
         // The shipped Chamfer Depth is 0: refused, with what to do.
