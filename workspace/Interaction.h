@@ -451,7 +451,12 @@ public:
     // of diameter 8.50 at (20.00, 37.50)"), by where its drill's tip goes;
     // empty when it picks none. `tipDepth`, where given and the operation
     // has a cutter, gets that depth (the depth offset in it).
-    QString drill3DDeepestHole(Drill3DPath* path, double* tipDepth = nullptr);
+    // `inMaterial`, where given and the operation has a cutter, gets how
+    // deep the tip goes below the top of its own hole at most (the stock
+    // above the part is no depth of a hole), and the hole named is then
+    // that one.
+    QString drill3DDeepestHole(Drill3DPath* path, double* tipDepth = nullptr,
+                               double* inMaterial = nullptr);
     // A 3D thread whose picked faces are none of a hole's nor a boss's
     // round side: each face named; empty otherwise.
     QStringList thread3DNoHoleRefusals(Thread3DPath* path);

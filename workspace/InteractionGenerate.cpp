@@ -54,9 +54,9 @@ void Interaction::drill3DFindings(Drill3DPath* path, QStringList& refusals, QStr
     generation->drill3DFindings(path, refusals, notes);
 }
 
-QString Interaction::drill3DDeepestHole(Drill3DPath* path, double* tipDepth)
+QString Interaction::drill3DDeepestHole(Drill3DPath* path, double* tipDepth, double* inMaterial)
 {
-    return generation->drill3DDeepestHole(path, tipDepth);
+    return generation->drill3DDeepestHole(path, tipDepth, inMaterial);
 }
 
 QString Interaction::drill2DNote(Drill2DPath* path)

@@ -100,7 +100,8 @@ public:
     int drill3D(Drill3DPath* path, bool flag);
     void drill3DFindings(Drill3DPath* path, QStringList& refusals, QStringList& notes);
     QString drill2DNote(Drill2DPath* path);
-    QString drill3DDeepestHole(Drill3DPath* path, double* tipDepth = nullptr);
+    QString drill3DDeepestHole(Drill3DPath* path, double* tipDepth = nullptr,
+                               double* inMaterial = nullptr);
     QStringList thread3DNoHoleRefusals(Thread3DPath* path);
 
     int thread2D(Thread2DPath* path);

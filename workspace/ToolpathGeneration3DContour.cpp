@@ -185,7 +185,8 @@ int ToolpathGeneration::drill3D(Drill3DPath* path, bool flag)
     return result;
 }
 
-QString ToolpathGeneration::drill3DDeepestHole(Drill3DPath* path, double* tipDepth)
+QString ToolpathGeneration::drill3DDeepestHole(Drill3DPath* path, double* tipDepth,
+                                               double* inMaterial)
 {
     Scene* scene = mainScene();
     if (!path || !scene)
@@ -214,7 +215,17 @@ QString ToolpathGeneration::drill3DDeepestHole(Drill3DPath* path, double* tipDep
         return QString();
     if (tipDepth && tool)
         *tipDepth = reach(*deepest);
-    return QString::fromStdString(DrillHoleFit::holeName(*deepest));
+    if (!inMaterial || !tool)
+        return QString::fromStdString(DrillHoleFit::holeName(*deepest));
+    // Below each hole's own top, as the drill's flute meets the material.
+    const auto below = [&](const DrillHoleFit::DrillHole& hole) {
+        return reach(hole) - std::max(0.0, hole.topDepth);
+    };
+    const auto deepestBelow =
+        std::max_element(holes.begin(), holes.end(),
+                         [&](const auto& a, const auto& b) { return below(a) < below(b); });
+    *inMaterial = below(*deepestBelow);
+    return QString::fromStdString(DrillHoleFit::holeName(*deepestBelow));
 }
 
 void ToolpathGeneration::drill3DFindings(Drill3DPath* path, QStringList& refusals,

@@ -945,6 +945,38 @@ TEST_F(Holes3DRoad, HoleKindsFromPartOneDepthFromTheDrillsTip)
     EXPECT_TRUE(said.contains(QStringLiteral("is %1 mm deep").arg(tip, 0, 'f', 2))) << boxTexts();
 }
 
+// The stock stands 2.5 mm higher than the block, which sits in its middle:
+// the 18 mm blind hole is 18 mm deep in the material whatever lies above
+// the part, so the library's 6.35 drill (a 19.05 flute) and its 6 mm drill
+// (an 18 mm flute, the hole's own depth) drill it to its floor, 19.25 mm
+// below the work zero, where the card's gate refused the 6 mm drill's
+// flute for that 19.25.
+TEST_F(Holes3DRoad, HoleKindsFromPartTheStockAboveIsNoDepthOfTheHole)
+{
+    ASSERT_TRUE(startWithBlock(holeblock::kHeight + 2.5));
+    for (const QString& cutter : {QStringLiteral("Drill 6.35 mm"), QStringLiteral("Drill 6 mm")}) {
+        SCOPED_TRACE(cutter.toStdString());
+        BasePathWgt* panel = nullptr;
+        Paths* drill = nullptr;
+        ASSERT_TRUE(openOperation(QStringLiteral("3D Drilling"), panel, drill));
+        ASSERT_TRUE(takeCutter(*panel, *drill, cutter)) << boxTexts();
+        ASSERT_TRUE(chooseFromAbove(*drill, {clickPoint(holeblock::kBlind)}));
+        const std::size_t boxes = script.boxes.size();
+        ASSERT_TRUE(generateOnCard(*drill));
+        ASSERT_EQ(drill->getPathState(), PathState::Success) << boxTexts();
+        for (std::size_t k = boxes; k < script.boxes.size(); ++k) {
+            EXPECT_FALSE(script.boxes[k].text.contains(QLatin1String("flute"))) << boxTexts();
+        }
+        const audit::ProgramRecord program =
+            audit::readProgram(exported(*drill, "drill-below-stock-top"));
+        double deepest = 0.0;
+        for (const audit::Move& move : program.moves)
+            deepest = std::min(deepest, move.to[2]);
+        // The hole's floor, below the block's top as placed in the stock.
+        EXPECT_NEAR(deepest, blockInFrame().max.z - holeblock::kBlind.depth, 1e-3);
+    }
+}
+
 // The 3D thread panel by hand: an end depth offset, the thread's size and
 // pitch typed and left with Tab, the left-hand thread clicked, then Close
 // without Calculate; the operation keeps them all, its card's details open at once, and the panel

@@ -9,6 +9,8 @@
 #include "ui/operations/checks/MachineLimits.h"
 #include "ui/operations/checks/OperationLimitChecks.h"
 
+#include <cmath>
+
 namespace {
 
 // The kinds whose generator answers success, with nothing made, when the
@@ -62,7 +64,8 @@ QStringList rowsWithoutCutterFindings(const Paths& path)
 } // namespace
 
 QStringList generationGateFindings(const Paths& path, bool workspaceOpen,
-                                   const MachineLimits& limits, const QString& reachPlace)
+                                   const MachineLimits& limits, const QString& reachPlace,
+                                   double reachDepth)
 {
     QStringList findings;
     if (!workspaceOpen && needsWorkspace(path.getType()))
@@ -82,6 +85,8 @@ QStringList generationGateFindings(const Paths& path, bool workspaceOpen,
     findings << checkOperationLimits(path, limits);
     // A rotary job's depths lie on its bar, not below a flat top.
     if (!limits.fourAxis)
-        findings << cutterReachFindings(path, reachPlace);
+        findings << (std::isfinite(reachDepth)
+                         ? cutterReachFindings(path, reachDepth, projectCollets(), reachPlace)
+                         : cutterReachFindings(path, reachPlace));
     return findings;
 }

@@ -8,13 +8,18 @@
 // the project holds, a flute short of the end depth).
 // One sentence per finding; empty: the generator may run. `reachPlace`
 // names where the end depth is cut, for the flute's sentence (see
-// CutterReach.h).
+// CutterReach.h); `reachDepth`, where finite, is the depth the flute is
+// judged by instead of the end depth (a drill's depth in its hole's
+// material, below the hole's own top).
 
 #include <QStringList>
+
+#include <limits>
 
 class Paths;
 struct MachineLimits;
 
 QStringList generationGateFindings(const Paths& path, bool workspaceOpen,
                                    const MachineLimits& limits,
-                                   const QString& reachPlace = QString());
+                                   const QString& reachPlace = QString(),
+                                   double reachDepth = std::numeric_limits<double>::quiet_NaN());

@@ -401,7 +401,8 @@ int OperationCalculation::generateDrill3D(Paths* path)
     // the part's holes and the drill's own point (into a hole's point,
     // through past its bottom), the figure the flute is judged by too.
     double tip = FaceDepth::kNoValue;
-    const QString deepestHole = m_facade->drill3DDeepestHole(op, &tip);
+    double inMaterial = std::numeric_limits<double>::quiet_NaN();
+    const QString deepestHole = m_facade->drill3DDeepestHole(op, &tip, &inMaterial);
     if (end != FaceDepth::kNoValue) {
         // Says where the faces lie below the stock's bottom.
         const double limit = faceDepthLimit(faces);
@@ -416,10 +417,11 @@ int OperationCalculation::generateDrill3D(Paths* path)
     // "None" stands for no real size.
     if (!lacksCutter(*op))
         m_facade->drill3DFindings(op, refusals, notes);
-    // A flute short of the end depth is short in the deepest hole: named,
-    // as the drill's own refusals name theirs.
-    const QStringList gate = generationGateFindings(*op, m_facade->getApp() != nullptr,
-                                                    currentMachineLimits(), deepestHole);
+    // A flute short of the depth in the material is short in the deepest
+    // hole: named, as the drill's own refusals name theirs. The stock above
+    // the part is no depth of a hole.
+    const QStringList gate = generationGateFindings(
+        *op, m_facade->getApp() != nullptr, currentMachineLimits(), deepestHole, inMaterial);
     if (!gate.isEmpty() || !refusals.isEmpty()) {
         op->setPathState(PathState::Failed);
         // What the drill would leave of the other holes is said with what
