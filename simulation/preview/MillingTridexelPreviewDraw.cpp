@@ -163,6 +163,88 @@ void depthPrePass(QOpenGLFunctions_4_1_Core& gl, MillingTridexelPreview::Private
     u.set("useDepthShading", true);
 }
 
+// The laser's burns so far, marked on the stock as a picture's rows
+// darken it, whether or not the toolpath's lines are shown.
+void drawLaserBurns(QOpenGLFunctions_4_1_Core& gl, const MillingTridexelPreview::Private& d,
+                    const Uniforms& u)
+{
+    const PreviewGl& g = d.gl;
+    if (d.stockVisible && g.uploadedToolpath && g.burnMesh.vao != 0) {
+        const auto burnt = static_cast<std::uint64_t>(
+            std::lower_bound(g.burnSegments.begin(), g.burnSegments.end(), d.status.currentMove) -
+            g.burnSegments.begin());
+        const auto count =
+            static_cast<GLsizei>(std::min<std::uint64_t>(g.burnMesh.count, 2 * burnt));
+        if (count > 0) {
+            u.set("lines", true);
+            gl.glBindVertexArray(g.burnMesh.vao);
+            gl.glDrawArrays(GL_LINES, 0, count);
+            u.set("lines", false);
+        }
+    }
+}
+
+// The toolpath's lines as far as the simulation has reached.
+void drawPathLines(QOpenGLFunctions_4_1_Core& gl, const MillingTridexelPreview::Private& d,
+                   const Uniforms& u)
+{
+    const PreviewGl& g = d.gl;
+    if (d.pathLineVisible && g.uploadedToolpath && g.pathMesh.vao != 0) {
+        u.set("lines", true);
+        const std::uint64_t simulated =
+            2 * std::min<std::uint64_t>(g.uploadedToolpath->size(), d.status.currentMove);
+        const auto count =
+            static_cast<GLsizei>(std::min<std::uint64_t>(g.pathMesh.count, simulated));
+        if (count > 0) {
+            gl.glBindVertexArray(g.pathMesh.vao);
+            gl.glDrawArrays(GL_LINES, 0, count);
+        }
+        u.set("lines", false);
+    }
+}
+
+// The cutter and its holder's parts at the tool's pose.
+void drawTool(QOpenGLFunctions_4_1_Core& gl, const MillingTridexelPreview::Private& d,
+              const Uniforms& u, const glm::mat4& model)
+{
+    const PreviewGl& g = d.gl;
+    if (d.toolVisible && d.status.toolValid) {
+        const glm::mat4 pose = model * glm::translate(glm::mat4(1.0f), d.status.toolPosition) *
+                               glm::mat4_cast(d.status.toolOrientation);
+        u.set("model", pose);
+        u.set("baseColor", glm::vec3(0.85f, 0.3f, 0.12f));
+        drawTriangles(gl, g.toolMesh);
+        const glm::vec3 colours[3] = {
+            {0.82f, 0.68f, 0.22f}, {0.2f, 0.22f, 0.24f}, {0.62f, 0.66f, 0.7f}};
+        for (int p = 0; p < 3; ++p) {
+            u.set("baseColor", colours[p]);
+            drawTriangles(gl, g.assemblyMeshes[p]);
+        }
+    }
+}
+
+// The removed regions the collision marks view shows, blended over the stock.
+void drawRemovedRegions(QOpenGLFunctions_4_1_Core& gl, const MillingTridexelPreview::Private& d,
+                        const Uniforms& u, const glm::mat4& model, bool showMarks)
+{
+    const PreviewGl& g = d.gl;
+    if (showMarks && d.stockVisible && g.uploadedRemovedRegions) {
+        u.set("model", model);
+        u.set("history", true);
+        gl.glEnable(GL_BLEND);
+        gl.glBlendEquation(GL_FUNC_ADD);
+        gl.glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        gl.glDepthMask(GL_FALSE);
+        const glm::vec3 colours[3] = {
+            {0.95f, 0.08f, 0.04f}, {0.68f, 0.12f, 0.92f}, {1.0f, 0.38f, 0.02f}};
+        for (int p = 0; p < 3; ++p) {
+            u.set("baseColor", colours[p]);
+            drawTriangles(gl, g.removedRegionMeshes[p]);
+        }
+        u.set("history", false);
+    }
+}
+
 void drawFrame(QOpenGLFunctions_4_1_Core& gl, MillingTridexelPreview::Private& d,
                const Camera& camera, const PreviewGlState& saved)
 {
@@ -260,64 +342,10 @@ void drawFrame(QOpenGLFunctions_4_1_Core& gl, MillingTridexelPreview::Private& d
     u.set("stockSurface", false);
     u.set("showCollisions", false);
 
-    // The laser's burns so far, marked on the stock as a picture's rows
-    // darken it, whether or not the toolpath's lines are shown.
-    if (d.stockVisible && g.uploadedToolpath && g.burnMesh.vao != 0) {
-        const auto burnt = static_cast<std::uint64_t>(
-            std::lower_bound(g.burnSegments.begin(), g.burnSegments.end(), d.status.currentMove) -
-            g.burnSegments.begin());
-        const auto count =
-            static_cast<GLsizei>(std::min<std::uint64_t>(g.burnMesh.count, 2 * burnt));
-        if (count > 0) {
-            u.set("lines", true);
-            gl.glBindVertexArray(g.burnMesh.vao);
-            gl.glDrawArrays(GL_LINES, 0, count);
-            u.set("lines", false);
-        }
-    }
-
-    if (d.pathLineVisible && g.uploadedToolpath && g.pathMesh.vao != 0) {
-        u.set("lines", true);
-        const std::uint64_t simulated =
-            2 * std::min<std::uint64_t>(g.uploadedToolpath->size(), d.status.currentMove);
-        const auto count =
-            static_cast<GLsizei>(std::min<std::uint64_t>(g.pathMesh.count, simulated));
-        if (count > 0) {
-            gl.glBindVertexArray(g.pathMesh.vao);
-            gl.glDrawArrays(GL_LINES, 0, count);
-        }
-        u.set("lines", false);
-    }
-
-    if (d.toolVisible && d.status.toolValid) {
-        const glm::mat4 pose = model * glm::translate(glm::mat4(1.0f), d.status.toolPosition) *
-                               glm::mat4_cast(d.status.toolOrientation);
-        u.set("model", pose);
-        u.set("baseColor", glm::vec3(0.85f, 0.3f, 0.12f));
-        drawTriangles(gl, g.toolMesh);
-        const glm::vec3 colours[3] = {
-            {0.82f, 0.68f, 0.22f}, {0.2f, 0.22f, 0.24f}, {0.62f, 0.66f, 0.7f}};
-        for (int p = 0; p < 3; ++p) {
-            u.set("baseColor", colours[p]);
-            drawTriangles(gl, g.assemblyMeshes[p]);
-        }
-    }
-
-    if (showMarks && d.stockVisible && g.uploadedRemovedRegions) {
-        u.set("model", model);
-        u.set("history", true);
-        gl.glEnable(GL_BLEND);
-        gl.glBlendEquation(GL_FUNC_ADD);
-        gl.glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        gl.glDepthMask(GL_FALSE);
-        const glm::vec3 colours[3] = {
-            {0.95f, 0.08f, 0.04f}, {0.68f, 0.12f, 0.92f}, {1.0f, 0.38f, 0.02f}};
-        for (int p = 0; p < 3; ++p) {
-            u.set("baseColor", colours[p]);
-            drawTriangles(gl, g.removedRegionMeshes[p]);
-        }
-        u.set("history", false);
-    }
+    drawLaserBurns(gl, d, u);
+    drawPathLines(gl, d, u);
+    drawTool(gl, d, u, model);
+    drawRemovedRegions(gl, d, u, model, showMarks);
 }
 
 } // namespace
