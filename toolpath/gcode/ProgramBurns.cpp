@@ -1,10 +1,10 @@
 #include "toolpath/gcode/ProgramBurns.h"
 
+#include "toolpath/gcode/ProgramLines.h"
+
 #include "cutsim/LaserSection.h"
 #include "cutsim/LineInterpreter.h"
-#include "cutsim/ProgramRefusal.h"
 #include "cutsim/ProgramWords.h"
-#include "cutsim/WordReader.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <string_view>
 #include <vector>
 
 namespace gcode {
@@ -93,8 +92,6 @@ double burnBeyondSides(const std::string& program, const glm::AABB& stock)
 {
     if (stock.isEmpty())
         return 0.0;
-    cutsim::WordReader reader(cutsim::programWordRules());
-    std::vector<cutsim::Word> words;
     cutsim::ProgramState<double> state;
     cutsim::LaserSection laser;
     std::int32_t tool = 0;
@@ -102,20 +99,9 @@ double burnBeyondSides(const std::string& program, const glm::AABB& stock)
     BurnReach reach;
     reach.low = {stock.min.x, stock.min.y};
     reach.high = {stock.max.x, stock.max.y};
-    std::uint64_t lineNumber = 0;
-    std::size_t begin = 0;
-    while (begin < program.size()) {
-        std::size_t end = program.find('\n', begin);
-        if (end == std::string::npos)
-            end = program.size();
-        std::string_view text(program.data() + begin, end - begin);
-        begin = end + 1;
-        ++lineNumber;
-        if (!text.empty() && text.back() == '\r')
-            text.remove_suffix(1);
-        try {
-            if (!cutsim::readProgramLine(reader, text, lineNumber, words, [](char) {}))
-                continue;
+    // A line the interpreter cannot follow burns nothing here.
+    forEachProgramLine(
+        program, [&](const std::vector<cutsim::Word>& words, std::uint64_t lineNumber) {
             laser.apply(words, tool);
             if (const cutsim::Word* s = cutsim::findWord(words, 'S'))
                 power = s->value;
@@ -127,10 +113,7 @@ double burnBeyondSides(const std::string& program, const glm::AABB& stock)
             });
             reach.burning = !setUp && laser.open && laser.beamOn && power > 0.0;
             cutsim::interpretLine(words, tenths, lineNumber, state, reach);
-        } catch (const cutsim::ProgramRefusal&) {
-            // A line the interpreter cannot follow burns nothing here.
-        }
-    }
+        });
     return reach.beyond;
 }
 

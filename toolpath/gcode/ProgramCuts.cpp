@@ -1,13 +1,12 @@
 #include "toolpath/gcode/ProgramCuts.h"
 
+#include "toolpath/gcode/ProgramLines.h"
+
 #include "cutsim/LineInterpreter.h"
-#include "cutsim/ProgramRefusal.h"
 #include "cutsim/ProgramWords.h"
-#include "cutsim/WordReader.h"
 
 #include <algorithm>
 #include <cstdint>
-#include <string_view>
 #include <vector>
 
 namespace gcode {
@@ -41,31 +40,20 @@ struct CutFinder
 
 bool programCuts(const std::string& program)
 {
-    cutsim::WordReader reader(cutsim::programWordRules());
-    std::vector<cutsim::Word> words;
     cutsim::ProgramState<double> state;
     CutFinder finder;
     constexpr char kAxes[] = {'X', 'Y', 'Z', 'A'};
     bool given[4] = {false, false, false, false};
-    std::uint64_t lineNumber = 0;
-    std::size_t begin = 0;
-    while (begin < program.size()) {
-        std::size_t end = program.find('\n', begin);
-        if (end == std::string::npos)
-            end = program.size();
-        std::string_view text(program.data() + begin, end - begin);
-        begin = end + 1;
-        ++lineNumber;
-        if (!text.empty() && text.back() == '\r')
-            text.remove_suffix(1);
-        try {
-            if (!cutsim::readProgramLine(reader, text, lineNumber, words, [](char) {}))
-                continue;
+    // A line the interpreter cannot follow cuts nothing here; the
+    // simulation and the checks refuse it by name.
+    forEachProgramLine(
+        program,
+        [&](const std::vector<cutsim::Word>& words, std::uint64_t lineNumber) {
             const std::vector<std::int32_t> tenths = cutsim::gWordTenths(words);
             // G92.4 sets where A stands and G28 homes: set-ups, no cuts.
             if (std::any_of(tenths.begin(), tenths.end(),
                             [](std::int32_t code) { return code == 924 || code == 280; }))
-                continue;
+                return;
             finder.toUnknown = false;
             for (int k = 0; k < 4; ++k) {
                 const bool named = cutsim::findWord(words, kAxes[k]) != nullptr;
@@ -73,14 +61,9 @@ bool programCuts(const std::string& program)
                 given[k] = given[k] || named;
             }
             cutsim::interpretLine(words, tenths, lineNumber, state, finder);
-        } catch (const cutsim::ProgramRefusal&) {
-            // A line the interpreter cannot follow cuts nothing here; the
-            // simulation and the checks refuse it by name.
-        }
-        if (finder.cuts)
-            return true;
-    }
-    return false;
+        },
+        [&] { return finder.cuts; });
+    return finder.cuts;
 }
 
 } // namespace gcode

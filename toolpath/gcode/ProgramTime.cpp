@@ -1,19 +1,18 @@
 #include "toolpath/gcode/ProgramTime.h"
 
+#include "toolpath/gcode/ProgramLines.h"
+
 #include "geometry/MathConstants.h"
 
 #include "cutsim/LineInterpreter.h"
 #include "cutsim/ProgramModes.h"
-#include "cutsim/ProgramRefusal.h"
 #include "cutsim/ProgramWords.h"
-#include "cutsim/WordReader.h"
 
 #include <glm/geometric.hpp>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <string_view>
 #include <vector>
 
 namespace gcode {
@@ -70,24 +69,12 @@ double programSeconds(const std::string& program, double rapidFeed)
 {
     if (!(rapidFeed > 0.0))
         return 0.0;
-    cutsim::WordReader reader(cutsim::programWordRules());
-    std::vector<cutsim::Word> words;
     cutsim::ProgramState<double> state;
     TimedMoves moves{rapidFeed};
-    std::uint64_t lineNumber = 0;
-    std::size_t begin = 0;
-    while (begin < program.size()) {
-        std::size_t end = program.find('\n', begin);
-        if (end == std::string::npos)
-            end = program.size();
-        std::string_view text(program.data() + begin, end - begin);
-        begin = end + 1;
-        ++lineNumber;
-        if (!text.empty() && text.back() == '\r')
-            text.remove_suffix(1);
-        try {
-            if (!cutsim::readProgramLine(reader, text, lineNumber, words, [](char) {}))
-                continue;
+    // A line the interpreter cannot follow moves nothing to time; the
+    // simulation and the checks refuse it by name.
+    forEachProgramLine(
+        program, [&](const std::vector<cutsim::Word>& words, std::uint64_t lineNumber) {
             const std::vector<std::int32_t> tenths = cutsim::gWordTenths(words);
             const auto has = [&](std::int32_t code) {
                 return std::find(tenths.begin(), tenths.end(), code) != tenths.end();
@@ -97,10 +84,10 @@ double programSeconds(const std::string& program, double rapidFeed)
             if (has(924)) {
                 if (const cutsim::Word* a = cutsim::findWord(words, 'A'))
                     state.angles.x = a->value;
-                continue;
+                return;
             }
             if (has(280))
-                continue;
+                return;
             if (const cutsim::Word* f = cutsim::findWord(words, 'F'); f && f->value > 0.0) {
                 cutsim::ProgramModes<double> modes = state.modes;
                 for (const std::int32_t code : tenths)
@@ -108,11 +95,7 @@ double programSeconds(const std::string& program, double rapidFeed)
                 moves.feed = f->value * modes.unitScale;
             }
             cutsim::interpretLine(words, tenths, lineNumber, state, moves);
-        } catch (const cutsim::ProgramRefusal&) {
-            // A line the interpreter cannot follow moves nothing to time;
-            // the simulation and the checks refuse it by name.
-        }
-    }
+        });
     return moves.seconds;
 }
 

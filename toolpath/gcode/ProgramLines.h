@@ -1,0 +1,53 @@
+#pragma once
+// The walk the program measures of this folder share (the header time, the
+// cut check, the laser's burn reach): a program text read line by line
+// through the one word reader, as the simulation reads it.
+
+#include "cutsim/ProgramRefusal.h"
+#include "cutsim/ProgramWords.h"
+#include "cutsim/WordReader.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace gcode {
+
+// Hands each line's words and its number (from 1) to `visit`, a line
+// end's "\r" left off. A line the reader or the interpreter
+// refuses (cutsim::ProgramRefusal) is passed over: these measures read a
+// program that the simulation and the checks refuse by name. Stops after
+// the first line on which `done()` answers true.
+template <typename Visit, typename Done>
+void forEachProgramLine(const std::string& program, Visit&& visit, Done&& done)
+{
+    cutsim::WordReader reader(cutsim::programWordRules());
+    std::vector<cutsim::Word> words;
+    std::uint64_t lineNumber = 0;
+    std::size_t begin = 0;
+    while (begin < program.size()) {
+        std::size_t end = program.find('\n', begin);
+        if (end == std::string::npos)
+            end = program.size();
+        std::string_view text(program.data() + begin, end - begin);
+        begin = end + 1;
+        ++lineNumber;
+        if (!text.empty() && text.back() == '\r')
+            text.remove_suffix(1);
+        try {
+            if (cutsim::readProgramLine(reader, text, lineNumber, words, [](char) {}))
+                visit(words, lineNumber);
+        } catch (const cutsim::ProgramRefusal&) {
+        }
+        if (done())
+            return;
+    }
+}
+
+template <typename Visit> void forEachProgramLine(const std::string& program, Visit&& visit)
+{
+    forEachProgramLine(program, visit, [] { return false; });
+}
+
+} // namespace gcode
