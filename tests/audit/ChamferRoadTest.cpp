@@ -37,6 +37,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -212,9 +213,10 @@ protected:
         return card;
     }
 
-    // How the face choice ends: Close with the faces clicked; or Select
-    // Contours, then every contour offered clicked and confirmed.
-    enum class FacesEnd { Close, EveryContour };
+    // How the face choice ends: Close with the faces clicked; the faces'
+    // own tick, then Close; or Select Contours, then every contour offered
+    // clicked and confirmed.
+    enum class FacesEnd { Close, Tick, EveryContour };
 
     // A new 3D chamfer's card Select, "Select Faces", a click from above at
     // each point until its face is counted, the choice ended as `end` says.
@@ -295,6 +297,11 @@ protected:
             }
             if (!byhand::click(contours, QStringLiteral("btnImgOkObj")))
                 return testing::AssertionFailure() << "the contours cannot be confirmed";
+        } else if (end == FacesEnd::Tick) {
+            if (!byhand::click(faces, QStringLiteral("btnImgOkObj")))
+                return testing::AssertionFailure() << "the faces' choice cannot be confirmed";
+            if (popup->isOpen() && !byhand::click(popup, QStringLiteral("btnClose")))
+                return testing::AssertionFailure() << "the choice cannot be closed";
         } else if (!byhand::click(popup, QStringLiteral("btnClose"))) {
             return testing::AssertionFailure() << "the choice cannot be closed";
         }
@@ -305,8 +312,10 @@ protected:
     testing::AssertionResult typeDepth(Paths& chamfer, double depth)
     {
         KnifePathDragWdg* card = cardOf(chamfer);
-        if (!card || !byhand::type(byhand::find(card, QStringLiteral("chamfer3DDepth")),
-                                   QString::number(depth), Qt::Key_Return))
+        QWidget* field =
+            card ? byhand::findAll(card, QStringLiteral("chamfer3DDepth")).value(0) : nullptr;
+        if (!field || !byhand::scrollTo(field) ||
+            !byhand::type(field, QString::number(depth), Qt::Key_Return))
             return testing::AssertionFailure() << "the card's Chamfer Depth cannot be typed";
         return testwait::pumpUntil("the depth typed", [&] {
             return std::abs(chamfer.getDepth()->getEndDepth() - depth) < 1e-9;
@@ -414,11 +423,69 @@ struct SharpCase
 {
     std::uint32_t seed;
     bool freecad;
+    // Our block with a countersunk hole and a bore chamfered round its rim
+    // opening in the top face beside its plain holes.
+    bool cones = false;
 };
 
 std::string sharpCaseName(const ::testing::TestParamInfo<SharpCase>& info)
 {
-    return (info.param.freecad ? "Freecad" : "Ours") + std::to_string(info.param.seed);
+    return (info.param.freecad ? "Freecad"
+            : info.param.cones ? "OursWithCones"
+                               : "Ours") +
+           std::to_string(info.param.seed);
+}
+
+// The case's block of our own writer: the seeded block, and for a case with
+// cones room for a second row of holes, the plain holes on the front row and
+// a countersink and a chamfered bore (seeded sizes, 60 or 90 degrees) behind.
+sharpblock::Block sharpBlockOf(const SharpCase& c)
+{
+    sharpblock::Block b = sharpblock::seeded(c.seed);
+    if (!c.cones)
+        return b;
+    if (c.seed == 0) {
+        // The block found by hand: three blind tapping holes, a countersunk
+        // hole and a bore chamfered 1 x 45 degrees.
+        b = sharpblock::Block{};
+        b.length = 80.0;
+        b.width = 60.0;
+        b.height = 14.0;
+        b.foot = -14.0;
+        for (const double x : {15.0, 40.0, 65.0})
+            b.holes.push_back({x, 15.0, 6.8, 10.0, 0.0, 0.0, 90.0});
+        b.holes.push_back({20.0, 42.0, 5.5, 0.0, 11.0, 0.0, 90.0});
+        b.holes.push_back({55.0, 40.0, 20.0, 0.0, 0.0, 1.0, 90.0});
+        return b;
+    }
+    std::mt19937 random(c.seed * 104729u);
+    const auto between = [&](double low, double high) {
+        return std::round(std::uniform_real_distribution<double>(low, high)(random) * 10.0) / 10.0;
+    };
+    const auto angle = [&] { return random() % 2 ? 90.0 : 60.0; };
+    b.length = std::max(b.length, 80.0);
+    b.width = std::max(b.width, 50.0);
+    const double room = b.topRight() - 20.0;
+    for (std::size_t k = 0; k < b.holes.size(); ++k) {
+        b.holes[k].x = 10.0 + room * (k + 0.5) / b.holes.size();
+        b.holes[k].y = 0.3 * b.width;
+    }
+    sharpblock::Hole sunk;
+    sunk.diameter = between(4.5, 6.5);
+    sunk.countersink = sunk.diameter + between(2.5, 5.0);
+    sunk.coneAngle = angle();
+    sunk.x = 0.3 * b.topRight();
+    sunk.y = 0.72 * b.width;
+    sunk.depth = random() % 2 ? 0.0 : std::round(0.6 * b.height);
+    sharpblock::Hole bore;
+    bore.diameter = std::round(between(12.0, 20.0));
+    bore.chamfer = between(0.8, 1.5);
+    bore.coneAngle = angle();
+    bore.x = 0.68 * b.topRight();
+    bore.y = 0.68 * b.width;
+    b.holes.push_back(sunk);
+    b.holes.push_back(bore);
+    return b;
 }
 
 class ChamferEverySharpEdge : public ChamferRoad, public ::testing::WithParamInterface<SharpCase>
@@ -430,7 +497,7 @@ protected:
     {
         const SharpCase& c = GetParam();
         if (!c.freecad) {
-            const sharpblock::Block b = sharpblock::seeded(c.seed);
+            const sharpblock::Block b = sharpBlockOf(c);
             char text[160];
             std::snprintf(text, sizeof text,
                           "our block %u (%g x %g x %g, corners r %g, shoulder %g x %g, %zu holes)",
@@ -439,7 +506,11 @@ protected:
             where = text;
             radius = b.cornerRadius;
             topRight = b.topRight();
-            return startWithBlock(b.length, b.width, b.height,
+            // The block found by hand sat in a larger stock, its top below
+            // the stock's.
+            const bool inLargerStock = c.cones && c.seed == 0;
+            return startWithBlock(inLargerStock ? 100.0 : b.length, inLargerStock ? 100.0 : b.width,
+                                  inLargerStock ? 25.0 : b.height,
                                   [&](const std::string& file, std::vector<glm::vec3>* solid) {
                                       return sharpblock::write(b, file, solid);
                                   });
@@ -465,14 +536,16 @@ protected:
     }
 };
 
-// The top face picked from above, then either the choice closed with the
-// face alone or Select Contours with every contour it offers clicked: the
-// face's sharp edges are the chamfer. With the shipped Chamfer Depth of 0
-// Generate says to type one; typed, the program chamfers each straight top
-// edge (the shoulder's included) at the cutter's own angle, the cone
-// meeting the edge at the depth and the top at its width, never deeper;
-// the audit finds nothing beyond the chamfer itself. A top face pick
-// closed alone said "no chamfer edge to cut".
+// The top face picked from above, then the choice closed with the face
+// alone, the faces' tick, or Select Contours with every contour it offers
+// clicked: the face's sharp edges are the chamfer. With the shipped Chamfer
+// Depth of 0 Generate says to type one; typed, the program chamfers each
+// straight top edge (the shoulder's included) at the cutter's own angle,
+// the cone meeting the edge at the depth and the top at its width, never
+// deeper; the audit finds nothing beyond the chamfer itself. A top face pick
+// closed alone said "no chamfer edge to cut"; a pick ticked did too once the
+// depth was typed, its run reading the view's selection (empty by then, or
+// another operation's faces) instead of the operation's own faces.
 TEST_P(ChamferEverySharpEdge, TopFacePickedItsSharpEdgesChamfered)
 {
     if (GetParam().freecad)
@@ -497,10 +570,11 @@ TEST_P(ChamferEverySharpEdge, TopFacePickedItsSharpEdgesChamfered)
         {3, -frame.min.x, frame.max.z, middle, 0.5 * (frame.max.y - frame.min.y) - clear},
     };
 
-    for (const FacesEnd end : {FacesEnd::Close, FacesEnd::EveryContour}) {
-        const std::string road =
-            where + (end == FacesEnd::Close ? ", top face picked, closed"
-                                            : ", top face picked, every contour chosen");
+    for (const FacesEnd end : {FacesEnd::Close, FacesEnd::Tick, FacesEnd::EveryContour}) {
+        const char* ending = end == FacesEnd::Close  ? ", top face picked, closed"
+                             : end == FacesEnd::Tick ? ", top face picked and ticked"
+                                                     : ", top face picked, every contour chosen";
+        const std::string road = where + ending;
         Paths* chamfer = nullptr;
         ASSERT_TRUE(chamferFaces(chamfer, {onTop}, end)) << road;
         if (end == FacesEnd::EveryContour) {
@@ -522,7 +596,9 @@ TEST_P(ChamferEverySharpEdge, TopFacePickedItsSharpEdgesChamfered)
         ASSERT_EQ(chamfer->getPathState(), PathState::Success) << road << boxTexts();
         const std::string program =
             exported(*chamfer, "chamfer-sharp-" + sharpCaseName({GetParam(), 0}) +
-                                   (end == FacesEnd::Close ? "-face" : "-contours"));
+                                   (end == FacesEnd::Close  ? "-face"
+                                    : end == FacesEnd::Tick ? "-ticked"
+                                                            : "-contours"));
         const audit::AuditReport report = auditedProgram(program, depth);
         EXPECT_EQ(audited(report, road), "") << road;
         EXPECT_GE(report.figures.deepestCutAboveBottom, -1e-3) << road;
@@ -545,13 +621,27 @@ TEST_P(ChamferEverySharpEdge, TopFacePickedItsSharpEdgesChamfered)
         }
         // Each bore's rim in the top face is a sharp edge too: the cone
         // lies within the hole's new chamfer, its foot on the rim at the
-        // depth and its top the chamfer's width out. Our own blocks, whose
-        // holes the test knows.
+        // depth and its top the chamfer's width out. A rim that already
+        // has its cone is no sharp edge: whatever cuts round it stays off
+        // the cone the part has. Our own blocks, whose holes the test knows.
         if (GetParam().freecad)
             continue;
-        for (sharpblock::Hole h : sharpblock::seeded(GetParam().seed).holes) {
+        for (sharpblock::Hole h : sharpBlockOf(GetParam()).holes) {
             const glm::vec2 axis(frame.min.x + static_cast<float>(h.x),
                                  frame.min.y + static_cast<float>(h.y));
+            if (h.countersink > 0.0 || h.chamfer > 0.0) {
+                const RingFit fit = coneInHole(moves, axis, frame.max.z, h, bit);
+                const std::string cone = road + ", the " + std::to_string(h.coneAngle) +
+                                         " degree cone of the " + std::to_string(h.diameter) +
+                                         " hole at " + std::to_string(h.x) + ", " +
+                                         std::to_string(h.y);
+                std::printf("[ audit ] %s | %d cuts round it, cone gap %.3f\n", cone.c_str(),
+                            fit.cuts, fit.cuts > 0 ? fit.least : 0.0);
+                if (fit.cuts > 0) {
+                    EXPECT_GE(fit.least, -0.02) << cone << ": the chamfer cuts past the cone";
+                }
+                continue;
+            }
             h.chamfer = depth * coneSlopeOf(bit);
             h.coneAngle = bit.angle;
             const RingFit fit = coneInHole(moves, axis, frame.max.z, h, bit);
@@ -574,6 +664,8 @@ std::vector<SharpCase> sharpCases()
     std::vector<SharpCase> cases;
     for (std::uint32_t seed : {1u, 2u, 3u, 4u, 5u})
         cases.push_back({seed, false});
+    for (std::uint32_t seed : {0u, 1u, 3u, 6u, 7u})
+        cases.push_back({seed, false, true});
     // FreeCAD's seeds whose top edges are all sharp.
     for (std::uint32_t seed : {1u, 2u, 4u, 15u})
         cases.push_back({seed, true});

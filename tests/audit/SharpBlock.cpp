@@ -4,6 +4,7 @@
 
 #include "tests/support/StepKit.h"
 
+#include <BRepBuilderAPI_Transform.hxx>
 #include <BRepFilletAPI_MakeFillet.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCone.hxx>
@@ -197,6 +198,11 @@ bool write(const Block& b, const std::string& path, std::vector<glm::vec3>* soli
                                .Shape());
     for (const Hole& h : b.holes)
         shape = holed(shape, b, h);
+    if (b.foot != 0.0) {
+        gp_Trsf lift;
+        lift.SetTranslation(gp_Vec(0.0, 0.0, b.foot));
+        shape = BRepBuilderAPI_Transform(shape, lift, true).Shape();
+    }
     if (solid)
         *solid = audit::meshOf(shape);
     return writeStep(shape, path);

@@ -47,6 +47,7 @@ struct Block
     double shoulderDepth = 0.0; // down from the top
     std::vector<Hole> holes;
     std::vector<Cut> cuts;
+    double foot = 0.0; // the height of the block's foot in the file; its top at foot + height
 
     // The top face's right end: the shoulder's inner wall, or the block's end.
     double topRight() const { return shoulderWidth > 0.0 ? length - shoulderWidth : length; }

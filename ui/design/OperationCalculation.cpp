@@ -556,14 +556,17 @@ int OperationCalculation::generateChamfer3D(Paths* path)
     // Before the faces are gathered: their lookup takes visible meshes only.
     if (op->getChooseType() != 0)
         showChosen(facade, chosen);
-    std::vector<glm::AABB> faces = chosenFaceBoxes(op);
+    // The faces the operation holds, not what the view has selected now: a
+    // run after the view's selection moved on (another pick, a run before)
+    // would read no face or another's.
+    std::vector<glm::AABB> faces = machinedFaceBoxes(op);
     // Flat faces hold no chamfer face to follow: their sharp edges are the
     // chamfer, to the depth the user types, before the faces' zero height
     // would be taken for it.
     if (op->alreadyChamfer && FlatFaceEdges::allFlat(faces) &&
         FlatFaceEdges::takeOutlines(facade, *op)) {
         showChosen(facade, op->getSelectedMeshesUuid());
-        faces = chosenFaceBoxes(op);
+        faces = machinedFaceBoxes(op);
     }
     const std::vector<std::string> chosenNow = op->getSelectedMeshesUuid();
     Depth depth = *op->getDepth();
