@@ -1,6 +1,7 @@
 #include "project/JsonControl.h"
 
 #include "geometry/SafeFileWrite.h"
+#include "project/JsonText.h"
 
 #include <QDebug>
 #include <QFile>
@@ -34,7 +35,7 @@ bool JsonControl::saveJsonFile(const QJsonObject& object, const QString& path)
         return false;
     }
     qDebug() << "File open!";
-    const QByteArray text = QJsonDocument(object).toJson(QJsonDocument::Indented);
+    const QByteArray text = JsonText::indented(object);
     if (!file.write(text.constData(), std::size_t(text.size())) || !file.commit()) {
         qDebug() << "File write error" << QString::fromStdString(file.errorText());
         return false;

@@ -1,10 +1,10 @@
 #include "project/ProjectJsonFile.h"
 
 #include "project/JsonControl.h"
+#include "project/JsonText.h"
 #include "project/ProjectInfo.h"
 
 #include <QIODevice>
-#include <QJsonDocument>
 
 namespace ProjectJsonFile {
 
@@ -24,7 +24,7 @@ bool read(const QString& path, QJsonObject& object)
 bool write(QIODevice& device, ProjectInfo& info)
 {
     const QJsonObject root{{"project", info.toJson()}};
-    const QByteArray text = QJsonDocument(root).toJson(QJsonDocument::Indented);
+    const QByteArray text = JsonText::indented(root);
     return device.write(text) == text.size();
 }
 

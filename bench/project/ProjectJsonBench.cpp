@@ -1,5 +1,6 @@
 // The project JSON of a large project (50 coordinate systems with 40
-// operations each): writing and reading it through ProjectInfo, beside
+// operations each): writing it (the record's tree and the text the project
+// file holds) and reading it through ProjectInfo, beside
 // parsing and dumping the same text with nlohmann-json. Its own main adds
 // the write and the read together beside nlohmann-json's parse and dump to
 // the summary table.
@@ -8,6 +9,7 @@
 #include "model/Coordinates.h"
 #include "model/Drill2DPath.h"
 #include "model/Pocket2DPath.h"
+#include "project/JsonText.h"
 #include "project/ProjectInfo.h"
 
 #include <QJsonDocument>
@@ -73,8 +75,7 @@ void BM_ProjectInfoWrite(benchmark::State& state)
     fillLargeProject(info);
     int64_t bytes = 0;
     for (auto _ : state) {
-        const QByteArray text =
-            QJsonDocument(QJsonObject{{"project", info.toJson()}}).toJson(QJsonDocument::Indented);
+        const QByteArray text = JsonText::indented(QJsonObject{{"project", info.toJson()}});
         benchmark::DoNotOptimize(text.data());
         bytes += text.size();
     }
