@@ -210,6 +210,8 @@ void FitHelper::genVerticesAndGCode(const Run& run)
             vertices.push_back(pathVertex(p, PathContant::working_height, feed));
         vertices.push_back(pathVertex(first, PathContant::working_height, feed));
         vertices.push_back(pathVertex(first, PathContant::safe_height, rapid));
+        if (!writeGcode)
+            return;
         GCodeGenerateHelper builder;
         for (size_t i = 0; i < vertices.size(); ++i)
             builder.addVertex(vertices[i], i == 0, i + 1 == vertices.size());
@@ -218,8 +220,10 @@ void FitHelper::genVerticesAndGCode(const Run& run)
     }
 
     GCodeGenerateHelper builder;
-    builder.addRapid(first.x, first.y, PathContant::safe_height);
-    builder.addPlunge(first.x, first.y, PathContant::working_height);
+    if (writeGcode) {
+        builder.addRapid(first.x, first.y, PathContant::safe_height);
+        builder.addPlunge(first.x, first.y, PathContant::working_height);
+    }
     vertices.push_back(pathVertex(first, PathContant::safe_height, rapid));
     vertices.push_back(pathVertex(first, PathContant::working_height, rapid));
     int t = 1;
@@ -229,22 +233,26 @@ void FitHelper::genVerticesAndGCode(const Run& run)
         for (int i = t; i < span.first; ++i) {
             vertices.push_back(
                 pathVertex(run[static_cast<size_t>(i)], PathContant::working_height, feed));
-            builder.addLine(run[static_cast<size_t>(i)]);
+            if (writeGcode)
+                builder.addLine(run[static_cast<size_t>(i)]);
         }
         const Circle& c = arc.circle;
         for (const glm::dvec2& p :
              sampleArc(c.ccw, c.centerX, c.centerY, c.radius, c.startAngle, c.endAngle))
             vertices.push_back(pathVertex(p, PathContant::working_height, feed));
-        builder.addArc(arc);
+        if (writeGcode)
+            builder.addArc(arc);
         t = span.last;
     }
     const int e = spans.back().last;
     for (int i = e; i < n; ++i) {
         vertices.push_back(
             pathVertex(run[static_cast<size_t>(i)], PathContant::working_height, feed));
-        if (i > e)
+        if (writeGcode && i > e)
             builder.addLine(run[static_cast<size_t>(i)]);
     }
+    if (!writeGcode)
+        return;
     builder.addRapid(run.back().x, run.back().y, PathContant::safe_height);
     gcodeLines = builder.lines;
 }

@@ -69,5 +69,8 @@ public:
     std::vector<FitSpan> spans;
     std::vector<std::string> gcodeLines;
     std::vector<PathVertex> vertices;
+    // Whether the G-code lines are written with the vertices; a caller that
+    // reads only the vertices (the pocket's ring passes) saves their text.
+    bool writeGcode = true;
     double factor = 1.0; // carried for its users; the fitting never reads it
 };

@@ -380,7 +380,7 @@ private:
         // of the largest magnitude involved, taken sixteen times over.
         const double magnitude =
             2.0 * largest_ + std::abs(circle.cx) + std::abs(circle.cy) + std::abs(circle.r);
-        circle.rounding = std::ldexp(magnitude, -20);
+        circle.rounding = magnitude * 0x1p-20;
         return circle;
     }
 

@@ -115,6 +115,23 @@ std::pair<std::vector<std::string>, std::vector<PathVertex>> fitClosedRing(Point
     return {std::move(fitter.gcodeLines), std::move(fitter.vertices)};
 }
 
+namespace {
+
+// The pass of one closed ring as fitClosedRing fits it, without its G-code
+// text, which the pocket passes do not read.
+std::vector<PathVertex> fittedRingPass(const glm::polygon& ring)
+{
+    PointList points = ring.points;
+    if (!points.empty() && points.back() != points.front())
+        points.push_back(points.front());
+    FitHelper fitter;
+    fitter.writeGcode = false;
+    fitter.fitSegments(points);
+    return std::move(fitter.vertices);
+}
+
+} // namespace
+
 std::vector<PathVertex> fittedRingPasses(const std::vector<glm::polygon>& rings)
 {
     const long count = static_cast<long>(rings.size());
@@ -125,8 +142,7 @@ std::vector<PathVertex> fittedRingPasses(const std::vector<glm::polygon>& rings)
 #pragma omp parallel for schedule(dynamic, 1) if (count > 1)
     for (long i = 0; i < count; ++i) {
         try {
-            PointList ring = rings[static_cast<size_t>(i)].points;
-            passes[static_cast<size_t>(i)] = fitClosedRing(ring).second;
+            passes[static_cast<size_t>(i)] = fittedRingPass(rings[static_cast<size_t>(i)]);
         } catch (...) {
             errors[static_cast<size_t>(i)] = std::current_exception();
         }

@@ -85,3 +85,28 @@ TEST(PocketRingThreads, SameResultAnyThreads)
     }
     PathContant::working_height = savedHeight;
 }
+
+// The pocket's passes skip the fitter's G-code text: their vertices are
+// still, to the bit, those of the fitter that writes it.
+TEST(PocketRingThreads, PassesAreTheVerticesOfTheFitterThatWritesGcode)
+{
+    const double savedHeight = PathContant::working_height;
+    PathContant::working_height = -1.0;
+    for (const std::vector<glm::polygon>& region :
+         {plate(30, 20, 1, 1, 4), plate(160, 120, 4, 3, 6), plate(90, 40, 2, 1, 15)}) {
+        const std::vector<glm::polygon> rings =
+            OffsetEngine::offsetRegionRings(region, -1.0, -1.0, OffsetEngine::kMaxPocketRings);
+        std::vector<PathVertex> written;
+        for (const glm::polygon& ring : rings) {
+            PointList points = ring.points;
+            const auto [lines, pass] = OffsetEngine::fitClosedRing(points);
+            EXPECT_FALSE(lines.empty());
+            written.insert(written.end(), pass.begin(), pass.end());
+        }
+        const std::vector<PathVertex> passes = OffsetEngine::fittedRingPasses(rings);
+        ASSERT_EQ(passes.size(), written.size());
+        for (std::size_t i = 0; i < passes.size(); ++i)
+            ASSERT_TRUE(sameBits(passes[i], written[i])) << "vertex " << i;
+    }
+    PathContant::working_height = savedHeight;
+}
