@@ -68,8 +68,10 @@ public:
     // The SVG group in a list, or an empty list; records nothing and
     // reports no stage. Throws when the file cannot be read.
     std::vector<Mesh*> loadSvg(const std::wstring& path);
-    // Throws to its direct callers (the board-layer import).
-    std::vector<Mesh*> loadGerber(const std::wstring& path);
+    // Throws to its direct callers (the board-layer import). With
+    // `asOutline` the strokes are read as their centre lines whatever the
+    // file is called (see MyGerberParser::load).
+    std::vector<Mesh*> loadGerber(const std::wstring& path, bool asOutline = false);
 
     // Every mesh `load` returned, in order; not owned.
     std::vector<Mesh*> loadedMeshes;

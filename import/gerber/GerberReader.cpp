@@ -449,7 +449,7 @@ MyGerberParser::MyGerberParser() : clipper(std::make_shared<Utility::ClipperHelp
 
 MyGerberParser::~MyGerberParser() = default;
 
-bool MyGerberParser::load(const std::string& path)
+bool MyGerberParser::load(const std::string& path, bool asOutline)
 {
     layers.clear();
     currentLayer = -1;
@@ -457,7 +457,7 @@ bool MyGerberParser::load(const std::string& path)
     isGerberDrill = false;
     notes.clear();
     const std::string extension = lowerExtensionOf(path);
-    isOutline = extension == ".gko";
+    isOutline = asOutline || extension == ".gko";
 
     const std::string text = gerber::readBoundedText(path);
     if (text.empty())

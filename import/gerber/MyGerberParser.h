@@ -32,8 +32,10 @@ public:
     // file that is neither Excellon nor Gerber, or an X2 drill layer holding
     // anything but dark flashes of circles. Throws std::runtime_error for
     // unsupported content and broken bounds, std::invalid_argument or
-    // std::out_of_range for numbers that cannot be read.
-    bool load(const std::string& path);
+    // std::out_of_range for numbers that cannot be read. A ".gko" file, or
+    // any Gerber file with `asOutline`, is a board outline: its strokes are
+    // read as their centre lines, not as the area they paint.
+    bool load(const std::string& path, bool asOutline = false);
     // Reads Excellon text into a new layer; true when it returns. Throws as
     // `load` does ("invalid drill" for a tool without a diameter).
     bool loadDrill(const std::string& text);

@@ -151,6 +151,10 @@ void importSourceFile(PCBImportRun& run, const QString& path, const QString& sou
                                           displayName, hash))
         return;
     run.changed = true;
+    // The reader took the file's name for its reading; an outline named
+    // otherwise is read again along its centre lines.
+    PCBSourceService::readStrokesForRole(run.interaction, run.pcb.sources.last(),
+                                         PCBLayerType::Unknown, path);
     const PCBParseStatus status = run.pcb.sources.last().status;
     if (status == PCBParseStatus::Ready &&
         run.pcb.sources.last().layerType == PCBLayerType::Drill && !drillFileStatesUnit(path))

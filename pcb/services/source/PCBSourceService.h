@@ -202,6 +202,21 @@ public:
                                                                 PCBSourceRecord& source,
                                                                 PcbSceneContext* interaction,
                                                                 QString* error, bool& changed);
+    // --- how a Gerber source's strokes are read (PCBStrokeReading.cpp) ---
+    // A layer of `layerType` has its strokes read as their centre lines:
+    // an outline, or any layer of a .gko file (the reader's own rule).
+    static bool strokesReadAsCentreLines(const PCBSourceRecord& source, PCBLayerType layerType);
+    // The source's layers were read for a layer of `readFor` (Unknown: as
+    // the reader took the file's name). When its layer type wants the
+    // other reading, the Gerber file at `path` (the content it was imported
+    // from) is read again and its outlines take the place of the old ones
+    // under the layers' group meshes; a shared Bottom copy is dropped, to
+    // be made again from them. False, with nothing changed, when no other
+    // reading is wanted, or the file is unreadable or changed, or the
+    // layers no longer match the file's.
+    static bool readStrokesForRole(PcbSceneContext* interaction, PCBSourceRecord& source,
+                                   PCBLayerType readFor, const QString& path);
+
     // World matrices of the mesh's ancestors, the mesh and its subtree
     // brought up to date, from the root down.
     static void syncMeshHierarchy(Mesh* mesh);
