@@ -1,11 +1,10 @@
 #include "model/Tool.h"
 
 #include "model/JsonFields.h"
+#include "model/NewUuid.h"
 #include "model/ToolType.h"
 
-#include <QUuid>
-
-Tool::Tool() : id(QUuid::createUuid().toString())
+Tool::Tool() : id(newRandomUuid().toString())
 {
 }
 

@@ -1,4 +1,5 @@
 // The cutter record, its groups and its per-material cutting data.
+#include "model/Pocket2DPath.h"
 #include "model/Tool.h"
 #include "model/Tool_list.h"
 #include "model/Tools.h"
@@ -6,6 +7,9 @@
 #include <QBuffer>
 #include <QDataStream>
 #include <QJsonArray>
+#include <QRegularExpression>
+#include <QSet>
+#include <QUuid>
 
 #include <gtest/gtest.h>
 
@@ -24,6 +28,24 @@ TEST(ToolRecord, IdentityIsTheId)
     other.setId(a.getId());
     EXPECT_TRUE(other == a);
     EXPECT_TRUE(Tool(&a) == a);
+}
+
+// Cutters and operations are made with random version-4 ids in braced
+// lower-case form, no two alike.
+TEST(ToolRecord, NewIdsAreDistinctRandomUuids)
+{
+    const QRegularExpression form(
+        "^\\{[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}\\}$");
+    QSet<QString> seen;
+    for (int i = 0; i < 4000; ++i) {
+        const QString id = i % 2 ? Tool().getId() : QString::fromStdString(Pocket2DPath().getId());
+        ASSERT_TRUE(form.match(id).hasMatch()) << id.toStdString();
+        const QUuid uuid(id);
+        EXPECT_EQ(uuid.version(), QUuid::Random);
+        EXPECT_EQ(uuid.variant(), QUuid::DCE);
+        seen.insert(id);
+    }
+    EXPECT_EQ(seen.size(), 4000);
 }
 
 TEST(ToolRecord, FromJsonRules)
