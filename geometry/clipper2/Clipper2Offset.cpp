@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <limits>
 
 namespace Clipper2Lib {
@@ -203,6 +204,78 @@ PathsD InflatePaths(const PathsD& paths, double delta, JoinType joinType, EndTyp
     const Paths64 solution = InflatePaths(ScalePaths64(paths, scale), delta * scale, joinType,
                                           endType, miterLimit, arcTolerance);
     return ScalePathsD(solution, scale);
+}
+
+// The offsetter with the scaled input added, and whether its answers are
+// reversed back; made at the first distance that needs it.
+struct InflateSeries::Prepared
+{
+    Prepared(double miterLimit, double arcTolerance) : offset(miterLimit, arcTolerance) {}
+    ClipperLib::ClipperOffset offset;
+    bool reversed = false;
+};
+
+InflateSeries::InflateSeries(const PathsD& paths, JoinType joinType, EndType endType,
+                             double miterLimit, int precision, double arcTolerance)
+    : paths_(paths), joinType_(joinType), endType_(endType), miterLimit_(miterLimit),
+      arcTolerance_(arcTolerance)
+{
+    CheckPrecisionRange(precision);
+    scale_ = std::pow(10.0, precision);
+}
+
+InflateSeries::~InflateSeries() = default;
+
+PathsD InflateSeries::Execute(double delta)
+{
+    // The same steps as InflatePaths, the input's part done once.
+    if (delta == 0.0)
+        return paths_;
+    if (!checked_) {
+        checkCoordinateRange(paths_, scale_);
+        scaled_ = ScalePaths64(paths_, scale_);
+        checkCoordinateRange(scaled_, 1.0);
+        checked_ = true;
+    }
+    const double scaledDelta = delta * scale_;
+    if (scaledDelta == 0.0)
+        return ScalePathsD(scaled_, scale_);
+    if (!std::isfinite(scaledDelta))
+        return {};
+    if (joinType_ == JoinType::Bevel && endType_ == EndType::Polygon)
+        return ScalePathsD(bevelOffset(scaled_, scaledDelta), scale_);
+    const double applied = isOpen(endType_) ? std::abs(scaledDelta) * 0.5 : scaledDelta;
+    if (!prepared_) {
+        // Kept only once the input is added: a join type the offsetter
+        // refuses throws again at the next distance.
+        auto prepared = std::make_unique<Prepared>(miterLimit_, arcTolerance_);
+        prepared->offset.AddPaths(bridge::toClipper1(scaled_), toClipper1(joinType_),
+                                  toClipper1(endType_));
+        prepared->reversed = !isOpen(endType_) && inputIsReversed(scaled_);
+        prepared_ = std::move(prepared);
+    }
+    prepared_->offset.ArcTolerance =
+        arcTolerance_ > 0.0 ? arcTolerance_
+                            : std::log10(2.0 + std::abs(applied)) * kDefaultArcTolerance;
+    ClipperLib::Paths solution;
+    prepared_->offset.Execute(solution, applied);
+
+    PathsD result;
+    result.reserve(solution.size());
+    for (const ClipperLib::Path& path : solution) {
+        PathD out;
+        out.reserve(path.size());
+        if (prepared_->reversed)
+            for (auto pt = path.rbegin(); pt != path.rend(); ++pt)
+                out.emplace_back(static_cast<double>(pt->X) / scale_,
+                                 static_cast<double>(pt->Y) / scale_);
+        else
+            for (const ClipperLib::IntPoint& pt : path)
+                out.emplace_back(static_cast<double>(pt.X) / scale_,
+                                 static_cast<double>(pt.Y) / scale_);
+        result.push_back(std::move(out));
+    }
+    return result;
 }
 
 } // namespace Clipper2Lib

@@ -4,6 +4,8 @@
 
 #include "geometry/clipper2/Clipper2Core.h"
 
+#include <memory>
+
 namespace Clipper2Lib {
 
 // Offsets `paths` by `delta`. Closed paths (EndType::Polygon, Joined) grow
@@ -24,5 +26,33 @@ PathsD InflatePaths(const PathsD& paths, double delta, JoinType joinType, EndTyp
 
 Paths64 InflatePaths(const Paths64& paths, double delta, JoinType joinType, EndType endType,
                      double miterLimit = 2.0, double arcTolerance = 0.0);
+
+// One input offset to many distances (the rings of a pocket): each
+// Execute(delta) gives what InflatePaths(paths, delta, ...) gives, throwing
+// as it throws, but the input is scaled, checked and handed to the
+// offsetter once, not once a distance.
+class InflateSeries
+{
+public:
+    InflateSeries(const PathsD& paths, JoinType joinType, EndType endType, double miterLimit = 2.0,
+                  int precision = 2, double arcTolerance = 0.0);
+    ~InflateSeries();
+    InflateSeries(const InflateSeries&) = delete;
+    InflateSeries& operator=(const InflateSeries&) = delete;
+
+    PathsD Execute(double delta);
+
+private:
+    struct Prepared;
+    PathsD paths_;
+    JoinType joinType_;
+    EndType endType_;
+    double miterLimit_;
+    double arcTolerance_;
+    double scale_;
+    Paths64 scaled_;
+    bool checked_ = false;
+    std::unique_ptr<Prepared> prepared_;
+};
 
 } // namespace Clipper2Lib

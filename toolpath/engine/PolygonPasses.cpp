@@ -89,19 +89,26 @@ std::vector<glm::polygon> offsetRegionRings(const std::vector<glm::polygon>& reg
     if (input.empty())
         return rings;
     const double arcTolerance = kRingChordTolerance * std::pow(10.0, kRingPrecision);
+    // Every level offsets the same input: it is scaled and handed to the
+    // offsetter once.
+    Clipper2Lib::InflateSeries levels(input, Clipper2Lib::JoinType::Round,
+                                      Clipper2Lib::EndType::Polygon, 2.0, kRingPrecision,
+                                      arcTolerance);
+    std::vector<double> areas;
     for (int k = 0; k < ringCount; ++k) {
         const double distance = firstOffset + k * ringStep;
-        const PathsD loops = Clipper2Lib::InflatePaths(
-            input, distance, Clipper2Lib::JoinType::Round, Clipper2Lib::EndType::Polygon, 2.0,
-            kRingPrecision, arcTolerance);
+        const PathsD loops = levels.Execute(distance);
         if (loops.empty())
             break;
+        areas.clear();
         for (const PathD& loop : loops)
-            if (Clipper2Lib::Area(loop) > 0.0)
-                rings.push_back(toPolygon(loop));
-        for (const PathD& loop : loops)
-            if (Clipper2Lib::Area(loop) <= 0.0 && loop.size() >= 2)
-                rings.push_back(toPolygon(loop));
+            areas.push_back(Clipper2Lib::Area(loop));
+        for (size_t i = 0; i < loops.size(); ++i)
+            if (areas[i] > 0.0)
+                rings.push_back(toPolygon(loops[i]));
+        for (size_t i = 0; i < loops.size(); ++i)
+            if (areas[i] <= 0.0 && loops[i].size() >= 2)
+                rings.push_back(toPolygon(loops[i]));
     }
     return rings;
 }
