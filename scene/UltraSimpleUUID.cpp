@@ -1,6 +1,7 @@
 #include "scene/UltraSimpleUUID.h"
 
 #include <array>
+#include <cstdint>
 #include <mutex>
 #include <random>
 
@@ -22,15 +23,26 @@ std::string nextIdentifier()
         return std::mt19937(sequence);
     }();
     static const char alphabet[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-    std::uniform_real_distribution<double> pick(0.0, 62.0);
+    // Five characters a draw, each uniform over the 62: one word of the
+    // engine per five characters rather than two a character, which made
+    // the ids a large part of building a scene of thousands of nodes.
+    constexpr std::uint32_t kFive = 62u * 62u * 62u * 62u * 62u;
+    std::uniform_int_distribution<std::uint32_t> pick(0, kFive - 1);
 
     std::lock_guard<std::mutex> lock(guard);
     std::string id(36, '-');
+    std::uint32_t draw = 0;
+    int left = 0;
     for (std::size_t position = 0; position < id.size(); ++position) {
         if (position == 8 || position == 13 || position == 18 || position == 23)
             continue;
-        const auto index = static_cast<std::size_t>(pick(engine));
-        id[position] = alphabet[index < 62 ? index : 61];
+        if (left == 0) {
+            draw = pick(engine);
+            left = 5;
+        }
+        id[position] = alphabet[draw % 62u];
+        draw /= 62u;
+        --left;
     }
     return id;
 }

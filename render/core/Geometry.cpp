@@ -6,6 +6,8 @@
 #include <QOpenGLContext>
 #include <QOpenGLFunctions_4_1_Core>
 
+#include <glm/common.hpp>
+
 #include <iostream>
 #include <vector>
 
@@ -247,8 +249,19 @@ bool Geometry::bindVertexArray()
 void Geometry::updateBoundingBox()
 {
     bounds = glm::AABB();
-    for (const glm::vec3& p : position.data)
-        bounds.extend(p);
+    // The box of extend() point by point, in one loop the compiler keeps in
+    // registers: after the first point the box is never empty again, so
+    // extend's emptiness test per point decides nothing.
+    const std::vector<glm::vec3>& points = position.data;
+    if (points.empty())
+        return;
+    glm::vec3 low = points.front(), high = points.front();
+    for (std::size_t k = 1; k < points.size(); ++k) {
+        low = glm::min(low, points[k]);
+        high = glm::max(high, points[k]);
+    }
+    bounds.min = low;
+    bounds.max = high;
 }
 
 std::vector<glm::vec3> Geometry::getTriangleList() const

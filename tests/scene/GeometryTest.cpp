@@ -13,8 +13,13 @@
 
 #include <glm/geometric.hpp>
 
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 #include <memory>
+#include <random>
 #include <stdexcept>
 #include <thread>
 #include <utility>
@@ -81,6 +86,50 @@ TEST(Geometry, GenerateWithoutContextComputesBoundsAndDefersUpload)
     g.position.data.clear();
     g.generate(true, false);
     expectVec3(g.bounds.max, {2, 0, 3});
+}
+
+// The box of the positions is the one extend() grows point by point, bit for
+// bit, on seeded point sets with repeated, infinite and NaN coordinates.
+TEST(Geometry, BoundsEqualExtendingPointByPointOnSeededPoints)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const auto bits = [](const glm::vec3& v) {
+        std::array<std::uint32_t, 3> out{};
+        std::memcpy(out.data(), &v, sizeof out);
+        return out;
+    };
+    for (unsigned seed = 0; seed < 300; ++seed) {
+        std::mt19937 rng(seed);
+        std::uniform_real_distribution<float> coordinate(-50.0f, 50.0f);
+        std::uniform_int_distribution<int> special(0, 19);
+        const std::size_t count = 1 + seed % 40;
+        std::vector<glm::vec3> points;
+        for (std::size_t k = 0; k < count; ++k) {
+            glm::vec3 p(coordinate(rng), coordinate(rng), coordinate(rng));
+            for (int axis = 0; axis < 3; ++axis) {
+                const int pick = special(rng);
+                if (pick == 0)
+                    p[axis] = nan;
+                else if (pick == 1)
+                    p[axis] = inf;
+                else if (pick == 2)
+                    p[axis] = -inf;
+                else if (pick == 3 && !points.empty())
+                    p[axis] = points.back()[axis];
+            }
+            points.push_back(p);
+        }
+        glm::AABB expected;
+        for (const glm::vec3& p : points)
+            expected.extend(p);
+        Geometry g;
+        g.position.setData(points);
+        g.updateBoundingBox();
+        SCOPED_TRACE(seed);
+        EXPECT_EQ(bits(g.bounds.min), bits(expected.min));
+        EXPECT_EQ(bits(g.bounds.max), bits(expected.max));
+    }
 }
 
 TEST(Geometry, CopyHasItsOwnArraysAndNoBuffers)

@@ -95,6 +95,11 @@ std::vector<PathVertex> scanLinePocket(PathHelper& helper, const std::vector<glm
     if (p.useRamping && !lines.empty())
         path = rampPieces(path, p.ramp);
 
+    // Room for the contour passes at once (a ramp may still add moves).
+    size_t contourPoints = 0;
+    for (const glm::polygon& contour : contours)
+        contourPoints += contour.points.size();
+    path.reserve(path.size() + contourPoints);
     PassWriter writer(path);
     for (const glm::polygon& contour : contours)
         writer.pass(passPoints(contour, !p.direction), p.useRamping, p.ramp);

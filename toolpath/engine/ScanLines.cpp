@@ -35,6 +35,23 @@ uint8_t flagAt(const glm::polygon& polygon, size_t i)
     return i < polygon.flags.size() ? polygon.flags[i] : 0;
 }
 
+// joinStretches over `count` crossings read through `at`, appended to
+// `joined`: the sweep joins its crossings where they lie, without a list
+// of their points first.
+template <typename At> void appendJoinedStretches(size_t count, At at, ScanLine& joined)
+{
+    for (size_t i = 0; i + 1 < count; i += 2) {
+        const glm::dvec2 from = at(i);
+        const glm::dvec2 to = at(i + 1);
+        if (from == to)
+            continue; // a vertex the line only touches from outside
+        if (!joined.empty() && joined.back() == from)
+            joined.back() = to; // the stretches meet at a vertex touched from inside
+        else
+            joined.insert(joined.end(), {from, to});
+    }
+}
+
 } // namespace
 
 bool isSweepSpacingValid(double spacing)
@@ -83,16 +100,8 @@ bool segmentPolygonHits(const glm::polygon& polygon, double x0, double y0, doubl
 ScanLine joinStretches(const ScanLine& crossings)
 {
     ScanLine joined;
-    for (size_t i = 0; i + 1 < crossings.size(); i += 2) {
-        const glm::dvec2& from = crossings[i];
-        const glm::dvec2& to = crossings[i + 1];
-        if (from == to)
-            continue; // a vertex the line only touches from outside
-        if (!joined.empty() && joined.back() == from)
-            joined.back() = to; // the stretches meet at a vertex touched from inside
-        else
-            joined.insert(joined.end(), {from, to});
-    }
+    appendJoinedStretches(
+        crossings.size(), [&](size_t i) { return crossings[i]; }, joined);
     return joined;
 }
 
@@ -113,10 +122,8 @@ std::vector<ScanLine> sweepParallelLines(const glm::polygon& region, double angl
                         static_cast<double>(f), raw);
         sortByDistance(raw);
         ScanLine line;
-        line.reserve(raw.size());
-        for (const SegmentHit& hit : raw)
-            line.push_back(hit.point);
-        line = joinStretches(line);
+        appendJoinedStretches(
+            raw.size(), [&](size_t i) { return raw[i].point; }, line);
         if (line.size() >= 2)
             lines.push_back(std::move(line));
     });
@@ -131,17 +138,25 @@ std::vector<PathVertex> linesToPasses(int mode, const std::vector<ScanLine>& lin
     auto push = [&out](const glm::dvec2& p, int32_t kind) {
         out.push_back(PathVertex{p.x, p.y, PathContant::working_height, kind});
     };
+    size_t points = 0;
+    for (const ScanLine& line : lines)
+        points += line.size();
+    out.reserve(points);
     for (size_t index = 0; index < lines.size(); ++index) {
-        ScanLine line = lines[index];
-        if (mode == ParallelZigzag && index % 2 == 1)
-            std::reverse(line.begin(), line.end());
+        const ScanLine& line = lines[index];
+        const size_t n = line.size();
+        // A backward line is read from its end, not copied and reversed.
+        const bool backward = mode == ParallelZigzag && index % 2 == 1;
+        const auto at = [&](size_t i) -> const glm::dvec2& {
+            return backward ? line[n - 1 - i] : line[i];
+        };
         size_t i = 0;
-        for (; i + 1 < line.size(); i += 2) {
-            push(line[i], PathVertex::kRapid);
-            push(line[i + 1], PathVertex::kCut);
+        for (; i + 1 < n; i += 2) {
+            push(at(i), PathVertex::kRapid);
+            push(at(i + 1), PathVertex::kCut);
         }
-        if (i < line.size())
-            push(line[i], PathVertex::kRapid);
+        if (i < n)
+            push(at(i), PathVertex::kRapid);
     }
     return out;
 }

@@ -89,9 +89,31 @@ void collectScanHits(const glm::polygon& polygon, const std::vector<int>& edges,
 
 void sortByDistance(std::vector<SegmentHit>& raw)
 {
-    std::stable_sort(raw.begin(), raw.end(), [](const SegmentHit& a, const SegmentHit& b) {
+    const auto nearer = [](const SegmentHit& a, const SegmentHit& b) {
         return a.distance < b.distance;
-    });
+    };
+    // A scan line crosses a few edges: sorting them in place spares the
+    // buffer std::stable_sort asks the heap for on every line. Both keep
+    // ties in edge order, so the order is the same; a NaN distance orders
+    // nothing, and its lists keep std::stable_sort's order as before.
+    constexpr std::size_t kInPlace = 16;
+    const bool inPlace =
+        raw.size() <= kInPlace && std::none_of(raw.begin(), raw.end(), [](const SegmentHit& hit) {
+            return std::isnan(hit.distance);
+        });
+    if (!inPlace) {
+        std::stable_sort(raw.begin(), raw.end(), nearer);
+        return;
+    }
+    for (std::size_t k = 1; k < raw.size(); ++k) {
+        if (!nearer(raw[k], raw[k - 1]))
+            continue;
+        const SegmentHit hit = raw[k];
+        std::size_t at = k;
+        for (; at > 0 && nearer(hit, raw[at - 1]); --at)
+            raw[at] = raw[at - 1];
+        raw[at] = hit;
+    }
 }
 
 std::vector<SegmentHit> sortAndThin(std::vector<SegmentHit>& raw)

@@ -74,6 +74,7 @@ glm::polygon lineMeshOutline(Scene& scene, Mesh* mesh, bool toActiveFrame)
                 node.geometry->position.data.empty())
                 return false;
             OutlineCollector collector(scene, toActiveFrame);
+            collector.points.reserve(node.geometry->position.data.size());
             for (const glm::vec3& v : node.geometry->position.data)
                 collector.take(node, v);
             out = glm::polygon(collector.points);

@@ -33,8 +33,9 @@ struct SpecialPolyline
 // Every move as a segment coloured by the vertex it ends on (blue onto a
 // cut, red otherwise); the first point is marked 1. A cut followed by a
 // rapid (thread and knife rules: or a ramp) gets zero-length segments at
-// both ends, marked 1 around a ramp.
-SpecialPolyline specialPolyline(const std::vector<PathVertex>& v, bool laser)
+// both ends, marked 1 around a ramp. The blade angles are listed only when
+// asked for (the knife's writer alone reads them).
+SpecialPolyline specialPolyline(const std::vector<PathVertex>& v, bool laser, bool angles)
 {
     const glm::vec3 red(1.0f, 0.0f, 0.0f), blue(0.0f, 0.0f, 1.0f);
     SpecialPolyline out;
@@ -43,7 +44,8 @@ SpecialPolyline specialPolyline(const std::vector<PathVertex>& v, bool laser)
                                 static_cast<float>(p.z));
         out.colours.push_back(colour);
         out.kinds.push_back(kind);
-        out.angles.push_back(p.spindleAngle);
+        if (angles)
+            out.angles.push_back(p.spindleAngle);
     };
     // Two points a move, four more where a cut ends: sized once, so the
     // lists of a long fill do not grow by copying.
@@ -53,7 +55,8 @@ SpecialPolyline specialPolyline(const std::vector<PathVertex>& v, bool laser)
     out.points.reserve(count);
     out.colours.reserve(count);
     out.kinds.reserve(count);
-    out.angles.reserve(count);
+    if (angles)
+        out.angles.reserve(count);
     for (size_t k = 0; k + 1 < v.size(); ++k) {
         const PathVertex& a = v[k];
         const PathVertex& b = v[k + 1];
@@ -117,7 +120,8 @@ Mesh* publishPreview(Scene& scene, const std::vector<PathVertex>& vertices,
     const std::vector<PathVertex> kept = OffsetEngine::collapseRepeatedRapids(vertices, laser);
     if (!laser)
         processingTime = estimateMachiningTime(kept, param);
-    SpecialPolyline line = specialPolyline(kept, laser);
+    const bool knife = rules == PreviewRules::Knife;
+    SpecialPolyline line = specialPolyline(kept, laser, knife);
 
     // A single vertex still gives a (pointless) preview the operation names.
     auto* geometry = line.points.empty()
@@ -125,7 +129,7 @@ Mesh* publishPreview(Scene& scene, const std::vector<PathVertex>& vertices,
                          : new GCodeGeometry(std::move(line.points), std::move(line.colours));
     // No upload here: the mesh made below uploads its geometry.
     geometry->vertexCodes = std::move(line.kinds);
-    if (rules == PreviewRules::Knife)
+    if (knife)
         geometry->vertexValues = std::move(line.angles);
     auto* mesh = new Mesh(geometry, new GCodeMaterial(), MeshType::Toolpath);
     mesh->kind = MeshType::Toolpath;

@@ -319,4 +319,33 @@ TEST(LaserFillEquivalence, SweepsVisitOnlyThePositionsNearTheRegion)
                  std::invalid_argument);
 }
 
+// The scan line's crossings sorted in place keep the order of a stable sort
+// by distance, ties in edge order, on seeded lists short and long, with
+// repeated distances and NaN among them.
+TEST(LaserFillEquivalence, CrossingsSortLikeAStableSortByDistance)
+{
+    using OffsetEngine::SegmentHit;
+    for (unsigned seed = 0; seed < 400; ++seed) {
+        std::mt19937 rng(seed);
+        std::uniform_int_distribution<int> level(0, 5 + static_cast<int>(seed % 7));
+        std::uniform_int_distribution<int> special(0, 29);
+        std::vector<SegmentHit> raw(seed % 40);
+        for (size_t k = 0; k < raw.size(); ++k) {
+            raw[k].distance = special(rng) == 0 && seed % 3 == 0
+                                  ? std::numeric_limits<double>::quiet_NaN()
+                                  : 0.25 * level(rng);
+            raw[k].edge = static_cast<int>(k);
+        }
+        std::vector<SegmentHit> expected = raw;
+        std::stable_sort(
+            expected.begin(), expected.end(),
+            [](const SegmentHit& a, const SegmentHit& b) { return a.distance < b.distance; });
+        OffsetEngine::sortByDistance(raw);
+        SCOPED_TRACE(seed);
+        ASSERT_EQ(raw.size(), expected.size());
+        for (size_t k = 0; k < raw.size(); ++k)
+            EXPECT_EQ(raw[k].edge, expected[k].edge) << "at " << k;
+    }
+}
+
 } // namespace
