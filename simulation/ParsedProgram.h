@@ -42,8 +42,8 @@ struct ProgramMove
     std::uint64_t sourceLine = 0;
     double sourceFraction = 0.0; // where this piece ends within its source line
     double pace = 1.0;           // this piece's share of its source line's weight
-    // A feed of the laser's beam that burns where it goes: within the
-    // laser section, the beam on (M3) and the power in force above 0.
+    // A feed of the laser's beam that burns where it goes, by the rule
+    // every reader of the burns follows (gcode::BurnRule).
     bool burns = false;
 };
 

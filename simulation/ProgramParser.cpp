@@ -3,9 +3,9 @@
 #include "simulation/HeaderTool.h"
 #include "simulation/HeaderValues.h"
 #include "simulation/StockPlacement.h"
+#include "toolpath/gcode/BurnRule.h"
 
 #include "cutsim/HeaderFields.h"
-#include "cutsim/LaserSection.h"
 #include "cutsim/LineInterpreter.h"
 #include "cutsim/ProgramCodes.h"
 #include "cutsim/ProgramRefusal.h"
@@ -47,9 +47,8 @@ struct ReaderState
     // After M2 or M30 a controller reads no further block.
     bool ended = false;
     std::int32_t toolNumber = 0;
-    cutsim::LaserSection laser;
-    // The last S word: the power a laser's feeds burn at.
-    double power = 0.0;
+    // What the laser's moves burn, and the tool its sections change.
+    gcode::BurnRule burns;
     std::uint64_t lineNumber = 0;
     std::optional<SourceCursor> cursor;
     StockHeader header;
@@ -292,7 +291,7 @@ void applyWords(const std::vector<Word>& words, ReaderState& state, MoveSink& si
     using Kind = cutsim::LineOutcome::Kind;
     const cutsim::LineOutcome line =
         cutsim::interpretLine(words, codes, state.lineNumber, state.program, pieces);
-    if (state.laser.open && state.laser.beamOn && state.power > 0.0)
+    if (state.burns.feedsBurn())
         for (std::size_t m = first; m < sink.moves.size(); ++m)
             sink.moves[m].burns = sink.moves[m].rapid == 0;
     const bool absolute = state.program.modes.absolute;
@@ -370,9 +369,7 @@ ParsedProgram parseProgram(std::string_view text, const LoadOptions& options, st
         scanWords(line, state.lineNumber, reader, words);
         if (!words.empty()) {
             tape.code = true;
-            state.laser.apply(words, state.toolNumber);
-            if (const Word* s = cutsim::findWord(words, 'S'))
-                state.power = s->value;
+            state.burns.read(words, state.toolNumber);
             applyWords(words, state, sink);
             if (!known && state.named[0] && state.named[1] && state.named[2]) {
                 known = true;

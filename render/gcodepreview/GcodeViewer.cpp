@@ -5,6 +5,7 @@
 #include "render/gcodepreview/GcodeSourceScan.h"
 #include "render/gcodepreview/PreviewMesh.h"
 #include "render/gcodepreview/ToolMeshManager.h"
+#include "toolpath/gcode/BurnRule.h"
 
 #include "cutsim/CNC.h"
 
@@ -96,6 +97,10 @@ void GcodeViewer::prepareFromStream(std::istream& in, const std::string& name)
     thumbnailBase64 = std::move(scan.thumbnailBase64);
     stock = scan.stock;
     estimatedTime = calculateEstimatedTotalCuttingTime();
+    // The laser's burns by the rule the export asks its question by.
+    in.clear();
+    in.seekg(0);
+    burning = gcode::burningLines(in);
 
     const std::vector<cutsim::CNCMove>& moves = program->moves;
     toolVisibility.clear();
@@ -108,7 +113,7 @@ void GcodeViewer::prepareFromStream(std::istream& in, const std::string& name)
 
     totalSegCount = moves.empty() ? 0 : static_cast<std::int32_t>(moves.back().lineNumber);
     gcodeType = program->fourAxis ? 1 : 0;
-    const DrawableSummary summary = summarizeDrawable(moves);
+    const DrawableSummary summary = summarizeDrawable(moves, burning);
     totalDistance = summary.totalDistance;
     cutBox = summary.cutBox;
 
@@ -136,8 +141,9 @@ void GcodeViewer::prepareFromStream(std::istream& in, const std::string& name)
     if (cnc->publishesBounds())
         CNC::vars.setBounds(cutBox);
     // A rotary job's moves wrap round the bar: no block to pass.
-    pastStock = stock && !program->fourAxis ? findPastStock(moves, *stock) : PastStockMarks();
-    pendingGeometry = buildToolpathGeometry(moves, toolVisibility, toolpathVisibility,
+    pastStock =
+        stock && !program->fourAxis ? findPastStock(moves, burning, *stock) : PastStockMarks();
+    pendingGeometry = buildToolpathGeometry(moves, burning, toolVisibility, toolpathVisibility,
                                             segmentRanges, markedStock());
 }
 
@@ -177,6 +183,7 @@ void GcodeViewer::clearDisplay()
     std::string().swap(thumbnailBase64);
     stock.reset();
     pastStock = PastStockMarks();
+    BurningLines().swap(burning);
     std::vector<std::int32_t>().swap(lineAtSecond);
     progress = 0.0f;
     totalSegCount = 0;
@@ -221,8 +228,8 @@ void GcodeViewer::uploadToolpathGeometry(LineGeometry geometry)
 
 void GcodeViewer::rebuildFilteredGeometry()
 {
-    uploadToolpathGeometry(buildToolpathGeometry(program->moves, toolVisibility, toolpathVisibility,
-                                                 segmentRanges, markedStock()));
+    uploadToolpathGeometry(buildToolpathGeometry(program->moves, burning, toolVisibility,
+                                                 toolpathVisibility, segmentRanges, markedStock()));
     if (mesh) {
         mesh->setDisplayPos(mesh->getDisplayPos().second);
         progress = 1.0f;

@@ -167,6 +167,7 @@ private:
     CutBounds cutBox;
     std::optional<StockPlace> stock;
     PastStockMarks pastStock;
+    BurningLines burning;
 };
 
 } // namespace Controller

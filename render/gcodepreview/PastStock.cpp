@@ -1,6 +1,7 @@
 #include "render/gcodepreview/PastStock.h"
 
 #include "render/gcodepreview/ToolpathGeometryBuild.h"
+#include "toolpath/gcode/BurnRule.h"
 
 #include <algorithm>
 
@@ -78,9 +79,9 @@ std::optional<StockPlace> stockPlace(float length, float width, std::int32_t ori
     return place;
 }
 
-bool burnsAlongItsPath(const cutsim::CNCMove& move)
+bool burnsAlongItsPath(const cutsim::CNCMove& move, const BurningLines& burning)
 {
-    return move.laserMode && move.command != "G0" && move.power > 0.0f;
+    return move.laserMode && move.command != "G0" && gcode::lineBurns(burning, move.lineNumber);
 }
 
 std::vector<SegmentPiece> piecesPastStock(float ax, float ay, float bx, float by,
@@ -97,12 +98,13 @@ std::vector<SegmentPiece> piecesPastStock(float ax, float ay, float bx, float by
     return pieces;
 }
 
-PastStockMarks findPastStock(const std::vector<cutsim::CNCMove>& moves, const StockPlace& stock)
+PastStockMarks findPastStock(const std::vector<cutsim::CNCMove>& moves, const BurningLines& burning,
+                             const StockPlace& stock)
 {
     PastStockMarks marks;
     for (std::size_t m = 1; m < moves.size(); ++m) {
         const cutsim::CNCMove& move = moves[m];
-        if (!drawablePair(moves[m - 1], move) || !burnsAlongItsPath(move))
+        if (!drawablePair(moves[m - 1], move) || !burnsAlongItsPath(move, burning))
             continue;
         const glm::vec3& a = moves[m - 1].programPosition;
         const glm::vec3& b = move.programPosition;

@@ -4,7 +4,8 @@
 // the laser burns that go past it. A laser burns where its moves go, so a
 // burn past the stock is a fault a user must see; a cutter's centre passes
 // the stock's edge by its radius on every outside profile, so cutting
-// moves are never marked.
+// moves are never marked. What burns is the laser's one rule
+// (gcode::BurnRule), read per line of the program.
 
 #include "cutsim/CNC.h"
 
@@ -32,8 +33,12 @@ std::pair<double, double> originFromCorner(double length, double width, std::int
 // The stock of that size placed by that id; none without a positive size.
 std::optional<StockPlace> stockPlace(float length, float width, std::int32_t originId);
 
-// The move burns where it goes: a laser move, at power, that is no rapid.
-bool burnsAlongItsPath(const cutsim::CNCMove& move);
+// Whether each line's feeds burn, by line number (gcode::burningLines).
+using BurningLines = std::vector<bool>;
+
+// The move burns where it goes: a laser move that is no rapid, on a line
+// whose feeds burn.
+bool burnsAlongItsPath(const cutsim::CNCMove& move, const BurningLines& burning);
 
 // A piece [from, to] of the segment between two moves, as fractions of it.
 struct SegmentPiece
@@ -55,6 +60,7 @@ struct PastStockMarks
     float reach = 0.0f;
 };
 
-PastStockMarks findPastStock(const std::vector<cutsim::CNCMove>& moves, const StockPlace& stock);
+PastStockMarks findPastStock(const std::vector<cutsim::CNCMove>& moves, const BurningLines& burning,
+                             const StockPlace& stock);
 
 } // namespace Controller

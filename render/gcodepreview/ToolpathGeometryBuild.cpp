@@ -20,13 +20,13 @@ bool passes(const std::map<std::int32_t, bool>& filter, std::int32_t number)
     return found != filter.end() && found->second;
 }
 
-Vertex vertexAt(const glm::vec3& p, const cutsim::CNCMove& move)
+Vertex vertexAt(const glm::vec3& p, const cutsim::CNCMove& move, bool burns)
 {
     Vertex v;
     v.x = p.x;
     v.y = p.y;
     v.z = p.z;
-    v.color = move.power;
+    v.color = move.laserMode && !burns ? 0.0f : move.power;
     v.line_no = static_cast<float>(static_cast<std::int32_t>(move.lineNumber));
     v.tool = static_cast<float>(move.toolNumber);
     return v;
@@ -44,8 +44,8 @@ bool appendSplitAtStock(const glm::vec3& a, const glm::vec3& b, const cutsim::CN
     const auto piece = [&](float from, float to, bool marked) {
         if (!(to > from))
             return;
-        out.push_back(vertexAt(at(from), move));
-        out.push_back(vertexAt(at(to), move));
+        out.push_back(vertexAt(at(from), move, true));
+        out.push_back(vertexAt(at(to), move, true));
         if (marked) {
             out[out.size() - 2].color = kPastStockColor;
             out.back().color = kPastStockColor;
@@ -69,7 +69,8 @@ bool drawablePair(const cutsim::CNCMove& previous, const cutsim::CNCMove& move)
            previous.toolpathNumber == move.toolpathNumber && isMotion(move.command);
 }
 
-DrawableSummary summarizeDrawable(const std::vector<cutsim::CNCMove>& moves)
+DrawableSummary summarizeDrawable(const std::vector<cutsim::CNCMove>& moves,
+                                  const BurningLines& burning)
 {
     DrawableSummary summary;
     CutBounds box = CutBounds::empty();
@@ -80,7 +81,8 @@ DrawableSummary summarizeDrawable(const std::vector<cutsim::CNCMove>& moves)
         const glm::vec3& a = moves[m - 1].programPosition;
         const glm::vec3& b = moves[m].programPosition;
         summary.totalDistance += glm::distance(a, b);
-        if (moves[m].command != "G0") {
+        const cutsim::CNCMove& move = moves[m];
+        if (move.laserMode ? burnsAlongItsPath(move, burning) : move.command != "G0") {
             box.widen(a.x, a.y, a.z);
             box.widen(b.x, b.y, b.z);
             anyCut = true;
@@ -91,6 +93,7 @@ DrawableSummary summarizeDrawable(const std::vector<cutsim::CNCMove>& moves)
 }
 
 LineGeometry buildToolpathGeometry(const std::vector<cutsim::CNCMove>& moves,
+                                   const BurningLines& burning,
                                    const std::map<std::int32_t, bool>& toolVisibility,
                                    const std::map<std::int32_t, bool>& toolpathVisibility,
                                    std::vector<SegmentRange>& ranges, const StockPlace* stock)
@@ -131,11 +134,11 @@ LineGeometry buildToolpathGeometry(const std::vector<cutsim::CNCMove>& moves,
             const glm::vec3& b = moves[m].programPosition;
             if (a == b)
                 continue;
-            if (stock && burnsAlongItsPath(moves[m]) &&
-                appendSplitAtStock(a, b, moves[m], *stock, geometry.vertices))
+            const bool burns = burnsAlongItsPath(moves[m], burning);
+            if (stock && burns && appendSplitAtStock(a, b, moves[m], *stock, geometry.vertices))
                 continue;
-            geometry.vertices.push_back(vertexAt(a, moves[m]));
-            geometry.vertices.push_back(vertexAt(b, moves[m]));
+            geometry.vertices.push_back(vertexAt(a, moves[m], burns));
+            geometry.vertices.push_back(vertexAt(b, moves[m], burns));
         }
     }
     return geometry;

@@ -29,12 +29,16 @@ struct DrawableSummary
     // The box of the cutting pairs; all zeros without one.
     CutBounds cutBox;
 };
-DrawableSummary summarizeDrawable(const std::vector<cutsim::CNCMove>& moves);
+// A laser's move cuts where it burns; any other where it is no rapid.
+DrawableSummary summarizeDrawable(const std::vector<cutsim::CNCMove>& moves,
+                                  const BurningLines& burning);
 
 // An empty filter lets everything through; otherwise a number must be
-// listed and true. With a stock, the pieces of laser burns past it take
+// listed and true. A laser's move that burns nothing is drawn as a
+// travel. With a stock, the pieces of laser burns past it take
 // kPastStockColor.
 LineGeometry buildToolpathGeometry(const std::vector<cutsim::CNCMove>& moves,
+                                   const BurningLines& burning,
                                    const std::map<std::int32_t, bool>& toolVisibility,
                                    const std::map<std::int32_t, bool>& toolpathVisibility,
                                    std::vector<SegmentRange>& ranges,

@@ -1,8 +1,8 @@
 #include "toolpath/gcode/ProgramBurns.h"
 
+#include "toolpath/gcode/BurnRule.h"
 #include "toolpath/gcode/ProgramLines.h"
 
-#include "cutsim/LaserSection.h"
 #include "cutsim/LineInterpreter.h"
 #include "cutsim/ProgramWords.h"
 
@@ -93,26 +93,16 @@ double burnBeyondSides(const std::string& program, const glm::AABB& stock)
     if (stock.isEmpty())
         return 0.0;
     cutsim::ProgramState<double> state;
-    cutsim::LaserSection laser;
-    std::int32_t tool = 0;
-    double power = 0.0;
+    BurnRule rule;
     BurnReach reach;
     reach.low = {stock.min.x, stock.min.y};
     reach.high = {stock.max.x, stock.max.y};
     // A line the interpreter cannot follow burns nothing here.
     forEachProgramLine(
         program, [&](const std::vector<cutsim::Word>& words, std::uint64_t lineNumber) {
-            laser.apply(words, tool);
-            if (const cutsim::Word* s = cutsim::findWord(words, 'S'))
-                power = s->value;
-            const std::vector<std::int32_t> tenths = cutsim::gWordTenths(words);
-            // G28 homes and G92.4 sets where A stands: set-ups the beam is
-            // not meant to burn on, though they move the axes on.
-            const bool setUp = std::any_of(tenths.begin(), tenths.end(), [](std::int32_t code) {
-                return code == 924 || code == 280;
-            });
-            reach.burning = !setUp && laser.open && laser.beamOn && power > 0.0;
-            cutsim::interpretLine(words, tenths, lineNumber, state, reach);
+            rule.read(words);
+            reach.burning = rule.feedsBurn();
+            cutsim::interpretLine(words, cutsim::gWordTenths(words), lineNumber, state, reach);
         });
     return reach.beyond;
 }

@@ -1,0 +1,61 @@
+#include "toolpath/gcode/BurnRule.h"
+
+#include "cutsim/ProgramRefusal.h"
+#include "cutsim/WordReader.h"
+
+#include <cmath>
+#include <string>
+
+namespace gcode {
+
+namespace {
+
+// G28 homes and G92.4 sets where A stands.
+bool setsUp(const std::vector<cutsim::Word>& words)
+{
+    for (const cutsim::Word& word : words) {
+        if (word.letter != 'G')
+            continue;
+        const double tenths = std::round(word.value * 10.0);
+        if (tenths == 280.0 || tenths == 924.0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void BurnRule::read(const std::vector<cutsim::Word>& words, std::int32_t& tool)
+{
+    m_laser.apply(words, tool);
+    if (const cutsim::Word* s = cutsim::findWord(words, 'S'))
+        m_power = s->value;
+    m_feedsBurn = m_laser.open && m_laser.beamOn && m_power > 0.0 && !setsUp(words);
+}
+
+std::vector<bool> burningLines(std::istream& program)
+{
+    std::vector<bool> lines{false};
+    cutsim::WordReader reader(cutsim::programWordRules());
+    std::vector<cutsim::Word> words;
+    BurnRule rule;
+    std::string text;
+    std::uint64_t lineNumber = 0;
+    while (std::getline(program, text)) {
+        ++lineNumber;
+        if (!text.empty() && text.back() == '\r')
+            text.pop_back();
+        bool burns = false;
+        try {
+            if (cutsim::readProgramLine(reader, text, lineNumber, words, [](char) {})) {
+                rule.read(words);
+                burns = rule.feedsBurn();
+            }
+        } catch (const cutsim::ProgramRefusal&) {
+        }
+        lines.push_back(burns);
+    }
+    return lines;
+}
+
+} // namespace gcode
