@@ -6,11 +6,15 @@
 // programs mixing every word the rule reads hold the readers together.
 #include "render/gcodepreview/GcodeViewer.h"
 #include "render/gcodepreview/PastStock.h"
+#include "scene/PlaneGeometry.h"
 #include "simulation/ProgramParser.h"
 #include "tests/support/ProgramNumberText.h"
 #include "toolpath/gcode/BurnRule.h"
+#include "toolpath/gcode/GCodeGenerator.h"
 #include "toolpath/gcode/ProgramBurns.h"
 #include "ui/jobsetup/MachineDiagramRenderer.h"
+
+#include <QImage>
 
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
@@ -249,6 +253,48 @@ TEST(LaserOnePlacementBurnRule, SeededProgramsReadAlikeByEveryReader)
     // stay on it.
     EXPECT_GT(past, 20);
     EXPECT_GT(on, 10);
+}
+
+// Pictures as the raster writer writes them (S0.0 over the white runs, the
+// power on the dark ones), placed on, across and off the stock: every
+// reader burns the dark runs alone.
+TEST(LaserOnePlacementBurnRule, PicturesAsTheRasterWriterWritesThem)
+{
+    int past = 0;
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 rng(seed);
+        std::uniform_int_distribution<int> pixels(3, 14);
+        std::uniform_int_distribution<int> coin(0, 2);
+        QImage image(pixels(rng), pixels(rng), QImage::Format_RGB32);
+        for (int r = 0; r < image.height(); ++r)
+            for (int c = 0; c < image.width(); ++c)
+                image.setPixel(c, r, coin(rng) == 0 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+        // Half-millimetre pixels, the picture's corner on that grid.
+        const float pitch = 0.5f;
+        const glm::vec2 size(pitch * image.width(), pitch * image.height());
+        std::uniform_int_distribution<int> alongX(-30, 210), alongY(-30, 130);
+        const glm::vec3 corner(0.5f * alongX(rng), 0.5f * alongY(rng), 0.0f);
+        PlaneGeometry plane(corner + glm::vec3(0, size.y, 0), corner,
+                            corner + glm::vec3(size.x, 0, 0),
+                            corner + glm::vec3(size.x, size.y, 0));
+        ContourParam param;
+        param.toolType = -1;
+        param.toolRadius = pitch;
+        param.contourType = seed % 2 ? 2 : 3; // one way, or back and forth
+        param.parallelAngle = seed % 4 < 2 ? 0.0f : 90.0f;
+        param.feedRate = 1500.0f;
+        param.spindleSpeed = 300.0f;
+        GCodeGenerator writer;
+        const std::string program =
+            header(100, 60, 0) + writer.getGCode(&plane, param, image, true) + "M5\nM322\n";
+        const Answers a = answersOf(program, 100, 60, 0);
+        expectSameLines(a);
+        EXPECT_NEAR(a.previewReach, a.exportReach, 0.02) << program;
+        EXPECT_NEAR(a.deviceReach, a.exportReach, 0.02) << program;
+        past += a.exportReach > 0.0 ? 1 : 0;
+    }
+    EXPECT_GT(past, 5);
 }
 
 } // namespace
