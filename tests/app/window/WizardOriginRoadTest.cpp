@@ -531,3 +531,56 @@ TEST_F(LaserFitsStockDiagram, ThePreviewSaysTheReachTheDiagramSays)
     EXPECT_FALSE(byhand::onScreen(
         panelPreview(*panel)->findChild<QWidget*>(QStringLiteral("pastStockLegend"))));
 }
+
+// A laser job that only travels past its stock at S0, its feeds there
+// carrying no power of their own: the preview says nothing is past the
+// stock and the diagram marks nothing; the same feeds at a power of their
+// own are past it by 30 mm, in the preview's legend and the diagram alike.
+TEST_F(LaserFitsStockDiagram, LaserOnePlacementBurnRuleTravelAtS0IsNoBurn)
+{
+    ASSERT_TRUE(showDevicePage());
+    const auto job = [](const char* power) {
+        return std::string(";@KSW|BEGIN\n;@KSW|STOCK|length=100|width=80|height=10\n"
+                           ";@KSW|ORIGIN|id=0\n;@KSW|TOOLPATH|number=1|tool_number=0|name=Vector\n"
+                           ";@KSW|END\nM321\nG0 Z0\nS0\nM3\nG0 X10 Y10\nG1 X50 Y40 S500 F1500\n") +
+               power + "\nG1 X130 Y40\nG1 X130 Y10\nS0\nM5\nM322\n";
+    };
+    struct Case
+    {
+        const char* power;
+        double reach; // 0: nothing past the stock
+    };
+    for (const Case& c : {Case{"S0", 0.0}, Case{"S300", 30.0}}) {
+        SCOPED_TRACE(c.power);
+        const QString name = QStringLiteral("travel-%1.nc").arg(QLatin1String(c.power));
+        ASSERT_TRUE(openJob(name, job(c.power).c_str()));
+        GCodeGLWidget* preview = panelPreview(*panel);
+        QWidget* legend = preview->findChild<QWidget*>(QStringLiteral("pastStockLegend"));
+        ASSERT_TRUE(legend);
+        if (c.reach > 0.0) {
+            EXPECT_TRUE(byhand::onScreen(legend));
+            EXPECT_TRUE(byhand::shownText(legend).contains(
+                QStringLiteral("Past the Stock (%1 mm)").arg(c.reach, 0, 'f', 1)))
+                << byhand::shownText(legend).toStdString();
+        } else {
+            EXPECT_FALSE(byhand::onScreen(legend)) << byhand::shownText(legend).toStdString();
+        }
+        byhand::saveGrab(window, QStringLiteral("laser-travel-%1").arg(QLatin1String(c.power)));
+
+        ASSERT_TRUE(startWizard());
+        MachiningTaskManager* wizard = panelWizard(*panel);
+        ASSERT_TRUE(byhand::click(wizard, QStringLiteral("btnMain_nextOrRun")));
+        ASSERT_EQ(wizard->currentPage(), Page::SetOrigin);
+        double reach = 0.0;
+        const QVector<QRectF> marked =
+            MachineDiagramRenderer::pastStockRects(panelDiagram(*panel)->diagramData(), &reach);
+        EXPECT_EQ(marked.isEmpty(), c.reach == 0.0);
+        if (c.reach > 0.0) {
+            EXPECT_NEAR(reach, c.reach, 1e-6);
+        }
+        byhand::saveGrab(window,
+                         QStringLiteral("laser-travel-%1-diagram").arg(QLatin1String(c.power)));
+        ASSERT_TRUE(byhand::click(wizard, QStringLiteral("btnTxt_cancel")));
+        ASSERT_TRUE(pumpUntil("the wizard closed", [&] { return !byhand::onScreen(wizard); }));
+    }
+}
