@@ -94,8 +94,7 @@ bool PCBWorkflowController::applyMapping(const QString& sourceId, PCBSourceSide 
     // An outline is cut along the line its strokes draw, any other layer is
     // the area they paint: a role that wants the other reading reads the
     // file again.
-    PCBSourceService::readStrokesForRole(pcbScene.context(), *source, oldType,
-                                         source->originalFilePath);
+    PCBSourceService::readStrokesForRole(pcbScene.context(), *source, oldType);
     // A layer taken into or out of the board changes what the Bottom side is
     // aligned against.
     const bool ignoreInvolved = oldType == PCBLayerType::Ignore || type == PCBLayerType::Ignore;

@@ -172,8 +172,7 @@ protected:
             record->strSourceKind = QStringLiteral("Gerber");
             record->machiningEnabled = PCBSourceService::isMachiningEligible(*record);
             PCBSourceService::refreshBoardMode(pcb());
-            ASSERT_TRUE(PCBSourceService::readStrokesForRole(&pcbScene, *record, was,
-                                                             record->originalFilePath));
+            ASSERT_TRUE(PCBSourceService::readStrokesForRole(&pcbScene, *record, was));
         }
         ASSERT_EQ(record->layerType, Layer::Outline);
         ASSERT_NO_FATAL_FAILURE(placeAndAlign());

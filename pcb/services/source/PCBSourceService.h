@@ -216,6 +216,10 @@ public:
     // layers no longer match the file's.
     static bool readStrokesForRole(PcbSceneContext* interaction, PCBSourceRecord& source,
                                    PCBLayerType readFor, const QString& path);
+    // The same from the file the source was imported from: the file at its
+    // original path, or its entry of the archive it came in, unpacked again.
+    static bool readStrokesForRole(PcbSceneContext* interaction, PCBSourceRecord& source,
+                                   PCBLayerType readFor);
 
     // World matrices of the mesh's ancestors, the mesh and its subtree
     // brought up to date, from the root down.

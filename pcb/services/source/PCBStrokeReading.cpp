@@ -9,6 +9,7 @@
 #include "pcb/services/source/PCBSourceText.h"
 
 #include "pcb/model/PCBSourceRecord.h"
+#include "pcb/services/source/PCBArchiveExtraction.h"
 
 #include "import/LoadingManager.h"
 #include "model/Graphics.h"
@@ -18,7 +19,10 @@
 #include "scene/Scene.h"
 
 #include <QColor>
+#include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
+#include <QUrl>
 
 #include <map>
 #include <vector>
@@ -133,4 +137,30 @@ bool PCBSourceService::readStrokesForRole(PcbSceneContext* interaction, PCBSourc
     removeSharedBottomCopy(project, source.sharedBottomObjectReference, interaction);
     ProjectManager::getInstance().setIsProjectChanged(true);
     return true;
+}
+
+bool PCBSourceService::readStrokesForRole(PcbSceneContext* interaction, PCBSourceRecord& source,
+                                          PCBLayerType readFor)
+{
+    if (strokesReadAsCentreLines(source, source.layerType) ==
+        strokesReadAsCentreLines(source, readFor))
+        return false;
+    const QString& key = source.originalFilePath;
+    const QString zip = QStringLiteral("zip:");
+    const int entryAt = key.indexOf(QLatin1String("!/"));
+    if (!key.startsWith(zip) || entryAt < 0)
+        return readStrokesForRole(interaction, source, readFor, key);
+    // An entry of an archive: the archive unpacked again, its entry read.
+    const QString archive = QUrl(key.mid(zip.size(), entryAt - zip.size())).toLocalFile();
+    QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/TovrinPCB-XXXXXX"));
+    QList<ExtractedPcbEntry> entries;
+    QString error;
+    QStringList plainText;
+    if (archive.isEmpty() || !folder.isValid() ||
+        !extractPcbArchive(archive, folder.path(), entries, error, plainText))
+        return false;
+    for (const ExtractedPcbEntry& entry : entries)
+        if (entry.sourceKey == key)
+            return readStrokesForRole(interaction, source, readFor, entry.extractedPath);
+    return false;
 }

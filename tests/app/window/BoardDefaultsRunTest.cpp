@@ -24,6 +24,7 @@
 #include "pcb/workflow/strategy/PCBStrategyWidget.h"
 #include "pcb/workflow/wizard/PCBLayerMappingPanel.h"
 #include "project/ProjectManager.h"
+#include "render/core/Geometry.h"
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
 #include "tests/app/window/ByHand.h"
@@ -34,15 +35,18 @@
 #include "tests/support/ZipBytes.h"
 #include "tests/workspace/EngineHeightsGuard.h"
 
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QFrame>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace {
@@ -118,7 +122,7 @@ protected:
         add("board-bottom.gbl", board.bottomCopper());
         add("board.drl", drills.isEmpty() ? board.drills() : drills);
         if (board.style().outline)
-            add("board-outline.gko", board.outline());
+            add(outlineEntry.constData(), outlineBytes.isEmpty() ? board.outline() : outlineBytes);
         const QString path = files.filePath(QStringLiteral("board.zip"));
         EXPECT_TRUE(writeZipBytes(path, entries));
         return path;
@@ -196,6 +200,10 @@ protected:
 
     QTemporaryDir files;
     EngineHeightsGuard heights;
+    // The outline's entry in the board's archive: the board's own by
+    // default.
+    QByteArray outlineEntry = "board-outline.gko";
+    QByteArray outlineBytes;
 };
 
 TEST_F(BoardDefaultsRun, EveryValueAtItsDefaultReachesAProgram)
@@ -400,3 +408,151 @@ TEST_F(BoardDefaultsRun, BoardDefaultsEveryHoleOnOneMillimetreHoles)
 }
 
 } // namespace
+
+namespace {
+
+// A board outline as many writers give it: a line stroked 0.2 mm, no file
+// attribute, in a file whose suffix names no layer.
+class OutlineCutsOnItsCentreLineInTheWindow : public BoardDefaultsRun
+{
+protected:
+    static constexpr double kStroke = 0.2;
+    static QByteArray strokedOutline(const pcbtest::GeneratedBoard& board)
+    {
+        pcbtest::GerberStyle style;
+        pcbtest::GerberText w(style);
+        w.aperture(10, "C", {kStroke});
+        w.select(10);
+        w.move(board.low());
+        w.draw({board.high().x, board.low().y});
+        w.draw(board.high());
+        w.draw({board.low().x, board.high().y});
+        w.draw(board.low());
+        return w.finished();
+    }
+    const PCBSourceRecord* outlineSource() const
+    {
+        for (const PCBSourceRecord& source : pcb().sources)
+            if (source.originalFileName.endsWith(QString::fromLatin1(outlineEntry)))
+                return &source;
+        return nullptr;
+    }
+    // On each side the outline shows the drawn board's size; then Generate
+    // Path pressed, and every point of the Outline toolpath lies the
+    // cutter's radius outside the drawn line: never inside it, never on
+    // a second line within.
+    void generateAndCheck(const pcbtest::GeneratedBoard& board, QWidget* generate)
+    {
+        const ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
+        const PCBSourceRecord* source = outlineSource();
+        ASSERT_NE(source, nullptr);
+        const glm::dvec2 drawn = board.high() - board.low();
+        glm::AABB boxes[2];
+        for (int index : {0, 1}) {
+            const Side side = index == 0 ? Side::Top : Side::Bottom;
+            glm::AABB& box = boxes[index];
+            ASSERT_TRUE(
+                graphicsWorldBounds(PCBSourceService::graphicsForSourceSide(project, *source, side),
+                                    design.scene, box));
+            EXPECT_NEAR(box.max.x - box.min.x, drawn.x, 0.01) << index;
+            EXPECT_NEAR(box.max.y - box.min.y, drawn.y, 0.01) << index;
+        }
+        QStringList names;
+        ASSERT_NO_FATAL_FAILURE(generateBothSides(generate, names));
+        int checked = 0;
+        for (int index : {0, 1}) {
+            const glm::AABB& box = boxes[index];
+            const Coordinates* system = project.lstCoordinate.value(index);
+            ASSERT_NE(system, nullptr);
+            for (const Paths* path : system->getPath()) {
+                if (!path->getPathName().endsWith(QLatin1String("Outline")))
+                    continue;
+                for (const auto& [tool, ids] : path->getMapGcodeMeshesUuid())
+                    for (const std::string& id : ids)
+                        if (Mesh* mesh = design.scene->getMeshById(id))
+                            mesh->traverse([&](Mesh* node) {
+                                if (!node->geometry)
+                                    return;
+                                node->syncTransform();
+                                for (const glm::vec3& v : node->geometry->position.data) {
+                                    const glm::vec4 w = node->worldMatrix * glm::vec4(v, 1.0f);
+                                    const double dx = std::max(
+                                        {double(box.min.x) - w.x, 0.0, double(w.x) - box.max.x});
+                                    const double dy = std::max(
+                                        {double(box.min.y) - w.y, 0.0, double(w.y) - box.max.y});
+                                    // The shipped 1 mm corn bit.
+                                    EXPECT_NEAR(std::hypot(dx, dy), 0.5, 0.02)
+                                        << index << ": " << w.x << ", " << w.y;
+                                    ++checked;
+                                }
+                            });
+            }
+        }
+        EXPECT_GT(checked, 0);
+    }
+};
+
+} // namespace
+
+// A board whose outline is plate-outline.gbr: its name maps
+// it as the outline, Next on every page and Generate Path cut it once, on
+// its line.
+TEST_F(OutlineCutsOnItsCentreLineInTheWindow, APlateOutlineNamedSoIsCutOnItsLine)
+{
+    const pcbtest::GeneratedBoard board({"plate", 31u, false, 'T', {25.0, 25.0}, true});
+    outlineEntry = "plate-outline.gbr";
+    outlineBytes = strokedOutline(board);
+    ASSERT_NO_FATAL_FAILURE(openBoard(board));
+    ASSERT_NE(outlineSource(), nullptr);
+    EXPECT_EQ(outlineSource()->layerType, PCBLayerType::Outline);
+    ASSERT_NO_FATAL_FAILURE(nextToTopStrategyPage());
+    QWidget* generate = nullptr;
+    ASSERT_NO_FATAL_FAILURE(nextToDrillingPage(generate));
+    ASSERT_NO_FATAL_FAILURE(generateAndCheck(board, generate));
+    EXPECT_FALSE(byhand::saveGrab(window, QStringLiteral("plate-outline-generated")).isEmpty());
+}
+
+// The same outline in plate.gbr, whose name says nothing: the user maps it
+// as the Shared Outline on the mapping page's boxes, and it is read again
+// from its archive along its line.
+TEST_F(OutlineCutsOnItsCentreLineInTheWindow, AnOutlineMappedByHandIsCutOnItsLine)
+{
+    const pcbtest::GeneratedBoard board({"plate", 32u, false, 'T', {25.0, 25.0}, true});
+    outlineEntry = "plate.gbr";
+    outlineBytes = strokedOutline(board);
+    ASSERT_TRUE(files.isValid());
+    ASSERT_TRUE(newProjectShown(QStringLiteral("Machining PCB")));
+    script.answerFile({writeBoard(board)});
+    ASSERT_TRUE(byhand::click(design.page, QStringLiteral("MenuBtn_Add")));
+    ASSERT_TRUE(pumpUntil("the board's sources", [&] { return pcb().sources.size() == 4; }))
+        << boxTexts();
+    ASSERT_TRUE(next("the mapping page", [&] {
+        return qobject_cast<PCBLayerMappingPanel*>(shownPage()) != nullptr;
+    })) << boxTexts();
+    ASSERT_NE(outlineSource(), nullptr);
+    ASSERT_EQ(outlineSource()->layerType, PCBLayerType::Unknown);
+    const QString id = outlineSource()->sourceId;
+    const auto box = [&](const char* name) -> QComboBox* {
+        for (QGroupBox* card : shownPage()->findChildren<QGroupBox*>())
+            if (card->property("sourceId").toString() == id)
+                return card->findChild<QComboBox*>(QString::fromLatin1(name));
+        return nullptr;
+    };
+    ASSERT_NE(box("pcbLayerTypeCombo"), nullptr);
+    ASSERT_TRUE(roadsteps::chooseOnBox(box("pcbLayerTypeCombo"), QStringLiteral("Outline")));
+    ASSERT_TRUE(pumpUntil("the Outline mapped", [&] {
+        return outlineSource()->layerType == PCBLayerType::Outline && box("pcbSideCombo");
+    }));
+    ASSERT_TRUE(roadsteps::chooseOnBox(box("pcbSideCombo"), QStringLiteral("Shared")));
+    ASSERT_TRUE(pumpUntil("the side mapped", [&] {
+        return outlineSource()->sourceSide == PCBSourceSide::SharedMechanical;
+    }));
+    EXPECT_FALSE(byhand::saveGrab(window, QStringLiteral("plate-mapped-by-hand")).isEmpty());
+    ASSERT_TRUE(next("the Top alignment page", [&] {
+        return shownAlignmentPage() && shownAlignmentPage()->side() == Side::Top;
+    })) << boxTexts();
+    ASSERT_NO_FATAL_FAILURE(nextToTopStrategyPage());
+    QWidget* generate = nullptr;
+    ASSERT_NO_FATAL_FAILURE(nextToDrillingPage(generate));
+    ASSERT_NO_FATAL_FAILURE(generateAndCheck(board, generate));
+}
