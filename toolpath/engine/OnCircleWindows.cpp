@@ -279,8 +279,13 @@ private:
         // centre and the radius moved: the reference's measured deviation,
         // widened by that and by both circles' rounding, bounds the rest.
         if (referenced) {
-            const double moved = std::hypot(circle.cx - reference_.cx, circle.cy - reference_.cy) +
-                                 std::abs(circle.r - reference_.r);
+            // The root of the squares errs by a few units in the last place,
+            // which the factor below covers; the tiny term covers squares
+            // too small for a double.
+            const double dx = circle.cx - reference_.cx;
+            const double dy = circle.cy - reference_.cy;
+            const double moved =
+                std::sqrt(dx * dx + dy * dy) + 0x1p-500 + std::abs(circle.r - reference_.r);
             const double bound = double(refDeviation_) + moved * (1.0 + 1e-9) +
                                  reference_.rounding + circle.rounding;
             if (bound < kFitOnCircle) {
@@ -411,14 +416,48 @@ private:
     float refDeviation_ = 0.0f;
 };
 
+// Whether the step from each point of the run to the next (the last to
+// the first) is a long one, measured once a point rather than once a
+// window.
+class LongSteps
+{
+public:
+    explicit LongSteps(const std::vector<glm::dvec2>& run) : n_(static_cast<int>(run.size()))
+    {
+        long_.reserve(run.size());
+        for (int i = 0; i < n_; ++i)
+            long_.push_back(glm::distance(run[static_cast<size_t>(i)], wrapped(run, i + 1)) >
+                            kFitLongStep);
+    }
+
+    // The step from point i to point i + 1, both taken round the run.
+    bool after(int i) const
+    {
+        if (i < 0 && i >= -n_)
+            i += n_;
+        else if (i >= n_ && i < 2 * n_)
+            i -= n_;
+        else if (i < 0 || i >= n_)
+            i = ((i % n_) + n_) % n_;
+        return long_[static_cast<size_t>(i)] != 0;
+    }
+
+private:
+    int n_;
+    std::vector<char> long_;
+};
+
 } // namespace
 
 std::vector<int> onCircleWindows(const std::vector<glm::dvec2>& run)
 {
     const int n = static_cast<int>(run.size());
     std::vector<int> span(static_cast<size_t>(n), 0);
+    if (n < 2)
+        return span;
     WindowSearch search(run);
-    for (int j = 0; n >= 2 && j <= n - 2; ++j) {
+    const LongSteps longSteps(run);
+    for (int j = 0; j <= n - 2; ++j) {
         int i = span[static_cast<size_t>(j)];
         for (;;) {
             if (i >= n)
@@ -426,7 +465,7 @@ std::vector<int> onCircleWindows(const std::vector<glm::dvec2>& run)
             const int K = i + 1;
             span[static_cast<size_t>(j)] = K;
             // A long step ends the window whatever its circle.
-            if (glm::distance(wrapped(run, j + K - 1), wrapped(run, j + K)) > kFitLongStep)
+            if (longSteps.after(j + K - 1))
                 break;
             if (i < 2 || search.onCircle(j, std::min(K, n - j)))
                 i = K;
