@@ -1,5 +1,6 @@
 #include "BrenwickVersion.h"
 #include "app/window/BrenwickStartup.h"
+#include "base/ThreadWaitPolicy.h"
 #include "toolpath/fouraxis/pipeline/GCodeJobInterface.h"
 #include "widgets/ModalSeam.h"
 #include "widgets/MyMessageBox.h"
@@ -37,6 +38,9 @@ bool answerInformationOption(int argc, char** argv)
 
 int main(int argc, char* argv[])
 {
+    // Idle engine threads sleep between parallel regions unless the user
+    // chose how they wait; may start the program again, once.
+    startWithSleepingIdleThreads(argv);
     if (answerInformationOption(argc, argv))
         return 0;
     // The export's warnings (a refused four-axis job among them) in the
