@@ -47,10 +47,13 @@ struct LaneWindow
 
 constexpr int kLanes = 4;
 using Lanes = double __attribute__((vector_size(kLanes * sizeof(double))));
+using Pair = double __attribute__((vector_size(2 * sizeof(double))));
 
 // How the windows of a batch lie: all from one start (the window growing),
-// from consecutive starts (the windows reaching the run's end), or else.
-enum class BatchShape { SameStart, NextStarts, Any };
+// from consecutive starts (the windows reaching the run's end or a long
+// step), two from one start and two from the next (windows stopping at
+// one point), or else.
+enum class BatchShape { SameStart, NextStarts, Pairs, Any };
 
 // The means and moment sums of kLanes windows in one pass over their
 // points: lane w adds point start + k of its own window at step k, with
@@ -76,6 +79,12 @@ batchMomentsBody(const double* xs, const double* ys, const LaneWindow* window, i
         } else if constexpr (shape == BatchShape::NextStarts) {
             std::memcpy(&x, xs + first + k, sizeof x);
             std::memcpy(&y, ys + first + k, sizeof y);
+        } else if constexpr (shape == BatchShape::Pairs) {
+            Pair px, py;
+            std::memcpy(&px, xs + first + k, sizeof px);
+            std::memcpy(&py, ys + first + k, sizeof py);
+            x = __builtin_shufflevector(px, px, 0, 0, 1, 1);
+            y = __builtin_shufflevector(py, py, 0, 0, 1, 1);
         } else {
             for (int w = 0; w < kLanes; ++w) {
                 x[w] = xs[window[w].start + k];
@@ -182,6 +191,9 @@ inline __attribute__((always_inline)) void batchMomentsOf(const Batch& b, double
         batchMomentsBody<BatchShape::NextStarts>(b.xs, b.ys, b.window, 0, 0.0, 0.0, meanX, meanY,
                                                  sums);
         break;
+    case BatchShape::Pairs:
+        batchMomentsBody<BatchShape::Pairs>(b.xs, b.ys, b.window, 0, 0.0, 0.0, meanX, meanY, sums);
+        break;
     case BatchShape::Any:
         batchMomentsBody<BatchShape::Any>(b.xs, b.ys, b.window, 0, 0.0, 0.0, meanX, meanY, sums);
         break;
@@ -217,12 +229,43 @@ void batchMoments(const Batch& b, double* meanX, double* meanY, HyperMoments* su
     batchMomentsPlain(b, meanX, meanY, sums);
 }
 
+// Whether the step from each point of the run to the next (the last to
+// the first) is a long one, measured once a point rather than once a
+// window.
+class LongSteps
+{
+public:
+    explicit LongSteps(const std::vector<glm::dvec2>& run) : n_(static_cast<int>(run.size()))
+    {
+        long_.reserve(run.size());
+        for (int i = 0; i < n_; ++i)
+            long_.push_back(glm::distance(run[static_cast<size_t>(i)], wrapped(run, i + 1)) >
+                            kFitLongStep);
+    }
+
+    // The step from point i to point i + 1, both taken round the run.
+    bool after(int i) const
+    {
+        if (i < 0 && i >= -n_)
+            i += n_;
+        else if (i >= n_ && i < 2 * n_)
+            i -= n_;
+        else if (i < 0 || i >= n_)
+            i = ((i % n_) + n_) % n_;
+        return long_[static_cast<size_t>(i)] != 0;
+    }
+
+private:
+    int n_;
+    std::vector<char> long_;
+};
+
 // Searches the windows of one run, fitting the windows it will likely ask
 // for next in the same pass as the one it asks for.
 class WindowSearch
 {
 public:
-    explicit WindowSearch(const std::vector<glm::dvec2>& run) : run_(run)
+    explicit WindowSearch(const std::vector<glm::dvec2>& run) : run_(run), longSteps_(run)
     {
         xs_.reserve(run.size());
         ys_.reserve(run.size());
@@ -232,6 +275,9 @@ public:
             ys_.push_back(p.y);
         }
     }
+
+    // Whether the step from point i to the next, round the run, is long.
+    bool longStepAfter(int i) const { return longSteps_.after(i); }
 
     // Whether the m points from `start` lie on their circle as
     // FitHelper::fitWindow measures it (sigma below kFitOnCircle).
@@ -243,6 +289,7 @@ public:
             lastStart_ = start;
             lastCount_ = m;
             lastOnCircle_ = measure(start, m);
+            lastRejected_ = !lastOnCircle_;
         }
         return lastOnCircle_;
     }
@@ -315,8 +362,9 @@ private:
 
     // The window asked for comes with the kLanes - 1 the search asks for
     // next if each of them lies on its circle: the same start one point
-    // longer, or, once the window reaches the run's end, the next start
-    // up to the end.
+    // longer, or, once the window reaches the run's end or a long step,
+    // the next start up to the same point. After a window off its circle
+    // the guess is that the next starts stop there too.
     WindowCircle fit(int start, int m)
     {
         for (int w = 0; w < kLanes; ++w)
@@ -324,11 +372,17 @@ private:
                 return circleOf(w);
         const int n = static_cast<int>(run_.size());
         batch_[0] = {start, m};
+        // After a window off its circle the next starts tend to stop at
+        // the same point: one window up to it, one a point past it.
+        const bool stopping = lastRejected_;
         for (int w = 1; w < kLanes; ++w) {
             LaneWindow next = batch_[w - 1];
-            if (next.start + next.count < n)
+            if (stopping && w % 2 == 0 && next.count > 4) {
+                ++next.start;
+                next.count -= 2;
+            } else if (next.start + next.count < n && !longSteps_.after(next.start + next.count)) {
                 ++next.count;
-            else if (next.count > 3) {
+            } else if (next.count > 3) {
                 ++next.start;
                 --next.count;
             }
@@ -340,11 +394,16 @@ private:
         b.window = batch_;
         bool same = true;
         bool next = true;
+        bool pairs = true;
         for (int w = 1; w < kLanes; ++w) {
             same = same && batch_[w].start == start;
             next = next && batch_[w].start == start + w;
+            pairs = pairs && batch_[w].start == start + w / 2;
         }
-        b.shape = same ? BatchShape::SameStart : next ? BatchShape::NextStarts : BatchShape::Any;
+        b.shape = same    ? BatchShape::SameStart
+                  : next  ? BatchShape::NextStarts
+                  : pairs ? BatchShape::Pairs
+                          : BatchShape::Any;
         if (same) {
             // Growing the window adds its new points to the sums: a sum
             // over more points from the same start has the same first
@@ -390,6 +449,7 @@ private:
     }
 
     const std::vector<glm::dvec2>& run_;
+    const LongSteps longSteps_;
     double largest_ = 0.0;
 
     std::vector<double> xs_;
@@ -408,43 +468,13 @@ private:
     int lastStart_ = -1;
     int lastCount_ = 0;
     bool lastOnCircle_ = false;
+    bool lastRejected_ = false;
 
     bool haveReference_ = false;
     WindowCircle reference_;
     int refStart_ = 0;
     int refEnd_ = 0;
     float refDeviation_ = 0.0f;
-};
-
-// Whether the step from each point of the run to the next (the last to
-// the first) is a long one, measured once a point rather than once a
-// window.
-class LongSteps
-{
-public:
-    explicit LongSteps(const std::vector<glm::dvec2>& run) : n_(static_cast<int>(run.size()))
-    {
-        long_.reserve(run.size());
-        for (int i = 0; i < n_; ++i)
-            long_.push_back(glm::distance(run[static_cast<size_t>(i)], wrapped(run, i + 1)) >
-                            kFitLongStep);
-    }
-
-    // The step from point i to point i + 1, both taken round the run.
-    bool after(int i) const
-    {
-        if (i < 0 && i >= -n_)
-            i += n_;
-        else if (i >= n_ && i < 2 * n_)
-            i -= n_;
-        else if (i < 0 || i >= n_)
-            i = ((i % n_) + n_) % n_;
-        return long_[static_cast<size_t>(i)] != 0;
-    }
-
-private:
-    int n_;
-    std::vector<char> long_;
 };
 
 } // namespace
@@ -456,7 +486,6 @@ std::vector<int> onCircleWindows(const std::vector<glm::dvec2>& run)
     if (n < 2)
         return span;
     WindowSearch search(run);
-    const LongSteps longSteps(run);
     for (int j = 0; j <= n - 2; ++j) {
         int i = span[static_cast<size_t>(j)];
         for (;;) {
@@ -465,7 +494,7 @@ std::vector<int> onCircleWindows(const std::vector<glm::dvec2>& run)
             const int K = i + 1;
             span[static_cast<size_t>(j)] = K;
             // A long step ends the window whatever its circle.
-            if (longSteps.after(j + K - 1))
+            if (search.longStepAfter(j + K - 1))
                 break;
             if (i < 2 || search.onCircle(j, std::min(K, n - j)))
                 i = K;
