@@ -10,12 +10,12 @@ Chamfer2DPath::Chamfer2DPath(const Chamfer2DPath* other)
 QJsonObject Chamfer2DPath::toJson() const
 {
     QJsonObject o = Paths::toJson();
-    o["contourPosition"] = static_cast<int>(contourPosition);
-    o["workDirection"] = static_cast<int>(workDirection);
-    o["pathOrder"] = static_cast<int>(pathOrder);
-    o["groupid"] = groupId;
-    o["bEnableStartPosition"] = enableStartPosition;
-    o["chamferTipOffset"] = chamferTipOffset;
+    o.insert(QStringLiteral("contourPosition"), static_cast<int>(contourPosition));
+    o.insert(QStringLiteral("workDirection"), static_cast<int>(workDirection));
+    o.insert(QStringLiteral("pathOrder"), static_cast<int>(pathOrder));
+    o.insert(QStringLiteral("groupid"), groupId);
+    o.insert(QStringLiteral("bEnableStartPosition"), enableStartPosition);
+    o.insert(QStringLiteral("chamferTipOffset"), chamferTipOffset);
     return o;
 }
 
@@ -23,10 +23,10 @@ void Chamfer2DPath::fromJson(QJsonObject o)
 {
     using namespace JsonFields;
     Paths::fromJson(o);
-    contourPosition = static_cast<ContourPosition>(toInt32(o["contourPosition"]));
-    workDirection = static_cast<WorkDirection>(toInt32(o["workDirection"]));
-    pathOrder = static_cast<PathOrder>(toInt32(o["pathOrder"]));
-    groupId = toInt32(o["groupid"]);
-    enableStartPosition = toBool(o["bEnableStartPosition"]);
-    chamferTipOffset = toDouble(o["chamferTipOffset"]);
+    contourPosition = static_cast<ContourPosition>(toInt32(o[QStringLiteral("contourPosition")]));
+    workDirection = static_cast<WorkDirection>(toInt32(o[QStringLiteral("workDirection")]));
+    pathOrder = static_cast<PathOrder>(toInt32(o[QStringLiteral("pathOrder")]));
+    groupId = toInt32(o[QStringLiteral("groupid")]);
+    enableStartPosition = toBool(o[QStringLiteral("bEnableStartPosition")]);
+    chamferTipOffset = toDouble(o[QStringLiteral("chamferTipOffset")]);
 }

@@ -10,17 +10,17 @@ Chamfer3DPath::Chamfer3DPath(const Chamfer3DPath* other)
 QJsonObject Chamfer3DPath::toJson() const
 {
     QJsonObject o = Paths::toJson();
-    o["contourPosition"] = static_cast<int>(contourPosition);
-    o["workDirection"] = static_cast<int>(workDirection);
-    o["pathOrder"] = static_cast<int>(pathOrder);
-    o["nModelObjCount"] = modelObjCount;
-    o["bEnableStartPosition"] = enableStartPosition;
-    o["alreadyChamfer"] = alreadyChamfer;
-    o["selectModel"] = selectModel;
-    o["chamferTipOffset"] = chamferTipOffset;
-    o["chamferClearance"] = chamferClearance;
-    o["lstContourMeshID"] = JsonFields::fromUtf8List(contourMeshList);
-    o["lstModelMeshID"] = JsonFields::fromUtf8List(modelMeshList);
+    o.insert(QStringLiteral("contourPosition"), static_cast<int>(contourPosition));
+    o.insert(QStringLiteral("workDirection"), static_cast<int>(workDirection));
+    o.insert(QStringLiteral("pathOrder"), static_cast<int>(pathOrder));
+    o.insert(QStringLiteral("nModelObjCount"), modelObjCount);
+    o.insert(QStringLiteral("bEnableStartPosition"), enableStartPosition);
+    o.insert(QStringLiteral("alreadyChamfer"), alreadyChamfer);
+    o.insert(QStringLiteral("selectModel"), selectModel);
+    o.insert(QStringLiteral("chamferTipOffset"), chamferTipOffset);
+    o.insert(QStringLiteral("chamferClearance"), chamferClearance);
+    o.insert(QStringLiteral("lstContourMeshID"), JsonFields::fromUtf8List(contourMeshList));
+    o.insert(QStringLiteral("lstModelMeshID"), JsonFields::fromUtf8List(modelMeshList));
     return o;
 }
 
@@ -28,15 +28,15 @@ void Chamfer3DPath::fromJson(QJsonObject o)
 {
     using namespace JsonFields;
     Paths::fromJson(o);
-    contourPosition = static_cast<ContourPosition>(toInt32(o["contourPosition"]));
-    workDirection = static_cast<WorkDirection>(toInt32(o["workDirection"]));
-    pathOrder = static_cast<PathOrder>(toInt32(o["pathOrder"]));
-    modelObjCount = toInt32(o["nModelObjCount"]);
-    enableStartPosition = toBool(o["bEnableStartPosition"]);
-    alreadyChamfer = toBool(o["alreadyChamfer"]);
-    selectModel = toBool(o["selectModel"]);
-    chamferTipOffset = toDouble(o["chamferTipOffset"]);
-    chamferClearance = toDouble(o["chamferClearance"]);
-    contourMeshList = toUtf8List(o["lstContourMeshID"]);
-    modelMeshList = toUtf8List(o["lstModelMeshID"]);
+    contourPosition = static_cast<ContourPosition>(toInt32(o[QStringLiteral("contourPosition")]));
+    workDirection = static_cast<WorkDirection>(toInt32(o[QStringLiteral("workDirection")]));
+    pathOrder = static_cast<PathOrder>(toInt32(o[QStringLiteral("pathOrder")]));
+    modelObjCount = toInt32(o[QStringLiteral("nModelObjCount")]);
+    enableStartPosition = toBool(o[QStringLiteral("bEnableStartPosition")]);
+    alreadyChamfer = toBool(o[QStringLiteral("alreadyChamfer")]);
+    selectModel = toBool(o[QStringLiteral("selectModel")]);
+    chamferTipOffset = toDouble(o[QStringLiteral("chamferTipOffset")]);
+    chamferClearance = toDouble(o[QStringLiteral("chamferClearance")]);
+    contourMeshList = toUtf8List(o[QStringLiteral("lstContourMeshID")]);
+    modelMeshList = toUtf8List(o[QStringLiteral("lstModelMeshID")]);
 }

@@ -10,33 +10,33 @@ Contour3DPath::Contour3DPath(const Contour3DPath* other)
 QJsonObject Contour3DPath::toJson() const
 {
     QJsonObject o = Paths::toJson();
-    o["bEnableStartPosition"] = bEnableStartPosition;
-    o["isShowStrategy2"] = isShowStrategy2;
-    o["selectModel"] = selectModel;
-    o["keepModelOpaque"] = keepModelOpaque;
-    o["outerContourOnly"] = outerContourOnly;
-    o["innerContourOnly"] = innerContourOnly;
-    o["smallHoleInnerContourOnly"] = smallHoleInnerContourOnly;
-    o["useHelix"] = contourSettings.useHelix;
-    o["useHelixRetract"] = contourSettings.useHelixRetract;
-    o["contourPosition"] = static_cast<int>(contourSettings.position);
-    o["workDirection"] = static_cast<int>(contourSettings.workDirection);
-    o["pathOrder"] = static_cast<int>(contourSettings.pathOrder);
-    o["pocketStrategy"] = static_cast<int>(pocketStrategy);
-    o["direction"] = static_cast<int>(direction);
-    o["groupid"] = supportGroupId;
-    o["nModelObjCount"] = modelObjCount;
-    o["position_offset"] = contourSettings.positionOffset;
-    o["endOffset"] = endOffset;
-    o["parallelAngle"] = parallelAngle;
-    o["helixStartOffset"] = contourSettings.helixStartOffset;
-    o["retractLayerDepth"] = contourSettings.retractLayerDepth;
-    o["ramping"] = ramping.toJson();
-    o["tab"] = tab.toJson();
-    o["supportmeshesuuid"] = JsonFields::fromUtf8List(supportMeshesUuid);
-    o["lstContourMeshID"] = JsonFields::fromUtf8List(contourMeshList);
-    o["lstModelMeshID"] = JsonFields::fromUtf8List(modelMeshList);
-    o["support_tab_list"] = ContourKeys::supportListToJson(supportList);
+    o.insert(QStringLiteral("bEnableStartPosition"), bEnableStartPosition);
+    o.insert(QStringLiteral("isShowStrategy2"), isShowStrategy2);
+    o.insert(QStringLiteral("selectModel"), selectModel);
+    o.insert(QStringLiteral("keepModelOpaque"), keepModelOpaque);
+    o.insert(QStringLiteral("outerContourOnly"), outerContourOnly);
+    o.insert(QStringLiteral("innerContourOnly"), innerContourOnly);
+    o.insert(QStringLiteral("smallHoleInnerContourOnly"), smallHoleInnerContourOnly);
+    o.insert(QStringLiteral("useHelix"), contourSettings.useHelix);
+    o.insert(QStringLiteral("useHelixRetract"), contourSettings.useHelixRetract);
+    o.insert(QStringLiteral("contourPosition"), static_cast<int>(contourSettings.position));
+    o.insert(QStringLiteral("workDirection"), static_cast<int>(contourSettings.workDirection));
+    o.insert(QStringLiteral("pathOrder"), static_cast<int>(contourSettings.pathOrder));
+    o.insert(QStringLiteral("pocketStrategy"), static_cast<int>(pocketStrategy));
+    o.insert(QStringLiteral("direction"), static_cast<int>(direction));
+    o.insert(QStringLiteral("groupid"), supportGroupId);
+    o.insert(QStringLiteral("nModelObjCount"), modelObjCount);
+    o.insert(QStringLiteral("position_offset"), contourSettings.positionOffset);
+    o.insert(QStringLiteral("endOffset"), endOffset);
+    o.insert(QStringLiteral("parallelAngle"), parallelAngle);
+    o.insert(QStringLiteral("helixStartOffset"), contourSettings.helixStartOffset);
+    o.insert(QStringLiteral("retractLayerDepth"), contourSettings.retractLayerDepth);
+    o.insert(QStringLiteral("ramping"), ramping.toJson());
+    o.insert(QStringLiteral("tab"), tab.toJson());
+    o.insert(QStringLiteral("supportmeshesuuid"), JsonFields::fromUtf8List(supportMeshesUuid));
+    o.insert(QStringLiteral("lstContourMeshID"), JsonFields::fromUtf8List(contourMeshList));
+    o.insert(QStringLiteral("lstModelMeshID"), JsonFields::fromUtf8List(modelMeshList));
+    o.insert(QStringLiteral("support_tab_list"), ContourKeys::supportListToJson(supportList));
     return o;
 }
 
@@ -44,33 +44,35 @@ void Contour3DPath::fromJson(QJsonObject o)
 {
     using namespace JsonFields;
     Paths::fromJson(o);
-    bEnableStartPosition = toBool(o["bEnableStartPosition"]);
-    isShowStrategy2 = toBool(o["isShowStrategy2"]);
-    selectModel = toBool(o["selectModel"]);
-    keepModelOpaque = toBool(o["keepModelOpaque"]);
-    outerContourOnly = toBool(o["outerContourOnly"]);
-    innerContourOnly = toBool(o["innerContourOnly"]);
-    smallHoleInnerContourOnly =
-        toBool(o.contains("smallHoleInnerContourOnly") ? o["smallHoleInnerContourOnly"]
-                                                       : o["fineHoleInnerContourOnly"]);
-    contourSettings.useHelix = toBool(o["useHelix"]);
-    contourSettings.useHelixRetract = toBool(o["useHelixRetract"]);
-    contourSettings.position = static_cast<ContourPosition>(toInt32(o["contourPosition"]));
-    contourSettings.workDirection = static_cast<WorkDirection>(toInt32(o["workDirection"]));
-    contourSettings.pathOrder = static_cast<PathOrder>(toInt32(o["pathOrder"]));
-    pocketStrategy = static_cast<PocketStrategy>(toInt32(o["pocketStrategy"]));
-    direction = static_cast<Direction>(toInt32(o["direction"]));
-    supportGroupId = toInt32(o["groupid"]);
-    modelObjCount = toInt32(o["nModelObjCount"]);
-    contourSettings.positionOffset = toDouble(o["position_offset"]);
-    endOffset = toDouble(o["endOffset"]);
-    parallelAngle = toDouble(o["parallelAngle"]);
-    contourSettings.helixStartOffset = toDouble(o["helixStartOffset"]);
-    contourSettings.retractLayerDepth = toDouble(o["retractLayerDepth"]);
-    ramping.fromJson(toObject(o["ramping"]));
-    tab.fromJson(toObject(o["tab"]));
-    supportMeshesUuid = toUtf8List(o["supportmeshesuuid"]);
-    contourMeshList = toUtf8List(o["lstContourMeshID"]);
-    modelMeshList = toUtf8List(o["lstModelMeshID"]);
-    supportList = ContourKeys::supportListFromJson(o["support_tab_list"]);
+    bEnableStartPosition = toBool(o[QStringLiteral("bEnableStartPosition")]);
+    isShowStrategy2 = toBool(o[QStringLiteral("isShowStrategy2")]);
+    selectModel = toBool(o[QStringLiteral("selectModel")]);
+    keepModelOpaque = toBool(o[QStringLiteral("keepModelOpaque")]);
+    outerContourOnly = toBool(o[QStringLiteral("outerContourOnly")]);
+    innerContourOnly = toBool(o[QStringLiteral("innerContourOnly")]);
+    smallHoleInnerContourOnly = toBool(o.contains("smallHoleInnerContourOnly")
+                                           ? o[QStringLiteral("smallHoleInnerContourOnly")]
+                                           : o[QStringLiteral("fineHoleInnerContourOnly")]);
+    contourSettings.useHelix = toBool(o[QStringLiteral("useHelix")]);
+    contourSettings.useHelixRetract = toBool(o[QStringLiteral("useHelixRetract")]);
+    contourSettings.position =
+        static_cast<ContourPosition>(toInt32(o[QStringLiteral("contourPosition")]));
+    contourSettings.workDirection =
+        static_cast<WorkDirection>(toInt32(o[QStringLiteral("workDirection")]));
+    contourSettings.pathOrder = static_cast<PathOrder>(toInt32(o[QStringLiteral("pathOrder")]));
+    pocketStrategy = static_cast<PocketStrategy>(toInt32(o[QStringLiteral("pocketStrategy")]));
+    direction = static_cast<Direction>(toInt32(o[QStringLiteral("direction")]));
+    supportGroupId = toInt32(o[QStringLiteral("groupid")]);
+    modelObjCount = toInt32(o[QStringLiteral("nModelObjCount")]);
+    contourSettings.positionOffset = toDouble(o[QStringLiteral("position_offset")]);
+    endOffset = toDouble(o[QStringLiteral("endOffset")]);
+    parallelAngle = toDouble(o[QStringLiteral("parallelAngle")]);
+    contourSettings.helixStartOffset = toDouble(o[QStringLiteral("helixStartOffset")]);
+    contourSettings.retractLayerDepth = toDouble(o[QStringLiteral("retractLayerDepth")]);
+    ramping.fromJson(toObject(o[QStringLiteral("ramping")]));
+    tab.fromJson(toObject(o[QStringLiteral("tab")]));
+    supportMeshesUuid = toUtf8List(o[QStringLiteral("supportmeshesuuid")]);
+    contourMeshList = toUtf8List(o[QStringLiteral("lstContourMeshID")]);
+    modelMeshList = toUtf8List(o[QStringLiteral("lstModelMeshID")]);
+    supportList = ContourKeys::supportListFromJson(o[QStringLiteral("support_tab_list")]);
 }

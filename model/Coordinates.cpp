@@ -22,44 +22,44 @@ void Coordinates::deleteContent()
 QJsonObject Coordinates::toJson() const
 {
     QJsonObject o;
-    o["name"] = name;
-    o["originPoint"] = static_cast<int>(originPoint);
-    o["fileName"] = fileName;
+    o.insert(QStringLiteral("name"), name);
+    o.insert(QStringLiteral("originPoint"), static_cast<int>(originPoint));
+    o.insert(QStringLiteral("fileName"), fileName);
 
     QJsonArray layers;
     for (const Graphics* layer : graphics)
         if (layer)
             layers.append(layer->toJson());
-    o["images"] = layers;
+    o.insert(QStringLiteral("images"), layers);
 
     QJsonArray operations;
     for (const Paths* path : paths)
         if (path && isKnownPathType(static_cast<int32_t>(path->getType())))
             operations.append(path->toJson());
-    o["path"] = operations;
+    o.insert(QStringLiteral("path"), operations);
 
-    o["id"] = id;
-    o["graphicsshow"] = graphicsShow;
-    o["pathsshow"] = pathsShow;
-    o["active"] = activeState;
-    o["uuid"] = JsonFields::utf8Text(uuid);
+    o.insert(QStringLiteral("id"), id);
+    o.insert(QStringLiteral("graphicsshow"), graphicsShow);
+    o.insert(QStringLiteral("pathsshow"), pathsShow);
+    o.insert(QStringLiteral("active"), activeState);
+    o.insert(QStringLiteral("uuid"), JsonFields::utf8Text(uuid));
     return o;
 }
 
 void Coordinates::fromJson(const QJsonObject& o)
 {
     using namespace JsonFields;
-    name = toText(o["name"]);
-    originPoint = static_cast<OriginPoint>(toInt32(o["originPoint"]));
-    fileName = toText(o["fileName"]);
+    name = toText(o[QStringLiteral("name")]);
+    originPoint = static_cast<OriginPoint>(toInt32(o[QStringLiteral("originPoint")]));
+    fileName = toText(o[QStringLiteral("fileName")]);
 
     deleteContent();
-    for (const QJsonValue element : toArray(o["images"])) {
+    for (const QJsonValue element : toArray(o[QStringLiteral("images")])) {
         auto* layer = new Graphics;
         layer->fromJson(toObject(element));
         graphics.append(layer);
     }
-    for (const QJsonValue element : toArray(o["path"])) {
+    for (const QJsonValue element : toArray(o[QStringLiteral("path")])) {
         const QJsonObject object = toObject(element);
         std::unique_ptr<Paths> path = createPathForJson(object);
         if (!path)
@@ -70,9 +70,9 @@ void Coordinates::fromJson(const QJsonObject& o)
         paths.append(path.release());
     }
 
-    id = toInt32(o["id"]);
-    graphicsShow = toBool(o["graphicsshow"]);
-    pathsShow = toBool(o["pathsshow"]);
-    activeState = toBool(o["active"]);
-    uuid = toUtf8(o["uuid"]);
+    id = toInt32(o[QStringLiteral("id")]);
+    graphicsShow = toBool(o[QStringLiteral("graphicsshow")]);
+    pathsShow = toBool(o[QStringLiteral("pathsshow")]);
+    activeState = toBool(o[QStringLiteral("active")]);
+    uuid = toUtf8(o[QStringLiteral("uuid")]);
 }

@@ -13,17 +13,17 @@ Depth::Depth(const Depth* other) : Depth(other ? *other : Depth())
 QJsonObject Depth::toJson() const
 {
     QJsonObject object;
-    object["startDepth"] = startDepth;
-    object["endDepth"] = endDepth;
-    object["enablelastlayer"] = enableLastLayer;
-    object["finishStepDown"] = finishStepDown;
+    object.insert(QStringLiteral("startDepth"), startDepth);
+    object.insert(QStringLiteral("endDepth"), endDepth);
+    object.insert(QStringLiteral("enablelastlayer"), enableLastLayer);
+    object.insert(QStringLiteral("finishStepDown"), finishStepDown);
     return object;
 }
 
 void Depth::fromJson(const QJsonObject& object)
 {
-    startDepth = JsonFields::toDouble(object["startDepth"]);
-    endDepth = JsonFields::toDouble(object["endDepth"]);
-    enableLastLayer = JsonFields::toBool(object["enablelastlayer"]);
-    finishStepDown = JsonFields::toDouble(object["finishStepDown"]);
+    startDepth = JsonFields::toDouble(object[QStringLiteral("startDepth")]);
+    endDepth = JsonFields::toDouble(object[QStringLiteral("endDepth")]);
+    enableLastLayer = JsonFields::toBool(object[QStringLiteral("enablelastlayer")]);
+    finishStepDown = JsonFields::toDouble(object[QStringLiteral("finishStepDown")]);
 }

@@ -9,10 +9,10 @@ Drill2DPath::Drill2DPath(const Drill2DPath* other) : Drill2DPath(other ? *other 
 QJsonObject Drill2DPath::toJson() const
 {
     QJsonObject o = Paths::toJson();
-    o["enablestartposition"] = enableStartPosition;
-    o["retract_position"] = static_cast<int>(retractPosition);
-    o["retract_distance"] = retractDistance;
-    o["retract_z"] = retractZ;
+    o.insert(QStringLiteral("enablestartposition"), enableStartPosition);
+    o.insert(QStringLiteral("retract_position"), static_cast<int>(retractPosition));
+    o.insert(QStringLiteral("retract_distance"), retractDistance);
+    o.insert(QStringLiteral("retract_z"), retractZ);
     return o;
 }
 
@@ -20,8 +20,8 @@ void Drill2DPath::fromJson(QJsonObject o)
 {
     using namespace JsonFields;
     Paths::fromJson(o);
-    enableStartPosition = toBool(o["enablestartposition"]);
-    retractPosition = static_cast<RetractPosition>(toInt32(o["retract_position"]));
-    retractDistance = toDouble(o["retract_distance"]);
-    retractZ = toDouble(o["retract_z"]);
+    enableStartPosition = toBool(o[QStringLiteral("enablestartposition")]);
+    retractPosition = static_cast<RetractPosition>(toInt32(o[QStringLiteral("retract_position")]));
+    retractDistance = toDouble(o[QStringLiteral("retract_distance")]);
+    retractZ = toDouble(o[QStringLiteral("retract_z")]);
 }

@@ -9,11 +9,11 @@ Drill3DPath::Drill3DPath(const Drill3DPath* other) : Drill3DPath(other ? *other 
 QJsonObject Drill3DPath::toJson() const
 {
     QJsonObject o = Paths::toJson();
-    o["enablestartposition"] = enableStartPosition;
-    o["retract_position"] = static_cast<int>(retractPosition);
-    o["retract_distance"] = retractDistance;
-    o["retract_z"] = retractZ;
-    o["offset"] = offset;
+    o.insert(QStringLiteral("enablestartposition"), enableStartPosition);
+    o.insert(QStringLiteral("retract_position"), static_cast<int>(retractPosition));
+    o.insert(QStringLiteral("retract_distance"), retractDistance);
+    o.insert(QStringLiteral("retract_z"), retractZ);
+    o.insert(QStringLiteral("offset"), offset);
     return o;
 }
 
@@ -21,9 +21,10 @@ void Drill3DPath::fromJson(QJsonObject o)
 {
     using namespace JsonFields;
     Paths::fromJson(o);
-    enableStartPosition = toBool(o["enablestartposition"]);
-    retractPosition = static_cast<RetractPosition3D>(toInt32(o["retract_position"]));
-    retractDistance = toDouble(o["retract_distance"]);
-    retractZ = toDouble(o["retract_z"]);
-    offset = toDouble(o["offset"]);
+    enableStartPosition = toBool(o[QStringLiteral("enablestartposition")]);
+    retractPosition =
+        static_cast<RetractPosition3D>(toInt32(o[QStringLiteral("retract_position")]));
+    retractDistance = toDouble(o[QStringLiteral("retract_distance")]);
+    retractZ = toDouble(o[QStringLiteral("retract_z")]);
+    offset = toDouble(o[QStringLiteral("offset")]);
 }

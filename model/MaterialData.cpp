@@ -12,16 +12,17 @@ MaterialData::MaterialData(const MaterialData* other)
 QJsonObject MaterialData::toJson() const
 {
     QJsonObject object;
-    object["id"] = id;
-    object["name"] = name;
-    object["image"] = image.isEmpty() ? QJsonValue(QJsonValue::Null)
-                                      : QJsonValue(QString::fromLatin1(image.toBase64()));
+    object.insert(QStringLiteral("id"), id);
+    object.insert(QStringLiteral("name"), name);
+    object[QStringLiteral("image")] = image.isEmpty()
+                                          ? QJsonValue(QJsonValue::Null)
+                                          : QJsonValue(QString::fromLatin1(image.toBase64()));
     return object;
 }
 
 void MaterialData::fromJson(const QJsonObject& object)
 {
-    id = JsonFields::toText(object["id"]);
-    name = JsonFields::toText(object["name"]);
-    image = QByteArray::fromBase64(JsonFields::toText(object["image"]).toLatin1());
+    id = JsonFields::toText(object[QStringLiteral("id")]);
+    name = JsonFields::toText(object[QStringLiteral("name")]);
+    image = QByteArray::fromBase64(JsonFields::toText(object[QStringLiteral("image")]).toLatin1());
 }

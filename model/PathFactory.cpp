@@ -23,7 +23,7 @@
 
 std::unique_ptr<Paths> createPathForJson(const QJsonObject& object)
 {
-    const QJsonValue type = object["type"];
+    const QJsonValue type = object[QStringLiteral("type")];
     if (!type.isDouble())
         return nullptr;
     const double number = type.toDouble();
@@ -63,7 +63,8 @@ std::unique_ptr<Paths> createPathForJson(const QJsonObject& object)
     case PathType::Chamfer3D:
         return std::make_unique<Chamfer3DPath>();
     case PathType::Rotation4D:
-        if (!JsonFields::toBool(object["rotationV4D"]) && object.contains("pocket_strategy"))
+        if (!JsonFields::toBool(object[QStringLiteral("rotationV4D")]) &&
+            object.contains("pocket_strategy"))
             return std::make_unique<RotationVReliefPath>();
         return std::make_unique<RotationV4DPath>();
     case PathType::VTool:

@@ -89,65 +89,66 @@ QJsonObject Paths::toJson() const
 {
     using JsonFields::utf8Text;
     QJsonObject object;
-    object["id"] = utf8Text(id);
-    object["type"] = static_cast<int>(type);
-    object["pathName"] = pathName;
-    object["showstate"] = showState;
-    object["depth"] = depth.toJson();
-    object["safe"] = safePosition.toJson();
+    object.insert(QStringLiteral("id"), utf8Text(id));
+    object.insert(QStringLiteral("type"), static_cast<int>(type));
+    object.insert(QStringLiteral("pathName"), pathName);
+    object.insert(QStringLiteral("showstate"), showState);
+    object.insert(QStringLiteral("depth"), depth.toJson());
+    object.insert(QStringLiteral("safe"), safePosition.toJson());
 
     QJsonArray toolArray;
     for (const Tool* tool : tools)
         if (tool)
             toolArray.append(tool->toJson());
-    object["tools"] = toolArray;
+    object.insert(QStringLiteral("tools"), toolArray);
 
-    object["selectedmeshes"] = JsonFields::fromUtf8List(selectedMeshesUuid);
-    object["nSelectObjCount"] = selectObjCount;
-    object["emPathState"] = static_cast<int>(pathState);
+    object.insert(QStringLiteral("selectedmeshes"), JsonFields::fromUtf8List(selectedMeshesUuid));
+    object.insert(QStringLiteral("nSelectObjCount"), selectObjCount);
+    object.insert(QStringLiteral("emPathState"), static_cast<int>(pathState));
     if (!partCollision.isEmpty())
-        object["partCollision"] = partCollision;
+        object.insert(QStringLiteral("partCollision"), partCollision);
     if (!leftStanding.isEmpty())
-        object["leftStanding"] = leftStanding;
-    object["dPathAngle"] = pathAngle;
-    object["processingTime"] = estimatedProcessingTime;
+        object.insert(QStringLiteral("leftStanding"), leftStanding);
+    object.insert(QStringLiteral("dPathAngle"), pathAngle);
+    object.insert(QStringLiteral("processingTime"), estimatedProcessingTime);
 
     QJsonObject meshMap;
     for (const auto& [key, uuids] : mapGcodeMeshesUuid)
         meshMap[QString::number(key)] = JsonFields::fromUtf8List(uuids);
-    object["gcodemeshuuidmap"] = meshMap;
+    object.insert(QStringLiteral("gcodemeshuuidmap"), meshMap);
 
-    object["stepmesh_face_selection_map"] = FaceSelectionJson::toJson(stepMeshFaceSelectionMap);
+    object.insert(QStringLiteral("stepmesh_face_selection_map"),
+                  FaceSelectionJson::toJson(stepMeshFaceSelectionMap));
     return object;
 }
 
 void Paths::fromJson(QJsonObject object)
 {
     using namespace JsonFields;
-    id = toUtf8(object["id"]);
-    type = static_cast<PathType>(toInt32(object["type"]));
-    pathName = toText(object["pathName"]);
-    showState = toBool(object["showstate"]);
-    depth.fromJson(toObject(object["depth"]));
-    safePosition.fromJson(toObject(object["safe"]));
+    id = toUtf8(object[QStringLiteral("id")]);
+    type = static_cast<PathType>(toInt32(object[QStringLiteral("type")]));
+    pathName = toText(object[QStringLiteral("pathName")]);
+    showState = toBool(object[QStringLiteral("showstate")]);
+    depth.fromJson(toObject(object[QStringLiteral("depth")]));
+    safePosition.fromJson(toObject(object[QStringLiteral("safe")]));
 
     deleteTools();
-    for (const QJsonValue element : toArray(object["tools"])) {
+    for (const QJsonValue element : toArray(object[QStringLiteral("tools")])) {
         auto* tool = new Tool;
         tool->fromJson(toObject(element));
         tools.append(tool);
     }
 
-    selectedMeshesUuid = toUtf8List(object["selectedmeshes"]);
-    selectObjCount = toInt32(object["nSelectObjCount"]);
-    pathState = static_cast<PathState>(toInt32(object["emPathState"]));
-    partCollision = toText(object["partCollision"]);
-    leftStanding = toText(object["leftStanding"]);
-    pathAngle = toDouble(object["dPathAngle"]);
-    estimatedProcessingTime = toDouble(object["processingTime"]);
+    selectedMeshesUuid = toUtf8List(object[QStringLiteral("selectedmeshes")]);
+    selectObjCount = toInt32(object[QStringLiteral("nSelectObjCount")]);
+    pathState = static_cast<PathState>(toInt32(object[QStringLiteral("emPathState")]));
+    partCollision = toText(object[QStringLiteral("partCollision")]);
+    leftStanding = toText(object[QStringLiteral("leftStanding")]);
+    pathAngle = toDouble(object[QStringLiteral("dPathAngle")]);
+    estimatedProcessingTime = toDouble(object[QStringLiteral("processingTime")]);
 
     GcodeMeshesUuidMap meshMap;
-    const QJsonObject meshObject = toObject(object["gcodemeshuuidmap"]);
+    const QJsonObject meshObject = toObject(object[QStringLiteral("gcodemeshuuidmap")]);
     for (auto it = meshObject.begin(); it != meshObject.end(); ++it) {
         if (!it.value().isArray())
             continue;
@@ -157,5 +158,6 @@ void Paths::fromJson(QJsonObject object)
     }
     mapGcodeMeshesUuid = meshMap;
 
-    stepMeshFaceSelectionMap = FaceSelectionJson::fromJson(object["stepmesh_face_selection_map"]);
+    stepMeshFaceSelectionMap =
+        FaceSelectionJson::fromJson(object[QStringLiteral("stepmesh_face_selection_map")]);
 }

@@ -10,9 +10,9 @@ Pocket2DPath::Pocket2DPath(const Pocket2DPath* other)
 QJsonObject Pocket2DPath::toJson() const
 {
     QJsonObject o = ClearingBasePath::toJson();
-    o["enablestartposition"] = enableStartPosition;
-    o["path_direction"] = static_cast<int>(pathDirection);
-    o["spiral"] = spiral;
+    o.insert(QStringLiteral("enablestartposition"), enableStartPosition);
+    o.insert(QStringLiteral("path_direction"), static_cast<int>(pathDirection));
+    o.insert(QStringLiteral("spiral"), spiral);
     return o;
 }
 
@@ -20,7 +20,7 @@ void Pocket2DPath::fromJson(QJsonObject o)
 {
     using namespace JsonFields;
     ClearingBasePath::fromJson(o);
-    enableStartPosition = toBool(o["enablestartposition"]);
-    spiral = toBool(o["spiral"]);
-    pathDirection = static_cast<PathDirection>(toInt32(o["path_direction"]));
+    enableStartPosition = toBool(o[QStringLiteral("enablestartposition")]);
+    spiral = toBool(o[QStringLiteral("spiral")]);
+    pathDirection = static_cast<PathDirection>(toInt32(o[QStringLiteral("path_direction")]));
 }

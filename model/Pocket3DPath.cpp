@@ -32,12 +32,12 @@ Pocket3DPath::Pocket3DPath(const Pocket3DPath* other)
 QJsonObject Pocket3DPath::toJson() const
 {
     QJsonObject o = ClearingBasePath::toJson();
-    o["enablestartpoition"] = startPositionEnable;
-    o["path_direction"] = static_cast<int>(pathDirection);
-    o["toolcontainment"] = static_cast<int>(toolContainment);
-    o["radial_allowance"] = floatsToJson(radialAllowance);
-    o["axial_allowance"] = floatsToJson(axialAllowance);
-    o["finshing"] = JsonFields::fromBoolList(finishing);
+    o.insert(QStringLiteral("enablestartpoition"), startPositionEnable);
+    o.insert(QStringLiteral("path_direction"), static_cast<int>(pathDirection));
+    o.insert(QStringLiteral("toolcontainment"), static_cast<int>(toolContainment));
+    o.insert(QStringLiteral("radial_allowance"), floatsToJson(radialAllowance));
+    o.insert(QStringLiteral("axial_allowance"), floatsToJson(axialAllowance));
+    o.insert(QStringLiteral("finshing"), JsonFields::fromBoolList(finishing));
     return o;
 }
 
@@ -45,10 +45,10 @@ void Pocket3DPath::fromJson(QJsonObject o)
 {
     using namespace JsonFields;
     ClearingBasePath::fromJson(o);
-    startPositionEnable = toBool(o["enablestartpoition"]);
-    pathDirection = static_cast<PathDirection>(toInt32(o["path_direction"]));
-    toolContainment = static_cast<Containment>(toInt32(o["toolcontainment"]));
-    radialAllowance = floatsFromJson(o["radial_allowance"]);
-    axialAllowance = floatsFromJson(o["axial_allowance"]);
-    finishing = toBoolList(o["finshing"]);
+    startPositionEnable = toBool(o[QStringLiteral("enablestartpoition")]);
+    pathDirection = static_cast<PathDirection>(toInt32(o[QStringLiteral("path_direction")]));
+    toolContainment = static_cast<Containment>(toInt32(o[QStringLiteral("toolcontainment")]));
+    radialAllowance = floatsFromJson(o[QStringLiteral("radial_allowance")]);
+    axialAllowance = floatsFromJson(o[QStringLiteral("axial_allowance")]);
+    finishing = toBoolList(o[QStringLiteral("finshing")]);
 }

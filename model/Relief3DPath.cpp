@@ -10,12 +10,12 @@ Relief3DPath::Relief3DPath(const Relief3DPath* other)
 QJsonObject Relief3DPath::toJson() const
 {
     QJsonObject o = ReliefBasePath::toJson();
-    o["lstSideAllowance"] = JsonFields::fromDoubleList(sideAllowance);
+    o.insert(QStringLiteral("lstSideAllowance"), JsonFields::fromDoubleList(sideAllowance));
     return o;
 }
 
 void Relief3DPath::fromJson(QJsonObject o)
 {
     ReliefBasePath::fromJson(o);
-    sideAllowance = JsonFields::toDoubleList(o["lstSideAllowance"]);
+    sideAllowance = JsonFields::toDoubleList(o[QStringLiteral("lstSideAllowance")]);
 }

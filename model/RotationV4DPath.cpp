@@ -56,9 +56,9 @@ QJsonArray RotationV4DPath::currentToolsJson() const
 QJsonObject RotationV4DPath::toJson() const
 {
     QJsonObject o = Paths::toJson();
-    o["rotationV4D"] = true;
-    o["rotationV4DProgram"] = JsonFields::utf8Text(programText);
-    o["rotationV4DTools"] = toolsSnapshot;
+    o.insert(QStringLiteral("rotationV4D"), true);
+    o.insert(QStringLiteral("rotationV4DProgram"), JsonFields::utf8Text(programText));
+    o.insert(QStringLiteral("rotationV4DTools"), toolsSnapshot);
     return o;
 }
 
@@ -66,8 +66,8 @@ void RotationV4DPath::fromJson(QJsonObject o)
 {
     Paths::fromJson(o);
     setType(PathType::Rotation4D);
-    programText = JsonFields::toUtf8(o["rotationV4DProgram"]);
-    toolsSnapshot = JsonFields::toArray(o["rotationV4DTools"]);
+    programText = JsonFields::toUtf8(o[QStringLiteral("rotationV4DProgram")]);
+    toolsSnapshot = JsonFields::toArray(o[QStringLiteral("rotationV4DTools")]);
 }
 
 QString RotationV4DPath::program() const

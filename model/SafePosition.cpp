@@ -10,17 +10,17 @@ SafePosition::SafePosition(const SafePosition* other)
 QJsonObject SafePosition::toJson() const
 {
     QJsonObject object;
-    object["safeZ"] = safeZ;
-    object["startX"] = startX;
-    object["startY"] = startY;
-    object["startZ"] = startZ;
+    object.insert(QStringLiteral("safeZ"), safeZ);
+    object.insert(QStringLiteral("startX"), startX);
+    object.insert(QStringLiteral("startY"), startY);
+    object.insert(QStringLiteral("startZ"), startZ);
     return object;
 }
 
 void SafePosition::fromJson(const QJsonObject& object)
 {
-    safeZ = JsonFields::toDouble(object["safeZ"]);
-    startX = JsonFields::toDouble(object["startX"]);
-    startY = JsonFields::toDouble(object["startY"]);
-    startZ = JsonFields::toDouble(object["startZ"]);
+    safeZ = JsonFields::toDouble(object[QStringLiteral("safeZ")]);
+    startX = JsonFields::toDouble(object[QStringLiteral("startX")]);
+    startY = JsonFields::toDouble(object[QStringLiteral("startY")]);
+    startZ = JsonFields::toDouble(object[QStringLiteral("startZ")]);
 }

@@ -29,14 +29,14 @@ glm::vec3 readVec3(const QJsonObject& object, const char* prefix)
 QJsonObject supportToJson(const support& tab)
 {
     QJsonObject object;
-    object["shape"] = tab.shape;
-    object["type"] = tab.type;
-    object["distancenum"] = tab.distancenum;
-    object["length"] = static_cast<double>(tab.length);
-    object["width"] = static_cast<double>(tab.width);
+    object.insert(QStringLiteral("shape"), tab.shape);
+    object.insert(QStringLiteral("type"), tab.type);
+    object.insert(QStringLiteral("distancenum"), tab.distancenum);
+    object.insert(QStringLiteral("length"), static_cast<double>(tab.length));
+    object.insert(QStringLiteral("width"), static_cast<double>(tab.width));
     writeVec3(object, "position", tab.position);
-    object["idmesh"] = JsonFields::utf8Text(tab.idmesh);
-    object["mesh_uuid"] = JsonFields::utf8Text(tab.mesh_uuid);
+    object.insert(QStringLiteral("idmesh"), JsonFields::utf8Text(tab.idmesh));
+    object.insert(QStringLiteral("mesh_uuid"), JsonFields::utf8Text(tab.mesh_uuid));
     writeVec3(object, "lineseg_start", tab.lineseg_start);
     writeVec3(object, "lineseg_end", tab.lineseg_end);
     writeVec3(object, "intersect_point", tab.intersect_point);
@@ -47,14 +47,14 @@ QJsonObject supportToJson(const support& tab)
 support supportFromJson(const QJsonObject& object)
 {
     support tab;
-    tab.shape = JsonFields::toInt32(object["shape"]);
-    tab.type = JsonFields::toInt32(object["type"]);
-    tab.distancenum = JsonFields::toDouble(object["distancenum"]);
+    tab.shape = JsonFields::toInt32(object[QStringLiteral("shape")]);
+    tab.type = JsonFields::toInt32(object[QStringLiteral("type")]);
+    tab.distancenum = JsonFields::toDouble(object[QStringLiteral("distancenum")]);
     tab.length = readFloat(object, "length");
     tab.width = readFloat(object, "width");
     tab.position = readVec3(object, "position");
-    tab.idmesh = JsonFields::toUtf8(object["idmesh"]);
-    tab.mesh_uuid = JsonFields::toUtf8(object["mesh_uuid"]);
+    tab.idmesh = JsonFields::toUtf8(object[QStringLiteral("idmesh")]);
+    tab.mesh_uuid = JsonFields::toUtf8(object[QStringLiteral("mesh_uuid")]);
     tab.lineseg_start = readVec3(object, "lineseg_start");
     tab.lineseg_end = readVec3(object, "lineseg_end");
     tab.intersect_point = readVec3(object, "intersect_point");

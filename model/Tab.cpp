@@ -12,13 +12,13 @@ Tab::Tab(const Tab* other) : Tab(other ? *other : Tab())
 QJsonObject Tab::toJson() const
 {
     QJsonObject object;
-    object["supportTabs"] = static_cast<int>(supportTabs);
-    object["tabsShape"] = static_cast<int>(tabsShape);
-    object["tabsLayout"] = static_cast<int>(tabsLayout);
-    object["tabsDistance"] = tabsDistance;
-    object["tabsWidth"] = tabsWidth;
-    object["tabsHeight"] = tabsHeight;
-    object["tabsAutoNums"] = tabsAutoNums;
+    object.insert(QStringLiteral("supportTabs"), static_cast<int>(supportTabs));
+    object.insert(QStringLiteral("tabsShape"), static_cast<int>(tabsShape));
+    object.insert(QStringLiteral("tabsLayout"), static_cast<int>(tabsLayout));
+    object.insert(QStringLiteral("tabsDistance"), tabsDistance);
+    object.insert(QStringLiteral("tabsWidth"), tabsWidth);
+    object.insert(QStringLiteral("tabsHeight"), tabsHeight);
+    object.insert(QStringLiteral("tabsAutoNums"), tabsAutoNums);
     return object;
 }
 
@@ -39,11 +39,12 @@ int32_t truncatedCount(double value)
 
 void Tab::fromJson(const QJsonObject& object)
 {
-    supportTabs = static_cast<SupportTabs>(JsonFields::toInt32(object["supportTabs"]));
-    tabsShape = static_cast<TabsShape>(JsonFields::toInt32(object["tabsShape"]));
-    tabsLayout = static_cast<TabLayout>(JsonFields::toInt32(object["tabsLayout"]));
-    tabsDistance = JsonFields::toDouble(object["tabsDistance"]);
-    tabsWidth = JsonFields::toDouble(object["tabsWidth"]);
-    tabsHeight = JsonFields::toDouble(object["tabsHeight"]);
-    tabsAutoNums = truncatedCount(JsonFields::toDouble(object["tabsAutoNums"]));
+    supportTabs =
+        static_cast<SupportTabs>(JsonFields::toInt32(object[QStringLiteral("supportTabs")]));
+    tabsShape = static_cast<TabsShape>(JsonFields::toInt32(object[QStringLiteral("tabsShape")]));
+    tabsLayout = static_cast<TabLayout>(JsonFields::toInt32(object[QStringLiteral("tabsLayout")]));
+    tabsDistance = JsonFields::toDouble(object[QStringLiteral("tabsDistance")]);
+    tabsWidth = JsonFields::toDouble(object[QStringLiteral("tabsWidth")]);
+    tabsHeight = JsonFields::toDouble(object[QStringLiteral("tabsHeight")]);
+    tabsAutoNums = truncatedCount(JsonFields::toDouble(object[QStringLiteral("tabsAutoNums")]));
 }

@@ -10,12 +10,12 @@ Thread3DPath::Thread3DPath(const Thread3DPath* other)
 QJsonObject Thread3DPath::toJson() const
 {
     QJsonObject object = ThreadBasePath::toJson();
-    object["offset"] = offset;
+    object.insert(QStringLiteral("offset"), offset);
     return object;
 }
 
 void Thread3DPath::fromJson(QJsonObject object)
 {
     ThreadBasePath::fromJson(object);
-    offset = JsonFields::toDouble(object["offset"]);
+    offset = JsonFields::toDouble(object[QStringLiteral("offset")]);
 }

@@ -10,16 +10,16 @@ QJsonObject Tools::toJson() const
     for (const Tool& tool : tools)
         array.append(tool.toJson());
     QJsonObject object;
-    object["name"] = name;
-    object["tools"] = array;
+    object.insert(QStringLiteral("name"), name);
+    object.insert(QStringLiteral("tools"), array);
     return object;
 }
 
 void Tools::fromJson(const QJsonObject& object)
 {
-    name = JsonFields::toText(object["name"]);
+    name = JsonFields::toText(object[QStringLiteral("name")]);
     tools.clear();
-    for (const QJsonValue element : JsonFields::toArray(object["tools"])) {
+    for (const QJsonValue element : JsonFields::toArray(object[QStringLiteral("tools")])) {
         Tool tool;
         tool.fromJson(JsonFields::toObject(element));
         tools.append(tool);

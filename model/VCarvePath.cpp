@@ -9,9 +9,9 @@ VCarvePath::VCarvePath(const VCarvePath* other) : VCarvePath(other ? *other : VC
 QJsonObject VCarvePath::toJson() const
 {
     QJsonObject o = ClearingBasePath::toJson();
-    o["enableclear"] = enableClear;
-    o["path_direction"] = static_cast<int>(kniteRotateDirection);
-    o["maxDepth"] = maxDepth;
+    o.insert(QStringLiteral("enableclear"), enableClear);
+    o.insert(QStringLiteral("path_direction"), static_cast<int>(kniteRotateDirection));
+    o.insert(QStringLiteral("maxDepth"), maxDepth);
     return o;
 }
 
@@ -19,7 +19,7 @@ void VCarvePath::fromJson(QJsonObject o)
 {
     using namespace JsonFields;
     ClearingBasePath::fromJson(o);
-    enableClear = toBool(o["enableclear"]);
-    kniteRotateDirection = static_cast<PathDirection>(toInt32(o["path_direction"]));
-    maxDepth = toDouble(o["maxDepth"]);
+    enableClear = toBool(o[QStringLiteral("enableclear")]);
+    kniteRotateDirection = static_cast<PathDirection>(toInt32(o[QStringLiteral("path_direction")]));
+    maxDepth = toDouble(o[QStringLiteral("maxDepth")]);
 }

@@ -14,11 +14,11 @@ VToolPath::VToolPath(const VToolPath* other) : VToolPath(other ? *other : VToolP
 QJsonObject VToolPath::toJson() const
 {
     QJsonObject o = Paths::toJson();
-    o["stepDepth"] = stepDepth;
-    o["path_direction"] = static_cast<int>(pathDirection);
-    o["position_offset"] = positionOffset;
-    o["pathOrder"] = static_cast<int>(pathOrder);
-    o["enablestartposition"] = enableStartPosition;
+    o.insert(QStringLiteral("stepDepth"), stepDepth);
+    o.insert(QStringLiteral("path_direction"), static_cast<int>(pathDirection));
+    o.insert(QStringLiteral("position_offset"), positionOffset);
+    o.insert(QStringLiteral("pathOrder"), static_cast<int>(pathOrder));
+    o.insert(QStringLiteral("enablestartposition"), enableStartPosition);
     return o;
 }
 
@@ -26,9 +26,9 @@ void VToolPath::fromJson(QJsonObject o)
 {
     using namespace JsonFields;
     Paths::fromJson(o);
-    stepDepth = toDouble(o["stepDepth"]);
-    pathDirection = static_cast<PathDirection>(toInt32(o["path_direction"]));
-    positionOffset = toDouble(o["position_offset"]);
-    pathOrder = static_cast<PathOrderCLear>(toInt32(o["pathOrder"]));
-    enableStartPosition = toBool(o["enablestartposition"]);
+    stepDepth = toDouble(o[QStringLiteral("stepDepth")]);
+    pathDirection = static_cast<PathDirection>(toInt32(o[QStringLiteral("path_direction")]));
+    positionOffset = toDouble(o[QStringLiteral("position_offset")]);
+    pathOrder = static_cast<PathOrderCLear>(toInt32(o[QStringLiteral("pathOrder")]));
+    enableStartPosition = toBool(o[QStringLiteral("enablestartposition")]);
 }

@@ -101,9 +101,9 @@ const Record* findFirst(const QList<Record>& list, const Match& match)
 void applyMaterial(const QJsonObject& material, StockInfo& stock)
 {
     MaterialDataCtrl& catalog = *MaterialDataCtrl::getInstance();
-    const QString infoId = JsonFields::toText(material["materialInfoId"]);
-    const QString objId = JsonFields::toText(material["materialObjId"]);
-    const QString specId = JsonFields::toText(material["materialSpecId"]);
+    const QString infoId = JsonFields::toText(material[QStringLiteral("materialInfoId")]);
+    const QString objId = JsonFields::toText(material[QStringLiteral("materialObjId")]);
+    const QString specId = JsonFields::toText(material[QStringLiteral("materialSpecId")]);
     const auto objectWithId = [&](const QString& id) {
         return id.isEmpty() ? nullptr
                             : findFirst(catalog.getLstMaterialObj(),
@@ -147,9 +147,9 @@ void applyMaterial(const QJsonObject& material, StockInfo& stock)
 
 void applyShapeAndSize(const QJsonObject& workblank, bool fourAxis, StockInfo& stock)
 {
-    QJsonObject size = JsonFields::toObject(workblank["size"]);
+    QJsonObject size = JsonFields::toObject(workblank[QStringLiteral("size")]);
     if (fourAxis) {
-        const QJsonValue shape = workblank["stockShape"];
+        const QJsonValue shape = workblank[QStringLiteral("stockShape")];
         stock.StockShape = (shape.isDouble() && shape.toDouble() == 0.0) ? RoundBar : Square;
         size = JsonFields::toObject(size[stock.StockShape == Square ? "square" : "roundBar"]);
     } else {
@@ -200,29 +200,31 @@ bool ProjectDefaultConfigManager::saveFromProjectInfo(const ProjectInfo& info) c
 
     const StockInfo& stock = info.stStockInfo;
     QJsonObject workblank;
-    workblank["material"] = QJsonObject{{"materialInfoId", stock.material.id},
-                                        {"materialObjId", stock.materialobj.materialId},
-                                        {"materialSpecId", stock.materialspec.materialSpecId}};
+    workblank[QStringLiteral("material")] =
+        QJsonObject{{"materialInfoId", stock.material.id},
+                    {"materialObjId", stock.materialobj.materialId},
+                    {"materialSpecId", stock.materialspec.materialSpecId}};
     if (fourAxis) {
         const bool square = stock.StockShape != RoundBar;
-        workblank["stockShape"] = square ? 1 : 0;
-        QJsonObject size =
-            JsonFields::toObject(JsonFields::toObject(previous["workblank"])["size"]);
+        workblank.insert(QStringLiteral("stockShape"), square ? 1 : 0);
+        QJsonObject size = JsonFields::toObject(
+            JsonFields::toObject(previous[QStringLiteral("workblank")])["size"]);
         if (square)
-            size["square"] = boxSize(stock);
+            size.insert(QStringLiteral("square"), boxSize(stock));
         else
-            size["roundBar"] = QJsonObject{{"length", stock.length}, {"diameter", stock.diameter}};
-        workblank["size"] = size;
+            size.insert(QStringLiteral("roundBar"),
+                        QJsonObject{{"length", stock.length}, {"diameter", stock.diameter}});
+        workblank.insert(QStringLiteral("size"), size);
     } else {
-        workblank["size"] = boxSize(stock);
+        workblank.insert(QStringLiteral("size"), boxSize(stock));
     }
 
     QJsonObject root;
-    root["version"] = 1;
-    root["emSchemeType"] = static_cast<int>(info.emSchemeType);
-    root["emMachineType"] = info.emMachineType;
-    root["vecClamDiameter"] = collets;
-    root["workblank"] = workblank;
+    root.insert(QStringLiteral("version"), 1);
+    root.insert(QStringLiteral("emSchemeType"), static_cast<int>(info.emSchemeType));
+    root.insert(QStringLiteral("emMachineType"), info.emMachineType);
+    root.insert(QStringLiteral("vecClamDiameter"), collets);
+    root.insert(QStringLiteral("workblank"), workblank);
 
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder)) {
@@ -252,7 +254,7 @@ bool ProjectDefaultConfigManager::loadToProjectInfo(ProjectInfo& info) const
 
     bool applied = false;
     if (root.contains("emMachineType")) {
-        const QJsonValue value = root["emMachineType"];
+        const QJsonValue value = root[QStringLiteral("emMachineType")];
         const bool integral =
             value.isDouble() && (value.toDouble() == 0.0 || JsonFields::toInt32(value) != 0);
         const int index = integral ? JsonFields::toInt32(value) : -1;
@@ -264,7 +266,7 @@ bool ProjectDefaultConfigManager::loadToProjectInfo(ProjectInfo& info) const
         }
     }
 
-    const QJsonValue colletValue = root["vecClamDiameter"];
+    const QJsonValue colletValue = root[QStringLiteral("vecClamDiameter")];
     if (colletValue.isArray()) {
         QVector<int> codes;
         for (const QJsonValue element : colletValue.toArray()) {
@@ -283,10 +285,10 @@ bool ProjectDefaultConfigManager::loadToProjectInfo(ProjectInfo& info) const
         }
     }
 
-    const QJsonObject workblank = JsonFields::toObject(root["workblank"]);
+    const QJsonObject workblank = JsonFields::toObject(root[QStringLiteral("workblank")]);
     if (workblank.isEmpty())
         return applied;
-    applyMaterial(JsonFields::toObject(workblank["material"]), info.stStockInfo);
+    applyMaterial(JsonFields::toObject(workblank[QStringLiteral("material")]), info.stStockInfo);
     applyShapeAndSize(workblank, isFourAxisScheme(info.emSchemeType), info.stStockInfo);
     return true;
 }

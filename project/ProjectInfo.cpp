@@ -128,36 +128,36 @@ QJsonObject ProjectInfo::toJson()
     nSaveDate = date.year() * 10000 + date.month() * 100 + date.day();
 
     QJsonObject o;
-    o["strProjectName"] = strProjectName;
-    o["nSaveDate"] = nSaveDate;
-    o["emUnit"] = emUnit;
-    o["machine"] = machine.toJson();
-    o["emMachineType"] = emMachineType;
-    o["b4DType"] = b4DType;
-    o["bCurSchemeWidget"] = bCurSchemeWidget;
-    o["nSchemePageIndex"] = nSchemePageIndex;
-    o["strCNC3DSchemePageId"] = strCNC3DSchemePageId;
-    o["emSchemeType"] = static_cast<int>(emSchemeType);
-    o["strSchemeName"] = strSchemeName;
+    o.insert(QStringLiteral("strProjectName"), strProjectName);
+    o.insert(QStringLiteral("nSaveDate"), nSaveDate);
+    o.insert(QStringLiteral("emUnit"), emUnit);
+    o.insert(QStringLiteral("machine"), machine.toJson());
+    o.insert(QStringLiteral("emMachineType"), emMachineType);
+    o.insert(QStringLiteral("b4DType"), b4DType);
+    o.insert(QStringLiteral("bCurSchemeWidget"), bCurSchemeWidget);
+    o.insert(QStringLiteral("nSchemePageIndex"), nSchemePageIndex);
+    o.insert(QStringLiteral("strCNC3DSchemePageId"), strCNC3DSchemePageId);
+    o.insert(QStringLiteral("emSchemeType"), static_cast<int>(emSchemeType));
+    o.insert(QStringLiteral("strSchemeName"), strSchemeName);
 
     QJsonArray clamps;
     for (int clamp : vecClamDiameter)
         clamps.append(clamp);
-    o["vecClamDiameter"] = clamps;
-    o["lstClamDiameter"] = fromDoubleList(lstClamDiameter);
+    o.insert(QStringLiteral("vecClamDiameter"), clamps);
+    o.insert(QStringLiteral("lstClamDiameter"), fromDoubleList(lstClamDiameter));
 
-    o["emCurMachiningAngle"] = emCurMachiningAngle;
-    o["emOriginPoint"] = emOriginPoint;
-    o["arrPrjImage"] = arrPrjImage.isEmpty()
-                           ? QJsonValue()
-                           : QJsonValue(QString::fromLatin1(arrPrjImage.toBase64()));
-    o["stStockInfo"] = stStockInfo.toJson();
-    o["stModelAutoProcess"] = stModelAutoProcess.toJson();
-    o["stModelInfo"] = stModelInfo.toJson();
-    o["em3DBasePosition"] = em3DBasePosition;
-    o["em4DBasePosition"] = em4DBasePosition;
-    o["dClampLength"] = dClampLength;
-    o["bEnableTailTop"] = bEnableTailTop;
+    o.insert(QStringLiteral("emCurMachiningAngle"), emCurMachiningAngle);
+    o.insert(QStringLiteral("emOriginPoint"), emOriginPoint);
+    o[QStringLiteral("arrPrjImage")] =
+        arrPrjImage.isEmpty() ? QJsonValue()
+                              : QJsonValue(QString::fromLatin1(arrPrjImage.toBase64()));
+    o.insert(QStringLiteral("stStockInfo"), stStockInfo.toJson());
+    o.insert(QStringLiteral("stModelAutoProcess"), stModelAutoProcess.toJson());
+    o.insert(QStringLiteral("stModelInfo"), stModelInfo.toJson());
+    o.insert(QStringLiteral("em3DBasePosition"), em3DBasePosition);
+    o.insert(QStringLiteral("em4DBasePosition"), em4DBasePosition);
+    o.insert(QStringLiteral("dClampLength"), dClampLength);
+    o.insert(QStringLiteral("bEnableTailTop"), bEnableTailTop);
 
     // Only the record of the project's own mode carries content.
     QJsonObject schemes;
@@ -165,22 +165,22 @@ QJsonObject ProjectInfo::toJson()
         schemes[key] = QJsonObject();
     switch (emSchemeType) {
     case SchemeType::CNC2D:
-        schemes["SchemeInfo2DCNC"] = SchemeInfo2DCNC.toJson();
+        schemes.insert(QStringLiteral("SchemeInfo2DCNC"), SchemeInfo2DCNC.toJson());
         break;
     case SchemeType::Laser:
-        schemes["SchemeInfo2DLaser"] = SchemeInfo2DLaser.toJson();
+        schemes.insert(QStringLiteral("SchemeInfo2DLaser"), SchemeInfo2DLaser.toJson());
         break;
     case SchemeType::Relief3D:
-        schemes["SchemeInfo3DRelief"] = SchemeInfo3DRelief.toJson();
+        schemes.insert(QStringLiteral("SchemeInfo3DRelief"), SchemeInfo3DRelief.toJson());
         break;
     case SchemeType::Relief4D:
-        schemes["SchemeInfo4DRelief"] = SchemeInfo4DRelief.toJson();
+        schemes.insert(QStringLiteral("SchemeInfo4DRelief"), SchemeInfo4DRelief.toJson());
         break;
     case SchemeType::CNC3D:
-        schemes["SchemeInfo3DCNC"] = SchemeInfo3DCNC.toJson();
+        schemes.insert(QStringLiteral("SchemeInfo3DCNC"), SchemeInfo3DCNC.toJson());
         break;
     case SchemeType::PCB:
-        schemes["SchemeInfoPCB"] = SchemeInfoPCB.toJson();
+        schemes.insert(QStringLiteral("SchemeInfoPCB"), SchemeInfoPCB.toJson());
         break;
     case SchemeType::Custom3D:
     case SchemeType::Custom4D:
@@ -192,62 +192,62 @@ QJsonObject ProjectInfo::toJson()
     default:
         break;
     }
-    o["SchemeInfo"] = schemes;
+    o.insert(QStringLiteral("SchemeInfo"), schemes);
 
     QJsonObject coordinates;
     for (auto it = lstCoordinate.cbegin(); it != lstCoordinate.cend(); ++it)
         coordinates[QString::number(it.key())] = it.value() ? it.value()->toJson() : QJsonObject();
-    o["lstCoordinate"] = coordinates;
+    o.insert(QStringLiteral("lstCoordinate"), coordinates);
 
     QJsonArray layers;
     for (const Graphics* layer : lst3DModels)
         layers.append(layer ? layer->toJson() : QJsonObject());
-    o["lst3DModels"] = layers;
+    o.insert(QStringLiteral("lst3DModels"), layers);
 
-    o["bShow3DModels"] = bShow3DModels;
-    o["nGraphihcessMaxNum"] = nGraphihcessMaxNum;
-    o["nToolPathesMaxNum"] = nToolPathesMaxNum;
-    o["bEnableArcFit"] = bEnableArcFit;
+    o.insert(QStringLiteral("bShow3DModels"), bShow3DModels);
+    o.insert(QStringLiteral("nGraphihcessMaxNum"), nGraphihcessMaxNum);
+    o.insert(QStringLiteral("nToolPathesMaxNum"), nToolPathesMaxNum);
+    o.insert(QStringLiteral("bEnableArcFit"), bEnableArcFit);
     return o;
 }
 
 void ProjectInfo::fromJson(const QJsonObject& o)
 {
-    strProjectName = toText(o["strProjectName"]);
-    nSaveDate = toInt32(o["nSaveDate"]);
-    emUnit = toInt32(o["emUnit"]);
-    machine.fromJson(toObject(o["machine"]));
-    emMachineType = toInt32(o["emMachineType"]);
-    b4DType = toBool(o["b4DType"]);
-    bCurSchemeWidget = toBool(o["bCurSchemeWidget"]);
-    nSchemePageIndex = toInt32(o["nSchemePageIndex"]);
-    strCNC3DSchemePageId = toText(o["strCNC3DSchemePageId"]);
-    emSchemeType = static_cast<SchemeType>(toInt32(o["emSchemeType"]));
-    strSchemeName = toText(o["strSchemeName"]);
+    strProjectName = toText(o[QStringLiteral("strProjectName")]);
+    nSaveDate = toInt32(o[QStringLiteral("nSaveDate")]);
+    emUnit = toInt32(o[QStringLiteral("emUnit")]);
+    machine.fromJson(toObject(o[QStringLiteral("machine")]));
+    emMachineType = toInt32(o[QStringLiteral("emMachineType")]);
+    b4DType = toBool(o[QStringLiteral("b4DType")]);
+    bCurSchemeWidget = toBool(o[QStringLiteral("bCurSchemeWidget")]);
+    nSchemePageIndex = toInt32(o[QStringLiteral("nSchemePageIndex")]);
+    strCNC3DSchemePageId = toText(o[QStringLiteral("strCNC3DSchemePageId")]);
+    emSchemeType = static_cast<SchemeType>(toInt32(o[QStringLiteral("emSchemeType")]));
+    strSchemeName = toText(o[QStringLiteral("strSchemeName")]);
 
     vecClamDiameter.clear();
-    for (const QJsonValue element : toArray(o["vecClamDiameter"]))
+    for (const QJsonValue element : toArray(o[QStringLiteral("vecClamDiameter")]))
         vecClamDiameter.append(toInt32(element));
-    lstClamDiameter = toDoubleList(o["lstClamDiameter"]);
+    lstClamDiameter = toDoubleList(o[QStringLiteral("lstClamDiameter")]);
 
-    emCurMachiningAngle = toInt32(o["emCurMachiningAngle"]);
-    emOriginPoint = toInt32(o["emOriginPoint"]);
-    arrPrjImage = QByteArray::fromBase64(toText(o["arrPrjImage"]).toUtf8());
+    emCurMachiningAngle = toInt32(o[QStringLiteral("emCurMachiningAngle")]);
+    emOriginPoint = toInt32(o[QStringLiteral("emOriginPoint")]);
+    arrPrjImage = QByteArray::fromBase64(toText(o[QStringLiteral("arrPrjImage")]).toUtf8());
 
-    stStockInfo.fromJson(toObject(o["stStockInfo"]));
-    stModelAutoProcess.fromJson(toObject(o["stModelAutoProcess"]));
-    stModelInfo.fromJson(toObject(o["stModelInfo"]));
+    stStockInfo.fromJson(toObject(o[QStringLiteral("stStockInfo")]));
+    stModelAutoProcess.fromJson(toObject(o[QStringLiteral("stModelAutoProcess")]));
+    stModelInfo.fromJson(toObject(o[QStringLiteral("stModelInfo")]));
 
-    em3DBasePosition = toInt32(o["em3DBasePosition"]);
-    em4DBasePosition = toInt32(o["em4DBasePosition"]);
-    dClampLength = toDouble(o["dClampLength"]);
-    bEnableTailTop = toBool(o["bEnableTailTop"]);
+    em3DBasePosition = toInt32(o[QStringLiteral("em3DBasePosition")]);
+    em4DBasePosition = toInt32(o[QStringLiteral("em4DBasePosition")]);
+    dClampLength = toDouble(o[QStringLiteral("dClampLength")]);
+    bEnableTailTop = toBool(o[QStringLiteral("bEnableTailTop")]);
 
-    readSchemes(toObject(o["SchemeInfo"]));
+    readSchemes(toObject(o[QStringLiteral("SchemeInfo")]));
 
     // The record owns what it drops: nobody else deletes the old objects.
     deleteOwned();
-    const QJsonObject coordinates = toObject(o["lstCoordinate"]);
+    const QJsonObject coordinates = toObject(o[QStringLiteral("lstCoordinate")]);
     for (auto it = coordinates.begin(); it != coordinates.end(); ++it) {
         const int key = it.key().toInt(); // not a decimal number: 0
         auto* system = new Coordinates;
@@ -256,16 +256,16 @@ void ProjectInfo::fromJson(const QJsonObject& o)
         delete lstCoordinate.value(key, nullptr);
         lstCoordinate.insert(key, system);
     }
-    for (const QJsonValue element : toArray(o["lst3DModels"])) {
+    for (const QJsonValue element : toArray(o[QStringLiteral("lst3DModels")])) {
         auto* layer = new Graphics;
         layer->fromJson(toObject(element));
         lst3DModels.append(layer);
     }
 
-    bShow3DModels = toBool(o["bShow3DModels"]);
-    nGraphihcessMaxNum = toInt32(o["nGraphihcessMaxNum"]);
-    nToolPathesMaxNum = toInt32(o["nToolPathesMaxNum"]);
-    bEnableArcFit = toBool(o["bEnableArcFit"]);
+    bShow3DModels = toBool(o[QStringLiteral("bShow3DModels")]);
+    nGraphihcessMaxNum = toInt32(o[QStringLiteral("nGraphihcessMaxNum")]);
+    nToolPathesMaxNum = toInt32(o[QStringLiteral("nToolPathesMaxNum")]);
+    bEnableArcFit = toBool(o[QStringLiteral("bEnableArcFit")]);
 }
 
 void ProjectInfo::writeHeldSchemes(QJsonObject& schemes) const
@@ -282,7 +282,7 @@ void ProjectInfo::writeHeldSchemes(QJsonObject& schemes) const
     keep("SchemeInfo4DRelief", SchemeInfo4DRelief.toJson(), ::SchemeInfo4DRelief().toJson());
     keep("SchemeInfo3DCNC", SchemeInfo3DCNC.toJson(), ::SchemeInfo3DCNC().toJson());
     if (!SchemeInfoPCB.sources.isEmpty() || SchemeInfoPCB.bReadOnly)
-        schemes["SchemeInfoPCB"] = SchemeInfoPCB.toJson();
+        schemes.insert(QStringLiteral("SchemeInfoPCB"), SchemeInfoPCB.toJson());
 }
 
 void ProjectInfo::readSchemes(const QJsonObject& schemes)
@@ -291,7 +291,7 @@ void ProjectInfo::readSchemes(const QJsonObject& schemes)
     const bool custom =
         emSchemeType == SchemeType::Custom3D || emSchemeType == SchemeType::Custom4D;
     if (custom && schemes.contains("SchemeInfoPCB"))
-        SchemeInfoPCB.fromJson(toObject(schemes["SchemeInfoPCB"]));
+        SchemeInfoPCB.fromJson(toObject(schemes[QStringLiteral("SchemeInfoPCB")]));
     if (custom) {
         // The records a custom project kept of its guided origin; the
         // others start anew.
@@ -300,11 +300,11 @@ void ProjectInfo::readSchemes(const QJsonObject& schemes)
         SchemeInfo3DRelief = ::SchemeInfo3DRelief();
         SchemeInfo4DRelief = ::SchemeInfo4DRelief();
         SchemeInfo3DCNC = ::SchemeInfo3DCNC();
-        SchemeInfo2DCNC.fromJson(toObject(schemes["SchemeInfo2DCNC"]));
-        SchemeInfo2DLaser.fromJson(toObject(schemes["SchemeInfo2DLaser"]));
-        SchemeInfo3DRelief.fromJson(toObject(schemes["SchemeInfo3DRelief"]));
-        SchemeInfo4DRelief.fromJson(toObject(schemes["SchemeInfo4DRelief"]));
-        SchemeInfo3DCNC.fromJson(toObject(schemes["SchemeInfo3DCNC"]));
+        SchemeInfo2DCNC.fromJson(toObject(schemes[QStringLiteral("SchemeInfo2DCNC")]));
+        SchemeInfo2DLaser.fromJson(toObject(schemes[QStringLiteral("SchemeInfo2DLaser")]));
+        SchemeInfo3DRelief.fromJson(toObject(schemes[QStringLiteral("SchemeInfo3DRelief")]));
+        SchemeInfo4DRelief.fromJson(toObject(schemes[QStringLiteral("SchemeInfo4DRelief")]));
+        SchemeInfo3DCNC.fromJson(toObject(schemes[QStringLiteral("SchemeInfo3DCNC")]));
         return;
     }
     const bool knownMode = emSchemeType >= SchemeType::CNC2D && emSchemeType <= SchemeType::PCB;
@@ -319,22 +319,22 @@ void ProjectInfo::readSchemes(const QJsonObject& schemes)
     SchemeInfo3DCNC = ::SchemeInfo3DCNC();
     switch (emSchemeType) {
     case SchemeType::CNC2D:
-        SchemeInfo2DCNC.fromJson(toObject(schemes["SchemeInfo2DCNC"]));
+        SchemeInfo2DCNC.fromJson(toObject(schemes[QStringLiteral("SchemeInfo2DCNC")]));
         break;
     case SchemeType::Laser:
-        SchemeInfo2DLaser.fromJson(toObject(schemes["SchemeInfo2DLaser"]));
+        SchemeInfo2DLaser.fromJson(toObject(schemes[QStringLiteral("SchemeInfo2DLaser")]));
         break;
     case SchemeType::Relief3D:
-        SchemeInfo3DRelief.fromJson(toObject(schemes["SchemeInfo3DRelief"]));
+        SchemeInfo3DRelief.fromJson(toObject(schemes[QStringLiteral("SchemeInfo3DRelief")]));
         break;
     case SchemeType::Relief4D:
-        SchemeInfo4DRelief.fromJson(toObject(schemes["SchemeInfo4DRelief"]));
+        SchemeInfo4DRelief.fromJson(toObject(schemes[QStringLiteral("SchemeInfo4DRelief")]));
         break;
     case SchemeType::CNC3D:
-        SchemeInfo3DCNC.fromJson(toObject(schemes["SchemeInfo3DCNC"]));
+        SchemeInfo3DCNC.fromJson(toObject(schemes[QStringLiteral("SchemeInfo3DCNC")]));
         break;
     case SchemeType::PCB:
-        SchemeInfoPCB.fromJson(toObject(schemes["SchemeInfoPCB"]));
+        SchemeInfoPCB.fromJson(toObject(schemes[QStringLiteral("SchemeInfoPCB")]));
         break;
     default:
         break;

@@ -7,10 +7,10 @@ using namespace JsonFields;
 QJsonObject Chamfer2DSchemeItemInfo::toJson() const
 {
     QJsonObject o = BaseSchemeItemInfo::toJson();
-    o["startDepth"] = startDepth;
-    o["endDepth"] = endDepth;
-    o["contourPosition"] = contourPosition;
-    o["toolSelected"] = toolSelected.toJson();
+    o.insert(QStringLiteral("startDepth"), startDepth);
+    o.insert(QStringLiteral("endDepth"), endDepth);
+    o.insert(QStringLiteral("contourPosition"), contourPosition);
+    o.insert(QStringLiteral("toolSelected"), toolSelected.toJson());
     return o;
 }
 
@@ -18,8 +18,8 @@ void Chamfer2DSchemeItemInfo::fromJson(QJsonObject object)
 {
     const QJsonObject& o = object; // const lookups never insert keys
     BaseSchemeItemInfo::fromJson(o);
-    startDepth = toDouble(o["startDepth"]);
-    endDepth = toDouble(o["endDepth"]);
-    contourPosition = toInt32(o["contourPosition"]);
-    toolSelected.fromJson(toObject(o["toolSelected"]));
+    startDepth = toDouble(o[QStringLiteral("startDepth")]);
+    endDepth = toDouble(o[QStringLiteral("endDepth")]);
+    contourPosition = toInt32(o[QStringLiteral("contourPosition")]);
+    toolSelected.fromJson(toObject(o[QStringLiteral("toolSelected")]));
 }

@@ -7,15 +7,16 @@ using namespace JsonFields;
 QJsonObject Chamfer3DSchemeItemInfo::toJson() const
 {
     QJsonObject o = BaseSchemeItemInfo::toJson();
-    o["bChamferDir"] = bChamferDir;
-    o["nModelObjCount"] = nModelObjCount;
-    o["nChooseType"] = nChooseType;
-    o["selectModel"] = selectModel;
-    o["alreadyChamfer"] = alreadyChamfer;
-    o["lstModelMeshID"] = fromUtf8List(lstModelMeshID);
-    o["lstContourMeshID"] = fromUtf8List(lstContourMeshID);
-    o["stepmesh_face_selection_map"] = FaceSelectionJson::toJson(stepmesh_face_selection_map);
-    o["cutterID"] = cutterID;
+    o.insert(QStringLiteral("bChamferDir"), bChamferDir);
+    o.insert(QStringLiteral("nModelObjCount"), nModelObjCount);
+    o.insert(QStringLiteral("nChooseType"), nChooseType);
+    o.insert(QStringLiteral("selectModel"), selectModel);
+    o.insert(QStringLiteral("alreadyChamfer"), alreadyChamfer);
+    o.insert(QStringLiteral("lstModelMeshID"), fromUtf8List(lstModelMeshID));
+    o.insert(QStringLiteral("lstContourMeshID"), fromUtf8List(lstContourMeshID));
+    o.insert(QStringLiteral("stepmesh_face_selection_map"),
+             FaceSelectionJson::toJson(stepmesh_face_selection_map));
+    o.insert(QStringLiteral("cutterID"), cutterID);
     return o;
 }
 
@@ -23,13 +24,14 @@ void Chamfer3DSchemeItemInfo::fromJson(QJsonObject object)
 {
     const QJsonObject& o = object; // const lookups never insert keys
     BaseSchemeItemInfo::fromJson(o);
-    bChamferDir = toBool(o["bChamferDir"]);
-    nModelObjCount = toInt32(o["nModelObjCount"]);
-    nChooseType = toInt32(o["nChooseType"]);
-    selectModel = toBool(o["selectModel"]);
-    alreadyChamfer = toBool(o["alreadyChamfer"]);
-    lstModelMeshID = toUtf8List(o["lstModelMeshID"]);
-    lstContourMeshID = toUtf8List(o["lstContourMeshID"]);
-    stepmesh_face_selection_map = FaceSelectionJson::fromJson(o["stepmesh_face_selection_map"]);
-    cutterID = toText(o["cutterID"]);
+    bChamferDir = toBool(o[QStringLiteral("bChamferDir")]);
+    nModelObjCount = toInt32(o[QStringLiteral("nModelObjCount")]);
+    nChooseType = toInt32(o[QStringLiteral("nChooseType")]);
+    selectModel = toBool(o[QStringLiteral("selectModel")]);
+    alreadyChamfer = toBool(o[QStringLiteral("alreadyChamfer")]);
+    lstModelMeshID = toUtf8List(o[QStringLiteral("lstModelMeshID")]);
+    lstContourMeshID = toUtf8List(o[QStringLiteral("lstContourMeshID")]);
+    stepmesh_face_selection_map =
+        FaceSelectionJson::fromJson(o[QStringLiteral("stepmesh_face_selection_map")]);
+    cutterID = toText(o[QStringLiteral("cutterID")]);
 }

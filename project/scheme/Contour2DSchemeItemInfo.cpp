@@ -8,13 +8,13 @@ using namespace JsonFields;
 QJsonObject Contour2DSchemeItemInfo::toJson() const
 {
     QJsonObject o = BaseSchemeItemInfo::toJson();
-    o["startDepth"] = startDepth;
-    o["endDepth"] = endDepth;
-    o["enableTab"] = enableTab;
-    o["cutThrough"] = cutThrough;
-    o["contourPosition"] = contourPosition;
-    o["minCornerRadius"] = static_cast<double>(minCornerRadius);
-    o["minLineSpacing"] = static_cast<double>(minLineSpacing);
+    o.insert(QStringLiteral("startDepth"), startDepth);
+    o.insert(QStringLiteral("endDepth"), endDepth);
+    o.insert(QStringLiteral("enableTab"), enableTab);
+    o.insert(QStringLiteral("cutThrough"), cutThrough);
+    o.insert(QStringLiteral("contourPosition"), contourPosition);
+    o.insert(QStringLiteral("minCornerRadius"), static_cast<double>(minCornerRadius));
+    o.insert(QStringLiteral("minLineSpacing"), static_cast<double>(minLineSpacing));
     return o;
 }
 
@@ -22,11 +22,11 @@ void Contour2DSchemeItemInfo::fromJson(QJsonObject object)
 {
     const QJsonObject& o = object; // const lookups never insert keys
     BaseSchemeItemInfo::fromJson(o);
-    startDepth = toDouble(o["startDepth"]);
-    endDepth = toDouble(o["endDepth"]);
-    enableTab = toBool(o["enableTab"]);
+    startDepth = toDouble(o[QStringLiteral("startDepth")]);
+    endDepth = toDouble(o[QStringLiteral("endDepth")]);
+    enableTab = toBool(o[QStringLiteral("enableTab")]);
     cutThrough = SchemeItemKeys::boolOr(o, "cutThrough", true);
-    contourPosition = toInt32(o["contourPosition"]);
+    contourPosition = toInt32(o[QStringLiteral("contourPosition")]);
     minCornerRadius = SchemeItemKeys::floatOr(o, "minCornerRadius", -1.0f);
     minLineSpacing = SchemeItemKeys::floatOr(o, "minLineSpacing", -1.0f);
 }

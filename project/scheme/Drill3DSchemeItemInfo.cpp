@@ -7,11 +7,12 @@ using namespace JsonFields;
 QJsonObject Drill3DSchemeItemInfo::toJson() const
 {
     QJsonObject o = BaseSchemeItemInfo::toJson();
-    o["cutterID"] = cutterID;
-    o["drillMethod"] = drillMethod;
-    o["sameDiameter"] = sameDiameter;
-    o["sameDepth"] = sameDepth;
-    o["stepmesh_face_selection_map"] = FaceSelectionJson::toJson(stepmesh_face_selection_map);
+    o.insert(QStringLiteral("cutterID"), cutterID);
+    o.insert(QStringLiteral("drillMethod"), drillMethod);
+    o.insert(QStringLiteral("sameDiameter"), sameDiameter);
+    o.insert(QStringLiteral("sameDepth"), sameDepth);
+    o.insert(QStringLiteral("stepmesh_face_selection_map"),
+             FaceSelectionJson::toJson(stepmesh_face_selection_map));
     return o;
 }
 
@@ -19,9 +20,10 @@ void Drill3DSchemeItemInfo::fromJson(QJsonObject object)
 {
     const QJsonObject& o = object; // const lookups never insert keys
     BaseSchemeItemInfo::fromJson(o);
-    cutterID = toText(o["cutterID"]);
-    drillMethod = toText(o["drillMethod"]);
-    sameDiameter = toBool(o["sameDiameter"]);
-    sameDepth = toBool(o["sameDepth"]);
-    stepmesh_face_selection_map = FaceSelectionJson::fromJson(o["stepmesh_face_selection_map"]);
+    cutterID = toText(o[QStringLiteral("cutterID")]);
+    drillMethod = toText(o[QStringLiteral("drillMethod")]);
+    sameDiameter = toBool(o[QStringLiteral("sameDiameter")]);
+    sameDepth = toBool(o[QStringLiteral("sameDepth")]);
+    stepmesh_face_selection_map =
+        FaceSelectionJson::fromJson(o[QStringLiteral("stepmesh_face_selection_map")]);
 }

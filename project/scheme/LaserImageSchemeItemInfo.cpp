@@ -7,8 +7,8 @@ using namespace JsonFields;
 QJsonObject LaserImageSchemeItemInfo::toJson() const
 {
     QJsonObject o = BaseSchemeItemInfo::toJson();
-    o["speed"] = speed;
-    o["power"] = power;
+    o.insert(QStringLiteral("speed"), speed);
+    o.insert(QStringLiteral("power"), power);
     return o;
 }
 
@@ -16,6 +16,6 @@ void LaserImageSchemeItemInfo::fromJson(QJsonObject object)
 {
     const QJsonObject& o = object; // const lookups never insert keys
     BaseSchemeItemInfo::fromJson(o);
-    speed = toDouble(o["speed"]);
-    power = toDouble(o["power"]);
+    speed = toDouble(o[QStringLiteral("speed")]);
+    power = toDouble(o[QStringLiteral("power")]);
 }

@@ -7,10 +7,10 @@ using namespace JsonFields;
 QJsonObject LaserVectorSchemeItemInfo::toJson() const
 {
     QJsonObject o = BaseSchemeItemInfo::toJson();
-    o["speed"] = speed;
-    o["power"] = power;
-    o["autoSelectObj"] = autoSelectObj;
-    o["laserMode"] = laserMode;
+    o.insert(QStringLiteral("speed"), speed);
+    o.insert(QStringLiteral("power"), power);
+    o.insert(QStringLiteral("autoSelectObj"), autoSelectObj);
+    o.insert(QStringLiteral("laserMode"), laserMode);
     return o;
 }
 
@@ -18,8 +18,8 @@ void LaserVectorSchemeItemInfo::fromJson(QJsonObject object)
 {
     const QJsonObject& o = object; // const lookups never insert keys
     BaseSchemeItemInfo::fromJson(o);
-    speed = toDouble(o["speed"]);
-    power = toDouble(o["power"]);
-    autoSelectObj = toBool(o["autoSelectObj"]);
-    laserMode = toInt32(o["laserMode"]);
+    speed = toDouble(o[QStringLiteral("speed")]);
+    power = toDouble(o[QStringLiteral("power")]);
+    autoSelectObj = toBool(o[QStringLiteral("autoSelectObj")]);
+    laserMode = toInt32(o[QStringLiteral("laserMode")]);
 }

@@ -8,11 +8,11 @@ using namespace JsonFields;
 QJsonObject Pocket2DSchemeItemInfo::toJson() const
 {
     QJsonObject o = BaseSchemeItemInfo::toJson();
-    o["startDepth"] = startDepth;
-    o["endDepth"] = endDepth;
-    o["sameSize"] = sameSize;
-    o["minCornerRadius"] = static_cast<double>(minCornerRadius);
-    o["minLineSpacing"] = static_cast<double>(minLineSpacing);
+    o.insert(QStringLiteral("startDepth"), startDepth);
+    o.insert(QStringLiteral("endDepth"), endDepth);
+    o.insert(QStringLiteral("sameSize"), sameSize);
+    o.insert(QStringLiteral("minCornerRadius"), static_cast<double>(minCornerRadius));
+    o.insert(QStringLiteral("minLineSpacing"), static_cast<double>(minLineSpacing));
     return o;
 }
 
@@ -20,9 +20,9 @@ void Pocket2DSchemeItemInfo::fromJson(QJsonObject object)
 {
     const QJsonObject& o = object; // const lookups never insert keys
     BaseSchemeItemInfo::fromJson(o);
-    startDepth = toDouble(o["startDepth"]);
-    endDepth = toDouble(o["endDepth"]);
-    sameSize = toBool(o["sameSize"]);
+    startDepth = toDouble(o[QStringLiteral("startDepth")]);
+    endDepth = toDouble(o[QStringLiteral("endDepth")]);
+    sameSize = toBool(o[QStringLiteral("sameSize")]);
     minCornerRadius = SchemeItemKeys::floatOr(o, "minCornerRadius", -1.0f);
     minLineSpacing = SchemeItemKeys::floatOr(o, "minLineSpacing", -1.0f);
 }

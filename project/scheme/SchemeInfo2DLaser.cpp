@@ -5,15 +5,15 @@
 QJsonObject SchemeInfo2DLaser::toJson() const
 {
     QJsonObject o;
-    o["lstLaserVectorScheme"] = SchemeItemLists::toJson(lstLaserVectorScheme);
-    o["lstLaserImageScheme"] = SchemeItemLists::toJson(lstLaserImageScheme);
+    o.insert(QStringLiteral("lstLaserVectorScheme"), SchemeItemLists::toJson(lstLaserVectorScheme));
+    o.insert(QStringLiteral("lstLaserImageScheme"), SchemeItemLists::toJson(lstLaserImageScheme));
     return o;
 }
 
 void SchemeInfo2DLaser::fromJson(const QJsonObject& o)
 {
-    lstLaserVectorScheme =
-        SchemeItemLists::fromJson<LaserVectorSchemeItemInfo>(o["lstLaserVectorScheme"]);
-    lstLaserImageScheme =
-        SchemeItemLists::fromJson<LaserImageSchemeItemInfo>(o["lstLaserImageScheme"]);
+    lstLaserVectorScheme = SchemeItemLists::fromJson<LaserVectorSchemeItemInfo>(
+        o[QStringLiteral("lstLaserVectorScheme")]);
+    lstLaserImageScheme = SchemeItemLists::fromJson<LaserImageSchemeItemInfo>(
+        o[QStringLiteral("lstLaserImageScheme")]);
 }

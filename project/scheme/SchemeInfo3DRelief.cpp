@@ -5,15 +5,18 @@
 QJsonObject SchemeInfo3DRelief::toJson() const
 {
     QJsonObject o;
-    o["lstRoughScheme"] = SchemeItemLists::toJson(lstRoughScheme);
-    o["lstFineScheme"] = SchemeItemLists::toJson(lstFineScheme);
-    o["lstContourScheme"] = SchemeItemLists::toJson(lstContourScheme);
+    o.insert(QStringLiteral("lstRoughScheme"), SchemeItemLists::toJson(lstRoughScheme));
+    o.insert(QStringLiteral("lstFineScheme"), SchemeItemLists::toJson(lstFineScheme));
+    o.insert(QStringLiteral("lstContourScheme"), SchemeItemLists::toJson(lstContourScheme));
     return o;
 }
 
 void SchemeInfo3DRelief::fromJson(const QJsonObject& o)
 {
-    lstRoughScheme = SchemeItemLists::fromJson<BaseSchemeItemInfo>(o["lstRoughScheme"]);
-    lstFineScheme = SchemeItemLists::fromJson<BaseSchemeItemInfo>(o["lstFineScheme"]);
-    lstContourScheme = SchemeItemLists::fromJson<BaseSchemeItemInfo>(o["lstContourScheme"]);
+    lstRoughScheme =
+        SchemeItemLists::fromJson<BaseSchemeItemInfo>(o[QStringLiteral("lstRoughScheme")]);
+    lstFineScheme =
+        SchemeItemLists::fromJson<BaseSchemeItemInfo>(o[QStringLiteral("lstFineScheme")]);
+    lstContourScheme =
+        SchemeItemLists::fromJson<BaseSchemeItemInfo>(o[QStringLiteral("lstContourScheme")]);
 }

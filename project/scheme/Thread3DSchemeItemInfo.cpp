@@ -7,13 +7,14 @@ using namespace JsonFields;
 QJsonObject Thread3DSchemeItemInfo::toJson() const
 {
     QJsonObject o = BaseSchemeItemInfo::toJson();
-    o["bEnableDrilling"] = bEnableDrilling;
-    o["bDrillMethod"] = bDrillMethod;
-    o["sameDiameter"] = sameDiameter;
-    o["sameDepth"] = sameDepth;
-    o["cutterID"] = cutterID;
-    o["drillID"] = drillID;
-    o["stepmesh_face_selection_map"] = FaceSelectionJson::toJson(stepmesh_face_selection_map);
+    o.insert(QStringLiteral("bEnableDrilling"), bEnableDrilling);
+    o.insert(QStringLiteral("bDrillMethod"), bDrillMethod);
+    o.insert(QStringLiteral("sameDiameter"), sameDiameter);
+    o.insert(QStringLiteral("sameDepth"), sameDepth);
+    o.insert(QStringLiteral("cutterID"), cutterID);
+    o.insert(QStringLiteral("drillID"), drillID);
+    o.insert(QStringLiteral("stepmesh_face_selection_map"),
+             FaceSelectionJson::toJson(stepmesh_face_selection_map));
     return o;
 }
 
@@ -21,12 +22,13 @@ void Thread3DSchemeItemInfo::fromJson(QJsonObject object)
 {
     const QJsonObject& o = object; // const lookups never insert keys
     BaseSchemeItemInfo::fromJson(o);
-    const QJsonValue enableDrilling = o["bEnableDrilling"];
+    const QJsonValue enableDrilling = o[QStringLiteral("bEnableDrilling")];
     bEnableDrilling = enableDrilling.isBool() ? enableDrilling.toBool() : true;
-    bDrillMethod = toBool(o["bDrillMethod"]);
-    sameDiameter = toBool(o["sameDiameter"]);
-    sameDepth = toBool(o["sameDepth"]);
-    cutterID = toText(o["cutterID"]);
-    drillID = toText(o["drillID"]);
-    stepmesh_face_selection_map = FaceSelectionJson::fromJson(o["stepmesh_face_selection_map"]);
+    bDrillMethod = toBool(o[QStringLiteral("bDrillMethod")]);
+    sameDiameter = toBool(o[QStringLiteral("sameDiameter")]);
+    sameDepth = toBool(o[QStringLiteral("sameDepth")]);
+    cutterID = toText(o[QStringLiteral("cutterID")]);
+    drillID = toText(o[QStringLiteral("drillID")]);
+    stepmesh_face_selection_map =
+        FaceSelectionJson::fromJson(o[QStringLiteral("stepmesh_face_selection_map")]);
 }
