@@ -614,3 +614,57 @@ TEST_F(RecommendationSaysWhy, A2DCutTooDeepForTheColletSaysWhichServes)
                 << r.failure.message.toStdString();
         }
 }
+
+// A 2D contour cut through the stock frees the part only with a flat tip at
+// the stock's bottom: a ball leaves a lip along the part's bottom edge.
+// Through the stock the flat end is recommended and the ball never; with
+// only the ball none is, and the answer says why. A contour above the
+// bottom may take the ball.
+TEST_F(RecommendationSaysWhy, A2DContourThroughTheStockTakesAFlatTip)
+{
+    using strategytest::cutter;
+    using strategytest::group;
+    Tool ball = cutter("b2", 0, 2, 3.175, {alu}, 25.0);
+    ball.setCornerRadius(1.0);
+    const Tool flat = cutter("f4", 1, 4, 3.175, {alu}, 25.0);
+    ProjectInfo& info = frontendroad::FrontEndProject::info();
+    info.vecClamDiameter = {1};
+    info.lstClamDiameter = {3.175};
+    const double stock = info.stStockInfo.height;
+    const struct
+    {
+        const char* what;
+        QList<Tool> library;
+        double end;
+        const char* cutter; // empty: none
+    } cases[] = {
+        {"through, flat and ball", {ball, flat}, stock, "name f4"},
+        {"through, the ball alone", {ball}, stock, ""},
+        {"deeper than the stock, the ball alone", {ball}, stock + 0.5, ""},
+        {"above the bottom, the ball alone", {ball}, stock - 1.0, "name b2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        library.official({group("g", "Mills", "", c.library)});
+        ToolFilter::invalidateInitialToolsCache();
+        Graph2DRecommendParams request = pocketRequest();
+        request.isPocket = false;
+        request.operation = QStringLiteral("2d_contour");
+        request.machiningEndDepth = c.end;
+        const ToolRecommendationResponse r = ToolRecommendationAPI::recommendGraph2D(request);
+        if (!*c.cutter) {
+            EXPECT_EQ(r.status, ToolRecommendationStatus::NoMatchingTool);
+            EXPECT_TRUE(r.failure.reasons.join('\n').contains("not flat"))
+                << r.failure.message.toStdString();
+            continue;
+        }
+        ASSERT_EQ(r.status, ToolRecommendationStatus::Success)
+            << r.failure.reasons.join('\n').toStdString();
+        EXPECT_EQ(r.results.first().tool.getToolName().toStdString(), c.cutter);
+        if (c.end >= stock) {
+            for (const Tool& other : r.results.first().alternatives) {
+                EXPECT_NE(other.getToolName(), "name b2");
+            }
+        }
+    }
+}

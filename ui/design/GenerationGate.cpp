@@ -8,6 +8,7 @@
 #include "ui/operations/checks/CutterReach.h"
 #include "ui/operations/checks/MachineLimits.h"
 #include "ui/operations/checks/OperationLimitChecks.h"
+#include "ui/operations/checks/ThroughCutTip.h"
 
 #include <cmath>
 
@@ -84,9 +85,11 @@ QStringList generationGateFindings(const Paths& path, bool workspaceOpen,
         findings << rowsWithoutCutterFindings(path);
     findings << checkOperationLimits(path, limits);
     // A rotary job's depths lie on its bar, not below a flat top.
-    if (!limits.fourAxis)
+    if (!limits.fourAxis) {
         findings << (std::isfinite(reachDepth)
                          ? cutterReachFindings(path, reachDepth, projectCollets(), reachPlace)
                          : cutterReachFindings(path, reachPlace));
+        findings << throughCutTipFindings(path);
+    }
     return findings;
 }

@@ -35,6 +35,7 @@
 #include "ui/objects/ProjectBasicInfoWidget.h"
 #include "ui/operations/KnifePathControl.h"
 #include "ui/operations/checks/CutterReach.h"
+#include "ui/operations/checks/ThroughCutTip.h"
 #include "ui/schemes/Relief4DSchemeWgt.h"
 #include "ui/schemes/SchemeStepWidget.h"
 #include "ui/schemes/SchemeStrategyFactory.h"
@@ -619,6 +620,10 @@ bool SchemeGenerationRun::generateEach(SchemeStrategy& strategy, const QList<Pat
         // step of the road: the recommendation offers none such either.
         if (const QStringList loose = colletFindings(*path, projectCollets()); !loose.isEmpty())
             return failItem(i, loose.join(QLatin1Char('\n')));
+        // A contour cut through the stock by a tip that is not flat leaves
+        // the part joined to the stock along its bottom edge.
+        if (const QStringList lip = throughCutTipFindings(*path); !lip.isEmpty())
+            return failItem(i, lip.join(QLatin1Char('\n')));
         const std::vector<std::string> initialModels = path->getSelectedMeshesUuid();
         m_in.facade->unSelectedMeshes();
         m_in.facade->selectedMeshes(path->getSelectedMeshesUuid());

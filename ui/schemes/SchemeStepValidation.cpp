@@ -21,6 +21,7 @@
 #include "recommend/RecommendedToolValidity.h"
 #include "toolpath/heightmap/pocket/PocketRoughBuilder.h"
 #include "ui/operations/checks/CutterReach.h"
+#include "ui/operations/checks/ThroughCutTip.h"
 #include "widgets/MyMessageBox.h"
 
 #include <QCoreApplication>
@@ -146,7 +147,13 @@ std::optional<QString> rule2D(const QWidget* card)
             return depths;
         if (!anyChosen(info.lstTools))
             return checkText("%1: Recommended tool is required.");
-        return shortFlute(info.lstTools, end, true);
+        if (std::optional<QString> flute = shortFlute(info.lstTools, end, true))
+            return flute;
+        for (const Tool& tool : info.lstTools) {
+            const QString lip = throughCutTipFinding(tool, end, projectStockHeightForCuts());
+            if (!lip.isEmpty())
+                return QStringLiteral("%1: ") + lip;
+        }
     }
     return std::nullopt;
 }

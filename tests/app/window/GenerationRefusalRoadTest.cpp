@@ -4,10 +4,13 @@
 // recommended cutter; the stock then grows past that cutter's flute on the
 // set-up page, and Generate Path says the flute no longer reaches the cut
 // depth and what to do, keeping the card with its cutter and making no
-// toolpath. With no card on any page, Generate Path says there is nothing
-// to generate and what to press. Only input events reach the widgets;
+// toolpath. A contour cut through the stock is not recommended a ball
+// nose, and one chosen by hand is refused for the lip its rounded tip would
+// leave along the part's bottom edge. With no card on any page, Generate
+// Path says there is nothing to generate and what to press. Only input events reach the widgets;
 // boxes and file dialogs are answered by the modal seam.
 #include "model/Coordinates.h"
+#include "model/ToolType.h"
 #include "project/ProjectManager.h"
 #include "scene/Mesh.h"
 #include "tests/app/window/ByHand.h"
@@ -88,6 +91,7 @@ protected:
 
 using CutterReachRoad = GenerationRefusalRoad;
 using NothingToGenerateRoad = GenerationRefusalRoad;
+using ThroughCutFlatTipRoad = GenerationRefusalRoad;
 
 } // namespace
 
@@ -153,4 +157,48 @@ TEST_F(NothingToGenerateRoad, AnEmptyContourPageSaysWhyAndWhatToPress)
         << boxTexts();
     EXPECT_TRUE(nothingGenerated());
     EXPECT_TRUE(roadsteps::shownSchemePage(design)->matchesSchemePage(PathType::Contour2D, false));
+}
+
+TEST_F(ThroughCutFlatTipRoad, ABallThroughTheStockIsNotRecommendedAndRefusedWhenChosen)
+{
+    QTemporaryDir files;
+    ASSERT_TRUE(files.isValid());
+    ASSERT_NO_FATAL_FAILURE(plateProject(files, 10.0));
+
+    // The contour card on the plate's outline, cut through (its default).
+    ASSERT_TRUE(roadsteps::nextSchemePageUntil(design, PathType::Contour2D));
+    auto* contour =
+        roadsteps::addSchemeCard<Contour2DSchemeItemWgt>(roadsteps::shownSchemePage(design));
+    ASSERT_NE(contour, nullptr);
+    const std::size_t boxesBefore = script.boxes.size();
+    ASSERT_TRUE(roadsteps::chooseInView(design, contour, {plate}));
+    ASSERT_TRUE(contour->getSchemeItemInfo().cutThrough);
+    ASSERT_TRUE(pumpUntil("the recommendation's answer", [&] {
+        const QList<Tool> tools = contour->getSchemeItemInfo().lstTools;
+        return script.boxes.size() > boxesBefore ||
+               (!tools.isEmpty() && !tools.first().getToolName().isEmpty());
+    })) << boxTexts();
+    // Whatever it offers has a flat tip (the 3.175 mm collet's flat end is
+    // too short for 10 mm, so it may offer none and say which collet serves).
+    for (const Tool& tool : contour->getSchemeItemInfo().lstTools) {
+        if (!tool.getToolName().isEmpty()) {
+            EXPECT_EQ(tool.getToolType(), static_cast<int>(ToolType::FlatEnd))
+                << tool.getToolName().toStdString();
+        }
+    }
+
+    // The ball nose whose flute reaches 10 mm, chosen by hand from the
+    // library with the card's edit button.
+    ASSERT_EQ(
+        roadsteps::chooseCutterOnRows(contour, script, QStringLiteral("Ball Nose 2 mm"), false), 1)
+        << boxTexts();
+    ASSERT_EQ(contour->getSchemeItemInfo().lstTools.value(0).getToolName(), "Ball Nose 2 mm");
+
+    EXPECT_EQ(generateRefused(),
+              QStringLiteral("2D Contour-1: \"Ball Nose 2 mm\" cuts through the stock with a "
+                             "rounded tip: at the stock's bottom it leaves a lip 1.00 mm high "
+                             "along the part's edge, joining the part to the stock. Choose a "
+                             "flat end to cut the part free."))
+        << boxTexts();
+    EXPECT_TRUE(nothingGenerated());
 }
