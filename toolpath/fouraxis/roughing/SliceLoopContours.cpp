@@ -2,11 +2,14 @@
 
 #include "geometry/MathConstants.h"
 #include "geometry/clipper2/Clipper2.h"
+#include "geometry/clipper2/Clipper2RingInClip.h"
 
 #include <glm/geometric.hpp>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 namespace Path4d {
 
@@ -26,6 +29,28 @@ double signedLoopArea(const Clipper2Lib::PathD& path)
     for (std::size_t i = 0, j = n - 1; i < n; j = i++)
         twice += path[j].x * path[i].y - path[i].x * path[j].y;
     return twice / 2.0;
+}
+
+// The grown loop cut to the stock disc on the grid of ClipperD at the loop
+// precision. A loop wholly and clearly inside the disc is its own cut, as
+// the intersection itself would hand it back (same vertices, same first
+// one), so the sweep over its many arc vertices is spared.
+Clipper2Lib::PathsD clipToStock(const Clipper2Lib::PathsD& grown, double radius)
+{
+    const double scale = Clipper2Lib::ClipperDScale(kLoopOffsetPrecision);
+    const Clipper2Lib::Paths64 subject = Clipper2Lib::ScalePaths64(grown, scale);
+    const Clipper2Lib::Path64 stock = Clipper2Lib::ScalePath64(StockCircle(radius), scale);
+    if (subject.size() == 1) {
+        if (std::optional<Clipper2Lib::Path64> whole =
+                Clipper2Lib::RingWithinConvexClip(subject.front(), stock))
+            return Clipper2Lib::ScalePathsD(Clipper2Lib::Paths64{std::move(*whole)}, scale);
+    }
+    Clipper2Lib::Clipper64 clipper;
+    clipper.AddSubject(subject);
+    clipper.AddClip({stock});
+    Clipper2Lib::Paths64 clipped;
+    clipper.Execute(Clipper2Lib::ClipType::Intersection, Clipper2Lib::FillRule::NonZero, clipped);
+    return Clipper2Lib::ScalePathsD(clipped, scale);
 }
 
 } // namespace
@@ -104,11 +129,7 @@ std::vector<LoopContour> OffsetSliceLoop(const RoughingLayer& layer, const Clipp
                         : Clipper2Lib::InflatePaths({loop}, distance, Clipper2Lib::JoinType::Round,
                                                     Clipper2Lib::EndType::Polygon, 2.0,
                                                     kLoopOffsetPrecision, arcTolerance);
-    Clipper2Lib::ClipperD clipper(kLoopOffsetPrecision);
-    clipper.AddSubject(grown);
-    clipper.AddClip({StockCircle(radius)});
-    Clipper2Lib::PathsD clipped;
-    clipper.Execute(Clipper2Lib::ClipType::Intersection, Clipper2Lib::FillRule::NonZero, clipped);
+    const Clipper2Lib::PathsD clipped = clipToStock(grown, radius);
 
     std::vector<double> areas;
     double largest = 0.0;
