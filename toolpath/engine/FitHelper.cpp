@@ -219,6 +219,18 @@ void FitHelper::genVerticesAndGCode(const Run& run)
         return;
     }
 
+    // Room for the run's points and each arc's point a degree, turned as
+    // sampleArc turns it.
+    size_t room = static_cast<size_t>(n) + 4;
+    for (const FitArc& arc : arcs) {
+        const Circle& c = arc.circle;
+        double sweep = c.ccw ? c.endAngle - c.startAngle : c.startAngle - c.endAngle;
+        if (sweep < 0.0)
+            sweep += Math::kTwoPi;
+        if (sweep >= 0.0 && sweep <= Math::kTwoPi)
+            room += static_cast<size_t>(sweep * 180.0 / Math::kPi) + 2;
+    }
+    vertices.reserve(room);
     GCodeGenerateHelper builder;
     if (writeGcode) {
         builder.addRapid(first.x, first.y, PathContant::safe_height);
