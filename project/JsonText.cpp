@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QString>
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -149,6 +150,25 @@ void writeString(TextOut& out, const QString& text)
     out.advance(to);
 }
 
+// A finite number with a fraction as Qt's shortest 'g' writes it: the
+// shortest digits that read back to the same double, in exponent form
+// ("1.5e-05") below 1e-4 and in decimals otherwise (a fraction is never
+// above 2^52, where Qt's form would switch to exponents).
+void writeFraction(TextOut& out, double number)
+{
+    char* to = out.room(48);
+    char* end = std::to_chars(to, to + 48, number, std::chars_format::scientific).ptr;
+    const char* mark = static_cast<const char*>(std::memchr(to, 'e', size_t(end - to)));
+    int exponent = 0;
+    for (const char* digit = mark + 2; digit < end; ++digit)
+        exponent = exponent * 10 + (*digit - '0');
+    if (mark[1] == '-' && exponent > 4) {
+        out.advance(end);
+        return;
+    }
+    out.advance(std::to_chars(to, to + 48, number, std::chars_format::fixed).ptr);
+}
+
 void writeNumber(TextOut& out, double number)
 {
     if (!std::isfinite(number)) {
@@ -172,7 +192,11 @@ void writeNumber(TextOut& out, double number)
         out.put(first, digits + sizeof digits - first);
         return;
     }
-    const char form = magnitude < kPlainIntegers && number == std::trunc(number) ? 'f' : 'g';
+    if (number != std::trunc(number)) {
+        writeFraction(out, number);
+        return;
+    }
+    const char form = magnitude < kPlainIntegers ? 'f' : 'g';
     const QByteArray text = QByteArray::number(number, form, QLocale::FloatingPointShortest);
     out.put(text.constData(), text.size());
 }
