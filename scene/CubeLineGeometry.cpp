@@ -2,7 +2,8 @@
 
 #include <glm/geometric.hpp>
 
-#include <utility>
+#include <array>
+#include <cstddef>
 #include <vector>
 
 CubeLineGeometry::CubeLineGeometry(glm::vec3 a, glm::vec3 b)
@@ -14,30 +15,34 @@ void CubeLineGeometry::changeTo(glm::vec3 a, glm::vec3 b)
 {
     bounds = glm::AABB(a, b);
     drawMode = kLines;
-    std::vector<glm::vec3> corners = {
-        {a.x, a.y, a.z}, {a.x, a.y, b.z}, {a.x, b.y, b.z}, {a.x, b.y, a.z},
-        {b.x, a.y, a.z}, {b.x, a.y, b.z}, {b.x, b.y, b.z}, {b.x, b.y, a.z},
-    };
+    const std::array<glm::vec3, 8> corners = {{
+        {a.x, a.y, a.z},
+        {a.x, a.y, b.z},
+        {a.x, b.y, b.z},
+        {a.x, b.y, a.z},
+        {b.x, a.y, a.z},
+        {b.x, a.y, b.z},
+        {b.x, b.y, b.z},
+        {b.x, b.y, a.z},
+    }};
     const glm::vec3 centre = bounds.getCenter();
-    std::vector<glm::vec3> normals;
-    std::vector<glm::vec2> uvs;
-    normals.reserve(corners.size());
-    uvs.reserve(corners.size());
-    for (const glm::vec3& corner : corners) {
-        normals.push_back(glm::normalize(corner - centre));
-        uvs.emplace_back(corner.x, corner.y);
+    std::array<glm::vec3, 8> normals{};
+    std::array<glm::vec2, 8> uvs{};
+    for (std::size_t k = 0; k < corners.size(); ++k) {
+        normals[k] = glm::normalize(corners[k] - centre);
+        uvs[k] = glm::vec2(corners[k].x, corners[k].y);
     }
     // The face x = ax, the face x = bx, then the four edges along x.
     static const std::vector<uint32_t> edges = {
         0, 1, 1, 2, 2, 3, 3, 0, 4, 5, 5, 6, 6, 7, 7, 4, 0, 4, 1, 5, 2, 6, 3, 7,
     };
-    // Every node carries a box of its own that follows its bounds, so the
-    // lists are handed over rather than copied.
-    position.data = std::move(corners);
+    // Every node carries a box of its own that follows its bounds: the
+    // lists are written over where they are, not made anew each time.
+    position.data.assign(corners.begin(), corners.end());
     position.enabled = true;
-    normal.data = std::move(normals);
+    normal.data.assign(normals.begin(), normals.end());
     normal.enabled = true;
-    uv.data = std::move(uvs);
+    uv.data.assign(uvs.begin(), uvs.end());
     uv.enabled = true;
     indices.setData(edges);
     generate(true, false);

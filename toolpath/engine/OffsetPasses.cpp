@@ -71,15 +71,18 @@ std::vector<PathVertex> scanLinePocket(PathHelper& helper, const std::vector<glm
                                        const OffsetPassParams& p, OffsetMember member)
 {
     std::vector<PathVertex> path;
-    std::vector<glm::polygon> contours = region;
+    // The contours are the region's own outlines unless they are offset.
+    std::vector<glm::polygon> offsetContours;
+    const std::vector<glm::polygon>* contoursOf = &region;
     std::vector<ScanLine> lines;
     if (p.offset != 0.0) {
         // A: the tool centre's boundary; B: the boundary links must not cross.
-        contours = helper.offsetPolygonClipper(region, 0.0, p.offset, p.secondRatio, p.direction,
-                                               p.order, 1);
+        offsetContours = helper.offsetPolygonClipper(region, 0.0, p.offset, p.secondRatio,
+                                                     p.direction, p.order, 1);
+        contoursOf = &offsetContours;
         const std::vector<glm::polygon> linkBoundary = helper.offsetPolygonClipper(
             region, 0.0, p.offset + kLinkMargin, p.secondRatio, p.direction, p.order, 1);
-        lines = sweepParallelLines(joinedRuns(contours), p.lineAngle, p.stepover);
+        lines = sweepParallelLines(joinedRuns(offsetContours), p.lineAngle, p.stepover);
         if (p.order == BackToFront)
             std::reverse(lines.begin(), lines.end());
         if (!lines.empty())
@@ -95,6 +98,7 @@ std::vector<PathVertex> scanLinePocket(PathHelper& helper, const std::vector<glm
     if (p.useRamping && !lines.empty())
         path = rampPieces(path, p.ramp);
 
+    const std::vector<glm::polygon>& contours = *contoursOf;
     // Room for the contour passes at once (a ramp may still add moves).
     size_t contourPoints = 0;
     for (const glm::polygon& contour : contours)

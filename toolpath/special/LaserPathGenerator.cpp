@@ -91,7 +91,8 @@ int LaserPathGenerator::parseSelected(const LaserVectorParam& param)
     return 0;
 }
 
-void LaserPathGenerator::parseClipper(std::vector<Mesh*> meshes, const LaserVectorParam& param)
+void LaserPathGenerator::parseClipper(const std::vector<Mesh*>& meshes,
+                                      const LaserVectorParam& param)
 {
     if (meshes.empty())
         return;

@@ -67,7 +67,7 @@ public:
     // Parts, order and passes of the selected meshes; the code as above.
     int parseSelected(const LaserVectorParam& param);
     // The passes and the preview of one part.
-    void parseClipper(std::vector<Mesh*> meshes, const LaserVectorParam& param);
+    void parseClipper(const std::vector<Mesh*>& meshes, const LaserVectorParam& param);
     // The outline of the line mesh in the subtree of `mesh`.
     glm::polygon getLineClipper(Mesh* mesh, bool transform);
     // The preview of the helper's vertex list (rapid runs merged, no time).
