@@ -339,6 +339,22 @@ TEST(PrimitiveGeometry, WireBoxCornersNormalsAndEdges)
     }
 }
 
+// A box moved to new corners (as a node's box follows its bounds) holds
+// what a box made at those corners holds.
+TEST(PrimitiveGeometry, AMovedWireBoxEqualsOneMadeThere)
+{
+    CubeLineGeometry moved({0, 0, 0}, {2, 2, 2});
+    moved.changeTo({5, -1, 3}, {-2, 4, 7});
+    const CubeLineGeometry made({5, -1, 3}, {-2, 4, 7});
+    EXPECT_EQ(moved.position.data.elements(), made.position.data.elements());
+    EXPECT_EQ(moved.normal.data, made.normal.data);
+    EXPECT_EQ(moved.uv.data, made.uv.data);
+    EXPECT_EQ(moved.indices.data, made.indices.data);
+    EXPECT_TRUE(moved.position.enabled && moved.normal.enabled && moved.uv.enabled);
+    expectVec3(moved.bounds.min, made.bounds.min, 0.0f);
+    expectVec3(moved.bounds.max, made.bounds.max, 0.0f);
+}
+
 TEST(PrimitiveGeometry, SpherePolesAndEquator)
 {
     SphereGeometry sphere(2.0f);
