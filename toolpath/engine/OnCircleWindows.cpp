@@ -46,6 +46,9 @@ struct LaneWindow
 };
 
 constexpr int kLanes = 4;
+// Newton steps a batch's lanes take together; a lane that needs more is
+// solved again alone.
+constexpr int kVectorIterations = 8;
 using Lanes = double __attribute__((vector_size(kLanes * sizeof(double))));
 using Pair = double __attribute__((vector_size(2 * sizeof(double))));
 
@@ -200,9 +203,85 @@ inline __attribute__((always_inline)) void batchMomentsOf(const Batch& b, double
     }
 }
 
-void batchMomentsPlain(const Batch& b, double* meanX, double* meanY, HyperMoments* sums)
+using LaneBits = long long __attribute__((vector_size(kLanes * sizeof(long long))));
+
+// hyperCentreOfMoments for the kLanes windows of a batch at once: each lane
+// takes the very operations, in the very order, of solving its window
+// alone, and a lane whose Newton iteration has stopped keeps its root
+// while the others go on, so every lane ends with the bits of its own
+// solve. The square root of the radius is taken lane by lane.
+inline __attribute__((always_inline)) void batchCentresOf(const LaneWindow* window,
+                                                          const double* meanX, const double* meanY,
+                                                          const HyperMoments* sums,
+                                                          HyperCentre* centres)
+{
+    Lanes count, Mxx, Myy, Mxy, Mxz, Myz, Mzz;
+    for (int w = 0; w < kLanes; ++w) {
+        count[w] = window[w].count;
+        Mxx[w] = sums[w].Mxx;
+        Myy[w] = sums[w].Myy;
+        Mxy[w] = sums[w].Mxy;
+        Mxz[w] = sums[w].Mxz;
+        Myz[w] = sums[w].Myz;
+        Mzz[w] = sums[w].Mzz;
+    }
+    Mxx /= count;
+    Myy /= count;
+    Mxy /= count;
+    Mxz /= count;
+    Myz /= count;
+    Mzz /= count;
+
+    const Lanes Mz = Mxx + Myy;
+    const Lanes Cov_xy = Mxx * Myy - Mxy * Mxy;
+    const Lanes Var_z = Mzz - Mz * Mz;
+    const Lanes A2 = 4.0 * Cov_xy - 3.0 * Mz * Mz - Mzz;
+    const Lanes A1 = Var_z * Mz + 4.0 * Cov_xy * Mz - Mxz * Mxz - Myz * Myz;
+    const Lanes A0 = Mxz * (Mxz * Myy - Myz * Mxy) + Myz * (Myz * Mxx - Mxz * Mxy) - Var_z * Cov_xy;
+    const Lanes A22 = A2 + A2;
+
+    const LaneBits magnitude = {0x7fffffffffffffffLL, 0x7fffffffffffffffLL, 0x7fffffffffffffffLL,
+                                0x7fffffffffffffffLL};
+    Lanes root = {};
+    Lanes value = A0;
+    LaneBits going = {-1, -1, -1, -1};
+    int iterations = 0;
+    for (; iterations < kVectorIterations; ++iterations) {
+        const Lanes Dy = A1 + root * (A22 + 16.0 * root * root);
+        const Lanes next = root - value / Dy;
+        // next - next is 0 exactly when next is finite.
+        going &= (next != root) & ((next - next) == 0.0);
+        const Lanes nextValue = A0 + next * (A1 + next * (A2 + 4.0 * next * next));
+        // Not "smaller": a value that is not a number goes on, as alone.
+        going &=
+            ~((Lanes)((LaneBits)nextValue & magnitude) >= (Lanes)((LaneBits)value & magnitude));
+        if (!(going[0] | going[1] | going[2] | going[3]))
+            break;
+        root = going ? next : root;
+        value = going ? nextValue : value;
+    }
+
+    const Lanes DET = root * root - root * Mz + Cov_xy;
+    const Lanes Xcenter = (Mxz * (Myy - root) - Myz * Mxy) / DET / 2.0;
+    const Lanes Ycenter = (Myz * (Mxx - root) - Mxz * Mxy) / DET / 2.0;
+    const Lanes squared = Xcenter * Xcenter + Ycenter * Ycenter + Mz - root - root;
+    for (int w = 0; w < kLanes; ++w) {
+        if (iterations == kVectorIterations && going[w]) {
+            // Still iterating: solved alone from the start.
+            centres[w] = hyperCentreOfMoments(window[w].count, meanX[w], meanY[w], sums[w]);
+            continue;
+        }
+        centres[w].centerX = Xcenter[w] + meanX[w];
+        centres[w].centerY = Ycenter[w] + meanY[w];
+        centres[w].radius = std::sqrt(squared[w]);
+    }
+}
+
+void batchMomentsPlain(const Batch& b, double* meanX, double* meanY, HyperMoments* sums,
+                       HyperCentre* centres)
 {
     batchMomentsOf(b, meanX, meanY, sums);
+    batchCentresOf(b.window, meanX, meanY, sums, centres);
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -211,22 +290,25 @@ void batchMomentsPlain(const Batch& b, double* meanX, double* meanY, HyperMoment
 // fused multiply-add would round differently from the separate product
 // and sum.
 __attribute__((target("avx"))) void batchMomentsAvx(const Batch& b, double* meanX, double* meanY,
-                                                    HyperMoments* sums)
+                                                    HyperMoments* sums, HyperCentre* centres)
 {
     batchMomentsOf(b, meanX, meanY, sums);
+    batchCentresOf(b.window, meanX, meanY, sums, centres);
 }
 #endif
 
-void batchMoments(const Batch& b, double* meanX, double* meanY, HyperMoments* sums)
+// The means, moment sums and circles of a batch's windows.
+void batchMoments(const Batch& b, double* meanX, double* meanY, HyperMoments* sums,
+                  HyperCentre* centres)
 {
 #if defined(__x86_64__) && defined(__GNUC__)
     static const bool avx = __builtin_cpu_supports("avx");
     if (avx) {
-        batchMomentsAvx(b, meanX, meanY, sums);
+        batchMomentsAvx(b, meanX, meanY, sums, centres);
         return;
     }
 #endif
-    batchMomentsPlain(b, meanX, meanY, sums);
+    batchMomentsPlain(b, meanX, meanY, sums, centres);
 }
 
 // Whether the step from each point of the run to the next (the last to
@@ -422,16 +504,15 @@ private:
             b.sumX = sumX_;
             b.sumY = sumY_;
         }
-        batchMoments(b, meanX_, meanY_, sums_);
+        batchMoments(b, meanX_, meanY_, sums_, centres_);
         return circleOf(0);
     }
 
-    // The circle of a window of the batch, solved when it is first asked
-    // for: a window the search never reaches costs only its sums.
+    // The circle of a window of the batch, with the bound of its
+    // single-precision deviations.
     WindowCircle circleOf(int w) const
     {
-        const HyperCentre centre =
-            hyperCentreOfMoments(batch_[w].count, meanX_[w], meanY_[w], sums_[w]);
+        const HyperCentre& centre = centres_[w];
         WindowCircle circle;
         circle.cx = centre.centerX;
         circle.cy = centre.centerY;
@@ -464,6 +545,7 @@ private:
     double meanX_[kLanes] = {};
     double meanY_[kLanes] = {};
     HyperMoments sums_[kLanes];
+    HyperCentre centres_[kLanes];
 
     int lastStart_ = -1;
     int lastCount_ = 0;
