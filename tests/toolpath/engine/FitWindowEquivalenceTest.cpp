@@ -262,6 +262,59 @@ TEST(FitWindowEquivalence, SeededLineAndArcRingsMatch)
     }
 }
 
+// The pocket rings of seeded plates, stars and rounded outlines with
+// islands of every size and point count: rings that merge, corners and
+// long sides, so that the search stops at long steps and at points off
+// the circle and moves on from start to start, as the window batches
+// guess it will.
+TEST(FitWindowEquivalence, SeededPocketRingsMatch)
+{
+    for (unsigned seed = 1; seed <= 8; ++seed) {
+        std::mt19937 random(1000 + seed);
+        auto uniform = [&](double a, double b) {
+            return std::uniform_real_distribution<double>(a, b)(random);
+        };
+        const double w = uniform(20.0, 70.0);
+        const double h = uniform(15.0, 50.0);
+        std::vector<glm::polygon> region;
+        if (seed % 3 == 0) {
+            Points star;
+            const int tips = 5 + static_cast<int>(seed);
+            for (int i = 0; i < 2 * tips; ++i) {
+                const double a = Math::kPi * i / tips;
+                const double r = (i % 2 ? uniform(0.4, 0.8) : 1.0) * std::min(w, h) / 2.0;
+                star.emplace_back(w / 2.0 + r * std::cos(a), h / 2.0 + r * std::sin(a));
+            }
+            region.emplace_back(star);
+        } else {
+            region.emplace_back(
+                roundedRectangle(0.0, 0.0, w, h, uniform(0.5, 5.0), uniform(0.3, 8.0)));
+        }
+        const int islands = 1 + static_cast<int>(seed % 3);
+        for (int k = 0; k < islands; ++k) {
+            const glm::dvec2 centre(w * (k + 0.5) / islands, h / 2.0 + uniform(-2.0, 2.0));
+            const double r = uniform(1.0, std::min(w / islands, h) / 5.0);
+            const int count = static_cast<int>(uniform(6.0, 220.0));
+            Points island;
+            for (int i = 0; i < count; ++i) {
+                const double a = -2.0 * Math::kPi * i / count;
+                island.emplace_back(centre.x + r * std::cos(a), centre.y + r * std::sin(a));
+            }
+            region.emplace_back(island);
+        }
+        const std::vector<glm::polygon> rings = OffsetEngine::offsetRegionRings(
+            region, -uniform(0.4, 2.5), -uniform(0.3, 2.0), OffsetEngine::kMaxPocketRings);
+        ASSERT_FALSE(rings.empty()) << "seed " << seed;
+        for (size_t k = 0; k < rings.size(); ++k) {
+            Points run = rings[k].points;
+            if (!run.empty() && run.back() != run.front())
+                run.push_back(run.front());
+            EXPECT_EQ(onCircleWindows(run), fitEveryWindow(run))
+                << "seed " << seed << " ring " << k;
+        }
+    }
+}
+
 // Near the limit the bound must never stand in for a measurement: a point
 // pushed out to just under or just over 0.01, at many phases, on circles
 // whose radius stays or drifts, so that later circles move towards or away
