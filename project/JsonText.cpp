@@ -5,10 +5,13 @@
 #include <QLocale>
 #include <QString>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
+#include <new>
 
 namespace JsonText {
 namespace {
@@ -18,24 +21,21 @@ namespace {
 // plain decimal and the rest in its shortest 'g' form.
 constexpr double kExactIntegers = 9007199254740992.0;
 constexpr double kPlainIntegers = 18446744073709551616.0;
+constexpr qsizetype kSliceUnits = 4096;
 
 class TextOut
 {
 public:
-    explicit TextOut(int expected) { buffer.resize(expected < 64 ? 64 : expected); }
+    explicit TextOut(int expected) { grow(expected < 64 ? 64 : expected); }
 
     // Room for `count` more bytes, returned as the write position.
     char* room(qsizetype count)
     {
-        if (buffer.size() - used < count) {
-            qsizetype grown = buffer.size();
-            while (grown - used < count)
-                grown *= 2;
-            buffer.resize(int(grown));
-        }
-        return buffer.data() + used;
+        if (capacity - used < count)
+            grow(used + count);
+        return data + used;
     }
-    void advance(char* to) { used = to - buffer.constData(); }
+    void advance(char* to) { used = to - data; }
 
     void put(char c)
     {
@@ -61,7 +61,24 @@ public:
     }
 
 private:
+    // A text past what a QByteArray holds fails with std::bad_alloc, as a
+    // QByteArray that cannot grow does, never with a cut or wrapped buffer.
+    void grow(qsizetype needed)
+    {
+        constexpr qsizetype largest = std::numeric_limits<int>::max() - 64;
+        if (needed > largest)
+            throw std::bad_alloc();
+        qsizetype grown = capacity > 0 ? capacity : needed;
+        while (grown < needed)
+            grown = std::min(2 * grown, largest);
+        buffer.resize(int(grown));
+        data = buffer.data();
+        capacity = grown;
+    }
+
     QByteArray buffer;
+    char* data = nullptr;
+    qsizetype capacity = 0;
     qsizetype used = 0;
 };
 
@@ -81,73 +98,83 @@ char* escapeUnit(char* to, unsigned unit)
     return to;
 }
 
+// One unit of a string, or a surrogate pair, at `unit`; returns the write
+// position after it.
+char* writeUnit(char* to, const char16_t*& unit, const char16_t* end)
+{
+    const unsigned u = *unit++;
+    if (u < 0x80) {
+        if (u >= 0x20 && u != '"' && u != '\\') {
+            *to++ = char(u);
+            return to;
+        }
+        *to++ = '\\';
+        switch (u) {
+        case '"':
+            *to++ = '"';
+            break;
+        case '\\':
+            *to++ = '\\';
+            break;
+        case '\b':
+            *to++ = 'b';
+            break;
+        case '\f':
+            *to++ = 'f';
+            break;
+        case '\n':
+            *to++ = 'n';
+            break;
+        case '\r':
+            *to++ = 'r';
+            break;
+        case '\t':
+            *to++ = 't';
+            break;
+        default:
+            *to++ = 'u';
+            *to++ = '0';
+            *to++ = '0';
+            *to++ = hexDigit(u >> 4);
+            *to++ = hexDigit(u & 0xf);
+        }
+    } else if (u < 0x800) {
+        *to++ = char(0xc0 | (u >> 6));
+        *to++ = char(0x80 | (u & 0x3f));
+    } else if (u < 0xd800 || u > 0xdfff) {
+        *to++ = char(0xe0 | (u >> 12));
+        *to++ = char(0x80 | ((u >> 6) & 0x3f));
+        *to++ = char(0x80 | (u & 0x3f));
+    } else if (u < 0xdc00 && unit != end && *unit >= 0xdc00 && *unit <= 0xdfff) {
+        const unsigned point = 0x10000 + ((u - 0xd800) << 10) + (unsigned(*unit++) - 0xdc00);
+        *to++ = char(0xf0 | (point >> 18));
+        *to++ = char(0x80 | ((point >> 12) & 0x3f));
+        *to++ = char(0x80 | ((point >> 6) & 0x3f));
+        *to++ = char(0x80 | (point & 0x3f));
+    } else {
+        to = escapeUnit(to, u);
+    }
+    return to;
+}
+
 // A quoted JSON string: the two-letter escapes for quote, backslash and
 // \b \f \n \r \t, \u00xx for the other controls, a surrogate without its
 // partner as \uxxxx, everything else as UTF-8.
 void writeString(TextOut& out, const QString& text)
 {
-    const qsizetype length = text.size();
     const auto* unit = reinterpret_cast<const char16_t*>(text.constData());
-    const char16_t* const end = unit + length;
-    // Six bytes is the most one UTF-16 unit becomes.
-    char* to = out.room(6 * length + 2);
-    *to++ = '"';
+    const char16_t* const end = unit + text.size();
+    out.put('"');
     while (unit != end) {
-        const unsigned u = *unit++;
-        if (u < 0x80) {
-            if (u >= 0x20 && u != '"' && u != '\\') {
-                *to++ = char(u);
-                continue;
-            }
-            *to++ = '\\';
-            switch (u) {
-            case '"':
-                *to++ = '"';
-                break;
-            case '\\':
-                *to++ = '\\';
-                break;
-            case '\b':
-                *to++ = 'b';
-                break;
-            case '\f':
-                *to++ = 'f';
-                break;
-            case '\n':
-                *to++ = 'n';
-                break;
-            case '\r':
-                *to++ = 'r';
-                break;
-            case '\t':
-                *to++ = 't';
-                break;
-            default:
-                *to++ = 'u';
-                *to++ = '0';
-                *to++ = '0';
-                *to++ = hexDigit(u >> 4);
-                *to++ = hexDigit(u & 0xf);
-            }
-        } else if (u < 0x800) {
-            *to++ = char(0xc0 | (u >> 6));
-            *to++ = char(0x80 | (u & 0x3f));
-        } else if (u < 0xd800 || u > 0xdfff) {
-            *to++ = char(0xe0 | (u >> 12));
-            *to++ = char(0x80 | ((u >> 6) & 0x3f));
-            *to++ = char(0x80 | (u & 0x3f));
-        } else if (u < 0xdc00 && unit != end && *unit >= 0xdc00 && *unit <= 0xdfff) {
-            const unsigned point = 0x10000 + ((u - 0xd800) << 10) + (unsigned(*unit++) - 0xdc00);
-            *to++ = char(0xf0 | (point >> 18));
-            *to++ = char(0x80 | ((point >> 12) & 0x3f));
-            *to++ = char(0x80 | ((point >> 6) & 0x3f));
-            *to++ = char(0x80 | (point & 0x3f));
-        } else {
-            to = escapeUnit(to, u);
-        }
+        // Six bytes is the most one UTF-16 unit becomes; a long text goes a
+        // slice at a time, so the buffer grows only with what is written.
+        const char16_t* const slice = end - unit > kSliceUnits ? unit + kSliceUnits : end;
+        char* to = out.room(6 * (slice - unit));
+        while (unit < slice)
+            to = writeUnit(to, unit, end);
+        out.advance(to);
     }
-    *to++ = '"';
-    out.advance(to);
+    out.put('"');
 }
 
 // A finite number with a fraction as Qt's shortest 'g' writes it: the

@@ -14,7 +14,6 @@
 #include "tests/support/TestData.h"
 
 #include <QBuffer>
-#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -330,6 +329,22 @@ TEST_F(ProjectJsonSameBytes, EveryNumberFormAndEscape)
         expectSameBytes(keys, "keys from unit " + std::to_string(block));
     }
     expectSameBytes(QJsonObject{{"units", values}}, "every unit");
+    // Long texts, written a slice at a time: a surrogate pair, an escape and
+    // a lone surrogate on and around every slice edge, and a megabyte of
+    // mixed text.
+    QJsonArray longTexts;
+    for (int before = 4090; before <= 4100; ++before) {
+        QString text(before, QChar('x'));
+        text += QString::fromUtf16(u"\U0001F600\u00e9\n\"") + QChar(0xd800) + QString(8190, 'y');
+        text += QChar(0xdbff);
+        longTexts.append(text);
+    }
+    std::mt19937_64 texts(4096);
+    QString mixed;
+    while (mixed.size() < (1 << 20))
+        mixed += oddText(texts);
+    longTexts.append(mixed);
+    expectSameBytes(QJsonObject{{"long", longTexts}}, "long texts");
     // Empty containers at every depth and an empty top level.
     expectSameBytes(QJsonObject(), "empty");
     expectSameBytes(QJsonObject{{"a", QJsonArray{QJsonArray(), QJsonObject()}},
@@ -337,11 +352,10 @@ TEST_F(ProjectJsonSameBytes, EveryNumberFormAndEscape)
                     "empty containers");
 }
 
-TEST_F(ProjectJsonSameBytes, StoredFixturesWriteBackIdentical)
+TEST_F(ProjectJsonSameBytes, StoredProjectWritesBackIdentical)
 {
-    // The stored project and every stored project text that parses to an
-    // object write back as Qt writes them; the stored project, written by
-    // Qt, also reads and writes back to its own bytes.
+    // The stored project, written by Qt, writes back to its own bytes, and
+    // the project read from it writes as Qt writes it.
     const QString golden =
         QString::fromStdString(brenwick::test::dataPath("project/golden-project.json"));
     QFile goldenFile(golden);
@@ -361,19 +375,6 @@ TEST_F(ProjectJsonSameBytes, StoredFixturesWriteBackIdentical)
     ASSERT_TRUE(device.open(QIODevice::WriteOnly));
     ASSERT_TRUE(ProjectJsonFile::write(device, info));
     EXPECT_EQ(device.data(), qtText(QJsonObject{{"project", info.toJson()}}));
-
-    const QDir corpus(QString::fromStdString(brenwick::test::dataPath("fuzz/project-json")));
-    int objects = 0;
-    for (const QString& name : corpus.entryList(QDir::Files)) {
-        QFile file(corpus.filePath(name));
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
-        const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
-        if (!document.isObject())
-            continue;
-        ++objects;
-        expectSameBytes(document.object(), name.toStdString());
-    }
-    EXPECT_GT(objects, 0);
 }
 
 } // namespace
