@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace Clipper2Lib {
@@ -47,25 +48,62 @@ struct After
     }
 };
 
+// A path's vertices as a ring (or a line, when open) that vertices leave
+// one at a time: what both queues below share.
+struct Chain
+{
+    Chain(size_t n, bool closed) : prev(n), next(n), removed(n, 0), kept(n), closed(closed)
+    {
+        for (size_t i = 0; i < n; ++i) {
+            prev[i] = static_cast<uint32_t>(i == 0 ? n - 1 : i - 1);
+            next[i] = static_cast<uint32_t>(i + 1 == n ? 0 : i + 1);
+        }
+    }
+
+    // Open paths keep both ends.
+    bool fixed(size_t i) const { return !closed && (i == 0 || i + 1 == prev.size()); }
+
+    bool canRemove() const { return kept > (closed ? 3u : 2u); }
+
+    void remove(size_t i)
+    {
+        removed[i] = 1;
+        --kept;
+        next[prev[i]] = next[i];
+        prev[next[i]] = prev[i];
+    }
+
+    template <typename T> double distanceSq(const Path<T>& path, size_t i) const
+    {
+        return perpendicularDistanceSq(path[i], path[prev[i]], path[next[i]]);
+    }
+
+    template <typename T> Path<T> rest(const Path<T>& path) const
+    {
+        Path<T> result;
+        result.reserve(kept);
+        for (size_t i = 0; i < path.size(); ++i) {
+            if (!removed[i])
+                result.push_back(path[i]);
+        }
+        return result;
+    }
+
+    std::vector<uint32_t> prev, next;
+    std::vector<char> removed;
+    size_t kept;
+    bool closed;
+};
+
 // Removal by a queue of entries, a vertex queued anew whenever its
 // neighbours change. Kept for distances that are not numbers, where the
 // order of removal is the queue's own.
 template <typename T> Path<T> simplifyByEntries(const Path<T>& path, double epsilon, bool closed)
 {
     const size_t n = path.size();
-    if (n < 4)
-        return path;
     const double epsilonSq = epsilon * epsilon;
-    const size_t minimumKept = closed ? 3 : 2;
-
-    std::vector<uint32_t> prev(n), next(n);
-    std::vector<char> removed(n, 0);
+    Chain chain(n, closed);
     std::vector<uint32_t> version(n, 0);
-    for (size_t i = 0; i < n; ++i) {
-        prev[i] = static_cast<uint32_t>((i + n - 1) % n);
-        next[i] = static_cast<uint32_t>((i + 1) % n);
-    }
-    auto fixed = [&](size_t i) { return !closed && (i == 0 || i == n - 1); };
 
     // Smallest distance first, lowest index on ties: the result never depends
     // on anything but the input. Only a vertex within epsilon can go, so
@@ -73,11 +111,10 @@ template <typename T> Path<T> simplifyByEntries(const Path<T>& path, double epsi
     // older entry). The first entries are made into a heap at once.
     std::vector<Entry> queue;
     auto entryOf = [&](size_t i, Entry& entry) {
-        if (fixed(i))
+        if (chain.fixed(i))
             return false;
         ++version[i];
-        entry = {perpendicularDistanceSq(path[i], path[prev[i]], path[next[i]]),
-                 static_cast<uint32_t>(i), version[i]};
+        entry = {chain.distanceSq(path, i), static_cast<uint32_t>(i), version[i]};
         return !(entry.distanceSq > epsilonSq);
     };
     auto push = [&](size_t i) {
@@ -95,38 +132,29 @@ template <typename T> Path<T> simplifyByEntries(const Path<T>& path, double epsi
     }
     std::make_heap(queue.begin(), queue.end(), After());
 
-    size_t kept = n;
-    while (!queue.empty() && kept > minimumKept) {
+    while (!queue.empty() && chain.canRemove()) {
         std::pop_heap(queue.begin(), queue.end(), After());
         const Entry top = queue.back();
         queue.pop_back();
         const size_t i = top.index;
-        if (removed[i] || top.version != version[i])
+        if (chain.removed[i] || top.version != version[i])
             continue;
         if (top.distanceSq > epsilonSq)
             break;
-        removed[i] = 1;
-        --kept;
-        next[prev[i]] = next[i];
-        prev[next[i]] = prev[i];
-        push(prev[i]);
-        push(next[i]);
+        chain.remove(i);
+        push(chain.prev[i]);
+        push(chain.next[i]);
     }
-
-    Path<T> result;
-    result.reserve(kept);
-    for (size_t i = 0; i < n; ++i) {
-        if (!removed[i])
-            result.push_back(path[i]);
-    }
-    return result;
+    return chain.rest(path);
 }
 
 // A queue of the vertices within epsilon, each once with its current
 // distance: smallest distance first, lowest index on ties. That is the
 // order the entries' queue removes its live entries in, so both remove
 // the same vertices; this one keeps no outdated entries and, four
-// children a node, sifts through fewer levels.
+// children a node, sifts through fewer levels. A distance here is a
+// number and never below +0, so its bits order as it does; each slot is
+// those bits above the vertex index, one integer compared at once.
 class VertexQueue
 {
 public:
@@ -134,21 +162,38 @@ public:
 
     bool empty() const { return heap_.empty(); }
 
-    uint32_t top() const { return heap_.front().index; }
+    uint32_t top() const { return indexOf(heap_.front()); }
+
+    // Queues vertex i at `distanceSq` before the queue is first used; the
+    // queued slots are then ordered at once by `order`.
+    void add(uint32_t i, double distanceSq)
+    {
+        where_[i] = static_cast<uint32_t>(heap_.size());
+        heap_.push_back(slotOf(distanceSq, i));
+    }
+
+    void order()
+    {
+        for (size_t k = heap_.size() / kArity + 1; k-- > 0;) {
+            if (k < heap_.size())
+                down(k);
+        }
+    }
 
     // Queues vertex i at `distanceSq`, or moves it there.
     void set(uint32_t i, double distanceSq)
     {
+        const Slot slot = slotOf(distanceSq, i);
         if (where_[i] == kAbsent) {
-            heap_.push_back({distanceSq, i});
+            heap_.push_back(slot);
             where_[i] = static_cast<uint32_t>(heap_.size() - 1);
             up(heap_.size() - 1);
             return;
         }
         const size_t k = where_[i];
-        const double was = heap_[k].distanceSq;
-        heap_[k].distanceSq = distanceSq;
-        if (distanceSq < was)
+        const Slot was = heap_[k];
+        heap_[k] = slot;
+        if (slot < was)
             up(k);
         else
             down(k);
@@ -165,29 +210,29 @@ public:
         if (k == heap_.size())
             return;
         heap_[k] = last;
-        where_[last.index] = static_cast<uint32_t>(k);
+        where_[indexOf(last)] = static_cast<uint32_t>(k);
         up(k);
-        down(where_[last.index]);
+        down(where_[indexOf(last)]);
     }
 
 private:
-    struct Slot
-    {
-        double distanceSq;
-        uint32_t index;
-    };
+    __extension__ typedef unsigned __int128 Slot;
     static constexpr uint32_t kAbsent = UINT32_MAX;
     static constexpr size_t kArity = 4;
 
-    static bool before(const Slot& a, const Slot& b)
+    static Slot slotOf(double distanceSq, uint32_t i)
     {
-        return a.distanceSq < b.distanceSq || (a.distanceSq == b.distanceSq && a.index < b.index);
+        uint64_t bits = 0;
+        std::memcpy(&bits, &distanceSq, sizeof bits);
+        return (static_cast<Slot>(bits) << 32) | i;
     }
 
-    void place(size_t k, const Slot& slot)
+    static uint32_t indexOf(Slot slot) { return static_cast<uint32_t>(slot); }
+
+    void place(size_t k, Slot slot)
     {
         heap_[k] = slot;
-        where_[slot.index] = static_cast<uint32_t>(k);
+        where_[indexOf(slot)] = static_cast<uint32_t>(k);
     }
 
     void up(size_t k)
@@ -195,7 +240,7 @@ private:
         const Slot slot = heap_[k];
         while (k > 0) {
             const size_t parent = (k - 1) / kArity;
-            if (!before(slot, heap_[parent]))
+            if (!(slot < heap_[parent]))
                 break;
             place(k, heap_[parent]);
             k = parent;
@@ -212,13 +257,17 @@ private:
             if (first >= n)
                 break;
             size_t best = first;
+            Slot least = heap_[first];
             const size_t end = std::min(first + kArity, n);
-            for (size_t c = first + 1; c < end; ++c)
-                if (before(heap_[c], heap_[best]))
-                    best = c;
-            if (!before(heap_[best], slot))
+            for (size_t c = first + 1; c < end; ++c) {
+                const Slot candidate = heap_[c];
+                const bool smaller = candidate < least;
+                least = smaller ? candidate : least;
+                best = smaller ? c : best;
+            }
+            if (!(least < slot))
                 break;
-            place(k, heap_[best]);
+            place(k, least);
             k = best;
         }
         place(k, slot);
@@ -234,24 +283,27 @@ template <typename T> Path<T> simplify(const Path<T>& path, double epsilon, bool
     if (n < 4)
         return path;
     const double epsilonSq = epsilon * epsilon;
-    const size_t minimumKept = closed ? 3 : 2;
-
-    std::vector<uint32_t> prev(n), next(n);
-    std::vector<char> removed(n, 0);
-    for (size_t i = 0; i < n; ++i) {
-        prev[i] = static_cast<uint32_t>((i + n - 1) % n);
-        next[i] = static_cast<uint32_t>((i + 1) % n);
-    }
-    auto fixed = [&](size_t i) { return !closed && (i == 0 || i == n - 1); };
+    Chain chain(n, closed);
 
     // A distance that is not a number orders with nothing: there the
     // entries' queue decides by its layout, and it takes over.
     VertexQueue queue(n);
+    for (size_t i = 0; i < n; ++i) {
+        if (chain.fixed(i))
+            continue;
+        const double distanceSq = chain.distanceSq(path, i);
+        if (distanceSq != distanceSq)
+            return simplifyByEntries(path, epsilon, closed);
+        if (!(distanceSq > epsilonSq))
+            queue.add(static_cast<uint32_t>(i), distanceSq);
+    }
+    queue.order();
+
     bool unordered = false;
     auto requeue = [&](uint32_t i) {
-        if (fixed(i))
+        if (chain.fixed(i))
             return;
-        const double distanceSq = perpendicularDistanceSq(path[i], path[prev[i]], path[next[i]]);
+        const double distanceSq = chain.distanceSq(path, i);
         if (distanceSq != distanceSq)
             unordered = true;
         else if (distanceSq > epsilonSq)
@@ -259,30 +311,16 @@ template <typename T> Path<T> simplify(const Path<T>& path, double epsilon, bool
         else
             queue.set(i, distanceSq);
     };
-    for (size_t i = 0; i < n && !unordered; ++i)
-        requeue(static_cast<uint32_t>(i));
-
-    size_t kept = n;
-    while (!unordered && !queue.empty() && kept > minimumKept) {
+    while (!unordered && !queue.empty() && chain.canRemove()) {
         const uint32_t i = queue.top();
         queue.erase(i);
-        removed[i] = 1;
-        --kept;
-        next[prev[i]] = next[i];
-        prev[next[i]] = prev[i];
-        requeue(prev[i]);
-        requeue(next[i]);
+        chain.remove(i);
+        requeue(chain.prev[i]);
+        requeue(chain.next[i]);
     }
     if (unordered)
         return simplifyByEntries(path, epsilon, closed);
-
-    Path<T> result;
-    result.reserve(kept);
-    for (size_t i = 0; i < n; ++i) {
-        if (!removed[i])
-            result.push_back(path[i]);
-    }
-    return result;
+    return chain.rest(path);
 }
 
 template <typename T> Paths<T> simplifyAll(const Paths<T>& paths, double epsilon, bool closed)

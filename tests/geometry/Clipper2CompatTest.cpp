@@ -7,6 +7,9 @@
 #include <polyclipping/clipper.hpp>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 #include <queue>
 #include <random>
 #include <tuple>
@@ -200,6 +203,45 @@ TEST(Clipper2Compat, SimplifySameAsOneQueueOfAll)
                           referenceSimplify(path, epsilon, closed))
                     << "seed " << seed << " closed " << closed << " epsilon " << epsilon;
     }
+}
+
+// Paths with a point that is no number (its neighbours' distances are not
+// numbers and order with nothing) keep the answer of the queue of entries
+// that the reduction falls back on: every result's bits hashed, against the
+// hash that queue gave before the reduction's queues shared their ring.
+TEST(Clipper2Compat, SimplifyWithANumberlessPointKeepsTheEntriesQueuesAnswer)
+{
+    uint64_t hash = 1469598103934665603ull;
+    size_t kept = 0;
+    for (unsigned seed = 1; seed <= 200; ++seed) {
+        std::mt19937 random(seed);
+        std::uniform_real_distribution<double> unit(0.0, 1.0);
+        const int count = 4 + int(random() % 200);
+        PathD path;
+        for (int k = 0; k < count; ++k) {
+            const double a = 2.0 * Math::kPi * k / count;
+            double x = 5.0 * std::cos(a) + 0.001 * unit(random);
+            if (unit(random) < 0.03)
+                x = std::numeric_limits<double>::quiet_NaN();
+            path.emplace_back(x, 5.0 * std::sin(a));
+        }
+        for (const bool closed : {true, false}) {
+            const PathD result = SimplifyPath(path, 0.01, closed);
+            kept += result.size();
+            for (const PointD& p : result) {
+                for (const double v : {p.x, p.y}) {
+                    uint64_t bits = 0;
+                    std::memcpy(&bits, &v, sizeof bits);
+                    for (int i = 0; i < 8; ++i) {
+                        hash ^= (bits >> (8 * i)) & 0xffu;
+                        hash *= 1099511628211ull;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(kept, 9197u);
+    EXPECT_EQ(hash, 0xb5f8495bdcb7e385ull);
 }
 
 TEST(Clipper2Compat, PrecisionOutsideRangeThrows)

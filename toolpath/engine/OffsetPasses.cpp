@@ -49,7 +49,13 @@ std::vector<PathVertex> offsetPocket(PathHelper& helper, const std::vector<glm::
         source, -p.stepover, p.offset, p.secondRatio, p.direction, p.order, kPocketLevels);
     orderByNearestStart(rings, p.order, p.direction);
 
+    // Room for every ring's points at once (a ramp may still add moves):
+    // the passes of a deep pocket run to hundreds of thousands of vertices.
+    size_t ringPoints = 0;
+    for (const glm::polygon& ring : rings)
+        ringPoints += ring.points.size();
     std::vector<PathVertex> passes;
+    passes.reserve(ringPoints);
     PassWriter writer(passes);
     const bool reverse = member == OffsetMember::Newest && !p.direction;
     for (const glm::polygon& ring : rings)
