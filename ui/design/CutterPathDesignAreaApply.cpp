@@ -4,6 +4,7 @@
 #include "ui/design/CutterPathDesignArea.h"
 #include "ui/design/ModelStockFit.h"
 
+#include "model/Coordinates.h"
 #include "model/Paths.h"
 #include "model/Tool.h"
 #include "project/ProjectManager.h"
@@ -22,6 +23,17 @@
 #include <QProgressDialog>
 
 #include <array>
+
+namespace {
+
+// What the work system's operations work on: the job an operation's
+// objects belong to.
+std::vector<std::string> jobOf(const Coordinates* system)
+{
+    return system ? ModelStockFit::jobModels(system->getPath()) : std::vector<std::string>{};
+}
+
+} // namespace
 
 int CutterPathDesignArea::sltApplyPath(Paths* path)
 {
@@ -50,13 +62,13 @@ int CutterPathDesignArea::sltApplyPath(Paths* path)
     if (m_pInteraction)
         m_pInteraction->clearPreviewArea();
     // Before any toolpath: models outside their stock are the user's call.
-    const bool passed =
-        OperationApplyChecks(this, m_pInteraction, ui->stackedWidgetScheme)
-            .passes(path, ids, dialog) &&
-        (!m_pInteraction || ModelStockFit::confirmFits(this, *m_pInteraction, ids,
-                                                       [this](const StockProposal::Stock& stock) {
-                                                           applyStockSize(stock);
-                                                       }));
+    const bool passed = OperationApplyChecks(this, m_pInteraction, ui->stackedWidgetScheme)
+                            .passes(path, ids, dialog) &&
+                        (!m_pInteraction ||
+                         ModelStockFit::confirmFits(
+                             this, *m_pInteraction, ids,
+                             [this](const StockProposal::Stock& stock) { applyStockSize(stock); },
+                             jobOf(ProjectManager::getInstance().getCurCoordinates())));
     ui->PathListWidget->setNeedPreview(true);
     if (!passed) {
         path->setPathState(PathState::Failed);

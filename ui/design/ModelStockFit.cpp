@@ -1,5 +1,7 @@
 #include "ui/design/ModelStockFit.h"
 
+#include "model/Contour3DPath.h"
+#include "model/Paths.h"
 #include "project/ProjectManager.h"
 #include "scene/Mesh.h"
 #include "ui/design/CutterPathDesignArea.h"
@@ -173,12 +175,35 @@ Proposal proposalFor(Interaction& facade, const std::vector<std::string>& ids,
             StockProposal::sameSizes(*stock, StockProposal::projectStock())};
 }
 
+std::vector<std::string> jobModels(const QList<Paths*>& paths)
+{
+    std::vector<std::string> models;
+    for (const Paths* path : paths) {
+        if (!path)
+            continue;
+        const std::vector<std::string> ids = path->getSelectedMeshesUuid();
+        models.insert(models.end(), ids.begin(), ids.end());
+        if (const auto* contour = dynamic_cast<const Contour3DPath*>(path)) {
+            const std::vector<std::string> cut = contour->getModelMeshList();
+            models.insert(models.end(), cut.begin(), cut.end());
+        }
+    }
+    return models;
+}
+
 bool confirmFits(QWidget* parent, Interaction& facade, const std::vector<std::string>& ids,
-                 const std::function<void(const StockProposal::Stock&)>& setStock)
+                 const std::function<void(const StockProposal::Stock&)>& setStock,
+                 const std::vector<std::string>& job)
 {
     const QString outside = outsideProjectStock(facade, ids);
-    return outside.isEmpty() || askGoOn(parent, outside, NextStep::Toolpath,
-                                        proposalFor(facade, ids, setStock), inputOf(facade, ids));
+    if (outside.isEmpty())
+        return true;
+    std::vector<std::string> whole = ids;
+    for (const std::string& id : job)
+        if (std::find(whole.begin(), whole.end(), id) == whole.end())
+            whole.push_back(id);
+    return askGoOn(parent, outside, NextStep::Toolpath, proposalFor(facade, whole, setStock),
+                   inputOf(facade, ids));
 }
 
 } // namespace ModelStockFit

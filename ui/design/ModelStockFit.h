@@ -10,6 +10,7 @@
 #include "geometry/Aabb.h"
 #include "ui/design/StockProposal.h"
 
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -17,6 +18,7 @@
 #include <vector>
 
 class Interaction;
+class Paths;
 class QWidget;
 
 namespace ModelStockFit {
@@ -73,10 +75,19 @@ bool askGoOn(QWidget* parent, const QString& outside, NextStep next = NextStep::
 Proposal proposalFor(Interaction& facade, const std::vector<std::string>& ids,
                      const std::function<void(const StockProposal::Stock&)>& setStock);
 
+// What a job's operations work on: each one's chosen objects, and the
+// model a 3D contour cuts free (its selection is the outline drawn round
+// it).
+std::vector<std::string> jobModels(const QList<Paths*>& paths);
+
 // Compares the operation's models with the stock and, when they do not
 // fit, asks whether to generate anyway or take the stock that holds them.
-// True to go on.
+// `job` holds what the other operations of the work system work on: the
+// stock taken holds them too and they move with the operation's own by the
+// one shift, so the parts of a job (a picture and its drawing) keep their
+// places to each other. True to go on.
 bool confirmFits(QWidget* parent, Interaction& facade, const std::vector<std::string>& ids,
-                 const std::function<void(const StockProposal::Stock&)>& setStock = {});
+                 const std::function<void(const StockProposal::Stock&)>& setStock = {},
+                 const std::vector<std::string>& job = {});
 
 } // namespace ModelStockFit

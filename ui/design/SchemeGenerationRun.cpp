@@ -175,22 +175,6 @@ std::vector<std::string> modelsOf(const ProjectInfo& project, Interaction& facad
 }
 
 // The models every operation works on.
-std::vector<std::string> chosenModels(const QList<Paths*>& paths)
-{
-    std::vector<std::string> models;
-    for (const Paths* path : paths) {
-        const std::vector<std::string> ids = path->getSelectedMeshesUuid();
-        models.insert(models.end(), ids.begin(), ids.end());
-        // A 3D contour's selection is the outline drawn round the model:
-        // the model it cuts free is what must fit the stock.
-        if (const auto* contour = dynamic_cast<const Contour3DPath*>(path)) {
-            const std::vector<std::string> cut = contour->getModelMeshList();
-            models.insert(models.end(), cut.begin(), cut.end());
-        }
-    }
-    return models;
-}
-
 // The former operations go only now, with their toolpath, contour and tab
 // meshes; the run's operations take their place.
 void replaceCoordinateOperations(CutterPathDesignArea& page, Coordinates& system,
@@ -465,7 +449,7 @@ bool SchemeGenerationRun::generateToolpaths()
     // (the rotary supports, sized anew for the cutters, first given room).
     if (ProjectManager::getInstance().getProjectInfo().emSchemeType == SchemeType::Relief4D)
         lengthenBarToHold(modelsOf(ProjectManager::getInstance().getProjectInfo(), *m_in.facade));
-    if (!modelsFitOrAccepted(chosenModels(paths), false))
+    if (!modelsFitOrAccepted(ModelStockFit::jobModels(paths), false))
         return false;
     if (!runPasses(*strategy, paths, transaction))
         return false;

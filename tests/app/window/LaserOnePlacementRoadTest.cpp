@@ -5,6 +5,8 @@
 // - Apply takes the stock it proposes and moves the whole job by one rule:
 //   the picture and the drawing keep their places to each other, and both
 //   lie on the stock.
+// - Recalculate on the operation list asks again for the drawing's
+//   operation alone; its Apply moves the picture with the drawing too.
 // - Yes makes the job as it lies; the export then asks again before it
 //   writes a beam that burns beside the stock, and Cancel writes nothing.
 // - The preview marks on the stock what the beam burns: the drawing's
@@ -13,6 +15,7 @@
 
 #include "model/Coordinates.h"
 #include "scene/MeshType.h"
+#include "ui/design/ModelStockFit.h"
 #include "workspace/Interaction.h"
 
 #include <QColor>
@@ -216,6 +219,37 @@ TEST_F(LaserOnePlacement, ApplyMovesThePictureAndTheDrawingTogether)
         << roadsteps::saidInBoxes(script);
     EXPECT_EQ(materialLine(job),
               ";@KSW|MATERIAL|id=|name3=130 x 100 x 20 mm|name1=Metal|name2=Aluminium|uuid1=c");
+}
+
+TEST_F(LaserOnePlacement, RecalculateAppliesOnePlacementToTheWholeJob)
+{
+    ASSERT_TRUE(pictureAndDrawingOnTheirCards());
+    const glm::vec3 apart = centreOf(*image) - centreOf(*drawing);
+    ASSERT_TRUE(nextUntilAnswered(QMessageBox::Yes, "laser-recalculate-first-question"));
+    ASSERT_FALSE(system->getPath().isEmpty()) << roadsteps::saidInBoxes(script);
+
+    // Recalculate on the list: the drawing's operation asks again, Apply.
+    const std::size_t before = script.boxes.size();
+    script.act([](QDialog& box, const ModalSeam::BoxRecord&) {
+        return roadsteps::clickInBox(box, QStringLiteral("Apply"));
+    });
+    ASSERT_TRUE(pumpUntil("the recalculation shown", [&] {
+        QWidget* b = roadsteps::shownNamed(design.page, "btnTxtReCalcPath");
+        return b && b->isEnabled();
+    }));
+    ASSERT_TRUE(byhand::click(roadsteps::shownNamed(design.page, "btnTxtReCalcPath")));
+    ASSERT_TRUE(pumpUntil("the question answered", [&] { return script.boxes.size() > before; }))
+        << roadsteps::saidInBoxes(script);
+    EXPECT_TRUE(script.boxes[before].text.contains(QLatin1String("does not fit its stock")))
+        << roadsteps::saidInBoxes(script);
+
+    // The picture moved with the drawing, and both lie on the stock.
+    const glm::vec3 now = centreOf(*image) - centreOf(*drawing);
+    EXPECT_NEAR(now.x, apart.x, 0.01f);
+    EXPECT_NEAR(now.y, apart.y, 0.01f);
+    Interaction* facade = Interaction::getInstance();
+    EXPECT_TRUE(
+        ModelStockFit::outsideProjectStock(*facade, {drawing->uuid, image->uuid}).isEmpty());
 }
 
 TEST_F(LaserOnePlacement, TheExportAsksAgainBeforeItBurnsPastTheStock)
