@@ -1,8 +1,8 @@
 // Board files into the project: the import with its question about a file
 // named like one already imported and its report; the recovery of a
-// project saved before its layers were sources; the mapping page's
-// selection when another page is shown; and the board side the view looks
-// at.
+// project saved before its layers were sources, or before its outline was
+// read along its line; the mapping page's selection when another page is shown; and the board side
+// the view looks at.
 #include "pcb/workflow/PCBWorkflowController.h"
 
 #include "pcb/model/SchemeInfoPCB.h"
@@ -20,6 +20,7 @@
 
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTimer>
 
 namespace {
 
@@ -56,6 +57,27 @@ bool askKeepDuplicate(QWidget* host, const QString& existingPath, const QString&
     return box.clickedButton() == keepBoth;
 }
 
+// What became of outlines a project held as their strokes' two edges,
+// told in one box; true when any was read again.
+bool tellSavedOutlinesRead(QWidget* host, const PCBSourceService::SavedOutlineReading& reading)
+{
+    QStringList paragraphs;
+    for (const QString& name : reading.readAgain)
+        paragraphs << PCBWorkflowController::tr(
+                          "The board outline \"%1\" was saved as the two edges of its line and "
+                          "is now read along the line itself. Generate the programs again "
+                          "before they are exported.")
+                          .arg(name);
+    paragraphs << reading.refused;
+    if (paragraphs.isEmpty())
+        return false;
+    MyMessageBox box(reading.refused.isEmpty() ? MyMessageBox::Information : MyMessageBox::Warning,
+                     PCBWorkflowController::tr("Board outline"),
+                     paragraphs.join(QLatin1String("\n\n")), QMessageBox::Ok, host);
+    ModalSeam::execBox(box, box.modalRecord());
+    return !reading.readAgain.isEmpty();
+}
+
 } // namespace
 
 bool PCBWorkflowController::importFiles(const QList<QString>& files)
@@ -88,15 +110,22 @@ bool PCBWorkflowController::recoverLegacySources()
     const bool layerSynchronized =
         PCBOutlineSelectionService::synchronizeDeletedLayer(boardScene(), project);
     const bool recovered = PCBSourceService::recoverLegacySources(project);
+    const bool outlinesRead = tellSavedOutlinesRead(
+        host, PCBSourceService::readSavedOutlinesAlongTheirLines(pcbScene.context()));
     // A reopened project's board operations select hidden meshes that are
     // not saved; they are built again from the sources.
     const bool board =
         project.emSchemeType == SchemeType::PCB || project.emSchemeType == SchemeType::Custom3D;
     if (board && !project.SchemeInfoPCB.sources.isEmpty())
         PCBToolpathGeneration::restoreHiddenGeometry(boardScene(), project);
-    if (layerSynchronized || recovered)
+    // The window takes an opened project as its file until something
+    // changes after the open: the outlines read again differ from it.
+    if (outlinesRead)
+        QTimer::singleShot(0, this,
+                           [] { ProjectManager::getInstance().setIsProjectChanged(true); });
+    if (layerSynchronized || recovered || outlinesRead)
         emit sigPCBDataChanged();
-    return layerSynchronized || recovered;
+    return layerSynchronized || recovered || outlinesRead;
 }
 
 void PCBWorkflowController::clearMappingSelectionUnless(QWidget* page)

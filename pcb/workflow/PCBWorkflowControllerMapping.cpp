@@ -7,6 +7,7 @@
 #include "pcb/services/source/PCBSourceService.h"
 #include "pcb/workflow/wizard/PCBLayerMappingPanel.h"
 #include "project/ProjectManager.h"
+#include "widgets/ModalSeam.h"
 #include "widgets/MyMessageBox.h"
 #include "workspace/Interaction.h"
 
@@ -32,11 +33,11 @@ void PCBWorkflowController::bindMappingPanel(PCBLayerMappingPanel* panel)
 {
     connect(panel, &PCBLayerMappingPanel::sigMappingChanged, this,
             [this, panel](const QString& sourceId, int side, int type) {
-                if (applyMapping(sourceId, PCBSourceSide(side), PCBLayerType(type)))
-                    // The page is refilled after the click that changed it
-                    // has been handled.
-                    QTimer::singleShot(0, panel,
-                                       [panel] { panel->setSources(mappedBoardPart().sources); });
+                // The page is refilled after the click that changed it has
+                // been handled: a refused mapping shows the file as it was.
+                applyMapping(sourceId, PCBSourceSide(side), PCBLayerType(type));
+                QTimer::singleShot(0, panel,
+                                   [panel] { panel->setSources(mappedBoardPart().sources); });
             });
     connect(panel, &PCBLayerMappingPanel::sigSourceSelected, this,
             [this, panel](const QString& sourceId) {
@@ -74,6 +75,8 @@ bool PCBWorkflowController::applyMapping(const QString& sourceId, PCBSourceSide 
         return false;
     const PCBSourceSide oldSide = source->sourceSide;
     const PCBLayerType oldType = source->layerType;
+    const PCBSourceRecord before = *source;
+    const PCBBoardMode modeBefore = pcb.boardMode;
     source->sourceSide = side;
     source->executionSide = PCBSourceService::executionSide(side);
     source->layerType = type;
@@ -94,7 +97,29 @@ bool PCBWorkflowController::applyMapping(const QString& sourceId, PCBSourceSide 
     // An outline is cut along the line its strokes draw, any other layer is
     // the area they paint: a role that wants the other reading reads the
     // file again.
-    PCBSourceService::readStrokesForRole(pcbScene.context(), *source, oldType);
+    QString refusal;
+    if (!PCBSourceService::readStrokesForRole(pcbScene.context(), *source, oldType, &refusal) &&
+        !refusal.isEmpty()) {
+        // Its layers would keep the reading of the old role under the new
+        // one: an outline cut along both edges of its stroke, or copper
+        // read as bare lines. The file keeps its mapping.
+        *source = before;
+        pcb.boardMode = modeBefore;
+        PCBSourceService::refreshBoardMode(pcb);
+        const QString name =
+            source->originalFileName.isEmpty() ? source->sourceId : source->originalFileName;
+        const QString text =
+            type == PCBLayerType::Outline
+                ? tr("\"%1\" cannot be mapped as the board outline: it has to be read again "
+                     "along its line, and it cannot be. %2 Import the file again to map it.")
+                : tr("\"%1\" cannot be mapped as another layer than the board outline: it has to "
+                     "be read again as the area it paints, and it cannot be. %2 Import the file "
+                     "again to map it.");
+        MyMessageBox box(MyMessageBox::Warning, tr("PCB layer mapping"), text.arg(name, refusal),
+                         QMessageBox::Ok, host);
+        ModalSeam::execBox(box, box.modalRecord());
+        return false;
+    }
     // A layer taken into or out of the board changes what the Bottom side is
     // aligned against.
     const bool ignoreInvolved = oldType == PCBLayerType::Ignore || type == PCBLayerType::Ignore;

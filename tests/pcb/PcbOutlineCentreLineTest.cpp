@@ -11,10 +11,15 @@
 // centre then stays one cutter radius outside the drawn line, never inside
 // it, and the outline layer's box is the drawn line's box: a stroke read
 // as its two edges would cut along both and show the stroke's outer box.
+// A project saved while such an outline was read as its two edges is read
+// again when it opens, from its file when that is still as imported, and
+// is left as it was, with the reason, when the file has moved or changed.
 
 #include "tests/pcb/PcbBoardJobFixture.h"
 
 #include "tests/pcb/GeneratedBoard.h"
+
+#include "pcb/services/toolpath/PCBToolpathGeneration.h"
 
 #include <algorithm>
 #include <cmath>
@@ -305,4 +310,216 @@ TEST_F(OutlineCutsOnItsCentreLine, ARoleChangedBackReadsTheFileAgain)
     EXPECT_FALSE(PCBSourceService::readStrokesForRole(&pcbScene, *record, Layer::Outline,
                                                       record->originalFilePath));
     EXPECT_NEAR(width(), drawn, 0.01);
+}
+
+namespace {
+
+// Saved as an earlier reader left a stroked outline not named .gko: the
+// stroke's two edges, cut along both. Opened again with the file where it
+// was, moved away, or changed since.
+enum class FileAfterSave { Kept, Moved, Changed };
+
+struct ReopenCase
+{
+    const char* name;
+    bool byHand; // a plain name, mapped as the outline on the mapping page
+    FileAfterSave file;
+};
+
+class OutlineSavedAsItsEdges : public OutlineCutsOnItsCentreLine
+{
+protected:
+    struct Reach
+    {
+        int cuts = 0;
+        int inside = 0;
+        double nearest = 1e300;
+        double farthest = 0.0;
+    };
+    // The Bottom outline cut's moves below the board's top, in the file's
+    // millimetres: the frame's point mapped back through the mirror by the
+    // centres of the drawn board and of the outline layer's box there.
+    Reach outlineCut(const GeneratedBoard& board, const std::vector<glm::dvec2>& line,
+                     const char* name)
+    {
+        Reach reach;
+        const glm::AABB box = frameBox(meshesOf(name, Side::Bottom), Side::Bottom);
+        const glm::dvec2 drawnCentre = 0.5 * (board.low() + board.high());
+        const double mirrorX = box.min.x + box.max.x + 2.0 * drawnCentre.x;
+        const double shiftY = drawnCentre.y - 0.5 * (box.min.y + box.max.y);
+        Coordinates* system = project().lstCoordinate.value(1);
+        EXPECT_NE(system, nullptr);
+        if (!system)
+            return reach;
+        for (Paths* path : system->getPath()) {
+            if (!path->getPathName().endsWith(QLatin1String("Outline")))
+                continue;
+            for (const Move& move : jobOf(path, 1)) {
+                if (move.code == 0 || move.z >= -0.05)
+                    continue;
+                const glm::dvec2 p(0.5 * mirrorX - move.x, move.y + shiftY);
+                ++reach.cuts;
+                reach.inside += insideLine(line, p) ? 1 : 0;
+                const double d = distanceToLine(line, p);
+                reach.nearest = std::min(reach.nearest, d);
+                reach.farthest = std::max(reach.farthest, d);
+            }
+        }
+        return reach;
+    }
+    PCBLayerStrategyInfo* outlineProcess()
+    {
+        for (PCBLayerStrategyInfo& info : pcb().layerStrategies)
+            if (info.layerType == Layer::Outline)
+                return &info;
+        return nullptr;
+    }
+
+    void reopen(const ReopenCase& c, uint32_t seed)
+    {
+        std::mt19937 random(seed);
+        const double strokeWidth = std::uniform_real_distribution<double>(0.1, 0.3)(random);
+        const Shape shape = Shape(seed % 3);
+        const double cutter = (seed % 2) ? 1.0 : 0.6;
+        const glm::dvec2 offset((seed & 4) ? -60.0 : 12.0, (seed & 8) ? -45.0 : 8.0);
+        const GeneratedBoard board({"Saved", seed, false, 'L', offset});
+        GerberStyle style;
+        const QString fileName = QString::fromLatin1(c.name);
+        const QString outlinePath =
+            write(fileName, outlineFile(board, shape, style, false, strokeWidth));
+        QStringList files{write("seed-top.gtl", board.topCopper()),
+                          write("seed-bottom.gbl", board.bottomCopper()),
+                          write("seed.drl", board.drills()), outlinePath};
+        ASSERT_TRUE(PCBSourceService::importFiles(&pcbScene, files, nullptr));
+        PCBSourceRecord* record = sourceNamed(c.name);
+        ASSERT_NE(record, nullptr);
+        if (c.byHand) {
+            // Mapped by hand as the earlier mapping did: no second reading.
+            ASSERT_EQ(record->layerType, Layer::Unknown);
+            record->layerType = Layer::Outline;
+            record->sourceSide = PCBSourceSide::SharedMechanical;
+            record->executionSide = PCBSourceService::executionSide(record->sourceSide);
+            record->classificationSource = PCBClassificationSource::User;
+            record->strMappingState = QStringLiteral("UserConfirmed");
+            record->strSourceKind = QStringLiteral("Gerber");
+            record->machiningEnabled = PCBSourceService::isMachiningEligible(*record);
+            PCBSourceService::refreshBoardMode(pcb());
+        } else {
+            // Taken by its name, read as the earlier reader took any name
+            // but .gko: the area its stroke paints.
+            ASSERT_EQ(record->layerType, Layer::Outline);
+            record->layerType = Layer::Copper;
+            ASSERT_TRUE(PCBSourceService::readStrokesForRole(&pcbScene, *record, Layer::Outline,
+                                                             outlinePath));
+            record->layerType = Layer::Outline;
+        }
+        ASSERT_TRUE(PCBSourceService::outlineHoldsStrokeEdges(scene(), *record));
+        ASSERT_NO_FATAL_FAILURE(placeAndAlign());
+        process(Layer::Drill, Side::Top, "seed.drl");
+        for (Side side : {Side::Top, Side::Bottom})
+            PCBDrillToolAssignmentService::rebuild(project(), side,
+                                                   detectDrillGroups(scene(), project(), side));
+        process(Layer::Outline, Side::Bottom, c.name).toolId = PcbCutterLibrary::cornId(cutter);
+        ASSERT_NO_FATAL_FAILURE(generate());
+        const std::vector<glm::dvec2> line = drawnLine(board, shape);
+        // The fault as it was saved: a second cut within the drawn line.
+        const Reach before = outlineCut(board, line, c.name);
+        ASSERT_GT(before.cuts, 0);
+        EXPECT_GT(before.inside, 0);
+        const glm::AABB savedBox = frameBox(meshesOf(c.name, Side::Bottom), Side::Bottom);
+
+        ProjectManager& projects = ProjectManager::getInstance();
+        projects.services().saveProjectImg = [](const QString& path, QString&) {
+            QImage picture(2, 2, QImage::Format_RGB32);
+            picture.fill(Qt::white);
+            return picture.save(path, "PNG");
+        };
+        const QString projectFile = folder.filePath(QStringLiteral("saved.prj"));
+        QString error;
+        ASSERT_TRUE(projects.saveProjectFile(projectFile, error)) << error.toStdString();
+        if (c.file == FileAfterSave::Moved) {
+            ASSERT_TRUE(QDir().mkpath(folder.filePath("elsewhere")));
+            ASSERT_TRUE(QFile::rename(outlinePath, folder.filePath("elsewhere/" + fileName)));
+        } else if (c.file == FileAfterSave::Changed) {
+            write(fileName,
+                  outlineFile(board, Shape((int(shape) + 1) % 3), style, false, strokeWidth));
+        }
+        projects.resetProjectInfo();
+        ASSERT_TRUE(projects.openProject(projectFile, error)) << error.toStdString();
+        ASSERT_FALSE(projects.getIsProjectChanged());
+
+        // The open road's step for the board's sources.
+        const PCBSourceService::SavedOutlineReading reading =
+            PCBSourceService::readSavedOutlinesAlongTheirLines(&pcbScene);
+        PCBToolpathGeneration::restoreHiddenGeometry(scene(), project());
+        record = sourceNamed(c.name);
+        ASSERT_NE(record, nullptr);
+        if (c.file != FileAfterSave::Kept) {
+            // Refused, said why, and everything as it was saved.
+            EXPECT_TRUE(reading.readAgain.isEmpty());
+            ASSERT_EQ(reading.refused.size(), 1);
+            const QString said = reading.refused.front();
+            EXPECT_TRUE(said.contains(fileName)) << said.toStdString();
+            EXPECT_TRUE(
+                said.contains(c.file == FileAfterSave::Moved ? "no longer there" : "has changed"))
+                << said.toStdString();
+            EXPECT_TRUE(said.contains("Import the outline file again")) << said.toStdString();
+            EXPECT_TRUE(PCBSourceService::outlineHoldsStrokeEdges(scene(), *record));
+            const glm::AABB box = frameBox(meshesOf(c.name, Side::Bottom), Side::Bottom);
+            EXPECT_NEAR(box.min.x, savedBox.min.x, 1e-4);
+            EXPECT_NEAR(box.max.y, savedBox.max.y, 1e-4);
+            EXPECT_FALSE(projects.getIsProjectChanged());
+            return;
+        }
+        ASSERT_TRUE(reading.refused.isEmpty()) << reading.refused.join(' ').toStdString();
+        EXPECT_EQ(reading.readAgain, QStringList{fileName});
+        EXPECT_FALSE(PCBSourceService::outlineHoldsStrokeEdges(scene(), *record));
+        EXPECT_TRUE(projects.getIsProjectChanged());
+        // The programs made from the edges are to be made again.
+        for (int index : {0, 1})
+            for (Paths* path : project().lstCoordinate.value(index)->getPath())
+                EXPECT_EQ(path->getPathState(), PathState::None) << index;
+        const glm::dvec2 lo = board.low();
+        const glm::dvec2 hi = board.high();
+        for (Side side : {Side::Top, Side::Bottom}) {
+            const glm::AABB box = frameBox(meshesOf(c.name, side), side);
+            EXPECT_NEAR(box.max.x - box.min.x, hi.x - lo.x, 0.01) << int(side);
+            EXPECT_NEAR(box.max.y - box.min.y, hi.y - lo.y, 0.01) << int(side);
+            // Where the saved board stood: its centre did not move.
+            if (side == Side::Bottom) {
+                EXPECT_NEAR(box.min.x + box.max.x, savedBox.min.x + savedBox.max.x, 0.01);
+                EXPECT_NEAR(box.min.y + box.max.y, savedBox.min.y + savedBox.max.y, 0.01);
+            }
+        }
+        ASSERT_NE(outlineProcess(), nullptr);
+        ASSERT_NO_FATAL_FAILURE(generate());
+        const Reach after = outlineCut(board, line, c.name);
+        ASSERT_GT(after.cuts, 0);
+        EXPECT_EQ(after.inside, 0);
+        const double radius = 0.5 * cutter;
+        EXPECT_NEAR(after.nearest, radius, 0.01 + kExportRounding);
+        EXPECT_NEAR(after.farthest, radius, 0.01 + kExportRounding);
+    }
+};
+
+} // namespace
+
+TEST_F(OutlineSavedAsItsEdges, OutlineCutsOnItsCentreLineOnceReopened)
+{
+    const ReopenCase cases[] = {
+        {"seed-outline.gbr", false, FileAfterSave::Kept},
+        {"seed.gbr", true, FileAfterSave::Kept},
+        {"seed-Edge_Cuts.gbr", false, FileAfterSave::Kept},
+        {"seed.gm1", false, FileAfterSave::Moved},
+        {"seed.gbr", true, FileAfterSave::Moved},
+        {"seed-outline.gbr", false, FileAfterSave::Changed},
+    };
+    uint32_t seed = 2207u;
+    for (const ReopenCase& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " file " + std::to_string(int(c.file)) + " seed " +
+                     std::to_string(seed));
+        reopen(c, seed++);
+        TearDown();
+        SetUp();
+    }
 }

@@ -210,16 +210,36 @@ public:
     // the reader took the file's name). When its layer type wants the
     // other reading, the Gerber file at `path` (the content it was imported
     // from) is read again and its outlines take the place of the old ones
-    // under the layers' group meshes; a shared Bottom copy is dropped, to
-    // be made again from them. False, with nothing changed, when no other
-    // reading is wanted, or the file is unreadable or changed, or the
-    // layers no longer match the file's.
+    // under the layers' group meshes; a shared Bottom copy takes copies of
+    // them where it stands (dropped, to be made again, when its layers no
+    // longer match). False, with nothing changed, when no other reading is
+    // wanted, or the file is unreadable or changed, or the layers no longer
+    // match the file's: `refusal` (may be null) then says why in a sentence
+    // naming the file (`shownPath`, else `path`), or is empty when no file
+    // was to be read.
     static bool readStrokesForRole(PcbSceneContext* interaction, PCBSourceRecord& source,
-                                   PCBLayerType readFor, const QString& path);
+                                   PCBLayerType readFor, const QString& path,
+                                   QString* refusal = nullptr,
+                                   const QString& shownPath = QString());
     // The same from the file the source was imported from: the file at its
     // original path, or its entry of the archive it came in, unpacked again.
     static bool readStrokesForRole(PcbSceneContext* interaction, PCBSourceRecord& source,
-                                   PCBLayerType readFor);
+                                   PCBLayerType readFor, QString* refusal = nullptr);
+    // An Outline source not named .gko whose layers hold a stroked line's
+    // two edges (one outline within another, never farther from it than a
+    // stroke is wide), as projects saved before outlines were read along
+    // their lines hold them.
+    static bool outlineHoldsStrokeEdges(Scene* scene, const PCBSourceRecord& source);
+    struct SavedOutlineReading
+    {
+        QStringList readAgain; // the files read again along their lines
+        QStringList refused;   // a paragraph for each that could not be
+    };
+    // Every such outline of the open project read again along its line, as
+    // the mapping reads it, and then every operation of the two sides is to
+    // be generated again. One whose file is gone or changed keeps what it
+    // has and is told in `refused`.
+    static SavedOutlineReading readSavedOutlinesAlongTheirLines(PcbSceneContext* interaction);
 
     // World matrices of the mesh's ancestors, the mesh and its subtree
     // brought up to date, from the root down.

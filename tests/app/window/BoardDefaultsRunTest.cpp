@@ -34,8 +34,13 @@
 #include "tests/support/WaitFor.h"
 #include "tests/support/ZipBytes.h"
 #include "tests/workspace/EngineHeightsGuard.h"
+#include "widgets/ModalSeam.h"
+#include "workspace/Interaction.h"
+#include "workspace/WorkspaceScenePort.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QFrame>
@@ -44,6 +49,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <algorithm>
 #include <cmath>
@@ -443,11 +449,18 @@ protected:
     // a second line within.
     void generateAndCheck(const pcbtest::GeneratedBoard& board, QWidget* generate)
     {
+        glm::AABB boxes[2];
+        ASSERT_NO_FATAL_FAILURE(drawnSizeOnBothSides(board, boxes));
+        QStringList names;
+        ASSERT_NO_FATAL_FAILURE(generateBothSides(generate, names));
+        ASSERT_NO_FATAL_FAILURE(outlineCutOnItsLine(boxes));
+    }
+    void drawnSizeOnBothSides(const pcbtest::GeneratedBoard& board, glm::AABB boxes[2])
+    {
         const ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
         const PCBSourceRecord* source = outlineSource();
         ASSERT_NE(source, nullptr);
         const glm::dvec2 drawn = board.high() - board.low();
-        glm::AABB boxes[2];
         for (int index : {0, 1}) {
             const Side side = index == 0 ? Side::Top : Side::Bottom;
             glm::AABB& box = boxes[index];
@@ -457,8 +470,10 @@ protected:
             EXPECT_NEAR(box.max.x - box.min.x, drawn.x, 0.01) << index;
             EXPECT_NEAR(box.max.y - box.min.y, drawn.y, 0.01) << index;
         }
-        QStringList names;
-        ASSERT_NO_FATAL_FAILURE(generateBothSides(generate, names));
+    }
+    void outlineCutOnItsLine(const glm::AABB boxes[2])
+    {
+        const ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
         int checked = 0;
         for (int index : {0, 1}) {
             const glm::AABB& box = boxes[index];
@@ -555,4 +570,185 @@ TEST_F(OutlineCutsOnItsCentreLineInTheWindow, AnOutlineMappedByHandIsCutOnItsLin
     QWidget* generate = nullptr;
     ASSERT_NO_FATAL_FAILURE(nextToDrillingPage(generate));
     ASSERT_NO_FATAL_FAILURE(generateAndCheck(board, generate));
+}
+
+namespace {
+
+// A board saved by an earlier reader: its outline, plate-outline.gbr, read
+// as the two edges of its stroke and cut along both. The project is saved
+// by Ctrl+S and opened again by Ctrl+O.
+class OutlineSavedAsItsEdgesInTheWindow : public OutlineCutsOnItsCentreLineInTheWindow
+{
+protected:
+    // The board through every page to its programs, its outline read back
+    // as the earlier reader took it, generated and saved; the saved file.
+    QString saveAsEarlierReaderDid(const pcbtest::GeneratedBoard& board)
+    {
+        outlineEntry = "plate-outline.gbr";
+        outlineBytes = strokedOutline(board);
+        [&] { ASSERT_NO_FATAL_FAILURE(openBoard(board)); }();
+        PCBSourceRecord* source = const_cast<PCBSourceRecord*>(outlineSource());
+        EXPECT_NE(source, nullptr);
+        if (!source)
+            return {};
+        // The earlier reading, made as part of the saved file, not a step
+        // of the user's: the area the stroke paints.
+        WorkspaceScenePort port{Interaction::getInstance()};
+        source->layerType = PCBLayerType::Copper;
+        EXPECT_TRUE(PCBSourceService::readStrokesForRole(&port, *source, PCBLayerType::Outline));
+        source->layerType = PCBLayerType::Outline;
+        EXPECT_TRUE(PCBSourceService::outlineHoldsStrokeEdges(design.scene, *source));
+        QWidget* generate = nullptr;
+        [&] {
+            ASSERT_NO_FATAL_FAILURE(nextToTopStrategyPage());
+            ASSERT_NO_FATAL_FAILURE(nextToDrillingPage(generate));
+            QStringList names;
+            ASSERT_NO_FATAL_FAILURE(generateBothSides(generate, names));
+        }();
+        const QString saved = files.filePath(QStringLiteral("plate.bwk"));
+        script.answerFile({saved});
+        // The progress dialog of the generation had the focus; without a
+        // window manager nothing hands it back to the window by itself.
+        window->activateWindow();
+        EXPECT_TRUE(
+            pumpUntil("the window active", [&] { return QApplication::activeWindow() == window; }));
+        QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_TRUE(pumpUntil("the project saved", [&] {
+            const ProjectManager& projects = ProjectManager::getInstance();
+            return projects.getProjectPath() == saved && !projects.getIsProjectChanged();
+        })) << boxTexts();
+        return saved;
+    }
+    // Ctrl+O on `saved`: the box the open shows about the outline.
+    ModalSeam::BoxRecord openAgain(const QString& saved)
+    {
+        script.dropUnused();
+        script.answerFile({saved});
+        const std::size_t before = script.boxes.size();
+        window->activateWindow();
+        EXPECT_TRUE(
+            pumpUntil("the window active", [&] { return QApplication::activeWindow() == window; }));
+        QTest::keyClick(window, Qt::Key_O, Qt::ControlModifier);
+        const bool said = pumpUntil("the outline box", [&] {
+            return script.boxes.size() > before &&
+                   script.boxes.back().title == QLatin1String("Board outline");
+        });
+        EXPECT_TRUE(said) << boxTexts();
+        return said ? script.boxes.back() : ModalSeam::BoxRecord();
+    }
+};
+
+} // namespace
+
+// Opened with its archive where it was: the outline is read along its
+// line, the box says the programs are to be made again, and Generate Path
+// cuts it once, on its line.
+TEST_F(OutlineSavedAsItsEdgesInTheWindow, OutlineCutsOnItsCentreLineOnceOpenedAgain)
+{
+    const pcbtest::GeneratedBoard board({"plate", 33u, false, 'T', {25.0, 25.0}, true});
+    const QString saved = saveAsEarlierReaderDid(board);
+    ASSERT_FALSE(saved.isEmpty());
+    const ModalSeam::BoxRecord box = openAgain(saved);
+    EXPECT_TRUE(box.text.contains(QLatin1String("is now read along the line itself")))
+        << box.text.toStdString();
+    ASSERT_NE(outlineSource(), nullptr);
+    EXPECT_FALSE(PCBSourceService::outlineHoldsStrokeEdges(design.scene, *outlineSource()));
+    EXPECT_TRUE(pumpUntil("the project marked changed",
+                          [] { return ProjectManager::getInstance().getIsProjectChanged(); }));
+    glm::AABB boxes[2];
+    ASSERT_NO_FATAL_FAILURE(drawnSizeOnBothSides(board, boxes));
+    // The operations made from the edges wait to be computed again: the
+    // Bottom side's list, Recalculate pressed.
+    const ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
+    ASSERT_TRUE(pumpUntil("the operation list", [&] {
+        return byhand::find(design.page, QStringLiteral("btnBottom")) != nullptr;
+    }));
+    for (int index : {0, 1})
+        for (const Paths* path : project.lstCoordinate.value(index)->getPath())
+            EXPECT_EQ(path->getPathState(), PathState::None) << path->getPathName().toStdString();
+    ASSERT_TRUE(byhand::click(design.page, QStringLiteral("btnBottom")));
+    const std::size_t asked = script.boxes.size();
+    ASSERT_TRUE(byhand::click(design.page, QStringLiteral("btnTxtReCalcPath")));
+    const auto bottomDone = [&] {
+        for (const Paths* path : project.lstCoordinate.value(1)->getPath())
+            if (path->getPathState() != PathState::Success)
+                return false;
+        return true;
+    };
+    ASSERT_TRUE(pumpUntil("the Bottom operations computed", [&] {
+        return bottomDone() || script.boxes.size() > asked;
+    })) << boxTexts();
+    ASSERT_EQ(script.boxes.size(), asked) << boxTexts();
+    ASSERT_NO_FATAL_FAILURE(outlineCutOnItsLine(boxes));
+    EXPECT_FALSE(byhand::saveGrab(window, QStringLiteral("plate-reopened-computed")).isEmpty());
+}
+
+// Opened with its archive moved away: a warning says the outline is read
+// from its edges and must be imported again, and the project is as saved.
+TEST_F(OutlineSavedAsItsEdgesInTheWindow, AMovedFileIsToldAndLeavesTheProjectAsSaved)
+{
+    const pcbtest::GeneratedBoard board({"plate", 34u, false, 'T', {25.0, 25.0}, true});
+    const QString saved = saveAsEarlierReaderDid(board);
+    ASSERT_FALSE(saved.isEmpty());
+    const QString archive = files.filePath(QStringLiteral("board.zip"));
+    ASSERT_TRUE(QFile::rename(archive, files.filePath(QStringLiteral("moved.zip"))));
+    const ModalSeam::BoxRecord box = openAgain(saved);
+    EXPECT_TRUE(box.text.contains(QLatin1String("is read from the two edges of its line")))
+        << box.text.toStdString();
+    EXPECT_TRUE(
+        box.text.contains(QDir::toNativeSeparators(archive) + QLatin1String(" is no longer there")))
+        << box.text.toStdString();
+    EXPECT_TRUE(box.text.contains(QLatin1String("Import the outline file again")))
+        << box.text.toStdString();
+    ASSERT_NE(outlineSource(), nullptr);
+    EXPECT_TRUE(PCBSourceService::outlineHoldsStrokeEdges(design.scene, *outlineSource()));
+    EXPECT_FALSE(ProjectManager::getInstance().getIsProjectChanged());
+    EXPECT_FALSE(byhand::saveGrab(window, QStringLiteral("plate-reopened-moved")).isEmpty());
+}
+
+// On the mapping page, plate.gbr chosen as the Outline after its archive
+// moved: a warning names the archive, and the file keeps its mapping.
+TEST_F(OutlineCutsOnItsCentreLineInTheWindow, AMappingThatCannotReadTheFileAgainIsRefused)
+{
+    const pcbtest::GeneratedBoard board({"plate", 35u, false, 'T', {25.0, 25.0}, true});
+    outlineEntry = "plate.gbr";
+    outlineBytes = strokedOutline(board);
+    ASSERT_TRUE(files.isValid());
+    ASSERT_TRUE(newProjectShown(QStringLiteral("Machining PCB")));
+    script.answerFile({writeBoard(board)});
+    ASSERT_TRUE(byhand::click(design.page, QStringLiteral("MenuBtn_Add")));
+    ASSERT_TRUE(pumpUntil("the board's sources", [&] { return pcb().sources.size() == 4; }))
+        << boxTexts();
+    ASSERT_TRUE(next("the mapping page", [&] {
+        return qobject_cast<PCBLayerMappingPanel*>(shownPage()) != nullptr;
+    })) << boxTexts();
+    ASSERT_NE(outlineSource(), nullptr);
+    ASSERT_EQ(outlineSource()->layerType, PCBLayerType::Unknown);
+    const PCBSourceRecord before = *outlineSource();
+    const QString archive = files.filePath(QStringLiteral("board.zip"));
+    ASSERT_TRUE(QFile::rename(archive, files.filePath(QStringLiteral("moved.zip"))));
+    const QString id = outlineSource()->sourceId;
+    const auto box = [&](const char* name) -> QComboBox* {
+        for (QGroupBox* card : shownPage()->findChildren<QGroupBox*>())
+            if (card->property("sourceId").toString() == id)
+                return card->findChild<QComboBox*>(QString::fromLatin1(name));
+        return nullptr;
+    };
+    ASSERT_NE(box("pcbLayerTypeCombo"), nullptr);
+    const QString shownType = box("pcbLayerTypeCombo")->currentText();
+    const std::size_t asked = script.boxes.size();
+    ASSERT_TRUE(roadsteps::chooseOnBox(box("pcbLayerTypeCombo"), QStringLiteral("Outline")));
+    ASSERT_TRUE(pumpUntil("the refusal", [&] { return script.boxes.size() > asked; }));
+    const QString said = script.boxes.back().text;
+    EXPECT_TRUE(said.contains(QLatin1String("cannot be mapped as the board outline")))
+        << said.toStdString();
+    EXPECT_TRUE(
+        said.contains(QDir::toNativeSeparators(archive) + QLatin1String(" is no longer there")))
+        << said.toStdString();
+    EXPECT_TRUE(*outlineSource() == before);
+    ASSERT_TRUE(pumpUntil("the box showing the file as it was", [&] {
+        QComboBox* type = box("pcbLayerTypeCombo");
+        return type && byhand::onScreen(type) && type->currentText() == shownType;
+    }));
+    EXPECT_FALSE(byhand::saveGrab(window, QStringLiteral("plate-mapping-refused")).isEmpty());
 }
