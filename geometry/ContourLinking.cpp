@@ -32,30 +32,43 @@ bool linkCrossesBarrier(const PathsD& barrier, const PathD& from, const PathD& t
 }
 
 // Appends each ring to the last chain whose last ring relates to it by
-// `selectingRelation`, or opens a new chain.
+// `selectingRelation`, or opens a new chain. Chains whose last ring's box
+// lies apart from the ring's are separate from it (relation 0, never the
+// one selected) without classifying a point: each box is computed once.
 void linkRings(std::vector<PathsD>& chains, PathsD& rings, int selectingRelation,
                const PathsD& barrier, const ReferencePoint* firstStart)
 {
+    std::vector<ContourBox> lastBoxes;
+    lastBoxes.reserve(chains.size() + rings.size());
+    for (const PathsD& chain : chains)
+        lastBoxes.push_back(contourBox(chain.back()));
     for (PathD& ring : rings) {
-        PathsD* selected = nullptr;
-        for (auto chain = chains.rbegin(); chain != chains.rend(); ++chain) {
-            if (positionalRelationship(chain->back(), ring) == selectingRelation) {
-                selected = &*chain;
+        const ContourBox box = contourBox(ring);
+        size_t selected = chains.size();
+        for (size_t k = chains.size(); k-- > 0;) {
+            if (boxesApart(lastBoxes[k], box))
+                continue;
+            if (positionalRelationship(chains[k].back(), ring) == selectingRelation) {
+                selected = k;
                 break;
             }
         }
-        if (selected == nullptr) {
+        if (selected == chains.size()) {
             if (firstStart != nullptr && chains.empty())
                 rotateToNearest(ring, firstStart->x, firstStart->y);
             chains.push_back({ring});
+            lastBoxes.push_back(box);
             continue;
         }
-        const PathD& previous = selected->back();
+        const PathD& previous = chains[selected].back();
         rotateToNearest(ring, previous.at(0).x, previous.at(0).y);
-        if (linkCrossesBarrier(barrier, previous, ring))
+        if (linkCrossesBarrier(barrier, previous, ring)) {
             chains.push_back({ring});
-        else
-            selected->push_back(ring);
+            lastBoxes.push_back(box);
+        } else {
+            chains[selected].push_back(ring);
+            lastBoxes[selected] = box;
+        }
     }
 }
 

@@ -44,18 +44,17 @@ std::optional<PointInPolygonResult> commonClass(const PathD& path, const PathD& 
     return first;
 }
 
-struct Box
-{
-    double minX, minY, maxX, maxY;
-};
+} // namespace
 
-// The box of a contour, nothing when a coordinate is no finite number.
-std::optional<Box> boxOf(const PathD& path)
+ContourBox contourBox(const PathD& path)
 {
-    Box box{path.front().x, path.front().y, path.front().x, path.front().y};
+    ContourBox box;
+    if (path.empty())
+        return box;
+    box = {path.front().x, path.front().y, path.front().x, path.front().y, true};
     for (const Clipper2Lib::PointD& p : path) {
         if (!std::isfinite(p.x) || !std::isfinite(p.y))
-            return std::nullopt;
+            return ContourBox{};
         box.minX = std::min(box.minX, p.x);
         box.minY = std::min(box.minY, p.y);
         box.maxX = std::max(box.maxX, p.x);
@@ -64,19 +63,13 @@ std::optional<Box> boxOf(const PathD& path)
     return box;
 }
 
-// Whether every vertex of each contour classifies as outside the other
-// because their boxes lie apart. Apart in y, no edge of one reaches a
-// vertex's height. Apart in x, each crossing test's sign is certain only
-// when the gap is well above the rounding of its cross product, hence the
-// margin.
-bool boxesApart(const PathD& a, const PathD& b)
+// Apart in y, no edge of one reaches a vertex's height of the other. Apart
+// in x, each crossing test's sign is certain only when the gap is well
+// above the rounding of its cross product, hence the margin.
+bool boxesApart(const ContourBox& p, const ContourBox& q)
 {
-    const std::optional<Box> boxA = boxOf(a);
-    const std::optional<Box> boxB = boxOf(b);
-    if (!boxA || !boxB)
+    if (!p.usable || !q.usable)
         return false;
-    const Box& p = *boxA;
-    const Box& q = *boxB;
     if (p.maxY < q.minY || q.maxY < p.minY)
         return true;
     const double reach =
@@ -86,13 +79,11 @@ bool boxesApart(const PathD& a, const PathD& b)
     return p.maxX + margin < q.minX || q.maxX + margin < p.minX;
 }
 
-} // namespace
-
 int positionalRelationship(const PathD& a, const PathD& b)
 {
     if (a.empty() || b.empty())
         throw std::out_of_range("vector");
-    if (boxesApart(a, b))
+    if (boxesApart(contourBox(a), contourBox(b)))
         return 0;
     const auto ca = commonClass(a, b);
     if (!ca)
@@ -130,16 +121,20 @@ bool segmentMeetsContour(const Clipper2Lib::PathsD& contours, double x1, double 
         const size_t n = contour.size();
         for (size_t j = 0; j < n; ++j) {
             const Clipper2Lib::PointD& p = contour[j];
-            const Clipper2Lib::PointD& q = contour[(j + 1) % n];
+            const Clipper2Lib::PointD& q = contour[j + 1 == n ? 0 : j + 1];
             const double ex = q.x - p.x;
             const double ey = q.y - p.y;
             const double ox = p.x - x1;
             const double oy = p.y - y1;
             const double denominator = dy * ex - dx * ey;
             // Parallel and collinear edges give inf or NaN and fail the test.
+            // One quotient outside [0, 1] settles it, as it does for most
+            // edges: the other is then not needed.
             const double t = (ex * oy - ey * ox) / denominator;
+            if (!(t >= 0.0 && t <= 1.0))
+                continue;
             const double u = (dx * oy - dy * ox) / denominator;
-            if (t >= 0.0 && t <= 1.0 && u >= 0.0 && u <= 1.0) {
+            if (u >= 0.0 && u <= 1.0) {
                 if (&hit != &contour)
                     hit = contour;
                 return true;

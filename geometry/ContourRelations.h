@@ -10,6 +10,21 @@ namespace Utility::contour {
 // touching, equal). Throws std::out_of_range for an empty contour.
 int positionalRelationship(const Clipper2Lib::PathD& a, const Clipper2Lib::PathD& b);
 
+// The box of a contour's vertices; not usable for an empty contour or one
+// with a coordinate that is no finite number.
+struct ContourBox
+{
+    double minX = 0.0, minY = 0.0, maxX = 0.0, maxY = 0.0;
+    bool usable = false;
+};
+ContourBox contourBox(const Clipper2Lib::PathD& path);
+
+// Whether the boxes alone settle that every vertex of each contour
+// classifies as outside the other: positionalRelationship then answers 0
+// for the two (non-empty) contours. A caller relating one contour to many
+// computes its box once.
+bool boxesApart(const ContourBox& a, const ContourBox& b);
+
 // True when nothing of b is left after taking a away (NonZero, precision 4).
 bool covers(const Clipper2Lib::PathsD& a, const Clipper2Lib::PathsD& b);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace Utility::contour {
 
@@ -23,9 +24,11 @@ PointClassifier::PointClassifier(const PathD& polygon) : m_polygon(polygon)
         m_highY = std::max(m_highY, p.y);
     }
     const std::size_t buckets = std::clamp<std::size_t>(n / 2, 1, 4096);
-    m_bucketHeight = (m_highY - m_lowY) / static_cast<double>(buckets);
-    if (!(m_bucketHeight > 0.0))
-        m_bucketHeight = 1.0;
+    const double bucketHeight = (m_highY - m_lowY) / static_cast<double>(buckets);
+    // Finite even for a height so small its reciprocal overflows, so that a
+    // point at the lowest height still falls in the first bucket.
+    m_bucketsPerUnit =
+        bucketHeight > 0.0 ? std::min(1.0 / bucketHeight, std::numeric_limits<double>::max()) : 1.0;
     // Count, then place, each edge in every bucket its height range meets.
     m_firstEdge.assign(buckets + 1, 0);
     const auto span = [&](std::size_t i) {
@@ -49,11 +52,19 @@ PointClassifier::PointClassifier(const PathD& polygon) : m_polygon(polygon)
     }
 }
 
+// Rises with y (a product by a positive number, rounded, rises with its
+// factor), so a point's bucket lies within every bucket range of an edge
+// whose heights hold it: the buckets need not be exact slices.
 std::size_t PointClassifier::bucketOf(double y) const
 {
-    const double at = std::floor((y - m_lowY) / m_bucketHeight);
-    const double last = static_cast<double>(m_firstEdge.size() - 2);
-    return static_cast<std::size_t>(std::clamp(at, 0.0, last));
+    const double at = (y - m_lowY) * m_bucketsPerUnit;
+    const std::size_t last = m_firstEdge.size() - 2;
+    // The floor clamped to the buckets; truncation is the floor from 0 up.
+    if (!(at > 0.0))
+        return 0;
+    if (at >= static_cast<double>(last))
+        return last;
+    return static_cast<std::size_t>(at);
 }
 
 PointInPolygonResult PointClassifier::classify(const PointD& point) const

@@ -24,7 +24,7 @@ private:
     bool m_plain = false; // fewer than 3 points or a coordinate no number
     double m_lowY = 0.0;
     double m_highY = 0.0;
-    double m_bucketHeight = 1.0;
+    double m_bucketsPerUnit = 1.0;
     std::vector<std::size_t> m_firstEdge; // per bucket, into m_edges; one more at the end
     std::vector<std::size_t> m_edges;     // edge i runs from point i - 1 (or the last) to i
 };

@@ -105,6 +105,8 @@ TEST(PointClassifier, GivesThePlainTestsClassForEveryPoint)
         {"turned square", circle(3, -2, 5, 4, Math::kPi / 4)},
         {"fine circle", circle(100, 50, 30, 500)},
         {"flat sliver", PathD{{0, 0}, {10, 0}, {10, 1e-9}, {0, 1e-9}}},
+        {"sliver thinner than a bucket's reciprocal holds",
+         PathD{{0, 0}, {10, 0}, {10, 1e-310}, {5, 2e-310}, {0, 1e-310}}},
         {"two points", PathD{{0, 0}, {4, 4}}},
         {"a coordinate no number", PathD{{0, 0}, {4, 0}, {nan, 2}, {0, 4}}},
     };
