@@ -32,7 +32,7 @@
 #include "toolpath/special/Screw2DGenerator.h"
 #include "toolpath/special/Thread3DGenerator.h"
 #include "toolpath/special/VPathGenerator.h"
-#include "workspace/commands/WorkspaceServices.h"
+#include "workspace/WorkspaceView.h"
 
 // The hub connections the workspace keeps are destroyed with it here.
 #include <boost/signals2/connection.hpp>

@@ -60,7 +60,7 @@ class PostPassAO;
 class RotationVReliefGenerator;
 class Thread3DGenerator;
 class VPathGenerator;
-class WorkspaceServices;
+class WorkspaceView;
 enum class LoadFormat;
 namespace Controller {
 class GcodeViewer;
@@ -277,7 +277,7 @@ public:
     SceneView sceneView;
     // This workspace's answer to the facade and the commands, bound while
     // the workspace stands.
-    std::unique_ptr<WorkspaceServices> services;
+    std::unique_ptr<WorkspaceView> services;
     std::vector<boost::signals2::connection> hubConnections;
 
     // --- Off-screen pictures (ApplicationOffscreen.cpp) ---

@@ -1,13 +1,13 @@
 #pragma once
-// The workspace owner's answer to WorkspaceServices: every operation reaches
+// The workspace owner's answer to WorkspaceView: every operation reaches
 // the parts of one Application. Bound while the workspace is built, unbound
 // before its parts go (WorkspaceHooks).
 
-#include "workspace/commands/WorkspaceServices.h"
+#include "workspace/WorkspaceView.h"
 
 class Application;
 
-class ApplicationWorkspace : public WorkspaceServices
+class ApplicationWorkspace : public WorkspaceView
 {
 public:
     explicit ApplicationWorkspace(Application& app) : app(app) {}

@@ -7,6 +7,7 @@
 #include "toolpath/heightmap/pocket/Pocket3DGenerator.h"
 #include "workspace/FaceUnitProjection.h"
 #include "workspace/PickedStepFaceUnits.h"
+#include "workspace/WorkspaceView.h"
 #include "workspace/commands/WorkspaceServices.h"
 
 #include <algorithm>
@@ -91,7 +92,7 @@ std::vector<Mesh*> boundChamferDownLines(std::vector<glm::AABB>& boxes, std::vec
     return scene ? collectChamferDownLines(*scene, boxes, widths) : std::vector<Mesh*>();
 }
 
-void installChamferDownLines(WorkspaceServices& workspace)
+void installChamferDownLines(WorkspaceView& workspace)
 {
     if (PathGenerator* generator = workspace.pathGenerator())
         generator->chamferDownLines = boundChamferDownLines;

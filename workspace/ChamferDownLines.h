@@ -11,7 +11,7 @@
 
 class Mesh;
 class Scene;
-class WorkspaceServices;
+class WorkspaceView;
 
 // The regions below the picked faces of an already chamfered model, face
 // unit by face unit (workspace/FaceUnitProjection.h), drawn from `scene`;
@@ -35,4 +35,4 @@ std::vector<Mesh*> boundChamferDownLines(std::vector<glm::AABB>& boxes, std::vec
 
 // Installs boundChamferDownLines on the workspace's generator, when it has
 // one.
-void installChamferDownLines(WorkspaceServices& workspace);
+void installChamferDownLines(WorkspaceView& workspace);

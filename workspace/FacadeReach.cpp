@@ -11,6 +11,7 @@
 #include "toolpath/special/Thread3DGenerator.h"
 #include "toolpath/special/VPathGenerator.h"
 #include "workspace/Application.h"
+#include "workspace/WorkspaceView.h"
 #include "workspace/commands/WorkspaceServices.h"
 
 #include <memory>
@@ -35,6 +36,13 @@ template <class Engine> Reach<Engine> appEngine(std::unique_ptr<Engine> Applicat
     };
 }
 
+// The bound view, or the idle one, whose operations do nothing.
+WorkspaceView& boundOrIdleView()
+{
+    WorkspaceView* bound = facadereach::view();
+    return bound ? *bound : WorkspaceView::idle();
+}
+
 } // namespace
 
 namespace facadereach {
@@ -44,6 +52,11 @@ WorkspaceServices& workspace()
     return WorkspaceServices::get();
 }
 
+WorkspaceView* view()
+{
+    return WorkspaceView::bound();
+}
+
 Scene* scene()
 {
     return workspace().scene();
@@ -51,7 +64,8 @@ Scene* scene()
 
 PathGenerator* pathGenerator()
 {
-    return workspace().pathGenerator();
+    WorkspaceView* bound = view();
+    return bound ? bound->pathGenerator() : nullptr;
 }
 
 ImageProgress* imageProgress()
@@ -66,12 +80,14 @@ glm::AABB gridBox()
 
 void paintBackground(const glm::vec3& colour)
 {
-    workspace().setBackgroundColor(colour);
+    if (WorkspaceView* bound = view())
+        bound->setBackgroundColor(colour);
 }
 
 std::vector<std::string> openFile(const std::wstring& path, LoadFormat format, bool lift)
 {
-    return workspace().open(path, format, lift);
+    WorkspaceView* bound = view();
+    return bound ? bound->open(path, format, lift) : std::vector<std::string>();
 }
 
 PathGenerator* viewPathGenerator()
@@ -83,11 +99,11 @@ PathGenerator* viewPathGenerator()
 SceneSelection::View selectionView()
 {
     SceneSelection::View view;
-    view.bindGizmo = [](const std::vector<Mesh*>& meshes) { workspace().bindGizmo(meshes); };
-    view.enableGizmo = [](bool on) { workspace().setGizmoEnabled(on); };
-    view.gizmoPlanar = [] { return workspace().gizmoPlanar(); };
-    view.setMousePickPending = [](bool on) { workspace().setMousePickPending(on); };
-    view.setShiftHeld = [](bool on) { workspace().setKeyShiftSimulation(on); };
+    view.bindGizmo = [](const std::vector<Mesh*>& meshes) { boundOrIdleView().bindGizmo(meshes); };
+    view.enableGizmo = [](bool on) { boundOrIdleView().setGizmoEnabled(on); };
+    view.gizmoPlanar = [] { return boundOrIdleView().gizmoPlanar(); };
+    view.setMousePickPending = [](bool on) { boundOrIdleView().setMousePickPending(on); };
+    view.setShiftHeld = [](bool on) { boundOrIdleView().setKeyShiftSimulation(on); };
     return view;
 }
 
@@ -134,18 +150,19 @@ SceneExport::View exportView()
     };
     view.picture = [](const std::vector<std::string>& ids, int width, int height, int preset,
                       bool changed, SceneExport::PictureDone done) {
-        return workspace().requestOffscreenPicture(ids, width, height, preset, changed,
-                                                   std::move(done));
+        return boundOrIdleView().requestOffscreenPicture(ids, width, height, preset, changed,
+                                                         std::move(done));
     };
-    view.cancelPicture = [] { workspace().cancelOffscreenPicture(); };
+    view.cancelPicture = [] { boundOrIdleView().cancelOffscreenPicture(); };
     return view;
 }
 
 SceneStockFit::Gizmo stockFitGizmo()
 {
     SceneStockFit::Gizmo gizmo;
-    gizmo.matrix = [] { return workspace().gizmoMatrix(); };
-    gizmo.setOperation = [](int operation) { workspace().setGizmoOperation(operation); };
+    gizmo.matrix = [] { return boundOrIdleView().gizmoMatrix(); };
+    gizmo.setOperation = [](int operation) { boundOrIdleView().setGizmoOperation(operation); };
+    gizmo.rebind = [] { boundOrIdleView().rebindGizmo(); };
     return gizmo;
 }
 

@@ -1,11 +1,12 @@
 #pragma once
-// What the workspace facade hands each of its collaborators when it makes
-// them (Interaction's constructor): answers from the workspace the view has
-// bound (WorkspaceServices) and from the view's own workspace (its engines
-// and click state), each asked when a collaborator works, since the view
-// is made after the facade and may be made again. This is the one place the
-// collaborators' inputs reach those globals; a collaborator made elsewhere,
-// as in a test, is handed answers of its own.
+// What the workspace facade is handed when it is made, and what it hands
+// each of its collaborators when it makes them (Interaction's constructor):
+// answers from the workspace the view has bound (WorkspaceServices for the
+// scene, WorkspaceView for the rest) and from the view's own workspace (its
+// engines and click state), each asked when it is used, since the view is
+// made after the facade and may be made again. This is the one place the
+// facade's and the collaborators' inputs reach those globals; a facade or
+// collaborator made elsewhere, as in a test, is handed answers of its own.
 
 #include "workspace/SceneExport.h"
 #include "workspace/SceneSelection.h"
@@ -25,6 +26,7 @@ class ImageProgress;
 class PathGenerator;
 class Scene;
 class WorkspaceServices;
+class WorkspaceView;
 enum class LoadFormat;
 
 namespace facadereach {
@@ -32,6 +34,9 @@ namespace facadereach {
 // The bound workspace: its scene, its 2.5D generator, its image tracer,
 // its floor grid's box, its background and its file reading.
 WorkspaceServices& workspace();
+// The bound view (the gizmo, picking, files, pictures, click state), or
+// null: the facade's own.
+WorkspaceView* view();
 Scene* scene();
 PathGenerator* pathGenerator();
 ImageProgress* imageProgress();

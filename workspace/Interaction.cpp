@@ -6,7 +6,7 @@
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
 #include "workspace/Application.h"
-#include "workspace/commands/WorkspaceServices.h"
+#include "workspace/WorkspaceView.h"
 
 #include <set>
 
@@ -19,7 +19,13 @@ Application* Interaction::getApp() const
 
 Scene* Interaction::getScene() const
 {
-    return WorkspaceServices::get().scene();
+    return sceneReach();
+}
+
+WorkspaceView& Interaction::view() const
+{
+    WorkspaceView* handed = viewReach();
+    return handed ? *handed : WorkspaceView::idle();
 }
 
 void Interaction::clearSupportFromMeshes(Paths* path)

@@ -18,7 +18,8 @@
 //   feature measures: FeatureMeasures
 // Each is handed what it works on (its scene, its engines, the view calls
 // it makes) when the facade makes it, from FacadeReach; none reaches the
-// bound workspace itself.
+// bound workspace itself. The facade itself is handed its scene and its
+// workspace view when it is made, and the pages work with its view.
 //
 // Main thread only. Generation results: 0 done (or nothing to do), -3 ramp
 // settings that cannot be met, -4 and -7 a cutter unfit for a chamfer (-7
@@ -34,6 +35,7 @@
 #include "scene/services/MeshDepths.h"
 #include "workspace/Same2DGroupCache.h"
 #include "workspace/SameShape2D.h"
+#include "workspace/WorkspaceReach.h"
 
 #include <QList>
 #include <QString>
@@ -89,6 +91,7 @@ class ToolpathGeneration;
 class Thread2DPath;
 class Thread3DPath;
 class VToolPath;
+class WorkspaceView;
 
 class Interaction
 {
@@ -106,8 +109,12 @@ public:
     MainWidget* getParentWidget() const { return parentWidget; }
     // The workspace of the view: the one the view made, or null before it.
     Application* getApp() const;
-    // Its main scene, or null: the bound workspace's (WorkspaceServices).
+    // Its main scene, or null: the one it was handed.
     Scene* getScene() const;
+    // The workspace view it was handed (the transform gizmo, picking, files,
+    // pictures, creation by click, the engines), which the pages work with
+    // too; the idle view while there is none.
+    WorkspaceView& view() const;
 
     // --- Core (InteractionCore.cpp) ---
     // Paints each named mesh and every node below it, support triangles
@@ -755,7 +762,7 @@ public:
 private:
     // Connects the hub's model-created, pasted, mirrored and layer-restore
     // signals (in that order) to the project's model layers.
-    explicit Interaction(MainWidget* widget);
+    Interaction(MainWidget* widget, Reach<Scene> scene, Reach<WorkspaceView> view);
     static void installProjectFileHooks();
     static void removeProjectFileHooks();
 
@@ -768,6 +775,10 @@ private:
     GenerationTabs generationTabs();
 
     MainWidget* parentWidget = nullptr; // not owned
+    // Asked each time: the view is made after the facade and may be made
+    // again, and opening a project replaces the scene.
+    Reach<Scene> sceneReach;
+    Reach<WorkspaceView> viewReach;
     // The collaborators the members forward to.
     // Made before the collaborators it is handed to.
     std::unique_ptr<SceneSelection> selection;

@@ -22,6 +22,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -48,7 +49,7 @@ Interaction* Interaction::getInstance(MainWidget* widget)
 {
     std::unique_ptr<Interaction>& instance = facadeInstance();
     if (!instance)
-        instance.reset(new Interaction(widget));
+        instance.reset(new Interaction(widget, facadereach::scene, facadereach::view));
     else if (widget && !instance->parentWidget)
         instance->parentWidget = widget;
     return instance.get();
@@ -82,8 +83,8 @@ GenerationTabs Interaction::generationTabs()
     return tabs;
 }
 
-Interaction::Interaction(MainWidget* widget)
-    : parentWidget(widget),
+Interaction::Interaction(MainWidget* widget, Reach<Scene> scene, Reach<WorkspaceView> view)
+    : parentWidget(widget), sceneReach(std::move(scene)), viewReach(std::move(view)),
       selection(std::make_unique<SceneSelection>(facadereach::scene, facadereach::pathGenerator,
                                                  facadereach::selectionView())),
       tabPlacement(std::make_unique<TabClickPlacement>(

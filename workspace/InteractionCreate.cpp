@@ -5,11 +5,11 @@
 #include "workspace/Interaction.h"
 
 #include "scene/Scene.h"
+#include "workspace/WorkspaceView.h"
 #include "workspace/commands/CommandManager.h"
 #include "workspace/commands/CreatGraphicCommand.h"
 #include "workspace/commands/CreatModelCommand.h"
 #include "workspace/commands/CreationNodes.h"
-#include "workspace/commands/WorkspaceServices.h"
 
 #include <glm/mat4x4.hpp>
 
@@ -39,28 +39,27 @@ glm::vec3 placementPoint(Scene* scene, const glm::vec3& world)
     return glm::vec3(glm::inverse(creation::worldMatrixOf(system)) * glm::vec4(world, 1.0f));
 }
 
-void addGraphicCallback(int kind)
+void addGraphicCallback(WorkspaceView& view, const Reach<Scene>& sceneOf, int kind)
 {
-    WorkspaceServices::get().addGraphicPlacement(
-        [kind](const glm::vec3& point, float first, float second, bool fourAxis, float r1, float r2,
-               float r3, float r4, float e1, float e2) {
-            Scene* scene = WorkspaceServices::get().scene();
-            if (!scene)
-                return;
-            const glm::vec3 local = placementPoint(scene, point);
-            if (kind == 0)
-                r1 = r2 = r3 = r4 = 0.0f;
-            if (kind != 2)
-                e1 = e2 = 0.0f;
-            CommandManager::instance()->add(new CreatGraphicCommand(
-                scene, kind, first, second, local, fourAxis, r1, r2, r3, r4, e1, e2));
-        });
+    view.addGraphicPlacement([kind, sceneOf](const glm::vec3& point, float first, float second,
+                                             bool fourAxis, float r1, float r2, float r3, float r4,
+                                             float e1, float e2) {
+        Scene* scene = sceneOf();
+        if (!scene)
+            return;
+        const glm::vec3 local = placementPoint(scene, point);
+        if (kind == 0)
+            r1 = r2 = r3 = r4 = 0.0f;
+        if (kind != 2)
+            e1 = e2 = 0.0f;
+        CommandManager::instance()->add(new CreatGraphicCommand(scene, kind, first, second, local,
+                                                                fourAxis, r1, r2, r3, r4, e1, e2));
+    });
 }
 
-void armModelPlacement(bool fourAxis)
+void armModelPlacement(WorkspaceView& services, bool fourAxis)
 {
-    WorkspaceServices& services = WorkspaceServices::get();
-    services.setCreationMode(WorkspaceServices::CreationModel);
+    services.setCreationMode(WorkspaceView::CreationModel);
     services.setCreationFourAxis(fourAxis);
 }
 
@@ -69,25 +68,25 @@ void armModelPlacement(bool fourAxis)
 void Interaction::creatGraphicObj(int kind, float first, float second, bool fourAxis, float r1,
                                   float r2, float r3, float r4, float e1, float e2)
 {
-    WorkspaceServices& services = WorkspaceServices::get();
-    services.setCreationMode(WorkspaceServices::CreationGraphic);
+    WorkspaceView& services = view();
+    services.setCreationMode(WorkspaceView::CreationGraphic);
     services.setGraphicSizes({first, second, r1, r2, r3, r4, e1, e2});
     services.setCreationFourAxis(fourAxis);
     if (kind >= 0 && kind <= 2)
-        addGraphicCallback(kind);
+        addGraphicCallback(services, sceneReach, kind);
 }
 
 void Interaction::exitCreatGraphicObj()
 {
-    WorkspaceServices& services = WorkspaceServices::get();
+    WorkspaceView& services = view();
     services.clearGraphicPlacements();
-    services.setCreationMode(WorkspaceServices::CreationNone);
+    services.setCreationMode(WorkspaceView::CreationNone);
 }
 
 void Interaction::creatModelObj(int kind, float x, float y, float z, bool fourAxis)
 {
-    WorkspaceServices& services = WorkspaceServices::get();
-    armModelPlacement(fourAxis);
+    WorkspaceView& services = view();
+    armModelPlacement(services, fourAxis);
     std::array<float, 8> sizes = services.modelSizes();
     sizes[kCubeX] = x;
     sizes[kCubeY] = y;
@@ -95,9 +94,10 @@ void Interaction::creatModelObj(int kind, float x, float y, float z, bool fourAx
     services.setModelSizes(sizes);
     if (kind != 0)
         return;
-    services.addModelPlacement([](const glm::vec3& point, float cx, float cy, float cz, float,
-                                  float, float, float, float, bool turned) {
-        Scene* scene = WorkspaceServices::get().scene();
+    services.addModelPlacement([sceneOf = sceneReach](const glm::vec3& point, float cx, float cy,
+                                                      float cz, float, float, float, float, float,
+                                                      bool turned) {
+        Scene* scene = sceneOf();
         if (!scene)
             return;
         CommandManager::instance()->add(
@@ -107,17 +107,18 @@ void Interaction::creatModelObj(int kind, float x, float y, float z, bool fourAx
 
 void Interaction::creatModelObj(int kind, float diameter, float height, bool fourAxis)
 {
-    WorkspaceServices& services = WorkspaceServices::get();
-    armModelPlacement(fourAxis);
+    WorkspaceView& services = view();
+    armModelPlacement(services, fourAxis);
     std::array<float, 8> sizes = services.modelSizes();
     sizes[kCylinderDiameter] = diameter;
     sizes[kCylinderHeight] = height;
     services.setModelSizes(sizes);
     if (kind != 1)
         return;
-    services.addModelPlacement([](const glm::vec3& point, float, float, float, float d, float h,
-                                  float, float, float, bool turned) {
-        Scene* scene = WorkspaceServices::get().scene();
+    services.addModelPlacement([sceneOf = sceneReach](const glm::vec3& point, float, float, float,
+                                                      float d, float h, float, float, float,
+                                                      bool turned) {
+        Scene* scene = sceneOf();
         if (!scene)
             return;
         CommandManager::instance()->add(
@@ -127,8 +128,8 @@ void Interaction::creatModelObj(int kind, float diameter, float height, bool fou
 
 void Interaction::creatModelObj(int kind, double d1, double d2, double height, bool, bool fourAxis)
 {
-    WorkspaceServices& services = WorkspaceServices::get();
-    armModelPlacement(fourAxis);
+    WorkspaceView& services = view();
+    armModelPlacement(services, fourAxis);
     std::array<float, 8> sizes = services.modelSizes();
     sizes[kConeFirstDiameter] = static_cast<float>(d1);
     sizes[kConeSecondDiameter] = static_cast<float>(d2);
@@ -136,9 +137,10 @@ void Interaction::creatModelObj(int kind, double d1, double d2, double height, b
     services.setModelSizes(sizes);
     if (kind != 2)
         return;
-    services.addModelPlacement([](const glm::vec3& point, float, float, float, float, float,
-                                  float first, float second, float h, bool turned) {
-        Scene* scene = WorkspaceServices::get().scene();
+    services.addModelPlacement([sceneOf = sceneReach](const glm::vec3& point, float, float, float,
+                                                      float, float, float first, float second,
+                                                      float h, bool turned) {
+        Scene* scene = sceneOf();
         if (!scene)
             return;
         CommandManager::instance()->add(new CreatModelCommand(
@@ -148,9 +150,9 @@ void Interaction::creatModelObj(int kind, double d1, double d2, double height, b
 
 void Interaction::exitCreatModelObj()
 {
-    WorkspaceServices& services = WorkspaceServices::get();
+    WorkspaceView& services = view();
     services.clearModelPlacements();
-    services.setCreationMode(WorkspaceServices::CreationNone);
+    services.setCreationMode(WorkspaceView::CreationNone);
 }
 
 void Interaction::addModelDirectly(int kind, glm::vec3 point, double d1, double d2, double height,

@@ -14,9 +14,9 @@
 #include "scene/Scene.h"
 #include "toolpath/engine/PathGenerator.h"
 #include "workspace/ModelLayerRecords.h"
+#include "workspace/WorkspaceView.h"
 #include "workspace/commands/CommandManager.h"
 #include "workspace/commands/DeleteCommand.h"
-#include "workspace/commands/WorkspaceServices.h"
 
 #include <algorithm>
 
@@ -149,7 +149,7 @@ bool Interaction::deleteSelection()
     const std::vector<Mesh*> selection = scene->selectedMeshes;
     Mesh* first = selection.front();
     if (first && first->kind == MeshType::TabMarker)
-        if (PathGenerator* generator = WorkspaceServices::get().pathGenerator())
+        if (PathGenerator* generator = view().pathGenerator())
             generator->deletesupporttab(first->uuid);
 
     std::vector<Mesh*> doomed = selection;
@@ -174,7 +174,7 @@ bool Interaction::deleteSelection()
     command->layerUuidLists = layers.uuidLists;
     CommandManager::instance()->add(command);
 
-    WorkspaceServices::get().setGizmoEnabled(false);
+    view().setGizmoEnabled(false);
     scene->unselectMeshes();
     return true;
 }

@@ -8,9 +8,9 @@
 #include "project/ProjectManager.h"
 #include "scene/AxisNodeMesh.h"
 #include "scene/Scene.h"
+#include "workspace/WorkspaceView.h"
 #include "workspace/commands/ChangeGridCommand.h"
 #include "workspace/commands/CommandManager.h"
-#include "workspace/commands/WorkspaceServices.h"
 
 #include <memory>
 
@@ -20,7 +20,7 @@ void Interaction::clearScene()
     if (Scene* scene = getScene()) {
         scene->clear(false);
         // The gizmo would otherwise keep the meshes the release destroys.
-        WorkspaceServices::get().bindGizmo({});
+        view().bindGizmo({});
         scene->releaseRetiredMeshes();
     }
 }

@@ -6,8 +6,8 @@
 #include "project/ProjectManager.h"
 #include "scene/Scene.h"
 #include "workspace/SceneExport.h"
+#include "workspace/WorkspaceView.h"
 #include "workspace/commands/CommandManager.h"
-#include "workspace/commands/WorkspaceServices.h"
 
 #include <QFile>
 
@@ -34,7 +34,7 @@ bool sceneFileFailure(QString* error, const QString& text)
 bool Interaction::saveScene(QString path, QString* error)
 {
     std::string why;
-    if (!WorkspaceServices::get().saveScene(fileSystemName(path), why))
+    if (!view().saveScene(fileSystemName(path), why))
         return sceneFileFailure(error, QString::fromStdString(why));
     return true;
 }
@@ -42,7 +42,7 @@ bool Interaction::saveScene(QString path, QString* error)
 bool Interaction::sceneBytes(std::string& bytes, QString* error)
 {
     std::string why;
-    if (!WorkspaceServices::get().sceneBytes(bytes, why))
+    if (!view().sceneBytes(bytes, why))
         return sceneFileFailure(error, QString::fromStdString(why));
     return true;
 }
@@ -50,13 +50,13 @@ bool Interaction::sceneBytes(std::string& bytes, QString* error)
 bool Interaction::loadScene(QString path, QString* error)
 {
     std::string why;
-    if (!WorkspaceServices::get().loadScene(fileSystemName(path), why))
+    if (!view().loadScene(fileSystemName(path), why))
         // The scene is as it was, and so is the history that refers to it.
         return sceneFileFailure(error, QString::fromStdString(why));
     // The history's commands refer to meshes that are gone now.
     CommandManager::instance()->clearHistory();
     if (Scene* scene = getScene()) {
-        WorkspaceServices::get().bindGizmo({});
+        view().bindGizmo({});
         scene->releaseRetiredMeshes();
     }
     return true;

@@ -4,6 +4,7 @@
 
 #include "workspace/OffsetPreview.h"
 #include "workspace/SceneStockFit.h"
+#include "workspace/WorkspaceView.h"
 
 glm::AABB Interaction::getStockAABBInCoord()
 {
@@ -94,7 +95,7 @@ void Interaction::showPreviewArea(std::vector<Mesh*> meshes, float offset, Offse
     const Side side = type == OffsetOutside  ? Side::Outside
                       : type == OffsetPocket ? Side::Pocket
                                              : Side::Inside;
-    previewAreaMeshIds = offsetpreview::show(meshes, offset, side);
+    previewAreaMeshIds = offsetpreview::show(view().pathGenerator(), meshes, offset, side);
 }
 
 void Interaction::clearPreviewArea()

@@ -14,10 +14,10 @@
 #include "scene/Scene.h"
 #include "scene/Sigs.h"
 #include "workspace/SelectedTransformUndo.h"
+#include "workspace/WorkspaceView.h"
 #include "workspace/commands/CommandManager.h"
 #include "workspace/commands/ImageTransfromCommand.h"
 #include "workspace/commands/TransCommand.h"
-#include "workspace/commands/WorkspaceServices.h"
 
 #include <QDebug>
 
@@ -39,7 +39,7 @@ bool planarKind(const Mesh* mesh)
 
 void Interaction::setTransformType(bool move, bool rotate, bool scale)
 {
-    WorkspaceServices& workspace = WorkspaceServices::get();
+    WorkspaceView& workspace = view();
     if (!move && !rotate && !scale) {
         workspace.setGizmoEnabled(false);
         return;
@@ -56,14 +56,14 @@ void Interaction::setAnchorMode(int mode)
     Scene* scene = getScene();
     if (!scene)
         return;
-    WorkspaceServices::get().setGizmoAnchorMode(mode);
-    WorkspaceServices::get().rebindGizmo();
+    view().setGizmoAnchorMode(mode);
+    view().rebindGizmo();
     Sigs::get()->sigSelectionChanged(scene->selectedMeshes, false);
 }
 
 int Interaction::getAnchorMode()
 {
-    return WorkspaceServices::get().gizmoAnchorMode();
+    return view().gizmoAnchorMode();
 }
 
 void Interaction::setTransform(float tx, float ty, float tz, float rx, float ry, float rz, float sx,
@@ -72,7 +72,7 @@ void Interaction::setTransform(float tx, float ty, float tz, float rx, float ry,
     Scene* scene = getScene();
     if (!scene || scene->selectedMeshes.empty() || !scene->selectedMeshes.front())
         return;
-    WorkspaceServices& workspace = WorkspaceServices::get();
+    WorkspaceView& workspace = view();
     Mesh* first = scene->selectedMeshes.front();
     float position[3], angles[3], scales[3];
     ImGuizmo::DecomposeMatrixToComponents(glm::value_ptr(first->worldMatrix), position, angles,
@@ -107,7 +107,7 @@ void Interaction::setTransform(float tx, float ty, float tz, float rx, float ry,
 void Interaction::setTransform2(float tx, float ty, float tz, float rx, float ry, float rz,
                                 float sx, float sy, float sz)
 {
-    WorkspaceServices::get().setGizmoTransform({tx, ty, tz, rx, ry, rz, sx, sy, sz});
+    view().setGizmoTransform({tx, ty, tz, rx, ry, rz, sx, sy, sz});
 }
 
 void Interaction::setRotationWorld(float x, float y, float z)
@@ -131,7 +131,7 @@ glm::vec3 Interaction::getSelectedGizmoPositionInCoordinate()
     AxisNodeMesh* node = scene->getCoordinateById(scene->currentCoordinateId);
     if (!node)
         return glm::vec3(0.0f);
-    return glm::vec3(glm::inverse(node->worldMatrix) * WorkspaceServices::get().gizmoMatrix()[3]);
+    return glm::vec3(glm::inverse(node->worldMatrix) * view().gizmoMatrix()[3]);
 }
 
 namespace {
@@ -143,11 +143,11 @@ bool moveAnchorTo(Interaction& facade, const stockfit::CentreTarget& target, flo
 {
     const glm::vec3 anchor = facade.getSelectedGizmoPositionInCoordinate();
     glm::vec3 move(target.x - anchor.x, target.y - anchor.y, 0.0f);
-    if (target.z && !WorkspaceServices::get().gizmoPlanar())
+    if (target.z && !facade.view().gizmoPlanar())
         move.z = *target.z - anchor.z;
     if (std::abs(move.x) < within && std::abs(move.y) < within && std::abs(move.z) < within)
         return false;
-    WorkspaceServices::get().setGizmoOperation(ImGuizmo::TRANSLATE);
+    facade.view().setGizmoOperation(ImGuizmo::TRANSLATE);
     facade.setTransform(move.x, move.y, move.z, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f);
     return true;
 }
@@ -156,7 +156,7 @@ bool moveAnchorTo(Interaction& facade, const stockfit::CentreTarget& target, flo
 
 void Interaction::moveModeltoCenter(int originPoint)
 {
-    WorkspaceServices& workspace = WorkspaceServices::get();
+    WorkspaceView& workspace = view();
     workspace.setGizmoOperation(ImGuizmo::TRANSLATE);
     Scene* scene = getScene();
     if (!scene || scene->selectedMeshes.empty())
@@ -212,14 +212,17 @@ void Interaction::quickAlignAllModelsToStockCenter()
 
 void Interaction::resetSelectedOrientation()
 {
-    transformSelectedWithUndo(getScene(), [](Mesh& mesh) {
-        return stockfit::withoutRotation(mesh.worldMatrix, mesh.getWorldBounds().getCenter());
-    });
+    transformSelectedWithUndo(
+        getScene(),
+        [](Mesh& mesh) {
+            return stockfit::withoutRotation(mesh.worldMatrix, mesh.getWorldBounds().getCenter());
+        },
+        [this] { view().rebindGizmo(); });
 }
 
 void Interaction::setCentertoCenterMode(int mode)
 {
-    WorkspaceServices::get().setCenterToCenterMode(mode);
+    view().setCenterToCenterMode(mode);
     Scene* scene = getScene();
     if (!scene)
         return;

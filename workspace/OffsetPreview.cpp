@@ -4,13 +4,12 @@
 #include "scene/Scene.h"
 #include "toolpath/engine/ContourParam.h"
 #include "toolpath/engine/PathGenerator.h"
-#include "workspace/commands/WorkspaceServices.h"
 
 namespace offsetpreview {
 
-std::vector<std::string> show(const std::vector<Mesh*>& meshes, float offset, Side side)
+std::vector<std::string> show(PathGenerator* generator, const std::vector<Mesh*>& meshes,
+                              float offset, Side side)
 {
-    PathGenerator* generator = WorkspaceServices::get().pathGenerator();
     if (meshes.empty() || !generator)
         return {};
     ContourParam param;

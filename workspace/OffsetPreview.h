@@ -7,6 +7,7 @@
 #include <vector>
 
 class Mesh;
+class PathGenerator;
 class Scene;
 
 namespace offsetpreview {
@@ -15,10 +16,11 @@ namespace offsetpreview {
 // pocket's region.
 enum class Side { Inside, Outside, Pocket };
 
-// Puts the offset outline and its filled region into the active coordinate
-// system and returns their uuids; none for no meshes or without the
-// workspace's generator.
-std::vector<std::string> show(const std::vector<Mesh*>& meshes, float offset, Side side);
+// Puts the offset outline and its filled region, made by `generator`, into
+// the active coordinate system and returns their uuids; none for no meshes
+// or without a generator.
+std::vector<std::string> show(PathGenerator* generator, const std::vector<Mesh*>& meshes,
+                              float offset, Side side);
 
 // Takes the meshes out of the scene (when there is one) and frees them;
 // uuids that no longer resolve are skipped. The list is empty afterwards.

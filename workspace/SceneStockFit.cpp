@@ -179,9 +179,12 @@ bool SceneStockFit::selectionOutsideStock2D() const
 
 void SceneStockFit::transformSelection(const glm::mat4& transform)
 {
-    transformSelectedWithUndo(mainScene(), [&transform](Mesh& mesh) -> std::optional<glm::mat4> {
-        return transform * mesh.worldMatrix;
-    });
+    transformSelectedWithUndo(
+        mainScene(),
+        [&transform](Mesh& mesh) -> std::optional<glm::mat4> {
+            return transform * mesh.worldMatrix;
+        },
+        gizmo.rebind);
 }
 
 void SceneStockFit::alignSelection(bool alignXY, bool alignZ, float zOffset)

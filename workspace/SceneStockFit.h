@@ -30,6 +30,8 @@ public:
     {
         std::function<glm::mat4()> matrix;
         std::function<void(int)> setOperation;
+        // Binds the gizmo again to the meshes it holds, after they moved.
+        std::function<void()> rebind;
     };
 
     // `selection` picks the models a stock change refits; `moves` makes

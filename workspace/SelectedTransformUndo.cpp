@@ -4,12 +4,12 @@
 #include "scene/Scene.h"
 #include "workspace/commands/CommandManager.h"
 #include "workspace/commands/TransCommand.h"
-#include "workspace/commands/WorkspaceServices.h"
 
 #include <vector>
 
 void transformSelectedWithUndo(Scene* scene,
-                               const std::function<std::optional<glm::mat4>(Mesh&)>& newWorld)
+                               const std::function<std::optional<glm::mat4>(Mesh&)>& newWorld,
+                               const std::function<void()>& rebindGizmo)
 {
     if (!scene)
         return;
@@ -33,5 +33,6 @@ void transformSelectedWithUndo(Scene* scene,
     command->operationKind = 1;
     command->redo();
     CommandManager::instance()->add(command);
-    WorkspaceServices::get().rebindGizmo();
+    if (rebindGizmo)
+        rebindGizmo();
 }

@@ -6,8 +6,8 @@
 // - meshes ask whether the main scene picks STEP faces one by one;
 // - mirror copies pivot on the file loader's content box;
 // - a recorded command marks the project changed;
-// - the facade and the commands reach the workspace as WorkspaceServices
-//   (the project files reach the scene through the facade).
+// - the facade's maker and the commands reach the workspace as its
+//   WorkspaceView (the project files reach the scene through the facade).
 #include "workspace/WorkspaceHooks.h"
 
 #include "render/gizmo/GizmoCollection.h"
@@ -29,7 +29,7 @@
 void installWorkspaceHooks(Application& app)
 {
     app.services = std::make_unique<ApplicationWorkspace>(app);
-    WorkspaceServices::bind(app.services.get());
+    WorkspaceView::bind(app.services.get());
     app.sceneView.camera = app.camera.get();
     app.sceneView.mainScene = app.scene.get();
     app.sceneView.bindGizmo = [&app](const std::vector<Mesh*>& meshes) {
@@ -60,7 +60,7 @@ void installWorkspaceHooks(Application& app)
 
 void removeWorkspaceHooks(Application& app)
 {
-    WorkspaceServices::unbind(app.services.get());
+    WorkspaceView::unbind(app.services.get());
     app.services.reset();
     if (SceneView::current() == &app.sceneView)
         SceneView::install(nullptr);

@@ -1,6 +1,7 @@
 #include "workspace/WorkspaceScenePort.h"
 
 #include "workspace/Interaction.h"
+#include "workspace/WorkspaceView.h"
 #include "workspace/commands/WorkspaceServices.h"
 
 Scene* WorkspaceScenePort::currentScene() const
@@ -42,7 +43,7 @@ void WorkspaceScenePort::importFile(const QString& path)
 
 std::string WorkspaceScenePort::importError() const
 {
-    return WorkspaceServices::get().openError();
+    return (facade ? facade->view() : WorkspaceView::idle()).openError();
 }
 
 void WorkspaceScenePort::deleteLayer(Graphics* layer)

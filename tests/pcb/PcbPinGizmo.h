@@ -4,14 +4,19 @@
 // application.
 
 #include "pcb/workflow/alignment/PCBAlignmentController.h"
-#include "workspace/commands/WorkspaceServices.h"
+#include "workspace/FacadeReach.h"
+#include "workspace/WorkspaceView.h"
 
 inline PCBPinGizmo boundPinGizmo()
 {
     PCBPinGizmo gizmo;
     gizmo.bind = [](const std::vector<Mesh*>& meshes) {
-        WorkspaceServices::get().bindGizmo(meshes);
+        if (WorkspaceView* view = facadereach::view())
+            view->bindGizmo(meshes);
     };
-    gizmo.dragging = [] { return WorkspaceServices::get().gizmoDragging(); };
+    gizmo.dragging = [] {
+        WorkspaceView* view = facadereach::view();
+        return view && view->gizmoDragging();
+    };
     return gizmo;
 }

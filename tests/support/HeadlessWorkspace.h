@@ -1,5 +1,5 @@
 #pragma once
-// A 3D workspace without a view or GL context, bound as WorkspaceServices
+// A 3D workspace without a view or GL context, bound as WorkspaceView
 // for as long as it lives: a real main scene with the floor grid ("grid"),
 // the axis marker ("axishelper") and one active coordinate system at the
 // origin, a camera, the real 2.5D generator, a gizmo and gizmo collection
@@ -27,8 +27,8 @@
 #include "scene/Scene.h"
 #include "toolpath/engine/PathGenerator.h"
 #include "workspace/HeightMapServiceBinding.h"
+#include "workspace/WorkspaceView.h"
 #include "workspace/commands/OpenedMeshes.h"
-#include "workspace/commands/WorkspaceServices.h"
 
 #include <QString>
 #include <glm/gtc/matrix_transform.hpp>
@@ -41,7 +41,7 @@
 #include <string>
 #include <vector>
 
-class HeadlessWorkspace : public WorkspaceServices
+class HeadlessWorkspace : public WorkspaceView
 {
 public:
     // Reads a file into new meshes, or returns none with a reason.
@@ -84,14 +84,14 @@ public:
             pendingPicture = PictureRequest{uuids, width, height, preset, std::move(done)};
             return true;
         };
-        WorkspaceServices::bind(this);
+        WorkspaceView::bind(this);
         HeightMapServiceBinding::bind();
     }
 
     ~HeadlessWorkspace() override
     {
         HeightMapServiceBinding::unbind();
-        WorkspaceServices::unbind(this);
+        WorkspaceView::unbind(this);
         // The collection takes its meshes out of the scene; the generator
         // holds the scene: both go first.
         realCollection.reset();
@@ -226,7 +226,7 @@ public:
         return false;
     }
 
-    // --- WorkspaceServices ---
+    // --- WorkspaceView ---
     Scene* scene() override { return mainScene.get(); }
     Camera* camera() override { return mainCamera.get(); }
 

@@ -39,28 +39,28 @@ TEST_F(CreationCommands, AClickRunsTheCallbacksTheArmingCallsRegistered)
     };
     const Case cases[] = {
         {"circle", [](Interaction& f) { f.creatGraphicObj(0, 8, 8, false, 0, 0, 0, 0, 0, 0); }, 1,
-         WorkspaceServices::CreationGraphic},
+         WorkspaceView::CreationGraphic},
         {"kind 3 drawing",
          [](Interaction& f) { f.creatGraphicObj(3, 8, 8, false, 0, 0, 0, 0, 0, 0); }, 0,
-         WorkspaceServices::CreationGraphic},
+         WorkspaceView::CreationGraphic},
         {"drawing armed twice",
          [](Interaction& f) {
              f.creatGraphicObj(1, 8, 4, false, 0, 0, 0, 0, 0, 0);
              f.creatGraphicObj(1, 8, 4, false, 0, 0, 0, 0, 0, 0);
          },
-         2, WorkspaceServices::CreationGraphic},
+         2, WorkspaceView::CreationGraphic},
         {"cube", [](Interaction& f) { f.creatModelObj(0, 1.0f, 2.0f, 3.0f, false); }, 1,
-         WorkspaceServices::CreationModel},
+         WorkspaceView::CreationModel},
         {"cylinder", [](Interaction& f) { f.creatModelObj(1, 10.0f, 20.0f, false); }, 1,
-         WorkspaceServices::CreationModel},
+         WorkspaceView::CreationModel},
         {"cylinder form with kind 0",
          [](Interaction& f) { f.creatModelObj(0, 10.0f, 20.0f, false); }, 0,
-         WorkspaceServices::CreationModel},
+         WorkspaceView::CreationModel},
         {"cone", [](Interaction& f) { f.creatModelObj(2, 30.0, 10.0, 5.0, true, false); }, 1,
-         WorkspaceServices::CreationModel},
+         WorkspaceView::CreationModel},
         {"cone form with kind 1",
          [](Interaction& f) { f.creatModelObj(1, 30.0, 10.0, 5.0, true, false); }, 0,
-         WorkspaceServices::CreationModel},
+         WorkspaceView::CreationModel},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -105,7 +105,7 @@ TEST_F(CreationCommands, LeavingModelPlacementKeepsTheDrawingCallbacks)
     facade().creatGraphicObj(0, 8, 8, false, 0, 0, 0, 0, 0, 0);
     facade().creatModelObj(0, 1.0f, 1.0f, 1.0f, false);
     facade().exitCreatModelObj();
-    EXPECT_EQ(workspace.creationMode(), WorkspaceServices::CreationNone);
+    EXPECT_EQ(workspace.creationMode(), WorkspaceView::CreationNone);
     EXPECT_EQ(workspace.graphicPlacementCount(), 1u);
     EXPECT_EQ(workspace.modelPlacementCount(), 0u);
     facade().exitCreatGraphicObj();

@@ -77,7 +77,7 @@ TEST_F(ImageImportRoad, PictureToGreyImageMeshToTraces)
     Interaction& facade = *Interaction::getInstance();
     const Interaction::ImportResult imported =
         facade.importImageModel(writeFile("picture.png", picturePng()), 4, false);
-    ASSERT_EQ(imported.size(), 1u) << WorkspaceServices::get().openError();
+    ASSERT_EQ(imported.size(), 1u) << Interaction::getInstance()->view().openError();
     ASSERT_EQ(imported.begin()->first, 4);
     ASSERT_EQ(imported.begin()->second.size(), 1u);
     Scene& scene = *workspace.mainScene;
@@ -134,7 +134,7 @@ TEST_F(ImageImportRoad, OversizedPictureChangesNothing)
     const char wide[4] = {0, 0, 0x4e, 0x20};
     bytes.replace(16, 4, QByteArray(wide, 4));
     const std::size_t before = system().size();
-    WorkspaceServices& services = WorkspaceServices::get();
+    WorkspaceView& services = Interaction::getInstance()->view();
     EXPECT_TRUE(Interaction::getInstance()
                     ->importImageModel(writeFile("huge.png", bytes), 1, false)
                     .empty());

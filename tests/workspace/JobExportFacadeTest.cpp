@@ -14,7 +14,8 @@
 #include "scene/Scene.h"
 #include "tests/audit/ProgramAudit.h"
 #include "workspace/Application.h"
-#include "workspace/commands/WorkspaceServices.h"
+#include "workspace/FacadeReach.h"
+#include "workspace/WorkspaceView.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -193,11 +194,11 @@ TEST_F(JobExportFacade, WithoutWorkspaceNoPictureIsAsked)
     {
         // No workspace: the toolpath meshes are gone with it as well.
         Application* saved = Application::this_instance;
-        WorkspaceServices* bound = &WorkspaceServices::get();
+        WorkspaceView* bound = facadereach::view();
         Application::this_instance = nullptr;
-        WorkspaceServices::unbind(bound);
+        WorkspaceView::unbind(bound);
         text = exportJob();
-        WorkspaceServices::bind(bound);
+        WorkspaceView::bind(bound);
         Application::this_instance = saved;
     }
     EXPECT_TRUE(requests.empty());

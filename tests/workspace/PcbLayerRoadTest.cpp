@@ -92,7 +92,7 @@ const char* const kDrill = "M48\nMETRIC,TZ\nT1C0.800\nT2C1.000\n%\nT1\nX000000Y0
 TEST_F(PcbLayerRoad, CopperAndDrillLayersBecomeTheirGroups)
 {
     const std::vector<Mesh*> copper = importLayer("top.art", kCopper, 7);
-    ASSERT_EQ(copper.size(), 2u) << WorkspaceServices::get().openError();
+    ASSERT_EQ(copper.size(), 2u) << Interaction::getInstance()->view().openError();
     EXPECT_EQ(copper[0]->name, "basic");
     EXPECT_EQ(copper[1]->name, "pad");
     for (Mesh* group : copper) {
@@ -109,7 +109,7 @@ TEST_F(PcbLayerRoad, CopperAndDrillLayersBecomeTheirGroups)
         EXPECT_NEAR(enclosedArea(*pad), 4.0, 1e-3);
 
     const std::vector<Mesh*> holes = importLayer("holes.drl", kDrill, 9);
-    ASSERT_EQ(holes.size(), 2u) << WorkspaceServices::get().openError();
+    ASSERT_EQ(holes.size(), 2u) << Interaction::getInstance()->view().openError();
     EXPECT_EQ(holes[0]->name, "0.800 mm");
     EXPECT_EQ(holes[1]->name, "1.000 mm");
     EXPECT_EQ(holes[0]->children.size(), 2u);
@@ -126,7 +126,7 @@ TEST_F(PcbLayerRoad, TruncatedDrillFileChangesNothing)
     const std::string cut = drill.substr(0, drill.find("T2C") + 2);
     const std::size_t before = system().size();
     EXPECT_TRUE(importLayer("holes.drl", cut, 1).empty());
-    EXPECT_EQ(WorkspaceServices::get().openError(), "invalid drill");
+    EXPECT_EQ(Interaction::getInstance()->view().openError(), "invalid drill");
     EXPECT_EQ(system().size(), before);
     EXPECT_TRUE(workspace.files.loadedMeshes.empty());
 }

@@ -227,7 +227,7 @@ TEST_F(WorkspaceFiles, AnUnansweredPictureGivesUpAndANestedOneIsRefused)
 
     // A service that draws nothing, and one that cannot be asked.
     workspace.pictures = [](const std::vector<std::string>&, int, int, int,
-                            WorkspaceServices::PictureDone done) {
+                            WorkspaceView::PictureDone done) {
         done(QImage());
         return true;
     };
@@ -268,7 +268,7 @@ TEST_F(WorkspaceFiles, AProjectWithAModelLayerSavedByTheProjectManagerReopensWit
     ProjectSandbox sandbox;
     // The view draws at once.
     workspace.pictures = [](const std::vector<std::string>&, int width, int height, int,
-                            WorkspaceServices::PictureDone done) {
+                            WorkspaceView::PictureDone done) {
         QImage image(width, height, QImage::Format_RGBA8888);
         image.fill(Qt::gray);
         done(image);

@@ -3,6 +3,7 @@
 // binding for exactly as long as it stands.
 #include "tests/support/HeadlessWorkspace.h"
 #include "workspace/Application.h"
+#include "workspace/FacadeReach.h"
 
 #include "import/LoadingManager.h"
 #include "render/core/Geometry.h"
@@ -28,7 +29,13 @@ Mesh* seamFlatSquare(const char* name)
 TEST(WorkspaceServicesSeam, UnboundOperationsEndQuietlyWithEmptyResults)
 {
     ASSERT_FALSE(WorkspaceServices::isBound());
-    WorkspaceServices& idle = WorkspaceServices::get();
+    ASSERT_EQ(facadereach::view(), nullptr);
+    WorkspaceServices& commands = WorkspaceServices::get();
+    EXPECT_EQ(commands.scene(), nullptr);
+    EXPECT_EQ(commands.camera(), nullptr);
+    EXPECT_EQ(commands.imageProgress(), nullptr);
+    EXPECT_TRUE(commands.gridBox().isEmpty());
+    WorkspaceView& idle = WorkspaceView::idle();
     EXPECT_EQ(idle.scene(), nullptr);
     EXPECT_EQ(idle.camera(), nullptr);
     EXPECT_EQ(idle.pathGenerator(), nullptr);
@@ -48,10 +55,10 @@ TEST(WorkspaceServicesSeam, UnboundOperationsEndQuietlyWithEmptyResults)
     EXPECT_FALSE(idle.requestOffscreenPicture({"a"}, 8, 6, 2, false,
                                               [&](const QImage&) { answered = true; }));
     EXPECT_FALSE(answered);
-    idle.setCreationMode(WorkspaceServices::CreationModel);
+    idle.setCreationMode(WorkspaceView::CreationModel);
     idle.addModelPlacement(
         [](const glm::vec3&, float, float, float, float, float, float, float, float, bool) {});
-    EXPECT_EQ(idle.creationMode(), WorkspaceServices::CreationNone);
+    EXPECT_EQ(idle.creationMode(), WorkspaceView::CreationNone);
     EXPECT_EQ(idle.modelPlacementCount(), 0u);
 }
 
@@ -60,8 +67,9 @@ TEST(WorkspaceServicesSeam, HeadlessWorkspaceIsBoundWhileItLivesAndPlacesOpenedM
     {
         HeadlessWorkspace workspace(glm::vec3(-50.0f, -30.0f, -10.0f),
                                     glm::vec3(50.0f, 30.0f, 10.0f));
-        WorkspaceServices& services = WorkspaceServices::get();
-        ASSERT_EQ(&services, &workspace);
+        ASSERT_EQ(&WorkspaceServices::get(), &workspace);
+        ASSERT_EQ(facadereach::view(), &workspace);
+        WorkspaceView& services = *facadereach::view();
         Scene* scene = services.scene();
         ASSERT_NE(scene, nullptr);
         ASSERT_FALSE(workspace.coordinateId.empty());
@@ -95,14 +103,17 @@ TEST(WorkspaceServicesSeam, HeadlessWorkspaceIsBoundWhileItLivesAndPlacesOpenedM
         EXPECT_EQ(services.openError(), "The file is truncated.");
     }
     EXPECT_FALSE(WorkspaceServices::isBound());
+    EXPECT_EQ(facadereach::view(), nullptr);
 }
 
 TEST(WorkspaceServicesSeam, TheWorkspaceOwnerAnswersWhileItStands)
 {
     {
         Application app(800, 600);
-        WorkspaceServices& services = WorkspaceServices::get();
         ASSERT_TRUE(WorkspaceServices::isBound());
+        ASSERT_NE(facadereach::view(), nullptr);
+        ASSERT_EQ(&WorkspaceServices::get(), facadereach::view());
+        WorkspaceView& services = *facadereach::view();
         EXPECT_EQ(services.scene(), app.scene.get());
         EXPECT_EQ(services.camera(), app.camera.get());
         EXPECT_EQ(services.pathGenerator(), app.pathGenerator.get());
@@ -113,7 +124,7 @@ TEST(WorkspaceServicesSeam, TheWorkspaceOwnerAnswersWhileItStands)
         EXPECT_FLOAT_EQ(app.backgroundColor.y, 0.2f);
         services.setCenterToCenterMode(2);
         EXPECT_EQ(app.centerToCenterMode, 2);
-        services.setCreationMode(WorkspaceServices::CreationGraphic);
+        services.setCreationMode(WorkspaceView::CreationGraphic);
         services.addGraphicPlacement(
             [](const glm::vec3&, float, float, bool, float, float, float, float, float, float) {});
         EXPECT_EQ(app.placementMode, Application::PlacementGraphic);
@@ -128,27 +139,28 @@ TEST(WorkspaceServicesSeam, TheWorkspaceOwnerAnswersWhileItStands)
         EXPECT_FALSE(answered);
     }
     EXPECT_FALSE(WorkspaceServices::isBound());
+    EXPECT_EQ(facadereach::view(), nullptr);
 }
 
 TEST(WorkspaceServicesSeam, BindListenersHearEveryBindUntilRemoved)
 {
-    std::vector<WorkspaceServices*> heard;
+    std::vector<WorkspaceView*> heard;
     int second = 0;
-    const int first = WorkspaceServices::addBindListener([&](WorkspaceServices& bound) {
+    const int first = WorkspaceView::addBindListener([&](WorkspaceView& bound) {
         heard.push_back(&bound);
         // A listener that takes out the next one: it is not told any more.
-        WorkspaceServices::removeBindListener(second);
+        WorkspaceView::removeBindListener(second);
     });
-    second = WorkspaceServices::addBindListener(
-        [&](WorkspaceServices&) { ADD_FAILURE() << "removed before the bind reached it"; });
+    second = WorkspaceView::addBindListener(
+        [&](WorkspaceView&) { ADD_FAILURE() << "removed before the bind reached it"; });
     {
         HeadlessWorkspace workspace;
-        ASSERT_EQ(heard, std::vector<WorkspaceServices*>{&workspace});
+        ASSERT_EQ(heard, std::vector<WorkspaceView*>{&workspace});
     }
     // Unbinding and binding nothing tell no one.
-    WorkspaceServices::bind(nullptr);
+    WorkspaceView::bind(nullptr);
     EXPECT_EQ(heard.size(), 1u);
-    WorkspaceServices::removeBindListener(first);
+    WorkspaceView::removeBindListener(first);
     {
         HeadlessWorkspace workspace;
     }

@@ -1,7 +1,7 @@
 // The page's construction, teardown, resizing and showing, and the members
 // the main window drives.
 #include "ui/design/CutterPathDesignArea.h"
-#include "workspace/commands/WorkspaceServices.h"
+#include "workspace/WorkspaceView.h"
 
 #include "pcb/workflow/PCBWorkflowController.h"
 #include "project/ProjectManager.h"
@@ -137,8 +137,8 @@ CutterPathDesignArea::CutterPathDesignArea(float devicePixelRatio, QWidget* pare
     // The 3D chamfer generator reads the lower edge lines off the scene:
     // every workspace that binds gets them, so a scheme run that never
     // opens the chamfer dialog has them too.
-    m_workspaceBindListener = WorkspaceServices::addBindListener(installChamferDownLines);
-    installChamferDownLines(WorkspaceServices::get());
+    m_workspaceBindListener = WorkspaceView::addBindListener(installChamferDownLines);
+    installChamferDownLines(m_pInteraction->view());
     m_pHighlighter = std::make_unique<ActivationHighlighter>(m_pInteraction);
     m_pStockFitting = std::make_unique<StockFitting>(m_pInteraction, m_selectionPosition,
                                                      [this] { sltUpdatePathInfoList(); });
@@ -249,10 +249,10 @@ void CutterPathDesignArea::__initPCBWorkflow()
     // The page holds the workspace: the wizard's pin handle drives its
     // gizmo.
     PCBPinGizmo gizmo;
-    gizmo.bind = [](const std::vector<Mesh*>& meshes) {
-        WorkspaceServices::get().bindGizmo(meshes);
+    gizmo.bind = [this](const std::vector<Mesh*>& meshes) {
+        m_pInteraction->view().bindGizmo(meshes);
     };
-    gizmo.dragging = [] { return WorkspaceServices::get().gizmoDragging(); };
+    gizmo.dragging = [this] { return m_pInteraction->view().gizmoDragging(); };
     m_pPCBWorkflowController = new PCBWorkflowController(m_pInteraction, std::move(gizmo),
                                                          ui->stackedWidgetScheme, this, this);
     m_pPcbHost->connectController();
@@ -277,7 +277,7 @@ CutterPathDesignArea::~CutterPathDesignArea()
     // First: the hub outlives the page, and its subscribers reach the
     // page's widgets.
     m_pHubEvents->unsubscribe();
-    WorkspaceServices::removeBindListener(m_workspaceBindListener);
+    WorkspaceView::removeBindListener(m_workspaceBindListener);
     m_pPreview->shutDown();
     qApp->removeEventFilter(this);
     delete ui;

@@ -9,7 +9,7 @@
 #include "ui/objects/ChooseObjBtnWgt.h"
 #include "workspace/Application.h"
 #include "workspace/Interaction.h"
-#include "workspace/commands/WorkspaceServices.h"
+#include "workspace/WorkspaceView.h"
 
 bool CutterPathDesignArea::__process2DCNCSelectEndMeshes(const std::vector<Mesh*>& meshes)
 {
@@ -20,7 +20,7 @@ bool CutterPathDesignArea::__process2DCNCSelectEndMeshes(const std::vector<Mesh*
     Interaction& facade = *m_pInteraction;
     // Every session simulates Shift, so clicks normally add or remove.
     const Application* app = facade.getApp();
-    const bool additive = WorkspaceServices::get().keyShiftSimulation() || (app && app->shiftDown);
+    const bool additive = facade.view().keyShiftSimulation() || (app && app->shiftDown);
     const std::vector<Mesh*> previous(m_choosing.sameGroupSelection.begin(),
                                       m_choosing.sameGroupSelection.end());
     const auto completed = SameGroupCompletion::complete(

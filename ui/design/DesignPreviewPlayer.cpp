@@ -17,7 +17,7 @@
 #include "ui/operations/PreviewWidget.h"
 #include "widgets/MyMessageBox.h"
 #include "workspace/Interaction.h"
-#include "workspace/commands/WorkspaceServices.h"
+#include "workspace/WorkspaceView.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -102,7 +102,8 @@ PreviewFacade* DesignPreviewPlayer::preview()
 {
     if (m_source)
         return m_source();
-    cutsim::DexelVisualizer* visualizer = WorkspaceServices::get().preview();
+    Interaction* facade = m_page.interaction;
+    cutsim::DexelVisualizer* visualizer = facade ? facade->view().preview() : nullptr;
     if (visualizer != m_dexelForAdapter) {
         m_dexelAdapter = makeDexelPreviewFacade(visualizer);
         m_dexelForAdapter = visualizer;
@@ -530,7 +531,7 @@ void DesignPreviewPlayer::exit()
         m_page.menu->show();
     hideBar();
 
-    if (Camera* camera = WorkspaceServices::get().camera())
+    if (Camera* camera = m_page.interaction ? m_page.interaction->view().camera() : nullptr)
         camera->rotationCenter = glm::vec3(0.0f);
 
     ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();

@@ -13,7 +13,7 @@
 #include "ui/view3d/MainWidget.h"
 #include "workspace/Application.h"
 #include "workspace/Interaction.h"
-#include "workspace/commands/WorkspaceServices.h"
+#include "workspace/WorkspaceView.h"
 #include "workspace/view/RenderRatePolicy.h"
 
 #include <QCoreApplication>
@@ -121,8 +121,7 @@ bool HubEventRouter::gizmoPositionInCoordinate(glm::vec3& position) const
     const Mesh* node = scene ? scene->getCoordinateById(scene->currentCoordinateId) : nullptr;
     if (!node)
         return false;
-    position =
-        glm::vec3(glm::inverse(node->worldMatrix) * WorkspaceServices::get().gizmoMatrix()[3]);
+    position = glm::vec3(glm::inverse(node->worldMatrix) * m_in.facade->view().gizmoMatrix()[3]);
     return true;
 }
 
@@ -262,7 +261,7 @@ void HubEventRouter::onSelectionMoved(const std::vector<Mesh*>& meshes, bool fla
     glm::vec3 position;
     if (!gizmoPositionInCoordinate(position))
         return;
-    const bool dragging = WorkspaceServices::get().gizmoDragging();
+    const bool dragging = m_in.facade && m_in.facade->view().gizmoDragging();
     m_in.selectionPosition = position;
     // While a handle is dragged the size text keeps its value.
     showSelectionTexts(meshes, !dragging);

@@ -45,7 +45,7 @@
 #include "workspace/ModelRadialReach.h"
 #include "workspace/ReliefCutDepth.h"
 #include "workspace/ToolpathDepths.h"
-#include "workspace/commands/WorkspaceServices.h"
+#include "workspace/WorkspaceView.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -747,7 +747,7 @@ int SchemeGenerationRun::generateContour3D(Contour3DPath* path,
         path->setModelMeshList(models);
         const std::vector<Mesh*> meshes = SchemeContourPreviewScene::getSceneMeshesByUUID(models);
         contours.clear();
-        PathGenerator* generator = WorkspaceServices::get().pathGenerator();
+        PathGenerator* generator = m_in.facade ? m_in.facade->view().pathGenerator() : nullptr;
         if (generator && !meshes.empty()) {
             const auto filter =
                 path->outerContourOnly ? PathGenerator::LargestContour : PathGenerator::AllContours;

@@ -12,7 +12,7 @@
 #include "ui/operations/KnifePathControl.h"
 #include "widgets/MyMessageBox.h"
 #include "workspace/Interaction.h"
-#include "workspace/commands/WorkspaceServices.h"
+#include "workspace/WorkspaceView.h"
 
 #include <QFileInfo>
 #include <QStringList>
@@ -59,12 +59,12 @@ void SchemeModelRequests::importModelFiles(const QList<QString>& files)
             // A file read with an assumption (a unit it does not name) or
             // with parts left out is told too: it came in, but maybe not
             // as drawn.
-            for (const std::string& note : WorkspaceServices::get().openNotes())
+            for (const std::string& note : m_in.facade->view().openNotes())
                 told << QStringLiteral("%1: %2").arg(QFileInfo(file).fileName(),
                                                      QString::fromStdString(note));
             continue;
         }
-        const std::string why = WorkspaceServices::get().openError();
+        const std::string why = m_in.facade->view().openError();
         if (!why.empty())
             told << QStringLiteral("%1: %2").arg(QFileInfo(file).fileName(),
                                                  QString::fromStdString(why));

@@ -9,7 +9,7 @@
 #include "scene/Scene.h"
 #include "ui/design/StockAlignTarget.h"
 #include "workspace/Interaction.h"
-#include "workspace/commands/WorkspaceServices.h"
+#include "workspace/WorkspaceView.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -49,9 +49,9 @@ glm::AABB boxOf(const std::vector<Mesh*>& meshes)
 }
 
 // The stock's length, width and height as its mesh was built.
-glm::vec3 stockMeshSize()
+glm::vec3 stockMeshSize(Interaction& facade)
 {
-    const glm::AABB box = WorkspaceServices::get().gridBox();
+    const glm::AABB box = facade.view().gridBox();
     return box.isEmpty() ? glm::vec3(0.0f) : box.getDiagonal();
 }
 
@@ -153,7 +153,7 @@ void StockFitting::setStockSize(double dLength, double dWidth, double dHeight, d
     const double side = dDiameter / kSquareInBar;
     if (m_facade) {
         Scene* scene = m_facade->getScene();
-        const glm::AABB before = WorkspaceServices::get().gridBox();
+        const glm::AABB before = m_facade->view().gridBox();
         const std::vector<std::vector<Mesh*>> centred = scene && !before.isEmpty()
                                                             ? entriesCentredOn(*scene, before)
                                                             : std::vector<std::vector<Mesh*>>();
@@ -163,7 +163,7 @@ void StockFitting::setStockSize(double dLength, double dWidth, double dHeight, d
         // The work system moves with a corner of the stock and takes what
         // it holds along: what stood centred goes back to the centre, at
         // its own height.
-        const glm::AABB after = WorkspaceServices::get().gridBox();
+        const glm::AABB after = m_facade->view().gridBox();
         for (const std::vector<Mesh*>& meshes : centred) {
             const glm::AABB box = boxOf(meshes);
             if (after.isEmpty() || box.isEmpty())
@@ -219,11 +219,11 @@ void StockFitting::alignModelsToStock(double topOffset)
 {
     if (!m_facade)
         return;
-    WorkspaceServices& workspace = WorkspaceServices::get();
+    WorkspaceView& workspace = m_facade->view();
     workspace.setGizmoOperation(ImGuizmo::TRANSLATE);
     if (m_facade->isSelected2DShape())
         return;
-    const glm::vec3 size = stockMeshSize();
+    const glm::vec3 size = stockMeshSize(*m_facade);
     const Coordinates* system = ProjectManager::getInstance().getCurCoordinates();
     if (!system)
         return;
@@ -256,7 +256,7 @@ void StockFitting::alignSelectionToStock()
     const Coordinates* system = ProjectManager::getInstance().getCurCoordinates();
     if (!system)
         return;
-    const glm::vec3 size = stockMeshSize();
+    const glm::vec3 size = stockMeshSize(*m_facade);
     const int anchor = m_facade->getAnchorMode();
     int origin = system->getOriginPoint();
     glm::AABB stock;
@@ -282,7 +282,7 @@ void StockFitting::alignSelectionToStock()
             m_selectionPosition = target;
         }
     }
-    WorkspaceServices::get().rebindGizmo();
+    m_facade->view().rebindGizmo();
 }
 
 void StockFitting::setBasePosition(BasePosition3D position)

@@ -3,9 +3,6 @@
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
 
-#include <map>
-#include <utility>
-
 namespace {
 
 // Answers every operation with nothing while no workspace is bound.
@@ -16,12 +13,6 @@ WorkspaceServices& idleWorkspace()
 }
 
 WorkspaceServices* boundWorkspace = nullptr;
-
-std::map<int, WorkspaceServices::BindListener>& bindListeners()
-{
-    static std::map<int, WorkspaceServices::BindListener> listeners;
-    return listeners;
-}
 
 } // namespace
 
@@ -45,26 +36,6 @@ bool WorkspaceServices::isBound()
 void WorkspaceServices::bind(WorkspaceServices* services)
 {
     boundWorkspace = services;
-    if (!services)
-        return;
-    // A copy: a listener may add or remove listeners (a removed one is not
-    // told any more).
-    const std::map<int, BindListener> listeners = bindListeners();
-    for (const auto& [id, listener] : listeners)
-        if (listener && bindListeners().count(id))
-            listener(*services);
-}
-
-int WorkspaceServices::addBindListener(BindListener listener)
-{
-    static int lastId = 0;
-    bindListeners()[++lastId] = std::move(listener);
-    return lastId;
-}
-
-void WorkspaceServices::removeBindListener(int id)
-{
-    bindListeners().erase(id);
 }
 
 void WorkspaceServices::unbind(WorkspaceServices* services)

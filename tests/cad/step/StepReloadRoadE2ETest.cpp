@@ -67,7 +67,7 @@ protected:
     {
         const Interaction::ImportResult imported =
             Interaction::getInstance()->import3DModel(QString::fromStdString(stepFile), 1);
-        ASSERT_EQ(imported.size(), 1u) << WorkspaceServices::get().openError();
+        ASSERT_EQ(imported.size(), 1u) << Interaction::getInstance()->view().openError();
         Mesh* faces = faceMesh();
         ASSERT_NE(faces, nullptr);
         ASSERT_TRUE(StepFaceSelection::ensureCurrentStepFaceSignatures(faces));

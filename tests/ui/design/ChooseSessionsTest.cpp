@@ -15,7 +15,7 @@
 #include "ui/objects/ChooseObjBtnWgt.h"
 #include "ui/objects/ObjectDlg.h"
 #include "ui/operations/KnifePathControl.h"
-#include "workspace/commands/WorkspaceServices.h"
+#include "workspace/WorkspaceView.h"
 
 #include <QAction>
 #include <QStackedWidget>
@@ -115,7 +115,7 @@ TEST_F(ChooseSessionsTest, AContourCurveStartWithoutContoursGhostsNothing)
     EXPECT_EQ(contour.getChooseType(), 2);
     EXPECT_FALSE(scene()->stepSelectAll);
     EXPECT_EQ(scene()->selectIgnoreType, MeshType::StepModel);
-    EXPECT_TRUE(WorkspaceServices::get().mousePickPending());
+    EXPECT_TRUE(Interaction::getInstance()->view().mousePickPending());
     EXPECT_TRUE(model->pickable);
 }
 

@@ -51,7 +51,7 @@ TEST_F(ObjectCreateDialog, FirstShowArmsTheCubeAndLaterShowsRestartTheCurrentKin
     EXPECT_EQ(dialog->height(), 412);
     EXPECT_TRUE(child<QPushButton>(dialog, "btn_3DModel")->isChecked());
     EXPECT_TRUE(child<QPushButton>(dialog, "btn_3DCube")->isChecked());
-    EXPECT_EQ(workspace->creation, WorkspaceServices::CreationModel);
+    EXPECT_EQ(workspace->creation, WorkspaceView::CreationModel);
     EXPECT_EQ(workspace->model[0], 20.0f);
     EXPECT_EQ(workspace->model[1], 10.0f);
     EXPECT_EQ(workspace->model[2], 5.0f);
@@ -62,10 +62,10 @@ TEST_F(ObjectCreateDialog, FirstShowArmsTheCubeAndLaterShowsRestartTheCurrentKin
 
     clickOn("btn_3DCylinder");
     dialog->sltCloseWindow();
-    EXPECT_EQ(workspace->creation, WorkspaceServices::CreationNone);
+    EXPECT_EQ(workspace->creation, WorkspaceView::CreationNone);
     dialog->show();
     EXPECT_EQ(dialog->currentKind(), CreateDlg::Cylinder);
-    EXPECT_EQ(workspace->creation, WorkspaceServices::CreationModel);
+    EXPECT_EQ(workspace->creation, WorkspaceView::CreationModel);
     EXPECT_EQ(workspace->modelPlacementCount(), 1u);
     EXPECT_EQ(workspace->model[3], 20.0f);
     EXPECT_EQ(workspace->model[4], 10.0f);
@@ -80,7 +80,7 @@ TEST_F(ObjectCreateDialog, The2DPageOpensOnTheCircleAndThe3DPageComesBackToItsLa
     EXPECT_TRUE(child<QPushButton>(dialog, "btn_2D_Circle")->isChecked());
     EXPECT_EQ(dialog->height(), 290);
     EXPECT_EQ(dialog->currentKind(), CreateDlg::Circle);
-    EXPECT_EQ(workspace->creation, WorkspaceServices::CreationGraphic);
+    EXPECT_EQ(workspace->creation, WorkspaceView::CreationGraphic);
     EXPECT_EQ(workspace->graphic[0], 20.0f);
     EXPECT_EQ(workspace->graphic[1], 20.0f);
     EXPECT_EQ(workspace->graphicPlacementCount(), 1u);
@@ -88,7 +88,7 @@ TEST_F(ObjectCreateDialog, The2DPageOpensOnTheCircleAndThe3DPageComesBackToItsLa
     clickOn("btn_3DModel");
     EXPECT_EQ(dialog->currentKind(), CreateDlg::ConeFrustum);
     EXPECT_EQ(dialog->height(), 412);
-    EXPECT_EQ(workspace->creation, WorkspaceServices::CreationModel);
+    EXPECT_EQ(workspace->creation, WorkspaceView::CreationModel);
     // A click places the frustum alone, not the circle as well.
     ASSERT_TRUE(workspace->placementClick(0.0f, 0.0f));
     EXPECT_EQ(CommandManager::instance()->undoStack.size(), 1u);
@@ -155,7 +155,7 @@ TEST_F(ObjectCreateDialog, ClosingOnceEndsPlacementAndTellsTheMenuOnce)
     clickOn("btnImgCloseWindow");
     ASSERT_EQ(closes.size(), 1);
     EXPECT_EQ(closes.front().at(0).toString(), QStringLiteral("CreateDlg"));
-    EXPECT_EQ(workspace->creation, WorkspaceServices::CreationNone);
+    EXPECT_EQ(workspace->creation, WorkspaceView::CreationNone);
     EXPECT_EQ(workspace->modelPlacementCount(), 0u);
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_FALSE(workspace->placementClick(0.0f, 0.0f));

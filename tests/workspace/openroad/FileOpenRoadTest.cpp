@@ -149,7 +149,7 @@ TEST_F(FileOpenRoad, RealFilesGiveTheirLayersAndATruncatedCopyChangesNothing)
         EXPECT_EQ(workspace.files.contentBox.min, box.min);
         EXPECT_EQ(workspace.files.contentBox.max, box.max);
         EXPECT_FALSE(workspace.files.lastError().empty());
-        EXPECT_EQ(WorkspaceServices::get().openError(), workspace.files.lastError());
+        EXPECT_EQ(Interaction::getInstance()->view().openError(), workspace.files.lastError());
     }
 }
 

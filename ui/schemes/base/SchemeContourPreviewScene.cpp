@@ -20,7 +20,7 @@
 #include "toolpath/engine/PreviewPolyline.h"
 #include "toolpath/heightmap/pocket/PocketRoughBuilder.h"
 #include "workspace/Interaction.h"
-#include "workspace/commands/WorkspaceServices.h"
+#include "workspace/WorkspaceView.h"
 
 #include <QStackedWidget>
 #include <QTimer>
@@ -37,14 +37,15 @@ std::uint64_t generationCounter = 0;
 // The projections' colour; the preview restyles what they make anyway.
 const glm::vec3 kProjectionColour(1.0f, 0.0f, 0.0f);
 
+// The scene and the generator of the facade's workspace.
 Scene* mainScene()
 {
-    return WorkspaceServices::isBound() ? WorkspaceServices::get().scene() : nullptr;
+    return Interaction::getInstance()->getScene();
 }
 
 PathGenerator* generator()
 {
-    return WorkspaceServices::isBound() ? WorkspaceServices::get().pathGenerator() : nullptr;
+    return Interaction::getInstance()->view().pathGenerator();
 }
 
 void clearMarks(Mesh* mesh)
