@@ -13,13 +13,11 @@
 #include "scene/services/MeshDepths.h"
 #include "toolpath/heightmap/ReliefGenerator.h"
 #include "toolpath/heightmap/relief/ReliefRegionForms.h"
-#include "workspace/Application.h"
 #include "workspace/Interaction.h"
 #include "workspace/ModelRadialReach.h"
 #include "workspace/ReliefCutDepth.h"
 #include "workspace/RotaryCutDepth.h"
 #include "workspace/SceneStockFit.h"
-#include "workspace/commands/WorkspaceServices.h"
 
 #include <glm/vec4.hpp>
 
@@ -299,9 +297,8 @@ struct AboutTheAxis
     glm::vec2 axis{0.0f};
 };
 
-std::optional<AboutTheAxis> aboutTheStockAxis(const std::vector<std::string>& ids)
+std::optional<AboutTheAxis> aboutTheStockAxis(Scene* scene, const std::vector<std::string>& ids)
 {
-    Scene* scene = WorkspaceServices::get().scene();
     AxisNodeMesh* node = meshdepths::activeFrame(scene);
     if (ids.empty() || !node)
         return std::nullopt;
@@ -317,17 +314,17 @@ std::optional<AboutTheAxis> aboutTheStockAxis(const std::vector<std::string>& id
 
 } // namespace
 
-double modelsRadialReach(const std::vector<std::string>& ids)
+double modelsRadialReach(Scene* scene, const std::vector<std::string>& ids)
 {
-    const std::optional<AboutTheAxis> about = aboutTheStockAxis(ids);
+    const std::optional<AboutTheAxis> about = aboutTheStockAxis(scene, ids);
     const std::optional<double> reach =
         about ? RotaryCutDepth::largestRadius(about->triangles, about->axis) : std::nullopt;
     return reach ? *reach : Interaction::kNoDepth;
 }
 
-double modelsWallDepth(const std::vector<std::string>& ids)
+double modelsWallDepth(Scene* scene, const std::vector<std::string>& ids)
 {
-    const std::optional<AboutTheAxis> about = aboutTheStockAxis(ids);
+    const std::optional<AboutTheAxis> about = aboutTheStockAxis(scene, ids);
     if (!about)
         return Interaction::kNoDepth;
     const std::optional<double> smallest =
@@ -343,11 +340,10 @@ double modelsWallDepth(const std::vector<std::string>& ids)
     return std::max(0.0, std::min(radial, *largest - *smallest));
 }
 
-double modelsReliefDepth(const std::vector<std::string>& ids, std::optional<double> lastLayerDepth)
+double modelsReliefDepth(Scene* scene, ReliefGenerator* relief, const std::vector<std::string>& ids,
+                         std::optional<double> lastLayerDepth)
 {
-    Scene* scene = WorkspaceServices::get().scene();
-    Application* app = Application::this_instance;
-    if (ids.empty() || !meshdepths::activeFrame(scene) || !app || !app->reliefGenerator)
+    if (ids.empty() || !meshdepths::activeFrame(scene) || !relief)
         return Interaction::kNoDepth;
     const StockInfo& stock = ProjectManager::getInstance().getProjectInfo().stStockInfo;
     const glm::AABB stockBox =
@@ -359,7 +355,7 @@ double modelsReliefDepth(const std::vector<std::string>& ids, std::optional<doub
         if (Mesh* model = scene->getMeshById(id))
             models.push_back(model);
     // Measured by the relief's own generator, on its own regions and floors.
-    const std::optional<float> lowest = app->reliefGenerator->lowestReach(
+    const std::optional<float> lowest = relief->lowestReach(
         models, lastLayerDepth ? std::optional<float>(float(*lastLayerDepth)) : std::nullopt);
     if (!lowest)
         return Interaction::kNoDepth;
@@ -565,12 +561,11 @@ bool standsNarrowerThan(const std::vector<glm::vec3>& triangles,
 
 } // namespace
 
-std::optional<StandingGaps> reliefGapsNarrowerThanItsCutters(const Paths& path)
+std::optional<StandingGaps> reliefGapsNarrowerThanItsCutters(Scene* scene, ReliefGenerator* relief,
+                                                             const Paths& path)
 {
-    Scene* scene = WorkspaceServices::get().scene();
-    Application* app = Application::this_instance;
     AxisNodeMesh* node = meshdepths::activeFrame(scene);
-    if (path.getType() != PathType::Relief3D || !scene || !node || !app || !app->reliefGenerator)
+    if (path.getType() != PathType::Relief3D || !scene || !node || !relief)
         return std::nullopt;
     // A cone goes into a gap narrower than its diameter only part way down:
     // below that, the gap stands too.
@@ -588,8 +583,8 @@ std::optional<StandingGaps> reliefGapsNarrowerThanItsCutters(const Paths& path)
         // What the relief carves (its outline closed over the gaps it
         // goes into), against the model's own triangles seen from above.
         glm::AABB box;
-        const std::vector<glm::polygon> region = ReliefGenerator::closedOverNarrowGaps(
-            app->reliefGenerator->getSelectedMeshesPolygonNew({mesh}, box));
+        const std::vector<glm::polygon> region =
+            ReliefGenerator::closedOverNarrowGaps(relief->getSelectedMeshesPolygonNew({mesh}, box));
         if (standsNarrowerThan(frameTriangles(scene, {id}, glm::inverse(node->worldMatrix)), region,
                                finest->getDiameter()))
             return StandingGaps{finest->getDiameter(), finest->getToolName()};

@@ -3,8 +3,8 @@
 // and the small face measures behind them, cutter-list helpers, and the
 // scene-wide searches that group alike 2D shapes and 3D features of the
 // whole scene without regard to the selection. Every member is static; the
-// scene comes from the bound workspace (WorkspaceServices), the facade from
-// Interaction::getInstance. The searches select nothing, move nothing and
+// searches are handed the scene they search, the rest reach the facade
+// through Interaction::getInstance. The searches select nothing, move nothing and
 // emit nothing; their only effect on the scene is the refreshed bounds of
 // the meshes they measure. Main thread only, like the scene.
 //
@@ -24,6 +24,7 @@
 #include <vector>
 
 class Mesh;
+class Scene;
 class Tool;
 
 class FuncYK
@@ -69,29 +70,30 @@ public:
     static QString ToolTypeToString(ToolType type);
 
     // --- Similar 2D shapes (FuncYKSimilar2D.cpp) ---
-    // The visible drawings (kind 2) of every coordinate system, measured in
-    // the active one. Empty when the active coordinate id names no node.
+    // The visible drawings (kind 2) of every coordinate system of `scene`,
+    // measured in the active one. Empty without a scene or when the active
+    // coordinate id names no node.
     // Rectangles of equal sides in any turn, grouped by (short side, long
     // side, area) in hundredths and ten-thousandths, ascending.
-    static MeshGroups FindSameRect2DFromScene();
+    static MeshGroups FindSameRect2DFromScene(Scene* scene);
     // Outlines whose resampled points lie on one radius, grouped within
     // 0.001 of each group's first radius, groups in order of appearance; a
     // circle within reach of two groups joins both.
-    static MeshGroups FindSameCircle2DFromScene();
+    static MeshGroups FindSameCircle2DFromScene(Scene* scene);
 
     // --- Similar 3D features (FuncYKSimilar3D.cpp) ---
-    // Visible STEP model meshes (kind 1024) with a height that are circular
+    // Visible STEP model meshes (kind 1024) of `scene` with a height that are circular
     // about an axis parallel to the active Z, grouped by radius (a multiple
     // of 0.01) and, with `matchDepth`, by height too. It compares every
     // vertex pair of each candidate: quadratic in its vertex count, which no
     // caller of the program meets.
-    static MeshGroups FindSameCircle3DFromScene(bool matchDepth);
+    static MeshGroups FindSameCircle3DFromScene(Scene* scene, bool matchDepth);
     // Visible STEP model meshes that are level planes, grouped by height.
-    static MeshGroups FindSamePlane3DFromScene();
-    // The visible scene meshes between the first two level planes among
+    static MeshGroups FindSamePlane3DFromScene(Scene* scene);
+    // The visible meshes of `scene` between the first two level planes among
     // `meshes` (0.001 allowed), the two planes themselves excepted; empty
     // with fewer than two planes.
-    static std::vector<Mesh*> FindMeshesFromTwoPlane3D(std::vector<Mesh*> meshes);
+    static std::vector<Mesh*> FindMeshesFromTwoPlane3D(Scene* scene, std::vector<Mesh*> meshes);
 };
 
 // A hook kept for callers of the older interface.

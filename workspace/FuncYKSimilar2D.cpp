@@ -7,7 +7,6 @@
 #include "scene/Scene.h"
 #include "workspace/FeatureCandidates.h"
 #include "workspace/FuncYKGrouping.h"
-#include "workspace/commands/WorkspaceServices.h"
 
 #include <glm/geometric.hpp>
 #include <glm/vec4.hpp>
@@ -113,9 +112,8 @@ bool measureCircle(const std::vector<glm::vec3>& mapped, double& radius)
 
 } // namespace
 
-FuncYK::MeshGroups FuncYK::FindSameRect2DFromScene()
+FuncYK::MeshGroups FuncYK::FindSameRect2DFromScene(Scene* scene)
 {
-    Scene* scene = WorkspaceServices::get().scene();
     const auto inverse = scene ? featurecandidates::activeInverse(*scene) : std::nullopt;
     if (!inverse)
         return {};
@@ -142,9 +140,8 @@ FuncYK::MeshGroups FuncYK::FindSameRect2DFromScene()
     return result;
 }
 
-FuncYK::MeshGroups FuncYK::FindSameCircle2DFromScene()
+FuncYK::MeshGroups FuncYK::FindSameCircle2DFromScene(Scene* scene)
 {
-    Scene* scene = WorkspaceServices::get().scene();
     const auto inverse = scene ? featurecandidates::activeInverse(*scene) : std::nullopt;
     if (!inverse)
         return {};

@@ -8,7 +8,6 @@
 #include "scene/Scene.h"
 #include "workspace/FeatureCandidates.h"
 #include "workspace/FuncYKGrouping.h"
-#include "workspace/commands/WorkspaceServices.h"
 
 #include <glm/vec4.hpp>
 
@@ -118,9 +117,8 @@ std::optional<double> circularRadius(Mesh& mesh, const glm::mat4& frame)
 
 } // namespace
 
-FuncYK::MeshGroups FuncYK::FindSameCircle3DFromScene(bool matchDepth)
+FuncYK::MeshGroups FuncYK::FindSameCircle3DFromScene(Scene* scene, bool matchDepth)
 {
-    Scene* scene = WorkspaceServices::get().scene();
     const auto inverse = scene ? featurecandidates::activeInverse(*scene) : std::nullopt;
     if (!inverse)
         return {};
@@ -147,9 +145,8 @@ FuncYK::MeshGroups FuncYK::FindSameCircle3DFromScene(bool matchDepth)
     return matchDepth ? byRadiusAndDepth.groups : byRadius.groups;
 }
 
-FuncYK::MeshGroups FuncYK::FindSamePlane3DFromScene()
+FuncYK::MeshGroups FuncYK::FindSamePlane3DFromScene(Scene* scene)
 {
-    Scene* scene = WorkspaceServices::get().scene();
     const auto inverse = scene ? featurecandidates::activeInverse(*scene) : std::nullopt;
     if (!inverse)
         return {};
@@ -162,9 +159,8 @@ FuncYK::MeshGroups FuncYK::FindSamePlane3DFromScene()
     return grouping.groups;
 }
 
-std::vector<Mesh*> FuncYK::FindMeshesFromTwoPlane3D(std::vector<Mesh*> meshes)
+std::vector<Mesh*> FuncYK::FindMeshesFromTwoPlane3D(Scene* scene, std::vector<Mesh*> meshes)
 {
-    Scene* scene = WorkspaceServices::get().scene();
     const auto inverse = scene ? featurecandidates::activeInverse(*scene) : std::nullopt;
     if (!inverse)
         return {};

@@ -94,5 +94,5 @@ void Interaction::YKTT()
     // A copy: the search must not see the selection change under it.
     const std::vector<Mesh*> selected = scene->selectedMeshes;
     if (selected.size() >= 2)
-        FuncYK::FindMeshesFromTwoPlane3D(selected);
+        FuncYK::FindMeshesFromTwoPlane3D(getScene(), selected);
 }

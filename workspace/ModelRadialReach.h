@@ -1,15 +1,17 @@
 #pragma once
 // How far the models reach from the rotary axis of a four-axis job's stock
 // (through the stock's centre, parallel to X), for the check that a part
-// fits its bar. Both read the bound workspace's scene and the project's
+// fits its bar. Both read the scene they are handed and the project's
 // stock.
 
 #include <string>
 #include <vector>
 
+class Scene;
+
 // The farthest corner of the models' triangles from that axis, in the
 // active frame; Interaction::kNoDepth without models, frame or stock.
-double modelsRadialReach(const std::vector<std::string>& ids);
+double modelsRadialReach(Scene* scene, const std::vector<std::string>& ids);
 
 // The tallest wall a four-axis roughing cutter's side meets on the models:
 // their relief about that axis (the farthest corner less the smallest outer
@@ -17,4 +19,4 @@ double modelsRadialReach(const std::vector<std::string>& ids);
 // The radial layers clear the bar round the part before going deeper, so
 // only the part's own relief stands beside the cutter. kNoDepth without
 // models, frame or stock.
-double modelsWallDepth(const std::vector<std::string>& ids);
+double modelsWallDepth(Scene* scene, const std::vector<std::string>& ids);

@@ -3,8 +3,8 @@
 // onto them from above, so no deeper than their lowest point seen from
 // above (an overhang's plate round its caps, never the foot under a cap),
 // or down to the floor its passes stop at inside an opening they leave
-// (a bore, a through hole), in the scene the workspace's services hold.
-// Measured by the relief's generator on its own regions (the models'
+// (a bore, a through hole), in the scene it is handed. Measured by the
+// relief's generator it is handed, on its own regions (the models'
 // outlines).
 
 #include <QString>
@@ -13,12 +13,15 @@
 #include <string>
 #include <vector>
 
+class ReliefGenerator;
+class Scene;
+
 // That lowest point's depth below the stock's top, in the active frame
 // (0 when it lies above the top); Interaction::kNoDepth without models,
-// frame or stock. `lastLayerDepth`: where the relief's passes stop at a last layer, its
+// frame, stock or generator. `lastLayerDepth`: where the relief's passes stop at a last layer, its
 // depth below the origin (the tabs' top, where the contours cut the part
 // free).
-double modelsReliefDepth(const std::vector<std::string>& ids,
+double modelsReliefDepth(Scene* scene, ReliefGenerator* relief, const std::vector<std::string>& ids,
                          std::optional<double> lastLayerDepth = std::nullopt);
 
 class Paths;
@@ -35,6 +38,7 @@ struct StandingGaps
     QString cutter;
 };
 
-// Nothing for another kind, without chosen cutters or the workspace's
+// Nothing for another kind, without the scene, chosen cutters or the
 // relief generator, or where the finest cutter fits every gap.
-std::optional<StandingGaps> reliefGapsNarrowerThanItsCutters(const Paths& path);
+std::optional<StandingGaps> reliefGapsNarrowerThanItsCutters(Scene* scene, ReliefGenerator* relief,
+                                                             const Paths& path);

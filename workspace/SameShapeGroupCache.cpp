@@ -6,7 +6,6 @@
 
 #include "scene/Mesh.h"
 #include "scene/MeshUuids.h"
-#include "workspace/commands/WorkspaceServices.h"
 
 #include <set>
 #include <unordered_map>
@@ -69,8 +68,7 @@ std::vector<Mesh*> SameShapeGroups::groupOf(Mesh* mesh) const
     const auto entry = groupIndex.find(mesh->uuid);
     if (entry == groupIndex.end())
         return {mesh};
-    const std::unordered_map<std::string, Mesh*> present =
-        same2dcache::presentMeshes(WorkspaceServices::get().scene());
+    const std::unordered_map<std::string, Mesh*> present = same2dcache::presentMeshes(mainScene());
     std::vector<Mesh*> group;
     for (const std::string& id : groups[static_cast<std::size_t>(entry->second)]) {
         const auto found = present.find(id);

@@ -15,7 +15,6 @@
 #include "workspace/ModelRadialReach.h"
 #include "workspace/RotaryCutDepth.h"
 #include "workspace/SceneStockFit.h"
-#include "workspace/commands/WorkspaceServices.h"
 
 #include <glm/matrix.hpp>
 
@@ -26,10 +25,10 @@
 #include <string>
 #include <vector>
 
-std::map<int, double> deepestCutsBelowStockTop(const glm::AABB& stock, const Paths& path)
+std::map<int, double> deepestCutsBelowStockTop(Scene* scene, const glm::AABB& stock,
+                                               const Paths& path)
 {
     std::map<int, double> deepest;
-    Scene* scene = WorkspaceServices::get().scene();
     if (!scene || stock.isEmpty())
         return deepest;
     const double top = static_cast<double>(stock.max.z);
@@ -83,10 +82,10 @@ glm::AABB boxInFrame(Scene& scene, const std::vector<std::string>& ids)
 
 } // namespace
 
-std::map<int, RadialCut> deepestRadialCuts(const Paths& path, const QList<Paths*>& madeBefore)
+std::map<int, RadialCut> deepestRadialCuts(Scene* scene, const Paths& path,
+                                           const QList<Paths*>& madeBefore)
 {
     std::map<int, RadialCut> cuts;
-    Scene* scene = WorkspaceServices::get().scene();
     if (!scene)
         return cuts;
     const StockInfo& stock = ProjectManager::getInstance().getProjectInfo().stStockInfo;
@@ -103,7 +102,7 @@ std::map<int, RadialCut> deepestRadialCuts(const Paths& path, const QList<Paths*
     const std::vector<std::string> partIds = partOf(*scene, path);
     // The figure the four-axis recommendation asks the flute, of the same
     // part and bar: the rule gives one answer on the cards and the page.
-    const double partWall = modelsWallDepth(partIds);
+    const double partWall = modelsWallDepth(scene, partIds);
     const bool partKnown = partWall != Interaction::kNoDepth && std::isfinite(partWall);
     // Along the part only: past its ends a carving without a tailstock
     // parts off beside the part's end face, which the parting-off note
@@ -163,9 +162,8 @@ std::map<int, RadialCut> deepestRadialCuts(const Paths& path, const QList<Paths*
     return cuts;
 }
 
-std::optional<std::pair<double, double>> partingOffSpan(const Paths& path)
+std::optional<std::pair<double, double>> partingOffSpan(Scene* scene, const Paths& path)
 {
-    Scene* scene = WorkspaceServices::get().scene();
     if (!scene)
         return std::nullopt;
     const glm::AABB part = boxInFrame(*scene, partOf(*scene, path));

@@ -15,10 +15,14 @@
 #include "model/RadialCut.h"
 
 class Paths;
+class Scene;
+
+// Each reads the made toolpaths' previews in `scene`; nothing without it.
 
 // `stockBox` is the stock's box in the active coordinate; nothing without
-// it or without the bound workspace's scene.
-std::map<int, double> deepestCutsBelowStockTop(const glm::AABB& stockBox, const Paths& path);
+// it.
+std::map<int, double> deepestCutsBelowStockTop(Scene* scene, const glm::AABB& stockBox,
+                                               const Paths& path);
 
 // How deep a rotary operation's made toolpaths cut into the bar, by the
 // place of the cutter each toolpath is filed under, about the rotary axis
@@ -26,9 +30,10 @@ std::map<int, double> deepestCutsBelowStockTop(const glm::AABB& stockBox, const 
 // depth and the wall of model/RadialCut.h. `madeBefore` holds the
 // operations made before it in the same program: a rotary carving among
 // them that roughed in layers cleared the bar for this one's finishes.
-std::map<int, RadialCut> deepestRadialCuts(const Paths& path, const QList<Paths*>& madeBefore);
+std::map<int, RadialCut> deepestRadialCuts(Scene* scene, const Paths& path,
+                                           const QList<Paths*>& madeBefore);
 
 // Where a rotary operation's made toolpaths cut down to the rotary axis
 // past the part's free end (the part parted off there): the first and last
 // X of those moves, in the work frame; nothing when they do not.
-std::optional<std::pair<double, double>> partingOffSpan(const Paths& path);
+std::optional<std::pair<double, double>> partingOffSpan(Scene* scene, const Paths& path);

@@ -2,18 +2,17 @@
 
 #include "workspace/Interaction.h"
 #include "workspace/WorkspaceView.h"
-#include "workspace/commands/WorkspaceServices.h"
 
 Scene* WorkspaceScenePort::currentScene() const
 {
     return facade->getScene();
 }
 
-// The facade keeps no camera or reader of its own: both are the bound
-// workspace's, as its scene is (Interaction::getScene).
+// The facade keeps no camera or reader of its own: both are its
+// workspace view's, as its scene is (Interaction::getScene).
 Camera* WorkspaceScenePort::currentCamera() const
 {
-    return WorkspaceServices::get().camera();
+    return (facade ? facade->view() : WorkspaceView::idle()).camera();
 }
 
 std::vector<Mesh*> WorkspaceScenePort::meshesWithIds(const std::vector<std::string>& uuids)

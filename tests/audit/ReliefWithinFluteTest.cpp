@@ -207,7 +207,8 @@ TEST_F(ReliefWithinFlute, NoPassCutsPastItsFluteAndAReachingCutterMakesTheRelief
         // The depth the relief cuts: its lowest point seen from above, on a
         // plate the plate's top, well above the part's foot; a mushroom's
         // cap hides everything under it.
-        const double seen = modelsReliefDepth({model});
+        const double seen =
+            modelsReliefDepth(facade.getScene(), app.reliefGenerator.get(), {model});
         const double foot = facade.getRequiredCutDepth({model});
         if (!(part.widestOpening > 0.0)) {
             sawFoot = true;
@@ -247,7 +248,8 @@ TEST_F(ReliefWithinFlute, NoPassCutsPastItsFluteAndAReachingCutterMakesTheRelief
                 relief.setListFinishing({pass.finishing});
                 ASSERT_EQ(facade.generate3DReliefPath(&relief), 0);
                 const QStringList findings = deepestCutFindings(
-                    relief, deepestCutsBelowStockTop(facade.getStockAABBInCoord(), relief));
+                    relief, deepestCutsBelowStockTop(facade.getScene(),
+                                                     facade.getStockAABBInCoord(), relief));
                 const std::string program = facade.exportPathsToGcode({&relief}, false, false);
                 if (flute.refused) {
                     ASSERT_EQ(findings.size(), 1) << findings.join('\n').toStdString();
@@ -317,7 +319,9 @@ TEST_F(ReliefWithinFlute, TheDepthTheRecommendationAsksHoldsEveryFinishingPass)
             // Its passes free, and stopped 0.8 mm above the foot as the tabs
             // stop them where the contours cut the part free.
             for (const std::optional<double> layer : {std::optional<double>(), {foot - 0.8}}) {
-                const double asked = std::min(modelsReliefDepth({model}, layer), foot);
+                const double asked = std::min(
+                    modelsReliefDepth(facade.getScene(), app.reliefGenerator.get(), {model}, layer),
+                    foot);
                 for (double diameter : {1.0, 2.0}) {
                     SCOPED_TRACE("ball nose " + std::to_string(diameter) + ", flute " +
                                  std::to_string(asked) + (layer ? ", above the tabs" : ""));
@@ -333,7 +337,8 @@ TEST_F(ReliefWithinFlute, TheDepthTheRecommendationAsksHoldsEveryFinishingPass)
                     ASSERT_EQ(facade.generate3DReliefPath(&relief), 0);
                     ++generated;
                     const QStringList findings = deepestCutFindings(
-                        relief, deepestCutsBelowStockTop(facade.getStockAABBInCoord(), relief));
+                        relief, deepestCutsBelowStockTop(facade.getScene(),
+                                                         facade.getStockAABBInCoord(), relief));
                     EXPECT_TRUE(findings.isEmpty()) << findings.join('\n').toStdString();
                     const std::string program = facade.exportPathsToGcode({&relief}, false, false);
                     EXPECT_LE(deepestFeed(program), asked + cutterreach::kTolerance);

@@ -38,7 +38,7 @@ TEST(SimilarShapes2D, RectanglesGroupByRoundedSidesAndArea)
     Mesh* larger =
         work.outline(rectangleRing(10.004f, 20.004f, 0.0f, glm::vec3(90.0f, 0.0f, 0.0f)));
 
-    const Groups groups = FuncYK::FindSameRect2DFromScene();
+    const Groups groups = FuncYK::FindSameRect2DFromScene(&work.scene());
     ASSERT_EQ(groups.size(), 2u);
     EXPECT_EQ(groups[0], (std::vector<Mesh*>{flat, upright, turned, lifted}));
     EXPECT_EQ(groups[1], (std::vector<Mesh*>{larger}));
@@ -54,7 +54,7 @@ TEST(SimilarShapes2D, GroupsAscendByShortSide)
     ring.push_back(ring.front());
     Mesh* second = work.mesh(MeshType::Vector2D, ring);
 
-    const Groups groups = FuncYK::FindSameRect2DFromScene();
+    const Groups groups = FuncYK::FindSameRect2DFromScene(&work.scene());
     EXPECT_EQ(groups, (Groups{{first, second}, {square}}));
 }
 
@@ -73,7 +73,7 @@ TEST(SimilarShapes2D, ShapesThatAreNoRectangles)
     // Three points.
     work.outline({glm::vec3(0, 0, 0), glm::vec3(10, 0, 0), glm::vec3(0, 10, 0)});
 
-    EXPECT_TRUE(FuncYK::FindSameRect2DFromScene().empty());
+    EXPECT_TRUE(FuncYK::FindSameRect2DFromScene(&work.scene()).empty());
 }
 
 TEST(SimilarShapes2D, CirclesJoinEveryGroupWithinTheTolerance)
@@ -86,7 +86,7 @@ TEST(SimilarShapes2D, CirclesJoinEveryGroupWithinTheTolerance)
     // A square's points lie between half the side and half the diagonal.
     work.outline(rectangleRing(10.0f, 10.0f, 0.0f, glm::vec3(0.0f, 40.0f, 0.0f)));
 
-    EXPECT_EQ(FuncYK::FindSameCircle2DFromScene(), (Groups{{a, b, d}, {c, d}}));
+    EXPECT_EQ(FuncYK::FindSameCircle2DFromScene(&work.scene()), (Groups{{a, b, d}, {c, d}}));
 }
 
 TEST(SimilarShapes2D, CirclesAreFoundWhereverTheyStandIfTheyShow)
@@ -107,7 +107,7 @@ TEST(SimilarShapes2D, CirclesAreFoundWhereverTheyStandIfTheyShow)
     // Hidden itself.
     work.outline(fineCircle(3.0f, glm::vec3(0.0f, 50.0f, 0.0f)))->show(false);
 
-    const Groups groups = FuncYK::FindSameCircle2DFromScene();
+    const Groups groups = FuncYK::FindSameCircle2DFromScene(&work.scene());
     ASSERT_EQ(groups.size(), 1u);
     std::vector<Mesh*> found = groups[0];
     std::sort(found.begin(), found.end());
@@ -124,14 +124,14 @@ TEST(SimilarShapes2D, MeasuredInTheActiveSystem)
     const std::string standing = work.scene().addCoordinate(
         glm::vec3(0.0f), glm::vec3(0.0f, 0.0f, 1.0f), glm::vec3(0.0f, -1.0f, 0.0f), "");
     ASSERT_TRUE(work.scene().activateCoordinate(standing));
-    EXPECT_TRUE(FuncYK::FindSameRect2DFromScene().empty());
+    EXPECT_TRUE(FuncYK::FindSameRect2DFromScene(&work.scene()).empty());
 
     // An active id that names no node gives nothing.
     work.scene().currentCoordinateId = "no such system";
-    EXPECT_TRUE(FuncYK::FindSameRect2DFromScene().empty());
-    EXPECT_TRUE(FuncYK::FindSameCircle2DFromScene().empty());
-    EXPECT_TRUE(FuncYK::FindSamePlane3DFromScene().empty());
-    EXPECT_TRUE(FuncYK::FindSameCircle3DFromScene(false).empty());
+    EXPECT_TRUE(FuncYK::FindSameRect2DFromScene(&work.scene()).empty());
+    EXPECT_TRUE(FuncYK::FindSameCircle2DFromScene(&work.scene()).empty());
+    EXPECT_TRUE(FuncYK::FindSamePlane3DFromScene(&work.scene()).empty());
+    EXPECT_TRUE(FuncYK::FindSameCircle3DFromScene(&work.scene(), false).empty());
 }
 
 // A closed tube of `count` points around, from z 0 to `height` above
@@ -175,8 +175,10 @@ TEST(SimilarFeatures3D, CylindersByRadiusAndDepth)
     work.mesh(MeshType::StepModel, disc);
     work.outline(circleRing(5.0f, 16));
 
-    EXPECT_EQ(FuncYK::FindSameCircle3DFromScene(false), (Groups{{ten}, {shortOne, tallOne}}));
-    EXPECT_EQ(FuncYK::FindSameCircle3DFromScene(true), (Groups{{ten}, {shortOne}, {tallOne}}));
+    EXPECT_EQ(FuncYK::FindSameCircle3DFromScene(&work.scene(), false),
+              (Groups{{ten}, {shortOne, tallOne}}));
+    EXPECT_EQ(FuncYK::FindSameCircle3DFromScene(&work.scene(), true),
+              (Groups{{ten}, {shortOne}, {tallOne}}));
 }
 
 TEST(SimilarFeatures3D, LevelPlanesByHeight)
@@ -192,7 +194,8 @@ TEST(SimilarFeatures3D, LevelPlanesByHeight)
     Mesh* flatDisc = work.mesh(MeshType::StepModel, disc);
     work.outline(rectangleRing(10.0f, 10.0f)); // a drawing at height 0
 
-    EXPECT_EQ(FuncYK::FindSamePlane3DFromScene(), (Groups{{low, near}, {apart}, {flatDisc}}));
+    EXPECT_EQ(FuncYK::FindSamePlane3DFromScene(&work.scene()),
+              (Groups{{low, near}, {apart}, {flatDisc}}));
 }
 
 TEST(SimilarFeatures3D, MeshesBetweenTheFirstTwoPlanes)
@@ -210,10 +213,10 @@ TEST(SimilarFeatures3D, MeshesBetweenTheFirstTwoPlanes)
 
     // Planes past the second and non-planes play no part.
     const std::vector<Mesh*> between =
-        FuncYK::FindMeshesFromTwoPlane3D({tilted, bottom, top, higher});
+        FuncYK::FindMeshesFromTwoPlane3D(&work.scene(), {tilted, bottom, top, higher});
     EXPECT_EQ(between, (std::vector<Mesh*>{tilted, inside, exact, drawing}));
-    EXPECT_TRUE(FuncYK::FindMeshesFromTwoPlane3D({bottom, tilted}).empty());
-    EXPECT_TRUE(FuncYK::FindMeshesFromTwoPlane3D({}).empty());
+    EXPECT_TRUE(FuncYK::FindMeshesFromTwoPlane3D(&work.scene(), {bottom, tilted}).empty());
+    EXPECT_TRUE(FuncYK::FindMeshesFromTwoPlane3D(&work.scene(), {}).empty());
 }
 
 // The two-plane search run over the selection, its result dropped: with

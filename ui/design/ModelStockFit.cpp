@@ -100,8 +100,8 @@ QString outsideProjectStock(Interaction& facade, const std::vector<std::string>&
     if (!project.b4DType)
         return outsideText(models, stock, inputOf(facade, ids));
     if (project.stStockInfo.StockShape == RoundBar)
-        return outsideBarText(modelsRadialReach(ids), project.stStockInfo.diameter / 2.0, models,
-                              stock);
+        return outsideBarText(modelsRadialReach(facade.getScene(), ids),
+                              project.stStockInfo.diameter / 2.0, models, stock);
     if (models.isEmpty() || stock.isEmpty())
         return QString();
     const float across = std::max({stock.min.y - models.min.y, models.max.y - stock.max.y,

@@ -210,7 +210,7 @@ int OperationCalculation::calculate(Paths* path)
             path->setPartCollision(m_facade->operationPartCollision(path));
             warnPartingOff(path);
             if (path->getType() == PathType::Relief3D) {
-                const QString standing = noteReliefLeftStanding(*path);
+                const QString standing = noteReliefLeftStanding(m_facade, *path);
                 if (!standing.isEmpty())
                     warnCalculation(m_parent, CutterPathDesignArea::tr("Warning"), standing);
             }
@@ -350,7 +350,8 @@ void OperationCalculation::warnPartingOff(Paths* path)
         return;
     // Without a tailstock the free end is cut through: a part that falls
     // off the bar unannounced is damaged or thrown.
-    const std::optional<std::pair<double, double>> span = partingOffSpan(*path);
+    const std::optional<std::pair<double, double>> span =
+        partingOffSpan(m_facade->getScene(), *path);
     if (!span)
         return;
     warnCalculation(
@@ -631,7 +632,8 @@ bool OperationCalculation::refusedByDeepestCut(Paths* path)
     // The kinds that find their own bottom: the toolpath made tells how
     // deep the flute must reach, and one that falls short is no success.
     QStringList findings =
-        deepestCutFindings(*path, deepestCutsBelowStockTop(m_facade->getStockAABBInCoord(), *path));
+        deepestCutFindings(*path, deepestCutsBelowStockTop(m_facade->getScene(),
+                                                           m_facade->getStockAABBInCoord(), *path));
     // What the program makes before this operation: its work system's
     // operations listed above it.
     QList<Paths*> before;
@@ -641,7 +643,7 @@ bool OperationCalculation::refusedByDeepestCut(Paths* path)
                 break;
             before << other;
         }
-    findings << radialCutFindings(*path, deepestRadialCuts(*path, before));
+    findings << radialCutFindings(*path, deepestRadialCuts(m_facade->getScene(), *path, before));
     if (findings.isEmpty())
         return false;
     path->setPathState(PathState::Failed);

@@ -2,11 +2,15 @@
 
 #include "model/Paths.h"
 #include "ui/design/CutterPathDesignArea.h"
+#include "workspace/Application.h"
+#include "workspace/Interaction.h"
 #include "workspace/ReliefCutDepth.h"
 
-QString noteReliefLeftStanding(Paths& path)
+QString noteReliefLeftStanding(Interaction* facade, Paths& path)
 {
-    const std::optional<StandingGaps> gaps = reliefGapsNarrowerThanItsCutters(path);
+    Application* app = facade ? facade->getApp() : nullptr;
+    const std::optional<StandingGaps> gaps = reliefGapsNarrowerThanItsCutters(
+        facade ? facade->getScene() : nullptr, app ? app->reliefGenerator.get() : nullptr, path);
     const QString text =
         gaps ? CutterPathDesignArea::tr(
                    "Gaps narrower than %1 mm (tooth spaces, narrow notches or holes) are left "

@@ -6,8 +6,10 @@
 
 #include <QString>
 
+class Interaction;
 class Paths;
 
-// The sentence for `path` (naming the width and the cutter), empty when
-// nothing stands; also kept on the operation for its card.
-QString noteReliefLeftStanding(Paths& path);
+// The sentence for `path` (naming the width and the cutter), judged in the
+// facade's scene with its workspace's relief generator, empty when nothing
+// stands; also kept on the operation for its card.
+QString noteReliefLeftStanding(Interaction* facade, Paths& path);

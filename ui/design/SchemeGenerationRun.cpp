@@ -41,6 +41,7 @@
 #include "ui/schemes/SchemeStrategyFactory.h"
 #include "ui/schemes/base/SchemeContourPreviewScene.h"
 #include "widgets/MyMessageBox.h"
+#include "workspace/Application.h"
 #include "workspace/Interaction.h"
 #include "workspace/ModelRadialReach.h"
 #include "workspace/ReliefCutDepth.h"
@@ -267,7 +268,8 @@ bool SchemeGenerationRun::setupStep()
     project.stModelInfo.requiredCutDepth =
         static_cast<float>(m_in.facade->getRequiredCutDepth(modelMeshes));
     project.stModelInfo.wallDepth =
-        project.b4DType ? static_cast<float>(modelsWallDepth(modelMeshes)) : -1.0f;
+        project.b4DType ? static_cast<float>(modelsWallDepth(m_in.facade->getScene(), modelMeshes))
+                        : -1.0f;
     // A relief drops its cutters onto the models from above: its flutes are
     // asked the depth it reaches so, not the foot its contour reaches.
     // Whether the contours will cut the part free, its passes stopping at
@@ -275,10 +277,14 @@ bool SchemeGenerationRun::setupStep()
     // the deeper of the two.
     double reliefDepth = Interaction::kNoDepth;
     if (scheme == SchemeType::Relief3D) {
-        reliefDepth = modelsReliefDepth(modelMeshes);
+        Scene* scene = m_in.facade->getScene();
+        Application* app = m_in.facade->getApp();
+        ReliefGenerator* relief = app ? app->reliefGenerator.get() : nullptr;
+        reliefDepth = modelsReliefDepth(scene, relief, modelMeshes);
         if (const std::optional<double> tabs = Relief3DStrategy::tabsLastLayer(
                 project.stStockInfo.height, project.stModelInfo.requiredCutDepth, true))
-            reliefDepth = std::max(reliefDepth, modelsReliefDepth(modelMeshes, tabs));
+            reliefDepth =
+                std::max(reliefDepth, modelsReliefDepth(scene, relief, modelMeshes, tabs));
     }
     project.stModelInfo.reliefDepth = reliefDepth >= 0.0 ? static_cast<float>(reliefDepth) : -1.0f;
     if (ProjectDefaultConfigManager* defaults = ProjectDefaultConfigManager::getInstance())
@@ -658,7 +664,8 @@ int SchemeGenerationRun::generateOne(Paths* path, const std::vector<std::string>
         // its cutter's flute must reach.
         if (result == 0) {
             const QStringList short_ = deepestCutFindings(
-                *path, deepestCutsBelowStockTop(m_in.facade->getStockAABBInCoord(), *path));
+                *path, deepestCutsBelowStockTop(m_in.facade->getScene(),
+                                                m_in.facade->getStockAABBInCoord(), *path));
             if (!short_.isEmpty()) {
                 m_itemRefusal = short_.join(QLatin1Char('\n'));
                 result = kSchemeCutterShort;
@@ -673,8 +680,8 @@ int SchemeGenerationRun::generateOne(Paths* path, const std::vector<std::string>
         // A rotary carving finds its own bottom as a relief does: asked the
         // same rule about the bar's axis on the toolpath made.
         if (result == 0) {
-            const QStringList short_ =
-                radialCutFindings(*path, deepestRadialCuts(*path, m_madeBefore));
+            const QStringList short_ = radialCutFindings(
+                *path, deepestRadialCuts(m_in.facade->getScene(), *path, m_madeBefore));
             if (!short_.isEmpty()) {
                 m_itemRefusal = short_.join(QLatin1Char('\n'));
                 result = kSchemeCutterShort;
@@ -704,7 +711,7 @@ int SchemeGenerationRun::generateOne(Paths* path, const std::vector<std::string>
     // Made, and what its cutters could not enter is named with it.
     path->setLeftStanding(QString());
     if (result == 0 && path->getType() == PathType::Relief3D) {
-        const QString standing = noteReliefLeftStanding(*path);
+        const QString standing = noteReliefLeftStanding(m_in.facade, *path);
         if (!standing.isEmpty())
             m_runNotes << path->getPathName() + QStringLiteral(": ") + standing;
     }

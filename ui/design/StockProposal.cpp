@@ -160,7 +160,7 @@ std::optional<Stock> holdingModels(Interaction& facade, const std::vector<std::s
     const Stock current = projectStock();
     if (!ProjectManager::getInstance().getProjectInfo().b4DType)
         return blockHolding(models, current).value_or(current);
-    double reach = modelsRadialReach(ids);
+    double reach = modelsRadialReach(facade.getScene(), ids);
     if (current.shape != RoundBar)
         reach = std::max({std::fabs(models.min.y), std::fabs(models.max.y), std::fabs(models.min.z),
                           std::fabs(models.max.z)});

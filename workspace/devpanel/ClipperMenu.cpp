@@ -149,8 +149,8 @@ DevMenu clipperMenu()
               Application* app = Application::this_instance;
               if (!app || !app->scene)
                   return;
-              FuncYK::FindSameCircle2DFromScene();
-              FuncYK::FindSameRect2DFromScene();
+              FuncYK::FindSameCircle2DFromScene(app->scene.get());
+              FuncYK::FindSameRect2DFromScene(app->scene.get());
           }},
          generatorItem("test_cutting_simulation", [](G& g, S s) { g.testCuttingSimulation(s, 0); }),
          sliceNumberField(),

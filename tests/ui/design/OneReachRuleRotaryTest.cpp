@@ -113,7 +113,7 @@ TEST_F(OneReachRuleRotary, TheCarvingAsksTheFluteThePartsReliefAndTheHolderTheRa
         const double relief = part.big - part.small; // less than the radial depth
         const double radial = part.bar - part.small;
         // The four-axis road's recommendation asks the flute the same figure.
-        EXPECT_NEAR(modelsWallDepth({model->uuid}), relief, 0.05);
+        EXPECT_NEAR(modelsWallDepth(scene(), {model->uuid}), relief, 0.05);
         const struct
         {
             const char* what;

@@ -13,7 +13,6 @@
 #include "ui/operations/panels/PanelNumbers.h"
 #include "ui_PathDepthWidget.h"
 #include "workspace/Interaction.h"
-#include "workspace/commands/WorkspaceServices.h"
 
 namespace {
 
@@ -22,10 +21,11 @@ constexpr double kDepthLimit = 9999.0;
 constexpr double kNoContourEndOffset = -1000000000.0;
 constexpr double kNoOffset = -1000000.0;
 
-// The stock box is the floor grid the workspace fits to the stock.
+// The stock box is the floor grid the workspace fits to the stock, in the
+// facade's scene.
 double workspaceStockHeight()
 {
-    Scene* scene = WorkspaceServices::get().scene();
+    Scene* scene = Interaction::getInstance()->getScene();
     Mesh* grid = scene ? scene->getMeshByName("grid") : nullptr;
     if (!grid)
         return -1.0;

@@ -15,7 +15,6 @@
 #include "widgets/CusComboBox.h"
 #include "widgets/UnitDoubleSpinBox.h"
 #include "workspace/Interaction.h"
-#include "workspace/commands/WorkspaceServices.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -167,7 +166,7 @@ void Drill2DSchemeItemWgt::sltMachiningModelChanged(int index)
 
 void Drill2DSchemeItemWgt::sltOnChooseObjEnded(bool bContour)
 {
-    if (WorkspaceServices::isBound()) {
+    if (Interaction::getInstance()->getScene()) {
         // What was chosen: the scene's selection, or the button's ids when
         // the choice left nothing selected.
         std::vector<std::string> ids;

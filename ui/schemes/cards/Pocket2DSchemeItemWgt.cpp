@@ -13,7 +13,6 @@
 #include "ui/schemes/base/ToolListWgt.h"
 #include "widgets/UnitDoubleSpinBox.h"
 #include "workspace/Interaction.h"
-#include "workspace/commands/WorkspaceServices.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -185,7 +184,7 @@ void Pocket2DSchemeItemWgt::sltToolsChanged(QList<Tool> lstTools)
 
 void Pocket2DSchemeItemWgt::sltOnChooseObjEnded(bool bContour)
 {
-    if (WorkspaceServices::isBound()) {
+    if (Interaction::getInstance()->getScene()) {
         // What was chosen: the scene's selection, or the button's ids when
         // the choice left nothing selected.
         std::vector<Mesh*> meshes = sceneSelection();

@@ -25,7 +25,6 @@
 #include "ui/schemes/cards/PathControlHeaderWgt.h"
 #include "widgets/MyMessageBox.h"
 #include "workspace/Interaction.h"
-#include "workspace/commands/WorkspaceServices.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -48,7 +47,7 @@ constexpr double pocketVerticalMetricLimit = 3.2;
 
 Scene* pocketMainScene()
 {
-    return WorkspaceServices::isBound() ? WorkspaceServices::get().scene() : nullptr;
+    return Interaction::getInstance()->getScene();
 }
 
 // The face meshes of one object whose clearing diameters are measured.

@@ -14,7 +14,6 @@
 #include "ui/schemes/cards/PathControlHeaderWgt.h"
 #include "widgets/MyMessageBox.h"
 #include "workspace/Interaction.h"
-#include "workspace/commands/WorkspaceServices.h"
 
 #include <QEvent>
 #include <QListWidget>
@@ -155,7 +154,7 @@ bool SchemeItemCardBase::hasSelectedObjects() const
 std::vector<Mesh*> SchemeItemCardBase::sceneSelection()
 {
     std::vector<Mesh*> meshes;
-    Scene* scene = WorkspaceServices::isBound() ? WorkspaceServices::get().scene() : nullptr;
+    Scene* scene = Interaction::getInstance()->getScene();
     if (!scene)
         return meshes;
     for (Mesh* mesh : scene->selectedMeshes)
@@ -167,7 +166,7 @@ std::vector<Mesh*> SchemeItemCardBase::sceneSelection()
 std::vector<Mesh*> SchemeItemCardBase::chosenMeshes() const
 {
     std::vector<Mesh*> meshes;
-    Scene* scene = WorkspaceServices::isBound() ? WorkspaceServices::get().scene() : nullptr;
+    Scene* scene = Interaction::getInstance()->getScene();
     if (!scene)
         return meshes;
     for (const std::string& id : objectIds())

@@ -16,7 +16,6 @@
 #include "widgets/CusComboBox.h"
 #include "widgets/UnitDoubleSpinBox.h"
 #include "workspace/Interaction.h"
-#include "workspace/commands/WorkspaceServices.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -281,10 +280,10 @@ void Thread2DSchemeItemWgt::setSchemeItemInfo(const Thread2DSchemeItemInfo& info
 
 void Thread2DSchemeItemWgt::remeasureRestoredDiameters()
 {
-    if (m_vecObjIds.empty() || !WorkspaceServices::isBound())
+    if (m_vecObjIds.empty())
         return;
-    Scene* scene = WorkspaceServices::get().scene();
     Interaction* facade = Interaction::getInstance();
+    Scene* scene = facade->getScene();
     if (!scene || !facade || facade->same2DCircleGroups.empty())
         return;
     for (const std::string& id : m_vecObjIds)
