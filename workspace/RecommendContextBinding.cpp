@@ -2,15 +2,17 @@
 
 #include "recommend/context/RecommendContext.h"
 #include "workspace/Interaction.h"
-#include "workspace/commands/WorkspaceServices.h"
+
+#include <utility>
 
 namespace {
 
-// Reads the workspace at each call, so a scene replaced under it is seen.
 class WorkspaceRecommendContext final : public RecommendContext
 {
 public:
-    Scene* scene() override { return WorkspaceServices::get().scene(); }
+    Reach<Scene> mainScene;
+
+    Scene* scene() override { return mainScene(); }
     double depthFromMeshBounds(const std::vector<std::string>& ids) override
     {
         return Interaction::calcDepthFromMeshBounds(ids);
@@ -31,8 +33,9 @@ WorkspaceRecommendContext& workspaceRecommendContext()
 
 } // namespace
 
-void RecommendContextBinding::bind()
+void RecommendContextBinding::bind(Reach<Scene> scene)
 {
+    workspaceRecommendContext().mainScene = std::move(scene);
     RecommendContext::install(&workspaceRecommendContext());
 }
 

@@ -76,7 +76,7 @@ class RecommendFrontEndRoad : public ::testing::Test
 protected:
     void SetUp() override
     {
-        RecommendContextBinding::bind();
+        RecommendContextBinding::bind([this] { return &work.scene(); });
         library.official({group("g", "Flat", "",
                                 {cutter("f6", 1, 6, 6, {alu}), cutter("f3", 1, 3.175, 3.175, {alu}),
                                  cutter("b3", 0, 3, 3.175, {alu})})});

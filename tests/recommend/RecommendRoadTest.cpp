@@ -86,7 +86,7 @@ protected:
         ASSERT_FALSE(mdf.id.isEmpty());
         CutterLibraryStore::instance().getAllToolListFromDatabase(); // this test's seeded file
         ToolFilter::invalidateInitialToolsCache();
-        RecommendContextBinding::bind();
+        RecommendContextBinding::bind([this] { return &work.scene(); });
 
         ProjectInfo& info = ProjectManager::getInstance().getProjectInfo();
         info.vecClamDiameter = {1, 3};

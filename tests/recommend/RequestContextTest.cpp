@@ -41,7 +41,10 @@ private:
 // A headless workspace whose context the recommendation sees.
 struct BoundScene
 {
-    BoundScene() { RecommendContextBinding::bind(); }
+    BoundScene()
+    {
+        RecommendContextBinding::bind([this] { return &work.scene(); });
+    }
     ~BoundScene() { RecommendContextBinding::unbind(); }
     FeatureScene work;
 };
@@ -152,7 +155,7 @@ TEST(RequestContext, WithoutContextEverySelectionIsEmpty)
     EXPECT_FALSE(Graph2DToolStrategy::mergeSelectedMeshWorldBounds(idsOf({plate}), box, false));
 
     // The workspace's context answers only while installed.
-    RecommendContextBinding::bind();
+    RecommendContextBinding::bind([&work] { return &work.scene(); });
     EXPECT_EQ(RecommendContext::currentScene(), &work.scene());
     EXPECT_TRUE(Graph2DToolStrategy::computeSelectionBounds(idsOf({plate})).valid);
     RecommendContextBinding::unbind();

@@ -7,6 +7,7 @@
 #include "geometry/Aabb.h"
 #include "model/Contour2DPath.h"
 #include "model/Pocket2DPath.h"
+#include "project/ProjectManager.h"
 #include "render/core/Geometry.h"
 #include "render/core/MeshBasicMaterial.h"
 #include "scene/GridMesh.h"
@@ -17,6 +18,7 @@
 #include "workspace/Application.h"
 #include "workspace/FeatureMeasures.h"
 #include "workspace/Interaction.h"
+#include "workspace/ModelRadialReach.h"
 #include "workspace/Same2DGroupCache.h"
 #include "workspace/SameShapeGroups.h"
 #include "workspace/SceneArrays.h"
@@ -28,6 +30,7 @@
 #include "workspace/SceneVisibility.h"
 #include "workspace/TabClickPlacement.h"
 #include "workspace/ToolpathGeneration.h"
+#include "workspace/commands/CommandManager.h"
 #include "workspace/commands/WorkspaceServices.h"
 
 #include <QFile>
@@ -36,6 +39,7 @@
 
 #include <gtest/gtest.h>
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
@@ -192,6 +196,53 @@ TEST_F(CollaboratorTakesWhatItUses, StockFitMeasuresAgainstItsScenesGrid)
     EXPECT_TRUE(stockFit().meshInsideBlank(inside));
     EXPECT_FALSE(stockFit().meshInsideBlank(across));
     EXPECT_GT(sceneAsked, 0);
+}
+
+TEST_F(CollaboratorTakesWhatItUses, StockFitMovesInItsSceneAndRebindsTheGizmoItIsHanded)
+{
+    Mesh* part = rectangle(0, 0, 10, 10);
+    int rebinds = 0;
+    SceneStockFit::Gizmo gizmo;
+    gizmo.rebind = [&rebinds] { ++rebinds; };
+    SceneSelection picked(ownScene(), Reach<PathGenerator>(), SceneSelection::View());
+    SceneStockFit fitting(picked, SelectionMoves(), ownScene(), gizmo);
+    const glm::mat4 shift = glm::translate(glm::mat4(1.0f), glm::vec3(5.0f, 0.0f, 0.0f));
+    // Nothing selected: nothing moves, nothing is recorded or rebound.
+    fitting.transformSelection(shift);
+    EXPECT_EQ(rebinds, 0);
+
+    scene.selectedMeshes.push_back(part);
+    const float before = part->getWorldBounds().min.x;
+    fitting.transformSelection(shift);
+    EXPECT_NEAR(part->getWorldBounds().min.x, before + 5.0f, 1e-4f);
+    EXPECT_EQ(rebinds, 1);
+    scene.selectedMeshes.clear();
+    // The undo step holds the mesh, which goes with this scene.
+    CommandManager::instance()->clearHistory();
+}
+
+// The four-axis reach is a free function: it measures the scene it is
+// handed, and finds nothing of these models in another.
+TEST_F(CollaboratorTakesWhatItUses, RotaryReachMeasuresTheSceneItIsHanded)
+{
+    StockInfo& stock = ProjectManager::getInstance().getProjectInfo().stStockInfo;
+    const StockInfo saved = stock;
+    stock.length = 60.0;
+    stock.width = stock.height = 20.0;
+    auto* geometry = new Geometry();
+    geometry->drawMode = Geometry::kTriangles;
+    geometry->position.data = {glm::vec3(-5.0f, 3.0f, 4.0f), glm::vec3(5.0f, 3.0f, 4.0f),
+                               glm::vec3(0.0f, -2.0f, 1.0f)};
+    auto* model = new Mesh(geometry, new MeshBasicMaterial(glm::vec3(1.0f), ""), MeshType::Model);
+    scene.addToCoordinate(model);
+    EXPECT_NEAR(modelsRadialReach(&scene, {model->uuid}), 5.0, 1e-5);
+
+    Scene other;
+    other.activateCoordinate(other.addCoordinate(glm::vec3(0.0f), glm::vec3(0.0f, 1.0f, 0.0f),
+                                                 glm::vec3(0.0f, 0.0f, 1.0f), ""));
+    EXPECT_EQ(modelsRadialReach(&other, {model->uuid}), Interaction::kNoDepth);
+    EXPECT_EQ(modelsRadialReach(nullptr, {model->uuid}), Interaction::kNoDepth);
+    stock = saved;
 }
 
 TEST_F(CollaboratorTakesWhatItUses, ArraysCloneIntoTheirScene)

@@ -103,7 +103,7 @@ void MainWidget::initializeGL()
     updateRenderTimerInterval(true);
     app = new Application(width(), height(), cutsim::PreviewBackend(0));
     HeightMapServiceBinding::bind();
-    RecommendContextBinding::bind();
+    RecommendContextBinding::bind([this] { return app ? app->scene.get() : nullptr; });
     connect(
         &screenCheckTimer, &QTimer::timeout, &screenCheckTimer,
         [this] {
