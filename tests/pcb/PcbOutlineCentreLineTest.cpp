@@ -19,7 +19,9 @@
 
 #include "tests/pcb/GeneratedBoard.h"
 
+#include "pcb/services/outline/PCBOutlineSideMapping.h"
 #include "pcb/services/toolpath/PCBToolpathGeneration.h"
+#include "scene/MeshType.h"
 
 #include <algorithm>
 #include <cmath>
@@ -519,6 +521,57 @@ TEST_F(OutlineSavedAsItsEdges, OutlineCutsOnItsCentreLineOnceReopened)
         SCOPED_TRACE(std::string(c.name) + " file " + std::to_string(int(c.file)) + " seed " +
                      std::to_string(seed));
         reopen(c, seed++);
+        TearDown();
+        SetUp();
+    }
+}
+
+// Generated, the outline cut hangs its tabs under the outline it holds;
+// the board keeps the size its outline draws on both sides all the same,
+// as the pin, stock and side-mapping checks read it.
+TEST_F(OutlineCutsOnItsCentreLine, TheBoardKeepsItsSizeOnceItsTabsAreMade)
+{
+    // A double-sided board's shared outline is cut from the Bottom.
+    const struct
+    {
+        const char* name;
+        Shape shape;
+    } cases[] = {
+        {"tabs-outline.gko", Shape::Rectangle},
+        {"tabs-outline.gbr", Shape::Notch},
+        {"tabs-Edge_Cuts.gbr", Shape::RoundCorner},
+    };
+    uint32_t seed = 2209u;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const GeneratedBoard board({"Tabs", seed++, false, 'L', {15.0, 12.0}});
+        GerberStyle style;
+        QStringList files{write("tabs-top.gtl", board.topCopper()),
+                          write("tabs-bottom.gbl", board.bottomCopper()),
+                          write("tabs.drl", board.drills()),
+                          write(c.name, outlineFile(board, c.shape, style, false, 0.15))};
+        ASSERT_TRUE(PCBSourceService::importFiles(&pcbScene, files, nullptr));
+        ASSERT_NO_FATAL_FAILURE(placeAndAlign());
+        process(Layer::Drill, Side::Top, "tabs.drl");
+        for (Side side : {Side::Top, Side::Bottom})
+            PCBDrillToolAssignmentService::rebuild(project(), side,
+                                                   detectDrillGroups(scene(), project(), side));
+        process(Layer::Outline, Side::Bottom, c.name).toolId = PcbCutterLibrary::cornId(1.0);
+        ASSERT_NO_FATAL_FAILURE(generate());
+        const PCBSourceRecord* record = sourceNamed(c.name);
+        ASSERT_NE(record, nullptr);
+        int tabs = 0;
+        for (Mesh* root : meshesOf(c.name, Side::Bottom))
+            root->traverse([&](Mesh* node) { tabs += node->kind == MeshType::TabMarker; });
+        EXPECT_GT(tabs, 0);
+        const glm::dvec2 drawn = board.high() - board.low();
+        for (Side side : {Side::Top, Side::Bottom}) {
+            glm::AABB box;
+            ASSERT_TRUE(graphicsWorldBounds(
+                PCBSourceService::graphicsForSourceSide(project(), *record, side), scene(), box));
+            EXPECT_NEAR(box.max.x - box.min.x, drawn.x, 0.01) << int(side);
+            EXPECT_NEAR(box.max.y - box.min.y, drawn.y, 0.01) << int(side);
+        }
         TearDown();
         SetUp();
     }

@@ -10,6 +10,7 @@
 #include "model/Graphics.h"
 #include "project/ProjectInfo.h"
 #include "scene/Mesh.h"
+#include "scene/MeshType.h"
 #include "scene/Scene.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -143,6 +144,11 @@ bool graphicsWorldBounds(const QList<Graphics*>& layers, Scene* scene, glm::AABB
             PCBOutlineGeometry::syncTransformChain(mesh);
             mesh->traverse([&box](Mesh* node) {
                 node->syncTransform();
+                // An outline cut's tabs hang under the outline they hold,
+                // reaching past it: they are the operation's, not the
+                // board's, as every mesh's own box leaves them out.
+                if (node->kind == MeshType::TabMarker)
+                    return;
                 node->updateBoundingBox();
                 box.extend(node->getWorldBounds());
             });

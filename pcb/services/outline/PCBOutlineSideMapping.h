@@ -37,6 +37,6 @@ PCBOutlineSideMapping mapContourToSide(const ProjectInfo& project, const QList<M
 // layers left out; false when the side has none.
 bool sidePlacementCenter(const ProjectInfo& project, PCBExecutionSide side, Scene* scene,
                          glm::vec3& center);
-// Extends `box` by the layers' world bounds, brought up to date; true when
-// it is then valid.
+// Extends `box` by the layers' world bounds, brought up to date, an outline
+// cut's tabs left out; true when it is then valid.
 bool graphicsWorldBounds(const QList<Graphics*>& layers, Scene* scene, glm::AABB& box);
