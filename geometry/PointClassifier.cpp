@@ -52,21 +52,6 @@ PointClassifier::PointClassifier(const PathD& polygon) : m_polygon(polygon)
     }
 }
 
-// Rises with y (a product by a positive number, rounded, rises with its
-// factor), so a point's bucket lies within every bucket range of an edge
-// whose heights hold it: the buckets need not be exact slices.
-std::size_t PointClassifier::bucketOf(double y) const
-{
-    const double at = (y - m_lowY) * m_bucketsPerUnit;
-    const std::size_t last = m_firstEdge.size() - 2;
-    // The floor clamped to the buckets; truncation is the floor from 0 up.
-    if (!(at > 0.0))
-        return 0;
-    if (at >= static_cast<double>(last))
-        return last;
-    return static_cast<std::size_t>(at);
-}
-
 PointInPolygonResult PointClassifier::classify(const PointD& point) const
 {
     if (m_plain)

@@ -18,7 +18,20 @@ public:
     Clipper2Lib::PointInPolygonResult classify(const Clipper2Lib::PointD& point) const;
 
 private:
-    std::size_t bucketOf(double y) const;
+    // Rises with y (a product by a positive number, rounded, rises with its
+    // factor), so a point's bucket lies within every bucket range of an
+    // edge whose heights hold it: the buckets need not be exact slices.
+    // The floor clamped to the buckets; truncation is the floor from 0 up.
+    std::size_t bucketOf(double y) const
+    {
+        const double at = (y - m_lowY) * m_bucketsPerUnit;
+        const std::size_t last = m_firstEdge.size() - 2;
+        if (!(at > 0.0))
+            return 0;
+        if (at >= static_cast<double>(last))
+            return last;
+        return static_cast<std::size_t>(at);
+    }
 
     const Clipper2Lib::PathD& m_polygon;
     bool m_plain = false; // fewer than 3 points or a coordinate no number

@@ -3,7 +3,7 @@
 // rings 0.5 mm apart starting 0.5 mm in, beside raw Clipper 1 offsetting the
 // same region to the same ring levels with round joins (no passes: Clipper
 // 1 links none), and the clearing's own ring offsets alone beside it.
-// Prints both times and their ratio.
+// The sides run in turns; prints their medians and the ratio.
 #include "geometry/MathConstants.h"
 #include "geometry/clipper2/Clipper2Offset.h"
 #include "geometry/clipper2/Clipper2Simplify.h"
@@ -12,6 +12,7 @@
 
 #include "bench/support/BenchSummary.h"
 #include "bench/support/RatioReporter.h"
+#include "bench/support/SidesInTurns.h"
 
 #include <benchmark/benchmark.h>
 #include <polyclipping/clipper.hpp>
@@ -61,85 +62,84 @@ ContourParam clearRecord()
     return p;
 }
 
-void BM_ParseClipperClear(benchmark::State& state)
-{
-    const std::vector<glm::polygon> region = clearRegion();
-    const ContourParam param = clearRecord();
-    PathGenerator generator(nullptr);
-    size_t vertices = 0;
-    for (auto _ : state) {
-        generator.pathHelper = std::make_shared<PathHelper>();
-        generator.parseClipperClear(region, param);
-        vertices = generator.pathHelper->vertices.size();
-        benchmark::DoNotOptimize(generator.pathHelper->vertices.data());
-    }
-    state.counters["vertices"] = static_cast<double>(vertices);
-}
-
 // The clearing's ring offsets alone: each level offset from the one before
 // by the ring step, on the engine's grid with its default arc tolerance
 // (a quarter of a grid unit, where the Clipper 1 side takes 50), and its
 // vertices within 0.001 reduced, as the engine's level step does (without
 // the reduction the fine arcs pile up level on level); not the linking of
 // the rings into passes that the clearing also does.
-void BM_ClearLevelOffsetsAlone(benchmark::State& state)
+size_t offsetLevelsAlone(const Clipper2Lib::PathsD& region)
 {
-    Clipper2Lib::PathsD region;
-    for (const glm::polygon& polygon : clearRegion()) {
+    Clipper2Lib::PathsD level = region;
+    size_t rings = 0;
+    for (int k = 0; k < 100000; ++k) {
+        level = Clipper2Lib::SimplifyPaths(
+            Clipper2Lib::InflatePaths(level, -kRingStep, Clipper2Lib::JoinType::Round,
+                                      Clipper2Lib::EndType::Polygon, 2.0, 4, 0.0),
+            0.001, true);
+        if (level.empty())
+            break;
+        rings += level.size();
+        benchmark::DoNotOptimize(level.data());
+    }
+    return rings;
+}
+
+size_t clipper1Levels(const ClipperLib::Paths& region)
+{
+    ClipperLib::ClipperOffset offset(2.0, 0.005 * kGrid);
+    offset.AddPaths(region, ClipperLib::jtRound, ClipperLib::etClosedPolygon);
+    size_t rings = 0;
+    for (int k = 0; k < 100000; ++k) {
+        ClipperLib::Paths level;
+        offset.Execute(level, -(kRingStep + k * kRingStep) * kGrid);
+        if (level.empty())
+            break;
+        rings += level.size();
+        benchmark::DoNotOptimize(level.data());
+    }
+    return rings;
+}
+
+// The three sides in turns (bench/support/SidesInTurns.h), medians kept.
+constexpr int kTurns = 15;
+
+void BM_ClearLayersInTurns(benchmark::State& state)
+{
+    const std::vector<glm::polygon> region = clearRegion();
+    const ContourParam param = clearRecord();
+    PathGenerator generator(nullptr);
+    Clipper2Lib::PathsD regionD;
+    ClipperLib::Paths region1;
+    for (const glm::polygon& polygon : region) {
         Clipper2Lib::PathD path;
         for (std::size_t i = 0; i + 1 < polygon.points.size(); ++i)
             path.emplace_back(polygon.points[i].x, polygon.points[i].y);
-        region.push_back(path);
-    }
-    size_t rings = 0;
-    for (auto _ : state) {
-        Clipper2Lib::PathsD level = region;
-        rings = 0;
-        for (int k = 0; k < 100000; ++k) {
-            level = Clipper2Lib::SimplifyPaths(
-                Clipper2Lib::InflatePaths(level, -kRingStep, Clipper2Lib::JoinType::Round,
-                                          Clipper2Lib::EndType::Polygon, 2.0, 4, 0.0),
-                0.001, true);
-            if (level.empty())
-                break;
-            rings += level.size();
-            benchmark::DoNotOptimize(level.data());
-        }
-    }
-    state.counters["rings"] = static_cast<double>(rings);
-}
-
-void BM_Clipper1ClearLevels(benchmark::State& state)
-{
-    ClipperLib::Paths region;
-    for (const glm::polygon& polygon : clearRegion()) {
-        ClipperLib::Path path;
+        regionD.push_back(path);
+        ClipperLib::Path scaled;
         for (const glm::dvec2& p : polygon.points)
-            path.emplace_back(std::llround(p.x * kGrid), std::llround(p.y * kGrid));
-        region.push_back(path);
+            scaled.emplace_back(std::llround(p.x * kGrid), std::llround(p.y * kGrid));
+        region1.push_back(scaled);
     }
-    size_t rings = 0;
-    for (auto _ : state) {
-        ClipperLib::ClipperOffset offset(2.0, 0.005 * kGrid);
-        offset.AddPaths(region, ClipperLib::jtRound, ClipperLib::etClosedPolygon);
-        rings = 0;
-        for (int k = 0; k < 100000; ++k) {
-            ClipperLib::Paths level;
-            offset.Execute(level, -(kRingStep + k * kRingStep) * kGrid);
-            if (level.empty())
-                break;
-            rings += level.size();
-            benchmark::DoNotOptimize(level.data());
-        }
-    }
+    size_t vertices = 0, rings = 0, clipperRings = 0;
+    sides_in_turns::runInTurns(
+        state, {{"clearing",
+                 [&] {
+                     generator.pathHelper = std::make_shared<PathHelper>();
+                     generator.parseClipperClear(region, param);
+                     vertices = generator.pathHelper->vertices.size();
+                     benchmark::DoNotOptimize(generator.pathHelper->vertices.data());
+                 }},
+                {"offsets alone", [&] { rings = offsetLevelsAlone(regionD); }},
+                {"clipper 1", [&] { clipperRings = clipper1Levels(region1); }}});
+    state.counters["vertices"] = static_cast<double>(vertices);
     state.counters["rings"] = static_cast<double>(rings);
+    state.counters["clipper rings"] = static_cast<double>(clipperRings);
 }
 
 } // namespace
 
-BENCHMARK(BM_ParseClipperClear)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ClearLevelOffsetsAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Clipper1ClearLevels)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ClearLayersInTurns)->Unit(benchmark::kMillisecond)->Iterations(kTurns)->UseRealTime();
 
 int main(int argc, char** argv)
 {
@@ -148,18 +148,18 @@ int main(int argc, char** argv)
         return 1;
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto ours = reporter.times.find("BM_ParseClipperClear");
-    const auto clipper = reporter.times.find("BM_Clipper1ClearLevels");
-    if (ours != reporter.times.end() && clipper != reporter.times.end() && clipper->second > 0.0) {
-        std::printf("parseClipperClear %.3f ms; Clipper 1 ring levels %.3f ms; ratio %.3f\n",
-                    ours->second, clipper->second, ours->second / clipper->second);
-        addSummaryRow("clearing passes with islands vs Clipper 1 ring levels", ours->second,
-                      clipper->second);
+    const double ours = sides_in_turns::medianMs("clearing");
+    const double offsets = sides_in_turns::medianMs("offsets alone");
+    const double clipper = sides_in_turns::medianMs("clipper 1");
+    if (ours > 0.0 && clipper > 0.0) {
+        std::printf("parseClipperClear %.3f ms; ring offsets alone %.3f ms; Clipper 1 ring levels "
+                    "%.3f ms; ratio %.3f (medians of %d turns)\n",
+                    ours, offsets, clipper, ours / clipper, kTurns);
+        addSummaryRow("clearing passes with islands vs Clipper 1 ring levels", ours, clipper);
     }
-    const auto offsets = reporter.times.find("BM_ClearLevelOffsetsAlone");
-    if (offsets != reporter.times.end() && clipper != reporter.times.end() && clipper->second > 0.0)
-        addSummaryRow("clearing's ring offsets and reduction vs Clipper 1 ring levels",
-                      offsets->second, clipper->second);
+    if (offsets > 0.0 && clipper > 0.0)
+        addSummaryRow("clearing's ring offsets and reduction vs Clipper 1 ring levels", offsets,
+                      clipper);
     benchmark::Shutdown();
     return 0;
 }

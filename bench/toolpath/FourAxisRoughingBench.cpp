@@ -9,6 +9,7 @@
 
 #include "bench/import/CgalSlicingReference.h"
 #include "bench/support/RatioReporter.h"
+#include "bench/support/SidesInTurns.h"
 #include "geometry/MathConstants.h"
 #include "geometry/clipper2/Clipper2Offset.h"
 
@@ -24,11 +25,8 @@
 #include <polyclipping/clipper.hpp>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <functional>
-#include <map>
 #include <random>
 #include <string>
 #include <utility>
@@ -76,57 +74,13 @@ const PieceSet& pieceSet()
 constexpr float kHalfBox = 3.0f;
 std::size_t treeHits = 0, loopHits = 0, rtreeHits = 0;
 
-// Each compared side runs in turns with the others, a different one first
-// each time, and keeps the median of its times: one run of each swung the
-// ratio by a factor of three on a loaded machine, as another program's
-// burst fell on one side or the other.
+// Each comparison's sides run in turns (bench/support/SidesInTurns.h).
 constexpr int kQueryTurns = 9;
 constexpr int kSliceTurns = 7;
 constexpr int kOffsetTurns = 41;
 
-double medianOf(std::vector<double> v)
-{
-    if (v.empty())
-        return -1.0;
-    std::sort(v.begin(), v.end());
-    const std::size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2.0;
-}
-
-// The median wall time (ms) of each side, keyed by the side's name.
-std::map<std::string, double>& medians()
-{
-    static std::map<std::string, double> m;
-    return m;
-}
-
-double medianMs(const std::string& side)
-{
-    const auto found = medians().find(side);
-    return found == medians().end() ? -1.0 : found->second;
-}
-
-// Runs the sides once per iteration of state, starting each turn one side
-// further on, and keeps each side's median.
-void runInTurns(benchmark::State& state,
-                const std::vector<std::pair<std::string, std::function<void()>>>& sides)
-{
-    std::vector<std::vector<double>> times(sides.size());
-    std::size_t turn = 0;
-    for (auto _ : state) {
-        for (std::size_t k = 0; k < sides.size(); ++k) {
-            const std::size_t side = (turn + k) % sides.size();
-            const auto start = std::chrono::steady_clock::now();
-            sides[side].second();
-            times[side].push_back(
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                    .count());
-        }
-        ++turn;
-    }
-    for (std::size_t side = 0; side < sides.size(); ++side)
-        medians()[sides[side].first] = medianOf(times[side]);
-}
+using sides_in_turns::medianMs;
+using sides_in_turns::runInTurns;
 
 void BM_SegmentBvhQueryVsRtree(benchmark::State& state)
 {

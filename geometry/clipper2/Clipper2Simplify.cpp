@@ -164,6 +164,20 @@ public:
 
     uint32_t top() const { return indexOf(heap_.front()); }
 
+    // Takes the first vertex off the queue: erase of the top, whose last
+    // slot moved up can only sift down.
+    void pop()
+    {
+        where_[indexOf(heap_.front())] = kAbsent;
+        const Slot last = heap_.back();
+        heap_.pop_back();
+        if (heap_.empty())
+            return;
+        heap_[0] = last;
+        where_[indexOf(last)] = 0;
+        down(0);
+    }
+
     // Queues vertex i at `distanceSq` before the queue is first used; the
     // queued slots are then ordered at once by `order`.
     void add(uint32_t i, double distanceSq)
@@ -313,7 +327,7 @@ template <typename T> Path<T> simplify(const Path<T>& path, double epsilon, bool
     };
     while (!unordered && !queue.empty() && chain.canRemove()) {
         const uint32_t i = queue.top();
-        queue.erase(i);
+        queue.pop();
         chain.remove(i);
         requeue(chain.prev[i]);
         requeue(chain.next[i]);
