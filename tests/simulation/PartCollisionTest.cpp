@@ -487,8 +487,14 @@ std::vector<glm::dvec3> seededFacesOverTop(std::uint32_t seed, double top)
             return k + static_cast<double>(random()) / 4294967296.0;
         }
     };
+    // Drawn one by one, last coordinate first: the order in which a call's
+    // arguments are evaluated is the compiler's, and the families must not
+    // depend on it.
     const auto corner = [&]() {
-        return glm::dvec3(coordinate(), coordinate(), top - 2.0 + 0.5 * pick(10));
+        const double z = top - 2.0 + 0.5 * pick(10);
+        const double y = coordinate();
+        const double x = coordinate();
+        return glm::dvec3(x, y, z);
     };
     std::vector<glm::dvec3> out{
         {0.0, 0.0, top + 1.0}, {8.0, 0.0, top + 1.0}, {0.0, 8.0, top + 0.5}};

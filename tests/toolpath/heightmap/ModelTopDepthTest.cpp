@@ -144,8 +144,14 @@ std::vector<glm::vec3> seededTopTriangles(std::uint32_t seed)
             return k + static_cast<float>(random() % 65536u) / 65536.0f;
         }
     };
+    // Drawn one by one, last coordinate first: the order in which a call's
+    // arguments are evaluated is the compiler's, and the families must not
+    // depend on it.
     const auto corner = [&]() {
-        return glm::vec3(coordinate(), coordinate(), static_cast<float>(pick(40)) * 0.25f - 3.0f);
+        const float z = static_cast<float>(pick(40)) * 0.25f - 3.0f;
+        const float y = coordinate();
+        const float x = coordinate();
+        return glm::vec3(x, y, z);
     };
     std::vector<glm::vec3> out{glm::vec3(0.0f, 0.0f, 9.0f)};
     out.insert(out.end(), {corner(), corner()});
