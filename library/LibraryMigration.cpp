@@ -14,7 +14,9 @@
 #include <QSqlRecord>
 #include <QVariant>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <stdexcept>
 
 namespace LibraryMigration {
@@ -163,6 +165,63 @@ void toVersion2(QSqlDatabase& database, const QByteArray& seed)
     run(query, QStringLiteral("PRAGMA user_version = 2"));
 }
 
+// The official cutters the earlier seeds lacked, by their catalogue code:
+// the via drills (a board hole of 0.6 mm or less is drilled only with a
+// drill of its size to 0.1 mm, and the earlier seed's smallest was 0.8).
+const char* const kAddedInVersion3[] = {"T5-03", "T5-04", "T5-05", "T5-06"};
+
+bool rowExists(QSqlQuery& query, const QString& statement, const QString& key)
+{
+    query.prepare(statement);
+    query.addBindValue(key);
+    if (!query.exec())
+        throw std::runtime_error(query.lastError().text().toStdString());
+    const bool found = query.next();
+    query.finish();
+    return found;
+}
+
+// A library written from an earlier seed gains the seed's via drills with
+// their cutting data, under the seed's ids. A cutter whose id is stored
+// already (a sync brought it) is kept as it is, as is every other row;
+// without its group (a sync removed it) a drill is not added.
+void toVersion3(QSqlDatabase& database, const QByteArray& seed)
+{
+    const QJsonObject tables =
+        QJsonDocument::fromJson(seed).object().value(QStringLiteral("tables")).toObject();
+    const QJsonArray cutters = tables.value(QStringLiteral("t_TovrinCutterList")).toArray();
+    const QJsonArray data = tables.value(QStringLiteral("t_TovrinCutterProperties")).toArray();
+    QSqlQuery query(database);
+    QJsonArray added;
+    QJsonArray addedData;
+    for (const QJsonValue& value : cutters) {
+        const QJsonObject cutter = value.toObject();
+        const QString code = cutter.value(QStringLiteral("g_ID")).toString();
+        if (std::none_of(std::begin(kAddedInVersion3), std::end(kAddedInVersion3),
+                         [&](const char* added) { return code == QLatin1String(added); }))
+            continue;
+        const QString id = cutter.value(QStringLiteral("cutterId")).toString();
+        if (rowExists(query, QStringLiteral("SELECT 1 FROM t_TovrinCutterList WHERE cutterId = ?"),
+                      id) ||
+            !rowExists(query,
+                       QStringLiteral("SELECT 1 FROM t_TovrinCutterGroup WHERE cutterGroupid = ?"),
+                       cutter.value(QStringLiteral("groupId")).toString()))
+            continue;
+        added.append(cutter);
+        for (const QJsonValue& entry : data)
+            if (entry.toObject().value(QStringLiteral("cutterID")).toString() == id)
+                addedData.append(entry);
+    }
+    QString error;
+    if (!added.isEmpty() &&
+        (!LibraryJsonImport::insertRows(database, QStringLiteral("t_TovrinCutterList"), added,
+                                        error) ||
+         !LibraryJsonImport::insertRows(database, QStringLiteral("t_TovrinCutterProperties"),
+                                        addedData, error)))
+        throw std::runtime_error(error.toStdString());
+    run(query, QStringLiteral("PRAGMA user_version = 3"));
+}
+
 } // namespace
 
 int userVersion(const QSqlDatabase& database)
@@ -191,7 +250,9 @@ bool migrate(QSqlDatabase& database, QString& error, const QByteArray& seed)
     try {
         if (version < 1)
             toVersion1(database);
-        toVersion2(database, seed);
+        if (version < 2)
+            toVersion2(database, seed);
+        toVersion3(database, seed);
     } catch (const std::runtime_error& failure) {
         database.rollback();
         error = QString::fromStdString(failure.what());

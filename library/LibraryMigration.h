@@ -22,8 +22,9 @@ int userVersion(const QSqlDatabase& database);
 // file then keeps its old version and content). `seed` is the seed in the
 // table export form the current program ships: the step of version 2 mends
 // from it the official thread mills an earlier seed stored at half their
-// cutting diameter (their cutting data with them); an unreadable seed
-// mends nothing.
+// cutting diameter (their cutting data with them), the step of version 3
+// adds from it the via drills the earlier seeds lacked; an unreadable seed
+// mends and adds nothing.
 bool migrate(QSqlDatabase& database, QString& error, const QByteArray& seed = QByteArray());
 
 } // namespace LibraryMigration

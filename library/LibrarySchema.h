@@ -14,7 +14,7 @@ class QSqlDatabase;
 
 namespace LibrarySchema {
 
-constexpr int kVersion = 2;
+constexpr int kVersion = 3;
 
 struct Column
 {

@@ -143,15 +143,22 @@ SHANKS = [3.175, 4.0, 6.0, 6.35]
 METAL_TYPES = {0, 1, 4, 5, 6}
 
 
-# Small cutters on a 3.175 mm shank for circuit boards: drills for the
-# usual component holes and for the 2 mm dowel pins of a two-sided board,
-# the corn bits the PCB wizard mills holes (0.6 mm for holes under 1 mm,
-# 1 mm up to 1.5 mm, 1.5 mm above), slots and the board outline with, and
-# an engraving cutter that opens the solder mask over the pads.
+# Small cutters on a 3.175 mm shank for circuit boards: drills for vias
+# (the board drills a hole of 0.6 mm or less only with a drill of its size
+# to 0.1 mm), for the usual component holes and for the 2 mm dowel pins of
+# a two-sided board, the corn bits the PCB wizard mills holes (0.6 mm for
+# holes under 1 mm, 1 mm up to 1.5 mm, 1.5 mm above), slots and the board
+# outline with, and an engraving cutter that opens the solder mask over
+# the pads. A flute is three diameters but at least 2 mm: a via drill
+# goes through the 1.6 mm board.
 # The drills are plain twist drills and drill metal as well; the others'
 # cutting data covers the non-metals only.
 PCB_TOOLS = [
     # type, group, name, cutting diameter, g_ID
+    (5, "Drills", "Drill 0.3 mm", 0.3, "T5-03"),
+    (5, "Drills", "Drill 0.4 mm", 0.4, "T5-04"),
+    (5, "Drills", "Drill 0.5 mm", 0.5, "T5-05"),
+    (5, "Drills", "Drill 0.6 mm", 0.6, "T5-06"),
     (5, "Drills", "Drill 0.8 mm", 0.8, "T5-08"),
     (5, "Drills", "Drill 1 mm", 1.0, "T5-10"),
     (5, "Drills", "Drill 2 mm", 2.0, "T5-20"),

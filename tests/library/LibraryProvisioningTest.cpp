@@ -15,6 +15,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QRandomGenerator>
 #include <QStandardPaths>
 
@@ -207,7 +208,8 @@ TEST(LibraryProvisioning, FilesWithoutLibraryTablesAreBuiltOlderOnesMigratedNewe
         EXPECT_EQ(LibraryProvisioning().ensure().status, Status::Migrated);
         EXPECT_EQ(older.column("SELECT materialSubcategoryName FROM t_MaterialList"),
                   QStringList{"Kept"});
-        EXPECT_EQ(older.column("PRAGMA user_version"), QStringList{"2"});
+        EXPECT_EQ(older.column("PRAGMA user_version"),
+                  QStringList{QString::number(LibrarySchema::kVersion)});
     }
     LibraryFile newer;
     newer.exec({"CREATE TABLE t_MaterialList (materialID TEXT)", "PRAGMA user_version = 7"});
@@ -353,6 +355,86 @@ TEST(LibraryProvisioning, ThreadMillMigrated)
         else
             EXPECT_NE(storedData(file, mill.id), mill.data);
     }
+    EXPECT_EQ(file.column("PRAGMA user_version"),
+              QStringList{QString::number(LibrarySchema::kVersion)});
+    file.arrange().close();
+    QSqlDatabase::removeDatabase("test_arrange");
+    const QByteArray migrated = fileBytes(file.path());
+    EXPECT_EQ(LibraryProvisioning().ensure().status, Status::Ready);
+    EXPECT_EQ(fileBytes(file.path()), migrated);
+}
+
+// A library written from a seed without the via drills (the earlier seed's
+// smallest drill was 0.8 mm) gains them once, each as the seed holds it
+// with its cutting data: the ids stay the seed's, the user's own cutters
+// and a drill a sync has stored already keep what they hold, and a second
+// start changes nothing.
+TEST(LibraryProvisioning, ViaDrillsMigratedOnce)
+{
+    const QJsonObject tables =
+        QJsonDocument::fromJson(LibraryProvisioning::builtInSeed()).object()["tables"].toObject();
+    QMap<QString, QJsonObject> drills; // by id
+    for (const QJsonValue& value : tables["t_TovrinCutterList"].toArray())
+        if (value["cutterCategoryId"].toInt() == 5 && value["cutterMaxDiameter"].toDouble() < 0.65)
+            drills.insert(value["cutterId"].toString(), value.toObject());
+    ASSERT_EQ(drills.size(), 4);
+    const QString synced = drills.firstKey();
+    LibraryFile file;
+    ASSERT_EQ(LibraryProvisioning().ensure().status, Status::Created);
+    const auto drillRows = [&] {
+        return file.column(
+            "SELECT cutterId || '|' || cutterName || '|' || "
+            "printf('%g', cutterMaxDiameter) || '|' || "
+            "printf('%g', cutterFluteLength) || '|' || groupId FROM t_TovrinCutterList "
+            "WHERE cutterCategoryId = 5 AND cutterMaxDiameter < 0.65 ORDER BY 1");
+    };
+    const auto dataRows = [&] {
+        return file.column("SELECT p.propertiesId || '|' || p.materialId || '|' || p.feedRate "
+                           "FROM t_TovrinCutterProperties p JOIN t_TovrinCutterList c ON "
+                           "c.cutterId = p.cutterID WHERE c.cutterCategoryId = 5 AND "
+                           "c.cutterMaxDiameter < 0.65 AND c.cutterId <> '" +
+                           synced + "' ORDER BY 1");
+    };
+    const QStringList shipped = dataRows();
+    ASSERT_FALSE(shipped.isEmpty());
+    const QString userCutters = "SELECT cutterId || '|' || cutterName || '|' || cutterMaxDiameter "
+                                "FROM t_CustomCutterList ORDER BY 1";
+    // Back to the earlier seed at version 2, with a user's 0.4 mm drill of
+    // their own and one via drill a sync stored with a flute of its own.
+    QStringList earlier{"DELETE FROM t_TovrinCutterProperties WHERE cutterID IN (SELECT cutterId "
+                        "FROM t_TovrinCutterList WHERE cutterCategoryId = 5 AND "
+                        "cutterMaxDiameter < 0.65 AND cutterId <> '" +
+                            synced + "')",
+                        "DELETE FROM t_TovrinCutterList WHERE cutterCategoryId = 5 AND "
+                        "cutterMaxDiameter < 0.65 AND cutterId <> '" +
+                            synced + "'",
+                        "UPDATE t_TovrinCutterList SET cutterFluteLength = 5.5 WHERE cutterId = '" +
+                            synced + "'",
+                        "INSERT INTO t_CustomCutterList (cutterId, cutterName, cutterCategoryId, "
+                        "cutterMaxDiameter, drillDiameter) VALUES ('mine', 'Drill 0.4 mm', 5, "
+                        "0.4, 0.4)",
+                        "PRAGMA user_version = 2"};
+    file.exec(earlier);
+    ASSERT_EQ(drillRows().size(), 1);
+    const QStringList mine = file.column(userCutters);
+    ASSERT_EQ(mine.size(), 1);
+    file.arrange().close();
+    QSqlDatabase::removeDatabase("test_arrange");
+
+    EXPECT_EQ(LibraryProvisioning().ensure().status, Status::Migrated);
+    QStringList expected;
+    for (const QJsonObject& drill : drills)
+        expected << QStringLiteral("%1|%2|%3|%4|%5")
+                        .arg(drill["cutterId"].toString(), drill["cutterName"].toString())
+                        .arg(drill["cutterMaxDiameter"].toDouble())
+                        .arg(drill["cutterId"].toString() == synced
+                                 ? 5.5
+                                 : drill["cutterFluteLength"].toDouble())
+                        .arg(drill["groupId"].toString());
+    expected.sort();
+    EXPECT_EQ(drillRows(), expected);
+    EXPECT_EQ(dataRows(), shipped);
+    EXPECT_EQ(file.column(userCutters), mine);
     EXPECT_EQ(file.column("PRAGMA user_version"),
               QStringList{QString::number(LibrarySchema::kVersion)});
     file.arrange().close();
