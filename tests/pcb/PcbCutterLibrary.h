@@ -8,10 +8,14 @@
 // Links: library.
 
 #include "library/CutterLibraryStore.h"
+#include "library/LibraryProvisioning.h"
 #include "library/LibrarySchema.h"
 #include "project/ProjectInfo.h"
 #include "tests/library/LibraryDbFixture.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
@@ -141,6 +145,45 @@ private:
 
     File file;
     int number = 0;
+};
+
+// The library the program ships, built from its seed in a file of the
+// test's own and loaded into the cutter store; the store's lists are
+// emptied again on exit.
+class ShippedCutterLibrary
+{
+public:
+    ShippedCutterLibrary()
+    {
+        EXPECT_EQ(LibraryProvisioning().ensure().status, LibraryProvisioning::Status::Created);
+        CutterLibraryStore::instance().getAllToolListFromDatabase();
+    }
+    ~ShippedCutterLibrary()
+    {
+        CutterLibraryStore::tool_list.setTool_list({});
+        CutterLibraryStore::tool_list_customer.setTool_list({});
+    }
+    ShippedCutterLibrary(const ShippedCutterLibrary&) = delete;
+    ShippedCutterLibrary& operator=(const ShippedCutterLibrary&) = delete;
+
+    // The project's stock takes the shipped board laminate, so cutters
+    // handed out carry its cutting data.
+    static void useForStock(ProjectInfo& project)
+    {
+        const QJsonObject tables = QJsonDocument::fromJson(LibraryProvisioning::builtInSeed())
+                                       .object()
+                                       .value(QStringLiteral("tables"))
+                                       .toObject();
+        for (const QJsonValue& row : tables.value(QStringLiteral("t_MaterialList")).toArray())
+            if (row[QStringLiteral("materialSubcategoryName")].toString() ==
+                QLatin1String("PCB Laminate (FR-4)"))
+                project.stStockInfo.materialobj.materialId =
+                    row[QStringLiteral("materialID")].toString();
+        EXPECT_FALSE(project.stStockInfo.materialobj.materialId.isEmpty());
+    }
+
+private:
+    librarytest::LibraryFile file;
 };
 
 } // namespace pcbtest

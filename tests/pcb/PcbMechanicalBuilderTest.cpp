@@ -11,6 +11,8 @@
 #include "pcb/services/toolpath/PCBMechanicalToolpathBuilder.h"
 #include "pcb/services/toolpath/PCBMechanicalToolpathBuilderDetail.h"
 
+#include <QRegularExpression>
+
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -242,6 +244,28 @@ TEST_F(PcbMechanicalBuilder, AStockWithoutThicknessStopsTheChecksFirst)
         << unassigned.error.toStdString();
     EXPECT_EQ(unassigned.side, Side::Top);
     EXPECT_EQ(unassigned.layer, PCBLayerType::Drill);
+}
+
+// A drill file's entry of several holes is named hole by hole, where each
+// one is, not as one hole at their middle.
+TEST_F(PcbMechanicalBuilder, AnEntryOfSeveralHolesNamesEachWhereItIs)
+{
+    drillProcess(Side::Top);
+    PCBDrillFeatureInfo pair = sceneHole(Kind::RoundHole, 0.6, 40, 47);
+    pair.objectReference.meshUuids
+        << sceneHole(Kind::RoundHole, 0.6, 60, 47).objectReference.meshUuids;
+    addGroup("drill-unassigned", Side::Top, "", {pair, sceneHole(Kind::RoundHole, 0.25, 5, 47)});
+    const QString error = refusal().error;
+    static const QRegularExpression named(
+        "fits 2 holes of 0\\.6 mm at X(-?[0-9.]+) Y(-?[0-9.]+), X(-?[0-9.]+) Y(-?[0-9.]+), the "
+        "0\\.25 mm hole at X(-?[0-9.]+) Y(-?[0-9.]+) \\(the group");
+    const QRegularExpressionMatch m = named.match(error);
+    ASSERT_TRUE(m.hasMatch()) << error.toStdString();
+    // The side's frame may lie anywhere: the places keep their distances.
+    EXPECT_NEAR(m.captured(3).toDouble() - m.captured(1).toDouble(), 20.0, 0.011);
+    EXPECT_NEAR(m.captured(1).toDouble() - m.captured(5).toDouble(), 35.0, 0.011);
+    for (int y : {4, 6})
+        EXPECT_NEAR(m.captured(y).toDouble(), m.captured(2).toDouble(), 0.011);
 }
 
 TEST_F(PcbMechanicalBuilder, AMillingToolDrillsWhatItFitsAndPocketsTheRest)

@@ -56,62 +56,67 @@ QString outlineLabel(PCBExecutionSide side)
     return QObject::tr("%1 board outline").arg(Shared::sideName(side));
 }
 
-// The centre of the feature's meshes in its machining side's frame, as the
-// side's program reads it; false without a scene, a side or a vertex.
-bool featureCentre(Scene* scene, const ProjectInfo& project, PCBExecutionSide side,
-                   const PCBDrillFeatureInfo& feature, double& x, double& y)
+// The centre of each of the feature's holes (a line mesh each, the
+// entry's meshes holding them) in its machining side's frame, as the side's
+// program reads it; none without a scene, a side or a vertex.
+std::vector<glm::dvec2> featureCentres(Scene* scene, const ProjectInfo& project,
+                                       PCBExecutionSide side, const PCBDrillFeatureInfo& feature)
 {
+    std::vector<glm::dvec2> centres;
     const Coordinates* system =
         project.lstCoordinate.value(side == PCBExecutionSide::Bottom ? 1 : 0, nullptr);
     AxisNodeMesh* frame = scene && system ? scene->getCoordinateById(system->getUuid()) : nullptr;
     if (!frame)
-        return false;
+        return centres;
     frame->syncTransform();
     const glm::mat4 toFrame = glm::inverse(frame->worldMatrix);
-    std::vector<std::string> ids;
     for (const QString& id : feature.objectReference.meshUuids)
-        ids.push_back(id.toStdString());
-    double low[2] = {std::numeric_limits<double>::max(), std::numeric_limits<double>::max()};
-    double high[2] = {std::numeric_limits<double>::lowest(), std::numeric_limits<double>::lowest()};
-    bool any = false;
-    for (const std::string& id : ids)
-        if (Mesh* root = scene->getMeshById(id))
+        if (Mesh* root = scene->getMeshById(id.toStdString()))
             root->traverse([&](Mesh* mesh) {
-                if (!mesh->geometry)
+                if (!mesh->geometry || mesh->geometry->position.data.empty())
                     return;
                 PCBOutlineGeometry::syncTransformChain(mesh);
+                glm::dvec2 low(std::numeric_limits<double>::max());
+                glm::dvec2 high(std::numeric_limits<double>::lowest());
                 for (const glm::vec3& v : mesh->geometry->position.data) {
                     const glm::vec4 p = toFrame * mesh->worldMatrix * glm::vec4(v, 1.0f);
-                    for (int axis = 0; axis < 2; ++axis) {
-                        low[axis] = std::min(low[axis], double(p[axis]));
-                        high[axis] = std::max(high[axis], double(p[axis]));
-                    }
-                    any = true;
+                    low = glm::min(low, glm::dvec2(p.x, p.y));
+                    high = glm::max(high, glm::dvec2(p.x, p.y));
                 }
+                centres.push_back(0.5 * (low + high));
             });
-    if (!any)
-        return false;
-    x = 0.5 * (low[0] + high[0]);
-    y = 0.5 * (low[1] + high[1]);
-    return true;
+    return centres;
 }
+
+// How many places a refusal lists before it counts the rest.
+constexpr std::size_t kNamedPlaces = 8;
 
 } // namespace
 
 QString MechanicalDetail::featureText(Scene* scene, const ProjectInfo& project,
-                                      PCBExecutionSide side, const PCBDrillFeatureInfo& feature)
+                                      PCBExecutionSide side, const PCBDrillFeatureInfo& feature,
+                                      bool* several)
 {
     const QString size = QString::number(feature.featureSizeMm, 'g', 6);
     const bool slot = feature.featureType == PCBDrillFeatureType::Slot;
-    double x = 0.0;
-    double y = 0.0;
-    if (!featureCentre(scene, project, side, feature, x, y))
+    const std::vector<glm::dvec2> centres = featureCentres(scene, project, side, feature);
+    if (several)
+        *several = centres.size() > 1;
+    if (centres.empty())
         return slot ? QObject::tr("the %1 mm slot").arg(size)
                     : QObject::tr("the %1 mm hole").arg(size);
-    const QString place =
-        QStringLiteral("X%1 Y%2").arg(QString::number(x, 'f', 2), QString::number(y, 'f', 2));
-    return slot ? QObject::tr("the %1 mm slot at %2").arg(size, place)
-                : QObject::tr("the %1 mm hole at %2").arg(size, place);
+    QStringList places;
+    for (std::size_t i = 0; i < centres.size() && i < kNamedPlaces; ++i)
+        places << QStringLiteral("X%1 Y%2").arg(QString::number(centres[i].x, 'f', 2),
+                                                QString::number(centres[i].y, 'f', 2));
+    QString place = places.join(QStringLiteral(", "));
+    if (centres.size() > kNamedPlaces)
+        place = QObject::tr("%1 and %2 more").arg(place).arg(centres.size() - kNamedPlaces);
+    if (centres.size() == 1)
+        return slot ? QObject::tr("the %1 mm slot at %2").arg(size, place)
+                    : QObject::tr("the %1 mm hole at %2").arg(size, place);
+    return slot ? QObject::tr("%1 slots of %2 mm at %3").arg(centres.size()).arg(size, place)
+                : QObject::tr("%1 holes of %2 mm at %3").arg(centres.size()).arg(size, place);
 }
 
 bool MechanicalDetail::loadTool(const QString& toolId, const QString& label, Tool& tool,
@@ -163,8 +168,16 @@ bool toolFitsFeature(Scene* scene, const ProjectInfo& project, const PCBDrillGro
 {
     using Assign = PCBDrillToolAssignmentService;
     const SchemeInfoPCB& pcb = project.SchemeInfoPCB;
+    bool several = false;
     const auto featureText = [&](const PCBDrillFeatureInfo& f) {
-        return MechanicalDetail::featureText(scene, project, group.executionSide, f);
+        return MechanicalDetail::featureText(scene, project, group.executionSide, f, &several);
+    };
+    // "In the group, the hole ... does not match its tool.", or "... do not
+    // match ..." for several.
+    const auto notMatching = [&](const QString& label, const PCBDrillFeatureInfo& f) {
+        const QString named = featureText(f);
+        return several ? QObject::tr("In the %1, %2 do not match its tool.").arg(label, named)
+                       : QObject::tr("In the %1, %2 does not match its tool.").arg(label, named);
     };
     const bool drillTool = input.tool.getToolType() == kDrillToolType;
     const bool round = feature.featureType == PCBDrillFeatureType::RoundHole;
@@ -174,21 +187,25 @@ bool toolFitsFeature(Scene* scene, const ProjectInfo& project, const PCBDrillGro
             Shared::setError(error, QObject::tr("A Drill tool can only drill round holes with "
                                                 "matching diameters. Reassign tools in Drill Layer "
                                                 "before calculating.") +
-                                        QLatin1Char(' ') +
-                                        QObject::tr("In the %1, %2 does not match its tool.")
-                                            .arg(label, featureText(feature)));
+                                        QLatin1Char(' ') + notMatching(label, feature));
             return false;
         }
         // A small hole drilled at its size rounded to 0.1 mm: the hole
         // comes out the drill's size, which the drilling refuses beyond
         // what a hole's size may give.
         if (!pin && std::abs(feature.featureSizeMm - input.toolDiameterMm) > kDrillFitMm + 1e-9) {
+            const QString named = featureText(feature);
             Shared::setError(
                 error,
-                QObject::tr("In the %1, %2 is %3 than its %4 mm drill, which makes holes of "
-                            "its own size only. Add a drill of the hole's size in Drill "
-                            "Layer, or correct the hole in the drill file.")
-                    .arg(label, featureText(feature),
+                (several ? QObject::tr("In the %1, %2 are %3 than their %4 mm drill, which "
+                                       "makes holes of its own size only. Add a drill of the "
+                                       "holes' size in Drill Layer, or correct the holes in the "
+                                       "drill file.")
+                         : QObject::tr("In the %1, %2 is %3 than its %4 mm drill, which makes "
+                                       "holes of its own size only. Add a drill of the hole's "
+                                       "size in Drill Layer, or correct the hole in the drill "
+                                       "file."))
+                    .arg(label, named,
                          feature.featureSizeMm > input.toolDiameterMm ? QObject::tr("wider")
                                                                       : QObject::tr("narrower"),
                          QString::number(input.toolDiameterMm, 'g', 6)));
@@ -200,9 +217,7 @@ bool toolFitsFeature(Scene* scene, const ProjectInfo& project, const PCBDrillGro
             Shared::setError(error, QObject::tr("A tool no longer matches its assigned holes. "
                                                 "Reassign tools in Drill Layer before "
                                                 "calculating.") +
-                                        QLatin1Char(' ') +
-                                        QObject::tr("In the %1, %2 does not match its tool.")
-                                            .arg(label, featureText(feature)));
+                                        QLatin1Char(' ') + notMatching(label, feature));
             return false;
         }
         if (group.roundedSmallHoleGroup) {

@@ -84,9 +84,11 @@ public:
     static QStringList referenceMeshes(Scene* scene, const ProjectInfo& project,
                                        const QList<PCBObjectReference>& references);
     // "the 0.55 mm slot at X12.30 Y4.00": a hole or slot by its size and
-    // its centre in its side's frame (its size alone without a scene).
+    // its centre in its side's frame (its size alone without a scene); an
+    // entry of several, each where it is ("2 holes of 0.6 mm at X40.00
+    // Y47.00, X60.00 Y47.00"), `several` then set.
     static QString featureText(Scene* scene, const ProjectInfo& project, PCBExecutionSide side,
-                               const PCBDrillFeatureInfo& feature);
+                               const PCBDrillFeatureInfo& feature, bool* several = nullptr);
     // The one mesh that represents a manual outline on that side.
     static QStringList fallbackOutlineMeshes(Scene* scene, const ProjectInfo& project,
                                              const PCBOutlineFallbackState& state,
