@@ -35,6 +35,8 @@ struct BlufiScript
     std::atomic<int> statusChecks{0};
     std::atomic<int> bleScans{0};
     std::atomic<bool> abortedSeen{false};
+    std::atomic<int> made{0};
+    std::atomic<int> destroyed{0}; // on the Bluetooth thread, by its deleteLater
     std::atomic<QThread*> disconnectThread{nullptr};
     std::mutex mutex;
     QString postedSsid;
@@ -44,7 +46,11 @@ struct BlufiScript
 class ScriptedBlufiClient : public BlufiClient
 {
 public:
-    explicit ScriptedBlufiClient(std::shared_ptr<BlufiScript> script) : script(std::move(script)) {}
+    explicit ScriptedBlufiClient(std::shared_ptr<BlufiScript> script) : script(std::move(script))
+    {
+        ++this->script->made;
+    }
+    ~ScriptedBlufiClient() override { ++script->destroyed; }
 
     // Installs a factory that makes clients on this script; the previous
     // factory returns when the guard goes.

@@ -241,7 +241,15 @@ protected:
     {
         script->networks = {{QStringLiteral("Home"), -40}, {QStringLiteral("Lab"), -70}};
     }
-    void TearDown() override { delete dialog.data(); }
+    // The dialog hands its client to the Bluetooth thread to delete; the
+    // test waits for it there, so that the client and the script it holds
+    // are gone before the program ends and its thread is let go.
+    void TearDown() override
+    {
+        delete dialog.data();
+        EXPECT_TRUE(testwait::pumpUntil("the client deleted",
+                                        [this] { return script->destroyed == script->made; }));
+    }
 
     // Makes the dialog and starts the flow; the first step waits 100 ms.
     void start()
