@@ -195,10 +195,10 @@ TEST_F(ThroughCutFlatTipRoad, ABallThroughTheStockIsNotRecommendedAndRefusedWhen
     ASSERT_EQ(contour->getSchemeItemInfo().lstTools.value(0).getToolName(), "Ball Nose 2 mm");
 
     EXPECT_EQ(generateRefused(),
-              QStringLiteral("2D Contour-1: \"Ball Nose 2 mm\" cuts through the stock with a "
-                             "rounded tip: at the stock's bottom it leaves a lip 1.00 mm high "
-                             "along the part's edge, joining the part to the stock. Choose a "
-                             "flat end to cut the part free."))
+              QStringLiteral("2D Contour-1: \"Ball Nose 2 mm\" ends in a ball: cut through the "
+                             "stock, it leaves a lip 1.00 mm high along the part's bottom edge "
+                             "that joins the part to the stock. Choose a flat end to cut the "
+                             "part free."))
         << boxTexts();
     EXPECT_TRUE(nothingGenerated());
 }

@@ -1,6 +1,5 @@
 #include "ui/operations/checks/ThroughCutTip.h"
 
-#include "geometry/MathConstants.h"
 #include "model/CutterChoice.h"
 #include "model/DepthMarks.h"
 #include "model/Paths.h"
@@ -11,7 +10,6 @@
 #include <QCoreApplication>
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -30,41 +28,34 @@ bool cutsThrough(PathType type)
     return type == PathType::Contour2D || type == PathType::Contour3D;
 }
 
-// The height of a cone from `tipDiameter` out to `diameter` at `halfAngle`
-// degrees off the axis.
-double coneRise(double diameter, double tipDiameter, double halfAngle)
+double ballRadius(const Tool& tool)
 {
-    const double run = 0.5 * (diameter - std::max(0.0, tipDiameter));
-    if (!(run > 0.0) || !(halfAngle > 0.0) || !(halfAngle < 90.0))
-        return 0.0;
-    return run / std::tan(halfAngle * Math::kRadPerDeg);
-}
-
-double halfAngleOf(const Tool& tool)
-{
-    return tool.getHalfAngle() > 0.0 ? tool.getHalfAngle() : 0.5 * tool.getAngle();
+    const double radius = 0.5 * tool.getDiameter();
+    if (!isToolType(tool.getToolType(), ToolType::TaperedBallNose))
+        return radius;
+    // A tapered ball nose ends in the ball of its tip.
+    const double tip =
+        tool.getCornerRadius() > 0.0 ? tool.getCornerRadius() : 0.5 * tool.getTipDiameter();
+    return std::clamp(tip, 0.0, radius);
 }
 
 } // namespace
 
-double tipRise(const Tool& tool)
+TipShape tipShape(const Tool& tool)
 {
-    const double radius = 0.5 * tool.getDiameter();
-    if (!(radius > 0.0))
-        return 0.0;
     const std::int32_t type = tool.getToolType();
-    if (isToolType(type, ToolType::BallNose))
-        return radius;
-    // A flat end is flat whatever corner its record carries (a cutter made
-    // in the library starts with a corner radius of 1); a bull nose is the
-    // kind with a corner.
-    if (isToolType(type, ToolType::BullNose))
-        return std::clamp(tool.getCornerRadius(), 0.0, radius);
-    if (isConeBit(type) || isToolType(type, ToolType::TaperedBallNose))
-        return coneRise(tool.getDiameter(), tool.getTipDiameter(), halfAngleOf(tool));
+    if (isToolType(type, ToolType::BallNose) || isToolType(type, ToolType::TaperedBallNose))
+        return TipShape::Ball;
     if (isToolType(type, ToolType::Drill))
-        return coneRise(tool.getDiameter(), 0.0, halfAngleOf(tool));
-    return 0.0;
+        return TipShape::Point;
+    // A V or engraving bit with a tip of some width cuts the part free, its
+    // wall at the bit's angle, as such a bit is chosen for.
+    if (isConeBit(type) && !(tool.getTipDiameter() > kLipTolerance))
+        return TipShape::Point;
+    // A flat end is flat whatever corner its record carries (a cutter made
+    // in the library starts with a corner radius of 1); a bull nose's flat
+    // middle cuts the part free, a fillet of its corner left at the bottom.
+    return TipShape::Flat;
 }
 
 QString throughCutTipFinding(const Tool& tool, double endDepth, double stockHeight)
@@ -72,17 +63,29 @@ QString throughCutTipFinding(const Tool& tool, double endDepth, double stockHeig
     if (!isChosenCutter(&tool) || !(stockHeight > 0.0) || isDepthNotSet(endDepth) ||
         endDepth < stockHeight - kThroughTolerance)
         return QString();
-    // Whatever the cut goes below the bottom lowers the lip by as much.
-    const double lip = tipRise(tool) - (endDepth - stockHeight);
-    if (!(lip > kLipTolerance))
+    // Whatever the cut goes below the bottom opens the kerf there.
+    const double below = endDepth - stockHeight;
+    switch (tipShape(tool)) {
+    case TipShape::Flat:
         return QString();
-    const std::int32_t type = tool.getToolType();
-    const bool pointed = isConeBit(type) || isToolType(type, ToolType::Drill);
-    return tipText("\"%1\" cuts through the stock with a %2 tip: at the stock's bottom it "
-                   "leaves a lip %3 mm high along the part's edge, joining the part to the "
-                   "stock. Choose a flat end to cut the part free.")
-        .arg(tool.getToolName(), pointed ? tipText("pointed") : tipText("rounded"),
-             QString::number(lip, 'f', 2));
+    case TipShape::Ball: {
+        const double lip = ballRadius(tool) - below;
+        if (!(lip > kLipTolerance))
+            return QString();
+        return tipText("\"%1\" ends in a ball: cut through the stock, it leaves a lip %2 mm "
+                       "high along the part's bottom edge that joins the part to the stock. "
+                       "Choose a flat end to cut the part free.")
+            .arg(tool.getToolName(), QString::number(lip, 'f', 2));
+    }
+    case TipShape::Point:
+        if (below > kLipTolerance)
+            return QString();
+        return tipText("\"%1\" comes to a point: cut through the stock, it leaves the part "
+                       "joined to the stock along its bottom edge. Choose a flat end to cut "
+                       "the part free.")
+            .arg(tool.getToolName());
+    }
+    return QString();
 }
 
 QStringList throughCutTipFindings(const Paths& path, double stockHeight)

@@ -1,9 +1,8 @@
 #pragma once
-// A contour cut through the stock frees the part only where the cutter's
-// full width reaches the stock's bottom. A ball, a corner radius or a point
-// is narrower than the cutter near its tip, so at the bottom it leaves a lip
-// of that height standing along the part's edge, joining the part to the
-// stock: the part comes out larger at its bottom edge, or not at all.
+// A contour cut through the stock frees the part only where the cutter is
+// wider than a point at the stock's bottom. A ball or a point leaves the
+// part joined to the stock along its bottom edge, a ball with a lip of its
+// radius: the part comes out larger at its bottom edge, or not at all.
 
 #include <QString>
 #include <QStringList>
@@ -11,10 +10,13 @@
 class Paths;
 class Tool;
 
-// How far above its tip the cutter is narrower than its diameter (mm): a
-// ball nose its radius, a bull nose its corner, a V or engraving bit and a
-// drill their cone; 0 for a flat end, whatever corner its record holds.
-double tipRise(const Tool& tool);
+// How a cutter's tip meets the stock's bottom in a cut through: flat
+// (flat and bull noses, V and engraving bits with a tip of some width) cuts
+// the part free; a ball (a ball nose, the tip of a tapered ball nose) leaves
+// a lip of its radius joining the part to the stock; a point (a drill, a V
+// bit without a tip) leaves the part joined along its bottom edge.
+enum class TipShape { Flat, Ball, Point };
+TipShape tipShape(const Tool& tool);
 
 // The sentence for `tool` cutting down to `endDepth` (mm below the top) in
 // a stock `stockHeight` mm high, where its tip leaves a lip at the bottom;

@@ -1,8 +1,9 @@
-// A contour cut through the stock frees the part only with a flat tip at
-// the stock's bottom: a ball, a corner radius or a point leaves a lip along
-// the part's bottom edge. Found for contours that reach the bottom, by the
-// lip each cutter leaves, and never for a flat end, a contour that stops
-// above the bottom, another kind of operation or a stock of unknown height.
+// A contour cut through the stock frees the part only where the cutter is
+// wider than a point at the stock's bottom: a ball leaves a lip of its
+// radius, a point leaves the part joined along its bottom edge. Found for
+// contours that reach the bottom, and never for a flat or bull nose, a V
+// bit with a tip, a contour that stops above the bottom, another kind of
+// operation or a stock of unknown height.
 #include "ui/operations/checks/ThroughCutTip.h"
 
 #include "model/DepthMarks.h"
@@ -59,16 +60,19 @@ TEST(ThroughCutTip, EachTipLeavesItsOwnLipAtTheBottom)
     {
         const char* what;
         Tool* tool;
-        double lip; // -1: none
+        double lip; // -1: none; 0: joined at a point
     } cases[] = {
         {"ball nose 2: its radius", cutter(ToolType::BallNose, 2.0, 1.0), 1.0},
-        {"bull nose 6 with a 0.5 corner", cutter(ToolType::BullNose, 6.0, 0.5), 0.5},
+        {"tapered ball nose: the ball of its tip",
+         cutter(ToolType::TaperedBallNose, 3.175, 0.25, 10.0, 0.5), 0.25},
+        {"bull nose 6 with a 0.5 corner: its flat middle cuts free",
+         cutter(ToolType::BullNose, 6.0, 0.5), -1.0},
         {"flat end", cutter(ToolType::FlatEnd, 3.175), -1.0},
         {"flat end with a corner in its record", cutter(ToolType::FlatEnd, 4.0, 1.0), -1.0},
-        {"60-degree V-bit, 0.2 tip", cutter(ToolType::VBit, 3.175, 0.0, 60.0, 0.2),
-         (3.175 - 0.2) / 2.0 / std::tan(30.0 * M_PI / 180.0)},
-        {"118-degree drill", cutter(ToolType::Drill, 6.0, 0.0, 118.0),
-         3.0 / std::tan(59.0 * M_PI / 180.0)},
+        {"60-degree V-bit with a 0.2 tip", cutter(ToolType::VBit, 3.175, 0.0, 60.0, 0.2), -1.0},
+        {"engraving bit with a 0.1 tip", cutter(ToolType::Engraving, 3.175, 0.0, 30.0, 0.1), -1.0},
+        {"V-bit without a tip", cutter(ToolType::VBit, 6.0, 0.0, 90.0, 0.0), 0.0},
+        {"118-degree drill", cutter(ToolType::Drill, 6.0, 0.0, 118.0), 0.0},
         {"thread mill: no tip rule", cutter(ToolType::Thread, 6.0), -1.0},
     };
     for (const auto& c : cases) {
@@ -80,8 +84,12 @@ TEST(ThroughCutTip, EachTipLeavesItsOwnLipAtTheBottom)
             continue;
         }
         ASSERT_EQ(found.size(), 1);
-        EXPECT_NEAR(lipOf(found), c.lip, 0.006);
         EXPECT_TRUE(found.first().startsWith('"' + c.tool->getToolName() + '"'));
+        if (c.lip > 0.0) {
+            EXPECT_NEAR(lipOf(found), c.lip, 0.006);
+        } else {
+            EXPECT_TRUE(found.first().contains("comes to a point")) << found.first().toStdString();
+        }
     }
 }
 
@@ -113,9 +121,10 @@ TEST(ThroughCutTip, OnlyContoursThatReachTheBottomAreAsked)
     EXPECT_TRUE(throughCutTipFindings(none, 10.0).isEmpty()) << "a row at None is not judged here";
 }
 
-// Over seeded stocks, depths and cutters: a finding exactly when the cutter's
-// full width does not reach the stock's bottom, naming the lip it leaves.
-TEST(ThroughCutTip, FoundExactlyWhereTheFullWidthStopsAboveTheBottom)
+// Over seeded stocks, depths and cutters: a finding exactly where the
+// cutter's width at the stock's bottom is a point, naming the lip a ball
+// leaves.
+TEST(ThroughCutTip, FoundExactlyWhereTheTipMeetsTheBottomAsAPoint)
 {
     std::mt19937 random(2027);
     std::uniform_real_distribution<double> stockHeight(1.0, 40.0), over(-2.0, 2.0),
@@ -127,32 +136,37 @@ TEST(ThroughCutTip, FoundExactlyWhereTheFullWidthStopsAboveTheBottom)
         const double end = stock + over(random);
         const ToolType kind = kinds[seed % 6];
         const double d = diameter(random);
-        const double corner =
-            kind == ToolType::FlatEnd && seed % 4 == 0 ? 0.0 : share(random) * d / 2;
+        const double corner = share(random) * d / 2;
         const double a = angle(random);
-        const double tip = share(random) * d * 0.5;
+        // Every other cone bit has no tip.
+        const double tip = seed % 12 < 6 ? share(random) * d * 0.5 : 0.0;
         Tool* tool = cutter(kind, d, corner, a, tip);
-        double rise = 0.0;
-        if (kind == ToolType::BallNose)
-            rise = d / 2;
-        else if (kind == ToolType::BullNose)
-            rise = corner;
-        else if (kind == ToolType::FlatEnd)
-            rise = 0.0;
-        else
-            rise = (d - (kind == ToolType::Drill ? 0.0 : tip)) / 2 / std::tan(a / 2 * M_PI / 180.0);
-        const double lip = rise - (end - stock);
+        const double below = end - stock;
+        bool joined = false;
+        double lip = 0.0;
+        if (kind == ToolType::BallNose) {
+            lip = d / 2 - below;
+            joined = lip > 0.0;
+        } else if (kind == ToolType::Drill ||
+                   ((kind == ToolType::VBit || kind == ToolType::Engraving) && tip <= 0.01)) {
+            joined = below <= 0.01;
+        }
         const Pocket2DPath path = contour(PathType::Contour2D, end, tool);
         const QStringList found = throughCutTipFindings(path, stock);
         SCOPED_TRACE(testing::Message() << "seed " << seed << " stock " << stock << " end " << end
-                                        << " rise " << rise);
-        if (end < stock || lip <= 0.011) {
-            if (end < stock || lip < 0.009) {
+                                        << " kind " << static_cast<int>(kind) << " tip " << tip);
+        if (end < stock || !joined) {
+            // At the tolerances' edges either answer holds.
+            if (end < stock || lip < 0.009 || (kind != ToolType::BallNose && below > 0.011)) {
                 EXPECT_TRUE(found.isEmpty());
             }
             continue;
         }
+        if (kind == ToolType::BallNose && lip <= 0.011)
+            continue;
         ASSERT_EQ(found.size(), 1);
-        EXPECT_NEAR(lipOf(found), lip, 0.006);
+        if (kind == ToolType::BallNose) {
+            EXPECT_NEAR(lipOf(found), lip, 0.006);
+        }
     }
 }
