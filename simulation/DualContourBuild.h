@@ -5,6 +5,8 @@
 #include "simulation/SurfaceMesh.h"
 #include "simulation/TriDexelStock.h"
 
+#include "geometry/LoadSizedTeam.h"
+
 #include <omp.h>
 
 #include <algorithm>
@@ -36,10 +38,10 @@ public:
     {
         // Bricks run in parallel with each other, each on one thread.
         const std::uint64_t points = lattice.bits.size() * 64;
-        team = brick != nullptr ? 1
-                                : static_cast<int>(std::clamp<std::uint64_t>(
-                                      points / kPointsPerThread, 1,
-                                      static_cast<std::uint64_t>(omp_get_max_threads())));
+        team = brick != nullptr
+                   ? 1
+                   : Utility::teamForWork(static_cast<double>(points / kPointsPerThread),
+                                          omp_get_max_threads());
         parallel = team > 1;
         zLo = lattice.cellLo[2];
         zHi = lattice.cellHi[2];

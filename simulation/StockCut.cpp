@@ -8,6 +8,8 @@
 #include "simulation/DexelBlockCut.h"
 #include "simulation/TriDexelStock.h"
 
+#include "geometry/LoadSizedTeam.h"
+
 #include <omp.h>
 
 #include <algorithm>
@@ -173,6 +175,15 @@ std::uint64_t rowsPerTask(const TriDexelStock& stock, int axis, bool oneThread)
     return !oneThread || (axis == 2 && stock.columnsX != 0) ? kRowsPerTask : rows;
 }
 
+// The dexels the samples of the batch being cut reach, and the samples:
+// the caller's, which cuts its batch's runs one after another.
+struct BatchWork
+{
+    double reached = 0.0;
+    std::size_t samples = 0;
+};
+thread_local BatchWork batchWork;
+
 // Cuts samples [begin, end) of a run, their cuts found, their chords (in
 // all `chordCount`) to be listed.
 void cutRange(TriDexelStock& stock, const std::vector<CutSample>& samples,
@@ -230,10 +241,11 @@ void cutRange(TriDexelStock& stock, const std::vector<CutSample>& samples,
     }
     std::vector<BlockCutResult> results(resultCount);
     // Any count gives the same stock.
-    const int worthWaking =
-        static_cast<int>(std::min(reached / kDexelsPerThread + 1.0, double{kMaxCutThreads}));
-    const int threads = std::max(1, std::min({omp_get_max_threads(), static_cast<int>(tasks.size()),
-                                              kMaxCutThreads, worthWaking}));
+    batchWork.reached += reached;
+    batchWork.samples += end - begin;
+    const int threads = Utility::teamForWork(
+        reached / kDexelsPerThread + 1.0,
+        std::min({omp_get_max_threads(), static_cast<int>(tasks.size()), kMaxCutThreads}));
     // The chords a sample's tasks on gridX and gridY meet, listed before
     // the tasks.
     thread_local std::vector<Chord> workerChords;
@@ -345,6 +357,13 @@ void cutStockMoves(TriDexelStock& stock, const ParsedProgram& program, std::size
                    std::size_t endMove)
 {
     endMove = std::min(endMove, program.moves.size());
+    // One team for the whole batch, from the work of the batch before and
+    // the processors free: the one-thread choices below (runs, chord
+    // lists, whole-grid blocks) follow it.
+    // Unknown before the first: as many as asked within the processors free.
+    const Utility::LoadSizedTeam team(stock.lastCutWorth > 0.0 ? stock.lastCutWorth
+                                                               : double{kMaxCutThreads});
+    batchWork = BatchWork{};
     // Worker-owned buffers that keep their capacity from batch to batch.
     thread_local std::vector<CutSample> workerSamples;
     thread_local std::vector<glm::dvec3> stack;
@@ -379,6 +398,15 @@ void cutStockMoves(TriDexelStock& stock, const ParsedProgram& program, std::size
     if (!samples.empty()) {
         cutSamples(stock, samples);
         samples.clear();
+    }
+    // What the batch's longest run would be worth on a team, whatever runs
+    // it was cut in (one thread cuts short ones); a batch that cut nothing
+    // says nothing of the next one's work.
+    if (batchWork.samples != 0) {
+        const double run = static_cast<double>(std::min(batchWork.samples, kSamplesPerRun));
+        stock.lastCutWorth =
+            batchWork.reached / static_cast<double>(batchWork.samples) * run / kDexelsPerThread +
+            1.0;
     }
 }
 

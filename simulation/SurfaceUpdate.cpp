@@ -3,6 +3,8 @@
 #include "simulation/DualContour.h"
 #include "simulation/TriDexelStock.h"
 
+#include "geometry/LoadSizedTeam.h"
+
 #include <omp.h>
 
 #include <algorithm>
@@ -37,11 +39,10 @@ void meshBricks(std::vector<BrickMesh>& bricks, const TriDexelStock& stock)
         const BrickRange r = brickRange(stock, entry.brickIndex);
         points += (r.x1 - r.x0 + 7) * (r.y1 - r.y0 + 7) * (r.z1 - r.z0 + 7);
     }
-    const int worthWaking = static_cast<int>(
-        std::min<std::uint64_t>(points / kBrickPointsPerThread + 1, kMaxMeshThreads));
     // Any count gives the same meshes.
-    const int threads = std::min(
-        {omp_get_max_threads(), static_cast<int>(bricks.size()), kMaxMeshThreads, worthWaking});
+    const int threads = Utility::teamForWork(
+        static_cast<double>(points / kBrickPointsPerThread + 1),
+        std::min({omp_get_max_threads(), static_cast<int>(bricks.size()), kMaxMeshThreads}));
     std::vector<std::exception_ptr> errors(bricks.size());
     const long count = static_cast<long>(bricks.size());
     // Each brick keeps its own error; the lowest brick's is thrown, so the

@@ -58,6 +58,11 @@ public:
     std::shared_ptr<const RemovedRegionMesh> regionMeshCache;
     bool collisionFrameDirty = true;
     std::shared_ptr<const CollisionFrame> collisionFrameCache;
+    // Threads the last batch's longest run of samples, as a team cuts it,
+    // was worth on an idle machine: the next batch's team is sized by it
+    // before its samples are made (0 before the first: no more than the
+    // processors free).
+    double lastCutWorth = 0.0;
 
     // The collision regions, one list per Z dexel (same index); all zero and
     // empty without collision tracking.
