@@ -514,6 +514,7 @@ TEST_F(PcbWizardRoad, TheBoardFromItsArchiveThroughThePagesOfTheWizard)
     EXPECT_EQ(size->text(), "(X)100mm;(Y)80mm;(Z)1.6mm");
     ASSERT_TRUE(pumpUntil("the summary laid out",
                           [&] { return size->width() >= size->sizeHint().width(); }));
+    EXPECT_TRUE(byhand::noClippedTexts(window)) << "the operations with the set-up summary";
     EXPECT_FALSE(byhand::saveGrab(window, QStringLiteral("pcb-wizard-generated")).isEmpty());
 
     // Export of the Bottom side, its face chosen first: in the dialog every
