@@ -261,15 +261,17 @@ void writeValue(TextOut& out, const QJsonValue& value, int depth)
 
 // `depth` is the indent of the opening line; members sit one deeper, and
 // an empty container still takes its own line for the closing bracket.
-void writeObject(TextOut& out, const QJsonObject& object, int depth)
+// `member` writes one member after its indent.
+template <typename Container, typename WriteMember>
+void writeContainer(TextOut& out, const Container& items, int depth, char open, char close,
+                    WriteMember member)
 {
-    out.literal("{\n");
+    out.put(open);
+    out.put('\n');
     const int inner = 4 * (depth + 1);
-    for (auto it = object.constBegin(), end = object.constEnd(); it != end;) {
+    for (auto it = items.constBegin(), end = items.constEnd(); it != end;) {
         out.spaces(inner);
-        writeString(out, it.key());
-        out.literal(": ");
-        writeValue(out, it.value(), depth + 1);
+        member(it);
         ++it;
         if (it != end)
             out.literal(",\n");
@@ -277,24 +279,22 @@ void writeObject(TextOut& out, const QJsonObject& object, int depth)
             out.put('\n');
     }
     out.spaces(4 * depth);
-    out.put('}');
+    out.put(close);
+}
+
+void writeObject(TextOut& out, const QJsonObject& object, int depth)
+{
+    writeContainer(out, object, depth, '{', '}', [&](QJsonObject::const_iterator it) {
+        writeString(out, it.key());
+        out.literal(": ");
+        writeValue(out, it.value(), depth + 1);
+    });
 }
 
 void writeArray(TextOut& out, const QJsonArray& array, int depth)
 {
-    out.literal("[\n");
-    const int inner = 4 * (depth + 1);
-    for (auto it = array.constBegin(), end = array.constEnd(); it != end;) {
-        out.spaces(inner);
-        writeValue(out, *it, depth + 1);
-        ++it;
-        if (it != end)
-            out.literal(",\n");
-        else
-            out.put('\n');
-    }
-    out.spaces(4 * depth);
-    out.put(']');
+    writeContainer(out, array, depth, '[', ']',
+                   [&](QJsonArray::const_iterator it) { writeValue(out, *it, depth + 1); });
 }
 
 } // namespace
