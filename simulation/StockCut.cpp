@@ -42,6 +42,12 @@ constexpr std::size_t kChordsPerRun = std::size_t{1} << 16;
 // at the barrier, waiting for threads a busy machine has not run yet. About
 // a millisecond of cutting: below that, a thread costs more than it saves.
 constexpr double kDexelsPerThread = 1048576.0;
+// A run under this many dexels is cut the one-thread way even where a
+// team is free: the team's ways (row blocks, chords found in each task,
+// the samples' cuts found before any task) cost it so much more work that
+// on a plate job's runs of 4 M and 12 M dexels fifteen threads took as
+// long as one thread alone, and only from about 16 M did they gain.
+constexpr double kDexelsForATeam = 16777216.0;
 
 // Rows [rowBegin, rowEnd) of one grid; its results, one per
 // kRowsPerResult rows, start at firstResult.
@@ -184,17 +190,26 @@ struct BatchWork
 };
 thread_local BatchWork batchWork;
 
+// The rows and columns of a grid whose blocks list the sample: its cut
+// reaches the cutterBounds; gridZ's blocks also list the samples whose
+// tool assembly reaches further (collision parts).
+CutterReach listedReach(const TriDexelStock& stock, const CutSample& sample, const SampleCut& cut,
+                        int axis)
+{
+    const bool wider = axis == 2 && stock.columnsX != 0;
+    return wider ? cutterReach(stock.grid(axis), sample.bounds) : cut.reach[axis];
+}
+
 // Cuts samples [begin, end) of a run, their cuts found, their chords (in
 // all `chordCount`) to be listed.
 void cutRange(TriDexelStock& stock, const std::vector<CutSample>& samples,
               const std::vector<SampleCut>& cuts, std::size_t begin, std::size_t end,
-              std::size_t chordCount)
+              std::size_t chordCount, bool oneThread)
 {
     // Blocks of rows per grid, each listing the samples that reach it.
     // The lists are the worker's own and keep their capacity from run to run.
     thread_local std::vector<std::vector<std::uint32_t>> workerBlocks[3];
     std::vector<std::vector<std::uint32_t>>* blocks = workerBlocks;
-    const bool oneThread = omp_get_max_threads() == 1;
     std::uint64_t blockRows[3];
     for (int axis = 0; axis < 3; ++axis) {
         const DexelGrid& grid = stock.grid(axis);
@@ -211,11 +226,7 @@ void cutRange(TriDexelStock& stock, const std::vector<CutSample>& samples,
             if (axis != 2 && !sample.cuts) {
                 continue;
             }
-            // The cut reaches the cutterBounds; gridZ's blocks also list the
-            // samples whose tool assembly reaches further (collision parts).
-            const bool wider = axis == 2 && stock.columnsX != 0;
-            const CutterReach listed =
-                wider ? cutterReach(stock.grid(axis), sample.bounds) : cuts[s].reach[axis];
+            const CutterReach listed = listedReach(stock, sample, cuts[s], axis);
             const IndexRange& rows = listed.rows;
             reached +=
                 static_cast<double>(countOf(rows)) * static_cast<double>(countOf(listed.columns));
@@ -243,9 +254,12 @@ void cutRange(TriDexelStock& stock, const std::vector<CutSample>& samples,
     // Any count gives the same stock.
     batchWork.reached += reached;
     batchWork.samples += end - begin;
-    const int threads = Utility::teamForWork(
-        reached / kDexelsPerThread + 1.0,
-        std::min({omp_get_max_threads(), static_cast<int>(tasks.size()), kMaxCutThreads}));
+    const int threads =
+        oneThread
+            ? 1
+            : Utility::teamForWork(reached / kDexelsPerThread + 1.0,
+                                   std::min({omp_get_max_threads(), static_cast<int>(tasks.size()),
+                                             kMaxCutThreads}));
     // The chords a sample's tasks on gridX and gridY meet, listed before
     // the tasks.
     thread_local std::vector<Chord> workerChords;
@@ -304,27 +318,48 @@ void cutRange(TriDexelStock& stock, const std::vector<CutSample>& samples,
 
 // Cuts one run of consecutive samples into the stock, in parts whose
 // chord lists stay within kChordsPerRun; every dexel still meets the
-// samples in order.
+// samples in order. A run too small to pay for a second thread is cut the
+// way one thread cuts fastest (chords listed, whole grids, short parts),
+// whatever team the batch may have: a team's ways cost one thread more
+// work than they save it.
 void cutSamples(TriDexelStock& stock, const std::vector<CutSample>& samples)
 {
     // The solids once per sample: every task the sample reaches meets the same one.
     thread_local std::vector<SampleCut> workerCuts;
     std::vector<SampleCut>& cuts = workerCuts;
     cuts.resize(samples.size());
-    const bool listChords = omp_get_max_threads() == 1;
     const bool sharedAxes = gridsShareAxes(stock);
-    std::size_t begin = 0;
-    std::size_t chordCount = 0;
+    double reached = 0.0;
     for (std::size_t s = 0; s < samples.size(); ++s) {
         const CutSample& sample = samples[s];
         SampleCut& cut = cuts[s];
-        cut.chordPiece = -1;
         reachOnGrids(stock, sharedAxes, sample.cutterBounds, cut.reach);
+        for (int axis = sample.cuts ? 0 : 2; axis < 3; ++axis) {
+            const CutterReach listed = listedReach(stock, sample, cut, axis);
+            reached += static_cast<double>(countOf(listed.rows)) *
+                       static_cast<double>(countOf(listed.columns));
+        }
+    }
+    const bool oneThread =
+        reached < kDexelsForATeam ||
+        Utility::teamForWork(reached / kDexelsPerThread + 1.0,
+                             std::min(omp_get_max_threads(), kMaxCutThreads)) == 1;
+    std::size_t begin = 0;
+    std::size_t chordCount = 0;
+    for (std::size_t s = 0; s < samples.size(); ++s) {
+        if (oneThread && s - begin >= kSamplesPerRunOnOneThread) {
+            cutRange(stock, samples, cuts, begin, s, chordCount, oneThread);
+            begin = s;
+            chordCount = 0;
+        }
+        const CutSample& sample = samples[s];
+        SampleCut& cut = cuts[s];
+        cut.chordPiece = -1;
         if (!sample.cuts) {
             continue;
         }
         cut.cutter = dilatedCutter(sample);
-        if (!listChords || !uprightChordsApply(sample)) {
+        if (!oneThread || !uprightChordsApply(sample)) {
             continue;
         }
         for (int p = 0; p < cut.cutter.count && cut.chordPiece < 0; ++p) {
@@ -338,7 +373,7 @@ void cutSamples(TriDexelStock& stock, const std::vector<CutSample>& samples)
         const std::size_t alongY = countOf(cut.reach[0].columns);
         const std::size_t needed = alongY + countOf(cut.reach[1].columns);
         if (chordCount + needed > kChordsPerRun && s > begin) {
-            cutRange(stock, samples, cuts, begin, s, chordCount);
+            cutRange(stock, samples, cuts, begin, s, chordCount, oneThread);
             begin = s;
             chordCount = 0;
         }
@@ -347,7 +382,7 @@ void cutSamples(TriDexelStock& stock, const std::vector<CutSample>& samples)
         chordCount += needed;
     }
     if (begin < samples.size()) {
-        cutRange(stock, samples, cuts, begin, samples.size(), chordCount);
+        cutRange(stock, samples, cuts, begin, samples.size(), chordCount, oneThread);
     }
 }
 
