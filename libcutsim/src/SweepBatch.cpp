@@ -14,10 +14,6 @@ namespace {
 
 constexpr std::size_t kBatchStopPoll = 32;
 constexpr std::size_t kParallelWorkMinimum = 2048;
-// Dexels under the batch's footprints (summed over moves) that make one
-// more thread worth waking: a small batch on many threads spends its time
-// at the barrier, waiting for threads a busy machine has not run yet.
-constexpr std::uint64_t kFootprintDexelsPerThread = 65536;
 
 using RowSpan = std::pair<std::int64_t, std::int64_t>;
 
@@ -101,7 +97,8 @@ bool millChunks(CompressData& data, const std::vector<MoveFootprint>& footprints
 } // namespace
 
 bool MillMoveBatch(int batchMoves, CompressData* dataPointer, const std::atomic<bool>* stop,
-                   int maxThreads, std::vector<DirtyRect>* dirty, BatchReport* report)
+                   int maxThreads, std::vector<DirtyRect>* dirty, BatchReport* report,
+                   std::uint64_t footprintDexelsPerThread)
 {
     CompressData& data = dataPointer != nullptr ? *dataPointer : *GetGlobalVolumeData();
     BatchReport local;
@@ -153,8 +150,10 @@ bool MillMoveBatch(int batchMoves, CompressData* dataPointer, const std::atomic<
             std::clamp<std::int64_t>((rows + 4 * threads - 1) / (4 * threads), 8, 64);
         const std::vector<RowSpan> chunks = cutIntoChunks(merged, height);
         // Any count gives the same stock: each chunk applies its moves in order.
-        const std::int64_t worthWaking = static_cast<std::int64_t>(
-            std::max<std::uint64_t>(2, footprintDexels / kFootprintDexelsPerThread));
+        const std::int64_t worthWaking =
+            footprintDexelsPerThread == 0
+                ? std::int64_t{cap}
+                : static_cast<std::int64_t>(footprintDexels / footprintDexelsPerThread);
         const int chunkThreads = static_cast<int>(std::min<std::int64_t>(
             {ompMax, static_cast<std::int64_t>(chunks.size()), cap, worthWaking}));
         if (chunks.size() >= 2 && chunkThreads >= 2) {

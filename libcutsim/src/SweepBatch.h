@@ -88,11 +88,20 @@ void MillFootprintRows(CompressData& data, const MoveFootprint& footprint, std::
 // Mills move `index` over the whole grid.
 void MillMove(CompressData& data, std::size_t index);
 
+// Dexels under a batch's footprints (summed over moves) that make one
+// more thread worth waking: a small batch on many threads spends its time
+// at the barrier, waiting for threads a busy machine has not run yet, and
+// a batch worth less than two threads is milled on one.
+constexpr std::uint64_t kFootprintDexelsPerThread = 65536;
+
 // Mills up to batchMoves moves from currentMove on and advances it; false
 // when a stop was seen or the parallel work was cancelled (currentMove then
 // stays). Null data means the process slot's record. maxThreads <= 0 puts no
-// cap below the OpenMP maximum. Errors while milling propagate.
+// cap below the OpenMP maximum. footprintDexelsPerThread 0 sizes the team
+// by the cap alone, whatever the work (the parallel road on a small stock).
+// Errors while milling propagate.
 bool MillMoveBatch(int batchMoves, CompressData* data, const std::atomic<bool>* stop,
-                   int maxThreads, std::vector<DirtyRect>* dirty, BatchReport* report = nullptr);
+                   int maxThreads, std::vector<DirtyRect>* dirty, BatchReport* report = nullptr,
+                   std::uint64_t footprintDexelsPerThread = kFootprintDexelsPerThread);
 
 } // namespace cutsim

@@ -244,7 +244,7 @@ TEST(SweepBatch, StraightMovesOfFourAxisProgramsAreSweptOnEveryRoad)
     for (const int threads : {1, 4}) {
         const auto data = sweepData(moves, true);
         cutsim::BatchReport report;
-        ASSERT_TRUE(cutsim::MillMoveBatch(1000, data.get(), nullptr, threads, nullptr, &report));
+        ASSERT_TRUE(cutsim::MillMoveBatch(1000, data.get(), nullptr, threads, nullptr, &report, 0));
         if (threads > 1 && omp_get_max_threads() > 1) {
             EXPECT_TRUE(report.parallel);
         }
@@ -293,7 +293,7 @@ TEST(SweepBatch, ResultsDoNotDependOnThreadsOrBatchSize)
                 while (data->currentMove < data->totalMoves) {
                     cutsim::BatchReport report;
                     ASSERT_TRUE(cutsim::MillMoveBatch(batch, data.get(), nullptr, threads, nullptr,
-                                                      &report));
+                                                      &report, 0));
                     sawParallel = sawParallel || report.parallel;
                 }
                 EXPECT_TRUE(sameVolume(data->volume, reference->volume))
@@ -346,13 +346,51 @@ TEST(SweepBatch, WideBatchesGiveTheSameStockOnAnyTeam)
             const auto data = sweepData(job.moves);
             cutsim::BatchReport report;
             ASSERT_TRUE(
-                cutsim::MillMoveBatch(1000, data.get(), nullptr, threads, nullptr, &report));
+                cutsim::MillMoveBatch(1000, data.get(), nullptr, threads, nullptr, &report, 0));
             if (omp_get_max_threads() >= threads) {
                 EXPECT_EQ(report.threads, threads) << job.name;
             }
             EXPECT_TRUE(sameVolume(data->volume, reference->volume))
                 << job.name << ", " << threads << " threads";
         }
+    }
+}
+
+TEST(SweepBatch, ATeamIsWokenOnlyForTheWorkOfTwoThreads)
+{
+    // The same wide batch by the dexels each thread is worth: more than
+    // half its footprints' dexels keeps it on one thread; a share it holds
+    // many times over, or no share (the cap alone), wakes the team.
+    if (omp_get_max_threads() < 2) {
+        GTEST_SKIP() << "one processor";
+    }
+    const std::vector<MoveSpec> moves = diagonalsProgram(9.5f, 7.0f, false);
+    struct Case
+    {
+        std::uint64_t dexelsPerThread;
+        bool parallel;
+    };
+    const auto reference = sweepData(moves);
+    cutsim::BatchReport serial;
+    ASSERT_TRUE(cutsim::MillMoveBatch(1000, reference.get(), nullptr, 1, nullptr, &serial));
+    const auto probe = sweepData(moves);
+    std::uint64_t dexels = 0;
+    for (std::size_t i = 1; i < probe->moves.size(); ++i) {
+        cutsim::MoveFootprint fp;
+        if (cutsim::BuildMoveFootprint(*probe, i, fp)) {
+            dexels += static_cast<std::uint64_t>(fp.endRow - fp.firstRow) *
+                      static_cast<std::uint64_t>(std::max(fp.endColumn - fp.firstColumn, 1));
+        }
+    }
+    ASSERT_GT(dexels, 64u);
+    for (const Case c : {Case{dexels / 2 + 1, false}, Case{dexels / 64, true}, Case{0, true},
+                         Case{cutsim::kFootprintDexelsPerThread, dexels >= 2 * 65536}}) {
+        const auto data = sweepData(moves);
+        cutsim::BatchReport report;
+        ASSERT_TRUE(cutsim::MillMoveBatch(1000, data.get(), nullptr, 2, nullptr, &report,
+                                          c.dexelsPerThread));
+        EXPECT_EQ(report.parallel, c.parallel) << c.dexelsPerThread << " of " << dexels;
+        EXPECT_TRUE(sameVolume(data->volume, reference->volume)) << c.dexelsPerThread;
     }
 }
 
