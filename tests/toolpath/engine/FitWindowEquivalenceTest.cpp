@@ -334,4 +334,144 @@ TEST(FitWindowEquivalence, WindowsEndingAtTheLimitMatch)
             }
 }
 
+// ---- the running sums' decisions against the exact ones ----
+
+// A run from one of the families below, drawn from `random`: arcs of every
+// radius and extent, lines, arcs so flat their radius lies about the
+// 20000 limit (some of them to its last bits), arcs with noise about the
+// 0.01 limit, any of them far from
+// the origin, runs of a handful of points and circles of thousands, closed
+// or open.
+Points seededRun(std::mt19937& random, int family)
+{
+    auto uniform = [&](double a, double b) {
+        return std::uniform_real_distribution<double>(a, b)(random);
+    };
+    auto logUniform = [&](double a, double b) {
+        return std::exp(uniform(std::log(a), std::log(b)));
+    };
+    const bool farAway = uniform(0.0, 1.0) < 0.3;
+    const glm::dvec2 centre = farAway ? glm::dvec2(uniform(-1e6, 1e6), uniform(-1e6, 1e6))
+                                      : glm::dvec2(uniform(-100.0, 100.0), uniform(-100.0, 100.0));
+    auto arc = [&](double r, double extent, int count, double noise) {
+        Points run;
+        const double from = uniform(0.0, 2.0 * Math::kPi);
+        for (int i = 0; i < count; ++i) {
+            const double a = from + extent * i / std::max(1, count - 1);
+            const double radial = r + (noise > 0.0 ? uniform(-noise, noise) : 0.0);
+            run.emplace_back(centre.x + radial * std::cos(a), centre.y + radial * std::sin(a));
+        }
+        return run;
+    };
+    Points run;
+    switch (family) {
+    case 0: // an arc of any radius and extent
+        run = arc(logUniform(0.2, 15000.0), uniform(0.05, 2.0 * Math::kPi),
+                  static_cast<int>(uniform(3.0, 600.0)), 0.0);
+        break;
+    case 1: { // a line, evenly or unevenly stepped
+        const double angle = uniform(0.0, 2.0 * Math::kPi);
+        const glm::dvec2 along(std::cos(angle), std::sin(angle));
+        const int count = static_cast<int>(uniform(3.0, 300.0));
+        double at = 0.0;
+        for (int i = 0; i < count; ++i) {
+            run.push_back(centre + along * at);
+            at += uniform(0.01, 3.0);
+        }
+        break;
+    }
+    case 2: { // so flat its radius lies about the limit
+        const double r = uniform(15000.0, 26000.0);
+        const double length = uniform(2.0, 200.0);
+        run = arc(r, length / r, static_cast<int>(uniform(3.0, 400.0)), 0.0);
+        break;
+    }
+    case 3: // noise about the deviation limit
+        run = arc(logUniform(0.5, 2000.0), uniform(0.3, 2.0 * Math::kPi),
+                  static_cast<int>(uniform(20.0, 700.0)), uniform(0.004, 0.013));
+        break;
+    case 4: // a handful of points
+        for (int i = 0, count = static_cast<int>(uniform(3.0, 9.0)); i < count; ++i)
+            run.push_back(centre + glm::dvec2(uniform(-2.0, 2.0), uniform(-2.0, 2.0)));
+        break;
+    case 5: // a long, finely stepped whole circle
+        run = arc(logUniform(5.0, 500.0), 2.0 * Math::kPi,
+                  static_cast<int>(uniform(1500.0, 3000.0)), 0.0);
+        break;
+    case 8: { // a few points on a circle whose radius is 20000 to a few parts in 10^10
+        const double r = 20000.0 * (1.0 + uniform(-4e-10, 4e-10));
+        run = arc(r, uniform(2.0, 60.0) / r, static_cast<int>(uniform(3.0, 7.0)), 0.0);
+        break;
+    }
+    case 6: // a drifting spiral, its circle moving as the window grows
+        for (int i = 0, count = static_cast<int>(uniform(100.0, 800.0)); i < count; ++i) {
+            const double t = static_cast<double>(i) / count;
+            const double r = 5.0 + uniform(0.0, 0.02) + 4.0 * t;
+            const double a = 5.0 * Math::kPi * t;
+            run.emplace_back(centre.x + r * std::cos(a), centre.y + r * std::sin(a));
+        }
+        break;
+    default: // lines and round corners, stepped finely or coarsely
+        run = roundedRectangle(centre.x, centre.y, uniform(5.0, 300.0), uniform(5.0, 200.0),
+                               uniform(0.3, 2.5), uniform(0.05, 14.0));
+        break;
+    }
+    // Closed runs repeat their first point; open ones stop where they end.
+    if (uniform(0.0, 1.0) < 0.5 && !run.empty())
+        run.push_back(run.front());
+    return run;
+}
+
+TEST(FitWindowEquivalence, FastDecisionsMatchExactOnSeededFamilies)
+{
+    WindowDecisionCounts counts;
+    for (unsigned seed = 1; seed <= 540; ++seed) {
+        std::mt19937 random(7000 + seed);
+        const int family = static_cast<int>(seed % 9);
+        const Points run = seededRun(random, family);
+        const std::vector<int> fast = onCircleWindows(run, WindowDecisions::Fast, &counts);
+        EXPECT_EQ(fast, onCircleWindows(run, WindowDecisions::Exact))
+            << "seed " << seed << " family " << family;
+        // The exact search itself against fitting every window, where that
+        // is quick.
+        if (run.size() <= 80) {
+            EXPECT_EQ(fast, fitEveryWindow(run)) << "seed " << seed << " family " << family;
+        }
+    }
+    // The running sums must have decided most windows, or this compared
+    // the exact search with itself.
+    EXPECT_LT(counts.fittedExactly * 2, counts.windows);
+}
+
+// The plate with 20 round islands whose rings the pocket benchmark fits.
+TEST(FitWindowEquivalence, FastDecisionsMatchExactOnBenchmarkRings)
+{
+    std::vector<glm::polygon> region;
+    region.emplace_back(std::vector<glm::dvec2>{{0, 0}, {200, 0}, {200, 150}, {0, 150}});
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 5; ++column) {
+            const glm::dvec2 centre(20.0 + 40.0 * column, 20.0 + 36.0 * row);
+            std::vector<glm::dvec2> points;
+            for (int i = 0; i < 200; ++i) {
+                const double a = -2.0 * Math::kPi * i / 200;
+                points.emplace_back(centre.x + 6.0 * std::cos(a), centre.y + 6.0 * std::sin(a));
+            }
+            region.emplace_back(points);
+        }
+    const std::vector<glm::polygon> rings =
+        OffsetEngine::offsetRegionRings(region, -1.0, -1.0, OffsetEngine::kMaxPocketRings);
+    ASSERT_FALSE(rings.empty());
+    WindowDecisionCounts counts;
+    for (size_t k = 0; k < rings.size(); ++k) {
+        Points run = rings[k].points;
+        if (!run.empty() && run.back() != run.front())
+            run.push_back(run.front());
+        EXPECT_EQ(onCircleWindows(run, WindowDecisions::Fast, &counts),
+                  onCircleWindows(run, WindowDecisions::Exact))
+            << "ring " << k;
+    }
+    RecordProperty("windows", std::to_string(counts.windows));
+    RecordProperty("fittedExactly", std::to_string(counts.fittedExactly));
+}
+
 } // namespace
