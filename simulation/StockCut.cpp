@@ -190,14 +190,30 @@ struct BatchWork
 };
 thread_local BatchWork batchWork;
 
-// The rows and columns of a grid whose blocks list the sample: its cut
-// reaches the cutterBounds; gridZ's blocks also list the samples whose
-// tool assembly reaches further (collision parts).
-CutterReach listedReach(const TriDexelStock& stock, const CutSample& sample, const SampleCut& cut,
-                        int axis)
+// The rows and columns of a grid whose blocks list the sample, of its
+// reach on each grid: its cut reaches the cutterBounds; gridZ's blocks
+// also list the samples whose tool assembly reaches further (collision
+// parts).
+CutterReach listedReach(const TriDexelStock& stock, const CutSample& sample,
+                        const CutterReach reach[3], int axis)
 {
     const bool wider = axis == 2 && stock.columnsX != 0;
-    return wider ? cutterReach(stock.grid(axis), sample.bounds) : cut.reach[axis];
+    return wider ? cutterReach(stock.grid(axis), sample.bounds) : reach[axis];
+}
+
+// The dexels the grids' blocks list the sample for, its reach on each grid
+// found on the way.
+double sampleDexels(const TriDexelStock& stock, bool sharedAxes, const CutSample& sample,
+                    CutterReach reach[3])
+{
+    reachOnGrids(stock, sharedAxes, sample.cutterBounds, reach);
+    double dexels = 0.0;
+    for (int axis = sample.cuts ? 0 : 2; axis < 3; ++axis) {
+        const CutterReach listed = listedReach(stock, sample, reach, axis);
+        dexels += static_cast<double>(countOf(listed.rows)) *
+                  static_cast<double>(countOf(listed.columns));
+    }
+    return dexels;
 }
 
 // Cuts samples [begin, end) of a run, their cuts found, their chords (in
@@ -226,7 +242,7 @@ void cutRange(TriDexelStock& stock, const std::vector<CutSample>& samples,
             if (axis != 2 && !sample.cuts) {
                 continue;
             }
-            const CutterReach listed = listedReach(stock, sample, cuts[s], axis);
+            const CutterReach listed = listedReach(stock, sample, cuts[s].reach, axis);
             const IndexRange& rows = listed.rows;
             reached +=
                 static_cast<double>(countOf(rows)) * static_cast<double>(countOf(listed.columns));
@@ -331,14 +347,7 @@ void cutSamples(TriDexelStock& stock, const std::vector<CutSample>& samples)
     const bool sharedAxes = gridsShareAxes(stock);
     double reached = 0.0;
     for (std::size_t s = 0; s < samples.size(); ++s) {
-        const CutSample& sample = samples[s];
-        SampleCut& cut = cuts[s];
-        reachOnGrids(stock, sharedAxes, sample.cutterBounds, cut.reach);
-        for (int axis = sample.cuts ? 0 : 2; axis < 3; ++axis) {
-            const CutterReach listed = listedReach(stock, sample, cut, axis);
-            reached += static_cast<double>(countOf(listed.rows)) *
-                       static_cast<double>(countOf(listed.columns));
-        }
+        reached += sampleDexels(stock, sharedAxes, samples[s], cuts[s].reach);
     }
     const bool oneThread =
         reached < kDexelsForATeam ||
@@ -386,6 +395,20 @@ void cutSamples(TriDexelStock& stock, const std::vector<CutSample>& samples)
     }
 }
 
+// Whether a whole run of samples as dense in dexels as these would be
+// worth a team.
+bool fullRunWorthATeam(const TriDexelStock& stock, const std::vector<CutSample>& samples)
+{
+    const bool sharedAxes = gridsShareAxes(stock);
+    double dexels = 0.0;
+    CutterReach reach[3];
+    for (const CutSample& sample : samples) {
+        dexels += sampleDexels(stock, sharedAxes, sample, reach);
+    }
+    return dexels / static_cast<double>(samples.size()) * static_cast<double>(kSamplesPerRun) >=
+           kDexelsForATeam;
+}
+
 } // namespace
 
 void cutStockMoves(TriDexelStock& stock, const ParsedProgram& program, std::size_t firstMove,
@@ -409,8 +432,8 @@ void cutStockMoves(TriDexelStock& stock, const ParsedProgram& program, std::size
     stack.reserve(18);
     const bool tracking = stock.columnsX != 0;
     const CollisionSampling sampling{stock.boundsMin, stock.boundsMax};
-    const std::size_t runLength =
-        omp_get_max_threads() == 1 ? kSamplesPerRunOnOneThread : kSamplesPerRun;
+    std::size_t runLength = omp_get_max_threads() == 1 ? kSamplesPerRunOnOneThread : kSamplesPerRun;
+    bool runLengthSettled = runLength == kSamplesPerRunOnOneThread;
     for (std::size_t m = firstMove; m < endMove; ++m) {
         const ProgramMove& move = program.moves[m];
         if (move.rapid && !tracking) {
@@ -422,6 +445,15 @@ void cutStockMoves(TriDexelStock& stock, const ParsedProgram& program, std::size
             markPcbMove(*stock.pcbMap, move, cutter);
         }
         appendMoveSamples(move, cutter, stock.cell, samples, stack, tracking ? &sampling : nullptr);
+        // Where even a whole run of samples as dense as the first ones
+        // would be cut the one-thread way, the runs stay as short as one
+        // thread cuts them, while their samples are in the core's cache.
+        if (!runLengthSettled && samples.size() >= kSamplesPerRunOnOneThread) {
+            runLengthSettled = true;
+            if (!fullRunWorthATeam(stock, samples)) {
+                runLength = kSamplesPerRunOnOneThread;
+            }
+        }
         // Long moves at a fine cell give up to 65 536 samples each, so a
         // whole batch at once could take gigabytes: the samples are cut in
         // runs. Every dexel still meets them in order.
