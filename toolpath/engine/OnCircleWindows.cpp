@@ -586,6 +586,17 @@ boundedCentresBody(const RawSums* const* lanes, double largest, BoundedCircle* o
     LaneBits going = {-1, -1, -1, -1};
     LaneBits clear = {-1, -1, -1, -1};
     for (int iter = 0; iter < kBoundedIterations; ++iter) {
+        // A root that the check after the loop already takes is as good as
+        // any later one for the bound, which allows this path's root
+        // anywhere within three times the noise: later steps only cost time.
+        {
+            const Lanes aRoot = LANES_ABS(root);
+            const Lanes here = dA0 + aRoot * (dA1 + aRoot * dA2) +
+                               e * (aA0 + aRoot * (aA1 + aRoot * (aA2 + 4.0 * aRoot * aRoot)));
+            going &= LANES_ABS(value) > 3.0 * here;
+            if (!(going[0] | going[1] | going[2] | going[3]))
+                break;
+        }
         const Lanes Dy = A1 + root * (A22 + 16.0 * root * root);
         const Lanes next = root - value / Dy;
         // next - next is 0 exactly when next is finite.
