@@ -353,7 +353,6 @@ enum class Verdict { On, Off, Open };
 struct RawSums
 {
     double ox = 0.0, oy = 0.0;
-    double count = 0.0;
     double s10 = 0, s01 = 0, s20 = 0, s11 = 0, s02 = 0, s30 = 0, s21 = 0, s12 = 0, s03 = 0, s40 = 0,
            s22 = 0, s04 = 0;
     // The farthest any point summed lay from the origin (|dx| + |dy|), the
@@ -376,6 +375,7 @@ public:
     WindowSums() = default;
     WindowSums(const double* xs, const double* ys) : xs_(xs), ys_(ys) {}
 
+    // The sums of the window's points; their count is the caller's.
     const RawSums& of(int first, int end)
     {
         const int count = end - first;
@@ -392,7 +392,6 @@ public:
             add(first_, -1.0);
         for (; end_ > end; --end_)
             add(end_ - 1, -1.0);
-        sums_.count = count;
         return sums_;
     }
 
@@ -435,6 +434,52 @@ private:
     int first_ = 0;
     int end_ = 0;
     RawSums sums_;
+};
+
+// The running sums of kLanes windows, a field's lanes side by side, as the
+// solve below loads them.
+struct alignas(kLanes * sizeof(double)) LaneSums
+{
+    double ox[kLanes];
+    double oy[kLanes];
+    double count[kLanes];
+    double s10[kLanes];
+    double s01[kLanes];
+    double s20[kLanes];
+    double s11[kLanes];
+    double s02[kLanes];
+    double s30[kLanes];
+    double s21[kLanes];
+    double s12[kLanes];
+    double s03[kLanes];
+    double s40[kLanes];
+    double s22[kLanes];
+    double s04[kLanes];
+    double reach[kLanes];
+    double steps[kLanes];
+    double most[kLanes];
+
+    void set(int w, const RawSums& r, int points)
+    {
+        ox[w] = r.ox;
+        oy[w] = r.oy;
+        count[w] = points;
+        s10[w] = r.s10;
+        s01[w] = r.s01;
+        s20[w] = r.s20;
+        s11[w] = r.s11;
+        s02[w] = r.s02;
+        s30[w] = r.s30;
+        s21[w] = r.s21;
+        s12[w] = r.s12;
+        s03[w] = r.s03;
+        s40[w] = r.s40;
+        s22[w] = r.s22;
+        s04[w] = r.s04;
+        reach[w] = r.reach;
+        steps[w] = r.steps;
+        most[w] = r.most;
+    }
 };
 
 // A circle solved from a window's running sums, and how far the exact
@@ -481,31 +526,28 @@ constexpr LaneBits kLaneMagnitude = {0x7fffffffffffffffLL, 0x7fffffffffffffffLL,
 // noise (the exact path might stop there), or where a root, determinant
 // or squared radius could move through zero within its error.
 template <class Sqrt>
-inline __attribute__((always_inline)) void
-boundedCentresBody(const RawSums* const* lanes, double largest, BoundedCircle* out, Sqrt sqrtOf)
+inline __attribute__((always_inline)) void boundedCentresBody(const LaneSums& lanes, double largest,
+                                                              BoundedCircle* out, Sqrt sqrtOf)
 {
     Lanes ox, oy, n, s10, s01, s20, s11, s02, s30, s21, s12, s03, s40, s22, s04, reach, steps, most;
-    for (int w = 0; w < kLanes; ++w) {
-        const RawSums& r = *lanes[w];
-        ox[w] = r.ox;
-        oy[w] = r.oy;
-        n[w] = r.count;
-        s10[w] = r.s10;
-        s01[w] = r.s01;
-        s20[w] = r.s20;
-        s11[w] = r.s11;
-        s02[w] = r.s02;
-        s30[w] = r.s30;
-        s21[w] = r.s21;
-        s12[w] = r.s12;
-        s03[w] = r.s03;
-        s40[w] = r.s40;
-        s22[w] = r.s22;
-        s04[w] = r.s04;
-        reach[w] = r.reach;
-        steps[w] = r.steps;
-        most[w] = r.most;
-    }
+    std::memcpy(&ox, lanes.ox, sizeof ox);
+    std::memcpy(&oy, lanes.oy, sizeof oy);
+    std::memcpy(&n, lanes.count, sizeof n);
+    std::memcpy(&s10, lanes.s10, sizeof s10);
+    std::memcpy(&s01, lanes.s01, sizeof s01);
+    std::memcpy(&s20, lanes.s20, sizeof s20);
+    std::memcpy(&s11, lanes.s11, sizeof s11);
+    std::memcpy(&s02, lanes.s02, sizeof s02);
+    std::memcpy(&s30, lanes.s30, sizeof s30);
+    std::memcpy(&s21, lanes.s21, sizeof s21);
+    std::memcpy(&s12, lanes.s12, sizeof s12);
+    std::memcpy(&s03, lanes.s03, sizeof s03);
+    std::memcpy(&s40, lanes.s40, sizeof s40);
+    std::memcpy(&s22, lanes.s22, sizeof s22);
+    std::memcpy(&s04, lanes.s04, sizeof s04);
+    std::memcpy(&reach, lanes.reach, sizeof reach);
+    std::memcpy(&steps, lanes.steps, sizeof steps);
+    std::memcpy(&most, lanes.most, sizeof most);
     const Lanes inv = 1.0 / n;
     const Lanes t = s10 * inv;
     const Lanes u = s01 * inv;
@@ -678,7 +720,7 @@ struct PlainRoots
     }
 };
 
-void boundedCentresPlain(const RawSums* const* lanes, double largest, BoundedCircle* out)
+void boundedCentresPlain(const LaneSums& lanes, double largest, BoundedCircle* out)
 {
     boundedCentresBody(lanes, largest, out, PlainRoots());
 }
@@ -686,14 +728,14 @@ void boundedCentresPlain(const RawSums* const* lanes, double largest, BoundedCir
 #if defined(__x86_64__) && defined(__GNUC__)
 // AVX alone, as batchMomentsAvx, though these circles need not match the
 // exact path's bits: the bound above counts on separate products and sums.
-__attribute__((target("avx"))) void boundedCentresAvx(const RawSums* const* lanes, double largest,
+__attribute__((target("avx"))) void boundedCentresAvx(const LaneSums& lanes, double largest,
                                                       BoundedCircle* out)
 {
     boundedCentresBody(lanes, largest, out, PlainRoots());
 }
 #endif
 
-void boundedCentres(const RawSums* const* lanes, double largest, BoundedCircle* out)
+void boundedCentres(const LaneSums& lanes, double largest, BoundedCircle* out)
 {
 #if defined(__x86_64__) && defined(__GNUC__)
     static const bool avx = __builtin_cpu_supports("avx");
@@ -793,12 +835,10 @@ private:
             if (fastBatch_[w].start == start && fastBatch_[w].count == m)
                 return fastCentres_[w];
         guessBatch(start, m, fastBatch_);
-        RawSums sums[kLanes];
-        const RawSums* lanes[kLanes];
+        LaneSums lanes;
         for (int w = 0; w < kLanes; ++w) {
-            sums[w] =
-                windowSums_.of(fastBatch_[w].start, fastBatch_[w].start + fastBatch_[w].count);
-            lanes[w] = &sums[w];
+            const LaneWindow& window = fastBatch_[w];
+            lanes.set(w, windowSums_.of(window.start, window.start + window.count), window.count);
         }
         boundedCentres(lanes, largest_, fastCentres_);
         return fastCentres_[0];
