@@ -726,12 +726,28 @@ void boundedCentresPlain(const LaneSums& lanes, double largest, BoundedCircle* o
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
+// Square roots four at a time, and in a register: the lanes written one by
+// one and read back whole stall on the store. IEEE square roots are
+// correctly rounded, so each lane gets std::sqrt's bits. Only ever inlined
+// into boundedCentresAvx, so the vector never crosses a call whose
+// convention AVX would change.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi"
+struct AvxRoots
+{
+    inline __attribute__((always_inline)) void operator()(const Lanes& x, Lanes& root) const
+    {
+        root = __builtin_ia32_sqrtpd256(x);
+    }
+};
+#pragma GCC diagnostic pop
+
 // AVX alone, as batchMomentsAvx, though these circles need not match the
 // exact path's bits: the bound above counts on separate products and sums.
 __attribute__((target("avx"))) void boundedCentresAvx(const LaneSums& lanes, double largest,
                                                       BoundedCircle* out)
 {
-    boundedCentresBody(lanes, largest, out, PlainRoots());
+    boundedCentresBody(lanes, largest, out, AvxRoots());
 }
 #endif
 
