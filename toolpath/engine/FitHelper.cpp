@@ -189,7 +189,8 @@ std::pair<std::vector<FitArc>, std::vector<FitSpan>> FitHelper::fitSegments(cons
 
     arcs = fitted;
     spans = fittedSpans;
-    genVerticesAndGCode(run);
+    if (writeVertices)
+        genVerticesAndGCode(run);
     return {fitted, fittedSpans};
 }
 
@@ -219,18 +220,7 @@ void FitHelper::genVerticesAndGCode(const Run& run)
         return;
     }
 
-    // Room for the run's points and each arc's point a degree, turned as
-    // sampleArc turns it.
-    size_t room = static_cast<size_t>(n) + 4;
-    for (const FitArc& arc : arcs) {
-        const Circle& c = arc.circle;
-        double sweep = c.ccw ? c.endAngle - c.startAngle : c.startAngle - c.endAngle;
-        if (sweep < 0.0)
-            sweep += Math::kTwoPi;
-        if (sweep >= 0.0 && sweep <= Math::kTwoPi)
-            room += static_cast<size_t>(sweep * 180.0 / Math::kPi) + 2;
-    }
-    vertices.reserve(room);
+    vertices.reserve(vertexRoom(run));
     GCodeGenerateHelper builder;
     if (writeGcode) {
         builder.addRapid(first.x, first.y, PathContant::safe_height);
@@ -267,6 +257,26 @@ void FitHelper::genVerticesAndGCode(const Run& run)
         return;
     builder.addRapid(run.back().x, run.back().y, PathContant::safe_height);
     gcodeLines = builder.lines;
+}
+
+size_t FitHelper::vertexRoom(const Run& run) const
+{
+    if (run.empty())
+        return 0;
+    // The run's points and each arc's point a degree, turned as sampleArc
+    // turns it.
+    size_t room = run.size() + 4;
+    if (spans.empty())
+        return room;
+    for (const FitArc& arc : arcs) {
+        const Circle& c = arc.circle;
+        double sweep = c.ccw ? c.endAngle - c.startAngle : c.startAngle - c.endAngle;
+        if (sweep < 0.0)
+            sweep += Math::kTwoPi;
+        if (sweep >= 0.0 && sweep <= Math::kTwoPi)
+            room += static_cast<size_t>(sweep * 180.0 / Math::kPi) + 2;
+    }
+    return room;
 }
 
 FitHelper::Run FitHelper::sampleArc(bool ccw, double centerX, double centerY, double radius,

@@ -61,6 +61,9 @@ public:
                                     const glm::dvec2& z3);
     // Fills vertices and G-code lines from the run and the stored arcs.
     void genVerticesAndGCode(const Run& run);
+    // How many vertices genVerticesAndGCode makes of the run and the stored
+    // arcs, at most (an arc's points are counted by its sweep).
+    size_t vertexRoom(const Run& run) const;
     // One point per degree from the start angle on, the end angle excluded.
     static Run sampleArc(bool ccw, double centerX, double centerY, double radius, double startAngle,
                          double endAngle);
@@ -72,5 +75,8 @@ public:
     // Whether the G-code lines are written with the vertices; a caller that
     // reads only the vertices (the pocket's ring passes) saves their text.
     bool writeGcode = true;
+    // Whether fitSegments makes the vertices and lines at all; a caller that
+    // places them itself calls genVerticesAndGCode later.
+    bool writeVertices = true;
     double factor = 1.0; // carried for its users; the fitting never reads it
 };

@@ -142,29 +142,90 @@ std::vector<PathVertex> fittedRingPass(const glm::polygon& ring)
 std::vector<PathVertex> fittedRingPasses(const std::vector<glm::polygon>& rings)
 {
     const long count = static_cast<long>(rings.size());
-    std::vector<std::vector<PathVertex>> passes(rings.size());
-    std::vector<std::exception_ptr> errors(rings.size());
+    const size_t n = rings.size();
+    // The rings are fitted first and their vertices made afterwards, each
+    // straight into its share of the result: one buffer of fresh memory
+    // instead of one a ring and the result they are copied into, whose
+    // first touch of every page was a good part of the time.
+    std::vector<PointList> runs(n);
+    std::vector<FitHelper> fitters(n);
+    std::vector<size_t> offsets(n + 1, 0);
+    std::vector<size_t> made(n, 0);
+    std::vector<std::exception_ptr> errors(n);
+    auto rethrow = [&] {
+        for (const std::exception_ptr& error : errors)
+            if (error)
+                std::rethrow_exception(error);
+    };
     // Ring sizes vary widely (the outer rings of a level hold most points),
     // so rings are handed out one at a time; each writes only its own slot.
 #pragma omp parallel for schedule(dynamic, 1) if (count > 1)
     for (long i = 0; i < count; ++i) {
+        const size_t k = static_cast<size_t>(i);
         try {
-            passes[static_cast<size_t>(i)] = fittedRingPass(rings[static_cast<size_t>(i)]);
+            PointList& points = runs[k];
+            points = rings[k].points;
+            if (!points.empty() && points.back() != points.front())
+                points.push_back(points.front());
+            fitters[k].writeGcode = false;
+            fitters[k].writeVertices = false;
+            fitters[k].fitSegments(points);
         } catch (...) {
-            errors[static_cast<size_t>(i)] = std::current_exception();
+            errors[k] = std::current_exception();
         }
     }
-    for (const std::exception_ptr& error : errors)
-        if (error)
-            std::rethrow_exception(error);
-    size_t total = 0;
-    for (const std::vector<PathVertex>& pass : passes)
-        total += pass.size();
-    std::vector<PathVertex> out;
-    out.reserve(total);
-    for (const std::vector<PathVertex>& pass : passes)
-        out.insert(out.end(), pass.begin(), pass.end());
-    return out;
+    rethrow();
+    for (size_t k = 0; k < n; ++k)
+        offsets[k + 1] = offsets[k] + fitters[k].vertexRoom(runs[k]);
+    std::vector<PathVertex> out(offsets[n]);
+#pragma omp parallel if (count > 1)
+    {
+        // One ring's vertices at a time, in memory this thread reuses.
+        std::vector<PathVertex> scratch;
+#pragma omp for schedule(dynamic, 1)
+        for (long i = 0; i < count; ++i) {
+            const size_t k = static_cast<size_t>(i);
+            try {
+                FitHelper& fitter = fitters[k];
+                fitter.vertices = std::move(scratch);
+                fitter.genVerticesAndGCode(runs[k]);
+                scratch = std::move(fitter.vertices);
+                made[k] = scratch.size();
+                if (made[k] <= offsets[k + 1] - offsets[k])
+                    std::copy(scratch.begin(), scratch.end(),
+                              out.begin() + static_cast<std::ptrdiff_t>(offsets[k]));
+            } catch (...) {
+                errors[k] = std::current_exception();
+            }
+        }
+    }
+    rethrow();
+    // Close the gaps each ring's room left, front to back.
+    bool overflow = false;
+    size_t end = 0;
+    for (size_t k = 0; k < n; ++k) {
+        if (made[k] > offsets[k + 1] - offsets[k]) {
+            overflow = true;
+            break;
+        }
+        const auto from = out.begin() + static_cast<std::ptrdiff_t>(offsets[k]);
+        if (offsets[k] != end)
+            std::copy(from, from + static_cast<std::ptrdiff_t>(made[k]),
+                      out.begin() + static_cast<std::ptrdiff_t>(end));
+        end += made[k];
+    }
+    if (!overflow) {
+        out.resize(end);
+        return out;
+    }
+    // A ring made more vertices than its room allows: each ring alone, and
+    // the passes joined.
+    std::vector<PathVertex> joined;
+    for (size_t k = 0; k < n; ++k) {
+        const std::vector<PathVertex> pass = fittedRingPass(rings[k]);
+        joined.insert(joined.end(), pass.begin(), pass.end());
+    }
+    return joined;
 }
 
 std::vector<PathVertex> polygonPasses(const glm::polygon& polygon, int type, double angle,
