@@ -503,8 +503,9 @@ constexpr int kBoundedIterations = 12;
 constexpr LaneBits kLaneMagnitude = {0x7fffffffffffffffLL, 0x7fffffffffffffffLL,
                                      0x7fffffffffffffffLL, 0x7fffffffffffffffLL};
 
-// The Hyper circles of kLanes windows from their running sums, each with a
-// bound of how far the exact path's circle may lie from it.
+// The fast solve of kLanes windows at once, in stages: each window's
+// Hyper circle from its running sums, with a bound of how far the exact
+// path's circle may lie from it.
 //
 // The sums are re-based on each window's mean into the central moments
 // hyperMoments would sum. Each running sum of order k errs by at most a
@@ -525,14 +526,34 @@ constexpr LaneBits kLaneMagnitude = {0x7fffffffffffffffLL, 0x7fffffffffffffffLL,
 // method stops away from the root, where a step improves by less than the
 // noise (the exact path might stop there), or where a root, determinant
 // or squared radius could move through zero within its error.
-template <class Sqrt>
-inline __attribute__((always_inline)) void boundedCentresBody(const LaneSums& lanes, double largest,
-                                                              BoundedCircle* out, Sqrt sqrtOf)
+// A batch's moments about each window's mean and the coefficients of its
+// characteristic polynomial, as hyperCentreOfMoments forms them.
+struct LaneMoments
 {
-    Lanes ox, oy, n, s10, s01, s20, s11, s02, s30, s21, s12, s03, s40, s22, s04, reach, steps, most;
-    std::memcpy(&ox, lanes.ox, sizeof ox);
-    std::memcpy(&oy, lanes.oy, sizeof oy);
-    std::memcpy(&n, lanes.count, sizeof n);
+    Lanes ox, oy, n, inv, reach, steps, most, meanX, meanY;
+    Lanes Mxx, Myy, Mxy, Mxz, Myz, Mzz, Mz, Cov_xy, Var_z, A0, A1, A2, A22;
+};
+
+// How far each moment and coefficient may lie from the exact path's.
+struct LaneErrors
+{
+    Lanes e, meanError, d2, d3, dMz, dCov, dA0, dA1, dA2, aA0, aA1, aA2;
+    Lanes aXX, aYY, aXY, aXZ, aYZ, aCov;
+};
+
+// Newton's root of each lane's polynomial, and whether its bound holds so far.
+struct LaneRoot
+{
+    Lanes root, aRoot, dRoot;
+    LaneBits holds;
+};
+
+inline __attribute__((always_inline)) void laneMoments(const LaneSums& lanes, LaneMoments& m)
+{
+    Lanes s10, s01, s20, s11, s02, s30, s21, s12, s03, s40, s22, s04;
+    std::memcpy(&m.ox, lanes.ox, sizeof m.ox);
+    std::memcpy(&m.oy, lanes.oy, sizeof m.oy);
+    std::memcpy(&m.n, lanes.count, sizeof m.n);
     std::memcpy(&s10, lanes.s10, sizeof s10);
     std::memcpy(&s01, lanes.s01, sizeof s01);
     std::memcpy(&s20, lanes.s20, sizeof s20);
@@ -545,16 +566,17 @@ inline __attribute__((always_inline)) void boundedCentresBody(const LaneSums& la
     std::memcpy(&s40, lanes.s40, sizeof s40);
     std::memcpy(&s22, lanes.s22, sizeof s22);
     std::memcpy(&s04, lanes.s04, sizeof s04);
-    std::memcpy(&reach, lanes.reach, sizeof reach);
-    std::memcpy(&steps, lanes.steps, sizeof steps);
-    std::memcpy(&most, lanes.most, sizeof most);
-    const Lanes inv = 1.0 / n;
+    std::memcpy(&m.reach, lanes.reach, sizeof m.reach);
+    std::memcpy(&m.steps, lanes.steps, sizeof m.steps);
+    std::memcpy(&m.most, lanes.most, sizeof m.most);
+    const Lanes n = m.n;
+    const Lanes inv = m.inv = 1.0 / n;
     const Lanes t = s10 * inv;
     const Lanes u = s01 * inv;
     const Lanes tt = t * t, uu = u * u, tu = t * u;
-    const Lanes Mxx = (s20 - t * s10) * inv;
-    const Lanes Myy = (s02 - u * s01) * inv;
-    const Lanes Mxy = (s11 - t * s01) * inv;
+    const Lanes Mxx = m.Mxx = (s20 - t * s10) * inv;
+    const Lanes Myy = m.Myy = (s02 - u * s01) * inv;
+    const Lanes Mxy = m.Mxy = (s11 - t * s01) * inv;
     const Lanes M30 = s30 - 3.0 * t * s20 + 2.0 * n * tt * t;
     const Lanes M03 = s03 - 3.0 * u * s02 + 2.0 * n * uu * u;
     const Lanes M21 = s21 - u * s20 - 2.0 * t * s11 + 2.0 * n * tt * u;
@@ -563,63 +585,83 @@ inline __attribute__((always_inline)) void boundedCentresBody(const LaneSums& la
     const Lanes M04 = s04 - 4.0 * u * s03 + 6.0 * uu * s02 - 3.0 * n * uu * uu;
     const Lanes M22 = s22 - 2.0 * u * s21 - 2.0 * t * s12 + uu * s20 + tt * s02 + 4.0 * tu * s11 -
                       3.0 * n * tt * uu;
-    const Lanes Mxz = (M30 + M12) * inv;
-    const Lanes Myz = (M21 + M03) * inv;
-    const Lanes Mzz = (M40 + 2.0 * M22 + M04) * inv;
-    const Lanes meanX = ox + t;
-    const Lanes meanY = oy + u;
+    const Lanes Mxz = m.Mxz = (M30 + M12) * inv;
+    const Lanes Myz = m.Myz = (M21 + M03) * inv;
+    const Lanes Mzz = m.Mzz = (M40 + 2.0 * M22 + M04) * inv;
+    m.meanX = m.ox + t;
+    m.meanY = m.oy + u;
 
-    const Lanes Mz = Mxx + Myy;
-    const Lanes Cov_xy = Mxx * Myy - Mxy * Mxy;
-    const Lanes Var_z = Mzz - Mz * Mz;
-    const Lanes A2 = 4.0 * Cov_xy - 3.0 * Mz * Mz - Mzz;
-    const Lanes A1 = Var_z * Mz + 4.0 * Cov_xy * Mz - Mxz * Mxz - Myz * Myz;
-    const Lanes A0 = Mxz * (Mxz * Myy - Myz * Mxy) + Myz * (Myz * Mxx - Mxz * Mxy) - Var_z * Cov_xy;
-    const Lanes A22 = A2 + A2;
+    const Lanes Mz = m.Mz = Mxx + Myy;
+    const Lanes Cov_xy = m.Cov_xy = Mxx * Myy - Mxy * Mxy;
+    const Lanes Var_z = m.Var_z = Mzz - Mz * Mz;
+    const Lanes A2 = m.A2 = 4.0 * Cov_xy - 3.0 * Mz * Mz - Mzz;
+    m.A1 = Var_z * Mz + 4.0 * Cov_xy * Mz - Mxz * Mxz - Myz * Myz;
+    m.A0 = Mxz * (Mxz * Myy - Myz * Mxy) + Myz * (Myz * Mxx - Mxz * Mxy) - Var_z * Cov_xy;
+    m.A22 = A2 + A2;
+}
 
+template <class Sqrt>
+inline __attribute__((always_inline)) void laneErrors(const LaneMoments& m, double largest,
+                                                      Sqrt sqrtOf, LaneErrors& d)
+{
+    const Lanes &ox = m.ox, &oy = m.oy, &n = m.n, &inv = m.inv, &reach = m.reach, &steps = m.steps,
+                &most = m.most;
+    const Lanes &Mxx = m.Mxx, &Myy = m.Myy, &Mxy = m.Mxy, &Mxz = m.Mxz, &Myz = m.Myz, &Mzz = m.Mzz,
+                &Mz = m.Mz, &Cov_xy = m.Cov_xy, &Var_z = m.Var_z;
+    const Lanes &A0 = m.A0, &A1 = m.A1, &A2 = m.A2;
     // The moments' error, relative to their units. Over the spread s the
     // coordinates' size counts once (1/s lies below 1 + 1/s^2), the
     // reach to the fourth.
     const Lanes invSpread2 = 1.0 / Mz;
     const Lanes far2 = reach * reach * invSpread2;
     const Lanes origin = LANES_ABS(ox) + LANES_ABS(oy) + reach;
-    const Lanes e = 0x1p-52 * (16.0 * (steps + 16.0) * (most * inv) * far2 * far2 +
-                               4.0 * origin * (1.0 + invSpread2)) +
-                    0x1p-48;
+    const Lanes e = d.e = 0x1p-52 * (16.0 * (steps + 16.0) * (most * inv) * far2 * far2 +
+                                     4.0 * origin * (1.0 + invSpread2)) +
+                          0x1p-48;
     // Both paths' means: each a sum of the window's coordinates, rounded
     // at most once a point by the largest of them (the spread lies within
     // twice the reach).
-    const Lanes meanError = 0x1p-52 * (n + 8.0) * (largest + 2.0 * reach);
+    d.meanError = 0x1p-52 * (n + 8.0) * (largest + 2.0 * reach);
 
     Lanes root4;
     sqrtOf(LANES_ABS(Mzz), root4);
     const Lanes w = Mz > root4 ? Mz : root4;
-    const Lanes d2 = e * w;
+    const Lanes d2 = d.d2 = e * w;
     Lanes rootW;
     sqrtOf(w, rootW);
-    const Lanes d3 = d2 * rootW;
+    const Lanes d3 = d.d3 = d2 * rootW;
     const Lanes d4 = d2 * w;
-    const Lanes aXX = LANES_ABS(Mxx), aYY = LANES_ABS(Myy), aXY = LANES_ABS(Mxy);
-    const Lanes aXZ = LANES_ABS(Mxz), aYZ = LANES_ABS(Myz), aZZ = LANES_ABS(Mzz);
-    const Lanes aCov = LANES_ABS(Cov_xy), aVar = LANES_ABS(Var_z);
-    const Lanes dMz = 2.0 * d2;
+    const Lanes aXX = d.aXX = LANES_ABS(Mxx), aYY = d.aYY = LANES_ABS(Myy),
+                aXY = d.aXY = LANES_ABS(Mxy);
+    const Lanes aXZ = d.aXZ = LANES_ABS(Mxz), aYZ = d.aYZ = LANES_ABS(Myz), aZZ = LANES_ABS(Mzz);
+    const Lanes aCov = d.aCov = LANES_ABS(Cov_xy), aVar = LANES_ABS(Var_z);
+    const Lanes dMz = d.dMz = 2.0 * d2;
     const Lanes magCov = aXX * aYY + aXY * aXY;
-    const Lanes dCov = (aXX + aYY + 2.0 * aXY) * d2 + e * magCov;
+    const Lanes dCov = d.dCov = (aXX + aYY + 2.0 * aXY) * d2 + e * magCov;
     const Lanes dVar = d4 + 2.0 * Mz * dMz + e * (aZZ + Mz * Mz);
-    const Lanes dA2 = 4.0 * dCov + 6.0 * Mz * dMz + d4 + e * (4.0 * magCov + 3.0 * Mz * Mz + aZZ);
-    const Lanes dA1 = Mz * dVar + aVar * dMz + 4.0 * (Mz * dCov + aCov * dMz) +
-                      2.0 * (aXZ + aYZ) * d3 +
-                      e * (aVar * Mz + 4.0 * magCov * Mz + Mxz * Mxz + Myz * Myz);
+    d.dA2 = 4.0 * dCov + 6.0 * Mz * dMz + d4 + e * (4.0 * magCov + 3.0 * Mz * Mz + aZZ);
+    d.dA1 = Mz * dVar + aVar * dMz + 4.0 * (Mz * dCov + aCov * dMz) + 2.0 * (aXZ + aYZ) * d3 +
+            e * (aVar * Mz + 4.0 * magCov * Mz + Mxz * Mxz + Myz * Myz);
     const Lanes p1 = Mxz * Myy - Myz * Mxy;
     const Lanes p2 = Myz * Mxx - Mxz * Mxy;
     const Lanes mag1 = aXZ * aYY + aYZ * aXY;
     const Lanes mag2 = aYZ * aXX + aXZ * aXY;
     const Lanes dP1 = (aYY + aXY) * d3 + (aXZ + aYZ) * d2 + e * mag1;
     const Lanes dP2 = (aXX + aXY) * d3 + (aXZ + aYZ) * d2 + e * mag2;
-    const Lanes dA0 = (LANES_ABS(p1) + LANES_ABS(p2)) * d3 + aXZ * dP1 + aYZ * dP2 + aCov * dVar +
-                      aVar * dCov + e * (aXZ * mag1 + aYZ * mag2 + aVar * aCov);
-    const Lanes aA0 = LANES_ABS(A0), aA1 = LANES_ABS(A1), aA2 = LANES_ABS(A2);
+    d.dA0 = (LANES_ABS(p1) + LANES_ABS(p2)) * d3 + aXZ * dP1 + aYZ * dP2 + aCov * dVar +
+            aVar * dCov + e * (aXZ * mag1 + aYZ * mag2 + aVar * aCov);
+    d.aA0 = LANES_ABS(A0);
+    d.aA1 = LANES_ABS(A1);
+    d.aA2 = LANES_ABS(A2);
+}
 
+inline __attribute__((always_inline)) void laneRoot(const LaneMoments& m, const LaneErrors& d,
+                                                    LaneRoot& r)
+{
+    const Lanes &A0 = m.A0, &A1 = m.A1, &A22 = m.A22;
+    const Lanes &e = d.e, &dA0 = d.dA0, &dA1 = d.dA1, &dA2 = d.dA2, &aA0 = d.aA0, &aA1 = d.aA1,
+                &aA2 = d.aA2;
+    const Lanes& A2 = m.A2;
     // Within three times the polynomial's noise either path may stop at
     // any step; above it a step must improve by more than the noise, or
     // the exact path could stop where this one goes on.
@@ -659,7 +701,7 @@ inline __attribute__((always_inline)) void boundedCentresBody(const LaneSums& la
         if (!(going[0] | going[1] | going[2] | going[3]))
             break;
     }
-    const Lanes aRoot = LANES_ABS(root);
+    const Lanes aRoot = r.aRoot = LANES_ABS(root);
     const Lanes noise = dA0 + aRoot * (dA1 + aRoot * dA2) +
                         e * (aA0 + aRoot * (aA1 + aRoot * (aA2 + 4.0 * aRoot * aRoot)));
     const Lanes slope = A1 + root * (A22 + 16.0 * root * root);
@@ -667,12 +709,34 @@ inline __attribute__((always_inline)) void boundedCentresBody(const LaneSums& la
     // Each path stops within three times the noise of its own polynomial,
     // which lies within the noise of this one: the roots lie within eight
     // times the noise over the slope of each other, while the slope holds.
-    const Lanes dRoot = 8.0 * noise / aSlope;
+    const Lanes dRoot = r.dRoot = 8.0 * noise / aSlope;
     const Lanes reachRoot = aRoot + dRoot;
     const Lanes curve = LANES_ABS(A22) + 48.0 * reachRoot * reachRoot;
-    LaneBits holds = clear & ~going & (LANES_ABS(value) <= 3.0 * noise) & (aSlope > 0.0) &
-                     (dRoot * curve < 0.125 * aSlope);
+    r.holds = clear & ~going & (LANES_ABS(value) <= 3.0 * noise) & (aSlope > 0.0) &
+              (dRoot * curve < 0.125 * aSlope);
+    r.root = root;
+}
 
+// The Hyper circles of kLanes windows from their running sums, each with a
+// bound of how far the exact path's circle may lie from it (the reasoning
+// above the stages).
+template <class Sqrt>
+inline __attribute__((always_inline)) void boundedCentresBody(const LaneSums& lanes, double largest,
+                                                              BoundedCircle* out, Sqrt sqrtOf)
+{
+    LaneMoments m;
+    laneMoments(lanes, m);
+    LaneErrors d;
+    laneErrors(m, largest, sqrtOf, d);
+    LaneRoot r;
+    laneRoot(m, d, r);
+    const Lanes &Mxx = m.Mxx, &Myy = m.Myy, &Mxy = m.Mxy, &Mxz = m.Mxz, &Myz = m.Myz, &Mz = m.Mz,
+                &Cov_xy = m.Cov_xy, &meanX = m.meanX, &meanY = m.meanY;
+    const Lanes &e = d.e, &meanError = d.meanError, &d2 = d.d2, &d3 = d.d3, &dMz = d.dMz,
+                &dCov = d.dCov, &aXX = d.aXX, &aYY = d.aYY, &aXY = d.aXY, &aXZ = d.aXZ,
+                &aYZ = d.aYZ, &aCov = d.aCov;
+    const Lanes &root = r.root, &aRoot = r.aRoot, &dRoot = r.dRoot;
+    LaneBits holds = r.holds;
     const Lanes DET = root * root - root * Mz + Cov_xy;
     const Lanes dDET =
         dRoot * (2.0 * aRoot + Mz) + aRoot * dMz + dCov + e * (root * root + aRoot * Mz + aCov);
