@@ -172,10 +172,10 @@ std::vector<PathVertex> PathGenerator::parseClipperPocket3D(std::vector<Mesh*> m
     const PassValues v = HeightMapPassRules::passValues(param, false);
     const auto region =
         firstThenOthers(offsetOnce(*pathHelper, {polygons.front()}, -2.0 * v.shrink, v), polygons);
-    pathHelper->genOffsetPathVertex(region, v.kind, 0, false, param.parallelAngle, v.stepover,
-                                    v.shrink - 0.04, 0.0, option, param.rampingDistance,
-                                    param.rampAngle, param.rampAngle2, param.rampingZ, 0.0f,
-                                    v.climb, v.order);
+    pathHelper->appendOffsetPathVertex(region, v.kind, 0, false, param.parallelAngle, v.stepover,
+                                       v.shrink - 0.04, 0.0, option, param.rampingDistance,
+                                       param.rampAngle, param.rampAngle2, param.rampingZ, 0.0f,
+                                       v.climb, v.order);
     return pathHelper->vertices;
 }
 
@@ -190,10 +190,10 @@ std::vector<PathVertex> PathGenerator::parseClipperPocket3D2(std::vector<Mesh*> 
     const double grow = enlargeOuter ? 2.0 * param.radialAllowance - 2.0 * v.shrink : 0.0;
     const std::vector<glm::polygon> outer = offsetOnce(*pathHelper, {polygons.front()}, grow, v);
     const auto region = firstThenOthers(differencePolygons(outer, cutouts), polygons);
-    pathHelper->genOffsetPathVertex(region, v.kind, 0, false, param.parallelAngle, v.stepover,
-                                    v.shrink - param.radialAllowance, 0.0, option,
-                                    param.rampingDistance, param.rampAngle, param.rampAngle2,
-                                    param.rampingZ, 0.0f, v.climb, v.order);
+    pathHelper->appendOffsetPathVertex(region, v.kind, 0, false, param.parallelAngle, v.stepover,
+                                       v.shrink - param.radialAllowance, 0.0, option,
+                                       param.rampingDistance, param.rampAngle, param.rampAngle2,
+                                       param.rampingZ, 0.0f, v.climb, v.order);
     return pathHelper->vertices;
 }
 
@@ -205,10 +205,10 @@ std::vector<PathVertex> PathGenerator::parseClipperPocket3D3(std::vector<Mesh*> 
     if (!collectPocketOutlines(*this, meshes) || !prepareFlatPasses(pathHelper, param))
         return {};
     const PassValues v = HeightMapPassRules::passValues(param, true);
-    pathHelper->genOffsetPathVertex(polygons, v.kind, 0, false, param.parallelAngle, v.stepover,
-                                    v.shrink - param.radialAllowance, 0.0, option,
-                                    param.rampingDistance, param.rampAngle, param.rampAngle2,
-                                    param.rampingZ, 0.0f, v.climb, v.order);
+    pathHelper->appendOffsetPathVertex(polygons, v.kind, 0, false, param.parallelAngle, v.stepover,
+                                       v.shrink - param.radialAllowance, 0.0, option,
+                                       param.rampingDistance, param.rampAngle, param.rampAngle2,
+                                       param.rampingZ, 0.0f, v.climb, v.order);
     return pathHelper->vertices;
 }
 
@@ -304,9 +304,9 @@ void PathGenerator::parseClipperClear(std::vector<glm::polygon> region, const Co
     const HeightMapPassRules::ClearPass pass = HeightMapPassRules::clearPass(param);
     auto layer = [&](double z) {
         PathContant::working_height = z;
-        pathHelper->genOffsetPathVertex(region, pass.kind, 0, false, param.parallelAngle,
-                                        pass.stepover, pass.offset, 0.0, 0.0f, 0.0f, 0.0f, 0.0f,
-                                        0.0f, 0.0f, true, KeepOrder);
+        pathHelper->appendOffsetPathVertex(region, pass.kind, 0, false, param.parallelAngle,
+                                           pass.stepover, pass.offset, 0.0, 0.0f, 0.0f, 0.0f, 0.0f,
+                                           0.0f, 0.0f, true, KeepOrder);
     };
     for (int k = 1; k <= layers.count; ++k)
         layer(static_cast<double>(-(static_cast<float>(k) * layers.step) - param.startDepth));

@@ -14,8 +14,7 @@ namespace {
 // Deepest ring series of an offset pocket.
 constexpr int kPocketLevels = 100000;
 
-std::vector<PathVertex> profile(PathHelper& helper, const std::vector<glm::polygon>& region,
-                                const OffsetPassParams& p)
+void profile(PathHelper& helper, const std::vector<glm::polygon>& region, const OffsetPassParams& p)
 {
     const std::vector<glm::polygon> rings = helper.offsetPolygonClipperNew(
         region, 0.0, p.offset, p.secondRatio, p.direction, p.order, 1);
@@ -30,11 +29,11 @@ std::vector<PathVertex> profile(PathHelper& helper, const std::vector<glm::polyg
             points.push_back(points.front());
         writer.pass(points, p.useRamping, p.ramp);
     }
-    return finishPasses(helper, passes, true);
+    finishPasses(helper, passes, true);
 }
 
-std::vector<PathVertex> offsetPocket(PathHelper& helper, const std::vector<glm::polygon>& region,
-                                     const OffsetPassParams& p, OffsetMember member)
+void offsetPocket(PathHelper& helper, const std::vector<glm::polygon>& region,
+                  const OffsetPassParams& p, OffsetMember member)
 {
     // A step of 0 repeats the first ring level 100000 times, a negative one
     // grows the rings without end.
@@ -50,19 +49,17 @@ std::vector<PathVertex> offsetPocket(PathHelper& helper, const std::vector<glm::
     orderByNearestStart(rings, p.order, p.direction);
 
     // Room for every ring's points at once (a ramp may still add moves):
-    // the passes of a deep pocket run to hundreds of thousands of vertices.
+    // the passes of a deep pocket run to hundreds of thousands of vertices,
+    // written where they stay. Offset pockets get no tabs and no G-code
+    // lines here.
     size_t ringPoints = 0;
     for (const glm::polygon& ring : rings)
         ringPoints += ring.points.size();
-    std::vector<PathVertex> passes;
-    passes.reserve(ringPoints);
-    PassWriter writer(passes);
+    helper.vertices.reserve(helper.vertices.size() + ringPoints);
+    PassWriter writer(helper.vertices);
     const bool reverse = member == OffsetMember::Newest && !p.direction;
     for (const glm::polygon& ring : rings)
         writer.pass(passPoints(ring, reverse), p.useRamping, p.ramp);
-    // Offset pockets get no tabs and no G-code lines here.
-    helper.vertices.insert(helper.vertices.end(), passes.begin(), passes.end());
-    return passes;
 }
 
 glm::polygon joinedRuns(const std::vector<glm::polygon>& polygons)
@@ -73,8 +70,8 @@ glm::polygon joinedRuns(const std::vector<glm::polygon>& polygons)
     return joined;
 }
 
-std::vector<PathVertex> scanLinePocket(PathHelper& helper, const std::vector<glm::polygon>& region,
-                                       const OffsetPassParams& p, OffsetMember member)
+void scanLinePocket(PathHelper& helper, const std::vector<glm::polygon>& region,
+                    const OffsetPassParams& p, OffsetMember member)
 {
     std::vector<PathVertex> path;
     // The contours are the region's own outlines unless they are offset.
@@ -113,19 +110,20 @@ std::vector<PathVertex> scanLinePocket(PathHelper& helper, const std::vector<glm
     PassWriter writer(path);
     for (const glm::polygon& contour : contours)
         writer.pass(passPoints(contour, !p.direction), p.useRamping, p.ramp);
-    return finishPasses(helper, path, false);
+    finishPasses(helper, path, false);
 }
 
 } // namespace
 
-std::vector<PathVertex> offsetPasses(PathHelper& helper, const std::vector<glm::polygon>& region,
-                                     const OffsetPassParams& params, OffsetMember member)
+void offsetPasses(PathHelper& helper, const std::vector<glm::polygon>& region,
+                  const OffsetPassParams& params, OffsetMember member)
 {
     if (params.type == Contour)
-        return profile(helper, region, params);
-    if (params.type == OffsetPocket)
-        return offsetPocket(helper, region, params, member);
-    return scanLinePocket(helper, region, params, member);
+        profile(helper, region, params);
+    else if (params.type == OffsetPocket)
+        offsetPocket(helper, region, params, member);
+    else
+        scanLinePocket(helper, region, params, member);
 }
 
 std::vector<PathVertex> chamferPasses(PathHelper& helper, const std::vector<glm::polygon>& region,

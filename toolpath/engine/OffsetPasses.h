@@ -14,8 +14,10 @@ enum class OffsetMember {
     Newest, // tolerant linking; pocket rings against their order when the flag is false
 };
 
-std::vector<PathVertex> offsetPasses(PathHelper& helper, const std::vector<glm::polygon>& region,
-                                     const OffsetPassParams& params, OffsetMember member);
+// Appends the passes of one layer to the helper's vertices (and, where the
+// member writes them, its G-code lines).
+void offsetPasses(PathHelper& helper, const std::vector<glm::polygon>& region,
+                  const OffsetPassParams& params, OffsetMember member);
 
 // Profile passes without ramps: on the region itself for offset 0, on its
 // single offset ring level otherwise; against their point order when the

@@ -181,17 +181,36 @@ PathHelper::genOffsetPathVertex(const std::vector<glm::polygon>& region, int typ
                                 float rampAngle, float firstLayerRampAngle, float rampStartHeight,
                                 float layerStep, bool direction, PathOrders order)
 {
+    const std::size_t first = vertices.size();
+    appendOffsetPathVertex(region, type, useRamping, firstLayer, lineAngle, stepover, offset,
+                           positionOffset, second_radio, rampDistance, rampAngle,
+                           firstLayerRampAngle, rampStartHeight, layerStep, direction, order);
+    return verticesSince(first);
+}
+
+void PathHelper::appendOffsetPathVertex(const std::vector<glm::polygon>& region, int type,
+                                        int useRamping, bool firstLayer, double lineAngle,
+                                        double stepover, double offset, double positionOffset,
+                                        float second_radio, float rampDistance, float rampAngle,
+                                        float firstLayerRampAngle, float rampStartHeight,
+                                        float layerStep, bool direction, PathOrders order)
+{
     if (layerRequested)
         layerRequested(LayerCall{static_cast<PathMode>(type), useRamping != 0, lineAngle, stepover,
                                  offset, second_radio, rampDistance, rampAngle, firstLayerRampAngle,
                                  firstLayer, rampStartHeight, layerStep, direction, order, false,
                                  0.0, false});
-    return offsetPasses(*this, region,
-                        familyParams(type, useRamping, firstLayer, lineAngle, stepover, offset,
-                                     positionOffset, second_radio, rampDistance, rampAngle,
-                                     firstLayerRampAngle, rampStartHeight, layerStep, direction,
-                                     order),
-                        OffsetMember::Generic);
+    offsetPasses(*this, region,
+                 familyParams(type, useRamping, firstLayer, lineAngle, stepover, offset,
+                              positionOffset, second_radio, rampDistance, rampAngle,
+                              firstLayerRampAngle, rampStartHeight, layerStep, direction, order),
+                 OffsetMember::Generic);
+}
+
+std::vector<PathVertex> PathHelper::verticesSince(std::size_t first) const
+{
+    return std::vector<PathVertex>(vertices.begin() + static_cast<std::ptrdiff_t>(first),
+                                   vertices.end());
 }
 
 std::vector<PathVertex> PathHelper::genOffsetPathVertexNew(
@@ -200,17 +219,18 @@ std::vector<PathVertex> PathHelper::genOffsetPathVertexNew(
     float rampDistance, float rampAngle, float firstLayerRampAngle, float rampStartHeight,
     float layerStep, bool direction, PathOrders order)
 {
+    const std::size_t first = vertices.size();
     if (layerRequested)
         layerRequested(LayerCall{static_cast<PathMode>(type), useRamping != 0, lineAngle, stepover,
                                  offset, second_radio, rampDistance, rampAngle, firstLayerRampAngle,
                                  firstLayer, rampStartHeight, layerStep, direction, order, false,
                                  0.0, false});
-    return offsetPasses(*this, region,
-                        familyParams(type, useRamping, firstLayer, lineAngle, stepover, offset,
-                                     positionOffset, second_radio, rampDistance, rampAngle,
-                                     firstLayerRampAngle, rampStartHeight, layerStep, direction,
-                                     order),
-                        OffsetMember::Newest);
+    offsetPasses(*this, region,
+                 familyParams(type, useRamping, firstLayer, lineAngle, stepover, offset,
+                              positionOffset, second_radio, rampDistance, rampAngle,
+                              firstLayerRampAngle, rampStartHeight, layerStep, direction, order),
+                 OffsetMember::Newest);
+    return verticesSince(first);
 }
 
 std::vector<PathVertex> PathHelper::genChamferPathVertex(const std::vector<glm::polygon>& region,

@@ -122,6 +122,14 @@ public:
                                                 float rampDistance, float rampAngle,
                                                 float firstLayerRampAngle, float rampStartHeight,
                                                 float layerStep, bool direction, PathOrders order);
+    // The same passes appended to `vertices` and `gcodeLines` without the
+    // returned copy, for callers that read the helper (a layer's copy of a
+    // deep pocket runs to megabytes).
+    void appendOffsetPathVertex(const std::vector<glm::polygon>& region, int type, int useRamping,
+                                bool firstLayer, double lineAngle, double stepover, double offset,
+                                double positionOffset, float second_radio, float rampDistance,
+                                float rampAngle, float firstLayerRampAngle, float rampStartHeight,
+                                float layerStep, bool direction, PathOrders order);
     // The newest strategy path's member: tolerant linking of short and odd
     // scan lines, offset-pocket passes against their order when the
     // direction flag is false.
@@ -271,4 +279,8 @@ public:
     // strategy handed the engine (radii, steps, flags) without reading it
     // back out of the passes.
     std::function<void(const OffsetEngine::LayerCall&)> layerRequested;
+
+private:
+    // A copy of the vertices from `first` on: what one call appended.
+    std::vector<PathVertex> verticesSince(std::size_t first) const;
 };

@@ -404,3 +404,36 @@ TEST(OffsetPasses, ChamferPassesFollowTheRegionOrItsOffset)
 }
 
 } // namespace
+
+TEST(OffsetPasses, AppendingLeavesTheHelperAsTheReturnedPassesDo)
+{
+    // appendOffsetPathVertex is genOffsetPathVertex without the returned
+    // copy: after a first layer, both append the same vertices and G-code
+    // lines for every member, and the copy is what was appended.
+    const std::vector<glm::polygon> region{square(0, 0, 10), enginetest::squareClockwise(4, 4, 2)};
+    for (const int type : {3, 2, 1, 0}) {
+        OffsetCall c;
+        c.type = type;
+        c.stepover = 1.5;
+        c.offset = type == 3 ? 0.5 : -0.5;
+        PathHelper returning;
+        PathHelper appending;
+        generic(returning, region, c);
+        appending.appendOffsetPathVertex(region, c.type, c.useRamping, false, c.lineAngle,
+                                         c.stepover, c.offset, c.positionOffset, 0.0f,
+                                         c.rampDistance, c.rampAngle, c.rampAngle, 0.0f,
+                                         c.layerStep, c.direction, c.order);
+        const std::size_t first = returning.vertices.size();
+        const std::vector<PathVertex> passes = generic(returning, region, c);
+        appending.appendOffsetPathVertex(region, c.type, c.useRamping, false, c.lineAngle,
+                                         c.stepover, c.offset, c.positionOffset, 0.0f,
+                                         c.rampDistance, c.rampAngle, c.rampAngle, 0.0f,
+                                         c.layerStep, c.direction, c.order);
+        ASSERT_FALSE(passes.empty()) << type;
+        EXPECT_TRUE(samePasses(passes, std::vector<PathVertex>(returning.vertices.begin() + first,
+                                                               returning.vertices.end())))
+            << type;
+        EXPECT_TRUE(samePasses(appending.vertices, returning.vertices)) << type;
+        EXPECT_EQ(appending.gcodeLines, returning.gcodeLines) << type;
+    }
+}
