@@ -111,11 +111,13 @@ void BM_TriDexelPlateMatched(benchmark::State& state)
 // program with OMP_NUM_THREADS set, which times the read, the run and one
 // visit of the finished volume and prints the seconds. The child's second
 // argument says which cell size: "fine" (kCell) or "matched" (kMatchedCell).
-// The child runs the job twice and the second run is the one timed: the
-// first in a process also starts OpenCL and builds the tool-map program
-// (about 0.3 s with PoCL here), which the library does once per process,
-// as FreeCAD's start-up stays out of its time. Its time is printed apart.
+// The first run in a process also starts OpenCL and builds the tool-map
+// program (about 0.3 s with PoCL here), which the library does once per
+// process, as FreeCAD's start-up stays out of its time: its time is
+// printed apart, and the best of the runs after it is the one timed (a
+// single run of the coarse job, about 3 ms, swings by a tenth).
 constexpr const char* kCutsimChildFlag = "--cutsim-final-result";
+constexpr int kCutsimTimedRuns = 5;
 
 bool runCutsimOnce(double cell, double& seconds, std::size_t& moves, std::size_t& dexels)
 {
@@ -137,11 +139,17 @@ bool runCutsimOnce(double cell, double& seconds, std::size_t& moves, std::size_t
 int runCutsimChild(double cell)
 {
     double first = 0.0;
-    double seconds = 0.0;
+    double seconds = HUGE_VAL;
     std::size_t moves = 0;
     std::size_t dexels = 0;
-    if (!runCutsimOnce(cell, first, moves, dexels) || !runCutsimOnce(cell, seconds, moves, dexels))
+    if (!runCutsimOnce(cell, first, moves, dexels))
         return 1;
+    for (int r = 0; r < kCutsimTimedRuns; ++r) {
+        double run = 0.0;
+        if (!runCutsimOnce(cell, run, moves, dexels))
+            return 1;
+        seconds = std::min(seconds, run);
+    }
     std::printf("CUTSIM_SECONDS %.6f %zu %zu %.6f\n", seconds, moves, dexels, first);
     return 0;
 }
