@@ -16,11 +16,11 @@
 
 namespace tridexel::dualcontour {
 
-// Lattice points that make one more meshing thread worth waking: a small
-// stock on many threads spends its time at the barriers, waiting for
-// threads a busy machine has not run yet (a few hundred microseconds of
-// meshing a thread).
-constexpr std::uint64_t kPointsPerThread = std::uint64_t{1} << 18;
+// Lattice points that make one more meshing thread worth waking (about two
+// milliseconds of meshing): a small stock on many threads spends its time
+// at the barriers, waiting for threads a busy machine has not run yet. On a
+// busy machine the team shrinks to the processors left free.
+constexpr std::uint64_t kPointsPerThread = std::uint64_t{1} << 17;
 
 // Throws the mesh's "too large" error.
 [[noreturn]] void tooLarge();
