@@ -1,6 +1,7 @@
 #pragma once
 // A console reporter (BenchConsole.h) that also keeps each benchmark's real time per
-// iteration (the mean when repeated), so a benchmark's main can print the
+// iteration (the mean when repeated, or the best repetition where the
+// benchmark asks for kBestRepetition), so a benchmark's main can print the
 // ratio of our engine to the reference it is measured against. Keys are the
 // function name, with "/<args>" when the benchmark takes arguments.
 
@@ -9,9 +10,21 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
+
+// The statistic a repeated benchmark adds with
+// ->ComputeStatistics(kBestRepetition, bestRepetition): its fastest
+// repetition, which a passing burst of other work on the machine does not
+// reach. Both sides of a ratio are repeated alike.
+inline constexpr const char* kBestRepetition = "best";
+inline double bestRepetition(const std::vector<double>& times)
+{
+    return times.empty() ? 0.0 : *std::min_element(times.begin(), times.end());
+}
 
 class RatioReporter : public BenchConsoleReporter
 {
@@ -19,12 +32,21 @@ public:
     void ReportRuns(const std::vector<Run>& reports) override
     {
         for (const Run& run : reports) {
-            const bool kept = run.run_type == Run::RT_Iteration ||
-                              (run.run_type == Run::RT_Aggregate && run.aggregate_name == "mean");
-            if (!run.error_occurred && kept) {
-                times[keyOf(run)] = run.GetAdjustedRealTime();
-                milliseconds[keyOf(run)] = run.GetAdjustedRealTime() /
-                                           benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e3;
+            if (run.error_occurred)
+                continue;
+            const std::string key = keyOf(run);
+            const bool best =
+                run.run_type == Run::RT_Aggregate && run.aggregate_name == kBestRepetition;
+            if (best)
+                bestKeys_.insert(key);
+            const bool kept =
+                best || (bestKeys_.count(key) == 0 &&
+                         (run.run_type == Run::RT_Iteration ||
+                          (run.run_type == Run::RT_Aggregate && run.aggregate_name == "mean")));
+            if (kept) {
+                times[key] = run.GetAdjustedRealTime();
+                milliseconds[key] = run.GetAdjustedRealTime() /
+                                    benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e3;
             }
         }
         BenchConsoleReporter::ReportRuns(reports);
@@ -52,6 +74,8 @@ public:
     std::map<std::string, double> milliseconds;
 
 private:
+    std::set<std::string> bestKeys_;
+
     static std::string keyOf(const Run& run)
     {
         const std::string& args = run.run_name.args;

@@ -117,9 +117,27 @@ void BM_Clipper1RingLevels(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_FittedPocketRings)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_PocketRingOffsets)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Clipper1RingLevels)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Each side's best of five repetitions: one repetition's mean moves by a
+// tenth between whole runs of the benchmarks, on either side.
+constexpr int kRepetitions = 5;
+
+BENCHMARK(BM_FittedPocketRings)
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(kRepetitions)
+    ->ComputeStatistics(kBestRepetition, bestRepetition);
+BENCHMARK(BM_PocketRingOffsets)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(kRepetitions)
+    ->ComputeStatistics(kBestRepetition, bestRepetition);
+BENCHMARK(BM_Clipper1RingLevels)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(kRepetitions)
+    ->ComputeStatistics(kBestRepetition, bestRepetition);
 
 int main(int argc, char** argv)
 {
