@@ -2,6 +2,7 @@
 
 #include "geometry/UsableProcessors.h"
 
+#include <fcntl.h>
 #include <omp.h>
 #include <unistd.h>
 
@@ -63,22 +64,36 @@ int wholeThreads(double threadsWorth, int most)
 
 MachineLoad readMachineLoad()
 {
+    // The file stays open and is read again from its start, and the count
+    // of processors online (which the C library reads from a file of its
+    // own each time) is kept a second: opening and closing both for every
+    // choice of a team cost a job of a few milliseconds a hundredth of its
+    // time.
+    using Clock = std::chrono::steady_clock;
+    static const int file = ::open("/proc/loadavg", O_RDONLY | O_CLOEXEC);
+    static std::atomic<int> online{0};
+    static std::atomic<Clock::rep> onlineRead{0};
+    MachineLoad load;
+    if (file < 0)
+        return load;
     // "0.52 0.58 0.59 3/402 1234": the averages are passed over as words,
     // since their decimal point is not the one a program under a German
     // locale reads.
-    MachineLoad load;
-    std::FILE* file = std::fopen("/proc/loadavg", "r");
-    if (!file)
-        return load;
     char line[128] = {};
-    const bool read = std::fgets(line, sizeof line, file) != nullptr;
-    std::fclose(file);
+    const ssize_t length = ::pread(file, line, sizeof line - 1, 0);
     int runnable = 0;
     int threads = 0;
-    if (read && std::sscanf(line, "%*s %*s %*s %d/%d", &runnable, &threads) == 2 && runnable > 0) {
-        load.runnable = runnable;
-        load.online = static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN));
+    if (length <= 0 || std::sscanf(line, "%*s %*s %*s %d/%d", &runnable, &threads) != 2 ||
+        runnable <= 0)
+        return load;
+    const Clock::rep now = Clock::now().time_since_epoch().count();
+    if (online.load(std::memory_order_relaxed) <= 0 ||
+        Clock::duration(now - onlineRead.load(std::memory_order_relaxed)) > std::chrono::seconds(1)) {
+        online.store(static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN)), std::memory_order_relaxed);
+        onlineRead.store(now, std::memory_order_relaxed);
     }
+    load.runnable = runnable;
+    load.online = online.load(std::memory_order_relaxed);
     return load;
 }
 

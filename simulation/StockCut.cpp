@@ -337,8 +337,8 @@ void cutRange(TriDexelStock& stock, const std::vector<CutSample>& samples,
 // samples in order. A run too small to pay for a second thread is cut the
 // way one thread cuts fastest (chords listed, whole grids, short parts),
 // whatever team the batch may have: a team's ways cost one thread more
-// work than they save it.
-void cutSamples(TriDexelStock& stock, const std::vector<CutSample>& samples)
+// work than they save it. Returns the dexels the run's samples reach.
+double cutSamples(TriDexelStock& stock, const std::vector<CutSample>& samples)
 {
     // The solids once per sample: every task the sample reaches meets the same one.
     thread_local std::vector<SampleCut> workerCuts;
@@ -393,19 +393,14 @@ void cutSamples(TriDexelStock& stock, const std::vector<CutSample>& samples)
     if (begin < samples.size()) {
         cutRange(stock, samples, cuts, begin, samples.size(), chordCount, oneThread);
     }
+    return reached;
 }
 
-// Whether a whole run of samples as dense in dexels as these would be
-// worth a team.
-bool fullRunWorthATeam(const TriDexelStock& stock, const std::vector<CutSample>& samples)
+// Whether a whole run of samples as dense in dexels as `count` samples
+// reaching `dexels` would be worth a team.
+bool fullRunWorthATeam(double dexels, std::size_t count)
 {
-    const bool sharedAxes = gridsShareAxes(stock);
-    double dexels = 0.0;
-    CutterReach reach[3];
-    for (const CutSample& sample : samples) {
-        dexels += sampleDexels(stock, sharedAxes, sample, reach);
-    }
-    return dexels / static_cast<double>(samples.size()) * static_cast<double>(kSamplesPerRun) >=
+    return dexels / static_cast<double>(count) * static_cast<double>(kSamplesPerRun) >=
            kDexelsForATeam;
 }
 
@@ -445,14 +440,16 @@ void cutStockMoves(TriDexelStock& stock, const ParsedProgram& program, std::size
             markPcbMove(*stock.pcbMap, move, cutter);
         }
         appendMoveSamples(move, cutter, stock.cell, samples, stack, tracking ? &sampling : nullptr);
-        // Where even a whole run of samples as dense as the first ones
-        // would be cut the one-thread way, the runs stay as short as one
-        // thread cuts them, while their samples are in the core's cache.
+        // The first samples are cut as one short run. Where even a whole
+        // run as dense as theirs would be cut the one-thread way, the runs
+        // stay that short, while their samples are in the core's cache.
         if (!runLengthSettled && samples.size() >= kSamplesPerRunOnOneThread) {
             runLengthSettled = true;
-            if (!fullRunWorthATeam(stock, samples)) {
+            if (!fullRunWorthATeam(cutSamples(stock, samples), samples.size())) {
                 runLength = kSamplesPerRunOnOneThread;
             }
+            samples.clear();
+            continue;
         }
         // Long moves at a fine cell give up to 65 536 samples each, so a
         // whole batch at once could take gigabytes: the samples are cut in
