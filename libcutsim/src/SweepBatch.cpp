@@ -143,17 +143,19 @@ bool MillMoveBatch(int batchMoves, CompressData* dataPointer, const std::atomic<
     if (rows >= 2)
         threads = static_cast<int>(std::min<std::int64_t>({ompMax, rows, cap}));
 
-    if (threads >= 2 &&
+    // Any count gives the same stock: each chunk applies its moves in order.
+    const std::int64_t worthWaking =
+        footprintDexelsPerThread == 0
+            ? std::int64_t{cap}
+            : static_cast<std::int64_t>(footprintDexels / footprintDexelsPerThread);
+    // A batch worth one thread is not cut into chunks only to be milled
+    // whole.
+    if (threads >= 2 && std::min<std::int64_t>({ompMax, cap, worthWaking}) >= 2 &&
         static_cast<std::uint64_t>(footprints.size()) * static_cast<std::uint64_t>(rows) >=
             kParallelWorkMinimum) {
         const std::int64_t height =
             std::clamp<std::int64_t>((rows + 4 * threads - 1) / (4 * threads), 8, 64);
         const std::vector<RowSpan> chunks = cutIntoChunks(merged, height);
-        // Any count gives the same stock: each chunk applies its moves in order.
-        const std::int64_t worthWaking =
-            footprintDexelsPerThread == 0
-                ? std::int64_t{cap}
-                : static_cast<std::int64_t>(footprintDexels / footprintDexelsPerThread);
         const int chunkThreads = static_cast<int>(std::min<std::int64_t>(
             {ompMax, static_cast<std::int64_t>(chunks.size()), cap, worthWaking}));
         if (chunks.size() >= 2 && chunkThreads >= 2) {
