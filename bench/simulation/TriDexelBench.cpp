@@ -49,6 +49,15 @@ constexpr double kCell = 0.2;
 // main prints both counts again.
 constexpr double kMatchedCell = 2.22;
 
+// Every row times each side as the best of this many runs: one run of a
+// few milliseconds varies by a tenth on an idle machine and two or three
+// times over on a loaded one, on both sides alike.
+constexpr int kBestOf = 5;
+// The coarse jobs of a few milliseconds take the best of more: both
+// settings run the same one-thread code there, and the best of five still
+// sets them a few hundredths apart either way.
+constexpr int kCoarseBestOf = 25;
+
 // The size of the last mesh of each run, for the main's report.
 double g_fineTriangles = 0.0;
 double g_matchedTriangles = 0.0;
@@ -67,16 +76,51 @@ std::string jobText()
     return text.str();
 }
 
-void runPlate(benchmark::State& state, double cell, double& lastTriangles)
+// One job's time on one thread and on all cores, in seconds (-1 when it
+// did not run). The two settings run in turns, the other one first each
+// turn, and each keeps its best run: both meet the same bursts of other
+// work and the same state of the process, which moved a single run of the
+// coarse job by a tenth, and a setting run after the other by as much.
+struct SettingTimes
+{
+    double one = -1.0;
+    double all = -1.0;
+};
+
+SettingTimes g_plate;
+SettingTimes g_matched;
+SettingTimes g_cutsim;
+SettingTimes g_cutsimMatched;
+
+// `timeOnce(threads, seconds)` `turns` times for each setting; false when a
+// run failed.
+template <class TimeOnce> bool timeInTurns(int turns, TimeOnce timeOnce, SettingTimes& times)
+{
+    const int settings[2] = {1, omp_get_num_procs()};
+    double best[2] = {HUGE_VAL, HUGE_VAL};
+    for (int turn = 0; turn < turns; ++turn)
+        for (int k = 0; k < 2; ++k) {
+            const int side = (turn + k) % 2;
+            double seconds = 0.0;
+            if (!timeOnce(settings[side], seconds))
+                return false;
+            best[side] = std::min(best[side], seconds);
+        }
+    times.one = best[0];
+    times.all = best[1];
+    return true;
+}
+
+void runPlate(benchmark::State& state, double cell, int runs, double& lastTriangles,
+              SettingTimes& times)
 {
     const std::string text = jobText();
     const int saved = omp_get_max_threads();
-    const int threads =
-        state.range(0) == 0 ? omp_get_num_procs() : static_cast<int>(state.range(0));
-    omp_set_num_threads(threads);
     std::size_t triangles = 0;
     std::size_t moves = 0;
-    for (auto _ : state) {
+    const auto timeOnce = [&](int threads, double& seconds) {
+        omp_set_num_threads(threads);
+        const auto start = std::chrono::steady_clock::now();
         const tridexel::ParsedProgram program = tridexel::parseProgram(text, {});
         tridexel::TriDexelStock stock(program.stockMin, program.stockMax, cell, {});
         // The simulation's own batches of at most 1024 moves.
@@ -84,13 +128,21 @@ void runPlate(benchmark::State& state, double cell, double& lastTriangles)
             stock.cutMoves(program, first, first + 1024);
         }
         const tridexel::SurfaceMesh mesh = tridexel::buildDualContourMesh(stock, nullptr);
+        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         triangles = mesh.indices.size() / 3;
         moves = program.moves.size();
         benchmark::DoNotOptimize(mesh.vertices.data());
+        return true;
+    };
+    for (auto _ : state) {
+        timeInTurns(runs, timeOnce, times);
+        state.SetIterationTime(times.one);
     }
     omp_set_num_threads(saved);
     lastTriangles = static_cast<double>(triangles);
-    state.counters["threads"] = threads;
+    state.counters["runs"] = runs;
+    state.counters["one thread s"] = times.one;
+    state.counters["all cores s"] = times.all;
     state.counters["cell"] = cell;
     state.counters["moves"] = static_cast<double>(moves);
     state.counters["triangles"] = static_cast<double>(triangles);
@@ -98,12 +150,12 @@ void runPlate(benchmark::State& state, double cell, double& lastTriangles)
 
 void BM_TriDexelPlate(benchmark::State& state)
 {
-    runPlate(state, kCell, g_fineTriangles);
+    runPlate(state, kCell, kBestOf, g_fineTriangles, g_plate);
 }
 
 void BM_TriDexelPlateMatched(benchmark::State& state)
 {
-    runPlate(state, kMatchedCell, g_matchedTriangles);
+    runPlate(state, kMatchedCell, kCoarseBestOf, g_matchedTriangles, g_matched);
 }
 
 // The session mills on a worker thread of its own, whose OpenMP thread
@@ -118,6 +170,12 @@ void BM_TriDexelPlateMatched(benchmark::State& state)
 // single run of the coarse job, about 3 ms, swings by a tenth).
 constexpr const char* kCutsimChildFlag = "--cutsim-final-result";
 constexpr int kCutsimTimedRuns = 5;
+// A child's best run of the coarse job still moves by about a twentieth
+// from one child to the next (where its memory and threads land): each
+// setting takes its best child of this many. The fine job's settings lie
+// four times apart, and one child each tells them apart.
+constexpr int kCutsimCoarseChildren = 15;
+constexpr int kCutsimFineChildren = 1;
 
 bool runCutsimOnce(double cell, double& seconds, std::size_t& moves, std::size_t& dexels)
 {
@@ -136,7 +194,7 @@ bool runCutsimOnce(double cell, double& seconds, std::size_t& moves, std::size_t
     return visited;
 }
 
-int runCutsimChild(double cell)
+int runCutsimChild(double cell, int timedRuns)
 {
     double first = 0.0;
     double seconds = HUGE_VAL;
@@ -144,7 +202,7 @@ int runCutsimChild(double cell)
     std::size_t dexels = 0;
     if (!runCutsimOnce(cell, first, moves, dexels))
         return 1;
-    for (int r = 0; r < kCutsimTimedRuns; ++r) {
+    for (int r = 0; r < timedRuns; ++r) {
         double run = 0.0;
         if (!runCutsimOnce(cell, run, moves, dexels))
             return 1;
@@ -154,11 +212,11 @@ int runCutsimChild(double cell)
     return 0;
 }
 
-void runCutsim(benchmark::State& state, const char* resolution, double cell)
+void runCutsim(benchmark::State& state, const char* resolution, double cell, int children,
+               SettingTimes& times)
 {
-    const int threads =
-        state.range(0) == 0 ? omp_get_num_procs() : static_cast<int>(state.range(0));
-    for (auto _ : state) {
+    const char* error = nullptr;
+    const auto timeOnce = [&](int threads, double& seconds) {
         QProcess child;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("OMP_NUM_THREADS", QString::number(threads));
@@ -166,33 +224,44 @@ void runCutsim(benchmark::State& state, const char* resolution, double cell)
         child.start(QStringLiteral("/proc/self/exe"),
                     {QString::fromLatin1(kCutsimChildFlag), QString::fromLatin1(resolution)});
         if (!child.waitForFinished(3600000) || child.exitCode() != 0) {
-            state.SkipWithError("libcutsim's final-result run failed");
-            return;
+            error = "libcutsim's final-result run failed";
+            return false;
         }
         const QStringList fields = QString::fromLatin1(child.readAllStandardOutput())
                                        .trimmed()
                                        .split(' ', Qt::SkipEmptyParts);
         if (fields.size() < 5 || fields[0] != "CUTSIM_SECONDS") {
-            state.SkipWithError("libcutsim's time line is incomplete");
-            return;
+            error = "libcutsim's time line is incomplete";
+            return false;
         }
-        state.SetIterationTime(fields[1].toDouble());
+        seconds = fields[1].toDouble();
         state.counters["moves"] = fields[2].toDouble();
         state.counters["dexels"] = fields[3].toDouble();
         state.counters["first run s"] = fields[4].toDouble();
+        return true;
+    };
+    for (auto _ : state) {
+        if (!timeInTurns(children, timeOnce, times)) {
+            times = SettingTimes();
+            state.SkipWithError(error);
+            return;
+        }
+        state.SetIterationTime(times.one);
     }
-    state.counters["threads"] = threads;
+    state.counters["children"] = children;
+    state.counters["one thread s"] = times.one;
+    state.counters["all cores s"] = times.all;
     state.counters["cell"] = cell;
 }
 
 void BM_CutsimFinalResult(benchmark::State& state)
 {
-    runCutsim(state, "fine", kCell);
+    runCutsim(state, "fine", kCell, kCutsimFineChildren, g_cutsim);
 }
 
 void BM_CutsimFinalResultMatched(benchmark::State& state)
 {
-    runCutsim(state, "matched", kMatchedCell);
+    runCutsim(state, "matched", kMatchedCell, kCutsimCoarseChildren, g_cutsimMatched);
 }
 
 // FreeCAD's PathSimulator on the same program: the stock box from the STOCK
@@ -266,11 +335,6 @@ print("BENCH_SECONDS", repr(elapsed), count, facets)
 )py";
 }
 
-// The rows at equal accuracy time each side as the best of this many runs:
-// one run of a few tens of milliseconds varies two or three times over on a
-// loaded machine, on both sides alike.
-constexpr int kBestOf = 5;
-
 // Runs the peer's script `runs` times per iteration and keeps the fastest;
 // false (the run marked as failed) when it gave no time line.
 bool timePeer(benchmark::State& state, const std::string& script, int runs = 1)
@@ -297,7 +361,7 @@ bool timePeer(benchmark::State& state, const std::string& script, int runs = 1)
 
 void BM_FreeCadPathSimulator(benchmark::State& state)
 {
-    if (timePeer(state, freecadScript()))
+    if (timePeer(state, freecadScript(), kBestOf))
         g_freecadFacets = state.counters["facets"];
 }
 
@@ -577,20 +641,12 @@ int runAccuracyScan(int argc, char** argv)
 
 } // namespace
 
-BENCHMARK(BM_TriDexelPlate)->Arg(1)->Arg(0)->Unit(benchmark::kSecond)->Iterations(1);
-BENCHMARK(BM_CutsimFinalResult)
-    ->Arg(1)
-    ->Arg(0)
-    ->Unit(benchmark::kSecond)
-    ->UseManualTime()
-    ->Iterations(1);
-BENCHMARK(BM_TriDexelPlateMatched)->Arg(1)->Arg(0)->Unit(benchmark::kSecond)->Iterations(1);
-BENCHMARK(BM_CutsimFinalResultMatched)
-    ->Arg(1)
-    ->Arg(0)
-    ->Unit(benchmark::kSecond)
-    ->UseManualTime()
-    ->Iterations(1);
+// Each times one thread and all cores in turns; the reported time is one
+// thread's, the counters hold both.
+BENCHMARK(BM_TriDexelPlate)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
+BENCHMARK(BM_CutsimFinalResult)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
+BENCHMARK(BM_TriDexelPlateMatched)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
+BENCHMARK(BM_CutsimFinalResultMatched)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
 BENCHMARK(BM_FreeCadPathSimulator)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
 BENCHMARK(BM_TriDexelPlateAtAccuracy)
     ->ArgsProduct({benchmark::CreateDenseRange(0, static_cast<int>(std::size(kOurCells)) - 1, 1),
@@ -692,7 +748,8 @@ int runPhaseTimes(int argc, char** argv)
 int main(int argc, char** argv)
 {
     if (argc == 3 && std::strcmp(argv[1], kCutsimChildFlag) == 0)
-        return runCutsimChild(std::strcmp(argv[2], "matched") == 0 ? kMatchedCell : kCell);
+        return std::strcmp(argv[2], "matched") == 0 ? runCutsimChild(kMatchedCell, kCoarseBestOf)
+                                                    : runCutsimChild(kCell, kCutsimTimedRuns);
     if (argc >= 2 && std::strcmp(argv[1], "--accuracy-scan") == 0)
         return runAccuracyScan(argc, argv);
     if (argc >= 2 && std::strcmp(argv[1], "--phase-times") == 0)
@@ -703,11 +760,11 @@ int main(int argc, char** argv)
     }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double one = reporter.timeOf("BM_TriDexelPlate/1");
-    const double all = reporter.timeOf("BM_TriDexelPlate/0");
+    const double one = g_plate.one;
+    const double all = g_plate.all;
     const double freecad = reporter.timeOf("BM_FreeCadPathSimulator");
-    const double cutsimOne = reporter.timeOf("BM_CutsimFinalResult/1");
-    const double cutsimAll = reporter.timeOf("BM_CutsimFinalResult/0");
+    const double cutsimOne = g_cutsim.one;
+    const double cutsimAll = g_cutsim.all;
     if (one > 0.0 || all > 0.0) {
         std::printf("tri-dexel, one thread: %.2f s; all cores: %.2f s\n", one, all);
     }
@@ -736,10 +793,10 @@ int main(int argc, char** argv)
     } else {
         std::printf("libcutsim final result: no time to compare\n");
     }
-    const double matchedOne = reporter.timeOf("BM_TriDexelPlateMatched/1");
-    const double matchedAll = reporter.timeOf("BM_TriDexelPlateMatched/0");
-    const double cutsimMatchedOne = reporter.timeOf("BM_CutsimFinalResultMatched/1");
-    const double cutsimMatchedAll = reporter.timeOf("BM_CutsimFinalResultMatched/0");
+    const double matchedOne = g_matched.one;
+    const double matchedAll = g_matched.all;
+    const double cutsimMatchedOne = g_cutsimMatched.one;
+    const double cutsimMatchedAll = g_cutsimMatched.all;
     std::printf("mesh sizes: FreeCAD at cell %.2f mm: %.0f facets; ours at cell %.2f mm: %.0f "
                 "triangles, at cell %.2f mm: %.0f triangles\n",
                 kCell, g_freecadFacets, kCell, g_fineTriangles, kMatchedCell, g_matchedTriangles);
@@ -760,22 +817,19 @@ int main(int argc, char** argv)
                         kMatchedCell, cutsimMatchedOne / freecad, cutsimMatchedAll / freecad);
     }
     // The rows of the run's summary table.
-    reporter.summarize("plate job, one thread vs FreeCAD PathSimulator", "BM_TriDexelPlate/1",
-                       "BM_FreeCadPathSimulator");
-    reporter.summarize("plate job, all cores vs FreeCAD PathSimulator", "BM_TriDexelPlate/0",
-                       "BM_FreeCadPathSimulator");
-    reporter.summarize("libcutsim session, one thread vs FreeCAD PathSimulator",
-                       "BM_CutsimFinalResult/1", "BM_FreeCadPathSimulator");
-    reporter.summarize("libcutsim session, all cores vs FreeCAD PathSimulator",
-                       "BM_CutsimFinalResult/0", "BM_FreeCadPathSimulator");
-    reporter.summarize("plate job at FreeCAD's mesh size, one thread vs FreeCAD PathSimulator",
-                       "BM_TriDexelPlateMatched/1", "BM_FreeCadPathSimulator");
-    reporter.summarize("plate job at FreeCAD's mesh size, all cores vs FreeCAD PathSimulator",
-                       "BM_TriDexelPlateMatched/0", "BM_FreeCadPathSimulator");
-    reporter.summarize("libcutsim session at FreeCAD's mesh size, one thread vs FreeCAD",
-                       "BM_CutsimFinalResultMatched/1", "BM_FreeCadPathSimulator");
-    reporter.summarize("libcutsim session at FreeCAD's mesh size, all cores vs FreeCAD",
-                       "BM_CutsimFinalResultMatched/0", "BM_FreeCadPathSimulator");
+    const auto row = [&reporter](const char* label, double seconds) {
+        const auto peer = reporter.milliseconds.find("BM_FreeCadPathSimulator");
+        if (peer != reporter.milliseconds.end())
+            addSummaryRow(label, seconds * 1e3, peer->second);
+    };
+    row("plate job, one thread vs FreeCAD PathSimulator", g_plate.one);
+    row("plate job, all cores vs FreeCAD PathSimulator", g_plate.all);
+    row("libcutsim session, one thread vs FreeCAD PathSimulator", g_cutsim.one);
+    row("libcutsim session, all cores vs FreeCAD PathSimulator", g_cutsim.all);
+    row("plate job at FreeCAD's mesh size, one thread vs FreeCAD PathSimulator", g_matched.one);
+    row("plate job at FreeCAD's mesh size, all cores vs FreeCAD PathSimulator", g_matched.all);
+    row("libcutsim session at FreeCAD's mesh size, one thread vs FreeCAD", g_cutsimMatched.one);
+    row("libcutsim session at FreeCAD's mesh size, all cores vs FreeCAD", g_cutsimMatched.all);
     reportEqualAccuracy(reporter);
     return 0;
 }
