@@ -13,6 +13,7 @@
 #include "bench/support/ByteFingerprint.h"
 #include "bench/support/FreeCadScript.h"
 #include "bench/support/RatioReporter.h"
+#include "bench/support/SidesInTurns.h"
 #include "simulation/CutSample.h"
 #include "simulation/DualContour.h"
 #include "simulation/ProgramParser.h"
@@ -78,7 +79,7 @@ std::string jobText()
 
 // One job's time on one thread and on all cores, in seconds (-1 when it
 // did not run). The two settings run in turns, the other one first each
-// turn, and each keeps its best run: both meet the same bursts of other
+// turn, and each keeps one of its times: both meet the same bursts of other
 // work and the same state of the process, which moved a single run of the
 // coarse job by a tenth, and a setting run after the other by as much.
 struct SettingTimes
@@ -92,22 +93,31 @@ SettingTimes g_matched;
 SettingTimes g_cutsim;
 SettingTimes g_cutsimMatched;
 
+// How a setting's times make its one: the best run, or the median of
+// runs that each vary with the process they ran in.
+enum class Keep { Best, Median };
+
 // `timeOnce(threads, seconds)` `turns` times for each setting; false when a
 // run failed.
-template <class TimeOnce> bool timeInTurns(int turns, TimeOnce timeOnce, SettingTimes& times)
+template <class TimeOnce>
+bool timeInTurns(int turns, Keep keep, TimeOnce timeOnce, SettingTimes& times)
 {
     const int settings[2] = {1, omp_get_num_procs()};
-    double best[2] = {HUGE_VAL, HUGE_VAL};
+    std::vector<double> runs[2];
     for (int turn = 0; turn < turns; ++turn)
         for (int k = 0; k < 2; ++k) {
             const int side = (turn + k) % 2;
             double seconds = 0.0;
             if (!timeOnce(settings[side], seconds))
                 return false;
-            best[side] = std::min(best[side], seconds);
+            runs[side].push_back(seconds);
         }
-    times.one = best[0];
-    times.all = best[1];
+    const auto kept = [keep](const std::vector<double>& v) {
+        return keep == Keep::Best ? *std::min_element(v.begin(), v.end())
+                                  : sides_in_turns::medianOf(v);
+    };
+    times.one = kept(runs[0]);
+    times.all = kept(runs[1]);
     return true;
 }
 
@@ -135,7 +145,7 @@ void runPlate(benchmark::State& state, double cell, int runs, double& lastTriang
         return true;
     };
     for (auto _ : state) {
-        timeInTurns(runs, timeOnce, times);
+        timeInTurns(runs, Keep::Best, timeOnce, times);
         state.SetIterationTime(times.one);
     }
     omp_set_num_threads(saved);
@@ -170,10 +180,11 @@ void BM_TriDexelPlateMatched(benchmark::State& state)
 // single run of the coarse job, about 3 ms, swings by a tenth).
 constexpr const char* kCutsimChildFlag = "--cutsim-final-result";
 constexpr int kCutsimTimedRuns = 5;
-// A child's best run of the coarse job still moves by about a twentieth
-// from one child to the next (where its memory and threads land): each
-// setting takes its best child of this many. The fine job's settings lie
-// four times apart, and one child each tells them apart.
+// A child's best run of the coarse job still moves by a tenth either way
+// from one child to the next (where its memory and threads land), so the
+// best child is luck: each setting takes the median child of this many.
+// The fine job's settings lie four times apart, and one child each tells
+// them apart.
 constexpr int kCutsimCoarseChildren = 15;
 constexpr int kCutsimFineChildren = 1;
 
@@ -241,7 +252,7 @@ void runCutsim(benchmark::State& state, const char* resolution, double cell, int
         return true;
     };
     for (auto _ : state) {
-        if (!timeInTurns(children, timeOnce, times)) {
+        if (!timeInTurns(children, Keep::Median, timeOnce, times)) {
             times = SettingTimes();
             state.SkipWithError(error);
             return;
