@@ -88,7 +88,8 @@ MachineLoad readMachineLoad()
         return load;
     const Clock::rep now = Clock::now().time_since_epoch().count();
     if (online.load(std::memory_order_relaxed) <= 0 ||
-        Clock::duration(now - onlineRead.load(std::memory_order_relaxed)) > std::chrono::seconds(1)) {
+        Clock::duration(now - onlineRead.load(std::memory_order_relaxed)) >
+            std::chrono::seconds(1)) {
         online.store(static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN)), std::memory_order_relaxed);
         onlineRead.store(now, std::memory_order_relaxed);
     }
