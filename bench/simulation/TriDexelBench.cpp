@@ -50,9 +50,10 @@ constexpr double kCell = 0.2;
 // main prints both counts again.
 constexpr double kMatchedCell = 2.22;
 
-// Every row times each side as the best of this many runs: one run of a
-// few milliseconds varies by a tenth on an idle machine and two or three
-// times over on a loaded one, on both sides alike.
+// The rows run in this process time each side as the best of this many
+// runs (libcutsim's coarse rows take the median of their children, below):
+// one run of a few milliseconds varies by a tenth on an idle machine and
+// two or three times over on a loaded one, on both sides alike.
 constexpr int kBestOf = 5;
 // The coarse jobs of a few milliseconds take the best of more: both
 // settings run the same one-thread code there, and the best of five still
