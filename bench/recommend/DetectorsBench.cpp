@@ -336,9 +336,25 @@ void BM_WeldMeshoptimizer(benchmark::State& state)
 
 BENCHMARK(BM_Detect3D)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_VerticalFillets)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_WeldDetectors)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_WeldSameBits)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_WeldMeshoptimizer)->Unit(benchmark::kMillisecond)->Iterations(3);
+// Each weld side's best of five repetitions: the remap alone has read from
+// 27 to 75 ms a call between whole runs of the benchmarks, with nothing
+// else running and its code unchanged.
+constexpr int kWeldRepetitions = 5;
+BENCHMARK(BM_WeldDetectors)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Repetitions(kWeldRepetitions)
+    ->ComputeStatistics(kBestRepetition, bestRepetition);
+BENCHMARK(BM_WeldSameBits)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Repetitions(kWeldRepetitions)
+    ->ComputeStatistics(kBestRepetition, bestRepetition);
+BENCHMARK(BM_WeldMeshoptimizer)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Repetitions(kWeldRepetitions)
+    ->ComputeStatistics(kBestRepetition, bestRepetition);
 
 } // namespace
 

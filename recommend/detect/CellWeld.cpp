@@ -164,54 +164,66 @@ bool formRuns(CellTable& table)
     return true;
 }
 
-uint32_t zBits(float z)
+// A finite z as a key whose unsigned order is the order of the values, with
+// -0 and 0 as one.
+uint32_t zOrder(float z)
 {
-    const float v = z == 0.0f ? 0.0f : z; // -0 welds with 0
+    const float v = z == 0.0f ? 0.0f : z;
     uint32_t bits = 0;
     std::memcpy(&bits, &v, sizeof bits);
-    return bits;
+    return bits & 0x80000000u ? ~bits : bits | 0x80000000u;
 }
 
-// A candidate by its key of (x run, y cell), with its y carried along.
+// A candidate by its key of (x run, y cell), with its point carried along:
+// what follows the sort reads the points in its order, not all over the
+// list.
 struct Keyed
 {
     uint64_t first;
     int32_t second; // the candidate's place in the list
-    float y;
+    glm::vec3 point;
 };
 
-// Sorts by key, stably, by radix in digits of 16 bits.
-void radixSort(std::vector<Keyed>& keyed)
+// Sorts by key, stably, by radix in digits of 11 bits: a digit's counts
+// stay in the first-level cache and its scatter writes to few places at
+// once. Digits above the largest key are all zero and cost no pass.
+void radixSort(std::vector<Keyed>& keyed, std::vector<Keyed>& spare)
 {
     if (keyed.empty())
         return;
-    std::vector<Keyed> spare(keyed.size());
-    std::vector<size_t> count(1 << 16);
-    for (int shift = 0; shift < 64; shift += 16) {
-        std::fill(count.begin(), count.end(), 0);
+    constexpr int kDigitBits = 11;
+    constexpr size_t kDigits = size_t(1) << kDigitBits;
+    uint64_t largest = 0;
+    for (const auto& e : keyed)
+        largest = std::max(largest, e.first);
+    spare.resize(keyed.size());
+    size_t count[kDigits];
+    for (int shift = 0; shift < 64 && (largest >> shift) != 0; shift += kDigitBits) {
+        std::fill(count, count + kDigits, 0);
         for (const auto& e : keyed)
-            ++count[(e.first >> shift) & 0xFFFF];
-        if (count[(keyed.front().first >> shift) & 0xFFFF] == keyed.size())
+            ++count[(e.first >> shift) & (kDigits - 1)];
+        if (count[(keyed.front().first >> shift) & (kDigits - 1)] == keyed.size())
             continue; // one digit for all: nothing to move
         size_t sum = 0;
         for (size_t& c : count)
             sum += std::exchange(c, sum);
         for (const auto& e : keyed)
-            spare[count[(e.first >> shift) & 0xFFFF]++] = e;
+            spare[count[(e.first >> shift) & (kDigits - 1)]++] = e;
         keyed.swap(spare);
     }
 }
 
-// formRuns over cells in their order, where a cell's neighbours follow it.
-bool formRunsInOrder(std::vector<Cell>& cells, const std::vector<int32_t>& order)
+// formRuns over cells in the order of their keys, where a cell's
+// neighbours follow it.
+bool formRunsInOrder(std::vector<Cell>& cells)
 {
-    for (size_t q = 0; q < order.size(); ++q) {
-        Cell& cell = cells[static_cast<size_t>(order[q])];
+    for (size_t q = 0; q < cells.size(); ++q) {
+        Cell& cell = cells[q];
         if (!closeFrom(cell.low, cell.high))
             return false;
-        cell.head = order[q];
-        for (size_t r = q + 1; r < order.size() && r <= q + 2; ++r) {
-            const Cell& later = cells[static_cast<size_t>(order[r])];
+        cell.head = static_cast<int32_t>(q);
+        for (size_t r = q + 1; r < cells.size() && r <= q + 2; ++r) {
+            const Cell& later = cells[r];
             if (later.key.within != cell.key.within || later.key.cell > cell.key.cell + 2)
                 break;
             if (!closeFrom(cell.high, later.low))
@@ -221,21 +233,32 @@ bool formRunsInOrder(std::vector<Cell>& cells, const std::vector<int32_t>& order
             // tolerance.
             if (later.key.cell == cell.key.cell + 2 || !closeFrom(cell.low, later.high))
                 return false;
-            cell.next = order[r];
+            cell.next = static_cast<int32_t>(r);
         }
     }
-    for (size_t q = 0; q < order.size(); ++q) {
-        const Cell& cell = cells[static_cast<size_t>(order[q])];
+    for (size_t q = 0; q < cells.size(); ++q) {
+        const Cell& cell = cells[q];
         if (cell.next >= 0) {
             Cell& next = cells[static_cast<size_t>(cell.next)];
             // A run of three cells.
-            if (next.next >= 0 || cell.head != order[q])
+            if (next.next >= 0 || cell.head != static_cast<int32_t>(q))
                 return false;
-            next.head = order[q];
+            next.head = static_cast<int32_t>(q);
         }
     }
     return true;
 }
+
+// The weld's large arrays, kept on each thread from one weld to the next:
+// a weld of a million-triangle corner list otherwise maps some 50 MB of
+// fresh pages, and on a virtual machine a fresh page has cost 1.5 us, a
+// third of the whole weld.
+struct Room
+{
+    std::vector<Keyed> keyed, spare;
+    std::vector<Cell> ys;
+    std::vector<size_t> starts;
+};
 
 } // namespace
 
@@ -243,16 +266,24 @@ bool weldByCells(const std::vector<glm::vec3>& points, const std::vector<int32_t
                  CellWeld& out)
 {
     const size_t n = candidates.size();
-    std::vector<int32_t> xCell(n);
+    thread_local Room room;
+    // Until the x runs are ranked, a key holds the candidate's x cell.
+    std::vector<Keyed>& keyed = room.keyed;
+    keyed.resize(n);
     CellTable xCells(64);
+    int64_t lowest = 0, highest = 0; // of the y cells
     for (size_t k = 0; k < n; ++k) {
         const glm::vec3& p = points[static_cast<size_t>(candidates[k])];
         if (!(std::abs(p.x) <= kLargestCellCoordinate && std::abs(p.y) <= kLargestCellCoordinate &&
               std::isfinite(p.z)))
             return false;
         bool made = false;
-        xCell[k] = xCells.place({cellOf(p.x), 0}, made);
-        widen(xCells.records()[static_cast<size_t>(xCell[k])], p.x, made);
+        const int32_t xCell = xCells.place({cellOf(p.x), 0}, made);
+        widen(xCells.records()[static_cast<size_t>(xCell)], p.x, made);
+        keyed[k] = {static_cast<uint64_t>(xCell), static_cast<int32_t>(k), p};
+        const int64_t y = cellOf(p.y);
+        lowest = k == 0 ? y : std::min(lowest, y);
+        highest = k == 0 ? y : std::max(highest, y);
     }
     if (!formRuns(xCells))
         return false;
@@ -273,36 +304,32 @@ bool weldByCells(const std::vector<glm::vec3>& points, const std::vector<int32_t
 
     // The candidates sorted by (x run, y cell), stably: a y cell's points
     // lie together, in the order the map would see them, beside the cells
-    // they may join.
-    int64_t lowest = 0, highest = 0;
-    std::vector<int64_t> yCellOf(n);
-    for (size_t k = 0; k < n; ++k) {
-        yCellOf[k] = cellOf(points[static_cast<size_t>(candidates[k])].y);
-        lowest = k == 0 ? yCellOf[k] : std::min(lowest, yCellOf[k]);
-        highest = k == 0 ? yCellOf[k] : std::max(highest, yCellOf[k]);
-    }
+    // they may join. The y cell takes the key's low bits, only as many as
+    // its range needs, so that the sort makes as few passes as it can.
     if (static_cast<uint64_t>(highest - lowest) > 0xFFFFFFFFull || xHeads.size() > 0x7FFFFFFFu)
         return false;
-    std::vector<Keyed> keyed(n);
-    for (size_t k = 0; k < n; ++k) {
-        const auto xHead = static_cast<size_t>(xs[static_cast<size_t>(xCell[k])].head);
-        keyed[k] = {static_cast<uint64_t>(xRank[xHead]) << 32 |
-                        static_cast<uint64_t>(yCellOf[k] - lowest),
-                    static_cast<int32_t>(k), points[static_cast<size_t>(candidates[k])].y};
+    int yBits = 0;
+    while (yBits < 32 && (static_cast<uint64_t>(highest - lowest) >> yBits) != 0)
+        ++yBits;
+    const uint64_t yMask = (uint64_t(1) << yBits) - 1;
+    for (Keyed& e : keyed) {
+        const auto xHead = static_cast<size_t>(xs[static_cast<size_t>(e.first)].head);
+        e.first = static_cast<uint64_t>(xRank[xHead]) << yBits |
+                  static_cast<uint64_t>(cellOf(e.point.y) - lowest);
     }
-    radixSort(keyed);
+    radixSort(keyed, room.spare);
 
     // The y cells in that order, each over a stretch of the sorted list.
-    std::vector<Cell> ys;
-    std::vector<size_t> starts;
-    ys.reserve(n);
-    starts.reserve(n + 1);
+    std::vector<Cell>& ys = room.ys;
+    std::vector<size_t>& starts = room.starts;
+    ys.clear();
+    starts.clear();
     for (size_t q = 0; q < n; ++q) {
-        const float y = keyed[q].y;
+        const float y = keyed[q].point.y;
         if (q == 0 || keyed[q].first != keyed[q - 1].first) {
             Cell cell;
-            cell.key = {static_cast<int64_t>(keyed[q].first & 0xFFFFFFFFull),
-                        static_cast<int32_t>(keyed[q].first >> 32)};
+            cell.key = {static_cast<int64_t>(keyed[q].first & yMask),
+                        static_cast<int32_t>(keyed[q].first >> yBits)};
             cell.low = cell.high = y;
             ys.push_back(cell);
             starts.push_back(q);
@@ -311,50 +338,52 @@ bool weldByCells(const std::vector<glm::vec3>& points, const std::vector<int32_t
         }
     }
     starts.push_back(n);
-    std::vector<int32_t> order(ys.size());
-    for (size_t k = 0; k < order.size(); ++k)
-        order[k] = static_cast<int32_t>(k);
-    if (!formRunsInOrder(ys, order))
+    if (!formRunsInOrder(ys))
         return false;
 
     // Within a run of x and one of y (one cell or two in a row), points
     // join by equal z, each to the first the map saw; the map orders the
-    // run's points by z.
+    // run's points by z. A run of one point needs no z.
     struct Member
     {
-        uint32_t z;
-        int32_t k;
+        uint32_t z; // in the order of the values
+        int32_t q;  // its place in the sorted list
     };
     std::vector<Member> members;
     out.joined.resize(n);
     out.ordered.clear();
+    out.ordered.reserve(n);
+    out.positions.clear();
+    out.positions.reserve(n);
     for (size_t c = 0; c < ys.size(); ++c) {
         if (ys[c].head != static_cast<int32_t>(c))
             continue;
+        const size_t begin = starts[c];
         const size_t end =
             ys[c].next >= 0 ? starts[static_cast<size_t>(ys[c].next) + 1] : starts[c + 1];
+        if (end - begin == 1) {
+            const auto k = static_cast<size_t>(keyed[begin].second);
+            out.ordered.push_back(candidates[k]);
+            out.positions.push_back(keyed[begin].point);
+            out.joined[k] = candidates[k];
+            continue;
+        }
         members.clear();
-        for (size_t q = starts[c]; q < end; ++q) {
-            const int32_t k = keyed[q].second;
-            members.push_back(
-                {zBits(points[static_cast<size_t>(candidates[static_cast<size_t>(k)])].z), k});
-        }
-        if (members.size() > 1)
-            std::sort(members.begin(), members.end(), [](const Member& a, const Member& b) {
-                return a.z != b.z ? a.z < b.z : a.k < b.k;
-            });
-        size_t firstOrdered = out.ordered.size();
+        for (size_t q = begin; q < end; ++q)
+            members.push_back({zOrder(keyed[q].point.z), static_cast<int32_t>(q)});
+        std::sort(members.begin(), members.end(), [&](const Member& a, const Member& b) {
+            return a.z != b.z ? a.z < b.z
+                              : keyed[static_cast<size_t>(a.q)].second <
+                                    keyed[static_cast<size_t>(b.q)].second;
+        });
         for (size_t m = 0; m < members.size(); ++m) {
-            if (m == 0 || members[m].z != members[m - 1].z)
-                out.ordered.push_back(candidates[static_cast<size_t>(members[m].k)]);
-            out.joined[static_cast<size_t>(members[m].k)] = out.ordered.back();
+            const Keyed& e = keyed[static_cast<size_t>(members[m].q)];
+            if (m == 0 || members[m].z != members[m - 1].z) {
+                out.ordered.push_back(candidates[static_cast<size_t>(e.second)]);
+                out.positions.push_back(e.point);
+            }
+            out.joined[static_cast<size_t>(e.second)] = out.ordered.back();
         }
-        if (out.ordered.size() - firstOrdered > 1)
-            std::sort(out.ordered.begin() + static_cast<std::ptrdiff_t>(firstOrdered),
-                      out.ordered.end(), [&](int32_t a, int32_t b) {
-                          return points[static_cast<size_t>(a)].z <
-                                 points[static_cast<size_t>(b)].z;
-                      });
     }
     return true;
 }

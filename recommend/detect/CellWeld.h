@@ -21,6 +21,8 @@ struct CellWeld
     std::vector<int32_t> joined;
     // The first candidates in the order of WeldLess, as the map holds them.
     std::vector<int32_t> ordered;
+    // Their points, in the same order.
+    std::vector<glm::vec3> positions;
 };
 
 // False (and `out` unspecified) where the points do not fall into runs as

@@ -32,14 +32,29 @@ uint32_t hashOf(const Bits& b)
 
 std::vector<int32_t> firstOfSameBits(const std::vector<glm::vec3>& points)
 {
-    // At most three quarters full, so a probe ends after a few table.
+    std::vector<int32_t> first;
+    firstOfSameBits(points, first);
+    return first;
+}
+
+void firstOfSameBits(const std::vector<glm::vec3>& points, std::vector<int32_t>& first)
+{
+    // At most three quarters full, so a probe ends after a few slots. The
+    // table keeps its room on each thread for the next list, as the weld's
+    // other arrays do (CellWeld.cpp says why).
     size_t capacity = 16;
     while (capacity < points.size() + points.size() / 3)
         capacity <<= 1;
     const size_t mask = capacity - 1;
-    std::vector<int32_t> table(capacity, -1);
-    std::vector<int32_t> first(points.size());
+    thread_local std::vector<int32_t> table;
+    table.assign(capacity, -1);
+    first.resize(points.size());
+    // The table is far larger than a cache: the slot of a point some way
+    // ahead is fetched while this one is placed.
+    constexpr size_t kAhead = 64; // a fetch from memory takes some 64 points
     for (size_t i = 0; i < points.size(); ++i) {
+        if (i + kAhead < points.size())
+            __builtin_prefetch(&table[hashOf(bitsOf(points[i + kAhead])) & mask]);
         const Bits bits = bitsOf(points[i]);
         size_t slot = hashOf(bits) & mask;
         for (size_t step = 1;; ++step) {
@@ -56,5 +71,4 @@ std::vector<int32_t> firstOfSameBits(const std::vector<glm::vec3>& points)
             slot = (slot + step) & mask; // triangular steps visit every slot
         }
     }
-    return first;
 }

@@ -11,3 +11,5 @@
 #include <vector>
 
 std::vector<int32_t> firstOfSameBits(const std::vector<glm::vec3>& points);
+// The same into `first`, which keeps its room.
+void firstOfSameBits(const std::vector<glm::vec3>& points, std::vector<int32_t>& first);

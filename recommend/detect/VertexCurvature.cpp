@@ -218,27 +218,37 @@ WeldedPoints RoundCornerDetector::removeRepeatPoints(const std::vector<glm::vec3
 {
     // A mesh's corner list repeats each point about six times, bit for bit:
     // those repeats take the weld of their first without a search of the
-    // tolerant weld, which then sees each distinct point once.
-    const std::vector<int32_t> same = firstOfSameBits(points);
-    std::vector<int32_t> candidates;
+    // tolerant weld, which then sees each distinct point once. The list of
+    // firsts becomes the weld's map in place. The arrays keep their room on
+    // each thread for the next weld (CellWeld.cpp says why).
+    struct Room
+    {
+        std::vector<int32_t> map, candidates;
+        std::vector<int32_t> notFinite; // firsts that stay themselves, repeats too
+        CellWeld cells;
+    };
+    thread_local Room room;
+    std::vector<int32_t>& map = room.map;
+    std::vector<int32_t>& candidates = room.candidates;
+    std::vector<int32_t>& notFinite = room.notFinite;
+    firstOfSameBits(points, map);
+    candidates.clear();
+    notFinite.clear();
     for (size_t i = 0; i < points.size(); ++i) {
+        if (static_cast<size_t>(map[i]) != i)
+            continue;
         const glm::vec3& p = points[i];
-        if (static_cast<size_t>(same[i]) == i && std::isfinite(p.x) && std::isfinite(p.y) &&
-            std::isfinite(p.z))
+        if (std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z))
             candidates.push_back(static_cast<int32_t>(i));
+        else
+            notFinite.push_back(static_cast<int32_t>(i));
     }
-    // A point that is not finite cannot be ordered: it stays itself.
-    std::vector<int32_t> map(points.size());
-    for (size_t i = 0; i < points.size(); ++i)
-        map[i] = static_cast<int32_t>(i);
     WeldedPoints out;
-    CellWeld cells;
+    CellWeld& cells = room.cells;
     if (weldByCells(points, candidates, cells)) {
         for (size_t k = 0; k < candidates.size(); ++k)
             map[static_cast<size_t>(candidates[k])] = cells.joined[k];
-        out.positions.reserve(cells.ordered.size());
-        for (int32_t index : cells.ordered)
-            out.positions.push_back(points[static_cast<size_t>(index)]);
+        out.positions = cells.positions;
     } else {
         // Points whose closeness is not a true order: the ordered map's own
         // answer, which depends on its tree.
@@ -251,12 +261,19 @@ WeldedPoints RoundCornerDetector::removeRepeatPoints(const std::vector<glm::vec3
         for (const auto& [position, index] : first)
             out.positions.push_back(points[static_cast<size_t>(index)]);
     }
+    // A repeat takes its first's weld, which lies before it and is final;
+    // a point that is not finite cannot be ordered: it stays itself. Such
+    // firsts are marked below zero while their repeats are read.
+    for (int32_t index : notFinite)
+        map[static_cast<size_t>(index)] = -1;
     for (size_t i = 0; i < points.size(); ++i) {
-        const glm::vec3& p = points[i];
-        const auto earlier = static_cast<size_t>(same[i]);
-        if (earlier != i && std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z))
-            map[i] = map[earlier];
+        const int32_t first = map[i];
+        if (first >= 0 && static_cast<size_t>(first) < i)
+            map[i] = map[static_cast<size_t>(first)] < 0 ? static_cast<int32_t>(i)
+                                                         : map[static_cast<size_t>(first)];
     }
+    for (int32_t index : notFinite)
+        map[static_cast<size_t>(index)] = index;
     out.indices.reserve(indices.size());
     for (int32_t index : indices)
         out.indices.push_back(index >= 0 && static_cast<size_t>(index) < map.size()

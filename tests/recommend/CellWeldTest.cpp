@@ -1,8 +1,8 @@
 // The weld by cells against the ordered map it replaces: over seeded corner
 // lists of near-coincident clusters, points on cell borders, -0 beside 0,
-// large coordinates and chains of close x values (where the cells decline
-// and the map answers), the welded indices and positions are the map's, bit
-// for bit.
+// points that are not finite, large coordinates and chains of close x
+// values (where the cells decline and the map answers), the welded indices
+// and positions are the map's, bit for bit.
 
 #include "recommend/detect/CellWeld.h"
 #include "recommend/detect/RoundCornerDetector.h"
@@ -15,6 +15,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <random>
 
@@ -48,7 +49,7 @@ WeldedPoints orderedMapWeld(const std::vector<glm::vec3>& points,
     return out;
 }
 
-enum class Family { Clusters, CellBorders, SignedZeros, Large, PastCells, CloseChains };
+enum class Family { Clusters, CellBorders, SignedZeros, NotFinite, Large, PastCells, CloseChains };
 
 struct FamilyCase
 {
@@ -78,6 +79,7 @@ std::vector<glm::vec3> cornersOf(Family family, std::mt19937& random, std::vecto
             switch (family) {
             case Family::Clusters:
             case Family::SignedZeros:
+            case Family::NotFinite:
                 base.push_back({i * spacing - 0.3f, j * spacing + 0.7f, z});
                 break;
             case Family::CellBorders: {
@@ -126,6 +128,15 @@ std::vector<glm::vec3> cornersOf(Family family, std::mt19937& random, std::vecto
             points.push_back({-0.0f, -0.0f, 1.0f});
             points.push_back({0.0002f, -0.0f, 1.0f});
         }
+    if (family == Family::NotFinite) {
+        // Each stays itself, its repeats bit for bit too.
+        const float nan = std::numeric_limits<float>::quiet_NaN();
+        const float inf = std::numeric_limits<float>::infinity();
+        for (const glm::vec3& p : {glm::vec3{nan, 0.7f, 0.0f}, glm::vec3{-0.3f, inf, 0.5f},
+                                   glm::vec3{-0.3f, 0.7f, -inf}})
+            for (int c = 1 + static_cast<int>(random() % 3); c > 0; --c)
+                points.push_back(p);
+    }
     std::shuffle(points.begin(), points.end(), random);
     indices.clear();
     for (size_t k = 0; k < points.size(); ++k)
@@ -154,6 +165,7 @@ TEST(CellWeld, SameAsOrderedMap)
         {"near-coincident clusters", Family::Clusters, true},
         {"points on cell borders", Family::CellBorders, true},
         {"-0 beside 0", Family::SignedZeros, true},
+        {"points that are not finite among them", Family::NotFinite, true},
         {"large coordinates", Family::Large, true},
         {"coordinates past the cells", Family::PastCells, false},
         {"chains of close x", Family::CloseChains, false},
