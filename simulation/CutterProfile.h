@@ -1,0 +1,55 @@
+#pragma once
+// A cutter seen from the side, as the verdict's replay reads it: by the
+// distance from its axis, how high above the tip its cutting edge starts
+// (the flute's bottom), and how high above the tip the part of it that does
+// not cut starts (the body above a V-bit's or a taper's cone, the shank
+// above the flute). Material the flute meets is cut; material the rest
+// meets is a fault, whatever the toolpath meant.
+//
+// The holder's width is not in a job's header: the shank is taken to rise
+// for ever, so a holder is caught only where it is no wider than the shank.
+
+#include "simulation/ParsedProgram.h"
+
+#include <limits>
+
+namespace verdict {
+
+class CutterProfile
+{
+public:
+    explicit CutterProfile(const tridexel::MillingTool& tool);
+
+    // The radius within which the cutting edge reaches.
+    double cuttingRadius() const { return cutting_; }
+    // The radius within which any part of the tool stands (flute or shank).
+    double outerRadius() const { return outer_; }
+    // How high the cutting edge stands above the tip at `distance` from the
+    // axis; infinity beyond the cutting radius.
+    double cutBottom(double distance) const;
+    // How high the part that does not cut starts above the tip at
+    // `distance`; infinity beyond the outer radius.
+    double bodyBottom(double distance) const;
+    // The cutting edge's top above the tip (the flute, or a cone's top when
+    // that is lower).
+    double cuttingTop() const { return cuttingTop_; }
+    double fluteLength() const { return tool_.fluteLength; }
+    // Whether the part of the tool a cut of `distance` meets above the
+    // flute is a cone's body (a V-bit's or taper's) rather than the shank.
+    bool tapered() const { return tool_.kind == 2 || tool_.kind == 3; }
+    const tridexel::MillingTool& tool() const { return tool_; }
+
+    static constexpr double kNone = std::numeric_limits<double>::infinity();
+
+private:
+    tridexel::MillingTool tool_;
+    double cutting_ = 0.0;
+    double outer_ = 0.0;
+    double cuttingTop_ = 0.0;
+    double coneTop_ = 0.0;
+    double joinRadius_ = 0.0; // where a tapered ball's tip meets its cone
+    double joinHeight_ = 0.0;
+    double tanA_ = 0.0;
+};
+
+} // namespace verdict

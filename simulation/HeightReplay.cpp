@@ -1,0 +1,159 @@
+#include "simulation/HeightReplay.h"
+
+#include "simulation/CutterProfile.h"
+
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace verdict {
+
+namespace {
+
+constexpr double kStepZ = 0.02;
+
+bool turnsStock(const tridexel::ProgramMove& move)
+{
+    const auto level = [](const glm::dquat& q) { return std::fabs(std::fabs(q.w) - 1.0) < 1e-9; };
+    return !level(move.startOrientation) || !level(move.endOrientation);
+}
+
+double segmentDistance(const glm::dvec2& q, const glm::dvec2& s, const glm::dvec2& t)
+{
+    const glm::dvec2 d = t - s;
+    const double dd = glm::dot(d, d);
+    const double f = dd > 0.0 ? std::clamp(glm::dot(q - s, d) / dd, 0.0, 1.0) : 0.0;
+    return glm::length(q - (s + d * f));
+}
+
+void keep(std::optional<Fault>& fault, std::uint64_t line, double depth, Piece piece,
+          const glm::dvec3& at)
+{
+    if (!fault) {
+        fault = Fault{line, depth, piece, at};
+        return;
+    }
+    fault->depth = std::max(fault->depth, depth);
+}
+
+class Sweep
+{
+public:
+    Sweep(const Operation& operation, ReplayGrids& grids, double tolerance)
+        : operation_(operation), grids_(grids), tolerance_(tolerance)
+    {
+        // A negative allowance lets the cut go that much into the part.
+        intoPartLimit_ = tolerance - std::min(0.0, operation.allowance);
+    }
+
+    // A piece at height z from `from` to `to`.
+    void piece(const CutterProfile& cutter, const glm::dvec2& from, const glm::dvec2& to, double z,
+               const tridexel::ProgramMove& move)
+    {
+        const GridLayout& grid = grids_.grid;
+        const double reach = cutter.outerRadius();
+        const int c0 = std::max(0, grid.columnOf(std::min(from.x, to.x) - reach));
+        const int c1 = std::min(grid.columns - 1, grid.columnOf(std::max(from.x, to.x) + reach));
+        const int r0 = std::max(0, grid.rowOf(std::min(from.y, to.y) - reach));
+        const int r1 = std::min(grid.rows - 1, grid.rowOf(std::max(from.y, to.y) + reach));
+        const bool rapid = move.rapid != 0;
+        for (int row = r0; row <= r1; ++row)
+            for (int column = c0; column <= c1; ++column) {
+                const double d = segmentDistance(grid.centre(column, row), from, to);
+                if (d > reach)
+                    continue;
+                const std::size_t i = grid.index(column, row);
+                double& material = grids_.material[i];
+                const double cut = cutter.cutBottom(d);
+                const double body = cutter.bodyBottom(d);
+                const double bottom = z + std::min(cut, body);
+                const glm::dvec3 tip(from, z);
+                if (rapid) {
+                    if (material > bottom + tolerance_)
+                        keep(faults_.cannotCut, move.sourceLine, material - bottom, Piece::Rapid,
+                             tip);
+                } else if (material > z + body + tolerance_) {
+                    const Piece piece = d <= cutter.cuttingRadius() && cutter.tapered()
+                                            ? Piece::ConeBody
+                                            : Piece::Shank;
+                    keep(faults_.cannotCut, move.sourceLine, material - (z + body), piece, tip);
+                }
+                if (!std::isfinite(bottom))
+                    continue;
+                const double top = grids_.part[i];
+                if ((rapid || !operation_.shapesPart) && top != kNoHeight &&
+                    bottom < top - intoPartLimit_)
+                    keep(faults_.intoPart, move.sourceLine, top - bottom,
+                         rapid ? Piece::Rapid : Piece::Flute, tip);
+                material = std::min(material, bottom);
+            }
+    }
+
+    void move(const CutterProfile& cutter, const tridexel::ProgramMove& move)
+    {
+        const glm::dvec3& a = move.startPosition;
+        const glm::dvec3& b = move.endPosition;
+        const glm::dvec2 from(a), to(b);
+        const double rise = std::fabs(b.z - a.z);
+        // Straight down or up: the whole move stands at its lowest point.
+        if (glm::length(to - from) < 1e-9 || rise <= kStepZ) {
+            piece(cutter, from, to, std::min(a.z, b.z), move);
+            return;
+        }
+        const int pieces = int(std::min(100000.0, std::ceil(rise / kStepZ)));
+        for (int k = 0; k < pieces; ++k) {
+            const double t0 = double(k) / pieces;
+            const double t1 = double(k + 1) / pieces;
+            const glm::dvec3 p0 = a + (b - a) * t0;
+            const glm::dvec3 p1 = a + (b - a) * t1;
+            piece(cutter, glm::dvec2(p0), glm::dvec2(p1), std::min(p0.z, p1.z), move);
+        }
+    }
+
+    OperationFaults faults() const { return faults_; }
+
+private:
+    const Operation& operation_;
+    ReplayGrids& grids_;
+    double tolerance_;
+    double intoPartLimit_ = 0.0;
+    OperationFaults faults_;
+};
+
+} // namespace
+
+OperationFaults replayOperation(const Operation& operation, ReplayGrids& grids, double tolerance)
+{
+    const tridexel::ParsedProgram& program = operation.program;
+    OperationFaults none;
+    for (const tridexel::ProgramMove& move : program.moves)
+        if (turnsStock(move))
+            return none;
+    Sweep sweep(operation, grids, tolerance);
+    std::map<std::int32_t, CutterProfile> cutters;
+    const auto cutterOf = [&](std::int32_t number) -> const CutterProfile& {
+        auto found = cutters.find(number);
+        if (found != cutters.end())
+            return found->second;
+        const auto known = program.tools.find(number);
+        const tridexel::MillingTool& tool =
+            known == program.tools.end() ? program.activeTool : known->second;
+        return cutters.emplace(number, CutterProfile(tool)).first->second;
+    };
+    // Before the program names a whole position the reader's start is a
+    // stand-in: a move from there says nothing of where the tool goes.
+    for (std::size_t m = program.knownFrom; m < program.moves.size(); ++m) {
+        const tridexel::ProgramMove& move = program.moves[m];
+        const CutterProfile& cutter = cutterOf(move.toolNumber);
+        if (!cutter.tool().mechanicalTool || !(cutter.tool().radius > 0.0))
+            continue;
+        sweep.move(cutter, move);
+    }
+    OperationFaults faults = sweep.faults();
+    faults.replayed = true;
+    return faults;
+}
+
+} // namespace verdict

@@ -1,0 +1,143 @@
+#include "simulation/JobVerdict.h"
+
+#include "simulation/HeightReplay.h"
+#include "simulation/StandingRegions.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <tuple>
+
+namespace verdict {
+
+namespace {
+
+using tridexel::MillingTool;
+
+auto toolKey(const MillingTool& t)
+{
+    return std::make_tuple(t.kind, t.radius, t.fluteLength, t.tipRadius, t.halfAngle, t.shankRadius,
+                           t.shoulderLength);
+}
+
+const MillingTool& toolOf(const tridexel::ParsedProgram& program, std::int32_t number)
+{
+    const auto found = program.tools.find(number);
+    return found == program.tools.end() ? program.activeTool : found->second;
+}
+
+// The cutters each operation cuts with, in the order first used; a cutter
+// two operations share is known by the later.
+std::vector<JobCutter> jobCutters(const std::vector<Operation>& operations,
+                                  const std::vector<OperationFaults>& faults)
+{
+    std::vector<JobCutter> cutters;
+    for (std::size_t k = 0; k < operations.size(); ++k) {
+        if (!faults[k].replayed)
+            continue;
+        const tridexel::ParsedProgram& program = operations[k].program;
+        for (const tridexel::ProgramMove& move : program.moves) {
+            if (move.rapid)
+                continue;
+            const MillingTool& tool = toolOf(program, move.toolNumber);
+            if (!tool.mechanicalTool || !(tool.radius > 0.0))
+                continue;
+            const auto same = std::find_if(cutters.begin(), cutters.end(), [&](const JobCutter& c) {
+                return toolKey(c.profile.tool()) == toolKey(tool);
+            });
+            if (same == cutters.end())
+                cutters.push_back({CutterProfile(tool), k});
+            else
+                same->lastOperation = k;
+        }
+    }
+    return cutters;
+}
+
+bool blockStock(const tridexel::ParsedProgram& program)
+{
+    return !program.cylinderStock && program.stockMax.x > program.stockMin.x &&
+           program.stockMax.y > program.stockMin.y && program.stockMax.z > program.stockMin.z;
+}
+
+} // namespace
+
+double replayCell(double allowance, double finestRadius, double width, double depth)
+{
+    double cell = 2.0 * (kTolerance + std::max(0.0, allowance));
+    if (finestRadius > 0.0)
+        cell = std::min(cell, finestRadius / 4.0);
+    cell = std::max(cell, 0.01);
+    const double cells = (width / cell) * (depth / cell);
+    if (cells > double(kMaxCells))
+        cell *= std::sqrt(cells / double(kMaxCells));
+    return cell;
+}
+
+Verdict judgeJob(const std::vector<Operation>& operations, const std::vector<glm::dvec3>& part)
+{
+    Verdict verdict;
+    verdict.operations.resize(operations.size());
+    const auto first = std::find_if(operations.begin(), operations.end(),
+                                    [](const Operation& o) { return blockStock(o.program); });
+    if (first == operations.end())
+        return verdict;
+    const glm::dvec3 low = first->program.stockMin;
+    const glm::dvec3 high = first->program.stockMax;
+
+    double allowance = std::numeric_limits<double>::infinity();
+    double finest = std::numeric_limits<double>::infinity();
+    for (const Operation& operation : operations) {
+        if (operation.program.moves.empty())
+            continue;
+        allowance = std::min(allowance, std::max(0.0, operation.allowance));
+        for (const auto& entry : operation.program.tools)
+            if (entry.second.mechanicalTool && entry.second.radius > 0.0)
+                finest = std::min(finest, entry.second.radius);
+        if (operation.program.activeTool.mechanicalTool)
+            finest = std::min(finest, operation.program.activeTool.radius);
+    }
+    if (!std::isfinite(allowance))
+        allowance = 0.0;
+
+    ReplayGrids grids;
+    GridLayout& grid = grids.grid;
+    grid.cell =
+        replayCell(allowance, std::isfinite(finest) ? finest : 0.0, high.x - low.x, high.y - low.y);
+    grid.low = glm::dvec2(low);
+    grid.columns = std::max(1, int(std::ceil((high.x - low.x) / grid.cell)));
+    grid.rows = std::max(1, int(std::ceil((high.y - low.y) / grid.cell)));
+    grids.material.assign(grid.size(), high.z);
+    grids.part = topHeights(grid, part);
+    double foot = std::numeric_limits<double>::infinity();
+    for (std::size_t i = 2; i < part.size(); i += 3)
+        foot = std::min({foot, part[i - 2].z, part[i - 1].z, part[i].z});
+    // What the model holds above the stock's top is air.
+    for (double& top : grids.part)
+        if (top != kNoHeight)
+            top = std::min(top, high.z);
+    verdict.cell = grid.cell;
+
+    for (std::size_t k = 0; k < operations.size(); ++k) {
+        const Operation& operation = operations[k];
+        if (operation.program.cylinderStock)
+            continue;
+        verdict.operations[k] = replayOperation(operation, grids, kTolerance);
+        verdict.replayed = verdict.replayed || verdict.operations[k].replayed;
+    }
+    if (!verdict.replayed || part.size() < 3)
+        return verdict;
+
+    const std::vector<JobCutter> cutters = jobCutters(operations, verdict.operations);
+    StandingRule rule;
+    rule.allowance = allowance;
+    rule.tolerance = kTolerance;
+    rule.stockTop = high.z;
+    rule.floor = std::isfinite(foot) ? std::max(foot, low.z) : low.z;
+    for (const JobCutter& cutter : cutters)
+        rule.band = std::max(rule.band, 2.0 * cutter.profile.cuttingRadius());
+    verdict.regions = standingRegions(grids, cutters, rule);
+    return verdict;
+}
+
+} // namespace verdict

@@ -1,0 +1,158 @@
+#include "simulation/StandingRegions.h"
+
+#include "simulation/ReachEnvelope.h"
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <limits>
+#include <memory>
+
+namespace verdict {
+
+namespace {
+
+// The distance from each cell to the nearest cell the part covers, by two
+// chamfer passes (steps of one cell and of a diagonal).
+std::vector<double> distanceToPart(const GridLayout& grid, const std::vector<double>& part)
+{
+    constexpr double kFar = std::numeric_limits<double>::infinity();
+    const double straight = grid.cell;
+    const double diagonal = grid.cell * std::sqrt(2.0);
+    std::vector<double> d(grid.size(), kFar);
+    for (std::size_t i = 0; i < d.size(); ++i)
+        if (part[i] != kNoHeight)
+            d[i] = 0.0;
+    const auto relax = [&](int c, int r, int nc, int nr, double step) {
+        if (nc < 0 || nr < 0 || nc >= grid.columns || nr >= grid.rows)
+            return;
+        double& here = d[grid.index(c, r)];
+        here = std::min(here, d[grid.index(nc, nr)] + step);
+    };
+    for (int r = 0; r < grid.rows; ++r)
+        for (int c = 0; c < grid.columns; ++c) {
+            relax(c, r, c - 1, r, straight);
+            relax(c, r, c, r - 1, straight);
+            relax(c, r, c - 1, r - 1, diagonal);
+            relax(c, r, c + 1, r - 1, diagonal);
+        }
+    for (int r = grid.rows - 1; r >= 0; --r)
+        for (int c = grid.columns - 1; c >= 0; --c) {
+            relax(c, r, c + 1, r, straight);
+            relax(c, r, c, r + 1, straight);
+            relax(c, r, c + 1, r + 1, diagonal);
+            relax(c, r, c - 1, r + 1, diagonal);
+        }
+    return d;
+}
+
+struct Standing
+{
+    bool standing = false;
+    bool web = false;
+    double reach = 0.0; // the lowest a cutter reaches there
+    int cutter = -1;    // the cutter that reaches lowest
+};
+
+} // namespace
+
+std::vector<Region> standingRegions(const ReplayGrids& grids, const std::vector<JobCutter>& cutters,
+                                    const StandingRule& rule)
+{
+    const GridLayout& grid = grids.grid;
+    std::vector<Region> regions;
+    if (cutters.empty() || grid.size() == 0)
+        return regions;
+    const std::vector<double> distance = distanceToPart(grid, grids.part);
+    std::vector<std::unique_ptr<ReachEnvelope>> envelopes;
+    for (const JobCutter& cutter : cutters)
+        envelopes.push_back(
+            std::make_unique<ReachEnvelope>(cutter.profile, grid, grids.part, rule.floor));
+    const double over = rule.allowance + rule.tolerance;
+    std::vector<Standing> cells(grid.size());
+    for (int r = 0; r < grid.rows; ++r)
+        for (int c = 0; c < grid.columns; ++c) {
+            const std::size_t i = grid.index(c, r);
+            if (distance[i] > rule.band)
+                continue;
+            const double material = grids.material[i];
+            const double top = grids.part[i];
+            const double surface = top == kNoHeight ? rule.floor : std::max(top, rule.floor);
+            if (!(material > std::min(surface, rule.stockTop) + over))
+                continue;
+            Standing& cell = cells[i];
+            cell.reach = std::numeric_limits<double>::infinity();
+            for (std::size_t k = 0; k < envelopes.size(); ++k) {
+                const double reach = envelopes[k]->at(c, r);
+                if (reach < cell.reach) {
+                    cell.reach = reach;
+                    cell.cutter = int(k);
+                }
+            }
+            cell.standing = material > cell.reach + over;
+            cell.web =
+                top == kNoHeight && material - rule.floor < 0.5 * (rule.stockTop - rule.floor);
+        }
+    // Touching cells of one kind form a region.
+    std::vector<int> label(grid.size(), -1);
+    for (int r = 0; r < grid.rows; ++r)
+        for (int c = 0; c < grid.columns; ++c) {
+            const std::size_t start = grid.index(c, r);
+            if (!cells[start].standing || label[start] >= 0)
+                continue;
+            const bool web = cells[start].web;
+            Region region;
+            region.low = glm::dvec2(std::numeric_limits<double>::infinity());
+            region.high = -region.low;
+            region.top = -std::numeric_limits<double>::infinity();
+            int worstCutter = cells[start].cutter;
+            double worstReach = cells[start].reach;
+            int count = 0;
+            std::deque<std::pair<int, int>> queue{{c, r}};
+            label[start] = int(regions.size());
+            while (!queue.empty()) {
+                const auto [qc, qr] = queue.front();
+                queue.pop_front();
+                const std::size_t i = grid.index(qc, qr);
+                ++count;
+                const glm::dvec2 centre = grid.centre(qc, qr);
+                region.low = glm::min(region.low, centre - grid.cell / 2.0);
+                region.high = glm::max(region.high, centre + grid.cell / 2.0);
+                region.top = std::max(region.top, grids.material[i]);
+                const double height = grids.material[i] - cells[i].reach;
+                if (height > region.height) {
+                    region.height = height;
+                    worstCutter = cells[i].cutter;
+                    worstReach = cells[i].reach;
+                }
+                for (int dr = -1; dr <= 1; ++dr)
+                    for (int dc = -1; dc <= 1; ++dc) {
+                        const int nc = qc + dc, nr = qr + dr;
+                        if (nc < 0 || nr < 0 || nc >= grid.columns || nr >= grid.rows)
+                            continue;
+                        const std::size_t n = grid.index(nc, nr);
+                        if (label[n] >= 0 || !cells[n].standing || cells[n].web != web)
+                            continue;
+                        label[n] = int(regions.size());
+                        queue.emplace_back(nc, nr);
+                    }
+            }
+            region.area = count * grid.cell * grid.cell;
+            const JobCutter& cutter = cutters[std::size_t(std::max(0, worstCutter))];
+            region.operation = cutter.lastOperation;
+            region.cutterDiameter = 2.0 * cutter.profile.tool().radius;
+            region.fluteLength = cutter.profile.fluteLength();
+            if (web)
+                region.reason = Reason::Web;
+            else if (rule.stockTop - worstReach > cutter.profile.fluteLength())
+                region.reason = Reason::BeyondFlute;
+            else
+                region.reason = Reason::NotCut;
+            regions.push_back(region);
+        }
+    std::stable_sort(regions.begin(), regions.end(),
+                     [](const Region& a, const Region& b) { return a.area > b.area; });
+    return regions;
+}
+
+} // namespace verdict

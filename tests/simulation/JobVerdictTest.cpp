@@ -1,0 +1,252 @@
+// The one verdict on analytic jobs: a block part in a block of stock,
+// programs written move by move, so that what each leaves standing, how
+// deep each goes into the part and what part of the tool meets material
+// is known without the replay.
+#include "simulation/JobVerdict.h"
+#include "simulation/CutterProfile.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+using tridexel::MillingTool;
+using tridexel::ParsedProgram;
+using verdict::judgeJob;
+using verdict::Operation;
+using verdict::Piece;
+using verdict::Reason;
+
+namespace verdict_cases {
+
+std::vector<glm::dvec3> boxCorners(const glm::dvec3& low, const glm::dvec3& high)
+{
+    const glm::dvec3 c[8] = {{low.x, low.y, low.z},    {high.x, low.y, low.z},
+                             {high.x, high.y, low.z},  {low.x, high.y, low.z},
+                             {low.x, low.y, high.z},   {high.x, low.y, high.z},
+                             {high.x, high.y, high.z}, {low.x, high.y, high.z}};
+    const int faces[12][3] = {{0, 2, 1}, {0, 3, 2}, {4, 5, 6}, {4, 6, 7}, {0, 1, 5}, {0, 5, 4},
+                              {1, 2, 6}, {1, 6, 5}, {2, 3, 7}, {2, 7, 6}, {3, 0, 4}, {3, 4, 7}};
+    std::vector<glm::dvec3> out;
+    for (const auto& f : faces)
+        for (int v : f)
+            out.push_back(c[v]);
+    return out;
+}
+
+MillingTool flat(double radius, double flute = 20.0)
+{
+    MillingTool tool;
+    tool.kind = 1;
+    tool.radius = radius;
+    tool.tipRadius = radius;
+    tool.fluteLength = flute;
+    tool.shoulderLength = flute;
+    return tool;
+}
+
+MillingTool vBit(double radius, double halfAngle)
+{
+    MillingTool tool;
+    tool.kind = 3;
+    tool.radius = radius;
+    tool.tipRadius = 0.0;
+    tool.halfAngle = halfAngle;
+    tool.fluteLength = 15.0;
+    tool.shoulderLength = 15.0;
+    return tool;
+}
+
+// The stock is 40 x 40 x 10 with its top at Z0.
+constexpr double kSide = 40.0;
+
+// A program over the stock through the points from 5 mm above the first,
+// line k + 1 for the move to the k-th point; cuts, or rapids when asked.
+Operation operation(const MillingTool& tool, const std::vector<glm::dvec3>& points,
+                    bool rapid = false)
+{
+    Operation out;
+    ParsedProgram& program = out.program;
+    program.stockMin = {0.0, 0.0, -10.0};
+    program.stockMax = {kSide, kSide, 0.0};
+    program.tools[1] = tool;
+    program.activeTool = tool;
+    glm::dvec3 at(points.front().x, points.front().y, 5.0);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        tridexel::ProgramMove move;
+        move.rapid = rapid ? 1 : 0;
+        move.startPosition = at;
+        move.endPosition = points[i];
+        move.toolNumber = 1;
+        move.sourceLine = i + 1;
+        program.moves.push_back(move);
+        at = points[i];
+    }
+    return out;
+}
+
+// A zigzag at height z over [x0, x1] x [y0, y1], `step` apart in Y.
+std::vector<glm::dvec3> zigzag(double x0, double x1, double y0, double y1, double z, double step)
+{
+    std::vector<glm::dvec3> points;
+    bool forward = true;
+    for (double y = y0; y <= y1 + 1e-9; y += step) {
+        points.emplace_back(forward ? x0 : x1, y, z);
+        points.emplace_back(forward ? x1 : x0, y, z);
+        forward = !forward;
+    }
+    return points;
+}
+
+// A part 20 x 20 with its top at Z-4, its foot at the stock's bottom: the
+// stock over it must come down to Z-4, and round it to Z-10.
+const std::vector<glm::dvec3> kPart = boxCorners({10.0, 10.0, -10.0}, {30.0, 30.0, -4.0});
+
+// Faces the whole stock to Z-4 in passes of 2 with a Flat 6, then goes
+// round the part down to its foot in steps of 2.
+std::vector<Operation> madePart(double roundDepth = -10.0)
+{
+    std::vector<Operation> job;
+    std::vector<glm::dvec3> facing;
+    for (double z = -2.0; z >= -4.0; z -= 2.0)
+        for (const glm::dvec3& p : zigzag(-3.0, kSide + 3.0, -3.0, kSide + 3.0, z, 2.0))
+            facing.push_back(p);
+    job.push_back(operation(flat(3.0), facing));
+    std::vector<glm::dvec3> round;
+    for (double z = -6.0; z >= roundDepth - 1e-9; z -= 2.0)
+        for (double ring = 3.0; ring <= 12.0; ring += 2.0) {
+            const double a = 10.0 - ring, b = 30.0 + ring;
+            round.insert(round.end(), {{a, a, z}, {b, a, z}, {b, b, z}, {a, b, z}, {a, a, z}});
+        }
+    job.push_back(operation(flat(3.0), round));
+    return job;
+}
+
+TEST(JobVerdict, AProgramThatMakesThePartIsGreen)
+{
+    const verdict::Verdict verdict = judgeJob(madePart(), kPart);
+    ASSERT_TRUE(verdict.replayed);
+    ASSERT_EQ(verdict.operations.size(), 2u);
+    for (const verdict::OperationFaults& faults : verdict.operations) {
+        EXPECT_TRUE(faults.replayed);
+        EXPECT_FALSE(faults.intoPart);
+        EXPECT_FALSE(faults.cannotCut) << faults.cannotCut->line;
+    }
+    EXPECT_TRUE(verdict.regions.empty())
+        << verdict.regions.front().low.x << " " << verdict.regions.front().low.y;
+}
+
+TEST(JobVerdict, AGougeNamesItsLineAndDepth)
+{
+    std::vector<Operation> job = madePart();
+    // A plunge 1.5 mm into the part's top at its middle, on line 3.
+    job.push_back(
+        operation(flat(2.0), {{20.0, 20.0, -3.0}, {20.0, 20.0, -5.5}, {20.0, 20.0, 5.0}}));
+    const verdict::Verdict verdict = judgeJob(job, kPart);
+    ASSERT_TRUE(verdict.operations[2].intoPart);
+    EXPECT_EQ(verdict.operations[2].intoPart->line, 2u);
+    EXPECT_NEAR(verdict.operations[2].intoPart->depth, 1.5, 0.03);
+    EXPECT_FALSE(verdict.operations[0].intoPart);
+}
+
+TEST(JobVerdict, ALowerRoundLeavesAWebNamedOnItsCard)
+{
+    // Round the part only to Z-8: 2 mm stand over no part beside it.
+    const verdict::Verdict verdict = judgeJob(madePart(-8.0), kPart);
+    ASSERT_FALSE(verdict.regions.empty());
+    const verdict::Region& web = verdict.regions.front();
+    EXPECT_EQ(web.reason, Reason::Web);
+    EXPECT_EQ(web.operation, 1u);
+    EXPECT_NEAR(web.top, -8.0, 0.05);
+    EXPECT_NEAR(web.height, 2.0, 0.05);
+}
+
+TEST(JobVerdict, AnUncutCornerOfThePartsTopIsLeftStanding)
+{
+    std::vector<Operation> job = madePart();
+    // The facing skips the part's top where x is past 23 and y past 22.
+    std::vector<glm::dvec3> facing;
+    for (double z = -2.0; z >= -4.0; z -= 2.0) {
+        for (const glm::dvec3& p : zigzag(-3.0, 20.0, -3.0, kSide + 3.0, z, 2.0))
+            facing.push_back(p);
+        for (const glm::dvec3& p : zigzag(20.0, kSide + 3.0, -3.0, 20.0, z, 2.0))
+            facing.push_back(p);
+    }
+    job[0] = operation(flat(3.0), facing);
+    const verdict::Verdict verdict = judgeJob(job, kPart);
+    ASSERT_EQ(verdict.regions.size(), 1u);
+    const verdict::Region& left = verdict.regions.front();
+    EXPECT_EQ(left.reason, Reason::NotCut);
+    EXPECT_EQ(left.operation, 1u);
+    EXPECT_NEAR(left.height, 4.0, 0.05);
+    EXPECT_NEAR(left.cutterDiameter, 6.0, 1e-9);
+    // The facing's rows end 3 mm short of 20 + 3, less their scallops.
+    EXPECT_GT(left.low.x, 22.5);
+    EXPECT_GT(left.low.y, 21.5);
+    EXPECT_NEAR(left.high.x, 30.0, 0.15);
+    EXPECT_NEAR(left.high.y, 30.0, 0.15);
+}
+
+struct CannotCutCase
+{
+    const char* name;
+    MillingTool tool;
+    std::vector<glm::dvec3> points;
+    bool rapid;
+    Piece piece;
+    double depth;
+};
+
+TEST(JobVerdict, WhatTheToolCannotCutIsNamed)
+{
+    const std::vector<CannotCutCase> cases = {
+        // A V-bit of Ø6 at 45 degrees: its cone is 3 high; plunged 5 into
+        // the stock, its body meets 2 mm of material.
+        {"V-bit plunged past its cone",
+         vBit(3.0, 45.0),
+         {{5.0, 5.0, 1.0}, {5.0, 5.0, -5.0}},
+         false,
+         Piece::ConeBody,
+         2.0},
+        // A Flat 6 with a 4 mm flute, straight down 6 mm: its shank meets 2.
+        {"flute shorter than the cut",
+         flat(3.0, 4.0),
+         {{5.0, 5.0, 1.0}, {5.0, 5.0, -6.0}},
+         false,
+         Piece::Shank,
+         2.0},
+        // A rapid 3 mm into the stock.
+        {"rapid into the stock", flat(3.0), {{5.0, 5.0, -3.0}}, true, Piece::Rapid, 3.0},
+    };
+    for (const CannotCutCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const verdict::Verdict verdict = judgeJob({operation(c.tool, c.points, c.rapid)}, kPart);
+        ASSERT_TRUE(verdict.operations[0].cannotCut);
+        EXPECT_EQ(verdict.operations[0].cannotCut->piece, c.piece);
+        EXPECT_NEAR(verdict.operations[0].cannotCut->depth, c.depth, 0.03);
+    }
+}
+
+TEST(JobVerdict, ACellTiedToTheAllowance)
+{
+    // Twice the allowance and the tolerance, at most a quarter of the
+    // finest radius.
+    EXPECT_NEAR(verdict::replayCell(0.0, 3.0, 100.0, 100.0), 0.2, 1e-12);
+    EXPECT_NEAR(verdict::replayCell(0.3, 3.0, 100.0, 100.0), 0.75, 1e-12);
+    EXPECT_NEAR(verdict::replayCell(0.3, 1.0, 100.0, 100.0), 0.25, 1e-12);
+    // Grown only to keep the grid within its bound.
+    const double big = verdict::replayCell(0.0, 3.0, 2000.0, 2000.0);
+    EXPECT_LE((2000.0 / big) * (2000.0 / big), double(verdict::kMaxCells) * 1.0001);
+}
+
+TEST(JobVerdict, CutterProfileOfAVBit)
+{
+    const verdict::CutterProfile v(vBit(3.0, 45.0));
+    EXPECT_NEAR(v.cuttingTop(), 3.0, 1e-12);
+    EXPECT_NEAR(v.cutBottom(1.0), 1.0, 1e-12);
+    EXPECT_NEAR(v.bodyBottom(1.0), 3.0, 1e-12);
+    EXPECT_TRUE(std::isinf(v.cutBottom(3.5)));
+}
+
+} // namespace verdict_cases
