@@ -137,7 +137,10 @@ std::vector<Mesh*> LoadingManager::dispatch(const std::wstring& path, LoadFormat
             result.push_back(group);
             noteTexts.insert(noteTexts.end(), reader.leftOut.begin(), reader.leftOut.end());
         } else {
+            // A drawing of a picture alone: what was left out is the reason.
             lastErrorText = "SVG drawing holds no path";
+            for (const std::string& left : reader.leftOut)
+                lastErrorText += "; " + left;
         }
         return result;
     }

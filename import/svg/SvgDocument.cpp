@@ -414,6 +414,16 @@ public:
             return;
         }
         refuseWhatCannotBeDrawn(element);
+        // A picture has no outline to cut, but the outlines beside it are
+        // the drawing the user wants: they come in, and the user is told
+        // what stayed behind.
+        if (name == QLatin1String("image")) {
+            note("image", "the SVG drawing's picture was left out (first at " + describe(element) +
+                              "): a picture has no outline to cut, so only the drawing's "
+                              "outlines came in; import the picture itself as an image to "
+                              "engrave it");
+            return;
+        }
         Shape shape;
         try {
             if (drawShape(QStringRef(&name), element.attributes, own, view_, pointsUsed_, shape) &&
@@ -494,9 +504,6 @@ private:
         if (name == QLatin1String("text") && holdsText(element))
             refuse("holds lettering, which is not turned into outlines here; convert the text "
                    "to paths in the drawing program");
-        if (name == QLatin1String("image"))
-            refuse("places a picture, which has no outline to cut; import the picture itself "
-                   "as an image");
         // An inner viewport would map its content by rules not applied here.
         if (name == QLatin1String("svg") && &element != tree_.root.get()) {
             for (const char* attr : {"x", "y", "width", "height", "viewBox"})

@@ -6,9 +6,10 @@
 // transforms of its groups applied and the viewBox mapped onto the
 // document's size. Shapes inside defs and symbols are drawn only where a
 // use element of the same file names them (no outside reference is ever
-// followed); hidden, unfilled and unstroked shapes are kept. Lettering,
-// pictures and nested viewports are refused with the element that holds
-// them. Lengths with units become pixels at the given dots per inch.
+// followed); hidden, unfilled and unstroked shapes are kept. Lettering
+// and nested viewports are refused with the element that holds them; a
+// picture is left out and said among what was not applied. Lengths with
+// units become pixels at the given dots per inch.
 
 #include <glm/vec2.hpp>
 

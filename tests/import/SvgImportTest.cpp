@@ -590,4 +590,48 @@ TEST_F(SvgImport, SvgLeftOutSaid)
     }
 }
 
+// A picture has no outline to cut: the outlines beside it come in and
+// the picture is named as left out, once, at the first one; a drawing of
+// pictures alone brings nothing and says why.
+TEST_F(SvgImport, SvgPictureLeftOutSaid)
+{
+    const std::string rect = "<rect width=\"10\" height=\"10\"/>";
+    const std::string picture = "<image width=\"5\" height=\"5\" href=\"logo.png\"/>";
+    const std::string said = "the SVG drawing's picture was left out (first at the <image> "
+                             "element at line 3): a picture has no outline to cut, so only the "
+                             "drawing's outlines came in; import the picture itself as an image "
+                             "to engrave it";
+    struct Case
+    {
+        const char* what;
+        std::string body;
+        std::size_t shapes; // 0: nothing comes in
+    };
+    const Case cases[] = {
+        {"beside a rectangle", picture + rect, 1},
+        {"in a group, before two rectangles", "<g>" + picture + "</g>\n" + rect + rect, 2},
+        {"two pictures", picture + rect + picture, 1},
+        {"alone", picture, 0},
+        {"two alone", picture + "\n" + picture, 0},
+    };
+    LoadingManager loader;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = write("drawing.svg", svgDoc(c.body));
+        const std::vector<Mesh*> meshes =
+            loader.load(Utility::utf8ToWstring(path), LoadFormat::ByExtension);
+        if (c.shapes == 0) {
+            EXPECT_TRUE(meshes.empty());
+            EXPECT_EQ(loader.lastError(), "SVG drawing holds no path; " + said);
+            loader.release();
+            continue;
+        }
+        ASSERT_EQ(meshes.size(), 1u) << loader.lastError();
+        std::unique_ptr<Mesh> group(meshes[0]);
+        EXPECT_EQ(group->children.size(), c.shapes);
+        EXPECT_EQ(loader.lastNotes(), std::vector<std::string>{said});
+        loader.release();
+    }
+}
+
 } // namespace

@@ -202,7 +202,6 @@ TEST_F(SvgOtherStyles, WhatCannotBeDrawnIsRefusedNamingTheElement)
     const Case cases[] = {
         {"<text x=\"1\" y=\"1\">PART 7</text>", "the <text> element at line 2 holds lettering"},
         {"<text>\n<tspan x=\"1\">PART 7</tspan></text>", "the <text> element at line 2 holds"},
-        {"<image width=\"5\" height=\"5\" href=\"a.png\"/>", "the <image> element at line 2"},
         {"<svg x=\"5\" viewBox=\"0 0 1 1\"><rect width=\"1\" height=\"1\"/></svg>",
          "the <svg> element at line 2 is a nested drawing"},
         {"<use href=\"other.svg#a\"/>", "refers outside the file"},

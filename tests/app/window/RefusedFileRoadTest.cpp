@@ -1,7 +1,8 @@
 // Files a project will not open, given by hand in the program's window:
 // each is named in a message with what the project takes, and nothing of it
 // comes in; a board layer the Gerber reader refuses, and a drawing the
-// SVG reader refuses, are named with the reader's reason.
+// SVG reader refuses, are named with the reader's reason; a drawing that
+// places a picture comes in with a word on the picture left out.
 #include "tests/app/window/FirstJobRoad.h"
 
 #include "pcb/model/PCBEnums.h"
@@ -171,6 +172,44 @@ TEST_F(RefusedDrawingSays, TheDrawingIsNamedWithTheReadersReason)
     EXPECT_TRUE(text.contains(QStringLiteral("line 3 holds lettering"))) << text.toStdString();
     EXPECT_FALSE(picture.isEmpty());
     EXPECT_EQ(objectsInProject(), before);
+}
+
+class SvgPictureLeftOutSaid : public FirstJobRoad
+{
+};
+
+// A drawing that places a picture beside its outlines comes in with the
+// outlines, and one message names the file and the picture left out.
+TEST_F(SvgPictureLeftOutSaid, TheOutlinesComeInAndThePictureIsNamed)
+{
+    ASSERT_TRUE(showProgramWindow(1280, 900));
+    roadsteps::DesignPage design;
+    ASSERT_TRUE(
+        roadsteps::newSchemeProject(*window, QStringLiteral("2D Vector Machining"), design));
+    const QString path = files.filePath(QStringLiteral("badge.svg"));
+    ASSERT_TRUE(writeText(path, "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"50mm\" "
+                                "height=\"20mm\" viewBox=\"0 0 50 20\">\n<rect x=\"1\" y=\"1\" "
+                                "width=\"48\" height=\"18\"/>\n<image x=\"5\" y=\"5\" "
+                                "width=\"10\" height=\"10\" href=\"logo.png\"/>\n<circle "
+                                "cx=\"35\" cy=\"10\" r=\"5\"/>\n</svg>\n"));
+    const int before = objectsInProject();
+
+    QString picture;
+    keepPictureOfTheBox(script, picture, QStringLiteral("picture-left-out"));
+    script.answerFile({path});
+    ASSERT_TRUE(byhand::click(design.page, QStringLiteral("addFileWgt")));
+    ASSERT_TRUE(pumpUntil("the message", [&] { return !script.boxes.empty(); }))
+        << "the picture was left out without a word";
+    ASSERT_EQ(script.boxes.size(), 1u);
+    const QString& text = script.boxes.front().text;
+    // The box shows plain text: the element's name stands as written.
+    EXPECT_TRUE(text.contains(QStringLiteral("badge.svg: the SVG drawing's picture was left out "
+                                             "(first at the <image> element at line 3)")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("import the picture itself as an image")))
+        << text.toStdString();
+    EXPECT_FALSE(picture.isEmpty());
+    EXPECT_EQ(objectsInProject(), before + 1);
 }
 
 } // namespace
