@@ -106,7 +106,8 @@ CutterPathDesignArea::CutterPathDesignArea(float devicePixelRatio, QWidget* pare
         [this](const std::vector<std::string>& ids, int count, bool end) {
             __setObjectList(ids, count, end);
         },
-        [this](bool enabled) { m_pMenuPolicy->setEditActionsEnabled(enabled); }});
+        [this](bool enabled) { m_pMenuPolicy->setEditActionsEnabled(enabled); },
+        [this](const StockProposal::Stock& fresh) { m_pSchemeModels->stockStarted(fresh); }});
     m_pContours = std::make_unique<FaceContours>(this, m_pInteraction);
     m_pContextMenu = std::make_unique<ViewContextMenu>(
         ViewContextMenu::Inputs{this, ui, m_pMainWidget, m_pInteraction,

@@ -35,6 +35,25 @@ int importedObjects()
             count += system->getGraphics().size();
     return count;
 }
+// Whether the project holds a part or a drawing of the user's: a 3D model,
+// or a drawing or picture in a work system (its layers may hold the road's
+// own helpers).
+bool holdsParts(Interaction& facade)
+{
+    const ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
+    if (!project.lst3DModels.isEmpty())
+        return true;
+    for (const Coordinates* system : project.lstCoordinate)
+        for (const Graphics* layer : system ? system->getGraphics() : QList<Graphics*>())
+            for (const std::string& id :
+                 layer ? layer->getMeshesUuidList() : std::vector<std::string>()) {
+                const Mesh* mesh = facade.GetMeshByUUID(id);
+                if (mesh && (mesh->kind == MeshType::Vector2D || mesh->kind == MeshType::Image ||
+                             mesh->kind == MeshType::Model || mesh->kind == MeshType::StepModel))
+                    return true;
+            }
+    return false;
+}
 constexpr int kThreeAxisOriginPoint = 0;
 constexpr int kRotaryOriginPoint = 11;
 
@@ -52,6 +71,8 @@ void SchemeModelRequests::importModelFiles(const QList<QString>& files)
     // come in, and the user is told which failed and why (a drawing the
     // reader refuses would otherwise just not appear).
     QStringList told;
+    const bool empty = !holdsParts(*m_in.facade);
+    const QList<Graphics*> modelsBefore = projects.getProjectInfo().lst3DModels;
     for (const QString& file : files) {
         const int before = importedObjects();
         m_in.facade->importModelFile(file);
@@ -68,6 +89,15 @@ void SchemeModelRequests::importModelFiles(const QList<QString>& files)
         if (!why.empty())
             told << QStringLiteral("%1: %2").arg(QFileInfo(file).fileName(),
                                                  QString::fromStdString(why));
+    }
+    if (empty) {
+        QList<Graphics*> added;
+        for (Graphics* layer : projects.getProjectInfo().lst3DModels)
+            if (!modelsBefore.contains(layer))
+                added.append(layer);
+        m_newStock.partsAdded(*m_in.facade, added, [this](const StockProposal::Stock& stock) {
+            m_in.page.applyStockSize(stock);
+        });
     }
     if (!told.isEmpty())
         MyMessageBox::warning(&m_in.page, CutterPathDesignArea::tr("Tips"),

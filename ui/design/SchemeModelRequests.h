@@ -4,6 +4,8 @@
 // the current system's image layers, and the custom mode's first system.
 // The page owns one and forwards its ISchemeContext members here.
 
+#include "ui/design/NewProjectStock.h"
+
 #include <QList>
 #include <QString>
 
@@ -40,7 +42,11 @@ public:
     void autoSelectModels(std::vector<std::string>& ids, int& count);
     void initCustomMode(bool fourAxis);
     void getAllImageModelMeshes(std::vector<std::string>& ids, int& count);
+    // A new project took its mode's remembered set-up; `fresh` is the stock
+    // it would start with alone (see NewProjectStock).
+    void stockStarted(const StockProposal::Stock& fresh) { m_newStock.started(fresh); }
 
 private:
     Inputs m_in;
+    NewProjectStock m_newStock;
 };

@@ -10,6 +10,7 @@
 #include "ui/design/CutterPathDesignAreaForm.h"
 #include "ui/design/DesignTransforms.h"
 #include "ui/design/MenuListWidget.h"
+#include "ui/design/NewProjectStock.h"
 #include "ui/design/SchemePageRules.h"
 #include "ui/objects/ObjectDialogs.h"
 #include "ui/objects/ProjectBasicInfoLabelsWgt.h"
@@ -46,21 +47,16 @@ void SchemePageHost::selectScheme(SchemeType type, const QList<QString>& files)
     project.nGraphihcessMaxNum = 0;
     project.emCurMachiningAngle = 0;
     project.emSchemeType = type;
+    project.b4DType = type == SchemeType::Relief4D || type == SchemeType::Custom4D;
+    const StockProposal::Stock fresh = NewProjectStock::freshStock(project.b4DType);
     StockInfo& stock = project.stStockInfo;
-    if (type == SchemeType::Relief4D || type == SchemeType::Custom4D) {
-        project.b4DType = true;
-        stock.length = 100.0;
-        stock.width = 35.0;
-        stock.height = 35.0;
-        stock.diameter = 35.0;
-    } else {
-        project.b4DType = false;
-        stock.length = 100.0;
-        stock.width = 100.0;
-        stock.height = 20.0;
-    }
+    stock.length = fresh.length;
+    stock.width = fresh.width;
+    stock.height = fresh.height;
+    stock.diameter = project.b4DType ? fresh.diameter : stock.diameter;
     stock.StockShape = Square;
-    ProjectDefaultConfigManager::getInstance()->loadToProjectInfo(project);
+    if (ProjectDefaultConfigManager::getInstance()->loadToProjectInfo(project) && m_in.stockStarted)
+        m_in.stockStarted(fresh);
 
     const bool custom = type == SchemeType::Custom3D || type == SchemeType::Custom4D;
     if (!custom)

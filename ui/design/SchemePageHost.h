@@ -6,6 +6,7 @@
 // SchemeGenerationRun's.
 
 #include "project/SchemeType.h"
+#include "ui/design/StockProposal.h"
 #include "ui/schemes/ModeSelectorType.h"
 
 #include <QList>
@@ -52,6 +53,9 @@ public:
         // Hands a choosing result (ids, count, whether final) on.
         std::function<void(const std::vector<std::string>&, int, bool)> handOver;
         std::function<void(bool)> setEditActionsEnabled;
+        // The new project's stock came from its mode's memory; the stock it
+        // would have had alone.
+        std::function<void(const StockProposal::Stock&)> stockStarted;
     };
 
     explicit SchemePageHost(Inputs inputs) : m_in(std::move(inputs)) {}

@@ -26,6 +26,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QMessageBox>
+#include <QPair>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -211,6 +213,130 @@ TEST_P(NewProjectOwnStock, EachPartStaysInItsStockOnceItsHeightIsTyped)
         ASSERT_TRUE(testwait::pumpUntil("the set-up remembered", [&] {
             return std::fabs(rememberedHeight(road.scheme, road.bar) - typed) < 1e-6;
         })) << said();
+    }
+}
+
+// The stock's sizes and the part's place in it: how far the part's top
+// lies under the stock's top (a block), or the part's reach from the axis
+// against the bar's radius.
+struct Placed
+{
+    StockInfo stock;
+    float underTop = 0.0f;
+};
+
+Placed placedNow(bool bar)
+{
+    Interaction& facade = *Interaction::getInstance();
+    std::vector<std::string> ids;
+    for (const Graphics* model : ProjectManager::getInstance().getProjectInfo().lst3DModels)
+        for (const std::string& id : model->getMeshesUuidList())
+            ids.push_back(id);
+    Placed placed;
+    placed.stock = ProjectManager::getInstance().getProjectInfo().stStockInfo;
+    const glm::AABB models = facade.getModelsAABBInCoord(ids);
+    const glm::AABB stock = facade.getStockAABBInCoord();
+    placed.underTop = bar ? 0.0f : stock.max.z - models.max.z;
+    return placed;
+}
+
+// A part brought into a new project starts from the stock a fresh start
+// gives it, whatever stock the mode's last project left: one far larger
+// (the part deep under its top, out of the cutters' reach) or one smaller
+// than the part. Over seeded round parts on every road that takes a
+// model: the same sizes and the same place under the top as on a fresh
+// data folder, and the part inside.
+TEST_P(NewProjectOwnStock, EachPartStartsFromItsFreshStock)
+{
+    const Road road = GetParam();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_TRUE(showProgramWindow(1400, 950));
+    roadsteps::DesignPage design;
+    std::mt19937 random(307u + 11u * static_cast<std::uint32_t>(road.scheme));
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    const float across = (road.bar ? 24.0f : 40.0f) * (0.8f + 0.4f * unit(random));
+    const float along =
+        road.bar ? 60.0f * (0.8f + 0.4f * unit(random)) : 6.0f + 10.0f * unit(random);
+    const std::string file = folder.path().toStdString() + "/part.stl";
+    writeRoundPart(file, across, along, road.bar);
+    SCOPED_TRACE(std::string(road.mode) + ", a part " + std::to_string(across) + " across, " +
+                 std::to_string(along) + " long");
+
+    ASSERT_TRUE(roadsteps::newSchemeProject(*window, QLatin1String(road.mode), design));
+    script.answerFile({QString::fromStdString(file)});
+    Mesh* model = nullptr;
+    ASSERT_TRUE(roadsteps::addModel(design, model)) << said();
+    const Placed fresh = placedNow(road.bar);
+    ASSERT_EQ(outside(), "") << "on a fresh data folder";
+
+    // What the last project leaves: a stock three times the part's size,
+    // then one under half of it.
+    const struct
+    {
+        const char* name;
+        double section; // the block's length and width, the bar's section
+        double height;  // the block's height, the bar's length
+    } remembered[] = {
+        {"larger", std::ceil(3.0 * across), std::ceil(3.0 * along)},
+        {"smaller", std::ceil(0.4 * across), std::max(2.0, std::ceil(0.4 * along))},
+    };
+    for (const auto& last : remembered) {
+        SCOPED_TRACE(std::string("after a ") + last.name + " remembered stock");
+        QWidget* panel = setupPanel();
+        ASSERT_NE(panel, nullptr);
+        window->activateWindow();
+        ASSERT_TRUE(testwait::pumpUntil("the window active",
+                                        [&] { return QApplication::activeWindow() == window; }));
+        const StockInfo& stock = ProjectManager::getInstance().getProjectInfo().stStockInfo;
+        const bool round = stock.StockShape == RoundBar;
+        QList<QPair<QString, double>> fields;
+        if (round)
+            fields << qMakePair(QStringLiteral("dspbDiameter"), last.section);
+        else
+            fields << qMakePair(QStringLiteral("dspbWidth"), last.section);
+        if (road.bar && !round)
+            fields << qMakePair(QStringLiteral("dspbHeight"), last.section);
+        if (!road.bar)
+            fields << qMakePair(QStringLiteral("dspbLength"), last.section)
+                   << qMakePair(QStringLiteral("dspbHeight"), last.height);
+        else
+            fields << qMakePair(QStringLiteral("dspbLength"), last.height);
+        for (const auto& field : fields) {
+            QWidget* input = byhand::find(panel, field.first);
+            ASSERT_TRUE(input && byhand::scrollTo(input) &&
+                        byhand::type(input, QString::number(field.second)))
+                << field.first.toStdString();
+        }
+        const double typedSection = round ? stock.diameter : stock.width;
+        ASSERT_TRUE(testwait::pumpUntil("the stock typed", [&] {
+            return std::fabs((round ? stock.diameter : stock.width) - last.section) < 1e-6;
+        })) << typedSection;
+        // A part the stock no longer holds is asked about: it goes on as
+        // it lies, and Next leaves the set-up behind.
+        script.answer(QMessageBox::Yes);
+        ASSERT_TRUE(byhand::click(design.page, road.custom ? QStringLiteral("btnMainCusNext")
+                                                           : QStringLiteral("btnTxtMainNext")));
+        ASSERT_TRUE(testwait::pumpUntil("the set-up remembered", [&] {
+            return std::fabs(rememberedHeight(road.scheme, road.bar) -
+                             (road.bar ? last.section : last.height)) < 1e-6;
+        })) << said();
+        script.dropUnused();
+
+        ASSERT_TRUE(roadsteps::newProjectByKeys(*window, script, QLatin1String(road.mode), design));
+        script.answerFile({QString::fromStdString(file)});
+        ASSERT_TRUE(roadsteps::addModel(design, model)) << said();
+        const Placed now = placedNow(road.bar);
+        EXPECT_EQ(now.stock.StockShape, fresh.stock.StockShape);
+        EXPECT_DOUBLE_EQ(now.stock.length, fresh.stock.length);
+        if (now.stock.StockShape == RoundBar) {
+            EXPECT_DOUBLE_EQ(now.stock.diameter, fresh.stock.diameter);
+        } else {
+            EXPECT_DOUBLE_EQ(now.stock.width, fresh.stock.width);
+            EXPECT_DOUBLE_EQ(now.stock.height, fresh.stock.height);
+        }
+        EXPECT_NEAR(now.underTop, fresh.underTop, 0.01);
+        EXPECT_EQ(outside(), "");
     }
 }
 
