@@ -8,7 +8,9 @@
 #include "import/svg/SvgTree.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -22,6 +24,9 @@ struct Inherited
 {
     Affine transform;
     float fontSize = 16.0f;
+    bool visible = true; // visibility is inherited, and a child may turn it back on
+    // marker-start, -mid and -end in force (they are inherited too)
+    bool markers[3] = {false, false, false};
 };
 
 enum class Align { Min, Mid, Max };
@@ -101,10 +106,54 @@ void readStyle(const std::string& style, std::string& transform, std::string& fo
     }
 }
 
+// A presentation property as it applies: the style attribute's value
+// before the attribute of the same name, trimmed and in lower case; "" when
+// neither gives one.
+std::string property(const QXmlStreamAttributes& attributes, const char* name)
+{
+    auto trim = [](std::string s) {
+        const auto b = s.find_first_not_of(" \t\r\n");
+        const auto e = s.find_last_not_of(" \t\r\n");
+        s = b == std::string::npos ? std::string() : s.substr(b, e - b + 1);
+        std::transform(s.begin(), s.end(), s.begin(),
+                       [](unsigned char c) { return char(std::tolower(c)); });
+        return s;
+    };
+    std::string value;
+    const std::string style = attribute(attributes, "style");
+    std::size_t pos = 0;
+    while (pos < style.size()) {
+        const std::size_t end = std::min(style.find(';', pos), style.size());
+        const std::string item = style.substr(pos, end - pos);
+        const std::size_t colon = item.find(':');
+        if (colon != std::string::npos && trim(item.substr(0, colon)) == name)
+            value = trim(item.substr(colon + 1)); // the last declaration wins
+        pos = end + 1;
+    }
+    if (!value.empty())
+        return value;
+    return trim(attribute(attributes, name));
+}
+
 Inherited inheritedFor(const QXmlStreamAttributes& attributes, const Inherited& parent,
                        const Viewport& view)
 {
     Inherited own = parent;
+    const std::string visibility = property(attributes, "visibility");
+    if (visibility == "hidden" || visibility == "collapse")
+        own.visible = false;
+    else if (visibility == "visible")
+        own.visible = true;
+    // The shorthand sets all three; a longhand after it in the style
+    // overrides its own.
+    if (const std::string all = property(attributes, "marker"); !all.empty())
+        std::fill(std::begin(own.markers), std::end(own.markers), all != "none");
+    const char* const kinds[] = {"marker-start", "marker-mid", "marker-end"};
+    for (int k = 0; k < 3; ++k) {
+        const std::string value = property(attributes, kinds[k]);
+        if (!value.empty())
+            own.markers[k] = value != "none";
+    }
     std::string transform = attribute(attributes, "transform");
     std::string fontSize = attribute(attributes, "font-size");
     readStyle(attribute(attributes, "style"), transform, fontSize);
@@ -356,7 +405,9 @@ void fitToViewport(Image& image, Viewport view)
                 p.x = (p.x + tx) * sx;
                 p.y = (p.y + ty) * sy;
                 if (!std::isfinite(p.x) || !std::isfinite(p.y))
-                    throw std::runtime_error("SVG file holds a number out of range");
+                    throw std::runtime_error(
+                        "SVG file holds a number out of range: " + shape.element +
+                        " reaches past any finite coordinate on the page");
             }
 }
 
@@ -369,6 +420,17 @@ bool holdsNoDrawing(const QString& name)
                                         "marker", "pattern",  "linearGradient", "radialGradient",
                                         "filter", "metadata", "title",          "desc",
                                         "style",  "script",   "foreignObject"};
+    for (const char* kind : kinds)
+        if (name == QLatin1String(kind))
+            return true;
+    return false;
+}
+
+// The elements that draw an outline of their own.
+bool drawsItself(const QString& name)
+{
+    static const char* const kinds[] = {"path", "rect",     "circle",  "ellipse",
+                                        "line", "polyline", "polygon", "use"};
     for (const char* kind : kinds)
         if (name == QLatin1String(kind))
             return true;
@@ -404,13 +466,34 @@ public:
         noteLeftOut(element);
         if (holdsNoDrawing(name))
             return;
-        Inherited own = inheritedFor(element.attributes, parent, view_);
+        // Not rendered, nor anything inside it.
+        if (property(element.attributes, "display") == "none") {
+            noteHidden(element);
+            return;
+        }
+        Inherited own;
+        try {
+            own = inheritedFor(element.attributes, parent, view_);
+        } catch (const std::runtime_error& e) {
+            throw std::runtime_error(std::string(e.what()) + " (" + describe(element) + ")");
+        }
         if (name == QLatin1String("use")) {
             drawUse(element, own);
             return;
         }
         if (name == QLatin1String("switch")) {
             drawSwitch(element, own);
+            return;
+        }
+        // A hidden element draws nothing, lettering and pictures included;
+        // a hidden group may hold a child made visible again. A nested
+        // viewport is refused all the same: what it holds would be placed
+        // by rules not applied here.
+        if (!own.visible && name != QLatin1String("svg")) {
+            if (drawsItself(name))
+                noteHidden(element);
+            for (const auto& child : element.children)
+                draw(*child, own);
             return;
         }
         refuseWhatCannotBeDrawn(element);
@@ -424,11 +507,14 @@ public:
                               "engrave it");
             return;
         }
+        noteMarkers(element, own);
         Shape shape;
         try {
             if (drawShape(QStringRef(&name), element.attributes, own, view_, pointsUsed_, shape) &&
-                !shape.paths.empty())
+                !shape.paths.empty()) {
+                shape.element = describe(element);
                 image_.shapes.push_back(std::move(shape));
+            }
         } catch (const std::runtime_error& e) {
             throw std::runtime_error(std::string(e.what()) + " (" + describe(element) + ")");
         }
@@ -472,6 +558,23 @@ private:
                                    " not applied (first at " + describe(element) +
                                    "): its shapes came in whole");
         }
+    }
+
+    void noteHidden(const Element& element)
+    {
+        note("hidden", "the SVG drawing's hidden elements were left out (first at " +
+                           describe(element) +
+                           "): display none and visibility hidden draw nothing");
+    }
+
+    // Markers (arrowheads, dots at the vertices) are drawn by a marker
+    // element at the ends of a shape; they are not placed here.
+    void noteMarkers(const Element& element, const Inherited& own)
+    {
+        const bool any = own.markers[0] || own.markers[1] || own.markers[2];
+        if (any && drawsItself(element.name))
+            note("marker", "the SVG drawing's markers (arrowheads) were not drawn (first at " +
+                               describe(element) + "): its lines came in without them");
     }
 
     // A switch draws one of its children: the first, since the language

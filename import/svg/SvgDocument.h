@@ -6,10 +6,11 @@
 // transforms of its groups applied and the viewBox mapped onto the
 // document's size. Shapes inside defs and symbols are drawn only where a
 // use element of the same file names them (no outside reference is ever
-// followed); hidden, unfilled and unstroked shapes are kept. Lettering
-// and nested viewports are refused with the element that holds them; a
-// picture is left out and said among what was not applied. Lengths with
-// units become pixels at the given dots per inch.
+// followed); unfilled and unstroked shapes are kept, hidden ones (display
+// none, visibility hidden) are left out and said. Lettering and nested
+// viewports are refused with the element that holds them; a picture is
+// left out and said among what was not applied. Lengths with units become
+// pixels at the given dots per inch.
 
 #include <glm/vec2.hpp>
 
@@ -30,6 +31,9 @@ struct Path
 struct Shape
 {
     std::vector<Path> paths;
+    // The element that drew it ("the <circle> element at line 3"), for the
+    // messages about what it draws.
+    std::string element;
 };
 
 struct Image
@@ -50,7 +54,9 @@ constexpr int kMaxSvgDepth = 256;
 constexpr std::size_t kMaxSvgPoints = 10000000;
 
 // Throws std::runtime_error with a reason: an XML error with its line and
-// column, too deep a nesting, too many points, a number out of range, path
+// column, too deep a nesting, too many points, a number out of range or a
+// shape that reaches past any finite coordinate once drawn (so that every
+// path flattens to finite points), path
 // data, a point list or a transform that cannot be read, an element that
 // cannot be drawn (each naming the element and its line).
 Image parseSvg(const QByteArray& bytes, float dpi);

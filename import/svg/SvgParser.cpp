@@ -11,6 +11,7 @@
 
 #include <QFile>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -52,7 +53,20 @@ Mesh* SvgParser::load(const std::wstring& path)
     std::printf("size: %f x %f\n", double(image.width), double(image.height));
     Sigs::get()->sigLoadProgress(2);
 
-    std::vector<std::vector<glm::vec2>> lists;
+    // Each shape's polylines in millimetres, Y up. What is drawn is
+    // checked, not only what was written: no point of the mesh may be
+    // past a float, whatever the numbers that made it.
+    const double mmPerPx = 25.4 / double(kSvgDpi);
+    const double heightMm = double(image.height) * mmPerPx;
+    auto mm = [&](const glm::vec2& p, const svg::Shape& shape) {
+        const glm::vec3 q(float(double(p.x) * mmPerPx), float(heightMm - double(p.y) * mmPerPx),
+                          0.0f);
+        if (!std::isfinite(q.x) || !std::isfinite(q.y))
+            throw std::runtime_error("SVG drawing cannot be imported: " + shape.element +
+                                     " reaches past any finite coordinate once drawn");
+        return q;
+    };
+    std::vector<std::vector<glm::vec3>> lists;
     std::size_t total = 0;
     for (const svg::Shape& shape : image.shapes)
         for (const svg::Path& path : shape.paths) {
@@ -62,22 +76,22 @@ Mesh* SvgParser::load(const std::wstring& path)
             total += points.size();
             if (total > svg::kMaxSvgPoints)
                 throw std::runtime_error("SVG drawing has too many points");
-            if (!points.empty())
-                lists.push_back(std::move(points));
+            std::vector<glm::vec3> list;
+            list.reserve(points.size());
+            for (const glm::vec2& p : points)
+                list.push_back(mm(p, shape));
+            if (!list.empty())
+                lists.push_back(std::move(list));
         }
     Sigs::get()->sigLoadProgress(4);
 
-    const float heightMm = image.height * 25.4f / kSvgDpi;
     std::unique_ptr<Mesh> group;
     for (const auto& list : lists) {
         std::vector<glm::vec3> segments;
         segments.reserve(list.empty() ? 0 : 2 * (list.size() - 1));
-        auto mm = [heightMm](const glm::vec2& p) {
-            return glm::vec3(p.x * 25.4f / kSvgDpi, heightMm - p.y * 25.4f / kSvgDpi, 0.0f);
-        };
         for (std::size_t i = 1; i < list.size(); ++i) {
-            segments.push_back(mm(list[i - 1]));
-            segments.push_back(mm(list[i]));
+            segments.push_back(list[i - 1]);
+            segments.push_back(list[i]);
         }
         if (segments.empty())
             continue;

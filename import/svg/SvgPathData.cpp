@@ -5,12 +5,23 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
 namespace svg {
 
 namespace {
+
+// The start of the refusal, kept as the number check words it; the drawer
+// adds the element.
+const char* const kBeyondFinite =
+    "SVG file holds a number out of range: the shape reaches past any finite coordinate once drawn";
+
+bool fitsFloat(double v)
+{
+    return std::abs(v) <= double(std::numeric_limits<float>::max());
+}
 
 int argumentsOf(char command)
 {
@@ -181,6 +192,10 @@ void PathBuilder::add(double x, double y)
 {
     if (++pointsUsed_ > kMaxSvgPoints)
         throw std::runtime_error("SVG drawing has too many points");
+    // A curve's control points may reach past the numbers it was written
+    // with (a circle's lie outside it).
+    if (!fitsFloat(x) || !fitsFloat(y))
+        throw std::runtime_error(kBeyondFinite);
     points_.emplace_back(static_cast<float>(x), static_cast<float>(y));
     currentX_ = x;
     currentY_ = y;
@@ -191,6 +206,8 @@ void PathBuilder::moveTo(double x, double y)
     if (points_.empty()) {
         add(x, y);
     } else {
+        if (!fitsFloat(x) || !fitsFloat(y))
+            throw std::runtime_error(kBeyondFinite);
         points_.back() = {static_cast<float>(x), static_cast<float>(y)};
         currentX_ = x;
         currentY_ = y;
@@ -312,6 +329,8 @@ void PathBuilder::commit(bool closed)
             for (const glm::vec2& p : points_) {
                 glm::vec2 q;
                 transform_.apply(p.x, p.y, q.x, q.y);
+                if (!std::isfinite(q.x) || !std::isfinite(q.y))
+                    throw std::runtime_error(kBeyondFinite);
                 path.points.push_back(q);
             }
             shape_.paths.push_back(std::move(path));

@@ -114,9 +114,9 @@ TEST_F(SvgImport, PixelsBecomeMillimetresWithYFlippedAboutTheHeight)
 
 TEST_F(SvgImport, ClosedPathsReturnToTheirStartAndEveryPathIsAChildInFileOrder)
 {
-    const Polylines lines = import(
-        svgDoc("<path d=\"M10 10 L20 10 L20 20 Z M30 30 L40 30\"/>"
-               "<path style=\"display:none;visibility:hidden\" fill=\"none\" d=\"M50 50 h10\"/>"));
+    const Polylines lines =
+        import(svgDoc("<path d=\"M10 10 L20 10 L20 20 Z M30 30 L40 30\"/>"
+                      "<path fill=\"none\" stroke=\"none\" d=\"M50 50 h10\"/>"));
     ASSERT_EQ(lines.size(), 3u);
     // Closed: back to the start; open: no closing segment.
     // The closing line back to the start, then the start once more.
@@ -124,7 +124,7 @@ TEST_F(SvgImport, ClosedPathsReturnToTheirStartAndEveryPathIsAChildInFileOrder)
     EXPECT_EQ(lines[0][3], lines[0][0]);
     EXPECT_EQ(lines[0][4], lines[0][0]);
     EXPECT_EQ(lines[1].size(), 2u);
-    // The hidden, unfilled path is still imported, last.
+    // The unfilled, unstroked path is still imported, last.
     EXPECT_NEAR(lines[2][0].x, 50.0f * kMmPerPx, 1e-4f);
 }
 
@@ -631,6 +631,131 @@ TEST_F(SvgImport, SvgPictureLeftOutSaid)
         EXPECT_EQ(group->children.size(), c.shapes);
         EXPECT_EQ(loader.lastNotes(), std::vector<std::string>{said});
         loader.release();
+    }
+}
+
+// Hidden elements draw nothing, as a renderer shows them, and the drawing
+// says it left them out; a marker (an arrowhead) is not drawn, and said.
+TEST_F(SvgImport, SvgHiddenSaid)
+{
+    const std::string rect = "<rect width=\"10\" height=\"10\"/>";
+    const std::string hidden = "the SVG drawing's hidden elements were left out (first at the "
+                               "<rect> element at line 3): display none and visibility hidden "
+                               "draw nothing";
+    const std::string markers = "the SVG drawing's markers (arrowheads) were not drawn (first at "
+                                "the <line> element at line 3): its lines came in without them";
+    struct Case
+    {
+        const char* what;
+        std::string body;
+        std::size_t shapes;
+        std::vector<std::string> said;
+    };
+    const Case cases[] = {
+        {"display attribute",
+         "<rect width=\"5\" height=\"5\" display=\"none\"/>\n" + rect,
+         1,
+         {hidden}},
+        {"display in style",
+         "<rect width=\"5\" height=\"5\" style=\"fill:red; display : none\"/>\n" + rect,
+         1,
+         {hidden}},
+        {"display in capitals",
+         "<rect width=\"5\" height=\"5\" style=\"DISPLAY:None\"/>\n" + rect,
+         1,
+         {hidden}},
+        {"visibility attribute",
+         "<rect width=\"5\" height=\"5\" visibility=\"hidden\"/>\n" + rect,
+         1,
+         {hidden}},
+        {"visibility in style",
+         "<rect width=\"5\" height=\"5\" style=\"visibility:hidden\"/>\n" + rect,
+         1,
+         {hidden}},
+        {"style over attribute",
+         "<rect width=\"5\" height=\"5\" display=\"inline\" style=\"display:none\"/>\n" + rect,
+         1,
+         {hidden}},
+        {"shown again",
+         "<rect width=\"5\" height=\"5\" display=\"none\" style=\"display:inline\"/>\n" + rect,
+         2,
+         {}},
+        {"a hidden group's children",
+         "<g display=\"none\">" + rect + rect + "</g>\n" + rect,
+         1,
+         {"the SVG drawing's hidden elements were left out (first at the <g> element at line 3): "
+          "display none and visibility hidden draw nothing"}},
+        {"a child made visible in a hidden group",
+         "<g visibility=\"hidden\">\n" + rect +
+             "<rect width=\"2\" height=\"2\" visibility=\"visible\"/></g>",
+         1,
+         {"the SVG drawing's hidden elements were left out (first at the <rect> element at line "
+          "4): display none and visibility hidden draw nothing"}},
+        {"a hidden definition drawn by use",
+         "<use href=\"#h\"/>" + rect +
+             "\n<defs><rect id=\"h\" width=\"5\" height=\"5\" "
+             "display=\"none\"/></defs>",
+         1,
+         {"the SVG drawing's hidden elements were left out (first at the <rect> element at line "
+          "4): display none and visibility hidden draw nothing"}},
+        {"a hidden use",
+         "<use href=\"#s\" visibility=\"hidden\"/><rect id=\"s\" width=\"5\" height=\"5\"/>",
+         1,
+         {hidden}},
+        {"shown elements",
+         "<rect width=\"5\" height=\"5\" display=\"inline\" visibility=\"visible\"/>\n" + rect,
+         2,
+         {}},
+        {"an arrowhead", "<line x2=\"10\" y2=\"10\" marker-end=\"url(#arrow)\"/>", 1, {markers}},
+        {"markers in style",
+         "<line x2=\"10\" y2=\"10\" style=\"marker-start:url(#dot)\"/>",
+         1,
+         {markers}},
+        {"markers inherited from a group",
+         "<g style=\"marker-end:url(#arrow)\">\n<path d=\"M0 0 L5 5\"/></g>",
+         1,
+         {"the SVG drawing's markers (arrowheads) were not drawn (first at the <path> element at "
+          "line 4): its lines came in without them"}},
+        {"markers turned off", "<line x2=\"10\" y2=\"10\" marker-end=\"none\"/>", 1, {}},
+        {"the shorthand turned off by a child",
+         "<g marker=\"url(#a)\"><line x2=\"10\" y2=\"10\" marker-start=\"none\" "
+         "marker-mid=\"none\" marker-end=\"none\"/></g>",
+         1,
+         {}},
+    };
+    LoadingManager loader;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = write("drawing.svg", svgDoc(c.body));
+        const std::vector<Mesh*> meshes =
+            loader.load(Utility::utf8ToWstring(path), LoadFormat::ByExtension);
+        ASSERT_EQ(meshes.size(), 1u) << loader.lastError();
+        std::unique_ptr<Mesh> group(meshes[0]);
+        EXPECT_EQ(group->children.size(), c.shapes);
+        EXPECT_EQ(loader.lastNotes(), c.said);
+        loader.release();
+    }
+
+    // What a renderer draws of the hidden shapes: nothing, where ours
+    // leaves them out too.
+    for (const char* attributes :
+         {"display=\"none\"", "style=\"display:none\"", "visibility=\"hidden\""}) {
+        SCOPED_TRACE(attributes);
+        const std::string doc =
+            svgDoc(std::string("<rect x=\"10\" y=\"10\" width=\"50\" height=\"50\" ") + attributes +
+                   " stroke=\"black\" fill=\"black\"/>");
+        QSvgRenderer renderer(QByteArray::fromStdString(doc));
+        QImage image(200, 100, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        renderer.render(&painter);
+        painter.end();
+        EXPECT_EQ(image.pixel(30, 30), QColor(Qt::white).rgb());
+        const std::string path = write("hidden.svg", doc);
+        EXPECT_TRUE(loader.load(Utility::utf8ToWstring(path), LoadFormat::ByExtension).empty());
+        EXPECT_EQ(loader.lastError(), "SVG drawing holds no path; the SVG drawing's hidden "
+                                      "elements were left out (first at the <rect> element at "
+                                      "line 3): display none and visibility hidden draw nothing");
     }
 }
 
