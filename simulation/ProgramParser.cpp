@@ -358,8 +358,17 @@ ParsedProgram parseProgram(std::string_view text, const LoadOptions& options, st
             line.pop_back();
         }
         ++state.lineNumber;
-        // The closing "%" ends the program: nothing after it is read.
+        if (state.lineNumber == 1)
+            cutsim::dropByteOrderMark(line);
+        // The closing "%" ends the program: nothing after it is read. One
+        // the program did not open is refused where code follows it.
         if (tape.ends(line)) {
+            if (!tape.open && !state.ended) {
+                const std::string_view rest = at < text.size() ? text.substr(at) : "";
+                if (const std::uint64_t code = cutsim::firstCodeLineAfter(rest, state.lineNumber))
+                    throw cutsim::ProgramRefusal(state.lineNumber,
+                                                 cutsim::strayTapeMarkRefusal(code));
+            }
             break;
         }
         readMarkers(line, program, state);

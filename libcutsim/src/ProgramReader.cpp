@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -62,8 +63,12 @@ public:
         m_bytes = bytes;
         if (raw.empty())
             return true;
-        if (startsWith(raw, ";(thumbnail_image_begin)") || m_tape.ends(raw))
+        if (startsWith(raw, ";(thumbnail_image_begin)"))
             return false;
+        if (m_tape.ends(raw)) {
+            m_strayMark = !m_tape.open && !m_state.ended;
+            return false;
+        }
         if (isMarkerOf(raw, "ORIGIN")) {
             readOrigin(raw);
         } else if (isMarkerOf(raw, "STOCK")) {
@@ -91,6 +96,10 @@ public:
         }
         return true;
     }
+
+    // The read stopped at a "%" the program did not open.
+    bool stoppedAtStrayMark() const { return m_strayMark; }
+    std::uint64_t lineNumber() const { return m_lineNumber; }
 
 private:
     void readOrigin(const std::string& raw)
@@ -306,6 +315,7 @@ private:
     std::vector<Word> m_words;
     std::uint64_t m_lineNumber = 0;
     std::uint64_t m_bytes = 0;
+    bool m_strayMark = false;
 };
 
 } // namespace
@@ -316,14 +326,24 @@ void readProgram(std::istream& in, CNC& program, std::int32_t rotaryExpansion,
     LineReader reader(program, limits);
     std::string line;
     std::uint64_t bytes = 0;
+    bool first = true;
     while (std::getline(in, line)) {
         bytes += line.size() + 1;
         // Header values run to the line end; a CRLF file must not leave its
         // carriage return in the last one ("cylinder\r" is no cylinder).
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
+        if (first)
+            dropByteOrderMark(line);
+        first = false;
         if (!reader.read(line, bytes))
             break;
+    }
+    if (reader.stoppedAtStrayMark()) {
+        const std::string rest{std::istreambuf_iterator<char>(in),
+                               std::istreambuf_iterator<char>()};
+        if (const std::uint64_t code = firstCodeLineAfter(rest, reader.lineNumber()))
+            throw ProgramRefusal(reader.lineNumber(), strayTapeMarkRefusal(code));
     }
     // The rotary pieces come within the same bound of the text's size.
     MoveLimits finish = limits;

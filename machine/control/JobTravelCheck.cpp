@@ -3,6 +3,8 @@
 #include "machine/control/MachineTravelRange.h"
 #include "machine/protocol/CommandNumberText.h"
 
+#include "cutsim/ProgramWords.h"
+
 #include <fstream>
 #include <sstream>
 
@@ -46,9 +48,11 @@ JobTravel readJobTravel(std::string_view program, const double origin[4], const 
         std::size_t end = program.find('\n', at);
         if (end == std::string_view::npos)
             end = program.size();
-        const std::string_view line = program.substr(at, end - at);
+        std::string_view line = program.substr(at, end - at);
         at = end + 1;
         ++number;
+        if (number == 1)
+            line = cutsim::withoutByteOrderMark(line);
         if (isPercentLine(line)) {
             if (opened)
                 break;

@@ -91,11 +91,24 @@ public:
 
     void read(const std::string& line, std::int32_t lineNumber)
     {
-        if (ended_ || tape_.ends(line) || line.rfind(";(thumbnail_image_begin)", 0) == 0) {
+        const auto number = static_cast<std::uint64_t>(lineNumber);
+        if (strayMark_ != 0) {
+            // As the program reader refuses it: code after a "%" that
+            // ended a program it did not open.
+            if (cutsim::holdsCode(reader_, line, number))
+                throw cutsim::ProgramRefusal(strayMark_, cutsim::strayTapeMarkRefusal(number));
+            return;
+        }
+        if (ended_ || line.rfind(";(thumbnail_image_begin)", 0) == 0) {
             ended_ = true;
             return;
         }
-        const auto number = static_cast<std::uint64_t>(lineNumber);
+        if (tape_.ends(line)) {
+            if (!tape_.open)
+                strayMark_ = number;
+            ended_ = true;
+            return;
+        }
         if (!cutsim::readProgramLine(reader_, line, number, words_, [&](char letter) {
                 throw cutsim::ProgramRefusal(number, std::string("malformed number after '") +
                                                          letter + "'");
@@ -137,6 +150,7 @@ private:
     ReadingState state_;
     cutsim::WordReader reader_{cutsim::programWordRules()};
     cutsim::TapeMarks tape_;
+    std::uint64_t strayMark_ = 0; // the line of a "%" the program did not open
     std::vector<cutsim::Word> words_;
     bool ended_ = false;
 };
@@ -215,6 +229,12 @@ SourceScan scanSource(std::istream& in)
     HeaderStock header;
 
     for (std::string line; std::getline(in, line);) {
+        if (lineCount == 0) {
+            // The offsets still count the mark's bytes.
+            const std::size_t marked = line.size();
+            cutsim::dropByteOrderMark(line);
+            offset += static_cast<std::int64_t>(marked - line.size());
+        }
         if (lineCount < 50 && scan.maxFeedRate == 0.0f)
             readMaxFeed(trimmed(line), scan.maxFeedRate);
         if (lineCount == 0 || header.inHeader)

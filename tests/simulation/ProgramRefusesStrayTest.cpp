@@ -111,7 +111,10 @@ TEST(ProgramRefusesStray, TheClosingPercentEndsTheProgram)
     const Case cases[] = {
         {"%\nG1 X1 Y0 Z5 F100\n%\nG0 X9\n", 1.0},
         {"% (tape start)\nG1 X1 Y0 Z5 F100\n  %  \nG0 X9\nX1,5 D=3\n", 1.0},
-        {"G1 X2 Y0 Z5 F100\n%\nG0 X9\n", 2.0},
+        // One the program did not open ends it where nothing follows.
+        {"G1 X2 Y0 Z5 F100\n%\n(end)\n\n", 2.0},
+        // After M30 nothing is read, a "%" no more than the rest.
+        {"G1 X3 Y0 Z5 F100\nM30\n%\nG0 X9\n", 3.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -120,6 +123,93 @@ TEST(ProgramRefusesStray, TheClosingPercentEndsTheProgram)
             ASSERT_EQ(errorOf(reader, c.text), "");
             EXPECT_NEAR(lastX(reader.read(c.text)), c.x, 1e-5);
         }
+    }
+}
+
+// A "%" after the program's first code line, which did not open it, would
+// end the read with the code after it unread (the whole program, where
+// only set-up codes came first): refused at the mark, naming the first line
+// of code after it.
+TEST(ProgramRefusesStray, APercentAfterTheFirstCodeLineIsRefusedWhereCodeFollows)
+{
+    struct Case
+    {
+        const char* text;
+        std::uint64_t mark, code;
+    };
+    const Case cases[] = {
+        {"G1 X2 Y0 Z5 F100\n%\nG0 X9\n", 2, 3},
+        // Nothing had moved before it: no silent success with no moves.
+        {"G21 G90\n%\nG1 X1 Y0 Z5 F100\nG1 X5\n", 2, 3},
+        {"G21\n(set-up)\n%\n\n(the cut)\nG1 X1 Y0 Z5 F100\n", 3, 6},
+        // Stray text after it is code as well: it would not be read.
+        {"G1 X1 Y0 Z5 F100\n% \nX1,5\n", 2, 3},
+        // A second mark closes nothing: the first never opened.
+        {"G1 X1 Y0 Z5 F100\n%\n%\nG1 X2\n", 2, 4},
+        // A tape opened after the first code line is no tape.
+        {"G0 Z5\n%\nG1 X1 Y0 Z5 F100\n%\n", 2, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string expected =
+            "G-code line " + std::to_string(c.mark) +
+            ": the read stops at this '%', which comes after the program's first code line, so "
+            "line " +
+            std::to_string(c.code) +
+            " and the code after it would not be read; a '%' that ends a program also opens it, "
+            "on a line before its code";
+        for (const Reader& reader : kReaders) {
+            SCOPED_TRACE(reader.name);
+            EXPECT_EQ(errorOf(reader, c.text), expected);
+        }
+    }
+}
+
+// Editors write a UTF-8 byte-order mark at a file's start: it is no part
+// of the first line, which reads as it would without it (a header marker,
+// an opening "%", words). Anywhere else the bytes are text outside ASCII.
+TEST(ProgramRefusesStray, ALeadingByteOrderMarkIsReadPast)
+{
+    const std::string mark = "\xEF\xBB\xBF";
+    struct Case
+    {
+        const char* what;
+        std::string text; // read with and without the mark before it
+    };
+    const Case cases[] = {
+        {"words on the first line", "G0 X0 Y0 Z5\nG1 X4 F100\nG2 X8 I2 J0\n"},
+        {"a header marker first",
+         ";@KSW|TOOL|number=1|diameter=6|flutelength=20\nT1\nG0 X0 Y0 Z5\nG1 X3 F100\n"},
+        {"an opening tape mark", "%\nG0 X0 Y0 Z5\nG1 X2 F100\n%\nG0 X9\n"},
+        {"a comment first", "(made by hand)\r\nG0 X0 Y0 Z5\r\nG1 X6 F100\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const Reader& reader : kReaders) {
+            SCOPED_TRACE(reader.name);
+            ASSERT_EQ(errorOf(reader, mark + c.text), "");
+            const std::vector<Piece> marked = reader.read(mark + c.text);
+            const std::vector<Piece> plain = reader.read(c.text);
+            ASSERT_EQ(marked.size(), plain.size());
+            ASSERT_FALSE(plain.empty());
+            for (std::size_t i = 0; i < plain.size(); ++i) {
+                EXPECT_EQ(marked[i].line, plain[i].line);
+                EXPECT_EQ(marked[i].end, plain[i].end);
+                EXPECT_EQ(marked[i].tool, plain[i].tool);
+            }
+        }
+    }
+    // The header's tool is the same tool with the mark before it.
+    const std::string header = ";@KSW|TOOL|number=1|diameter=6|flutelength=20\nT1\nG1 X1 F100\n";
+    EXPECT_EQ(tridexel::parseProgram(mark + header, {}).tools.count(1), 1u);
+    EXPECT_EQ(cutsim::CNC(mark + header, "bom.nc", false, false, false, false).toolIndex.count(1),
+              1u);
+    // Not at the start: text outside ASCII, refused where it stands.
+    for (const Reader& reader : kReaders) {
+        SCOPED_TRACE(reader.name);
+        EXPECT_EQ(errorOf(reader, "G0 X0 Y0 Z5\n" + mark + "G1 X1 F100\n"),
+                  "G-code line 2, column 1: a character outside ASCII (a no-break space?) belongs "
+                  "to no word");
     }
 }
 

@@ -45,6 +45,8 @@ std::vector<bool> burningLines(std::istream& program)
         ++lineNumber;
         if (!text.empty() && text.back() == '\r')
             text.pop_back();
+        if (lineNumber == 1)
+            cutsim::dropByteOrderMark(text);
         bool burns = false;
         try {
             if (cutsim::readProgramLine(reader, text, lineNumber, words, [](char) {})) {

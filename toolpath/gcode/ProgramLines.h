@@ -23,6 +23,7 @@ template <typename Visit, typename Done>
 void forEachProgramLine(const std::string& program, Visit&& visit, Done&& done)
 {
     cutsim::WordReader reader(cutsim::programWordRules());
+    cutsim::TapeMarks tape;
     std::vector<cutsim::Word> words;
     std::uint64_t lineNumber = 0;
     std::size_t begin = 0;
@@ -35,10 +36,19 @@ void forEachProgramLine(const std::string& program, Visit&& visit, Done&& done)
         ++lineNumber;
         if (!text.empty() && text.back() == '\r')
             text.remove_suffix(1);
+        if (lineNumber == 1)
+            text = cutsim::withoutByteOrderMark(text);
+        // A tape's closing mark ends it; one the program did not open the
+        // readers refuse, so it is passed over here as any refused line.
+        if (tape.ends(text) && tape.open)
+            return;
         try {
-            if (cutsim::readProgramLine(reader, text, lineNumber, words, [](char) {}))
+            if (cutsim::readProgramLine(reader, text, lineNumber, words, [](char) {})) {
+                tape.code = true;
                 visit(words, lineNumber);
+            }
         } catch (const cutsim::ProgramRefusal&) {
+            tape.code = true;
         }
         if (done())
             return;

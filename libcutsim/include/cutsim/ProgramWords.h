@@ -47,6 +47,22 @@ inline WordRules programWordRules()
     return rules;
 }
 
+// A UTF-8 byte-order mark, which some editors write at the start of a text
+// file: no part of the program's first line, which every reader reads
+// without it.
+inline std::string_view withoutByteOrderMark(std::string_view firstLine)
+{
+    if (firstLine.substr(0, 3) == std::string_view("\xEF\xBB\xBF"))
+        firstLine.remove_prefix(3);
+    return firstLine;
+}
+
+inline void dropByteOrderMark(std::string& firstLine)
+{
+    if (firstLine.size() != withoutByteOrderMark(firstLine).size())
+        firstLine.erase(0, 3);
+}
+
 // A tape mark: a line of "%" alone (blanks or a comment may follow).
 inline bool isTapeMark(std::string_view line)
 {
@@ -59,7 +75,10 @@ inline bool isTapeMark(std::string_view line)
 
 // A program's "%" lines, as the standard interpreters read them: the first,
 // before any code, opens the program and the next ends it; nothing after
-// the closing mark is read.
+// the closing mark is read. A mark that ends a program it did not open
+// (one after the first code line) is refused where code follows it
+// (strayTapeMarkRefusal): which of the two the writer meant, the end or a
+// stray character, the text cannot tell, and each gives another cut.
 struct TapeMarks
 {
     bool open = false;
@@ -135,6 +154,51 @@ bool readProgramLine(WordReader& reader, std::string_view line, std::uint64_t li
         throw ProgramRefusal::ofWords(lineNumber, reader.error());
     }
     return !words.empty();
+}
+
+// Whether a line holds anything a reader reads: words, or text that is
+// refused as words. Blank lines, comments, header markers and tape marks
+// hold nothing.
+inline bool holdsCode(WordReader& reader, std::string_view line, std::uint64_t lineNumber)
+{
+    std::vector<Word> words;
+    try {
+        return readProgramLine(reader, line, lineNumber, words, [](char) {});
+    } catch (const ProgramRefusal&) {
+        return true;
+    }
+}
+
+// The number of the first line of `rest`, the text after line
+// `lineNumber`, that holds code; 0 when none does.
+inline std::uint64_t firstCodeLineAfter(std::string_view rest, std::uint64_t lineNumber)
+{
+    WordReader reader(programWordRules());
+    std::size_t at = 0;
+    while (at < rest.size()) {
+        std::size_t end = rest.find('\n', at);
+        if (end == std::string_view::npos)
+            end = rest.size();
+        std::string_view line = rest.substr(at, end - at);
+        at = end + 1;
+        ++lineNumber;
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        if (holdsCode(reader, line, lineNumber))
+            return lineNumber;
+    }
+    return 0;
+}
+
+// Why a "%" after the program's first code line is refused, with the first
+// line of code after it.
+inline std::string strayTapeMarkRefusal(std::uint64_t codeLine)
+{
+    return "the read stops at this '%', which comes after the program's first code line, so "
+           "line " +
+           std::to_string(codeLine) +
+           " and the code after it would not be read; a '%' that ends a program also opens it, "
+           "on a line before its code";
 }
 
 // The line's word of `letter`, or nullptr. The program reader refuses a
