@@ -33,6 +33,16 @@ void ToolpathGenerationTransaction::rollback()
         onRollback();
 }
 
+void ToolpathGenerationTransaction::drop(Paths* path)
+{
+    if (!path || !paths.contains(path))
+        return;
+    if (cleanup.removeMeshes)
+        cleanup.removeMeshes(path);
+    paths.removeAll(path);
+    delete path;
+}
+
 void ToolpathGenerationTransaction::setLastFailedIndex(int index, const QString& text)
 {
     failedIndex = index;

@@ -40,6 +40,11 @@ public:
     int lastFailedIndex() const { return failedIndex; }
     QString lastFailedText() const { return failedText; }
 
+    // Takes one operation out of the generation (a stage with nothing to
+    // cut, left out): its meshes removed, the operation deleted and taken
+    // out of the list. Nothing for an operation the list does not hold.
+    void drop(Paths* path);
+
     void commit() { committed = true; }
     // The undo itself, committed or not: the owner leaves it to the
     // destructor. Null entries are skipped; all meshes go before any

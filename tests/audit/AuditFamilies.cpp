@@ -750,12 +750,8 @@ FamilyPart gear(std::uint32_t seed, const std::string& path, const std::string& 
     // A prism taller than the default stock with no bore: once the stock is
     // fitted to it, its flat top lies flush with the stock's top over the
     // whole outline, and the relief's roughing has nothing to remove; the
-    // road says so and what to do (leave the roughing out or take a taller
-    // stock) instead of making a program.
-    if (bore == 0.0 && thickness > kDefaultStockHeight)
-        part.expectedStops.push_back(
-            {"relief", "the model lies nowhere deeper under the stock's top",
-             "its flat top is flush with the fitted stock's top, with no recess to rough"});
+    // road leaves it out, says so, and the finishing carves the part.
+    part.flushWithStock = bore == 0.0 && thickness > kDefaultStockHeight;
     part.description = (cam ? "cam of " + std::to_string(lobes) + " lobes"
                             : "gear of " + std::to_string(teeth) + " teeth") +
                        ", R" + number(outer) + ", " + number(thickness) + " thick" +

@@ -99,6 +99,10 @@ struct FamilyPart
     // reason (a part deeper than every shipped flute, say); any other stop
     // of a road, or a road that leaves no program, is a finding.
     std::vector<ExpectedStop> expectedStops;
+    // A part whose top lies flush with the stock fitted to it (a prism
+    // taller than the default stock): the relief road's roughing has
+    // nothing to remove, and the road leaves it out and says so.
+    bool flushWithStock = false;
 };
 
 // The longest flute of the shipped cutter library, for any collet.

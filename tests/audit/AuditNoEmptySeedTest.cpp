@@ -96,9 +96,9 @@ TEST(AuditNoEmptySeed, OnlyARefusalTheFamilyNamesEndsARoadWithoutAProgram)
 
 // The generators name their refusals where their part meets one: over the
 // gear family's seeds, a prism with no bore taller than the default stock
-// expects the relief's roughing refusal (seed 21 is such a gear), and no
-// other; a plate deeper than the longest shipped flute expects the
-// cutter's.
+// is named flush with its stock (seed 21 is such a gear), whose roughing
+// the relief road leaves out, and expects no roughing refusal; a plate
+// deeper than the longest shipped flute expects the cutter's.
 TEST(AuditNoEmptySeed, TheFamiliesNameTheRefusalsTheirPartsMeet)
 {
     QTemporaryDir folder;
@@ -109,7 +109,8 @@ TEST(AuditNoEmptySeed, TheFamiliesNameTheRefusalsTheirPartsMeet)
         const audit::FamilyPart gear = audit::makeFamilyPart(audit::Family::Gear, seed, where);
         const bool flush = gear.boreRadius == 0.0 && gear.height > 10.0;
         sawFlush = sawFlush || flush;
-        EXPECT_EQ(audit::expectedStop(gear.expectedStops, "relief", kFlush) != nullptr, flush)
+        EXPECT_EQ(gear.flushWithStock, flush) << gear.description;
+        EXPECT_EQ(audit::expectedStop(gear.expectedStops, "relief", kFlush), nullptr)
             << gear.description;
         EXPECT_EQ(audit::expectedStop(gear.expectedStops, "model3d", kFlush), nullptr)
             << gear.description;
@@ -142,8 +143,7 @@ TEST(AuditNoEmptySeed, TheFamiliesNameTheRefusalsTheirPartsMeet)
     }
     EXPECT_EQ(deepParts.size(), 6u);
     const audit::FamilyPart gear21 = audit::makeFamilyPart(audit::Family::Gear, 21, where);
-    EXPECT_NE(audit::expectedStop(gear21.expectedStops, "relief", kFlush), nullptr)
-        << gear21.description;
+    EXPECT_TRUE(gear21.flushWithStock) << gear21.description;
 }
 
 } // namespace

@@ -141,7 +141,7 @@ std::vector<RoadCase> roadCases()
         {"relief", "3-Axis Relief Carving", audit::Family::Gear, 4},
         // A gear with no bore, taller than the stock: once the stock is
         // fitted, its top is flush with the stock's and the roughing has
-        // nothing to remove; the family names that refusal.
+        // nothing to remove; the road leaves it out, says so and goes on.
         {"relief", "3-Axis Relief Carving", audit::Family::Gear, 21},
         {"custom3d", "Custom 3-Axis Machining", audit::Family::Gear, 2, true},
         {"vector2d", "2D Vector Machining", audit::Family::Gear, 1},
@@ -938,6 +938,18 @@ TEST_P(ProgramAuditFamilies, EveryProgramKeepsTheRules)
         if (notice.isEmpty() && box.text.contains(QLatin1String("No suitable finishing tool")))
             notice = box.text.simplified();
     reportHelp(c, {stockFitted, askedStock, finishingChosen, colletAdvised, notice, reachTaken});
+    // A part flush with its fitted stock: the relief road leaves the
+    // roughing, which has nothing to remove, out by itself and says so,
+    // and goes on to the stages that carve the part.
+    if (road == "relief" && part.flushWithStock && walked) {
+        bool leftOut = false;
+        for (const ModalSeam::BoxRecord& box : script.boxes)
+            leftOut = leftOut || box.text.contains(QLatin1String("was left out"));
+        EXPECT_TRUE(leftOut) << where << ": the roughing's leaving out unsaid" << boxTexts();
+        for (const Paths* path : auditroad::operations())
+            EXPECT_EQ(kindName(*path).find("Roughing"), std::string::npos)
+                << where << ": " << kindName(*path) << " stayed with nothing to remove";
+    }
     // The stock, origin and part the road asked for, in the programs'
     // frame; the 2D road's part is its drawing through the whole stock:
     // the gear's solid laid where the drawing was asked to lie, from the

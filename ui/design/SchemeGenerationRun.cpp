@@ -4,6 +4,7 @@
 #include "model/CutterChoice.h"
 #include "model/Graphics.h"
 #include "model/Relief3DPath.h"
+#include "model/ReliefBasePath.h"
 #include "model/RotarySupportLayer.h"
 #include "model/RotationReliefPath.h"
 #include "pcb/workflow/PCBWorkflowController.h"
@@ -46,6 +47,7 @@
 #include "workspace/ModelRadialReach.h"
 #include "workspace/ReliefCutDepth.h"
 #include "workspace/ToolpathDepths.h"
+#include "workspace/ToolpathGeneration.h"
 #include "workspace/WorkspaceView.h"
 
 #include <QApplication>
@@ -193,6 +195,29 @@ void replaceCoordinateOperations(CutterPathDesignArea& page, Coordinates& system
         }
     }
     system.setPath(paths);
+}
+
+// A relief operation of roughing stages alone.
+bool roughsOnly(const Paths& path)
+{
+    const auto* relief = dynamic_cast<const ReliefBasePath*>(&path);
+    if (!relief || path.getType() != PathType::Relief3D)
+        return false;
+    const QList<bool> finishing = relief->getListFinishing();
+    return std::none_of(finishing.begin(), finishing.end(), [](bool fine) { return fine; });
+}
+
+QString roughingLeftOutText(const Paths& path)
+{
+    const auto* relief = dynamic_cast<const ReliefBasePath*>(&path);
+    const QList<double> allowances = relief ? relief->getMachiningAllowance() : QList<double>();
+    const double allowance = allowances.isEmpty() ? 0.0 : allowances.first();
+    return CutterPathDesignArea::tr(
+               "\"%1\" was left out: the model lies nowhere deeper under the stock's top than "
+               "the roughing's allowance (%2 mm), so it had no stock to remove. The finishing "
+               "carves the part without it.")
+        .arg(path.getPathName())
+        .arg(allowance, 0, 'f', 2);
 }
 
 } // namespace
@@ -572,7 +597,7 @@ bool SchemeGenerationRun::runPasses(SchemeStrategy& strategy, QList<Paths*>& pat
     return failRun(transaction, strategy, paths, passFailure.message, true);
 }
 
-bool SchemeGenerationRun::generateEach(SchemeStrategy& strategy, const QList<Paths*>& paths,
+bool SchemeGenerationRun::generateEach(SchemeStrategy& strategy, QList<Paths*>& paths,
                                        ToolpathGenerationTransaction& transaction)
 {
     const auto failItem = [&](int i, const QString& why) {
@@ -626,6 +651,16 @@ bool SchemeGenerationRun::generateEach(SchemeStrategy& strategy, const QList<Pat
             // The hole bottoms and contours come from queries that throw.
             transaction.setLastFailedIndex(i, schemePathTypeDisplayName(path->getType()));
             return failRun(transaction, strategy, paths, failureText(error), true);
+        }
+        // A roughing with no stock to remove (a part flush with the stock's
+        // top) leaves the part to the stages after it: the road goes on
+        // without it and says so, where nothing else would be cut.
+        if (result == ToolpathGeneration::kReliefNothingToRough && paths.size() > 1 &&
+            roughsOnly(*path)) {
+            m_runNotes << roughingLeftOutText(*path);
+            transaction.drop(path);
+            --i;
+            continue;
         }
         if (result != 0)
             return failItem(i, m_itemRefusal);

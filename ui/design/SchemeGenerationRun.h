@@ -87,8 +87,9 @@ private:
     // The strategy's passes over the operations, which may add to them.
     bool runPasses(SchemeStrategy& strategy, QList<Paths*>& paths,
                    ToolpathGenerationTransaction& transaction);
-    // Completes and generates every operation in turn.
-    bool generateEach(SchemeStrategy& strategy, const QList<Paths*>& paths,
+    // Completes and generates every operation in turn; a roughing with
+    // nothing to remove is left out of `paths`, with a note.
+    bool generateEach(SchemeStrategy& strategy, QList<Paths*>& paths,
                       ToolpathGenerationTransaction& transaction);
     // Warns with `message`, shows the failed operation's item when asked;
     // always false.

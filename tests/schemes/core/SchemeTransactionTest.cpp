@@ -188,3 +188,30 @@ TEST_F(SchemeTransaction, AnExceptionLeavingTheScopeRollsBack)
     EXPECT_EQ(callbacks, 1);
     EXPECT_EQ(meshesLeft(), 0u);
 }
+
+// A stage left out of a run goes at once, meshes and all; the committed
+// rest stays, and one the list does not hold is not touched.
+TEST_F(SchemeTransaction, ADroppedOperationGoesAndTheRestCommits)
+{
+    Paths* roughing = newOperation("roughing");
+    Paths* finishing = newOperation("finishing");
+    QList<Paths*> paths{roughing, finishing};
+    int strayDeaths = 0;
+    CountedPath stray(strayDeaths);
+    {
+        ToolpathGenerationTransaction transaction(paths, cleanup(), [&] { ++callbacks; });
+        transaction.drop(roughing);
+        EXPECT_EQ(paths, QList<Paths*>{finishing});
+        EXPECT_EQ(deaths, 1);
+        EXPECT_EQ(meshesLeft(), 1u);
+        transaction.drop(&stray);
+        transaction.drop(nullptr);
+        EXPECT_EQ(paths, QList<Paths*>{finishing});
+        transaction.commit();
+    }
+    EXPECT_EQ(strayDeaths, 0);
+    EXPECT_EQ(deaths, 1);
+    EXPECT_EQ(callbacks, 0);
+    EXPECT_EQ(meshesLeft(), 1u);
+    qDeleteAll(paths);
+}
