@@ -1,6 +1,7 @@
 #pragma once
-// What one DXF file may make, scaled to its size: the points its curves and
-// inserted copies ask for, its records and its block placements. An arc of
+// What one DXF file may make, scaled to the size of what it draws
+// (DxfDrawnContent.h): the points its curves and inserted copies ask for,
+// its records and its block placements. An arc of
 // 10 km drawn within a micrometre asks for 65 536 chords from a hundred
 // bytes, and blocks inserting each other multiply a kilobyte into millions
 // of copies: each is refused with a clear message before the memory is
@@ -12,7 +13,7 @@
 namespace dxfwrap {
 
 // The points a file may ask for: at least this many, and this many per
-// byte of its file.
+// byte of what it draws.
 constexpr std::size_t kMinDxfPoints = 4000000;
 constexpr std::size_t kDxfPointsPerByte = 64;
 // Records (one a mesh in the program) and block placements, the same way,
@@ -27,7 +28,7 @@ constexpr std::size_t kMaxInsertExpansions = 1000000;
 class DxfBudget
 {
 public:
-    explicit DxfBudget(std::size_t fileBytes = 0);
+    explicit DxfBudget(std::size_t drawnBytes = 0);
 
     // Each throws std::runtime_error once the file's share is spent.
     void spendPoints(std::size_t points);

@@ -5,6 +5,7 @@
 #include "import/dxf/DxfBinaryText.h"
 #include "import/dxf/DxfChildRead.h"
 #include "import/dxf/DxfCurves.h"
+#include "import/dxf/DxfDrawnContent.h"
 #include "import/dxf/DxfJoin.h"
 #include "import/dxf/DxfJoinDistance.h"
 #include "import/dxf/DxfOcs.h"
@@ -271,9 +272,8 @@ void refuseMalformedNumber(std::string_view line, int code, std::size_t lineNumb
 }
 
 bool wellFormedGroupCodes(const std::string& bytes, WrittenPrecision& precision,
-                          std::size_t& commentBytes)
+                          DxfDrawnContent& drawn)
 {
-    commentBytes = 0;
     std::size_t lineNumber = 0;
     std::size_t codeLineBytes = 0;
     // dime ends a line's string at a NUL and can then compare a null name.
@@ -298,9 +298,9 @@ bool wellFormedGroupCodes(const std::string& bytes, WrittenPrecision& precision,
         // last value of blanks without a line end counts as missing.
         if (!codeLine && line.empty() && end == bytes.size())
             return false;
-        // A comment is no content: the budget is the drawing's own.
-        if (!codeLine && code == 999)
-            commentBytes += codeLineBytes + (end - pos) + 1;
+        // The budget is what the drawing draws, not the file's bytes.
+        if (!codeLine)
+            drawn.group(code, line, codeLineBytes + (end - pos) + 1);
         codeLineBytes = end - pos + 1;
         ++lineNumber;
         pos = end + 1;
@@ -362,13 +362,13 @@ bool dimeDXFReader::readDXFFile(const std::wstring& path)
     if (binary && !binaryDxfAsText(bytes, binaryText))
         return false;
     writtenPrecision = WrittenPrecision();
-    std::size_t commentBytes = 0;
+    DxfDrawnContent drawn;
     const std::string& text = binary ? binaryText : bytes;
-    if (!wellFormedGroupCodes(text, writtenPrecision, commentBytes))
+    if (!wellFormedGroupCodes(text, writtenPrecision, drawn))
         return false;
-    // Bounded by the drawing's content: comments add none of its points.
-    const std::size_t fileBytes = binary ? bytes.size() : text.size();
-    budget = DxfBudget(fileBytes - std::min(commentBytes, fileBytes));
+    // Bounded by what the drawing draws: comments, blocks no INSERT places,
+    // tables and long names add none of its points.
+    budget = DxfBudget(drawn.bytes());
     // The font is looked up here: fontconfig is not to be entered in a
     // child forked while another thread may hold its lock.
     if (!textFontResolved && bytes.find("TEXT") != std::string::npos) {

@@ -54,7 +54,7 @@ using BlockItem = std::variant<std::unique_ptr<Geometry2D>, InsertRecord, BlockC
 constexpr int kMaxInsertDepth = 32;
 // Blocks that insert each other twice over double their work at every
 // level, records or not: the placements, records and points a drawing may
-// make are bounded by its file's size (DxfBudget.h).
+// make are bounded by the size of what it draws (DxfBudget.h).
 // dime copies a number into a fixed buffer; longer digit runs are refused
 // before it reads.
 constexpr std::size_t kMaxDxfDigitRun = 150;

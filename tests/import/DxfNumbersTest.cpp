@@ -134,5 +134,76 @@ TEST_F(DxfNumbersFinite, CommentsAddNothingToTheBudget)
     }
 }
 
+// A drawing asks for more points than what it draws allows: 1 000 circles
+// of 10 m at a micrometre's chord (some 7 000 chords each). Bytes that draw
+// nothing, however many, buy it none; the same bytes drawn do. (Counted by
+// the file's bytes, every padded drawing here would load.)
+TEST_F(DxfNumbersFinite, WhatDrawsNothingAddsNothingToTheBudget)
+{
+    auto arcs = [](const std::string& layer, const std::string& extra) {
+        std::string text;
+        for (int i = 0; i < 1000; ++i)
+            text += codes({{0, "ARC"},
+                           {8, layer},
+                           {10, std::to_string(i * 50000)},
+                           {20, "0"},
+                           {30, "0"},
+                           {40, "10000"},
+                           {50, "0.5"},
+                           {51, "359.5"}}) +
+                    extra;
+        return text;
+    };
+    std::string lines;
+    for (int i = 0; i < 6000; ++i)
+        lines += lineEntity("0", std::to_string(i).c_str(), "0", std::to_string(i).c_str(), "1");
+    const std::string longName(100, 'L');
+    const std::string plain = arcs("0", "");
+    struct Case
+    {
+        const char* what;
+        std::string text;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"the arcs alone", drawing(section("ENTITIES", plain)), false},
+        {"a block of 6000 lines no INSERT places",
+         drawing(section("BLOCKS", block("UNUSED", lines)) + section("ENTITIES", plain)), false},
+        {"a 100-letter layer name on each arc", drawing(section("ENTITIES", arcs(longName, ""))),
+         false},
+        {"a long extended-data string on each arc",
+         drawing(section("ENTITIES", arcs("0", codes({{1001, "APP"}, {1000, longName}})))), false},
+        {"a block placed only by a block no INSERT places",
+         drawing(section("BLOCKS", block("INNER", lines) +
+                                       block("OUTER", insert("INNER", "0", "0", "0", "0"))) +
+                 section("ENTITIES", plain)),
+         false},
+        {"a header of 6000 variables",
+         drawing(section("HEADER",
+                         [&] {
+                             std::string header;
+                             for (int i = 0; i < 6000; ++i)
+                                 header += codes({{9, "$V" + std::to_string(i)}, {1, longName}});
+                             return header;
+                         }()) +
+                 section("ENTITIES", plain)),
+         false},
+        // Drawn, the lines are content: the file may ask for their share.
+        {"the 6000 lines drawn", drawing(section("ENTITIES", plain + lines)), true},
+        {"the block of them placed",
+         drawing(section("BLOCKS", block("USED", lines)) +
+                 section("ENTITIES", plain + insert("used", "0", "0", "-100", "0"))),
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + ", " + std::to_string(c.text.size()) + " bytes");
+        const std::string error = errorOf(c.text);
+        if (c.loads)
+            EXPECT_EQ(error, "");
+        else
+            EXPECT_EQ(error.rfind("DXF drawing is too large", 0), 0u) << error;
+    }
+}
+
 } // namespace
 } // namespace importtest
