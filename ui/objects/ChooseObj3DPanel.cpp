@@ -15,6 +15,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kPanelTop = 60;
@@ -241,12 +243,16 @@ void ChooseObj3DPanel::__showContourHint()
     if (!lblContourHint)
         return;
     const int beingPicked = __chamferFacesBeingPicked() ? wgtChooseObjBtn->getObjCount() : 0;
+    const auto* chamfer = dynamic_cast<const Chamfer3DPath*>(pPathInfo);
+    const bool facesAreTheChamfer =
+        chamfer && chamfer->alreadyChamfer && contourListOf(pPathInfo).empty() &&
+        !modelListOf(pPathInfo).empty() && wgtChooseObjBtn->getIsEndChoose();
     const QString hint =
-        pPathInfo
-            ? ChamferContourHint::text(!modelListOf(pPathInfo).empty(),
-                                       !contourListOf(pPathInfo).empty(),
-                                       !pPathInfo->getSelectedMeshesUuid().empty(), beingPicked)
-            : QString();
+        pPathInfo ? ChamferContourHint::text(
+                        !modelListOf(pPathInfo).empty(), !contourListOf(pPathInfo).empty(),
+                        !pPathInfo->getSelectedMeshesUuid().empty(), beingPicked,
+                        facesAreTheChamfer ? std::max(1, modelCountOf(pPathInfo)) : 0)
+                  : QString();
     lblContourHint->setText(hint);
     lblContourHint->setVisible(!hint.isEmpty());
 }

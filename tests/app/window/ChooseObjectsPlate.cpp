@@ -23,4 +23,16 @@ bool writePlate(const std::string& path)
     return writeStep(chamfered, path);
 }
 
+bool writeFrontChamferedBlock(const std::string& path)
+{
+    using namespace brenwick::test::stepkit;
+    const TopoDS_Shape block = BRepPrimAPI_MakeBox(gp_Pnt(0, 0, 0), 60, 40, 20).Shape();
+    // The cutting box's bottom lies in the plane z - y = 16.
+    const gp_Dir outward(0, -std::sqrt(0.5), std::sqrt(0.5));
+    return writeStep(
+        cut(block,
+            BRepPrimAPI_MakeBox(gp_Ax2(gp_Pnt(-1, -8, 8), outward, gp::DX()), 62, 30, 30).Shape()),
+        path);
+}
+
 } // namespace chooseroad

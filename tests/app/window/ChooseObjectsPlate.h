@@ -12,4 +12,9 @@ namespace chooseroad {
 // file was written.
 bool writePlate(const std::string& path);
 
+// 60 x 40 x 20, its top edge at y = 0 (the side the view looks at)
+// chamfered at 45 degrees, 4 mm wide: a chamfer face a 90 degree V-bit
+// cuts and no other. True when the file was written.
+bool writeFrontChamferedBlock(const std::string& path);
+
 } // namespace chooseroad

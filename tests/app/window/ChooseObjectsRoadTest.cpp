@@ -22,6 +22,7 @@
 #include "scene/Scene.h"
 #include "tests/app/window/ByHand.h"
 #include "tests/app/window/ChooseObjectsPlate.h"
+#include "tests/app/window/PlateFaces.h"
 #include "tests/app/window/RoadSteps.h"
 #include "tests/app/window/WindowFixture.h"
 #include "tests/support/FacadeReset.h"
@@ -43,23 +44,9 @@
 
 namespace {
 
+using plateface::isChamferFace;
+using plateface::stepFacesOf;
 using testwait::pumpUntil;
-
-// The STEP face mesh of the plate (not its group, which has the same
-// kind), once the loader has put it in the scene.
-Mesh* stepFacesOf(Scene& scene)
-{
-    Mesh* found = nullptr;
-    for (auto& layer : scene.layers)
-        for (Mesh* root : layer.second)
-            if (root)
-                root->traverse([&](Mesh* node) {
-                    if (!found && node->kind == MeshType::StepModel &&
-                        !node->stepFaceCache->stepFaceRecords.empty())
-                        found = node;
-                });
-    return found;
-}
 
 std::vector<int> facesWhere(Mesh* mesh, bool (*test)(const StepFaceRecord&))
 {
@@ -73,13 +60,6 @@ std::vector<int> facesWhere(Mesh* mesh, bool (*test)(const StepFaceRecord&))
 bool isBoreFace(const StepFaceRecord& r)
 {
     return r.surfaceKind == 1 && std::abs(r.axis.y) > 0.99f;
-}
-
-bool isChamferFace(const StepFaceRecord& r)
-{
-    const float length = glm::length(r.axis);
-    return r.surfaceKind == 0 && length > 0 &&
-           std::abs(std::abs(r.axis.z) / length - 0.7071f) < 0.01f;
 }
 
 bool holdsAll(const std::vector<int32_t>& list, const std::vector<int>& ids)

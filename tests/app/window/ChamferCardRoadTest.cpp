@@ -1,0 +1,214 @@
+// A 3D chamfer by hand in the program's own window, on a STEP block whose
+// front top edge is chamfered at 45 degrees: the chamfer's card takes the
+// chamfer face clicked in the view, and its cutter, a 60 degree V-bit, is
+// refused for a face that only a 90 degree one cuts. The choice opened
+// again after the refusal says the chamfer face it holds, and keeps it.
+// Only input events reach the widgets; boxes and file dialogs are
+// answered by the modal seam.
+
+#include "app/window/ApplicationStyle.h"
+#include "cad/step/StepFaceCache.h"
+#include "cad/step/StepFaceSelection.h"
+#include "cad/step/selection/StepFaceChooseState.h"
+#include "cad/step/selection/StepFaceQueries.h"
+#include "library/CutterLibraryStore.h"
+#include "model/Chamfer3DPath.h"
+#include "model/Coordinates.h"
+#include "model/Depth.h"
+#include "model/PathType.h"
+#include "project/ProjectManager.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
+#include "tests/app/window/ByHand.h"
+#include "tests/app/window/ChooseObjectsPlate.h"
+#include "tests/app/window/PlateFaces.h"
+#include "tests/app/window/RoadSteps.h"
+#include "tests/app/window/WindowFixture.h"
+#include "tests/library/CutterLibraryFixture.h"
+#include "tests/support/FacadeReset.h"
+#include "tests/support/WaitFor.h"
+#include "ui/design/CutterPathDesignArea.h"
+#include "ui/objects/ChooseObj3DPanel.h"
+#include "ui/objects/ChooseObjBtnWgt.h"
+#include "ui/operations/BasePathWgt.h"
+#include "ui/operations/KnifePathControl.h"
+#include "ui/operations/list/KnifePathDragWdg.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QLabel>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+using plateface::isChamferFace;
+using plateface::stepFacesOf;
+using testwait::pumpUntil;
+
+// The first face record `test` takes.
+int faceWhere(Mesh* model, bool (*test)(const StepFaceRecord&))
+{
+    for (const StepFaceRecord& r : model->stepFaceCache->stepFaceWorldRecords)
+        if (test(r))
+            return r.faceIndex;
+    return -1;
+}
+
+class ChamferCardAfterRefusal : public WindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        WindowFixture::SetUp();
+        resetFacadeState();
+        StepFaceSelection::resetStepFaceChooseStateForTest();
+        applyApplicationStyle(*qApp);
+        library = std::make_unique<cuttertest::CutterLibraryFile>();
+        library->material(true, "m1", "Hardwood");
+        library->cutter(true,
+                        {"vbit60", QVariant(QVariant::String), "V-Bit 60", 1, 2, 6.0, 6.0, 60.0});
+        library->cutter(true,
+                        {"vbit90", QVariant(QVariant::String), "V-Bit 90", 2, 2, 6.0, 6.0, 90.0});
+        library->data(true, {"vbit60-m1", "m1", "vbit60"});
+        library->data(true, {"vbit90-m1", "m1", "vbit90"});
+        library->release();
+        CutterLibraryStore::instance().getAllToolListFromDatabase();
+        ASSERT_TRUE(files.isValid());
+    }
+    void TearDown() override
+    {
+        WindowFixture::TearDown();
+        StepFaceSelection::resetStepFaceChooseStateForTest();
+        library.reset();
+        resetFacadeState();
+    }
+
+    // The library's cutter `name` into the operation panel's tool list,
+    // through its button and the library's box.
+    testing::AssertionResult panelCutter(BasePathWgt& panel, const QString& name)
+    {
+        script.act([name](QDialog& dialog, const ModalSeam::BoxRecord&) {
+            return roadsteps::chooseInLibraryByHand(dialog, name);
+        });
+        auto* list = panel.findChild<QAbstractItemView*>(QStringLiteral("listWidget"));
+        if (!list)
+            return testing::AssertionFailure() << "the panel has no tool list";
+        const bool empty = list->isVisible() && list->model()->rowCount() == 0;
+        const size_t boxes = script.boxes.size();
+        QWidget* button = byhand::findAll(&panel, empty ? QStringLiteral("pushButton_AddTool")
+                                                        : QStringLiteral("btnChooseTool"))
+                              .value(0);
+        if (!byhand::scrollTo(button) || !byhand::click(button))
+            return testing::AssertionFailure() << "the tool button cannot be clicked";
+        if (script.boxes.size() != boxes + 1)
+            return testing::AssertionFailure() << "the library was not asked for";
+        script.boxes.pop_back();
+        return testing::AssertionSuccess();
+    }
+
+    // The card's choose button, until its chamfer panel is on screen.
+    ChooseObj3DPanel* openChoice(KnifePathDragWdg& card)
+    {
+        auto* chooser = card.findChild<ChooseObjBtnWgt*>(QStringLiteral("wgtChooseObj"));
+        if (!chooser || !byhand::click(chooser, QStringLiteral("btnChooseObj")))
+            return nullptr;
+        auto* panel = qobject_cast<ChooseObj3DPanel*>(chooser->popup());
+        if (!panel || !pumpUntil("the chamfer's choice", [&] { return byhand::onScreen(panel); }))
+            return nullptr;
+        return panel;
+    }
+
+    std::unique_ptr<cuttertest::CutterLibraryFile> library;
+    QTemporaryDir files;
+};
+
+TEST_F(ChamferCardAfterRefusal, TheChoiceSaysTheChamferFaceItHolds)
+{
+    ASSERT_TRUE(showProgramWindow(1600, 900));
+    roadsteps::DesignPage design;
+    ASSERT_TRUE(roadsteps::newCustom3AxisProject(*window, design));
+    CutterPathDesignArea* page = design.page;
+    Scene& scene = *design.scene;
+    ASSERT_TRUE(roadsteps::holdShank(window, 6.0));
+
+    const QString blockFile = files.filePath("block.step");
+    ASSERT_TRUE(chooseroad::writeFrontChamferedBlock(blockFile.toStdString()));
+    script.answerFile({blockFile});
+    ASSERT_TRUE(byhand::click(page, QStringLiteral("MenuBtn_Add")));
+    Mesh* block = nullptr;
+    ASSERT_TRUE(pumpUntil("the block's face records", [&] {
+        block = stepFacesOf(scene);
+        return block && StepFaceSelection::ensureCurrentStepFaceSignatures(block);
+    }));
+    const int chamferFace = faceWhere(block, isChamferFace);
+    ASSERT_GE(chamferFace, 0);
+    // In the view's world: the chamfer runs 4 mm in from the front and down
+    // from the top.
+    const glm::AABB bounds = block->getWorldBounds();
+    const glm::vec3 chamferAt(bounds.min.x + 40, bounds.min.y + 2, bounds.max.z - 2);
+
+    Coordinates* system = ProjectManager::getInstance().getCurCoordinates();
+    ASSERT_NE(system, nullptr);
+    BasePathWgt* dialog = nullptr;
+    Paths* made = nullptr;
+    ASSERT_TRUE(roadsteps::openOperation(design, QStringLiteral("3D Chamfer"), dialog, made));
+    auto* chamfer = dynamic_cast<Chamfer3DPath*>(made);
+    ASSERT_NE(chamfer, nullptr);
+    ASSERT_TRUE(panelCutter(*dialog, QStringLiteral("V-Bit 60")));
+    ASSERT_TRUE(byhand::click(roadsteps::shownNamed(page, QStringLiteral("btnImgReturn"))));
+    auto* list = page->findChild<KnifePathControl*>(QStringLiteral("PathListWidget"));
+    ASSERT_NE(list, nullptr);
+    KnifePathDragWdg* card = nullptr;
+    ASSERT_TRUE(pumpUntil("the chamfer's card", [&] {
+        card = list->cardOf(chamfer->getId());
+        return card && byhand::onScreen(card);
+    }));
+    window->activateWindow();
+    ASSERT_TRUE(
+        pumpUntil("the window active", [&] { return QApplication::activeWindow() == window; }));
+
+    // The chamfer face clicked in the view and the choice closed.
+    ChooseObj3DPanel* choice = openChoice(*card);
+    ASSERT_NE(choice, nullptr);
+    auto* faces = choice->findChild<ChooseObjBtnWgt*>(QStringLiteral("wgtChooseObjBtn"));
+    ASSERT_NE(faces, nullptr);
+    ASSERT_TRUE(byhand::click(faces, QStringLiteral("btnChooseObj")));
+    ASSERT_TRUE(byhand::clickView(*design.view, chamferAt));
+    ASSERT_TRUE(pumpUntil("the chamfer face picked", [&] { return faces->getObjCount() > 0; }));
+    ASSERT_TRUE(byhand::click(choice, QStringLiteral("btnClose")));
+    ASSERT_TRUE(pumpUntil("the choice closed", [&] { return !choice->isVisible(); }));
+    ASSERT_TRUE(chamfer->alreadyChamfer);
+    ASSERT_FALSE(chamfer->getStepMeshFaceSelectionMap().empty());
+
+    // Generate: the 60 degree V-bit is refused for the 90 degree face.
+    const size_t before = script.boxes.size();
+    ASSERT_TRUE(byhand::click(card, QStringLiteral("btnApplyPath")));
+    ASSERT_TRUE(pumpUntil("the refusal", [&] {
+        for (size_t i = before; i < script.boxes.size(); ++i)
+            if (script.boxes[i].text.contains(QStringLiteral("lies at 90.0")))
+                return true;
+        return false;
+    })) << (script.boxes.size() > before ? script.boxes.back().text.toStdString() : "no box");
+    EXPECT_EQ(chamfer->getPathState(), PathState::Failed);
+
+    // The choice opened again says what it holds: the face it took is the
+    // chamfer, not a face that gave no contour.
+    choice = openChoice(*card);
+    ASSERT_NE(choice, nullptr);
+    auto* hint = choice->findChild<QLabel*>(QStringLiteral("lblContourHint"));
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(byhand::onScreen(hint));
+    EXPECT_EQ(hint->text(), QStringLiteral("1 chamfer face chosen: Generate Toolpath cuts it as it "
+                                           "lies, with a V-bit of its angle. Press the faces "
+                                           "button above to choose other faces."));
+    byhand::saveGrab(window, QStringLiteral("chamfer-card-after-refusal"));
+    ASSERT_TRUE(byhand::click(choice, QStringLiteral("btnClose")));
+    ASSERT_TRUE(pumpUntil("the choice closed", [&] { return !choice->isVisible(); }));
+    EXPECT_EQ(chamfer->getStepMeshFaceSelectionMap().size(), 1u);
+}
+
+} // namespace
