@@ -20,6 +20,8 @@ import subprocess
 import sys
 import tempfile
 
+# ctest's SKIP_RETURN_CODE for the cases that have nothing to check.
+SKIPPED = 77
 TARGET_CALL = re.compile(r'^brenwick_add_fuzz_target\(([A-Za-z0-9-]+)', re.M)
 
 
@@ -56,7 +58,26 @@ def the_list_names_every_target(root, build):
 def an_import_target_builds_alone(root, build):
     """A target over the file readers (import and everything below it),
     built as a run builds it: every source alone, so an include that only
-    a unity batch brought in fails here. Unoptimized, as the tree is."""
+    a unity batch brought in fails here. Unoptimized, as the tree is.
+
+    In CI the build is left out when nothing it is made of changed since
+    the head of the last passing build on the runner (kept beside the
+    check of every source alone, see scripts/fuzz-build-needed): on a
+    fresh clone it costs minutes, and what it checks passed there."""
+    needed = os.path.join(root, 'scripts', 'fuzz-build-needed')
+    record = None
+    if os.environ.get('CI') == 'true':
+        state = os.environ.get('BRENWICK_CI_STATE') or os.path.join(
+            os.environ.get('XDG_STATE_HOME') or os.path.expanduser('~/.local/state'),
+            'brenwick')
+        record = os.path.join(state, 'fuzz-build-checked')
+        asked = subprocess.run([needed, '--build', os.path.dirname(build), '--since-checked',
+                                record, 'fuzz_replay_excellon'],
+                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
+                               check=False)
+        print(asked.stdout.strip())
+        if asked.returncode == 1:
+            return SKIPPED
     done = fuzz(root, build, '--build', 'excellon')
     if done.returncode != 0:
         return f'scripts/fuzz --build excellon failed:\n{done.stdout[-6000:]}'
@@ -67,6 +88,9 @@ def an_import_target_builds_alone(root, build):
         return 'the fuzz tree is not the unoptimized one FUZZ_UNOPTIMIZED asks for'
     if not os.access(os.path.join(build, 'tests', 'fuzz', 'fuzz-excellon'), os.X_OK):
         return 'no fuzz-excellon program was built'
+    if record:
+        subprocess.run([needed, '--build', os.path.dirname(build), '--record', record],
+                       check=True)
     return None
 
 
@@ -119,6 +143,8 @@ def main():
         print(f'no case {name}; the cases: {", ".join(CASES)}')
         return 1
     fault = CASES[name](root, build)
+    if fault == SKIPPED:
+        return SKIPPED
     if fault:
         print(fault)
         return 1
