@@ -795,6 +795,12 @@ void boundedCentresPlain(const LaneSums& lanes, double largest, BoundedCircle* o
 // correctly rounded, so each lane gets std::sqrt's bits. Only ever inlined
 // into boundedCentresAvx, so the vector never crosses a call whose
 // convention AVX would change.
+#if defined(__clang__)
+// clang takes the builtin only inside a function built for AVX, and the
+// templates it is inlined through are not; the plain roots give the same
+// bits (the sanitizer builds are clang's).
+using AvxRoots = PlainRoots;
+#else
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpsabi"
 struct AvxRoots
@@ -805,6 +811,7 @@ struct AvxRoots
     }
 };
 #pragma GCC diagnostic pop
+#endif
 
 // AVX alone, as batchMomentsAvx, though these circles need not match the
 // exact path's bits: the bound above counts on separate products and sums.
