@@ -2,13 +2,21 @@
 
 #include "pcb/workflow/PCBWorkflowController.h"
 #include "project/ProjectManager.h"
+#include "scene/AxisNodeMesh.h"
+#include "scene/Mesh.h"
+#include "scene/Scene.h"
 #include "ui/design/DesignTransforms.h"
 #include "ui/design/WorkSidePlacement.h"
 #include "ui/objects/ObjectDialogs.h"
 #include "ui/view3d/MainWidget.h"
 #include "workspace/Interaction.h"
 
+#include <glm/mat4x4.hpp>
+
 #include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -36,6 +44,32 @@ GridSize gridSizeOf(const StockInfo& stock)
         size.third = side;
     }
     return size;
+}
+
+// Moves the system's node to `centre` with everything it holds kept where
+// it lies: a new origin is a new reference on the same stock, not a move of
+// the drawings placed on it.
+void moveOriginKeepingPlaces(Interaction& facade, const std::string& uuid, const glm::vec3& centre)
+{
+    Scene* scene = facade.getScene();
+    AxisNodeMesh* node = scene ? scene->getCoordinateById(uuid) : nullptr;
+    std::vector<std::pair<Mesh*, glm::mat4>> kept;
+    if (node) {
+        node->syncTransform();
+        for (Mesh* child : node->children)
+            if (child) {
+                child->syncTransform();
+                kept.emplace_back(child, glm::mat4(child->worldMatrix));
+            }
+    }
+    facade.changeCoordinateCenter(uuid, centre);
+    for (const auto& [child, world] : kept) {
+        child->setTransform(world, true);
+        child->traverse([](Mesh* mesh) {
+            mesh->syncTransform();
+            mesh->markBoundsDirty();
+        });
+    }
 }
 
 // The scene node of a new system for `side`.
@@ -94,7 +128,7 @@ void WorkCoordinates::edit(bool top, bool bottom, bool front, bool back, OriginP
             if (system) {
                 system->setOriginPoint(OriginPoint(placement.storedOrigin));
                 m_in.facade->activeCoordinateSystem(system->getUuid());
-                m_in.facade->changeCoordinateCenter(system->getUuid(), placement.centre);
+                moveOriginKeepingPlaces(*m_in.facade, system->getUuid(), placement.centre);
                 continue;
             }
             system = new Coordinates;

@@ -10,8 +10,10 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
+#include <QSize>
 #include <QVBoxLayout>
 
 namespace {
@@ -61,6 +63,8 @@ void KnifePathControl::buildForm()
     btnImgCoordinateEdit = named(new QPushButton(this), "btnImgCoordinateEdit");
     btnImgCoordinateEdit->setFixedSize(32, 32);
     btnImgCoordinateEdit->setToolTip(tr("Set Origin & Machining Face Visibility"));
+    btnImgCoordinateEdit->setIcon(QIcon(QStringLiteral(":/images/Basic/btnWorkOrigin.svg")));
+    btnImgCoordinateEdit->setIconSize(QSize(22, 22));
     header->addWidget(btnImgReturn);
     header->addWidget(lblImgOpreation);
     header->addWidget(lblPathWgtTitle);

@@ -1,0 +1,262 @@
+// A new work origin chosen by hand in the program's own window: a custom
+// three-axis project with a drawn rectangle and a 2D contour on it,
+// generated; the origin put at the stock's centre in the origin dialog
+// leaves the drawing where it lies on the stock, and the origin button
+// shows its picture. Only input events reach the widgets; boxes and
+// dialogs are answered through the modal seam.
+#include "model/Coordinates.h"
+#include "model/Paths.h"
+#include "project/ProjectManager.h"
+#include "scene/Mesh.h"
+#include "scene/Scene.h"
+#include "tests/app/window/BoxSteps.h"
+#include "tests/app/window/ByHand.h"
+#include "tests/app/window/OperationDialogRoad.h"
+#include "tests/app/window/RoadSteps.h"
+#include "tests/support/WaitFor.h"
+#include "ui/design/CutterPathDesignArea.h"
+#include "ui/objects/MoveDlg.h"
+#include "ui/objects/SetCoordinateDlg.h"
+#include "ui/operations/BasePathWgt.h"
+#include "ui/operations/KnifePathControl.h"
+#include "ui/operations/list/KnifePathDragWdg.h"
+#include "widgets/UnitDoubleSpinBox.h"
+#include "workspace/commands/CommandManager.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QDir>
+#include <QIcon>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testwait::pumpUntil;
+
+glm::AABB worldBox(Mesh* mesh)
+{
+    mesh->updateBoundingBox();
+    return mesh->getWorldBounds();
+}
+
+class StaleRoad : public OperationDialogRoad
+{
+protected:
+    // The rectangle drawn and picked, then a 2D contour 2 mm deep on it
+    // with the Flat 6, calculated in its dialog; back on the list.
+    void contourOnRectangle()
+    {
+        ASSERT_TRUE(files.isValid());
+        ASSERT_TRUE(projectWithRectangle(design, files, 60, 40, drawing));
+        page = design.page;
+        system = ProjectManager::getInstance().getCurCoordinates();
+        ASSERT_NE(system, nullptr);
+        ASSERT_TRUE(byhand::click(page, QStringLiteral("Next")));
+        ASSERT_TRUE(byhand::click(page, QStringLiteral("btnTxtAddPath")));
+        ASSERT_TRUE(roadsteps::clickKindCard(page, QStringLiteral("2D Contour")));
+        BasePathWgt* dialog = nullptr;
+        ASSERT_TRUE(pumpUntil("the contour's dialog", [&] {
+            dialog = roadsteps::shownPanel(page);
+            return system->getPath().size() == 1 && dialog;
+        }));
+        contour = system->getPath().first();
+        ASSERT_TRUE(byhand::type(dialog, QStringLiteral("lineEditEndDepth"), QStringLiteral("2")));
+        chooseInLibrary(QStringLiteral("Flat 6"));
+        auto* tools = dialog->findChild<QAbstractItemView*>(QStringLiteral("listWidget"));
+        const QString toolButton = tools && tools->isVisible() && tools->model()->rowCount() == 0
+                                       ? QStringLiteral("pushButton_AddTool")
+                                       : QStringLiteral("btnChooseTool");
+        QWidget* button = byhand::findAll(dialog, toolButton).value(0);
+        ASSERT_TRUE(byhand::scrollTo(button) && byhand::click(button));
+        ASSERT_EQ(script.boxes.size(), 1u) << "the library was not asked for";
+        script.boxes.clear();
+        QWidget* calculate = byhand::findAll(dialog, QStringLiteral("btnMainCalculate")).value(0);
+        ASSERT_TRUE(byhand::scrollTo(calculate) && byhand::click(calculate));
+        ASSERT_TRUE(pumpUntil("the toolpath", [&] {
+            return contour->getPathState() != PathState::None || !script.boxes.empty();
+        }));
+        ASSERT_TRUE(script.boxes.empty()) << script.boxes.front().text.toStdString();
+        ASSERT_EQ(contour->getPathState(), PathState::Success);
+        window->activateWindow();
+        ASSERT_TRUE(
+            pumpUntil("the window active", [&] { return QApplication::activeWindow() == window; }));
+        ASSERT_TRUE(byhand::click(page, QStringLiteral("btnImgReturn")));
+        ASSERT_TRUE(cardShown());
+    }
+
+    testing::AssertionResult cardShown()
+    {
+        list = page->findChild<KnifePathControl*>(QStringLiteral("PathListWidget"));
+        if (!list)
+            return testing::AssertionFailure() << "no operation list";
+        return pumpUntil("the contour's card", [&] {
+            card = list->cardOf(contour->getId());
+            return card && byhand::onScreen(card);
+        });
+    }
+
+    QPushButton* generateButton() const
+    {
+        return card ? card->findChild<QPushButton*>(QStringLiteral("btnApplyPath")) : nullptr;
+    }
+
+    // The origin dialog from the list's origin button, the stock's centre
+    // chosen on it and taken with OK.
+    testing::AssertionResult originAtCentre()
+    {
+        script.act([](QDialog& dialog, const ModalSeam::BoxRecord&) {
+            EXPECT_NE(qobject_cast<SetCoordinateDlg*>(&dialog), nullptr);
+            dialog.show();
+            byhand::clickMark(byhand::find(&dialog, QStringLiteral("radioButton_center")));
+            byhand::click(&dialog, QStringLiteral("btnOKChange"));
+            const int result = dialog.result();
+            dialog.hide();
+            return result;
+        });
+        const int before = system->getOriginPoint();
+        if (!byhand::click(page, QStringLiteral("btnImgCoordinateEdit")))
+            return testing::AssertionFailure() << "no origin button";
+        return pumpUntil("the new origin", [&] { return system->getOriginPoint() != before; });
+    }
+
+    // The drawing picked in the view, the move panel from the left menu,
+    // its X typed with Return, until the history holds the move.
+    testing::AssertionResult drawingMovedByHand()
+    {
+        CommandManager& history = *CommandManager::instance();
+        history.clearHistory();
+        const glm::AABB bounds = worldBox(drawing);
+        if (design.scene->selectedMeshes.empty() &&
+            !byhand::clickView(*design.view, glm::vec3((bounds.min.x + bounds.max.x) / 2,
+                                                       bounds.min.y, bounds.max.z)))
+            return testing::AssertionFailure() << "the drawing cannot be clicked";
+        if (auto picked = pumpUntil("the drawing picked",
+                                    [&] { return !design.scene->selectedMeshes.empty(); });
+            !picked)
+            return picked;
+        if (!byhand::click(page, QStringLiteral("MenuBtn_Move")))
+            return testing::AssertionFailure() << "no move in the menu";
+        auto* move = page->findChild<MoveDlg*>();
+        if (auto shown = pumpUntil("the move panel", [&] { return byhand::onScreen(move); });
+            !shown)
+            return shown;
+        // Two millimetres along X from where it stands, still on the stock.
+        auto* x =
+            qobject_cast<UnitDoubleSpinBox*>(byhand::find(move, QStringLiteral("lineEdt_Move_X")));
+        if (!x)
+            return testing::AssertionFailure() << "no X field";
+        if (!byhand::type(x, QString::number(std::lround(x->getValue()) + 2), Qt::Key_Return))
+            return testing::AssertionFailure() << "X cannot be typed";
+        return pumpUntil("the move recorded", [&] { return !history.undoStack.empty(); });
+    }
+
+    // Back to the set-up page, the stock's length typed, on to the list.
+    testing::AssertionResult stockMadeLonger()
+    {
+        const double longer =
+            ProjectManager::getInstance().getProjectInfo().stStockInfo.length + 20;
+        // The summary over the list leads back to the set-up page.
+        if (!byhand::click(page, QStringLiteral("btnImgProInfoLabelsSetUp")))
+            return testing::AssertionFailure() << "no way back to the set-up";
+        QWidget* panel = nullptr;
+        if (auto shown = pumpUntil("the set-up page",
+                                   [&] {
+                                       panel = roadsteps::shownNamed(
+                                           page, QStringLiteral("wgtCusProjectInfo"));
+                                       return panel != nullptr;
+                                   });
+            !shown)
+            return shown;
+        if (!byhand::type(panel, QStringLiteral("dspbLength"), QString::number(longer)))
+            return testing::AssertionFailure() << "the length cannot be typed";
+        if (auto typed = pumpUntil(
+                "the stock longer",
+                [&] {
+                    return ProjectManager::getInstance().getProjectInfo().stStockInfo.length ==
+                           longer;
+                });
+            !typed)
+            return typed;
+        if (!byhand::click(page, QStringLiteral("Next")))
+            return testing::AssertionFailure() << "no Next on the set-up page";
+        return cardShown();
+    }
+
+    // Send to Machine: the preview question answered "Send Anyway", the
+    // export dialog read and closed. What its tree and its left-out note
+    // say comes back.
+    struct Offered
+    {
+        bool contourOffered = true;
+        QString leftOut;
+        QString tip;
+    };
+    testing::AssertionResult sendToMachine(Offered& offered)
+    {
+        script.act([](QDialog& box, const ModalSeam::BoxRecord& record) {
+            EXPECT_EQ(record.text, "This project has not been previewed. Preview it?");
+            return roadsteps::clickInBox(box, QStringLiteral("Send Anyway"));
+        });
+        script.act([&offered](QDialog& dialog, const ModalSeam::BoxRecord&) {
+            dialog.show();
+            auto* tree = dialog.findChild<QTreeWidget*>(QStringLiteral("treeWidget_Paths"));
+            auto* note = dialog.findChild<QLabel*>(QStringLiteral("labelLeftOut"));
+            EXPECT_NE(tree, nullptr);
+            EXPECT_NE(note, nullptr);
+            if (tree && tree->topLevelItemCount() > 0 && tree->topLevelItem(0)->childCount() > 0) {
+                const QTreeWidgetItem* row = tree->topLevelItem(0)->child(0);
+                offered.contourOffered =
+                    (row->flags() & Qt::ItemIsUserCheckable) && (row->flags() & Qt::ItemIsEnabled);
+                offered.tip = row->toolTip(0);
+            }
+            if (note && byhand::onScreen(note))
+                offered.leftOut = note->text();
+            byhand::saveGrab(&dialog, QStringLiteral("stale-left-out"));
+            dialog.hide();
+            return static_cast<int>(QDialog::Rejected);
+        });
+        if (!byhand::click(page, QStringLiteral("btnTxtMainExportPath")))
+            return testing::AssertionFailure() << "no Send to Machine";
+        return pumpUntil("the export dialog answered", [&] { return script.boxes.size() >= 2; });
+    }
+
+    QTemporaryDir files;
+    roadsteps::DesignPage design;
+    CutterPathDesignArea* page = nullptr;
+    Coordinates* system = nullptr;
+    Mesh* drawing = nullptr;
+    Paths* contour = nullptr;
+    KnifePathControl* list = nullptr;
+    KnifePathDragWdg* card = nullptr;
+};
+
+using OriginChangeKeepsDrawing = StaleRoad;
+
+} // namespace
+
+TEST_F(OriginChangeKeepsDrawing, TheDrawingStaysOnTheStockAndTheButtonShowsItsPicture)
+{
+    contourOnRectangle();
+    if (HasFatalFailure())
+        return;
+    auto* button = page->findChild<QPushButton*>(QStringLiteral("btnImgCoordinateEdit"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->icon().pixmap(QSize(22, 22)).isNull());
+
+    const glm::AABB before = worldBox(drawing);
+    ASSERT_TRUE(originAtCentre());
+    const glm::AABB after = worldBox(drawing);
+    for (int axis = 0; axis < 3; ++axis) {
+        EXPECT_NEAR(after.min[axis], before.min[axis], 1e-3f) << "axis " << axis;
+        EXPECT_NEAR(after.max[axis], before.max[axis], 1e-3f) << "axis " << axis;
+    }
+    EXPECT_FALSE(byhand::saveGrab(window, QStringLiteral("origin-centre")).isEmpty());
+}
