@@ -45,4 +45,7 @@ enum class PathState : int32_t {
     None = 0,    // not generated since the last change
     Success = 1, // generated successfully
     Failed = 2,  // generation failed
+    // Generated, but the origin, the stock or a machined mesh has changed
+    // since: not offered to the job until generated again.
+    Stale = 3,
 };

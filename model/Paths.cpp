@@ -62,6 +62,22 @@ void Paths::deleteTools()
     tools.clear();
 }
 
+void Paths::setPathState(const PathState& value)
+{
+    pathState = value;
+    if (value != PathState::Stale)
+        staleReason.clear();
+}
+
+bool Paths::makeStale(const QString& reason)
+{
+    if (pathState != PathState::Success)
+        return false;
+    pathState = PathState::Stale;
+    staleReason = reason;
+    return true;
+}
+
 void Paths::appendTool(Tool* tool)
 {
     if (tool)
@@ -105,6 +121,8 @@ QJsonObject Paths::toJson() const
     object.insert(QStringLiteral("selectedmeshes"), JsonFields::fromUtf8List(selectedMeshesUuid));
     object.insert(QStringLiteral("nSelectObjCount"), selectObjCount);
     object.insert(QStringLiteral("emPathState"), static_cast<int>(pathState));
+    if (!staleReason.isEmpty())
+        object.insert(QStringLiteral("stale"), staleReason);
     if (!partCollision.isEmpty())
         object.insert(QStringLiteral("partCollision"), partCollision);
     if (!leftStanding.isEmpty())
@@ -142,6 +160,9 @@ void Paths::fromJson(QJsonObject object)
     selectedMeshesUuid = toUtf8List(object[QStringLiteral("selectedmeshes")]);
     selectObjCount = toInt32(object[QStringLiteral("nSelectObjCount")]);
     pathState = static_cast<PathState>(toInt32(object[QStringLiteral("emPathState")]));
+    staleReason =
+        pathState == PathState::Stale ? toText(object[QStringLiteral("stale")]) : QString();
+    basis.reset();
     partCollision = toText(object[QStringLiteral("partCollision")]);
     leftStanding = toText(object[QStringLiteral("leftStanding")]);
     pathAngle = toDouble(object[QStringLiteral("dPathAngle")]);

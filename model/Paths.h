@@ -8,6 +8,7 @@
 #include "model/PathType.h"
 #include "model/SafePosition.h"
 #include "model/Tool.h"
+#include "model/WorkBasis.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -15,6 +16,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,8 +41,8 @@ public:
     Paths& operator=(const Paths& other);
     virtual ~Paths();
 
-    // The fourteen base keys (and "partCollision", "leftStanding" when
-    // set); subclasses add their own.
+    // The fourteen base keys (and "partCollision", "leftStanding" and
+    // "stale" when set); subclasses add their own.
     virtual QJsonObject toJson() const;
     // Never fails: missing or mistyped keys give empty values. The cutters
     // held before are deleted and replaced by those of the object.
@@ -79,7 +81,19 @@ public:
     int32_t getSelectObjCount() const { return selectObjCount; }
     void setSelectObjCount(const int32_t& value) { selectObjCount = value; }
     PathState getPathState() const { return pathState; }
-    void setPathState(const PathState& value) { pathState = value; }
+    // Any state but Stale also drops the stale reason.
+    void setPathState(const PathState& value);
+    // Why a stale toolpath no longer holds, in the card's words; empty
+    // unless the state is Stale. Stored as "stale" only when set.
+    QString getStaleReason() const { return staleReason; }
+    // Makes a generated toolpath stale with `reason`; any other state is
+    // left as it is. True when it changed the state.
+    bool makeStale(const QString& reason);
+    // What the last generation was made on (none before one, and in an
+    // opened project until the next check takes the present basis). Not
+    // stored and not copied.
+    const std::optional<WorkBasis>& getBasis() const { return basis; }
+    void setBasis(std::optional<WorkBasis> value) { basis = std::move(value); }
     // What the check after generation found of the tool inside the part:
     // one sentence, empty when it found nothing. Stored as "partCollision"
     // only when set, so files without it read as before.
@@ -138,6 +152,8 @@ private:
     std::vector<std::string> selectedMeshesUuid;
     int32_t selectObjCount = 0;
     PathState pathState = PathState::None;
+    QString staleReason;
+    std::optional<WorkBasis> basis;
     QString partCollision;
     QString leftStanding;
     double pathAngle = -1.0;                 // not set

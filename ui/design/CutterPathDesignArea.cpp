@@ -24,6 +24,7 @@
 #include "ui/design/SchemeGenerationRun.h"
 #include "ui/design/SchemeModelRequests.h"
 #include "ui/design/SchemePageHost.h"
+#include "ui/design/StaleCardWatch.h"
 #include "ui/design/StockFitting.h"
 #include "ui/design/ViewContextMenu.h"
 #include "ui/design/WorkCoordinates.h"
@@ -67,6 +68,9 @@ CutterPathDesignArea::CutterPathDesignArea(float devicePixelRatio, QWidget* pare
         [this] { return __currentSchemePageAllowsObjectList(); },
         [this](Paths* path) { __syncObjectDlgTabForChoose(path); },
         [this] { sltOpen3DModel(-1); }});
+    m_pStaleCards = std::make_unique<StaleCardWatch>(m_pInteraction, [this](Paths* path) {
+        ui->PathListWidget->updatePathState(path->getId(), path->getPathState());
+    });
     m_pHubEvents = std::make_unique<HubEventRouter>(HubEventRouter::Inputs{
         this, ui, m_pInteraction, m_pMainWidget, m_pProgressDialog, m_pPCBWorkflowController,
         dialogs, *m_pTransforms, m_bSchemeGenerationRunning, m_selectionPosition, m_selectionSize,
@@ -82,6 +86,7 @@ CutterPathDesignArea::CutterPathDesignArea(float devicePixelRatio, QWidget* pare
         [this](Coordinates* system) { return __newActiveLayer(system); },
         [this](Paths* path) { __forgetDeletedPath(path); },
         [this](bool top, bool bottom, bool front, bool back) {
+            m_pStaleCards->check();
             emit sigEditCoordinateFinshed(top, bottom, front, back);
         }});
     m_pOperationList = std::make_unique<OperationListBinding>(OperationListBinding::Inputs{

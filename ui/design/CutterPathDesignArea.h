@@ -68,6 +68,7 @@ class OperationListBinding;
 class WorkCoordinates;
 class HubEventRouter;
 class JobExport;
+class StaleCardWatch;
 class StockFitting;
 class ActivationHighlighter;
 class RotarySupports;
@@ -520,4 +521,5 @@ private:
     std::unique_ptr<JobExport> m_pJobExport;
     std::unique_ptr<DesignPreviewPlayer> m_pPreview;
     std::unique_ptr<SchemeGenerationRun> m_pSchemeRun;
+    std::unique_ptr<StaleCardWatch> m_pStaleCards;
 };

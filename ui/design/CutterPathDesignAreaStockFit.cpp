@@ -3,6 +3,7 @@
 
 #include "ui/design/CutterPathDesignAreaForm.h"
 #include "ui/design/HubEventRouter.h"
+#include "ui/design/StaleCardWatch.h"
 #include "ui/design/StockChangeUndo.h"
 #include "ui/design/StockFitting.h"
 #include "ui/objects/ProjectBasicInfoWidget.h"
@@ -28,6 +29,8 @@ void CutterPathDesignArea::applyStockSize(const StockProposal::Stock& stock)
     m_pHubEvents->refreshSelectionTexts();
     ui->pageStockWgt->showStockSizes();
     ui->wgtCusProjectInfo->showStockSizes();
+    // Every toolpath made on the old stock no longer holds.
+    m_pStaleCards->check();
 }
 void CutterPathDesignArea::sltSelectAndSetAnchorMode(int nAnchorMode)
 {

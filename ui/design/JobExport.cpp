@@ -10,6 +10,7 @@
 #include "widgets/ModalSeam.h"
 #include "widgets/MyMessageBox.h"
 #include "workspace/Interaction.h"
+#include "workspace/StaleCards.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -71,13 +72,44 @@ bool JobExport::confirmBurnsOnStock(const QList<Paths*>& paths, bool send) const
         send);
 }
 
-bool JobExport::askWriteAnyway(const QString& text, bool send) const
+bool JobExport::leaveOutStale(QList<Paths*>& paths, bool send) const
+{
+    // Checked now, whatever the cards and the export dialog were last shown
+    // with: a change made since (by an event the dialog let through) counts.
+    if (Scene* scene = m_facade ? m_facade->getScene() : nullptr)
+        StaleCards::check(*scene, ProjectManager::getInstance().getProjectInfo());
+    QStringList lines;
+    for (int i = paths.size() - 1; i >= 0; --i)
+        if (paths[i] && paths[i]->getPathState() == PathState::Stale) {
+            lines.prepend(paths[i]->getPathName() + QStringLiteral(": ") +
+                          paths[i]->getStaleReason());
+            paths.removeAt(i);
+        }
+    if (lines.isEmpty())
+        return true;
+    const QString text =
+        CutterPathDesignArea::tr("These toolpaths are left out of the job:\n%1\n\nGenerate "
+                                 "them again to include them.")
+            .arg(lines.join(QLatin1Char('\n')));
+    if (paths.isEmpty()) {
+        MyMessageBox::warning(m_parent, CutterPathDesignArea::tr("Warning"),
+                              text + QStringLiteral("\n\n") +
+                                  CutterPathDesignArea::tr("No toolpath is left to write."));
+        return false;
+    }
+    return askWriteAnyway(text, send,
+                          send ? CutterPathDesignArea::tr("Send Without Them")
+                               : CutterPathDesignArea::tr("Export Without Them"));
+}
+
+bool JobExport::askWriteAnyway(const QString& text, bool send, const QString& goOnText) const
 {
     MyMessageBox box(MyMessageBox::Warning, CutterPathDesignArea::tr("Warning"), text,
                      QMessageBox::NoButton, m_parent);
-    QPushButton* goOn = box.addButton(send ? CutterPathDesignArea::tr("Send Anyway")
-                                           : CutterPathDesignArea::tr("Export Anyway"),
-                                      MyMessageBox::AcceptRole);
+    const QString anyway =
+        send ? CutterPathDesignArea::tr("Send Anyway") : CutterPathDesignArea::tr("Export Anyway");
+    QPushButton* goOn =
+        box.addButton(goOnText.isEmpty() ? anyway : goOnText, MyMessageBox::AcceptRole);
     QPushButton* cancel =
         box.addButton(CutterPathDesignArea::tr("Cancel"), MyMessageBox::RejectRole);
     box.setDefaultButton(cancel);
@@ -96,11 +128,13 @@ QString JobExport::defaultName() const
                                     project.b4DType, now);
 }
 
-void JobExport::exportPaths(const QList<Paths*>& paths)
+void JobExport::exportPaths(const QList<Paths*>& chosen)
 {
-    if (paths.isEmpty() || !ProjectManager::getInstance().getCurCoordinates())
+    if (chosen.isEmpty() || !ProjectManager::getInstance().getCurCoordinates())
         return;
-    if (!confirmPartCollisions(paths, false) || !confirmBurnsOnStock(paths, false))
+    QList<Paths*> paths = chosen;
+    if (!leaveOutStale(paths, false) || !confirmPartCollisions(paths, false) ||
+        !confirmBurnsOnStock(paths, false))
         return;
     // The folder of the last export (kept with its "/"), else documents.
     const QString folder = filedialogstart::startPath(
@@ -120,11 +154,13 @@ void JobExport::exportPaths(const QList<Paths*>& paths)
                                         QFileInfo(path).absolutePath() + QLatin1Char('/'));
 }
 
-void JobExport::sendToMachine(const QList<Paths*>& paths)
+void JobExport::sendToMachine(const QList<Paths*>& chosen)
 {
     if (!ProjectManager::getInstance().getCurCoordinates())
         return;
-    if (!confirmPartCollisions(paths, true) || !confirmBurnsOnStock(paths, true))
+    QList<Paths*> paths = chosen;
+    if (!leaveOutStale(paths, true) || !confirmPartCollisions(paths, true) ||
+        !confirmBurnsOnStock(paths, true))
         return;
     const QString folder = AppSettings::appDataDir() + QStringLiteral("/GCodes");
     if (!QDir().mkpath(folder)) {

@@ -3,7 +3,7 @@
 // write it and hands a sent job on. A failed write is shown and never
 // announced, so the Device page never uploads a missing or stale file; a
 // toolpath that takes the tool into the part, or a laser's that burns past
-// the stock, is written only after the user says so.
+// the stock, is written only after the user says so; a stale one never is.
 
 #include <QList>
 #include <QString>
@@ -46,9 +46,15 @@ private:
     // when the user says so, at every export: going on at generation with
     // a drawing off the stock does not stand for the job written later.
     bool confirmBurnsOnStock(const QList<Paths*>& paths, bool send) const;
-    // The box of a check above: `text`, the anyway button and Cancel, the
-    // default; true on the anyway button.
-    bool askWriteAnyway(const QString& text, bool send) const;
+    // Stale toolpaths (made on an origin, stock or placement that has
+    // changed since) are never written: any among `paths` (the export
+    // dialog offers none, but a change may come after it) is taken out, and
+    // the user is told which and why before the rest is written; true to go
+    // on with what is left.
+    bool leaveOutStale(QList<Paths*>& paths, bool send) const;
+    // The box of a check above: `text`, the anyway button (`goOn` when
+    // given) and Cancel, the default; true on the anyway button.
+    bool askWriteAnyway(const QString& text, bool send, const QString& goOn = QString()) const;
 
     QWidget* m_parent;
     Interaction* m_facade;

@@ -10,6 +10,7 @@
 #include "widgets/ModalSeam.h"
 #include "widgets/MyMessageBox.h"
 #include "workspace/Interaction.h"
+#include "workspace/StaleCards.h"
 
 #include <QPushButton>
 
@@ -29,7 +30,13 @@ void KnifePathControl::__showExportPathsDialog(bool preview)
 {
     if (!exportDlg)
         return;
-    // Every run starts from the project as it is now.
+    // Every run starts from the project as it is now: what no longer holds
+    // shows stale and is not offered.
+    if (Interaction* facade = Interaction::getInstance())
+        if (Scene* scene = facade->getScene())
+            for (Paths* path :
+                 StaleCards::check(*scene, ProjectManager::getInstance().getProjectInfo()))
+                updatePathState(path->getId(), path->getPathState());
     exportDlg->clearTableData();
     const QMap<int, QList<Paths*>> offered = __getExportMapPathsList();
     __recheckPartCollisions(offered);

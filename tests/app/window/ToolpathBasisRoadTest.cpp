@@ -1,9 +1,15 @@
-// A new work origin chosen by hand in the program's own window: a custom
-// three-axis project with a drawn rectangle and a 2D contour on it,
-// generated; the origin put at the stock's centre in the origin dialog
-// leaves the drawing where it lies on the stock, and the origin button
-// shows its picture. Only input events reach the widgets; boxes and
-// dialogs are answered through the modal seam.
+// What a made toolpath stands on, changed by hand in the program's own
+// window: a custom three-axis project with a drawn rectangle and a 2D
+// contour on it, generated. Each change in turn (the stock made longer on
+// the set-up page, the work origin put at the stock's centre in the origin
+// dialog, the drawing moved in the move panel) turns the contour's card
+// stale, in words on its button and its tip; Send to Machine then offers
+// nothing, its dialog naming the contour as left out and why; the card's
+// own button makes it again. Apart from that, a new work origin leaves the
+// drawing where it lies on the stock, and the origin button shows its
+// picture. Only input events reach the widgets; boxes and dialogs are
+// answered through the modal seam.
+#include "base/AppSettings.h"
 #include "model/Coordinates.h"
 #include "model/Paths.h"
 #include "project/ProjectManager.h"
@@ -40,6 +46,12 @@
 namespace {
 
 using testwait::pumpUntil;
+
+QStringList jobFiles()
+{
+    return QDir(AppSettings::appDataDir() + QStringLiteral("/GCodes"))
+        .entryList({QStringLiteral("*.nc")}, QDir::Files, QDir::Name);
+}
 
 glm::AABB worldBox(Mesh* mesh)
 {
@@ -238,9 +250,66 @@ protected:
     KnifePathDragWdg* card = nullptr;
 };
 
+using StaleAfterMove = StaleRoad;
 using OriginChangeKeepsDrawing = StaleRoad;
 
 } // namespace
+
+TEST_F(StaleAfterMove, EachChangeByHandLeavesTheCardStaleAndOutOfSendToMachine)
+{
+    QDir(AppSettings::appDataDir() + QStringLiteral("/GCodes")).removeRecursively();
+    contourOnRectangle();
+    if (HasFatalFailure())
+        return;
+
+    struct Change
+    {
+        const char* what;
+        std::function<testing::AssertionResult()> make;
+        QString says;
+    };
+    const std::vector<Change> changes = {
+        {"the stock made longer", [this] { return stockMadeLonger(); }, "stock"},
+        {"the work origin at the stock's centre", [this] { return originAtCentre(); },
+         "work origin"},
+        {"the drawing moved by hand", [this] { return drawingMovedByHand(); }, "moved"},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        ASSERT_EQ(contour->getPathState(), PathState::Success);
+        ASSERT_TRUE(change.make());
+        ASSERT_TRUE(pumpUntil("the card stale",
+                              [&] { return contour->getPathState() == PathState::Stale; }));
+        QPushButton* generate = generateButton();
+        ASSERT_NE(generate, nullptr);
+        EXPECT_EQ(generate->text(), "Stale: Generate Again");
+        EXPECT_TRUE(generate->toolTip().contains(change.says)) << generate->toolTip().toStdString();
+        EXPECT_FALSE(byhand::saveGrab(window, QStringLiteral("stale-card")).isEmpty());
+
+        script.boxes.clear();
+        Offered offered;
+        ASSERT_TRUE(sendToMachine(offered));
+        EXPECT_FALSE(offered.contourOffered);
+        EXPECT_TRUE(offered.tip.contains(change.says)) << offered.tip.toStdString();
+        EXPECT_TRUE(offered.leftOut.contains(contour->getPathName()))
+            << offered.leftOut.toStdString();
+        EXPECT_TRUE(offered.leftOut.contains(change.says)) << offered.leftOut.toStdString();
+        EXPECT_TRUE(jobFiles().isEmpty());
+        script.boxes.clear();
+
+        // The card's own button makes it again, on what stands now.
+        ASSERT_TRUE(byhand::scrollTo(generate));
+        ASSERT_TRUE(byhand::click(generate));
+        ASSERT_TRUE(pumpUntil("made again", [&] {
+            return contour->getPathState() == PathState::Success || !script.boxes.empty();
+        }));
+        ASSERT_TRUE(script.boxes.empty()) << script.boxes.front().text.toStdString();
+        EXPECT_EQ(generate->text(), "Generate Toolpath");
+        window->activateWindow();
+        ASSERT_TRUE(
+            pumpUntil("the window active", [&] { return QApplication::activeWindow() == window; }));
+    }
+}
 
 TEST_F(OriginChangeKeepsDrawing, TheDrawingStaysOnTheStockAndTheButtonShowsItsPicture)
 {

@@ -18,6 +18,8 @@ QIcon pathStateIcon(PathState state)
         return QIcon(":/images/ToolPath/PathStateSuccess.svg");
     case PathState::Failed:
         return QIcon(":/images/ToolPath/PathStateFail.svg");
+    case PathState::Stale:
+        return QIcon(":/images/ToolPath/PathStateStale.svg");
     default:
         return QIcon(":/images/ToolPath/PathStateNone.svg");
     }
@@ -84,6 +86,9 @@ QTreeWidgetItem* makeSurfaceGroupItem(int key, const QList<Paths*>& paths, bool 
             child->setIcon(0, QIcon(":/images/ToolPath/PathStateCollision.svg"));
             child->setToolTip(0, plainToolTip(text + "\n" + collision));
         }
+        // Stale: left out of the job until generated again, and why.
+        if (path && state == PathState::Stale)
+            child->setToolTip(0, plainToolTip(text + "\n" + path->getStaleReason()));
         if (noCutter)
             child->setToolTip(
                 0, plainToolTip(text + "\n" +

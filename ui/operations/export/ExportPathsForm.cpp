@@ -56,8 +56,14 @@ void ExportPathsForm::setupUi(QDialog* dialog)
     treeWidgetPaths->setHeaderLabel(QStringLiteral("1"));
     treeWidgetPaths->header()->hide();
     treeWidgetPaths->setItemDelegate(new CheckOnceDelegate(treeWidgetPaths));
+    labelLeftOut = new QLabel(leftPane);
+    labelLeftOut->setObjectName("labelLeftOut");
+    labelLeftOut->setWordWrap(true);
+    labelLeftOut->setTextFormat(Qt::PlainText);
+    labelLeftOut->hide();
     left->addWidget(labelToolPaths);
     left->addWidget(treeWidgetPaths);
+    left->addWidget(labelLeftOut);
     outer->addWidget(leftPane);
 
     auto* right = new QWidget(dialog);

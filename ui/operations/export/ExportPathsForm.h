@@ -18,6 +18,9 @@ struct ExportPathsForm
     QWidget* leftPane = nullptr;
     QLabel* labelToolPaths = nullptr;
     QTreeWidget* treeWidgetPaths = nullptr;
+    // Which toolpaths are left out of the job as stale, and why; hidden
+    // when none is.
+    QLabel* labelLeftOut = nullptr;
     QVBoxLayout* rightColumn = nullptr;
     QTableWidget* tableWidget = nullptr;
     QPushButton* btnSetToolNumber = nullptr;

@@ -139,7 +139,23 @@ void ExportPathsWidget::UpdateTreeWidgetNew(bool preselect)
         }
     }
     rememberChecked();
+    showLeftOut();
     ensureTreeExpandedAndTableSynced();
+}
+
+void ExportPathsWidget::showLeftOut()
+{
+    QStringList lines;
+    for (const QList<Paths*>& paths : surfaceGroups)
+        for (int j = 0; j < paths.size(); ++j)
+            if (paths[j] && paths[j]->getPathState() == PathState::Stale)
+                lines << QStringLiteral("#%1 %2: %3")
+                             .arg(j + 1)
+                             .arg(paths[j]->getPathName(), paths[j]->getStaleReason());
+    form->labelLeftOut->setText(lines.isEmpty() ? QString()
+                                                : tr("Left out of the job:") + QLatin1Char('\n') +
+                                                      lines.join(QLatin1Char('\n')));
+    form->labelLeftOut->setVisible(!lines.isEmpty());
 }
 
 void ExportPathsWidget::UpdateTreeWidget()

@@ -118,6 +118,8 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // Says under the tree which toolpaths are left out as stale, and why.
+    void showLeftOut();
     void setupToolTable();
     ToolNumberEditWidget* makeNumberCell(int row);
     void makeNumberCellsInView();

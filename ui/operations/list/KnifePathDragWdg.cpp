@@ -429,10 +429,18 @@ void KnifePathDragWdg::updatePathState(const PathState& given)
     // Made, with what its cutters could not enter named beside the tick.
     else if (path && state == PathState::Success && !path->getLeftStanding().isEmpty())
         why = path->getLeftStanding();
+    // Made on an origin, stock or placement that has changed since: the
+    // button itself says so, its tip says what changed.
+    const bool stale = path && state == PathState::Stale;
+    if (stale)
+        why = path->getStaleReason();
+    btnApplyPath->setText(stale ? tr("Stale: Generate Again") : tr("Generate Toolpath"));
     btnApplyPath->setToolTip(why);
     QString icon = QStringLiteral(":/images/ToolPath/PathStateNone.svg");
     if (collision)
         icon = QStringLiteral(":/images/ToolPath/PathStateCollision.svg");
+    else if (stale)
+        icon = QStringLiteral(":/images/ToolPath/PathStateStale.svg");
     else if (state == PathState(1))
         icon = QStringLiteral(":/images/ToolPath/PathStateSuccess.svg");
     else if (state == PathState(2))
