@@ -209,6 +209,12 @@ public:
     // on it, when the operation burns nothing (a cutter's kind) or when its
     // program cannot be written.
     double operationBurnBeyondStock(Paths* path);
+    // How far a milling operation's cutter runs wholly off the project's
+    // stock while it cuts below the stock's top (its centre past the sides
+    // by more than its radius), in millimetres (SceneExport): 0 when it
+    // keeps on the stock, for a laser's operation, on the rotary axis, or
+    // when its program cannot be written.
+    double operationCutBeyondStock(Paths* path);
     // Stores with the operation the machining time its program gives, read
     // from the moves the job export writes for it (rapids at the machine's
     // feed ceiling), for the kinds whose generators time nothing: the laser

@@ -46,6 +46,11 @@ double Interaction::operationBurnBeyondStock(Paths* path)
     return exporter->operationBurnBeyondStock(path);
 }
 
+double Interaction::operationCutBeyondStock(Paths* path)
+{
+    return exporter->operationCutBeyondStock(path);
+}
+
 void Interaction::storeProgramTime(Paths* path)
 {
     exporter->storeProgramTime(path);

@@ -7,6 +7,7 @@
 #include "import/image/ImageProgress.h"
 #include "model/Coordinates.h"
 #include "model/Paths.h"
+#include "model/Tool.h"
 #include "project/ProjectManager.h"
 #include "render/OffscreenFraming.h"
 #include "scene/Scene.h"
@@ -254,6 +255,29 @@ double SceneExport::operationBurnBeyondStock(Paths* path) const
     if (!job.error.isEmpty() || job.text.empty())
         return 0.0;
     return gcode::burnBeyondSides(job.text, stock.stockBox());
+}
+
+double SceneExport::operationCutBeyondStock(Paths* path) const
+{
+    if (!path || path->getType() == PathType::LaserImage ||
+        path->getType() == PathType::LaserVector)
+        return 0.0;
+    // On the rotary axis the bar turns under the tool: its sides are no
+    // box in the program's X and Y.
+    const ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
+    if (project.b4DType || project.stStockInfo.StockShape == RoundBar)
+        return 0.0;
+    const JobExport::Job job =
+        JobExport::operationProgram(*path, projectArcFitting(), jobSources(view, mainScene()));
+    if (!job.error.isEmpty() || job.text.empty())
+        return 0.0;
+    double radius = 0.0;
+    for (const Tool* tool : path->getTools())
+        if (tool)
+            radius = std::max(radius, tool->getDiameter() / 2.0);
+    // A cutter whose centre stands off the side by its radius still grazes
+    // the stock: a profile round the stock's own edge cuts nothing off it.
+    return std::max(0.0, gcode::cutBeyondSides(job.text, stock.stockBox()) - radius);
 }
 
 void SceneExport::storeProgramTime(Paths* path) const

@@ -77,6 +77,9 @@ public:
     // The operation's program, as the job export writes it, against the
     // stock box: how far its laser burns reach beyond the sides.
     double operationBurnBeyondStock(Paths* path) const;
+    // The same for a milling operation: how far its cutter runs wholly off
+    // the stock box below its top.
+    double operationCutBeyondStock(Paths* path) const;
     void storeProgramTime(Paths* path) const;
 
     bool saveProjectPicture(const QString& path, QString* error);

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace gcode {
@@ -23,27 +24,42 @@ namespace {
 constexpr double kArcStep = 3.14159265358979323846 / 180.0;
 
 // The farthest the pieces the interpreter makes of a line reach out of
-// the box while they burn.
+// the box while they burn, or while they cut below `top`.
 struct BurnReach
 {
     glm::dvec2 low{0.0};
     glm::dvec2 high{0.0};
-    bool burning = false; // the beam is on with power above 0
+    // Only what lies below it is measured (a beam burns at any height).
+    double top = std::numeric_limits<double>::infinity();
+    bool burning = false; // the beam is on with power above 0, or a feed cuts
     double beyond = 0.0;
+
+    void measure(const glm::dvec3& p)
+    {
+        beyond = std::max({beyond, low.x - p.x, p.x - high.x, low.y - p.y, p.y - high.y});
+    }
 
     void point(const glm::dvec3& p)
     {
-        beyond = std::max({beyond, low.x - p.x, p.x - high.x, low.y - p.y, p.y - high.y});
+        if (p.z < top)
+            measure(p);
     }
 
     void straight(bool rapid, const glm::dvec3& from, const glm::dvec3& to, const glm::dvec3&,
                   const glm::dvec3&)
     {
         // The box is convex: a straight burn lies on it when both ends do.
+        // A move that crosses the top is measured from where it crosses.
         if (rapid || !burning)
             return;
-        point(from);
-        point(to);
+        const bool fromBelow = from.z < top, toBelow = to.z < top;
+        if (!fromBelow && !toBelow)
+            return;
+        const auto crossing = [&] {
+            return from + (to - from) * ((top - from.z) / (to.z - from.z));
+        };
+        measure(fromBelow ? from : crossing());
+        measure(toBelow ? to : crossing());
     }
 
     void hole(bool rapid, const glm::dvec3& from, const glm::dvec3& to)
@@ -102,6 +118,25 @@ double burnBeyondSides(const std::string& program, const glm::AABB& stock)
         program, [&](const std::vector<cutsim::Word>& words, std::uint64_t lineNumber) {
             rule.read(words);
             reach.burning = rule.feedsBurn();
+            cutsim::interpretLine(words, cutsim::gWordTenths(words), lineNumber, state, reach);
+        });
+    return reach.beyond;
+}
+
+double cutBeyondSides(const std::string& program, const glm::AABB& stock)
+{
+    if (stock.isEmpty())
+        return 0.0;
+    cutsim::ProgramState<double> state;
+    BurnReach reach;
+    reach.low = {stock.min.x, stock.min.y};
+    reach.high = {stock.max.x, stock.max.y};
+    reach.top = stock.max.z;
+    // Every feed, arc and drilling stroke cuts; rapids are left out by the
+    // reach itself.
+    reach.burning = true;
+    forEachProgramLine(
+        program, [&](const std::vector<cutsim::Word>& words, std::uint64_t lineNumber) {
             cutsim::interpretLine(words, cutsim::gWordTenths(words), lineNumber, state, reach);
         });
     return reach.beyond;

@@ -1,5 +1,6 @@
 #pragma once
-// How far a laser program burns past its stock's sides. What burns is
+// How far a laser program burns, or a milling program cuts, past its
+// stock's sides. What burns is
 // gcode::BurnRule's to say (toolpath/gcode/BurnRule.h); each line is
 // followed through the one G-code interpreter (cutsim::interpretLine), so
 // G91, G92 and G20 place the moves as the machine does; a line it refuses
@@ -17,5 +18,12 @@ namespace gcode {
 // program's frame) in X or Y, in millimetres; 0 when every burn lies on
 // it, or when the box is empty.
 double burnBeyondSides(const std::string& program, const glm::AABB& stock);
+
+// The same for a milling program: the farthest the tool's centre reaches
+// beyond the sides of `stock` in X or Y on a feed, an arc or a drilling
+// stroke, counting only what lies below the stock's top (above it the
+// tool cuts air). 0 when every such point lies on the stock, or when the
+// box is empty. The caller sets the cutter's radius against it.
+double cutBeyondSides(const std::string& program, const glm::AABB& stock);
 
 } // namespace gcode

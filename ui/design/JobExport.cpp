@@ -72,6 +72,29 @@ bool JobExport::confirmBurnsOnStock(const QList<Paths*>& paths, bool send) const
         send);
 }
 
+bool JobExport::confirmCutsOnStock(const QList<Paths*>& paths, bool send) const
+{
+    if (!m_facade)
+        return true;
+    QStringList lines;
+    for (Paths* path : paths) {
+        const double beyond = path ? m_facade->operationCutBeyondStock(path) : 0.0;
+        // The laser's allowance: a hundredth is a rounding, not a cut.
+        if (beyond > 0.01)
+            lines << CutterPathDesignArea::tr("%1: the cutter runs %2 mm past the stock's sides")
+                         .arg(path->getPathName(), QString::number(beyond, 'f', 3));
+    }
+    if (lines.isEmpty())
+        return true;
+    return askWriteAnyway(
+        CutterPathDesignArea::tr("The cutter leaves the stock in these toolpaths:\n%1\n\n"
+                                 "Below the stock's top it would cut whatever stands beside the "
+                                 "stock (a clamp, the bed). Move the drawings onto the stock or "
+                                 "fit the stock in the set-up panel, or write the job as it is.")
+            .arg(lines.join(QLatin1Char('\n'))),
+        send);
+}
+
 bool JobExport::leaveOutStale(QList<Paths*>& paths, bool send) const
 {
     // Checked now, whatever the cards and the export dialog were last shown
@@ -134,7 +157,7 @@ void JobExport::exportPaths(const QList<Paths*>& chosen)
         return;
     QList<Paths*> paths = chosen;
     if (!leaveOutStale(paths, false) || !confirmPartCollisions(paths, false) ||
-        !confirmBurnsOnStock(paths, false))
+        !confirmBurnsOnStock(paths, false) || !confirmCutsOnStock(paths, false))
         return;
     // The folder of the last export (kept with its "/"), else documents.
     const QString folder = filedialogstart::startPath(
@@ -160,7 +183,7 @@ void JobExport::sendToMachine(const QList<Paths*>& chosen)
         return;
     QList<Paths*> paths = chosen;
     if (!leaveOutStale(paths, true) || !confirmPartCollisions(paths, true) ||
-        !confirmBurnsOnStock(paths, true))
+        !confirmBurnsOnStock(paths, true) || !confirmCutsOnStock(paths, true))
         return;
     const QString folder = AppSettings::appDataDir() + QStringLiteral("/GCodes");
     if (!QDir().mkpath(folder)) {

@@ -2,8 +2,9 @@
 // Export and send on the Design page: names the job file, has the facade
 // write it and hands a sent job on. A failed write is shown and never
 // announced, so the Device page never uploads a missing or stale file; a
-// toolpath that takes the tool into the part, or a laser's that burns past
-// the stock, is written only after the user says so; a stale one never is.
+// toolpath that takes the tool into the part, a laser's that burns past
+// the stock or a cutter's that cuts past it, is written only after the user
+// says so; a stale one never is.
 
 #include <QList>
 #include <QString>
@@ -46,6 +47,9 @@ private:
     // when the user says so, at every export: going on at generation with
     // a drawing off the stock does not stand for the job written later.
     bool confirmBurnsOnStock(const QList<Paths*>& paths, bool send) const;
+    // The same for a cutter that runs wholly off the stock while it cuts
+    // below its top: it would cut whatever stands beside the stock.
+    bool confirmCutsOnStock(const QList<Paths*>& paths, bool send) const;
     // Stale toolpaths (made on an origin, stock or placement that has
     // changed since) are never written: any among `paths` (the export
     // dialog offers none, but a change may come after it) is taken out, and
