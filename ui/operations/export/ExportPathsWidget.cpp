@@ -20,6 +20,7 @@
 #include <QEvent>
 #include <QIcon>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalBlocker>
