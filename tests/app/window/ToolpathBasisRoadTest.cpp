@@ -7,8 +7,9 @@
 // nothing, its dialog naming the contour as left out and why; the card's
 // own button makes it again. Apart from that, a new work origin leaves the
 // drawing where it lies on the stock, and the origin button shows its
-// picture. Only input events reach the widgets; boxes and dialogs are
-// answered through the modal seam.
+// picture. And a contour made on a drawing that lies half off the stock is
+// asked about before Send to Machine writes it, as a laser's burns are. Only input events reach the
+// widgets; boxes and dialogs are answered through the modal seam.
 #include "base/AppSettings.h"
 #include "model/Coordinates.h"
 #include "model/Paths.h"
@@ -34,6 +35,7 @@
 #include <QDir>
 #include <QIcon>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -140,8 +142,9 @@ protected:
     }
 
     // The drawing picked in the view, the move panel from the left menu,
-    // its X typed with Return, until the history holds the move.
-    testing::AssertionResult drawingMovedByHand()
+    // its X typed `by` millimetres on with Return, until the history holds
+    // the move.
+    testing::AssertionResult drawingMovedByHand(long by = 2)
     {
         CommandManager& history = *CommandManager::instance();
         history.clearHistory();
@@ -160,12 +163,11 @@ protected:
         if (auto shown = pumpUntil("the move panel", [&] { return byhand::onScreen(move); });
             !shown)
             return shown;
-        // Two millimetres along X from where it stands, still on the stock.
         auto* x =
             qobject_cast<UnitDoubleSpinBox*>(byhand::find(move, QStringLiteral("lineEdt_Move_X")));
         if (!x)
             return testing::AssertionFailure() << "no X field";
-        if (!byhand::type(x, QString::number(std::lround(x->getValue()) + 2), Qt::Key_Return))
+        if (!byhand::type(x, QString::number(std::lround(x->getValue()) + by), Qt::Key_Return))
             return testing::AssertionFailure() << "X cannot be typed";
         return pumpUntil("the move recorded", [&] { return !history.undoStack.empty(); });
     }
@@ -252,6 +254,7 @@ protected:
 
 using StaleAfterMove = StaleRoad;
 using OriginChangeKeepsDrawing = StaleRoad;
+using MillingExportSaysCutsOffTheStock = StaleRoad;
 
 } // namespace
 
@@ -328,4 +331,60 @@ TEST_F(OriginChangeKeepsDrawing, TheDrawingStaysOnTheStockAndTheButtonShowsItsPi
         EXPECT_NEAR(after.max[axis], before.max[axis], 1e-3f) << "axis " << axis;
     }
     EXPECT_FALSE(byhand::saveGrab(window, QStringLiteral("origin-centre")).isEmpty());
+}
+
+TEST_F(MillingExportSaysCutsOffTheStock, ACutterPastTheStocksSidesIsAskedAboutBeforeSending)
+{
+    QDir(AppSettings::appDataDir() + QStringLiteral("/GCodes")).removeRecursively();
+    contourOnRectangle();
+    if (HasFatalFailure())
+        return;
+    // The drawing moved half off the stock's right side, and made again
+    // as it lies (the fit question answered Yes).
+    ASSERT_TRUE(drawingMovedByHand(80));
+    ASSERT_TRUE(
+        pumpUntil("the card stale", [&] { return contour->getPathState() == PathState::Stale; }));
+    script.boxes.clear();
+    script.answer(QMessageBox::Yes);
+    QPushButton* generate = generateButton();
+    ASSERT_TRUE(byhand::scrollTo(generate));
+    ASSERT_TRUE(byhand::click(generate));
+    ASSERT_TRUE(
+        pumpUntil("made again", [&] { return contour->getPathState() == PathState::Success; }));
+    ASSERT_EQ(script.boxes.size(), 1u);
+    EXPECT_TRUE(script.boxes.front().text.contains("does not fit its stock"))
+        << script.boxes.front().text.toStdString();
+    window->activateWindow();
+    ASSERT_TRUE(
+        pumpUntil("the window active", [&] { return QApplication::activeWindow() == window; }));
+
+    // Send to Machine: the contour is offered and sent, and the box says
+    // the cutter leaves the stock before anything is written; Cancel.
+    script.boxes.clear();
+    script.act([](QDialog& box, const ModalSeam::BoxRecord&) {
+        return roadsteps::clickInBox(box, QStringLiteral("Send Anyway"));
+    });
+    script.act([](QDialog& dialog, const ModalSeam::BoxRecord&) {
+        dialog.show();
+        byhand::click(&dialog, QStringLiteral("btnMainSendToMachine"));
+        const int result = dialog.result();
+        dialog.hide();
+        return result;
+    });
+    QString asked;
+    script.act([&asked](QDialog& box, const ModalSeam::BoxRecord& record) {
+        asked = record.text;
+        box.show();
+        byhand::saveGrab(&box, QStringLiteral("cut-past-stock"));
+        return roadsteps::clickInBox(box, QStringLiteral("Cancel"));
+    });
+    ASSERT_TRUE(byhand::click(page, QStringLiteral("btnTxtMainExportPath")));
+    ASSERT_TRUE(pumpUntil("the question", [&] { return !asked.isEmpty(); }))
+        << roadsteps::saidInBoxes(script);
+    EXPECT_TRUE(asked.startsWith("The cutter leaves the stock in these toolpaths:"))
+        << asked.toStdString();
+    EXPECT_TRUE(asked.contains(contour->getPathName() + ": the cutter runs "))
+        << asked.toStdString();
+    EXPECT_TRUE(asked.contains("mm past the stock's sides")) << asked.toStdString();
+    EXPECT_TRUE(jobFiles().isEmpty());
 }
