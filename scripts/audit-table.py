@@ -16,7 +16,10 @@ The second: one row per family and road, the runs' ends and what the
 road was helped with: the placed mesh against the part where it was asked
 to be ("[ placed ]"), the help findings ((h) lines and "[ help ]"), the
 header's stock findings ((s)), the stops ((r)) expected by the family or
-not."""
+not, and the material the job left standing over the part where one of
+its cutters would reach, against how many cards named something left
+standing ("[ standing ] ... | standing H at X Y over N cells | said S of
+M", the worst seed's)."""
 
 import re
 import sys
@@ -54,7 +57,8 @@ def road_row(roads, family, road):
     return roads.setdefault((family, road), {"runs": set(), "box": None, "farthest": None,
                                              "help": {}, "stock": 0, "placed": 0,
                                              "expected": 0, "stopped": 0, "empty": 0,
-                                             "said": ""})
+                                             "said": "", "standing": None,
+                                             "standing_said": "-"})
 
 
 def seed_of(text):
@@ -65,7 +69,8 @@ def seed_of(text):
 def road_line(line, roads):
     """The second table's lines; True when the line was one of them."""
     tag = line[:line.index("]") + 1] if line.startswith("[") and "]" in line else ""
-    if tag not in ("[ placed ]", "[ help ]", "[ said ]", "[ pending ]", "[ BREACH ]"):
+    if tag not in ("[ placed ]", "[ help ]", "[ said ]", "[ pending ]", "[ BREACH ]",
+                   "[ standing ]"):
         return False
     fields = fields_of(line)
     if len(fields) < 4 or seed_of(fields[0]) is None:
@@ -77,6 +82,14 @@ def road_line(line, roads):
         figures = words(" ".join(fields[3:]).replace("box off", "box").replace("|", " "))
         row["box"] = high(row["box"], figures.get("box"))
         row["farthest"] = high(row["farthest"], figures.get("farthest"))
+        return True
+    if tag == "[ standing ]":
+        # "standing H at X.. Y.. over N cells" and "said S of M".
+        height = number(fields[3].split(" at ")[0])
+        said = re.match(r"said (\d+) of (\d+)", fields[4]) if len(fields) > 4 else None
+        if height is not None and (row["standing"] is None or height > row["standing"]):
+            row["standing"] = height
+            row["standing_said"] = "%s of %s" % said.groups() if said else "-"
         return True
     if tag == "[ help ]":
         row["help"][fields[3]] = row["help"].get(fields[3], 0) + 1
@@ -178,14 +191,17 @@ def main():
     print()
     print("| family | road | runs | placed mesh off the asked part (box, farthest; mm) |"
           " header stock findings | helped with | stops expected / not / no program |"
-          " last stop said |")
-    print("|---|---|---|---|---|---|---|---|")
+          " last stop said | left standing where a chosen cutter reaches (mm, worst),"
+          " cards that named something standing |")
+    print("|---|---|---|---|---|---|---|---|---|")
     for (family, road), r in sorted(roads.items()):
         helped = ", ".join("%s %d" % (k, n) for k, n in sorted(r["help"].items())) or "-"
-        print("| %s | %s | %d | %s, %s%s | %d | %s | %d / %d / %d | %s |" % (
+        standing = "-" if r["standing"] is None else "%s (%s said)" % (
+            show(r["standing"]), r["standing_said"])
+        print("| %s | %s | %d | %s, %s%s | %d | %s | %d / %d / %d | %s | %s |" % (
             family, road, len(r["runs"]), show(r["box"]), show(r["farthest"]),
             " (%d off)" % r["placed"] if r["placed"] else "", r["stock"], helped,
-            r["expected"], r["stopped"], r["empty"], r["said"].replace("|", "/")))
+            r["expected"], r["stopped"], r["empty"], r["said"].replace("|", "/"), standing))
 
 
 if __name__ == "__main__":

@@ -16,6 +16,7 @@
 #include "tests/audit/FlatTipFamily.h"
 #include "tests/audit/PendingCombinations.h"
 #include "tests/audit/ProgramAudit.h"
+#include "tests/audit/ReachableStanding.h"
 #include "tests/audit/SeedVerdict.h"
 #include "tests/audit/UserCutterRoad.h"
 #include "tests/support/TestPaths.h"
@@ -364,6 +365,11 @@ double finishingTolerance(const Paths& path)
 // this: the import's tessellation of a STEP part against the generator's
 // finer one.
 constexpr double kPlacementTolerance = 0.05;
+
+// Material over the part besides the stock an operation leaves that the
+// standing column lets pass: the finishing passes' scallops and a cell of
+// the audit's material grid.
+constexpr double kStandingTolerance = 0.1;
 
 // The least stock the operation says it leaves on the part (on its walls
 // or its floors, of any stage); 0 for the kinds that leave none.
@@ -981,6 +987,8 @@ TEST_P(ProgramAuditFamilies, EveryProgramKeepsTheRules)
             reportBreach(c, "-", breach, where);
     }
     int audited = 0;
+    // The largest stock any made operation says it leaves.
+    double largestLeave = 0.0;
     // The operations made before, in the run's order: the material their
     // cuts left is what the next one's flute must reach from.
     QList<Paths*> madeBefore;
@@ -1003,6 +1011,7 @@ TEST_P(ProgramAuditFamilies, EveryProgramKeepsTheRules)
         // less the finishing tolerance. A 3D part's outside contour cuts it
         // free: through-profile.
         const double leave = statedLeave(*path);
+        largestLeave = std::max(largestLeave, leave);
         audit::AuditLimits own;
         // The header rounds its seconds; nothing else may part them from
         // the moves' own sum.
@@ -1050,6 +1059,26 @@ TEST_P(ProgramAuditFamilies, EveryProgramKeepsTheRules)
         for (const audit::Breach& breach : report.breaches)
             reportBreach(c, kind, breach, where);
         ++audited;
+    }
+    // What the whole job leaves standing over the part where one of its
+    // cutters would reach, against the cards that name something left
+    // standing: a 3D part on a block only (a drawing's part is its outline
+    // through the stock).
+    if (!drawn && !picture && !madeBefore.isEmpty() && !known.rotary()) {
+        const audit::ReachableStanding standing = audit::standingWhereCuttersReach(
+            asked,
+            audit::readProgram(
+                Interaction::getInstance()->exportPathsToGcode(madeBefore, false, false)),
+            known, largestLeave + kStandingTolerance);
+        int said = 0;
+        for (const Paths* path : madeBefore)
+            if (!path->getLeftStanding().isEmpty())
+                ++said;
+        std::printf("[ standing ] seed %u | %s | %s | standing %s at X%.3f Y%.3f over %d cells | "
+                    "said %d of %d\n",
+                    c.seed, audit::familyName(c.family), c.road, figure(standing.height).c_str(),
+                    standing.x, standing.y, standing.cells, said,
+                    static_cast<int>(madeBefore.size()));
     }
     // No cutter of the library mills the part's small hole, and the road
     // stops saying which would serve: a user adds that cutter first.
