@@ -5,6 +5,7 @@
 #include "simulation/HeaderValues.h"
 
 #include "cutsim/HeaderFields.h"
+#include "cutsim/ProgramRefusal.h"
 
 #include <algorithm>
 #include <cctype>
@@ -69,8 +70,14 @@ std::int32_t roundToInt32(double value)
     return static_cast<std::int32_t>(rounded);
 }
 
-std::optional<std::pair<std::int32_t, MillingTool>> readHeaderTool(const std::string& line)
+std::optional<std::pair<std::int32_t, MillingTool>> readHeaderTool(const std::string& line,
+                                                                   std::uint64_t lineNumber)
 {
+    // The number first, as libcutsim's reader reads the marker.
+    const std::optional<std::int32_t> number = cutsim::headerToolNumber(line);
+    if (!number) {
+        throw cutsim::ProgramRefusal(lineNumber, cutsim::toolNumberRefusal(line));
+    }
     MillingTool tool;
     if (const auto diameter = headerNumber(line, "diameter")) {
         tool.radius = *diameter / 2.0;
@@ -98,11 +105,10 @@ std::optional<std::pair<std::int32_t, MillingTool>> readHeaderTool(const std::st
     if (tool.kind == 2 || tool.kind == 3) {
         shapeTaperedTool(line, tool);
     }
-    const std::int32_t number = roundToInt32(headerNumber(line, "number").value_or(0.0));
     if (!(tool.radius > 0.0) || !(tool.fluteLength > 0.0)) {
         return std::nullopt;
     }
-    return std::make_pair(number, tool);
+    return std::make_pair(*number, tool);
 }
 
 } // namespace tridexel

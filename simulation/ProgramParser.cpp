@@ -50,6 +50,7 @@ struct ReaderState
     // What the laser's moves burn, and the tool its sections change.
     gcode::BurnRule burns;
     std::uint64_t lineNumber = 0;
+    std::uint64_t stockLine = 0; // the STOCK marker's, 0 before it
     std::optional<SourceCursor> cursor;
     StockHeader header;
 };
@@ -187,10 +188,15 @@ void readMarkers(const std::string& line, ParsedProgram& program, ReaderState& s
         header.originSeen = true;
     }
     if (has("STOCK")) {
+        if (state.stockLine != 0) {
+            throw cutsim::ProgramRefusal(state.lineNumber,
+                                         cutsim::secondStockRefusal(state.stockLine));
+        }
+        state.stockLine = state.lineNumber;
         readStock(line, program, header);
     }
     if (has("TOOL")) {
-        if (auto tool = readHeaderTool(line)) {
+        if (auto tool = readHeaderTool(line, state.lineNumber)) {
             program.tools[tool->first] = tool->second;
         }
     }
@@ -205,6 +211,10 @@ void scanWords(const std::string& line, std::uint64_t lineNumber, cutsim::WordRe
         if (!std::isfinite(word.value)) {
             throw cutsim::ProgramRefusal(lineNumber, std::string("the number after ") +
                                                          word.letter + " is not finite");
+        }
+        // Past a float, as libcutsim's reader refuses it.
+        if (!cutsim::withinFloat(word.value)) {
+            throw cutsim::ProgramRefusal(lineNumber, cutsim::wordRangeRefusal(word.letter));
         }
     }
 }
@@ -249,10 +259,21 @@ struct LinePieces
     MoveSink& sink;
     std::int32_t tool;
     double a; // the rotary angle the line starts at
+    std::uint64_t line;
+
+    // A turn longer than one line may make is said where it stands, as
+    // libcutsim's reader says it.
+    void refuseLongTurn(double a0, double a1) const
+    {
+        if (std::fabs(a1 - a0) > cutsim::kMaxLineTurnDegrees) {
+            throw cutsim::ProgramRefusal(line, cutsim::longTurnRefusal(a1 - a0));
+        }
+    }
 
     void straight(bool rapid, const glm::dvec3& from, const glm::dvec3& to,
                   const glm::dvec3& fromAngles, const glm::dvec3& toAngles)
     {
+        refuseLongTurn(fromAngles.x, toAngles.x);
         appendMove(sink, rapid ? 1 : 0, from, to, tool, fromAngles.x, toAngles.x);
     }
 
@@ -265,6 +286,7 @@ struct LinePieces
              const glm::dvec3& toAngles, const cutsim::ArcCentre<double>& centre,
              const cutsim::ArcPlaneAxes& axes, bool clockwise, std::int64_t turns)
     {
+        refuseLongTurn(fromAngles.x, toAngles.x);
         appendPlaneArc(sink, axes.u, axes.v, clockwise != axes.flipped, from, to,
                        from[axes.u] + centre.u, from[axes.v] + centre.v, tool, fromAngles.x,
                        toAngles.x, turns);
@@ -287,7 +309,7 @@ void applyWords(const std::vector<Word>& words, ReaderState& state, MoveSink& si
     }
     const double a = state.program.angles.x;
     const std::size_t first = sink.moves.size();
-    LinePieces pieces{sink, state.toolNumber, a};
+    LinePieces pieces{sink, state.toolNumber, a, state.lineNumber};
     using Kind = cutsim::LineOutcome::Kind;
     const cutsim::LineOutcome line =
         cutsim::interpretLine(words, codes, state.lineNumber, state.program, pieces);

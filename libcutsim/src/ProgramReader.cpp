@@ -72,6 +72,9 @@ public:
         if (isMarkerOf(raw, "ORIGIN")) {
             readOrigin(raw);
         } else if (isMarkerOf(raw, "STOCK")) {
+            if (m_stockLine != 0)
+                throw ProgramRefusal(m_lineNumber, secondStockRefusal(m_stockLine));
+            m_stockLine = m_lineNumber;
             readStock(raw);
         } else if (isMarkerOf(raw, "TOOL")) {
             CNCToolInfo tool = parseHeaderTool(raw, m_lineNumber);
@@ -316,6 +319,7 @@ private:
     std::uint64_t m_lineNumber = 0;
     std::uint64_t m_bytes = 0;
     bool m_strayMark = false;
+    std::uint64_t m_stockLine = 0; // the STOCK marker's, 0 before it
 };
 
 } // namespace

@@ -2,6 +2,9 @@
 #include "libcutsim/src/ProgramFinish.h"
 #include "libcutsim/src/RotaryFrame.h"
 
+#include "cutsim/LineInterpreter.h"
+#include "cutsim/ProgramRefusal.h"
+
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -69,6 +72,10 @@ void expandRotaryMoves(CNC& program, bool inPlace, const MoveLimits& limits)
             emit(std::move(copy));
             continue;
         }
+        // Pieces of at most a degree: a turn longer than a line's pieces
+        // follow is said at its line.
+        if (const double turn = double(q.a) - double(p.a); std::fabs(turn) > kMaxLineTurnDegrees)
+            throw ProgramRefusal(q.lineNumber, longTurnRefusal(turn));
         const glm::vec3 p0 = unrotateA(p.position, p.a);
         const glm::vec3 p1 = unrotateA(q.position, q.a);
         const glm::vec3 delta = p1 - p0;

@@ -3,6 +3,9 @@
 #include "libcutsim/src/HeaderNumbers.h"
 #include "libcutsim/src/NumberText.h"
 
+#include "cutsim/HeaderFields.h"
+#include "cutsim/ProgramRefusal.h"
+
 #include <cmath>
 
 namespace cutsim {
@@ -57,7 +60,10 @@ CNCToolInfo parseHeaderTool(const std::string& line, std::uint64_t lineNumber)
 {
     const auto text = [&](const char* key) { return headerString(line, key); };
     CNCToolInfo tool;
-    tool.number = headerInt(line, "number", lineNumber);
+    const std::optional<std::int32_t> number = headerToolNumber(line);
+    if (!number)
+        throw ProgramRefusal(lineNumber, toolNumberRefusal(line));
+    tool.number = *number;
     tool.id = text("id");
     tool.name = text("name");
     tool.type = lowerAscii(text("type"));

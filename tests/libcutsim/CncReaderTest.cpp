@@ -4,6 +4,9 @@
 #include "tests/libcutsim/CncTestSupport.h"
 #include "tests/support/TestData.h"
 
+#include "cutsim/LineInterpreter.h"
+#include "cutsim/ProgramRefusal.h"
+
 #include <clocale>
 #include <cmath>
 #include <fstream>
@@ -458,9 +461,17 @@ TEST(CncReader, PieceCapsBoundArcsRotaryMovesAndPrograms)
     const CNC wide = readText("G2 X0 Y0 " + far + "\nG2 X0 Y0 " + far + "\n");
     EXPECT_EQ(wide.moves.size(), 2 * CNC::kMaxPiecesPerLine);
 
-    // A long rotary move likewise.
-    const CNC turn = readText("T1\nG1 Y0 Z10 A0\nG1 X1000000000 A3600000\n");
+    // A long rotary move likewise, where its travel asks for more.
+    const CNC turn = readText("T1\nG1 Y0 Z10 A0\nG1 X1000000000 A3600\n");
     EXPECT_EQ(turn.moves.size(), 1u + CNC::kMaxPiecesPerLine + 1u);
+    // A turn past what a line may turn is said at its line, not cut coarser.
+    try {
+        readText("T1\nG1 Y0 Z10 A0\nG1 X1000000000 A3600000\n");
+        ADD_FAILURE() << "no refusal";
+    } catch (const cutsim::ProgramRefusal& e) {
+        EXPECT_EQ(e.line(), 3u);
+        EXPECT_EQ(e.reason(), cutsim::longTurnRefusal(3600000.0));
+    }
 
     // The program limit, exercised with a small one.
     cutsim::MoveLimits limits;

@@ -115,7 +115,7 @@ TEST(CncToolTable, HeaderLinesWinOverTableLines)
 TEST(CncToolTable, HeaderFieldsAndFallbacks)
 {
     const CNCToolInfo tool = onlyTool(
-        readText(";@KSW|TOOL|number= 12abc|id=x|name=Flat 6mm|type=FLAT END|handlediameter=6|"
+        readText(";@KSW|TOOL|number= 12 |id=x|name=Flat 6mm|type=FLAT END|handlediameter=6|"
                  "sticklength=25|shoulderlength=20|flutelength=18|diameter=6|tipdiameter=nan|"
                  "cornerradius=junk|angle=90|halfAngle=15|halfangle=40|name=Second\n"));
     EXPECT_EQ(tool.number, 12);

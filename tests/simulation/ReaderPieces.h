@@ -2,6 +2,7 @@
 // Both G-code readers, the cut simulation's and libcutsim's, seen alike: the
 // straight pieces each makes of a program and the line each comes from.
 #include "cutsim/CNC.h"
+#include "cutsim/HeaderFields.h"
 #include "simulation/ProgramParser.h"
 
 #include <glm/glm.hpp>
@@ -34,8 +35,11 @@ struct Reader
 inline std::vector<Piece> triDexelPieces(const std::string& text)
 {
     std::vector<Piece> pieces;
+    // A stock of its own where the text names none; a job has one stock.
+    const bool stocked = cutsim::markerAt(text, "STOCK") != std::string::npos;
     const tridexel::ParsedProgram program = tridexel::parseProgram(
-        text + ";@KSW|STOCK|id=cylinder|length=10|diameter=4\n", tridexel::LoadOptions{});
+        stocked ? text : text + ";@KSW|STOCK|id=cylinder|length=10|diameter=4\n",
+        tridexel::LoadOptions{});
     for (const tridexel::ProgramMove& move : program.moves)
         pieces.push_back({move.sourceLine, move.startPosition, move.endPosition, move.rapid != 0,
                           move.toolNumber});

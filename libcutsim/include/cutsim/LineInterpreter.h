@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -75,6 +76,24 @@ struct SinkTakesDwell<Sink, std::void_t<decltype(std::declval<Sink&>().dwell(0.0
     : std::true_type
 {
 };
+
+// The most degrees one line may turn A, as both readers follow it (182
+// turns): libcutsim's reader cuts a turn into pieces of at most a degree, at
+// most 65 536 of them a line, and the simulation's of two degrees. A longer
+// turn is refused at its line (longTurnRefusal) rather than cut coarser,
+// with chords through the bar.
+constexpr double kMaxLineTurnDegrees = 65536.0;
+
+inline std::string longTurnRefusal(double degrees, double mostDegrees = kMaxLineTurnDegrees)
+{
+    const auto whole = [](double v) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.0f", std::ceil(std::fabs(v)));
+        return std::string(text);
+    };
+    return "the A axis turns " + whole(degrees) + " degrees on this line, more than the " +
+           whole(mostDegrees) + " degrees one line may turn it; split the turn over several lines";
+}
 
 // The line's word of `letter` in the reader's number type.
 template <typename Real> std::optional<Real> lineValue(const std::vector<Word>& words, char letter)
@@ -168,6 +187,14 @@ LineOutcome interpretLine(const std::vector<Word>& words, const std::vector<std:
     for (const std::int32_t code : tenths) {
         state.modes.apply(code);
         state.motion.apply(code, state.point.z);
+    }
+    // An axis word past a float is refused in every reader, whatever number
+    // type it holds it in, in the words libcutsim's reader refuses any such
+    // word with: the float reader could only hold infinity, and the others
+    // would follow a move no machine makes.
+    for (const char letter : {'X', 'Y', 'Z', 'A', 'B', 'C'}) {
+        if (const Word* word = findWord(words, letter); word && !withinFloat(word->value))
+            refuse(wordRangeRefusal(letter));
     }
     LineOutcome out;
     const std::optional<Real> axis[3] = {valueOf('X'), valueOf('Y'), valueOf('Z')};

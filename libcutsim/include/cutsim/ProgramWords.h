@@ -47,6 +47,18 @@ inline WordRules programWordRules()
     return rules;
 }
 
+// Whether a word's number fits the float libcutsim's reader keeps it in;
+// past it both readers refuse the line with wordRangeRefusal.
+inline bool withinFloat(double value)
+{
+    return std::fabs(value) <= double(std::numeric_limits<float>::max());
+}
+
+inline std::string wordRangeRefusal(char letter)
+{
+    return std::string("number out of range after '") + letter + "'";
+}
+
 // A UTF-8 byte-order mark, which some editors write at the start of a text
 // file: no part of the program's first line, which every reader reads
 // without it.
