@@ -265,7 +265,13 @@ void ChooseSession::redisplayChosenContour(Paths* path)
         return;
     Interaction& facade = *m_in.facade;
     const auto* contour = dynamic_cast<const Contour3DPath*>(path);
-    facade.showOrtransparentModel(path, contour && contour->keepModelOpaque);
+    // A chamfer cut along the model's own chamfer faces holds the models
+    // themselves: ghosted, they take no click, and no other face of them
+    // could be chosen again.
+    const auto* chamfer = dynamic_cast<const Chamfer3DPath*>(path);
+    const bool opaque =
+        (contour && contour->keepModelOpaque) || (chamfer && chamfer->alreadyChamfer);
+    facade.showOrtransparentModel(path, opaque);
     for (const std::string& id : chosen)
         facade.showOrhideToolPath(id, true, 0);
     facade.selectedMeshes(chosen);

@@ -4,7 +4,9 @@
 #include "ui/design/CutterPathDesignArea.h"
 #include "ui/design/ModelStockFit.h"
 
+#include "model/Chamfer3DPath.h"
 #include "model/Coordinates.h"
+#include "model/Depth.h"
 #include "model/Paths.h"
 #include "model/Tool.h"
 #include "project/ProjectManager.h"
@@ -20,6 +22,7 @@
 
 #include <QCoreApplication>
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QProgressDialog>
 
 #include <array>
@@ -31,6 +34,33 @@ namespace {
 std::vector<std::string> jobOf(const Coordinates* system)
 {
     return system ? ModelStockFit::jobModels(system->getPath()) : std::vector<std::string>{};
+}
+
+// The depths a 3D chamfer measured from its faces belong to those faces:
+// kept as the kind's defaults, the next chamfer card opened at the height
+// of the last part's chamfer. The kind's defaults keep their own start
+// (always measured) and, where the faces set it too, their own end; an
+// end typed for a chamfer along chosen contours is a setting and stays.
+void keepKindDepths(Paths& path, QJsonObject& defaults)
+{
+    const auto* chamfer = dynamic_cast<const Chamfer3DPath*>(&path);
+    if (!chamfer)
+        return;
+    // Read through a probe: reading marks where an operation's values came
+    // from, and this one's are its own.
+    Chamfer3DPath probe;
+    probe.setType(path.getType());
+    const QJsonObject before = probe.open_file(QString());
+    const QJsonObject kindDepth = before.value(QStringLiteral("depth")).toObject();
+    const Depth fallback;
+    QJsonObject depth = defaults.value(QStringLiteral("depth")).toObject();
+    const auto keep = [&](const QString& key, double value) {
+        depth.insert(key, kindDepth.contains(key) ? kindDepth.value(key) : QJsonValue(value));
+    };
+    keep(QStringLiteral("startDepth"), fallback.getStartDepth());
+    if (chamfer->alreadyChamfer)
+        keep(QStringLiteral("endDepth"), fallback.getEndDepth());
+    defaults.insert(QStringLiteral("depth"), depth);
 }
 
 } // namespace
@@ -115,6 +145,7 @@ int CutterPathDesignArea::sltApplyPath(Paths* path)
         // The kind's defaults take the settings, not what the check found.
         QJsonObject defaults = path->toJson();
         defaults.remove(QStringLiteral("partCollision"));
+        keepKindDepths(*path, defaults);
         path->save_file(defaults, QString());
     }
     ui->PathListWidget->updatePathState(path->getId(), path->getPathState());

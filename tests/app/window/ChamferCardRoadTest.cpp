@@ -2,7 +2,10 @@
 // front top edge is chamfered at 45 degrees: the chamfer's card takes the
 // chamfer face clicked in the view, and its cutter, a 60 degree V-bit, is
 // refused for a face that only a 90 degree one cuts. The choice opened
-// again after the refusal says the chamfer face it holds, and keeps it.
+// again after the refusal says the chamfer face it holds, takes a click on
+// another face and lets it go again, and the 90 degree V-bit then cuts the
+// face it kept; a new chamfer card then starts from the kind's depths, not
+// from those the last card measured on its face.
 // Only input events reach the widgets; boxes and file dialogs are
 // answered by the modal seam.
 
@@ -126,7 +129,7 @@ protected:
     QTemporaryDir files;
 };
 
-TEST_F(ChamferCardAfterRefusal, TheChoiceSaysTheChamferFaceItHolds)
+TEST_F(ChamferCardAfterRefusal, TheCardChoosesAgainAndANewCardTakesTheKindsDepths)
 {
     ASSERT_TRUE(showProgramWindow(1600, 900));
     roadsteps::DesignPage design;
@@ -150,6 +153,16 @@ TEST_F(ChamferCardAfterRefusal, TheChoiceSaysTheChamferFaceItHolds)
     // from the top.
     const glm::AABB bounds = block->getWorldBounds();
     const glm::vec3 chamferAt(bounds.min.x + 40, bounds.min.y + 2, bounds.max.z - 2);
+    const glm::vec3 topAt(bounds.min.x + 30, bounds.min.y + 25, bounds.max.z);
+    // The highest level face: the top (the bottom is level too).
+    int topFace = -1;
+    double topZ = -1e30;
+    for (const StepFaceRecord& r : block->stepFaceCache->stepFaceWorldRecords)
+        if (r.surfaceKind == 0 && r.worldBoxValid && r.worldBoxMax[2] > topZ &&
+            std::abs(r.axis.z) > 0.999f * glm::length(r.axis)) {
+            topFace = r.faceIndex;
+            topZ = r.worldBoxMax[2];
+        }
 
     Coordinates* system = ProjectManager::getInstance().getCurCoordinates();
     ASSERT_NE(system, nullptr);
@@ -158,6 +171,7 @@ TEST_F(ChamferCardAfterRefusal, TheChoiceSaysTheChamferFaceItHolds)
     ASSERT_TRUE(roadsteps::openOperation(design, QStringLiteral("3D Chamfer"), dialog, made));
     auto* chamfer = dynamic_cast<Chamfer3DPath*>(made);
     ASSERT_NE(chamfer, nullptr);
+    const Depth kindDepth = *chamfer->getDepth();
     ASSERT_TRUE(panelCutter(*dialog, QStringLiteral("V-Bit 60")));
     ASSERT_TRUE(byhand::click(roadsteps::shownNamed(page, QStringLiteral("btnImgReturn"))));
     auto* list = page->findChild<KnifePathControl*>(QStringLiteral("PathListWidget"));
@@ -177,7 +191,7 @@ TEST_F(ChamferCardAfterRefusal, TheChoiceSaysTheChamferFaceItHolds)
     auto* faces = choice->findChild<ChooseObjBtnWgt*>(QStringLiteral("wgtChooseObjBtn"));
     ASSERT_NE(faces, nullptr);
     ASSERT_TRUE(byhand::click(faces, QStringLiteral("btnChooseObj")));
-    ASSERT_TRUE(byhand::clickView(*design.view, chamferAt));
+    ASSERT_TRUE(byhand::hoverAndClickView(*design.view, chamferAt));
     ASSERT_TRUE(pumpUntil("the chamfer face picked", [&] { return faces->getObjCount() > 0; }));
     ASSERT_TRUE(byhand::click(choice, QStringLiteral("btnClose")));
     ASSERT_TRUE(pumpUntil("the choice closed", [&] { return !choice->isVisible(); }));
@@ -206,9 +220,50 @@ TEST_F(ChamferCardAfterRefusal, TheChoiceSaysTheChamferFaceItHolds)
                                            "lies, with a V-bit of its angle. Press the faces "
                                            "button above to choose other faces."));
     byhand::saveGrab(window, QStringLiteral("chamfer-card-after-refusal"));
+    // Another face clicked is taken beside it.
+    auto* faces2 = choice->findChild<ChooseObjBtnWgt*>(QStringLiteral("wgtChooseObjBtn"));
+    ASSERT_TRUE(byhand::click(faces2, QStringLiteral("btnChooseObj")));
+    ASSERT_TRUE(byhand::hoverAndClickView(*design.view, topAt));
+    ASSERT_TRUE(pumpUntil("the top face taken",
+                          [&] {
+                              const auto& picked = block->selectedFaces;
+                              return std::find(picked.begin(), picked.end(), topFace) !=
+                                     picked.end();
+                          }))
+        << "faces: " << block->selectedFaces.size() << " picked " << block->pickedFace;
+    // A second click lets it go again: the chamfer face stays the choice.
+    ASSERT_TRUE(byhand::hoverAndClickView(*design.view, topAt));
+    ASSERT_TRUE(
+        pumpUntil("the top face let go",
+                  [&] { return block->selectedFaces == std::vector<int32_t>{chamferFace}; }))
+        << "faces: " << block->selectedFaces.size();
     ASSERT_TRUE(byhand::click(choice, QStringLiteral("btnClose")));
     ASSERT_TRUE(pumpUntil("the choice closed", [&] { return !choice->isVisible(); }));
-    EXPECT_EQ(chamfer->getStepMeshFaceSelectionMap().size(), 1u);
+    const Paths::FaceSelectionMap held = chamfer->getStepMeshFaceSelectionMap();
+    ASSERT_EQ(held.count(block->uuid), 1u);
+    EXPECT_EQ(std::vector<int32_t>(held.at(block->uuid).begin(), held.at(block->uuid).end()),
+              std::vector<int32_t>{chamferFace});
+
+    // The 90 degree V-bit on the card's row, and the face is cut.
+    ASSERT_EQ(roadsteps::chooseCutterOnRows(page, script, QStringLiteral("V-Bit 90"), false), 1);
+    const size_t boxesBefore = script.boxes.size();
+    ASSERT_TRUE(byhand::click(card, QStringLiteral("btnApplyPath")));
+    ASSERT_TRUE(pumpUntil("the chamfer cut", [&] {
+        return chamfer->getPathState() != PathState::None &&
+               chamfer->getPathState() != PathState::Failed;
+    })) << (script.boxes.size() > boxesBefore ? script.boxes.back().text.toStdString() : "no box");
+    EXPECT_FALSE(chamfer->getMapGcodeMeshesUuid().empty());
+    EXPECT_NE(chamfer->getDepth()->getStartDepth(), kindDepth.getStartDepth());
+
+    // A new chamfer card starts from the kind's depths, not from the face
+    // the last one measured.
+    window->activateWindow();
+    BasePathWgt* second = nullptr;
+    Paths* next = nullptr;
+    ASSERT_TRUE(roadsteps::openOperation(design, QStringLiteral("3D Chamfer"), second, next));
+    ASSERT_NE(next, chamfer);
+    EXPECT_EQ(next->getDepth()->getStartDepth(), kindDepth.getStartDepth());
+    EXPECT_EQ(next->getDepth()->getEndDepth(), kindDepth.getEndDepth());
 }
 
 } // namespace
