@@ -11,6 +11,8 @@
 
 #include <fmt/format.h>
 
+#include <glm/geometric.hpp>
+
 #include <algorithm>
 #include <cmath>
 
@@ -52,6 +54,41 @@ std::string faceText(const StepFaceRecord* r, int32_t id)
                        r->worldBoxMax[2]);
 }
 
+// The wall of a hole whose axis lies level: it opens on a side of the
+// part, where a cutter working from above never reaches along it.
+const StepFaceRecord* sideHoleWall(const std::vector<StepFaceRecord>& records, int32_t id)
+{
+    const StepFaceRecord* r = StepFaceSelection::findStepFaceRecord(records, id);
+    if (r == nullptr || r->surfaceKind != StepSurfaceKind::Cylinder || !r->isInternal)
+        return nullptr;
+    const float length = glm::length(r->axis);
+    return length > 0.0f && std::abs(r->axis.z) < 0.01f * length ? r : nullptr;
+}
+
+// The side hole as the user can find it: its size, the axis' direction
+// and the line it lies on.
+std::string sideHoleText(const StepFaceRecord& r, const char* cutter)
+{
+    const glm::vec3 axis = glm::normalize(r.axis);
+    std::string direction;
+    std::string line;
+    if (std::abs(axis.x) > 0.999f) {
+        direction = "along X";
+        line = fmt::format("at Y {:.2f}, Z {:.2f}", r.origin.y, r.origin.z);
+    } else if (std::abs(axis.y) > 0.999f) {
+        direction = "along Y";
+        line = fmt::format("at X {:.2f}, Z {:.2f}", r.origin.x, r.origin.z);
+    } else {
+        direction = fmt::format("along ({:.3f}, {:.3f}, 0)", axis.x, axis.y);
+        line = fmt::format("through ({:.2f}, {:.2f}, {:.2f})", r.origin.x, r.origin.y, r.origin.z);
+    }
+    return fmt::format(
+        "The picked round face is the wall of a side hole (diameter {:.2f} mm, its axis level, "
+        "{} {}): a side hole cannot be made from above, where the {} works. Make it in a work "
+        "system on that side of the part, or leave it out.",
+        2.0 * r.radius, direction, line, cutter);
+}
+
 // A boss's side a thread mill threads from outside.
 bool uprightRoundSide(const std::vector<StepFaceRecord>& records, int32_t id)
 {
@@ -63,7 +100,8 @@ bool uprightRoundSide(const std::vector<StepFaceRecord>& records, int32_t id)
 // The picked faces of the models that belong to no hole (nor, for a
 // thread, to a round side), named; `anyHole` whether another does.
 std::vector<std::string> facesOfNoHole(const std::vector<Mesh*>& models, bool roundSides,
-                                       bool& anyHole)
+                                       bool& anyHole, std::vector<std::string>* sideHoles,
+                                       const char* cutter)
 {
     std::vector<std::string> outside;
     anyHole = false;
@@ -81,6 +119,8 @@ std::vector<std::string> facesOfNoHole(const std::vector<Mesh*>& models, bool ro
         for (int32_t id : picked) {
             if (faceOfAHole(holes, records, id) || (roundSides && uprightRoundSide(records, id)))
                 anyHole = true;
+            else if (const StepFaceRecord* side = sideHoleWall(records, id); side && sideHoles)
+                sideHoles->push_back(sideHoleText(*side, cutter));
             else
                 outside.push_back(faceText(StepFaceSelection::findStepFaceRecord(records, id), id));
         }
@@ -103,8 +143,13 @@ bool holdsAHole(Mesh& mesh, const std::vector<int32_t>& faces)
 DrillHoleFit::Findings findings(const std::vector<Mesh*>& models)
 {
     bool anyHole = false;
-    const std::vector<std::string> outside = facesOfNoHole(models, false, anyHole);
+    std::vector<std::string> sideHoles;
+    const std::vector<std::string> outside =
+        facesOfNoHole(models, false, anyHole, &sideHoles, "drill");
     DrillHoleFit::Findings found;
+    // Said whether or not an upright hole is picked beside it: the user
+    // picked it meaning to make it.
+    found.refusals = sideHoles;
     for (const std::string& face : outside)
         if (anyHole)
             found.notes.push_back(fmt::format(
@@ -122,8 +167,9 @@ DrillHoleFit::Findings findings(const std::vector<Mesh*>& models)
 std::vector<std::string> threadRefusals(const std::vector<Mesh*>& models)
 {
     bool anyHole = false;
-    const std::vector<std::string> outside = facesOfNoHole(models, true, anyHole);
     std::vector<std::string> refusals;
+    const std::vector<std::string> outside =
+        facesOfNoHole(models, true, anyHole, &refusals, "thread mill");
     if (!anyHole)
         for (const std::string& face : outside)
             refusals.push_back(fmt::format(

@@ -19,12 +19,15 @@ bool holdsAHole(Mesh& mesh, const std::vector<int32_t>& faces);
 
 // Each picked face of the STEP models that belongs to no hole, named by its
 // kind and where it lies: a refusal when no picked face belongs to a hole,
-// else a note that the face is left.
+// else a note that the face is left. The wall of a side hole (a hole
+// whose axis lies level) is always refused with its size and axis: it
+// cannot be made from above.
 DrillHoleFit::Findings findings(const std::vector<Mesh*>& models);
 
 // The same for a 3D thread, which also threads a boss's upright round
 // side: a refusal when no picked face is a hole's or such a side; a mixed
-// pick is left to the thread's own checks.
+// pick is left to the thread's own checks. A side hole's wall is refused
+// as for the drill.
 std::vector<std::string> threadRefusals(const std::vector<Mesh*>& models);
 
 } // namespace DrillNoHolePick
