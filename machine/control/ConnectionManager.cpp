@@ -331,7 +331,13 @@ void ConnectionManager::close(bool manual)
     logDebug("ConnectionManager::close");
     m_manualDisconnect = manual;
     stopHeartbeat();
-    m_fileTransferManager->cancelTransfer();
+    // Only the user's own close cancels a transfer; any other close (a
+    // heartbeat loss, a reconnection that found no machine) is the link's
+    // failure, and the transfer says so.
+    if (manual)
+        m_fileTransferManager->cancelTransfer();
+    else
+        m_fileTransferManager->abandonTransfer();
     if (m_closed) {
         logDebug("ConnectionManager::close: already closed");
         return;

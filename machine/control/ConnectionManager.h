@@ -102,6 +102,20 @@ public:
     // Waits in a local event loop until data arriving meanwhile holds `needle`.
     bool waitForAckSubstring(const QByteArray& needle, int timeoutMs);
 
+    // What the last failed reconnection attempt found at its address: a
+    // socket that did not open, or one that opened with no machine
+    // answering behind it. Cleared when a link is up again.
+    enum class AttemptFailure {
+        None,
+        NothingAccepts,
+        NoMachineAnswers,
+    };
+    AttemptFailure lastAttemptFailure() const { return m_attemptFailure; }
+    const std::string& lastAttemptAddress() const { return m_attemptAddress; }
+    // A reconnection runs: the link may be open, but no machine has
+    // answered on it yet.
+    bool isReconnecting() const { return m_reconnecting; }
+
     void setTiming(const Timing& timing);
     const Timing& timing() const { return m_timing; }
     // Before anything is opened: timers armed on the previous clock stay there.
@@ -183,6 +197,8 @@ private:
     std::atomic<bool> m_awaitingAnswer{false};
     ReceiveBuffer m_answerBytes; // the receiving thread's, while awaited
     uint64_t m_answerGeneration = 0;
+    AttemptFailure m_attemptFailure = AttemptFailure::None;
+    std::string m_attemptAddress;
     std::atomic<bool> m_uploading{false};
     std::atomic<bool> m_downloading{false};
     FileTransferManager* m_fileTransferManager = nullptr;

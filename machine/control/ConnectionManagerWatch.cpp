@@ -56,6 +56,10 @@ void ConnectionManager::onStreamDisconnected()
         return;
     }
     logInfo("Stream disconnected");
+    // A transfer over this link cannot go on, whatever comes next: it ends
+    // now and says how far it got, rather than waiting out its time-out.
+    if (!m_manualDisconnect)
+        m_fileTransferManager->abandonTransfer();
     // A suppression holds until the next opening, also when a report of
     // this link's end arrived while the link still showed itself open and
     // was taken for a replaced link's.
@@ -72,6 +76,7 @@ void ConnectionManager::onStreamDisconnected()
         } else if (!m_lastAddress.empty()) {
             logInfo("Stream disconnected, triggering reconnect");
             m_reconnecting = true;
+            m_attemptFailure = AttemptFailure::None;
             m_clock->singleShot(m_timing.retryDelayMs, this, [this] {
                 if (m_reconnecting && !currentStreamOpen())
                     attemptReconnect();
@@ -120,6 +125,8 @@ void ConnectionManager::onMachineAnswered()
         return;
     ++m_answerGeneration; // the answer time's watch has nothing left to do
     logInfo("Reconnect succeeded: the machine answers");
+    m_attemptFailure = AttemptFailure::None;
+    m_attemptAddress.clear();
     m_reconnecting = false;
     emit sigMdiLog(tr("Reconnect to machines success!"), MdiInfo);
     emit sigConnectionState(StateConnected);
@@ -138,6 +145,8 @@ void ConnectionManager::onNoMachineAnswer(uint64_t generation)
         return;
     m_awaitingAnswer = false;
     logError("Reconnect: no machine answered at " + m_lastAddress);
+    m_attemptFailure = AttemptFailure::NoMachineAnswers;
+    m_attemptAddress = m_lastAddress;
     emit sigMdiLog(tr("Reconnect to machines: %1 accepts the connection, but no machine answers.")
                        .arg(QString::fromStdString(m_lastAddress)),
                    MdiError);
@@ -204,6 +213,7 @@ void ConnectionManager::startAutoReconnect()
     }
     logInfo("Manually starting auto reconnect");
     resetReconnectState();
+    m_attemptFailure = AttemptFailure::None;
     m_reconnecting = true;
     attemptReconnect();
 }
@@ -287,6 +297,8 @@ void ConnectionManager::attemptReconnect()
         return;
     }
     logError("Reconnect failed");
+    m_attemptFailure = AttemptFailure::NothingAccepts;
+    m_attemptAddress = m_lastAddress;
     emit sigConnectionState(StateReconnectAttemptFailed);
     retryOrGiveUp();
 }

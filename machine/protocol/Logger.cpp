@@ -5,21 +5,90 @@
 #include <QString>
 
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <mutex>
 
 namespace {
 
 std::atomic<LogLevel> g_level{LogLevel::Info};
 
+// The last line written and how often it came again since, across every
+// thread that logs: a loop that says the same thing over and over (a read
+// on a link that has gone) fills no disk, and the log still says how often.
+struct Repeats
+{
+    std::mutex mutex;
+    bool any = false;
+    LogLevel level = LogLevel::Info;
+    std::string text;
+    uint64_t written = 0; // lines of the run written so far
+    uint64_t again = 0;   // lines of the run held back
+    std::chrono::system_clock::time_point lastTime;
+};
+
+// A line may come a few times in a row for good reasons (two refusals of
+// two commands); past that, the rest of the run is only counted.
+constexpr uint64_t kWrittenInARow = 3;
+
+Repeats& repeats()
+{
+    static Repeats state;
+    return state;
+}
+
+void write(const std::string& line)
+{
+    // Category "default", no file, line or function: the log handler shows the
+    // quoted text the debug stream gives.
+    QMessageLogger(nullptr, 0, nullptr).debug() << QString::fromStdString(line);
+}
+
+// Under the lock: the count of the run that ends, if it had one.
+void endRun(Repeats& state)
+{
+    if (state.again == 0)
+        return;
+    write(Logger::formatLine(state.level,
+                             state.text + " [repeated " + std::to_string(state.again) +
+                                 (state.again == 1 ? " more time]" : " more times]"),
+                             state.lastTime));
+    state.again = 0;
+}
+
 } // namespace
 
 void Logger::log(LogLevel level, const std::string& text)
 {
-    const std::string line = formatLine(level, text, std::chrono::system_clock::now());
-    // Category "default", no file, line or function: the log handler shows the
-    // quoted text the debug stream gives.
-    QMessageLogger(nullptr, 0, nullptr).debug() << QString::fromStdString(line);
+    const auto time = std::chrono::system_clock::now();
+    Repeats& state = repeats();
+    // Written under the lock, so the lines keep the order of the calls.
+    std::lock_guard<std::mutex> lock(state.mutex);
+    if (state.any && level == state.level && text == state.text) {
+        state.lastTime = time;
+        if (state.written >= kWrittenInARow) {
+            ++state.again;
+            return;
+        }
+    } else {
+        endRun(state);
+        state.any = true;
+        state.level = level;
+        state.text = text;
+        state.lastTime = time;
+        state.written = 0;
+    }
+    ++state.written;
+    write(formatLine(level, text, time));
+}
+
+void Logger::flushRepeats()
+{
+    Repeats& state = repeats();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    endRun(state);
+    state.any = false;
 }
 
 void Logger::debug(const std::string& text)

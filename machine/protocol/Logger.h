@@ -14,6 +14,10 @@ enum class LogLevel : int {
 
 // Static log sink of the machine side. Each line is stamped with the local
 // time and handed to Qt's debug channel, whose handler writes the log file.
+// A line that comes again and again straight after itself (same level and
+// text) is written three times; the rest of the run is counted, and when
+// another line follows, one more line gives the count ("<text> [repeated N
+// more times]").
 class Logger
 {
 public:
@@ -22,6 +26,9 @@ public:
     static void info(const std::string& text);
     static void warn(const std::string& text);
     static void error(const std::string& text);
+    // Writes the count of a run of repeats still open, so a reader sees it
+    // before the next line comes.
+    static void flushRepeats();
 
     // "DEBUG", "INFO", "WARN", "ERROR"; "UNKNOWN" for anything else.
     static std::string levelToString(LogLevel level);

@@ -123,6 +123,7 @@ void FileTransferManager::executeDownload(BaseStream* stream, const QString& mac
                                              m_totalBytes = total;
                                          }));
         const QString machineText = QString::fromStdString(engine->machineResponse());
+        result = linkAwareResult(result, *engine);
         m_xmodemActive = false;
         dropEngine();
         engine.reset();

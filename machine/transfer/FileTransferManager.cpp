@@ -87,6 +87,7 @@ bool FileTransferManager::beginTransfer(BaseStream* stream, bool isUpload, qint6
     if (m_transferring.exchange(true))
         return false;
     m_cancelRequested = false;
+    m_linkAbandoned = false;
     m_xmodemActive = false;
     m_progress = 0.0;
     m_totalBytes = totalBytes;
@@ -215,6 +216,31 @@ void FileTransferManager::cancelTransfer()
     }
 }
 
+void FileTransferManager::abandonTransfer()
+{
+    if (!m_transferring || m_cancelRequested || m_linkAbandoned.exchange(true))
+        return;
+    Logger::info("The link under the file transfer has gone, stopping the transfer");
+    emit transferLog(tr("The link to the machine was lost during the transfer."));
+    std::shared_ptr<XMODEM> engine;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        engine = m_engine.lock();
+    }
+    if (engine)
+        engine->m_abort = true;
+}
+
+TransState FileTransferManager::linkAwareResult(TransState engineResult, const XMODEM& engine) const
+{
+    const bool linkGone = engine.linkLost() || m_linkAbandoned;
+    if (engineResult == UploadCanceledByUser && !m_cancelRequested && linkGone)
+        return UploadFailed;
+    if (engineResult == DownloadCanceledByUser && !m_cancelRequested && linkGone)
+        return DownloadFailed;
+    return engineResult;
+}
+
 void FileTransferManager::onThreadFinished()
 {
     TransState transState;
@@ -253,6 +279,7 @@ std::shared_ptr<XMODEM> FileTransferManager::makeEngine(BaseStream* stream)
         [stream](size_t count, double timeout) { return stream->threadSafeGetc(count, timeout); },
         [stream](XMODEM::Bytes& bytes) { stream->threadSafePutc(bytes); }, mode, 26);
     engine->setUploadSilenceLimit(m_uploadSilenceLimit);
+    engine->setLinkProbe([stream] { return stream->isOpen(); });
     std::lock_guard<std::mutex> lock(m_mutex);
     m_engine = engine;
     return engine;

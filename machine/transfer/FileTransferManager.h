@@ -56,6 +56,10 @@ public:
     bool startDownload(BaseStream* stream, const QString& remotePath, const QString& localPath,
                        const QString& machinePath, int retries, double timeoutSeconds);
     void cancelTransfer();
+    // The link under the running transfer has gone (a drop, a reconnection
+    // that found no machine): the transfer stops as a failure that says so,
+    // never as the user's cancel. Nothing when no transfer runs.
+    void abandonTransfer();
 
     bool isTransferring() const { return m_transferring.load(); }
     bool isXmodemActive() const { return m_xmodemActive.load(); }
@@ -136,13 +140,18 @@ private:
     // The outcome text of an upload that broke off: what failed (the link
     // or the machine's answers), how far the file got and what that leaves
     // on the machine's card.
-    QString brokenUploadMessage(BaseStream* stream, const QString& name,
+    QString brokenUploadMessage(bool linkGone, const QString& name,
                                 const QString& remotePath) const;
+    // What ended an upload's exchange on this side: the user's cancel, or
+    // a link that went (the engine found it gone, or the owner of the link
+    // said so). A cancel the user did not ask for is the link's failure.
+    TransState linkAwareResult(TransState engineResult, const XMODEM& engine) const;
     QString squeezerPath() const;
 
     std::atomic<bool> m_transferring{false};
     std::atomic<bool> m_xmodemActive{false};
     std::atomic<bool> m_cancelRequested{false};
+    std::atomic<bool> m_linkAbandoned{false};
     std::atomic<double> m_progress{0.0};
     QString m_status;
     QPointer<QThread> m_workerThread;

@@ -111,6 +111,8 @@ void FileTransferManager::executeUpload(BaseStream* stream, const QString& local
                                              false, std::move(progress)));
         });
         const std::string machineWords = engine->machineResponse();
+        result = linkAwareResult(result, *engine);
+        const bool linkGone = engine->linkLost() || m_linkAbandoned || !stream->isOpen();
         m_xmodemActive = false;
         dropEngine();
         engine.reset();
@@ -142,7 +144,7 @@ void FileTransferManager::executeUpload(BaseStream* stream, const QString& local
             message =
                 QFileInfo(uploadFile).size() == 0
                     ? tr("File upload failed: the file is empty.")
-                    : brokenUploadMessage(stream, QFileInfo(localPath).fileName(), remotePath);
+                    : brokenUploadMessage(linkGone, QFileInfo(localPath).fileName(), remotePath);
             break;
         }
     } catch (const std::exception& e) {
@@ -188,6 +190,8 @@ void FileTransferManager::executeUpload(BaseStream* stream, const QByteArray& fi
                                              false, std::move(progress)));
         });
         const std::string machineWords = engine->machineResponse();
+        result = linkAwareResult(result, *engine);
+        const bool linkGone = engine->linkLost() || m_linkAbandoned || !stream->isOpen();
         m_xmodemActive = false;
         dropEngine();
         engine.reset();
@@ -211,7 +215,7 @@ void FileTransferManager::executeUpload(BaseStream* stream, const QByteArray& fi
             message =
                 fileData.isEmpty()
                     ? tr("File upload failed: the file is empty.")
-                    : brokenUploadMessage(stream, QFileInfo(remotePath).fileName(), remotePath);
+                    : brokenUploadMessage(linkGone, QFileInfo(remotePath).fileName(), remotePath);
             break;
         }
     } catch (const std::exception& e) {
@@ -220,12 +224,11 @@ void FileTransferManager::executeUpload(BaseStream* stream, const QByteArray& fi
     recordOutcome(result, std::move(message));
 }
 
-QString FileTransferManager::brokenUploadMessage(BaseStream* stream, const QString& name,
+QString FileTransferManager::brokenUploadMessage(bool linkGone, const QString& name,
                                                  const QString& remotePath) const
 {
-    const bool linkUp = stream && stream->isOpen();
-    QString text = linkUp ? tr("File upload failed: the machine stopped answering.")
-                          : tr("File upload failed: the link to the machine was lost.");
+    QString text = linkGone ? tr("File upload failed: the link to the machine was lost.")
+                            : tr("File upload failed: the machine stopped answering.");
     const int sent = m_sentBlock, count = m_blockCount;
     if (sent > 0 && count > 0) {
         const qint64 bytes = qint64(m_blockSize) * std::min(sent, count);

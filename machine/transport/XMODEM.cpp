@@ -5,6 +5,7 @@
 #include "machine/transport/TransState.h"
 #include "machine/transport/XmodemDetail.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -81,6 +82,21 @@ void XMODEM::pause(double seconds) const
         std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
 }
 
+bool XMODEM::linkGoneAfterEmptyRead(double askedAt, double timeout)
+{
+    if (m_linkProbe && !m_linkProbe()) {
+        m_linkLost = true;
+        return true;
+    }
+    // A read that gave up well before its time-out without the link being
+    // gone: a pause, short against any time-out, in place of its wait.
+    constexpr double kBreath = 0.01;
+    const double waited = now() - askedAt;
+    if (timeout > 0 && waited < std::min(timeout, kBreath))
+        pause(std::min(timeout, kBreath) - waited);
+    return false;
+}
+
 void XMODEM::SendFileTransCommand(uint8_t type, const Bytes& payload)
 {
     if (type == FILE_MD5 && !payload.empty()) {
@@ -144,9 +160,11 @@ bool XMODEM::recvPacket(double timeout)
             std::cout << "recvPacket: remaining timeout <= 0 -> timeout" << std::endl;
             return false;
         }
+        const double askedAt = now();
         const Bytes one = m_getc(1, left);
         if (one.empty()) {
             Logger::debug("recvPacket: getc returned empty");
+            linkGoneAfterEmptyRead(askedAt, left);
             return false;
         }
         const uint8_t byte = one[0];
@@ -194,6 +212,7 @@ bool XMODEM::recvPacket(double timeout)
                 if (chunk.empty()) {
                     Logger::debug("READ_DATA: m_getc returned empty, remaining bytes: " +
                                   std::to_string(m_remaining));
+                    linkGoneAfterEmptyRead(now(), 0);
                     return false;
                 }
                 const size_t taken = std::min(chunk.size(), m_remaining);

@@ -99,6 +99,16 @@ public:
     // Silence after which an upload gives up (9 s); tests shorten it.
     void setUploadSilenceLimit(double seconds) { m_uploadSilenceLimit = seconds; }
 
+    // Whether the link under the transfer is still there. A read that finds
+    // nothing on a link that has gone ends the transfer at once (upload 8,
+    // download 5) and linkLost() then holds: asking such a link again would
+    // only come back empty at once, over and over, until a time-out ran out.
+    // No probe: the link counts as there.
+    using LinkProbe = std::function<bool()>;
+    void setLinkProbe(LinkProbe probe) { m_linkProbe = std::move(probe); }
+    // The last transfer ended because its link had gone.
+    bool linkLost() const { return m_linkLost; }
+
     // The clock of the time-outs, and the pause between frames and after a
     // failed one. The defaults are the steady clock and a real sleep; a
     // caller that feeds the engine from memory runs it in virtual time
@@ -127,6 +137,10 @@ private:
     // for debug detail.
     void logFrame(const char* prefix) const;
     void resetReceiver();
+    // After a read that came back empty: whether the link has gone (then
+    // linkLost() holds), else a short wait when the read did not wait
+    // itself, so that no loop asks a silent link without pause.
+    bool linkGoneAfterEmptyRead(double askedAt, double timeout);
     double now() const;
     void pause(double seconds) const;
 
@@ -146,6 +160,8 @@ private:
     uint8_t m_lastPacketType = 0;
     Bytes m_lastPayload;
     double m_uploadSilenceLimit = 9.0;
+    LinkProbe m_linkProbe;
+    bool m_linkLost = false;
     std::shared_ptr<Clock> m_clock = Clock::steady();
     Pause m_pause;
 };

@@ -45,6 +45,7 @@ int XMODEM::recv(std::ostream& output, const std::string& md5, int, int retries,
                  double packetTimeout, double delay, bool, ProgressFunction progress)
 {
     m_abort.store(false);
+    m_linkLost = false;
     m_machineResponse.clear();
     m_phase = WAIT_MD5;
     Logger::info("XMODEM::recv start, mode: " + m_mode + ", md5: " + (md5.empty() ? "empty" : md5));
@@ -55,6 +56,11 @@ int XMODEM::recv(std::ostream& output, const std::string& md5, int, int retries,
     while (!m_abort.load()) {
         bool counted = false;
         if (!recvPacket(packetTimeout)) {
+            if (m_linkLost) {
+                Logger::error("recv: the link to the machine is gone, aborting.");
+                m_phase = WAIT_MD5;
+                return 5;
+            }
             sendAndRemember(down, FILE_RETRY, {});
             ++down.failures;
             down.strikes = 0;

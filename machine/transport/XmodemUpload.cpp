@@ -5,6 +5,7 @@
 #include "machine/protocol/Logger.h"
 #include "machine/transport/XmodemDetail.h"
 
+#include <algorithm>
 #include <istream>
 
 using namespace xmodem_detail;
@@ -31,6 +32,7 @@ int XMODEM::send(std::istream& input, const std::string& md5, int, double timeou
                  ProgressFunction progress)
 {
     m_abort.store(false);
+    m_linkLost = false;
     m_phase = WAIT_MD5;
     m_machineResponse.clear();
     const int blockSize = getPacketSize(m_mode);
@@ -46,9 +48,18 @@ int XMODEM::send(std::istream& input, const std::string& md5, int, double timeou
     double lastActivity = now();
 
     while (!m_abort.load()) {
-        const bool got = recvPacket(8 * timeout);
+        // No wait outlasts the silence limit: a machine that stopped
+        // answering is said to have stopped once the limit is reached.
+        const double silenceLeft = m_uploadSilenceLimit - (now() - lastActivity);
+        const bool got = recvPacket(std::max(0.01, std::min(8 * timeout, silenceLeft + 0.01)));
         const double t = now();
         if (!got) {
+            if (m_linkLost) {
+                // Nothing can carry a cancel any more; the caller says what
+                // the card holds.
+                Logger::error("send: the link to the machine is gone, aborting.");
+                return 8;
+            }
             if (t - lastActivity > m_uploadSilenceLimit) {
                 SendFileTransCommand(FILE_CANCEL, {});
                 Logger::error("send: no response for 9s, aborting.");

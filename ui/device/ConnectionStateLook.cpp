@@ -41,7 +41,31 @@ QString ConnectionStateLook::failureMessage(ConnectionState state,
         return tr("Failed to connect to the device. Please check that the device is powered "
                   "on and online, the IP address is correct, and the network is reachable, "
                   "then try again.");
-    return tr("Failed to reconnect to the device after multiple attempts. Please check "
-              "that the device is powered on and online, the IP address is correct, and "
-              "the network is reachable, then try connecting again.");
+    return reconnectFailureMessage(controller);
+}
+
+QString ConnectionStateLook::reconnectFailureMessage(const MachineController* controller)
+{
+    const QString given = tr("Failed to reconnect to the device after multiple attempts.");
+    const ConnectionManager* link = controller ? controller->connectionManager() : nullptr;
+    const ConnectionManager::AttemptFailure found =
+        link ? link->lastAttemptFailure() : ConnectionManager::AttemptFailure::None;
+    const QString address = link ? QString::fromStdString(link->lastAttemptAddress()) : QString();
+    // What the last try found says more than a list of what might be wrong:
+    // an address that accepts a connection is reachable and right.
+    if (found == ConnectionManager::AttemptFailure::NoMachineAnswers)
+        return given + QLatin1Char(' ') +
+               tr("%1 accepts the connection, but no machine answers there: the machine may "
+                  "be restarting. Check that it is switched on and has finished starting, then "
+                  "try connecting again.")
+                   .arg(address);
+    if (found == ConnectionManager::AttemptFailure::NothingAccepts)
+        return given + QLatin1Char(' ') +
+               tr("Nothing accepts a connection at %1. Please check that the device is powered "
+                  "on and online, the IP address is correct, and the network is reachable, "
+                  "then try connecting again.")
+                   .arg(address);
+    return given + QLatin1Char(' ') +
+           tr("Please check that the device is powered on and online, the IP address is "
+              "correct, and the network is reachable, then try connecting again.");
 }

@@ -23,6 +23,10 @@ public:
     // The message of the failure box after `state`; empty unless the state
     // ends the attempts (connect failed, reconnect failed).
     static QString failureMessage(ConnectionState state, const MachineController* controller);
+    // After the last reconnection attempt: what that attempt found at the
+    // address (nothing accepting, or no machine answering), else the list
+    // of what to check.
+    static QString reconnectFailureMessage(const MachineController* controller);
     // The USB entry picked matched more than one device.
     static bool ambiguousUsbLink(const MachineController* controller);
 };

@@ -102,6 +102,9 @@ void ControlWidget::sltConnectionState(ConnectionState state)
     default:
         break;
     }
+    // Jog, Start and the machine's commands follow the link: out of reach
+    // while it opens or reopens, back once the machine answers.
+    panel->updateUiState();
 }
 
 void ControlWidget::showDisconnectedLookLater()

@@ -7,6 +7,7 @@
 #include "machine/control/ConnectionState.h"
 #include "machine/control/MachineController.h"
 #include "machine/protocol/CNCStateManager.h"
+#include "ui/device/ControlWidgetDisplayPanel.h"
 #include "ui/device/DeviceIdentityPanel.h"
 #include "ui/device/connection/ControlFirmwareUpdate.h"
 #include "ui/device/connection/DevicesConnectDlg.h"
@@ -38,6 +39,7 @@ void ControlWidget::wireConnection()
         if (controller->isConnected())
             return;
         updateButtonState(QStringLiteral("N/A"));
+        panel->updateUiState(); // nothing moves a machine the page cannot reach
     });
 }
 

@@ -1,6 +1,6 @@
 // Following every transfer between the computer and the machine: one
 // progress dialog driven by the transfer's signals, its Cancel, a link
-// lost in the middle of a transfer (cancelled when it stays lost), and
+// lost in the middle of a transfer (stopped when it stays lost), and
 // the outcome of an upload, a failed one shown with its reason. Downloads
 // end with the file browser's requests (FileStorageRequests), which know
 // what the user asked for.
@@ -133,17 +133,15 @@ void ControlWidget::onLinkLostInTransfer()
     ConnectionManager* link = controller ? controller->connectionManager() : nullptr;
     if (link && link->isTransferring() && !m_bDisconnectedInTransfer) {
         m_bDisconnectedInTransfer = true;
+        // The transfer ends as soon as its link goes; should one still run
+        // after the watch, it is stopped as the link's failure (not as the
+        // user's cancel), and its own end says how far the file got.
         later(m_transferLossWatchMs, [this] {
             ConnectionManager* still = controller ? controller->connectionManager() : nullptr;
             if (!still || !still->isTransferring())
                 return;
-            qCritical() << "Network disconnected > 30s during transfer, cancelling";
-            still->cancelTransfer();
-            later(500, [this] {
-                MyMessageBox::warning(this, tr("Transfer Failed"),
-                                      tr("Network disconnected during file transfer. The transfer "
-                                         "has been canceled."));
-            });
+            qCritical() << "Network disconnected > 30s during transfer, stopping it";
+            still->fileTransferManager()->abandonTransfer();
         });
     }
     if (m_pProgressDialog && m_pProgressDialog->isVisible())

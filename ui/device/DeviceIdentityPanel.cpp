@@ -8,7 +8,11 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace {
+
+constexpr int kConnectStateWidth = 100;
 
 QLabel* plainLabel(const char* name, QWidget* parent)
 {
@@ -50,7 +54,7 @@ DeviceIdentityPanel::DeviceIdentityPanel(QWidget* parent) : QWidget(parent)
     m_state->setWordWrap(true);
     bottom->addWidget(m_state);
     m_connectState = plainLabel("lblConnectState", this);
-    m_connectState->setFixedWidth(100);
+    m_connectState->setMinimumWidth(kConnectStateWidth);
     bottom->addWidget(m_connectState);
     m_disconnect = new QPushButton(this);
     m_disconnect->setObjectName(QStringLiteral("btnImgDisconnectDev"));
@@ -124,6 +128,11 @@ void DeviceIdentityPanel::setStateVisible(bool visible)
 void DeviceIdentityPanel::showConnectState(const QString& text)
 {
     m_connectState->setText(text);
+    // At least its usual width, so the row does not jump between the short
+    // words, and never narrower than the word ("Reconnect Failed." and the
+    // longer words of other languages).
+    m_connectState->setMinimumWidth(
+        std::max(kConnectStateWidth, m_connectState->sizeHint().width()));
     m_connectState->show();
 }
 

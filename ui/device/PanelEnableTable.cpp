@@ -24,13 +24,17 @@ PanelEnables panelEnableTable(const PanelFacts& f)
     using S = CNCState;
     const bool plays = f.line >= 1;
     const bool idle = f.state == S::Idle;
-    const bool on = f.connected;
+    // Stop stays within reach on any open link; everything that needs the
+    // machine to answer waits until it has.
+    const bool on = f.connected && !f.connecting;
     PanelEnables e;
     e.openGCode = !plays || idle;
-    e.start = idle && f.hasFile && !plays && !f.probePageShown && !f.jobPreparing;
+    // Start opens the job's flow, which reaches the machine later; not while
+    // a link opens with the old link's state word still shown.
+    e.start = !f.connecting && idle && f.hasFile && !plays && !f.probePageShown && !f.jobPreparing;
     e.end = plays && isOneOf(f.state, {S::Run, S::Pause, S::Hold});
-    e.stop = on;
-    e.taskStop = on;
+    e.stop = f.connected;
+    e.taskStop = f.connected;
     const JogAreaRule jog = jogAreaRule(on, f.state, plays);
     e.navigation = jog.navigation;
     e.zeroButton = jog.zeroButton;

@@ -22,6 +22,9 @@ struct PanelFacts
     bool probePageShown = false; // the 3D probing page is in front
     bool jobPreparing = false;   // the page uploads or starts a job
     bool linkBusy = false;       // the start-up sequence or a file transfer runs
+    // The link opens or reopens and no machine has answered on it yet: the
+    // last state word is the old link's, and a move would go nowhere.
+    bool connecting = false;
 };
 
 struct PanelEnables

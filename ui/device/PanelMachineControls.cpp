@@ -114,6 +114,13 @@ bool PanelMachineControls::isLinkBusy() const
            (link && link->isTransferring());
 }
 
+bool PanelMachineControls::isConnecting() const
+{
+    const MachineController* controller = m_parts.controller;
+    const ConnectionManager* link = controller ? controller->connectionManager() : nullptr;
+    return link && (link->isReconnecting() || controller->awaitingInitialStatus());
+}
+
 void PanelMachineControls::updateEnables()
 {
     PanelFacts facts;
@@ -126,6 +133,7 @@ void PanelMachineControls::updateEnables()
     facts.probePageShown = m_form.controlPages->currentIndex() == 2;
     facts.jobPreparing = m_parts.taskFlow->isRunPreparing();
     facts.linkBusy = isLinkBusy();
+    facts.connecting = isConnecting();
     const PanelEnables e = panelEnableTable(facts);
 
     GCodeGLWidget* preview = m_form.preview;

@@ -43,6 +43,8 @@ public:
     bool isExpanded() const { return m_expanded; }
     // The start-up sequence or a file transfer holds the link.
     bool isLinkBusy() const;
+    // The link opens or reopens and the machine has not answered on it yet.
+    bool isConnecting() const;
     void adaptToModel(int modelIndex);
     float rapidMoveSpeed() const { return m_rapidMoveSpeed; }
     void refreshMachineDiagram();

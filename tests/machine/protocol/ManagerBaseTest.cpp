@@ -121,4 +121,59 @@ TEST(ManagerBase, LevelNamesAndTimestamp)
     EXPECT_EQ(g_captured.size(), 1u);
 }
 
+// A line said over and over in a row is written three times, then once
+// more with the count of the rest when another line follows; lines between
+// repeats start a run of their own.
+TEST(LoggerRepeats, ALineSaidAgainAndAgainIsWrittenWithItsCount)
+{
+    struct Case
+    {
+        int times;
+        std::vector<std::string> written; // the texts after " - "
+    };
+    const Case cases[] = {
+        {1, {"again"}},
+        {3, {"again", "again", "again"}},
+        {4, {"again", "again", "again", "again [repeated 1 more time]"}},
+        {100000, {"again", "again", "again", "again [repeated 99997 more times]"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.times);
+        Logger::flushRepeats();
+        DebugChannel channel;
+        for (int i = 0; i < c.times; ++i)
+            Logger::debug("again");
+        Logger::info("then another line");
+        std::vector<std::string> texts;
+        for (const CapturedMessage& m : g_captured)
+            texts.push_back(m.text.substr(m.text.find(" - ") + 3));
+        std::vector<std::string> expected;
+        for (const std::string& text : c.written)
+            expected.push_back(text + "\"");
+        expected.push_back("then another line\"");
+        EXPECT_EQ(texts, expected);
+        // The count keeps the level of the repeated line.
+        if (c.times > 3) {
+            EXPECT_EQ(g_captured[3].text.rfind("\"[DEBUG]", 0), 0u) << g_captured[3].text;
+        }
+    }
+
+    // Another level or text ends the run; a flush writes a count still open.
+    Logger::flushRepeats();
+    DebugChannel channel;
+    for (int i = 0; i < 5; ++i)
+        Logger::warn("w");
+    Logger::error("w");
+    for (int i = 0; i < 5; ++i)
+        Logger::warn("w");
+    Logger::flushRepeats();
+    std::vector<std::string> texts;
+    for (const CapturedMessage& m : g_captured)
+        texts.push_back(m.text.substr(1, m.text.find(']')) + m.text.substr(m.text.find(" - ") + 3));
+    EXPECT_EQ(texts, (std::vector<std::string>{"[WARN]w\"", "[WARN]w\"", "[WARN]w\"",
+                                               "[WARN]w [repeated 2 more times]\"", "[ERROR]w\"",
+                                               "[WARN]w\"", "[WARN]w\"", "[WARN]w\"",
+                                               "[WARN]w [repeated 2 more times]\""}));
+}
+
 } // namespace

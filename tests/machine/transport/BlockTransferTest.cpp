@@ -420,7 +420,24 @@ std::vector<std::string> transferLog(int blocks)
         EXPECT_EQ(engine.recv(output, "", 1, 50, 0.05, 0.0, false, {}), DownloadSuccess);
         EXPECT_EQ(output.str().size(), source.size());
     }
+    Logger::flushRepeats(); // the count of a run of traces still open
     return log.lines();
+}
+
+// How many times a log line says `part`: a line the log folded into a
+// count ("<text> [repeated N more times]") stands for itself and N more.
+size_t timesSaid(const std::vector<std::string>& lines, const std::string& part)
+{
+    size_t said = 0;
+    for (const std::string& line : lines) {
+        if (line.find(part) == std::string::npos)
+            continue;
+        ++said;
+        const size_t mark = line.find(" [repeated ");
+        if (mark != std::string::npos)
+            said += std::stoul(line.substr(mark + 11)) - 1;
+    }
+    return said;
 }
 
 // A transfer's log does not grow with its length at the default level;
@@ -437,10 +454,9 @@ TEST(BlockTransferEngine, NoLogLinePerBlockAtTheDefaultLevel)
     }
 
     LogLevelFor debug(LogLevel::Debug);
-    size_t traces = 0;
-    for (const std::string& line : transferLog(60))
-        traces += line.find("[recvPacket parsed]") != std::string::npos;
-    EXPECT_GE(traces, 120u) << "a trace for each block's request and each block received";
+    const std::vector<std::string> traced = transferLog(60);
+    EXPECT_GE(timesSaid(traced, "[recvPacket parsed]"), 120u)
+        << "a trace for each block's request and each block received";
 }
 
 TEST(BlockTransferEngine, DownloadLogsNoPayloadText)

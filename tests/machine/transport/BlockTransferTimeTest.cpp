@@ -117,3 +117,66 @@ TEST(BlockTransferTime, ALinkThatGoesInsideAFrameIsNotAskedAgainAndAgain)
     EXPECT_FALSE(engine.recvPacket(5.0));
     EXPECT_EQ(emptyReads, 1);
 }
+
+// A link that answers every read at once with nothing, as a closed socket
+// does, and no time passes unless the engine waits: gone, the transfer
+// ends at its first empty read and says why; still said to be there, the
+// engine waits a little between reads instead of asking again at once.
+TEST(BlockTransferTime, AnEmptyReadThatDoesNotWaitIsNeverAskedAgainAtOnce)
+{
+    struct Case
+    {
+        const char* name;
+        bool linkUp;
+        bool upload;
+        int result;
+        bool linkLost;
+    };
+    const Case cases[] = {
+        {"upload, link gone", false, true, UploadFailed, true},
+        {"download, link gone", false, false, DownloadFailed, true},
+        {"upload, link still there", true, true, UploadFailed, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto clock = std::make_shared<ManualClock>(0);
+        int reads = 0;
+        double paused = 0;
+        std::vector<uint8_t> sent;
+        XMODEM engine(
+            [&](size_t, double) {
+                // A run that never ends would end the test here.
+                if (++reads == 100000)
+                    clock->advance(3600000);
+                return XMODEM::Bytes();
+            },
+            [&](XMODEM::Bytes& frame) { sent.push_back(frame.at(4)); }, "wifiMode", 26);
+        engine.setClock(clock);
+        engine.setPause([&](double seconds) {
+            paused += seconds;
+            clock->advance(std::llround(seconds * 1000.0));
+        });
+        engine.setLinkProbe([&] { return c.linkUp; });
+        int result = 0;
+        if (c.upload) {
+            std::istringstream input("abc");
+            result = engine.send(input, "900150983cd24fb0d6963f7d28e17f72", 10, 3.0, false, {});
+        } else {
+            std::ostringstream output;
+            result = engine.recv(output, "", 1, 5, 5.0, 0.1, false, {});
+        }
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(engine.linkLost(), c.linkLost);
+        if (c.linkLost) {
+            EXPECT_EQ(reads, 1);
+            EXPECT_EQ(paused, 0.0);
+            // Nothing goes out on a link that has gone: the upload's MD5
+            // went before the first read, a download starts by reading.
+            EXPECT_EQ(sent.size(), c.upload ? 1u : 0u);
+        } else {
+            // The 9 s silence limit, passed in breaths of 10 ms.
+            EXPECT_LT(reads, 1000);
+            EXPECT_GE(paused, 9.0);
+        }
+    }
+}

@@ -77,12 +77,13 @@ protected:
         CNCStateManager::getInstance().reset();
     }
 
-    ::testing::AssertionResult connect()
+    // To the fake, or to whatever listens at `port` in front of it.
+    ::testing::AssertionResult connect(uint16_t port = 0)
     {
         if (machine.port() == 0 && !machine.startTcp())
             return ::testing::AssertionFailure() << "the fake does not listen";
         QSignalSpy started(page->machineController(), &MachineController::initSequenceFinished);
-        if (!page->sltConnectDev(QStringLiteral("127.0.0.1:%1").arg(machine.port()),
+        if (!page->sltConnectDev(QStringLiteral("127.0.0.1:%1").arg(port ? port : machine.port()),
                                  ConnectionType::WiFi, QStringLiteral("Shop")))
             return ::testing::AssertionFailure() << "the link did not open";
         if (auto waited = testwait::pumpUntil("the start-up", [&] { return started.count() > 0; });

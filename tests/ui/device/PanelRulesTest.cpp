@@ -124,6 +124,19 @@ TEST(PanelEnableRules, TheTableFollowsConnectionStateJobFlowAndFile)
           none.commandInput})
         EXPECT_FALSE(needsMachine);
 
+    // A link that opens or reopens, the old link's Idle still shown: only
+    // Stop, and a file still opens; nothing that would need an answer.
+    PanelFacts opening = idle;
+    opening.connecting = true;
+    const PanelEnables waiting = panelEnableTable(opening);
+    EXPECT_TRUE(waiting.openGCode);
+    EXPECT_TRUE(waiting.stop);
+    for (bool needsAnswer :
+         {waiting.start, waiting.navigation, waiting.zeroButton, waiting.unlock, waiting.reset,
+          waiting.setOrigin, waiting.quickMove, waiting.wirelessPairing, waiting.probe3D,
+          waiting.autoProbe, waiting.commandInput})
+        EXPECT_FALSE(needsAnswer);
+
     // Idle with a file: everything in reach but End.
     const PanelEnables all = panelEnableTable(idle);
     for (bool shown : {all.openGCode, all.start, all.stop, all.taskStop, all.navigation,

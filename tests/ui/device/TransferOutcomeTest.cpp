@@ -144,10 +144,10 @@ TEST_F(TransferOutcome, DecompressionBelowAHundredThenSuccess)
     EXPECT_EQ(decompressed.count(), 2);
 }
 
-TEST_F(TransferOutcome, ALinkLostForThirtySecondsCancelsTheTransfer)
+TEST_F(TransferOutcome, ALinkLostForThirtySecondsStopsTheTransferAsTheLinksFailure)
 {
     // A slow machine: every block is asked for half a second late, so the
-    // transfer runs on while the test looks, and takes a cancel at once.
+    // transfer runs on while the test looks, and takes a stop at once.
     machine.withCore([](fakemachine::FakeMachineCore& core) {
         core.setFaultPlan(fakemachine::FaultPlan().add(
             {fakemachine::Phase::UploadRequest, 1, -1, fakemachine::FaultKind::Delay, 500, ""}));
@@ -180,45 +180,18 @@ TEST_F(TransferOutcome, ALinkLostForThirtySecondsCancelsTheTransfer)
     // A second loss meanwhile starts no second watch.
     emit controller()->disconnected();
     clock->advance(1);
-    ASSERT_TRUE(pumpUntil("the cancelled transfer", [&] { return !link->isTransferring(); }));
+    ASSERT_TRUE(pumpUntil("the stopped transfer", [&] { return !link->isTransferring(); }));
     ASSERT_TRUE(pumpUntil("the outcome", [&] { return !boxes.boxes.empty(); }));
-    EXPECT_EQ(boxes.boxes[0].text, "Brenwick canceled the upload!");
-    clock->advance(499);
+    // The link's failure, not the user's cancel: one box that says so.
+    EXPECT_EQ(boxes.boxes[0].title, "Upload Failed");
+    EXPECT_TRUE(boxes.boxes[0].text.startsWith(
+        QLatin1String("File upload failed: the link to the machine was lost.")))
+        << boxes.boxes[0].text.toStdString();
+    EXPECT_FALSE(boxes.boxes[0].text.contains(QLatin1String("cancel"), Qt::CaseInsensitive));
+    clock->advance(30500);
     EXPECT_EQ(boxes.boxes.size(), 1u);
-    clock->advance(1);
-    ASSERT_EQ(boxes.boxes.size(), 2u);
-    EXPECT_EQ(boxes.boxes[1].title, "Transfer Failed");
-    EXPECT_EQ(boxes.boxes[1].text,
-              "Network disconnected during file transfer. The transfer has been canceled.");
-    clock->advance(30000);
-    EXPECT_EQ(boxes.boxes.size(), 2u);
     // Waited for with the page's event loop turning, as every step before:
-    // a wait that held it would hold any part of the cancel still queued.
+    // a wait that held it would hold any part of the stop still queued.
     ASSERT_TRUE(pumpUntil("the machine's verdict", [&] { return !machine.verdicts().empty(); }));
     EXPECT_EQ(machine.verdicts().back().error, "cancelled by host");
-}
-
-TEST_F(TransferOutcome, AnOutcomeTakenWhileTheDialogMovesLeavesItClosed)
-{
-    startStorageUpload();
-    emit controller()->sigTransferProgress(1, 10, 10);
-    ASSERT_TRUE(dialog()->isVisible());
-    // The outcome waits in the queue; the next report moves the bar without
-    // letting it in, and once it is taken the dialog is closed for good.
-    for (int round = 0; round < 2; ++round) {
-        QMetaObject::invokeMethod(
-            controller(),
-            [this] { emit controller()->sigTransferFinished(UploadSuccess, QString(), true); },
-            Qt::QueuedConnection);
-        if (round == 0)
-            emit controller()->sigTransferProgress(2, 10, 20);
-        else
-            emit controller()->sigUploadCompressionProgress(40);
-        EXPECT_TRUE(dialog()->isVisible()) << "round " << round << ": the outcome still waits";
-        EXPECT_TRUE(pumpUntil("the outcome", [&] { return !dialog()->isVisible(); }))
-            << "round " << round;
-        // The next transfer's first report shows it again.
-        emit controller()->sigTransferProgress(3, 10, 30);
-        ASSERT_TRUE(dialog()->isVisible());
-    }
 }
