@@ -3,6 +3,7 @@
 
 #include "project/ProjectManager.h"
 #include "ui/design/OperationCalculation.h"
+#include "ui/design/StaleCardWatch.h"
 #include "workspace/Interaction.h"
 #include "workspace/StaleCards.h"
 
@@ -13,5 +14,8 @@ int CutterPathDesignArea::__calculateApplyPath(Paths* path, QStringList* refusal
     // moved): a later change of it makes the toolpath stale.
     if (Scene* scene = m_pInteraction && path ? m_pInteraction->getScene() : nullptr)
         StaleCards::record(*scene, ProjectManager::getInstance().getProjectInfo(), *path);
+    // What the run moved (a fit question's Apply takes the drawing's whole
+    // layer onto the stock) no longer holds for the other cards made on it.
+    m_pStaleCards->check();
     return result;
 }

@@ -5,11 +5,14 @@
 // dialog, the drawing moved in the move panel) turns the contour's card
 // stale, in words on its button and its tip; Send to Machine then offers
 // nothing, its dialog naming the contour as left out and why; the card's
-// own button makes it again. Apart from that, a new work origin leaves the
-// drawing where it lies on the stock, and the origin button shows its
-// picture. And a contour made on a drawing that lies half off the stock is
-// asked about before Send to Machine writes it, as a laser's burns are. Only input events reach the
-// widgets; boxes and dialogs are answered through the modal seam.
+// own button makes it again. A pocket on the same drawing, made with its
+// fit question answered Apply, moves the drawing's layer onto the stock:
+// the contour made before turns stale and stays out. Apart from that, a
+// new work origin leaves the drawing where it lies on the stock, and the
+// origin button shows its picture. And a contour made on a drawing that
+// lies half off the stock is asked about before Send to Machine writes it,
+// as a laser's burns are. Only input events reach the widgets; boxes and
+// dialogs are answered through the modal seam.
 #include "base/AppSettings.h"
 #include "model/Coordinates.h"
 #include "model/Paths.h"
@@ -74,36 +77,94 @@ protected:
         system = ProjectManager::getInstance().getCurCoordinates();
         ASSERT_NE(system, nullptr);
         ASSERT_TRUE(byhand::click(page, QStringLiteral("Next")));
-        ASSERT_TRUE(byhand::click(page, QStringLiteral("btnTxtAddPath")));
-        ASSERT_TRUE(roadsteps::clickKindCard(page, QStringLiteral("2D Contour")));
+        ASSERT_TRUE(operationOnDrawing(QStringLiteral("2D Contour"), contour));
+        ASSERT_TRUE(cardShown());
+    }
+
+    // "Add Toolpath" and the kind card, 2 mm deep with the Flat 6,
+    // calculated in its dialog (its fit question, when `fitAnswer` is
+    // given, answered with it), until it is made; back on the list.
+    testing::AssertionResult operationOnDrawing(const QString& kind, Paths*& made,
+                                                int fitAnswer = 0)
+    {
+        const int before = system->getPath().size();
+        if (!byhand::click(page, QStringLiteral("btnTxtAddPath")) ||
+            !roadsteps::clickKindCard(page, kind))
+            return testing::AssertionFailure() << kind.toStdString() << " cannot be added";
         BasePathWgt* dialog = nullptr;
-        ASSERT_TRUE(pumpUntil("the contour's dialog", [&] {
-            dialog = roadsteps::shownPanel(page);
-            return system->getPath().size() == 1 && dialog;
-        }));
-        contour = system->getPath().first();
-        ASSERT_TRUE(byhand::type(dialog, QStringLiteral("lineEditEndDepth"), QStringLiteral("2")));
-        chooseInLibrary(QStringLiteral("Flat 6"));
+        if (auto shown = pumpUntil("the dialog",
+                                   [&] {
+                                       dialog = roadsteps::shownPanel(page);
+                                       return system->getPath().size() == before + 1 && dialog;
+                                   });
+            !shown)
+            return shown;
+        made = system->getPath().last();
+        if (!byhand::type(dialog, QStringLiteral("lineEditEndDepth"), QStringLiteral("2")))
+            return testing::AssertionFailure() << "no end depth";
+        const std::size_t boxes = script.boxes.size();
+        script.act([](QDialog& box, const ModalSeam::BoxRecord&) {
+            return roadsteps::chooseInLibraryByHand(box, QStringLiteral("Flat 6"));
+        });
         auto* tools = dialog->findChild<QAbstractItemView*>(QStringLiteral("listWidget"));
         const QString toolButton = tools && tools->isVisible() && tools->model()->rowCount() == 0
                                        ? QStringLiteral("pushButton_AddTool")
                                        : QStringLiteral("btnChooseTool");
         QWidget* button = byhand::findAll(dialog, toolButton).value(0);
-        ASSERT_TRUE(byhand::scrollTo(button) && byhand::click(button));
-        ASSERT_EQ(script.boxes.size(), 1u) << "the library was not asked for";
-        script.boxes.clear();
+        if (!byhand::scrollTo(button) || !byhand::click(button))
+            return testing::AssertionFailure() << "no " << toolButton.toStdString();
+        if (script.boxes.size() != boxes + 1)
+            return testing::AssertionFailure() << "the library was not asked for";
+        if (fitAnswer != 0)
+            script.answer(fitAnswer);
         QWidget* calculate = byhand::findAll(dialog, QStringLiteral("btnMainCalculate")).value(0);
-        ASSERT_TRUE(byhand::scrollTo(calculate) && byhand::click(calculate));
-        ASSERT_TRUE(pumpUntil("the toolpath", [&] {
-            return contour->getPathState() != PathState::None || !script.boxes.empty();
-        }));
-        ASSERT_TRUE(script.boxes.empty()) << script.boxes.front().text.toStdString();
-        ASSERT_EQ(contour->getPathState(), PathState::Success);
+        if (!byhand::scrollTo(calculate) || !byhand::click(calculate))
+            return testing::AssertionFailure() << "Calculate cannot be clicked";
+        Paths* operation = made;
+        if (auto done = pumpUntil("the toolpath",
+                                  [&] { return operation->getPathState() != PathState::None; });
+            !done)
+            return done << roadsteps::saidInBoxes(script);
+        if (operation->getPathState() != PathState::Success)
+            return testing::AssertionFailure()
+                   << kind.toStdString() << " not made" << roadsteps::saidInBoxes(script);
         window->activateWindow();
-        ASSERT_TRUE(
-            pumpUntil("the window active", [&] { return QApplication::activeWindow() == window; }));
-        ASSERT_TRUE(byhand::click(page, QStringLiteral("btnImgReturn")));
-        ASSERT_TRUE(cardShown());
+        if (auto active = pumpUntil("the window active",
+                                    [&] { return QApplication::activeWindow() == window; });
+            !active)
+            return active;
+        return byhand::click(page, QStringLiteral("btnImgReturn"))
+                   ? testing::AssertionSuccess()
+                   : testing::AssertionFailure() << "no way back to the list";
+    }
+
+    // The drawing moved half past the stock's right side and the contour
+    // made again on it as it lies (the fit question answered Yes).
+    testing::AssertionResult contourHalfOffTheStock()
+    {
+        if (auto moved = drawingMovedByHand(80); !moved)
+            return moved;
+        if (auto stale = pumpUntil("the card stale",
+                                   [&] { return contour->getPathState() == PathState::Stale; });
+            !stale)
+            return stale;
+        script.boxes.clear();
+        script.answer(QMessageBox::Yes);
+        QPushButton* generate = generateButton();
+        if (!byhand::scrollTo(generate) || !byhand::click(generate))
+            return testing::AssertionFailure() << "the card's button cannot be clicked";
+        if (auto made = pumpUntil("made again",
+                                  [&] { return contour->getPathState() == PathState::Success; });
+            !made)
+            return made;
+        if (script.boxes.size() != 1 ||
+            !script.boxes.front().text.contains(QLatin1String("does not fit its stock")))
+            return testing::AssertionFailure()
+                   << "no fit question: " << roadsteps::saidInBoxes(script);
+        script.boxes.clear();
+        window->activateWindow();
+        return pumpUntil("the window active",
+                         [&] { return QApplication::activeWindow() == window; });
     }
 
     testing::AssertionResult cardShown()
@@ -339,24 +400,7 @@ TEST_F(MillingExportSaysCutsOffTheStock, ACutterPastTheStocksSidesIsAskedAboutBe
     contourOnRectangle();
     if (HasFatalFailure())
         return;
-    // The drawing moved half off the stock's right side, and made again
-    // as it lies (the fit question answered Yes).
-    ASSERT_TRUE(drawingMovedByHand(80));
-    ASSERT_TRUE(
-        pumpUntil("the card stale", [&] { return contour->getPathState() == PathState::Stale; }));
-    script.boxes.clear();
-    script.answer(QMessageBox::Yes);
-    QPushButton* generate = generateButton();
-    ASSERT_TRUE(byhand::scrollTo(generate));
-    ASSERT_TRUE(byhand::click(generate));
-    ASSERT_TRUE(
-        pumpUntil("made again", [&] { return contour->getPathState() == PathState::Success; }));
-    ASSERT_EQ(script.boxes.size(), 1u);
-    EXPECT_TRUE(script.boxes.front().text.contains("does not fit its stock"))
-        << script.boxes.front().text.toStdString();
-    window->activateWindow();
-    ASSERT_TRUE(
-        pumpUntil("the window active", [&] { return QApplication::activeWindow() == window; }));
+    ASSERT_TRUE(contourHalfOffTheStock());
 
     // Send to Machine: the contour is offered and sent, and the box says
     // the cutter leaves the stock before anything is written; Cancel.
@@ -387,4 +431,40 @@ TEST_F(MillingExportSaysCutsOffTheStock, ACutterPastTheStocksSidesIsAskedAboutBe
         << asked.toStdString();
     EXPECT_TRUE(asked.contains("mm past the stock's sides")) << asked.toStdString();
     EXPECT_TRUE(jobFiles().isEmpty());
+}
+
+TEST_F(StaleAfterMove, AnotherCardsFitApplyMovesTheLayerAndTheFirstCardTurnsStale)
+{
+    contourOnRectangle();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(contourHalfOffTheStock());
+
+    // A pocket on the same drawing: its fit question's Apply moves the
+    // drawing's layer onto the stock, and the contour no longer holds.
+    const glm::AABB bounds = worldBox(drawing);
+    if (design.scene->selectedMeshes.empty()) {
+        ASSERT_TRUE(byhand::clickView(*design.view, glm::vec3((bounds.min.x + bounds.max.x) / 2,
+                                                              bounds.min.y, bounds.max.z)));
+        ASSERT_TRUE(
+            pumpUntil("the drawing picked", [&] { return !design.scene->selectedMeshes.empty(); }));
+    }
+    Paths* pocket = nullptr;
+    ASSERT_TRUE(operationOnDrawing(QStringLiteral("2D Pocket"), pocket, QMessageBox::Apply));
+    EXPECT_NE(worldBox(drawing).min.x, bounds.min.x) << "the Apply moved nothing";
+    ASSERT_TRUE(pumpUntil("the contour stale",
+                          [&] { return contour->getPathState() == PathState::Stale; }));
+    EXPECT_EQ(pocket->getPathState(), PathState::Success);
+    ASSERT_TRUE(cardShown());
+    QPushButton* generate = generateButton();
+    ASSERT_NE(generate, nullptr);
+    EXPECT_EQ(generate->text(), "Stale: Generate Again");
+    EXPECT_TRUE(generate->toolTip().contains("moved")) << generate->toolTip().toStdString();
+
+    script.boxes.clear();
+    Offered offered;
+    ASSERT_TRUE(sendToMachine(offered));
+    EXPECT_FALSE(offered.contourOffered);
+    EXPECT_TRUE(offered.leftOut.contains(contour->getPathName())) << offered.leftOut.toStdString();
+    EXPECT_FALSE(offered.leftOut.contains(pocket->getPathName())) << offered.leftOut.toStdString();
 }
