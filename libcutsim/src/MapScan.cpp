@@ -39,7 +39,7 @@ bool ScanToolAngles(const CNC& cnc, bool tiltAxisMode, const ToolProfileMap& pro
         const int key = angleKey(move.a);
         const bool cutting = IsCuttingMove(move);
 
-        if (cutting && (!move.laserMode || move.laserOn) && prev.toolNumber == move.toolNumber &&
+        if (cutting && (!move.laserMode || move.burns) && prev.toolNumber == move.toolNumber &&
             prev.toolpathNumber == move.toolpathNumber &&
             prev.rotaryToolpath == move.rotaryToolpath)
             cutAngles[move.toolNumber].emplace(key, angle);

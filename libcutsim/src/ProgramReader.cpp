@@ -291,6 +291,7 @@ private:
         stamped.toolpathNumber = s.toolpathNumber;
         stamped.laserMode = s.laser.open;
         stamped.laserOn = s.laser.beamOn;
+        stamped.burns = s.laser.burns && stamped.command != "G0";
         stamped.rotaryToolpath = s.toolpathRotary;
         const float n = static_cast<float>(points.size());
         const std::uint64_t most = m_limits.movesFor(m_bytes);

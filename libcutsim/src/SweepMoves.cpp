@@ -149,7 +149,7 @@ bool BuildMoveFootprint(const CompressData& data, std::size_t index, MoveFootpri
     if (!cutting && cur.command != "G0")
         return false;
     const int key = angleKey(cur.a);
-    if (cutting && (!cur.laserMode || cur.laserOn))
+    if (cutting && (!cur.laserMode || cur.burns))
         fp.cutter = findMap(data.cutterMaps, cur.toolNumber, key);
     if (!cur.laserMode)
         fp.collisionParts = FindCollisionTools(data, cur.toolNumber, key);

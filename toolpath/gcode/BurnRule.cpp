@@ -8,29 +8,10 @@
 
 namespace gcode {
 
-namespace {
-
-// G28 homes and G92.4 sets where A stands.
-bool setsUp(const std::vector<cutsim::Word>& words)
-{
-    for (const cutsim::Word& word : words) {
-        if (word.letter != 'G')
-            continue;
-        const double tenths = std::round(word.value * 10.0);
-        if (tenths == 280.0 || tenths == 924.0)
-            return true;
-    }
-    return false;
-}
-
-} // namespace
-
 void BurnRule::read(const std::vector<cutsim::Word>& words, std::int32_t& tool)
 {
     m_laser.apply(words, tool);
-    if (const cutsim::Word* s = cutsim::findWord(words, 'S'))
-        m_power = s->value;
-    m_feedsBurn = m_laser.open && m_laser.beamOn && m_power > 0.0 && !setsUp(words);
+    m_feedsBurn = m_laser.burns;
 }
 
 std::vector<bool> burningLines(std::istream& program)

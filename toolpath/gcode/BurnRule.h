@@ -1,13 +1,14 @@
 #pragma once
 // Which moves of a program burn, the one rule every reader of a laser's
-// burns follows (the export's question, the simulation, the preview and
-// the Device page). A line's feeds and arcs burn within the laser section
-// (M321 to M322, cutsim::LaserSection) with the beam on (M3, off again at
-// M5) and the power in force (the last S word, the line's own included)
-// above 0; a rapid never burns, whatever the beam. A line that homes (G28)
-// or sets where A stands (G92.4) is a set-up the beam is not meant to burn
-// on, though it moves the axes on. Where the moves go (G91, G92, G20) is
-// the line interpreter's to say, not this rule's.
+// burns follows (the export's question, the simulation, the preview, the
+// Device page and libcutsim's sweep), which cutsim::LaserSection states: a
+// line's feeds and arcs burn within the laser section (M321 to M322) with
+// the beam on (M3 or M4, off again at M5) and the power in force (the last
+// S word, the line's own included) above 0; a rapid never burns, whatever
+// the beam. A line that homes (G28) or sets where A stands (G92.4) is a
+// set-up the beam is not meant to burn on, though it moves the axes on.
+// Where the moves go (G91, G92, G20) is the line interpreter's to say, not
+// this rule's.
 
 #include "cutsim/LaserSection.h"
 #include "cutsim/ProgramWords.h"
@@ -32,7 +33,6 @@ public:
 
 private:
     cutsim::LaserSection m_laser;
-    double m_power = 0.0;
     std::int32_t m_tool = 0;
     bool m_feedsBurn = false;
 };

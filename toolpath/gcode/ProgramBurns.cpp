@@ -104,23 +104,36 @@ struct BurnReach
 
 } // namespace
 
-double burnBeyondSides(const std::string& program, const glm::AABB& stock)
+BurnCount countBurnsBeyondSides(const std::string& program, const glm::AABB& stock)
 {
+    BurnCount count;
     if (stock.isEmpty())
-        return 0.0;
+        return count;
     cutsim::ProgramState<double> state;
     BurnRule rule;
     BurnReach reach;
     reach.low = {stock.min.x, stock.min.y};
     reach.high = {stock.max.x, stock.max.y};
-    // A line the interpreter cannot follow burns nothing here.
     forEachProgramLine(
-        program, [&](const std::vector<cutsim::Word>& words, std::uint64_t lineNumber) {
+        program,
+        [&](const std::vector<cutsim::Word>& words, std::uint64_t lineNumber) {
             rule.read(words);
             reach.burning = rule.feedsBurn();
             cutsim::interpretLine(words, cutsim::gWordTenths(words), lineNumber, state, reach);
+        },
+        [] { return false; },
+        [&](const cutsim::ProgramRefusal& refusal) {
+            count.stoppedAt = refusal.line();
+            count.reason = refusal.what();
+            return true;
         });
-    return reach.beyond;
+    count.beyond = reach.beyond;
+    return count;
+}
+
+double burnBeyondSides(const std::string& program, const glm::AABB& stock)
+{
+    return countBurnsBeyondSides(program, stock).beyond;
 }
 
 double cutBeyondSides(const std::string& program, const glm::AABB& stock)

@@ -15,12 +15,13 @@
 namespace gcode {
 
 // Hands each line's words and its number (from 1) to `visit`, a line
-// end's "\r" left off. A line the reader or the interpreter
-// refuses (cutsim::ProgramRefusal) is passed over: these measures read a
-// program that the simulation and the checks refuse by name. Stops after
-// the first line on which `done()` answers true.
-template <typename Visit, typename Done>
-void forEachProgramLine(const std::string& program, Visit&& visit, Done&& done)
+// end's "\r" left off. A line the reader or the interpreter refuses
+// (cutsim::ProgramRefusal) goes to `refused`, which stops the walk when it
+// answers true; the measures that pass it over read a program that the
+// simulation and the checks refuse by name. Stops after the first line on
+// which `done()` answers true.
+template <typename Visit, typename Done, typename Refused>
+void forEachProgramLine(const std::string& program, Visit&& visit, Done&& done, Refused&& refused)
 {
     cutsim::WordReader reader(cutsim::programWordRules());
     cutsim::TapeMarks tape;
@@ -47,12 +48,20 @@ void forEachProgramLine(const std::string& program, Visit&& visit, Done&& done)
                 tape.code = true;
                 visit(words, lineNumber);
             }
-        } catch (const cutsim::ProgramRefusal&) {
+        } catch (const cutsim::ProgramRefusal& refusal) {
             tape.code = true;
+            if (refused(refusal))
+                return;
         }
         if (done())
             return;
     }
+}
+
+template <typename Visit, typename Done>
+void forEachProgramLine(const std::string& program, Visit&& visit, Done&& done)
+{
+    forEachProgramLine(program, visit, done, [](const cutsim::ProgramRefusal&) { return false; });
 }
 
 template <typename Visit> void forEachProgramLine(const std::string& program, Visit&& visit)

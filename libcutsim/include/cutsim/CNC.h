@@ -58,6 +58,10 @@ struct CNCMove
     bool machineCoordinates = false;
     // 0 for rapid moves; the S word clamped to [0, 1], or 1 without one.
     float power = 0.0f;
+    // A feed of the laser's beam that burns where it goes, by the rule
+    // every reader of the burns follows (cutsim/LaserSection.h: M3 or M4
+    // on, the S in force above 0); the sweep burns only these.
+    bool burns = false;
 };
 
 class CUTSIM_EXPORT CNC

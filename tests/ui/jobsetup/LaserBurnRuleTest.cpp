@@ -14,6 +14,8 @@
 #include "toolpath/gcode/ProgramBurns.h"
 #include "ui/jobsetup/MachineDiagramRenderer.h"
 
+#include "cutsim/CNC.h"
+
 #include <QImage>
 
 #include <glm/geometric.hpp>
@@ -154,7 +156,7 @@ TEST(LaserOnePlacementBurnRule, EveryReaderAnswersAlikeOnSmallPrograms)
         {"relative moves", on + "G91\nG1 X50\nG1 X50\n", 20.0},
         {"an offset origin", on + "G92 X0\nG1 X90\n", 10.0},
         {"an arc bulging past the back", on + "G0 X40 Y55\nG2 X60 Y55 I10 J0\n", 5.0},
-        {"M4 switches no beam on here", on + "M5\nM4\nG1 X130 S500\n", 0.0},
+        {"M4 switches the beam on as M3 does", on + "M5\nM4\nG1 X130 S500\n", 30.0},
         {"after the laser section", on + "M322\nG1 X130\n", 0.0},
     };
     for (const Case& c : cases) {
@@ -167,6 +169,92 @@ TEST(LaserOnePlacementBurnRule, EveryReaderAnswersAlikeOnSmallPrograms)
         expectSameLines(a);
         EXPECT_FALSE(a.previewLines.empty()) << "the burn on the stock";
     }
+}
+
+// M4 is the beam on at a power that follows the feed, as the machine reads
+// it: every reader burns its feeds as after M3, S in force and M5 alike.
+TEST(BurnRuleM4, M4IsTheBeamOnForEveryReader)
+{
+    struct Case
+    {
+        const char* what;
+        std::string body;
+        double beyond; // past the 100 x 60 stock, millimetres
+    };
+    const std::string m4 = "M321\nG0 Z0\nS0\nM4\nG0 X10 Y10\nG1 X20 Y20 S500 F900\n";
+    const std::vector<Case> cases = {
+        {"opened with M4", m4 + "G1 X130\n", 30.0},
+        {"M04", "M321\nG0 Z0\nS0\nM04\nG0 X10 Y10\nG1 X20 Y20 S500 F900\nG1 X125\n", 25.0},
+        {"M4 and the feed on one line",
+         "M321\nG0 Z0\nG0 X10 Y10\nM4 G1 X20 Y20 S500 F900\nG1 X140\n", 40.0},
+        {"M4 at S0 in force", m4 + "S0\nG1 X130\n", 0.0},
+        {"M5 after M4", m4 + "M5\nG1 X130\n", 0.0},
+        {"M4 after M5", m4 + "M5\nG1 X30\nM4\nG1 X110\n", 10.0},
+        {"M4 outside a laser section", "M3 S500\nG1 X20 Y20 F900\nM4\nG1 X130\n", 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string program = header(100, 60, 0) + c.body;
+        const Answers a = answersOf(program, 100, 60, 0);
+        EXPECT_NEAR(a.exportReach, c.beyond, 1e-3);
+        EXPECT_NEAR(a.previewReach, c.beyond, 0.05);
+        expectSameLines(a);
+        // libcutsim's sweep burns the moves the rule burns, and none at S0.
+        const cutsim::CNC deliverable(program, "m4.nc", false, false, false, false);
+        std::set<std::uint64_t> swept;
+        for (const cutsim::CNCMove& move : deliverable.moves)
+            if (move.burns)
+                swept.insert(move.lineNumber);
+        EXPECT_TRUE(
+            std::includes(a.ruleLines.begin(), a.ruleLines.end(), swept.begin(), swept.end()))
+            << "rule:" << linesText(a.ruleLines) << "\nswept:" << linesText(swept);
+        EXPECT_EQ(linesText(swept), linesText(a.simulationLines));
+    }
+}
+
+// At S0 the beam is on and burns nothing: libcutsim's sweep leaves the
+// stock whole there, as every other reader does.
+TEST(BurnRuleM4, NoReaderBurnsAtS0)
+{
+    const std::string program = header(100, 60, 0) +
+                                "M321\nG0 Z0\nM3 S0\nG0 X10 Y10\nG1 X20 Y20 F900\nG1 X30 S0\n"
+                                "S0\nG1 X40\nG1 X50 S1\nM322\n";
+    const cutsim::CNC deliverable(program, "s0.nc", false, false, false, false);
+    std::set<std::uint64_t> on, swept;
+    for (const cutsim::CNCMove& move : deliverable.moves) {
+        if (move.laserOn && move.command != "G0")
+            on.insert(move.lineNumber);
+        if (move.burns)
+            swept.insert(move.lineNumber);
+    }
+    EXPECT_EQ(linesText(on), " 10 11 13 14");
+    EXPECT_EQ(linesText(swept), " 14");
+    const Answers a = answersOf(program, 100, 60, 0);
+    EXPECT_EQ(linesText(a.ruleLines), " 14");
+}
+
+// A line the interpreter refuses stops the count with its reason: what the
+// beam does after it is not known, so no later burn is counted as none.
+TEST(BurnRuleM4, ARefusedLineStopsTheCountWithItsReason)
+{
+    const glm::AABB stock(glm::vec3(0.0f, 0.0f, -10.0f), glm::vec3(100.0f, 60.0f, 0.0f));
+    const std::string opened = std::string(kOpened);
+    const gcode::BurnCount whole = gcode::countBurnsBeyondSides(opened + "G1 X130\n", stock);
+    EXPECT_NEAR(whole.beyond, 30.0, 1e-6);
+    EXPECT_EQ(whole.stoppedAt, 0u);
+    EXPECT_EQ(whole.reason, "");
+    const gcode::BurnCount stopped =
+        gcode::countBurnsBeyondSides(opened + "G1 X110\nG1 X1,5\nG1 X180\n", stock);
+    EXPECT_NEAR(stopped.beyond, 10.0, 1e-6);
+    EXPECT_EQ(stopped.stoppedAt, 8u);
+    EXPECT_EQ(stopped.reason, "G-code line 8, column 6: the character ',' belongs to no word");
+    EXPECT_NEAR(gcode::burnBeyondSides(opened + "G1 X110\nG1 X1,5\nG1 X180\n", stock), 10.0, 1e-6);
+    // A line the interpreter refuses after its words read stops it too.
+    const gcode::BurnCount arc =
+        gcode::countBurnsBeyondSides(opened + "G2 X40 Y20 R1\nG1 X180\n", stock);
+    EXPECT_EQ(arc.stoppedAt, 7u);
+    EXPECT_EQ(arc.reason.rfind("G-code line 7: ", 0), 0u) << arc.reason;
+    EXPECT_NEAR(arc.beyond, 0.0, 1e-6);
 }
 
 // A program of random moves on a random stock: feeds with and without
