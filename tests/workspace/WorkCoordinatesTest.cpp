@@ -13,6 +13,7 @@
 #include <QSignalSpy>
 
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -92,6 +93,55 @@ TEST_F(WorkCoordinates, ThreeAxisSidesArePlacedOnTheRequestedPoint)
     }
     const glm::AABB grid = workspace->gridBox();
     expectNear(grid.max - grid.min, glm::vec3(100.0f, 60.0f, 20.0f));
+}
+
+// A drawing under the top system: a new origin point leaves it where it
+// lies on the stock, from every point to every other; the same point again
+// on a resized stock (as a project opening sets it) moves the system's node
+// with what it holds, as it always did.
+using OriginChangeKeepsDrawing = WorkCoordinates;
+
+TEST_F(OriginChangeKeepsDrawing, EveryNewOriginPointLeavesTheDrawingOnTheStock)
+{
+    const auto drawingUnder = [this](int origin) {
+        page->sltEditCoordinate(true, false, false, false, OriginPoint(origin), false);
+        AxisNodeMesh* node = workspace->mainScene->getCoordinateById(side(0)->getUuid());
+        auto* geometry = new Geometry();
+        geometry->drawMode = Geometry::kLines;
+        geometry->position.data = {glm::vec3(5, 7, 0), glm::vec3(25, 19, 0)};
+        auto* drawing = new Mesh(geometry, nullptr, MeshType::Vector2D);
+        node->add(drawing);
+        drawing->syncTransform();
+        drawing->updateBoundingBox();
+        return drawing;
+    };
+    const auto boundsOf = [](Mesh* mesh) {
+        mesh->updateBoundingBox();
+        return mesh->getWorldBounds();
+    };
+    for (int from = 0; from <= 4; ++from)
+        for (int to = 0; to <= 4; ++to) {
+            if (to == from)
+                continue;
+            SCOPED_TRACE(std::to_string(from) + " to " + std::to_string(to));
+            Mesh* drawing = drawingUnder(from);
+            const glm::AABB before = boundsOf(drawing);
+            page->sltEditCoordinate(true, false, false, false, OriginPoint(to), false);
+            const glm::AABB after = boundsOf(drawing);
+            expectNear(after.min, before.min);
+            expectNear(after.max, before.max);
+        }
+
+    Mesh* drawing = drawingUnder(0);
+    const glm::AABB before = boundsOf(drawing);
+    const glm::vec3 nodeBefore = centreOf(0);
+    block(140.0, 60.0, 20.0);
+    page->sltEditCoordinate(true, false, false, false, OriginPoint(0), false);
+    const glm::vec3 moved = centreOf(0) - nodeBefore;
+    EXPECT_NEAR(moved.x, -20.0f, 1e-4f);
+    const glm::AABB after = boundsOf(drawing);
+    expectNear(after.min, before.min + moved);
+    expectNear(after.max, before.max + moved);
 }
 
 TEST_F(WorkCoordinates, RoundBarGridUsesTheInscribedSquare)

@@ -126,9 +126,16 @@ void WorkCoordinates::edit(bool top, bool bottom, bool front, bool back, OriginP
             const Placement placement =
                 placementFor(flag.side, requested, rotary, grid.length, grid.second, grid.third);
             if (system) {
+                // Only a new origin point keeps the drawings in place: the
+                // same point again (a project opening, a face added) sets
+                // the node where it always did, with what it holds.
+                const bool newOrigin = system->getOriginPoint() != placement.storedOrigin;
                 system->setOriginPoint(OriginPoint(placement.storedOrigin));
                 m_in.facade->activeCoordinateSystem(system->getUuid());
-                moveOriginKeepingPlaces(*m_in.facade, system->getUuid(), placement.centre);
+                if (newOrigin)
+                    moveOriginKeepingPlaces(*m_in.facade, system->getUuid(), placement.centre);
+                else
+                    m_in.facade->changeCoordinateCenter(system->getUuid(), placement.centre);
                 continue;
             }
             system = new Coordinates;
