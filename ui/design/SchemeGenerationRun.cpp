@@ -17,6 +17,8 @@
 #include "scene/Scene.h"
 #include "schemes/core/CNC3DStrategy.h"
 #include "schemes/core/Relief3DStrategy.h"
+#include "schemes/core/SchemePathOrigin.h"
+#include "schemes/core/SchemeStepConfig.h"
 #include "schemes/core/SchemeStrategy.h"
 #include "schemes/core/ToolpathGenerationTransaction.h"
 #include "toolpath/engine/PathGenerator.h"
@@ -38,6 +40,7 @@
 #include "ui/operations/checks/CutterReach.h"
 #include "ui/operations/checks/ThroughCutTip.h"
 #include "ui/schemes/Relief4DSchemeWgt.h"
+#include "ui/schemes/SchemeStepTexts.h"
 #include "ui/schemes/SchemeStepWidget.h"
 #include "ui/schemes/SchemeStrategyFactory.h"
 #include "ui/schemes/base/SchemeContourPreviewScene.h"
@@ -76,6 +79,24 @@ QString emptyCardWhere(const SchemeStrategy& strategy, const Paths& path)
                                                        "cutter there, or delete the card.")
                                   .arg(origin.itemIndex + 1)
                                   .arg(page);
+}
+
+// The card a failed operation came from, as its page shows it: "card
+// \"3D Drill-1\" of the Create Holes page". An operation a card makes of
+// another kind (a hole milled as a contour) is named by that card, not by
+// the kind it became. The kind where no card can be told.
+QString failedCardLabel(const SchemeStrategy& strategy, const Paths& path)
+{
+    SchemePathOrigin origin;
+    if (!strategy.findSchemePathOrigin(&path, origin) || origin.itemIndex < 0)
+        return schemePathTypeDisplayName(path.getType());
+    SchemeStepConfig page;
+    page.schemeType = ProjectManager::getInstance().getProjectInfo().emSchemeType;
+    page.pathType = origin.pathType;
+    page.finishing = origin.finishing;
+    const QString card = schemeCardTitlePrefix(page) + QString::number(origin.itemIndex + 1);
+    return CutterPathDesignArea::tr("card \"%1\" of the %2 page")
+        .arg(card, schemeStepTexts(page).name);
 }
 
 constexpr int kSchemeDoneListPage = 2;
@@ -601,7 +622,7 @@ bool SchemeGenerationRun::generateEach(SchemeStrategy& strategy, QList<Paths*>& 
                                        ToolpathGenerationTransaction& transaction)
 {
     const auto failItem = [&](int i, const QString& why) {
-        transaction.setLastFailedIndex(i, schemePathTypeDisplayName(paths.at(i)->getType()));
+        transaction.setLastFailedIndex(i, failedCardLabel(strategy, *paths.at(i)));
         QString message =
             schemeToolpathFailureMessage(i, paths.size(), transaction.lastFailedText());
         if (!why.isEmpty())
@@ -612,12 +633,10 @@ bool SchemeGenerationRun::generateEach(SchemeStrategy& strategy, QList<Paths*>& 
         SchemePathOrigin origin;
         if (strategy.findSchemePathOrigin(paths.at(i), origin) &&
             origin.pathType != paths.at(i)->getType())
-            message += QStringLiteral("\n\n") +
-                       CutterPathDesignArea::tr("\"%1\" is made by card %2 of the %3 page, "
-                                                "with that card's cutter.")
-                           .arg(paths.at(i)->getPathName())
-                           .arg(origin.itemIndex + 1)
-                           .arg(schemePathTypeDisplayName(origin.pathType));
+            message +=
+                QStringLiteral("\n\n") +
+                CutterPathDesignArea::tr("\"%1\" is made by %2, with that card's cutter.")
+                    .arg(paths.at(i)->getPathName(), failedCardLabel(strategy, *paths.at(i)));
         return failRun(transaction, strategy, paths, message, true);
     };
     for (int i = 0; i < paths.size(); ++i) {
@@ -649,7 +668,7 @@ bool SchemeGenerationRun::generateEach(SchemeStrategy& strategy, QList<Paths*>& 
             result = generateOne(path, initialModels, strategy);
         } catch (const std::exception& error) {
             // The hole bottoms and contours come from queries that throw.
-            transaction.setLastFailedIndex(i, schemePathTypeDisplayName(path->getType()));
+            transaction.setLastFailedIndex(i, failedCardLabel(strategy, *path));
             return failRun(transaction, strategy, paths, failureText(error), true);
         }
         // A roughing with no stock to remove (a part flush with the stock's

@@ -205,7 +205,8 @@ TEST_F(SchemeGenerateRoad, APocketAndATabbedContourOnADrawnPlate)
                            "material in project settings first.",
                            "[2D Contour-1] Workpiece material is not set. Please configure "
                            "material in project settings first.",
-                           "Toolpath generation failed at item 1/2 (2D Pocket).\nPlease check the "
+                           "Toolpath generation failed at item 1/2 (card \"2D Pocket-1\" of the "
+                           "Create Pockets page).\nPlease check the "
                            "tool, selected objects, and parameters for this step, then try "
                            "again.\n\nFeed Rate 6000 mm/min exceeds the machine's limit of "
                            "3000 mm/min."}));

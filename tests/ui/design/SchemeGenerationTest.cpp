@@ -262,13 +262,16 @@ TEST_F(SchemeGeneration, AFailingItemIsNamedShownAndRolledBack)
         const char* why; // after the item's line, when the road knows why
     } cases[] = {
         // The strategy's own reason, as the board's layer placement gives.
-        {"refused activation", PathType::Contour3D, 2, -1, -1, "3D Contour",
+        {"refused activation", PathType::Contour3D, 2, -1, -1,
+         "card \"3D Contour-3\" of the Create Contours page",
          "\n\nThe Top PCB layers have not been placed on their execution side."},
-        {"no chosen object", PathType::Contour3D, -1, 2, -1, "3D Contour",
+        {"no chosen object", PathType::Contour3D, -1, 2, -1,
+         "card \"3D Contour-3\" of the Create Contours page",
          "\n\nPlease select objects before generating toolpaths."},
         // The generator's own reason goes into the run's box, not a box
         // of its own before it.
-        {"generator failure", PathType::Contour2D, -1, -1, 3, "2D Contour",
+        {"generator failure", PathType::Contour2D, -1, -1, 3,
+         "card \"2D Contour-3\" of the Create Contours page",
          "\n\nThe ramping parameters are not set correctly and the tool path cannot be "
          "generated. Please modify them and then calculate again!"},
     };
@@ -335,7 +338,8 @@ TEST_F(SchemeGeneration, NoToolNoProgramStopsTheRunAtTheCard)
 
     ASSERT_FALSE(boxes->boxes.empty());
     const QString text = boxes->boxes.back().text;
-    EXPECT_TRUE(text.startsWith("Toolpath generation failed at item 2/3 (3D Contour)."))
+    EXPECT_TRUE(text.startsWith("Toolpath generation failed at item 2/3 (card \"3D Contour-2\" of "
+                                "the Create Contours page)."))
         << text.toStdString();
     EXPECT_TRUE(text.contains("no cutter (\"None\")")) << text.toStdString();
     // The box names the card, where the user chooses its cutter.
@@ -369,6 +373,30 @@ TEST_F(SchemeGeneration, AnEmptyFinishingCardIsNamedInTheBox)
     const QString text = boxes->boxes.back().text;
     EXPECT_TRUE(text.contains("no cutter (\"None\")")) << text.toStdString();
     EXPECT_TRUE(text.contains("It is card 2 of the Finishing page")) << text.toStdString();
+}
+
+// An operation a card of another kind makes (a hole card's holes milled
+// as a 3D contour) fails under the card's name, not the kind it became.
+TEST_F(SchemeGeneration, AFailureNamesTheCardThatMadeTheOperation)
+{
+    showLastPage({PathType::Contour3D});
+    Paths* milling = nullptr;
+    script.convert = [&] {
+        milling = contour(PathType::Contour3D);
+        milling->setPathName(QStringLiteral("[T1]3D Contour-1 (Drill Milling)"));
+        milling->setSelectObjCount(0);
+        return QList<Paths*>{milling};
+    };
+    script.originOf = [](int, Paths*) { return SchemePathOrigin{PathType::Drill3D, false, 0}; };
+    pressGenerate();
+    ASSERT_FALSE(boxes->boxes.empty());
+    const QString text = boxes->boxes.back().text;
+    EXPECT_TRUE(text.startsWith("Toolpath generation failed at item 1/1 (card \"3D Drill-1\" of "
+                                "the Create Holes page)."))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains("\"[T1]3D Contour-1 (Drill Milling)\" is made by card \"3D "
+                              "Drill-1\" of the Create Holes page, with that card's cutter."))
+        << text.toStdString();
 }
 
 TEST_F(SchemeGeneration, AStrategyHoldingTheFormerOperationsKeepsTheirToolpaths)
@@ -908,7 +936,9 @@ TEST_F(SchemeGeneration, DrillMillingFollowsTheBottomsOfTheChosenHoles)
             if (c.collected) {
                 ASSERT_EQ(boxes->boxes.size(), 1u);
                 EXPECT_TRUE(boxes->boxes[0].text.startsWith(
-                    "Toolpath generation failed at item 1/1 (3D Contour)."));
+                    "Toolpath generation failed at item 1/1 (card \"3D Contour-1\" of the "
+                    "Create Contours page)."))
+                    << boxes->boxes[0].text.toStdString();
                 int outlinesInScene = 0;
                 for (const auto& layer : scene()->layers)
                     for (Mesh* root : layer.second)
