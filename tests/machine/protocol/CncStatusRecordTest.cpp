@@ -107,16 +107,25 @@ TEST(CncStatusRecord, ItCrossesThreadsWholeUnderItsRegisteredNames)
     auto receiver = std::make_unique<QObject>();
     receiver->moveToThread(&worker);
     std::atomic<bool> arrived{false};
+    // Qt copies the status on this thread and hands the copy over under its
+    // own event-queue lock, which ThreadSanitizer cannot see (Qt is not
+    // instrumented): the worker reads the copy only once this thread says,
+    // through an atomic the tool follows, that the emit is over, so the
+    // hand-off it checks is ordered where the tool can see it.
+    std::atomic<bool> emitted{false};
     CNCStatus received;
     QObject::connect(&manager, &CNCStateManager::sigStatusUpdated, receiver.get(),
                      [&](const CNCStatus& status) {
                          if (arrived)
                              return;
+                         while (!emitted.load(std::memory_order_acquire))
+                             QThread::yieldCurrentThread();
                          received = status;
                          arrived = true;
                      });
     worker.start();
     manager.parseStatusReport("<Run|MPos:1,2,3,4|WPos:0,0,0,0|T:3,12.5,5|OTA:1,40>");
+    emitted.store(true, std::memory_order_release);
     const testing::AssertionResult delivered =
         testwait::pumpUntil("the status on the worker", [&] { return arrived.load(); });
     worker.quit();
