@@ -1,5 +1,5 @@
-// Races planted in the two shapes that suppressions of Qt's own frames can
-// hide, each beside a control that is the same program without the race,
+// Races planted in the three shapes that suppressions of Qt's own frames
+// can hide, each beside a control that is the same program without the race,
 // for tests/harness/tsan_suppressions_test.py. Built with ThreadSanitizer
 // on its own; each case runs alone: PlantedRaces CASE.
 #include <QCoreApplication>
@@ -41,8 +41,17 @@ class Receiver : public QObject
 public:
     std::atomic<int> taken{0};
 
+    // What a delivered slot of ours writes (slotWrites), beside a thread
+    // of ours writing it too.
+    volatile int slotWrites = 0;
+
 public slots:
     void take(const Record&) { taken.fetch_add(1); }
+    void write()
+    {
+        slotWrites = slotWrites + 1;
+        taken.fetch_add(1);
+    }
 };
 
 // Volatile, so that the destructor's last write is made at any optimisation.
@@ -80,6 +89,30 @@ void queuedCopy(Sender& sender, Receiver& receiver, bool race)
         writer.join();
     while (receiver.taken.load() < kSends)
         QThread::yieldCurrentThread();
+}
+
+// A slot of ours, delivered on the worker by Qt's event loop, writes what
+// our thread writes at the same time (race), or after it has finished
+// (control): the race is inside our slot, however deep in Qt's delivery.
+void raceInQueuedSlot(Receiver& receiver, bool race)
+{
+    std::atomic<bool> stop{false};
+    std::thread writer([&] {
+        do {
+            receiver.slotWrites = receiver.slotWrites + 1;
+        } while (!stop.load(std::memory_order_relaxed));
+    });
+    if (!race) {
+        stop.store(true, std::memory_order_relaxed);
+        writer.join();
+    }
+    for (int i = 0; i < kSends; ++i)
+        QMetaObject::invokeMethod(&receiver, "write", Qt::QueuedConnection);
+    while (receiver.taken.load() < kSends)
+        QThread::yieldCurrentThread();
+    stop.store(true, std::memory_order_relaxed);
+    if (writer.joinable())
+        writer.join();
 }
 
 // A lambda connection disconnected on another thread, which destroys the
@@ -131,6 +164,10 @@ int main(int argc, char** argv)
         queuedCopy(sender, receiver, true);
     else if (!std::strcmp(name, "AQueuedCopyAfterOurWrite"))
         queuedCopy(sender, receiver, false);
+    else if (!std::strcmp(name, "AQueuedSlotRacingOurWrite"))
+        raceInQueuedSlot(receiver, true);
+    else if (!std::strcmp(name, "AQueuedSlotAfterOurWrite"))
+        raceInQueuedSlot(receiver, false);
     else if (!std::strcmp(name, "ACaptureDestroyedRacingOurWrite"))
         captureDestroyedElsewhere(true);
     else if (!std::strcmp(name, "ACaptureDestroyedAfterOurWrite"))
