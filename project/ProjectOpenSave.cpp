@@ -6,11 +6,13 @@
 #include "project/ProjectFolders.h"
 #include "project/ProjectJsonFile.h"
 #include "project/ZipUtil.h"
+#include "render/core/ImageBounds.h"
 
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QJsonObject>
 #include <QSettings>
 #include <QStringList>
@@ -93,6 +95,26 @@ bool extractAllButPicture(const QString& path, const QString& staging)
     return true;
 }
 
+// Whether the staged picture, which passed the container's check, is a
+// picture: bytes that check whole may still decode to nothing. No picture
+// at all is a whole project (nothing was drawn when it was saved).
+bool stagedPictureReads(const QString& file)
+{
+    if (!QFileInfo::exists(file))
+        return true;
+    QFile picture(file);
+    if (!picture.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray data = picture.readAll();
+    QImage image;
+    QString why;
+    if (!data.isEmpty() && ImageBounds::decode(data, image, why))
+        return true;
+    qWarning().noquote() << "The project's preview picture does not decode:"
+                         << (data.isEmpty() ? QStringLiteral("it is empty") : why);
+    return false;
+}
+
 } // namespace
 
 bool ProjectManager::newProjectFile()
@@ -133,6 +155,8 @@ bool ProjectManager::openProject(const QString& path, QString& errorText,
             return false;
         }
     }
+    if (!pictureDamaged && !stagedPictureReads(staging + kThumbnail))
+        pictureDamaged = true;
     if (!QFileInfo::exists(staging + kMarker)) {
         errorText = tr("Project file content is incomplete or corrupted");
         removeStaging();

@@ -6,10 +6,13 @@
 #include "tests/project/ProjectFileFixture.h"
 #include "tests/project/TestKit.h"
 #include "tests/project/Unprivileged.h"
+#include "tests/support/PngBytes.h"
 #include "tests/support/ZipBytes.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QSettings>
 
 #include <tuple>
@@ -436,6 +439,22 @@ class SaveFailureNamesFile : public ProjectContainer
 {
 };
 
+class UndecodablePictureSaid : public ProjectContainer
+{
+};
+
+// A small picture, as the program's own saves write.
+QByteArray pngPicture()
+{
+    QImage image(16, 12, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
 } // namespace
 
 // A damaged thumbnail alone refuses nothing: the project opens whole and
@@ -489,10 +508,61 @@ TEST_F(DamagedPictureOpens, OnlyThePictureMayBeDamaged)
     }
     // A whole container leaves no notice behind.
     const QString whole = sandbox.path("Whole.bwk");
-    makeContainer(whole, "Whole", {{"prjImg.png", picture}});
+    makeContainer(whole, "Whole", {{"prjImg.png", pngPicture()}});
     QString error;
     ASSERT_TRUE(manager().openProject(whole, error)) << error.toStdString();
     EXPECT_TRUE(manager().openNotice().isEmpty());
+}
+
+// A picture whose bytes check whole in the container but are no picture
+// is said as a damaged one is: the project opens whole, the notice names
+// the file, and the next save draws the picture again.
+TEST_F(UndecodablePictureSaid, APictureThatDoesNotDecodeIsSaidAsDamaged)
+{
+    QByteArray noise(3000, '\0');
+    uint32_t state = 20240607u;
+    for (char& byte : noise) {
+        state = state * 1664525u + 1013904223u;
+        byte = char(state >> 24);
+    }
+    const struct
+    {
+        const char* name;
+        QList<QPair<QString, QByteArray>> extra;
+        bool said;
+    } cases[] = {
+        {"random bytes", {{"prjImg.png", noise}}, true},
+        {"an empty picture", {{"prjImg.png", QByteArray()}}, true},
+        {"a PNG cut short", {{"prjImg.png", pngPicture().left(40)}}, true},
+        {"a PNG past the size bounds",
+         {{"prjImg.png", brenwick::test::pngDeclaring(60000, 60000)}},
+         true},
+        {"a picture", {{"prjImg.png", pngPicture()}}, false},
+        {"no picture at all", {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetManager();
+        const QString path = sandbox.path(QStringLiteral("Odd.bwk"));
+        QFile::remove(path);
+        makeContainer(path, "Odd", c.extra);
+        QString error;
+        ASSERT_TRUE(manager().openProject(path, error)) << error.toStdString();
+        EXPECT_EQ(manager().getProjectPath(), path);
+        EXPECT_EQ(fake.lastLoadedScene, "stored scene Odd");
+        if (!c.said) {
+            EXPECT_TRUE(manager().openNotice().isEmpty()) << manager().openNotice().toStdString();
+            continue;
+        }
+        EXPECT_EQ(manager().openNotice(),
+                  "The preview picture in " + path +
+                      " was damaged. The project opened whole; its picture is drawn again when "
+                      "the project is saved.");
+        ASSERT_TRUE(manager().saveProjectFile(path, error)) << error.toStdString();
+        QImage drawn;
+        EXPECT_TRUE(manager().prjPathToPrjImg(path, drawn, error)) << error.toStdString();
+        EXPECT_FALSE(drawn.isNull());
+    }
 }
 
 // A scene file missing from the container is reported by the project file,
