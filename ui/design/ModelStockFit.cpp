@@ -132,6 +132,11 @@ bool askGoOn(QWidget* parent, const QString& outside, NextStep next, const Propo
             ? (drawing
                    ? CutterPathDesignArea::tr("Generate the toolpath with the drawing as it lies?")
                    : CutterPathDesignArea::tr("Generate the toolpath with the model as it lies?"))
+        : next == NextStep::Operations
+            ? (drawing
+                   ? CutterPathDesignArea::tr(
+                         "Go on to the operations with the drawing as it lies?")
+                   : CutterPathDesignArea::tr("Go on to the operations with the model as it lies?"))
         : drawing ? CutterPathDesignArea::tr(
                         "Recommend the cutters and go on with the drawing as it lies?")
                   : CutterPathDesignArea::tr(

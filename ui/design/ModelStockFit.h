@@ -48,8 +48,9 @@ QString outsideBarText(double reach, double radius, const glm::AABB& models,
 // bar of a four-axis project), as the sentence above; empty when they fit.
 QString outsideProjectStock(Interaction& facade, const std::vector<std::string>& ids);
 
-// What the user goes on to with models that do not fit.
-enum class NextStep { Toolpath, Recommendation };
+// What the user goes on to with models that do not fit: the toolpath, the
+// guided road's recommendation, or a custom road's operations.
+enum class NextStep { Toolpath, Recommendation, Operations };
 
 // A stock the question offers instead (StockProposal): `what` names it,
 // `take` takes it and says how far the models still reach out (empty

@@ -1,5 +1,7 @@
 #include "ui/design/SchemePageHost.h"
 
+#include "model/Graphics.h"
+#include "model/RotarySupportLayer.h"
 #include "pcb/workflow/PCBWorkflowController.h"
 #include "project/ProjectDefaultConfigManager.h"
 #include "project/ProjectManager.h"
@@ -10,6 +12,7 @@
 #include "ui/design/CutterPathDesignAreaForm.h"
 #include "ui/design/DesignTransforms.h"
 #include "ui/design/MenuListWidget.h"
+#include "ui/design/ModelStockFit.h"
 #include "ui/design/NewProjectStock.h"
 #include "ui/design/SchemePageRules.h"
 #include "ui/objects/ObjectDialogs.h"
@@ -192,6 +195,25 @@ void SchemePageHost::back()
 
 void SchemePageHost::customNext()
 {
+    // The guided roads' fit question, asked before any operation: a part
+    // the stock does not hold is the user's call, with the stock that
+    // holds it one Apply away.
+    if (m_in.facade) {
+        std::vector<std::string> ids;
+        for (const Graphics* model : ProjectManager::getInstance().getProjectInfo().lst3DModels)
+            if (model && model->getType() != kRotarySupportLayer)
+                for (const std::string& id : model->getMeshesUuidList())
+                    ids.push_back(id);
+        const QString outside = ModelStockFit::outsideProjectStock(*m_in.facade, ids);
+        if (!outside.isEmpty() &&
+            !ModelStockFit::askGoOn(
+                &m_in.page, outside, ModelStockFit::NextStep::Operations,
+                ModelStockFit::proposalFor(
+                    *m_in.facade, ids,
+                    [this](const StockProposal::Stock& stock) { m_in.page.applyStockSize(stock); }),
+                ModelStockFit::inputOf(*m_in.facade, ids)))
+            return;
+    }
     ProjectDefaultConfigManager::getInstance()->saveFromProjectInfo(
         ProjectManager::getInstance().getProjectInfo());
     m_in.updateProjectInfo();

@@ -2,8 +2,8 @@
 // Closed ASCII STL solids the roads open through the menu, drawn from a
 // seed: a height field (a bump and a groove over a sloping ground) and a
 // ring standing on its face, as a housing or a bearing lies (elliptic,
-// with an off-centre bore). Sizes in millimetres, the solid's lowest
-// corner at the origin.
+// with an off-centre bore); and a plain disc or rod. Sizes in millimetres,
+// the solid's lowest corner at the origin (a round solid's axis through it).
 
 #include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
@@ -125,6 +125,28 @@ inline QString writeRingStl(const QString& path, float width, float depth, float
         appendFacet(text, outer(k + 1, 0), inner(k, 0), inner(k + 1, 0));
     }
     return writeSolid(path, text);
+}
+
+// A round solid `across` wide and `along` long in 48 facets: a disc
+// standing on its face (along Z), or a rod along X, as a bar holds it.
+inline QString writeRoundStl(const QString& path, float across, float along, bool alongX)
+{
+    constexpr int kSides = 48;
+    const float r = across / 2.0f;
+    const auto at = [&](int k, float h) {
+        const float a = 6.2831853f * float(k % kSides) / float(kSides);
+        const float u = r * std::cos(a), v = r * std::sin(a);
+        return alongX ? glm::vec3(h, u, v) : glm::vec3(u, v, h);
+    };
+    const auto axis = [&](float h) { return alongX ? glm::vec3(h, 0, 0) : glm::vec3(0, 0, h); };
+    QByteArray facets;
+    for (int k = 0; k < kSides; ++k) {
+        appendFacet(facets, at(k, 0), at(k + 1, 0), at(k + 1, along));
+        appendFacet(facets, at(k, 0), at(k + 1, along), at(k, along));
+        appendFacet(facets, axis(0), at(k + 1, 0), at(k, 0));
+        appendFacet(facets, axis(along), at(k, along), at(k + 1, along));
+    }
+    return writeSolid(path, facets);
 }
 
 } // namespace generatedstl
