@@ -102,6 +102,23 @@ bool holdsCutter(const RecommendedToolResult& entry)
     return !entry.tool.getId().isEmpty() && !entry.tool.getToolName().isEmpty();
 }
 
+QList<Tool> cuttersThatReach(const QList<double>& collets)
+{
+    QList<Tool> out;
+    const double depth = cutDepth();
+    for (const Tool& tool : CutterLibraryStore::instance().getToolsByHandleDiametersAndMaterial(
+             collets, stock().materialobj.materialId)) {
+        const std::int32_t type = tool.getToolType();
+        // Drills and thread mills carve no surface.
+        if (isToolType(type, ToolType::Drill) || isToolType(type, ToolType::Thread) ||
+            tool.getToolName().isEmpty())
+            continue;
+        if (cutterreach::refusal(tool, depth, collets).isEmpty())
+            out << tool;
+    }
+    return out;
+}
+
 QList<RecommendedToolResult> usableRecommendations(const QList<double>& collets)
 {
     QList<RecommendedToolResult> out;

@@ -26,6 +26,11 @@ RecommendedToolResult withUsableTool(RecommendedToolResult entry);
 // Whether the entry names a cutter.
 bool holdsCutter(const RecommendedToolResult& entry);
 
+// Every cutter the reach rule takes for a finishing pass: the library's
+// milling cutters with cutting data for the stock's material that one of
+// `collets` holds and whose flute reaches the cut depth, in library order.
+QList<Tool> cuttersThatReach(const QList<double>& collets);
+
 // The entries of the project's recommendation for these collets, each
 // with its usable tool.
 QList<RecommendedToolResult> usableRecommendations(const QList<double>& collets);

@@ -355,7 +355,9 @@ bool SchemeGenerationRun::setupStep()
                 if (project.lstClamDiameter != collets)
                     if (auto* setUp = qobject_cast<ProjectBasicInfoWidget*>(pages->widget(0)))
                         setUp->updateUIInfo();
-                if (!roughing) {
+                // A finishing row with no cutter to choose on it cannot be
+                // mended on the page: the road stays with the collets.
+                if (!roughing || relief->finishingRowWithNothingToChoose()) {
                     m_page.sltEnableMenuList(true);
                     return false;
                 }

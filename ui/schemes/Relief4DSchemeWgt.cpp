@@ -405,6 +405,17 @@ QString Relief4DSchemeWgt::missingFinishingNotice() const
     return QString();
 }
 
+bool Relief4DSchemeWgt::finishingRowWithNothingToChoose() const
+{
+    for (int row = 0; row < fineTools.size() && row < lwFineCutter->count(); ++row) {
+        const auto* selector =
+            qobject_cast<const CutterCmbWgt*>(lwFineCutter->itemWidget(lwFineCutter->item(row)));
+        if (!isChosenCutter(&fineTools[row]) && (!selector || selector->listedTools().isEmpty()))
+            return true;
+    }
+    return false;
+}
+
 QString Relief4DSchemeWgt::rowWithoutCutterNotice() const
 {
     for (int row = 0; row < roughTools.size(); ++row)
@@ -564,7 +575,18 @@ void Relief4DSchemeWgt::appendRecommendedCutterRow(const RecommendedToolResult& 
     connect(selector, &CutterCmbWgt::sigDelete, this, &Relief4DSchemeWgt::sltDeleteCutter);
     auto* item = new QListWidgetItem;
     item->setSizeHint(selector->sizeHint());
-    selector->setRecommendedTool(result.tool, result.alternatives);
+    // Nothing recommended for a finishing row: every cutter the reach rule
+    // takes is offered on it, and the row stays at "None" until the user
+    // chooses one.
+    const QList<Tool> offered =
+        !rough && !relieffinishing::holdsCutter(result) && result.alternatives.isEmpty()
+            ? relieffinishing::cuttersThatReach(
+                  ProjectManager::getInstance().getProjectInfo().lstClamDiameter)
+            : QList<Tool>();
+    if (!offered.isEmpty())
+        selector->setToolGroup(Tool(), offered);
+    else
+        selector->setRecommendedTool(result.tool, result.alternatives);
     if (saved) {
         if (selector->containsInRecommendationList(saved->getId())) {
             selector->setCurIndex(indexInRecommendation(result, saved->getId()));

@@ -69,6 +69,10 @@ public:
     // was chosen), named with the collet or cutter that would serve it;
     // empty when every finishing row has its cutter.
     QString missingFinishingNotice() const;
+    // Whether a finishing row stands at "None" with no cutter to choose on
+    // it (none the reach rule takes with the project's collets): the page
+    // cannot mend it, the set-up's collets or the library can.
+    bool finishingRowWithNothingToChoose() const;
     // Why Generate cannot make the job as the rows stand: the first row of
     // either list left at "None", named by its list and place so the user
     // finds it (a row at "None" would otherwise make no stage). Empty when

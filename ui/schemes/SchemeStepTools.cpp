@@ -111,8 +111,13 @@ void SchemeStepWidget::updateRecommendedTools(ToolRecommendationSession* session
                 continue;
             }
             QWidget* card = addListItem({results[row]}, nullptr);
-            if (card && !relieffinishing::holdsCutter(results[row]))
+            if (card && !relieffinishing::holdsCutter(results[row])) {
+                // Every cutter the reach rule takes, offered on the row,
+                // which stays at "None" until the user chooses one.
+                if (auto* cutters = qobject_cast<BasePathItemWgt*>(card))
+                    cutters->offerCutters(relieffinishing::cuttersThatReach(projectCollets()));
                 reportNoFinishingCutter(card, row, session);
+            }
         }
     } else if (stepConfig.pathType == PathType::Relief3D ||
                stepConfig.pathType == PathType::Contour3D) {

@@ -11,6 +11,7 @@
 #include "recommend/ui/ToolRecommendationNotifier.h"
 #include "recommend/ui/ToolRecommendationSession.h"
 #include "ui/objects/ChooseObjBtnWgt.h"
+#include "ui/operations/cutter/CutterCmbWgt.h"
 #include "ui/schemes/base/ToolListWgt.h"
 #include "ui/schemes/cards/PathControlHeaderWgt.h"
 #include "widgets/MyMessageBox.h"
@@ -231,6 +232,13 @@ void BasePathItemWgt::setRecommendedToolList(const QList<RecommendedToolResult>&
     tools->setToolList(kept);
     m_lstTools = toolsOf(kept);
     updateTotalHeight();
+}
+
+void BasePathItemWgt::offerCutters(const QList<Tool>& cutters)
+{
+    CutterCmbWgt* row = cutters.isEmpty() ? nullptr : tools->getIndexCutter(0);
+    if (row && !RecommendedToolValidity::isValidTool(row->getCurrentTool()))
+        row->setToolGroup(Tool(), cutters);
 }
 
 void BasePathItemWgt::sltToolsChanged(QList<Tool> lstTools)

@@ -54,6 +54,9 @@ public:
     QList<RecommendedToolResult> getRecommendedToolList() const { return recommended; }
     // One row per entry; the card's tools become the entries' tools.
     void setRecommendedToolList(const QList<RecommendedToolResult>& results);
+    // Where nothing was recommended: `cutters` listed on the first row to
+    // choose from, the row left at "None". Nothing for an empty list.
+    void offerCutters(const QList<Tool>& cutters);
 
     BaseSchemeItemInfo getSchemeItemInfo() const;
     void setBaseSchemeItemInfo(const int& objectCount, const std::vector<std::string>& meshIds,
