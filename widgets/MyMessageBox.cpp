@@ -9,6 +9,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -90,7 +93,14 @@ void MyMessageBox::buildLayout()
     iconLayout->addWidget(iconLabel);
     contentLayout->addWidget(iconSection, 1);
 
-    auto* textSection = new QWidget(content);
+    // The texts scroll where the box, capped to the screen, cannot show
+    // them whole: a long notice is read to its end, not cut off.
+    textScroll = new QScrollArea(content);
+    textScroll->setObjectName(QStringLiteral("textScroll"));
+    textScroll->setFrameShape(QFrame::NoFrame);
+    textScroll->setWidgetResizable(true);
+    textScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* textSection = new QWidget;
     textSection->setObjectName(QStringLiteral("contentSection"));
     auto* textLayout = new QVBoxLayout(textSection);
     textLayout->setContentsMargins(0, 0, 0, 0);
@@ -105,7 +115,8 @@ void MyMessageBox::buildLayout()
     textLayout->addWidget(textLabel);
     textLayout->addWidget(informativeLabel);
     textLayout->addWidget(detailedLabel);
-    contentLayout->addWidget(textSection, 1);
+    textScroll->setWidget(textSection);
+    contentLayout->addWidget(textScroll, 1);
 
     // The check box, when one is set, sits in its own row above the buttons.
     auto* buttonSection = new QWidget(content);
@@ -234,9 +245,18 @@ void MyMessageBox::adjustSizeToContent()
     const int texts =
         labelHeight(textLabel) + labelHeight(informativeLabel) + labelHeight(detailedLabel);
     int height = std::max(iconPart + texts, 216) + 72;
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        height = std::min(height, screen->availableGeometry().height() * 70 / 100);
-    const int width = std::max(buttonRow->sizeHint().width(), kTextWidth) + 60;
+    bool capped = false;
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const int cap = screen->availableGeometry().height() * 70 / 100;
+        capped = height > cap;
+        height = std::min(height, cap);
+    }
+    // A capped box scrolls its texts: room for the bar beside them, and a
+    // grip to grow it by.
+    const int bar = capped ? style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
+    setSizeGripEnabled(capped);
+    textScroll->setVerticalScrollBarPolicy(capped ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    const int width = std::max(buttonRow->sizeHint().width(), kTextWidth + bar) + 60;
     setMinimumWidth(width);
     resize(width, height);
 }

@@ -24,6 +24,7 @@
 class QAbstractButton;
 class QHBoxLayout;
 class QLabel;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace ModalSeam {
@@ -164,6 +165,7 @@ private:
 
     Icon iconKind = NoIcon;
     QLabel* iconLabel = nullptr;
+    QScrollArea* textScroll = nullptr;
     QLabel* textLabel = nullptr;
     QLabel* informativeLabel = nullptr;
     QLabel* detailedLabel = nullptr;

@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <stdexcept>
@@ -319,4 +321,36 @@ TEST(MyMessageBox, FileDialogsAreAnsweredThroughTheSeam)
     EXPECT_EQ(script.files[1].filter, "STL (*.stl)");
     EXPECT_EQ(script.files[2].kind, ModalSeam::FileDialogKind::SaveFile);
     EXPECT_EQ(script.files[3].caption, "Folder");
+}
+
+// A text taller than the capped box scrolls to its last line, and the box
+// can be grown by its grip; a box that holds its text shows no bar.
+TEST(MyMessageBox, ATallTextScrollsToItsEndAndTheBoxGrows)
+{
+    QString text;
+    for (int i = 1; i <= 400; ++i)
+        text += QString("line %1\n").arg(i);
+    MyMessageBox capped(MyMessageBox::Warning, "t", text.trimmed(), QMessageBox::Ok);
+    capped.show();
+    auto* area = capped.findChild<QScrollArea*>("textScroll");
+    ASSERT_NE(area, nullptr);
+    QScrollBar* bar = area->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    EXPECT_TRUE(capped.isSizeGripEnabled());
+    bar->setValue(bar->maximum());
+    // The label's last line lies within the area's view.
+    QLabel* label = mainLabel(capped);
+    const QPoint bottom = label->mapTo(area->viewport(), QPoint(0, label->height() - 1));
+    EXPECT_LE(bottom.y(), area->viewport()->height());
+    EXPECT_GE(bottom.y(), 0);
+    // Nothing of the text is hidden under the bar.
+    EXPECT_LE(label->mapTo(area->viewport(), QPoint(label->width(), 0)).x(),
+              area->viewport()->width());
+
+    MyMessageBox plain(MyMessageBox::Warning, "t", "One line", QMessageBox::Ok);
+    plain.show();
+    auto* plainArea = plain.findChild<QScrollArea*>("textScroll");
+    ASSERT_NE(plainArea, nullptr);
+    EXPECT_FALSE(plainArea->verticalScrollBar()->isVisible());
+    EXPECT_FALSE(plain.isSizeGripEnabled());
 }
