@@ -283,6 +283,7 @@ CutterPathDesignArea::~CutterPathDesignArea()
     // First: the hub outlives the page, and its subscribers reach the
     // page's widgets.
     m_pHubEvents->unsubscribe();
+    m_pStaleCards->stop();
     WorkspaceView::removeBindListener(m_workspaceBindListener);
     m_pPreview->shutDown();
     qApp->removeEventFilter(this);

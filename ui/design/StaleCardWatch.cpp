@@ -29,3 +29,9 @@ void StaleCardWatch::check()
     if (!stale.isEmpty())
         ProjectManager::getInstance().setIsProjectChanged(true);
 }
+
+void StaleCardWatch::stop()
+{
+    m_connections.clear();
+    m_shown = nullptr;
+}

@@ -23,6 +23,9 @@ public:
 
     // Compares every made toolpath with the present basis now.
     void check();
+    // Follows the hub no longer and shows no card again: the page calls it
+    // first as it goes, since the hub outlives it.
+    void stop();
 
 private:
     Interaction* const& m_facade;

@@ -266,8 +266,9 @@ TEST_F(PageHubEvents, DestroyedPageLeavesNoSubscriberOnTheHub)
     // One slot each, and a second one on transforms and selection changes
     // (the board wizard's alignment controller follows them too) and on
     // picked and end-picked meshes (the operation panel follows the
-    // selection).
-    const std::vector<std::size_t> slotsOfThePage{2, 2, 2, 2, 1, 1, 1, 1, 1, 1};
+    // selection); the check of stale cards follows transforms and changed
+    // objects as well.
+    const std::vector<std::size_t> slotsOfThePage{3, 2, 2, 2, 1, 1, 1, 1, 1, 2};
     for (std::size_t i = 0; i < withPage.size(); ++i)
         EXPECT_EQ(without[i] + slotsOfThePage[i], withPage[i]) << "hub signal " << i;
 
