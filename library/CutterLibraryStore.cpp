@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <vector>
 
 Tool_list CutterLibraryStore::tool_list;
 Tool_list CutterLibraryStore::tool_list_customer;
@@ -242,6 +243,22 @@ QList<Tools> CutterLibraryStore::getAllCutterGroups() const
         groups << root;
     }
     return groups;
+}
+
+int CutterLibraryStore::nextFreeToolNumber() const
+{
+    std::vector<int> taken;
+    for (const Tools& group : getAllCutterGroups())
+        for (const Tool& cutter : group.getTools())
+            taken.push_back(cutter.getToolNumber());
+    std::sort(taken.begin(), taken.end());
+    int free = 1;
+    for (int number : taken)
+        if (number == free)
+            ++free;
+        else if (number > free)
+            break;
+    return free;
 }
 
 bool CutterLibraryStore::getCutterFromSql(const QString& id, Tool& tool) const

@@ -55,6 +55,9 @@ public:
     // then the user's root cutters as one more group of empty id (when
     // there are any). A cutter the user made is a cutter like the others.
     QList<Tools> getAllCutterGroups() const;
+    // The lowest tool number (from 1) no cutter of the library carries: the
+    // number a new cutter starts with, so that it is not taken for another.
+    int nextFreeToolNumber() const;
 
     // The cutter of exactly that id (case and blanks count): the official
     // lists, the user lists, then t_CustomCutterList and t_TovrinCutterList.

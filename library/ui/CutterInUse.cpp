@@ -120,3 +120,20 @@ void CutterInUse::forget(const Tool& cutter)
         ProjectManager::getInstance().setIsProjectChanged(true);
     emit cutterForgotten(cutter.getId());
 }
+
+void CutterInUse::rename(const Tool& cutter)
+{
+    bool changed = false;
+    forEachOperation([&](Paths& path) {
+        for (Tool* tool : path.getTools())
+            if (tool && tool->getId() == cutter.getId() &&
+                tool->getToolName() != cutter.getToolName()) {
+                tool->setToolName(cutter.getToolName());
+                changed = true;
+            }
+    });
+    if (!changed)
+        return;
+    ProjectManager::getInstance().setIsProjectChanged(true);
+    emit cutterRenamed(cutter.getId());
+}

@@ -5,7 +5,9 @@
 // keeping its group, so the operation's card offers the group's other
 // cutters; the operation loses its toolpath state and remembers the name
 // of the cutter it lost until one is chosen for it. The cards hear of it
-// through cutterForgotten. Main thread only.
+// through cutterForgotten. A cutter renamed in the library is renamed in
+// the operations that list it, and the cards hear of it through
+// cutterRenamed. Main thread only.
 
 #include "model/Tool.h"
 
@@ -45,6 +47,10 @@ public:
     // Every operation that listed the cutter gets "None" for it, and every
     // card that held it loses it; then cutterForgotten.
     void forget(const Tool& cutter);
+    // The cutter was edited in the library: every operation that lists it
+    // shows its new name (the name is how a card and the job's header
+    // show the cutter); then cutterRenamed. A name unchanged does nothing.
+    void rename(const Tool& cutter);
     // The name of the deleted cutter the operation lost, or empty.
     QString missingFrom(const std::string& pathId) const { return missing.value(pathId); }
     // A cutter was chosen for the operation: it misses nothing any more.
@@ -52,6 +58,7 @@ public:
 
 signals:
     void cutterForgotten(const QString& cutterId);
+    void cutterRenamed(const QString& cutterId);
 
 private:
     // The holders whose owners still live.

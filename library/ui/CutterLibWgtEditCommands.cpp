@@ -7,6 +7,7 @@
 #include "library/CutterLibraryStore.h"
 #include "library/UserWriteSession.h"
 #include "library/ui/CutterEditDlg.h"
+#include "library/ui/CutterInUse.h"
 #include "project/ProjectManager.h"
 #include "ui_CutterLibWgt.h"
 #include "widgets/ModalSeam.h"
@@ -70,6 +71,9 @@ void CutterLibWgt::on_btnBrdrAddTool_clicked()
     // On the user root the cutter has an empty group, not none.
     const QString groupId = current->text(1).isNull() ? QStringLiteral("") : current->text(1);
     Tool tool;
+    // A number another cutter carries would make the two one tool to the
+    // machine's tool table.
+    tool.setToolNumber(CutterLibraryStore::instance().nextFreeToolNumber());
     if (!runCutterEditor(tool))
         return;
     tool.setGroupId(groupId);
@@ -131,6 +135,8 @@ void CutterLibWgt::on_btnBrdrEditTool_clicked()
     fillMaterialTable(tool);
     group_tools[row] = tool;
     CutterLibraryStore::instance().replaceUserCutter(tool.getGroupId(), tool);
+    // The operations that cut with it name it as the library now does.
+    CutterInUse::instance().rename(tool);
     show_info(tool);
     selectProjectMaterialRow();
 }

@@ -5,6 +5,7 @@
 #include "library/ui/CutterInUse.h"
 
 #include "model/Paths.h"
+#include "model/Tool.h"
 #include "project/ProjectManager.h"
 #include "ui/objects/SetCoordinateDlg.h"
 #include "ui/operations/list/AllExpandCheckBox.h"
@@ -52,6 +53,17 @@ void KnifePathControl::connectForm()
                 path && !CutterInUse::instance().missingFrom(path->getId()).isEmpty())
                 card->setPathInfo(path);
     });
+    // A cutter renamed in the library: the cards that list it show its name.
+    connect(&CutterInUse::instance(), &CutterInUse::cutterRenamed, this,
+            [this](const QString& cutterId) {
+                for (KnifePathDragWdg* card : cards())
+                    if (Paths* path = card->getPathInfo())
+                        for (const Tool* tool : path->getTools())
+                            if (tool && tool->getId() == cutterId) {
+                                card->setPathInfo(path);
+                                break;
+                            }
+            });
     connect(chkIsShow, &QCheckBox::clicked, this, &KnifePathControl::sltChangeShowState);
     chkAllExpand->setTristate(true);
     connect(chkAllExpand, &QCheckBox::clicked, this, &KnifePathControl::sltChangeExpandState);

@@ -20,6 +20,7 @@
 #include <QTableWidget>
 #include <QTreeWidget>
 
+#include <functional>
 #include <string>
 
 namespace {
@@ -419,6 +420,144 @@ TEST_F(DeleteCutterInUse, DeletedCutterRefused)
         return pocket->getPathState() == PathState::Success || !script.boxes.empty();
     }));
     EXPECT_EQ(pocket->getPathState(), PathState::Success) << roadsteps::saidInBoxes(script);
+}
+
+class CutterRenameReachesOperation : public DeleteCutterInUse
+{
+protected:
+    void SetUp() override
+    {
+        DeleteCutterInUse::SetUp();
+        // The user's group holds numbers 1 and 2 as well.
+        library->cutter(false, {"mine3", "mine", "Mine 3", 1, 1, 3.0, 3.0});
+        library->cutter(false, {"mine2", "mine", "Mine 2", 2, 1, 2.0, 2.0});
+        library->release();
+        CutterLibraryStore::instance().getAllToolListFromDatabase();
+    }
+
+    // In the library from the project menu: the user's group, then `inBox`
+    // with the library's box, its tree and its cutter table; the library
+    // closed after. Empty `stoppedAt` when every step was there.
+    testing::AssertionResult
+    inUsersGroup(const std::function<std::string(QDialog&, QTableWidget&)>& inBox)
+    {
+        std::string stoppedAt;
+        bool closed = false;
+        script.act([&](QDialog& dialog, const ModalSeam::BoxRecord&) {
+            roadsteps::LibraryBox libraryBox;
+            if (roadsteps::showLibrary(dialog, libraryBox)) {
+                QTreeWidget* tree = libraryBox.tree;
+                QTreeWidgetItem* mine = nullptr;
+                for (int i = 0; i < tree->topLevelItem(1)->childCount(); ++i)
+                    if (tree->topLevelItem(1)->child(i)->text(0) == QLatin1String("My mills"))
+                        mine = tree->topLevelItem(1)->child(i);
+                if (mine) {
+                    tree->scrollToItem(mine);
+                    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier,
+                                      tree->visualItemRect(mine).center());
+                    stoppedAt = inBox(dialog, *libraryBox.tools);
+                } else {
+                    stoppedAt = "the user's group";
+                }
+            } else {
+                stoppedAt = "the library";
+            }
+            dialog.close();
+            closed = true;
+            return 0;
+        });
+        if (auto chosen = chooseInProjectMenu(QStringLiteral("Tool Lib")); !chosen)
+            return chosen;
+        if (!pumpUntil("the library closed", [&] { return closed; }))
+            return testing::AssertionFailure() << "the library stayed open";
+        if (!stoppedAt.empty())
+            return testing::AssertionFailure() << "stopped at " << stoppedAt;
+        return testing::AssertionSuccess();
+    }
+
+    // The row of the cutter `name` clicked in the table, once listed.
+    static bool clickCutterRow(QTableWidget& tools, const QString& name)
+    {
+        int row = -1;
+        if (!pumpUntil("the group's cutters", [&] {
+                for (int r = 0; r < tools.rowCount(); ++r)
+                    if (tools.item(r, 0) && tools.item(r, 0)->text() == name)
+                        row = r;
+                return row >= 0;
+            }))
+            return false;
+        roadsteps::clickRow(tools, tools.model()->index(row, 0));
+        return true;
+    }
+};
+
+// A cutter renamed in the library while a pocket cuts with it: the pocket
+// and its card show the new name at once, its toolpath stays made.
+TEST_F(CutterRenameReachesOperation, TheCardShowsTheNewName)
+{
+    KnifePathDragWdg* card = nullptr;
+    Paths* pocket = nullptr;
+    ASSERT_TRUE(pocketCutWith(QStringLiteral("Mine 6"), card, pocket));
+    ASSERT_TRUE(inUsersGroup([&](QDialog& dialog, QTableWidget& tools) -> std::string {
+        if (!clickCutterRow(tools, QStringLiteral("Mine 6")))
+            return "the cutter's row";
+        bool edited = false;
+        script.act([&](QDialog& editor, const ModalSeam::BoxRecord&) {
+            editor.show();
+            EXPECT_TRUE(testwait::windowExposed(&editor));
+            // The editor takes the keyboard, as a window manager gives it.
+            editor.activateWindow();
+            EXPECT_TRUE(pumpUntil("the editor active",
+                                  [&] { return QApplication::activeWindow() == &editor; }));
+            edited =
+                byhand::type(&editor, QStringLiteral("lineEdit"), QStringLiteral("Mine 6 sharp")) &&
+                byhand::click(&editor, QStringLiteral("pushButton_ok"));
+            const int result = editor.result();
+            editor.hide();
+            return result;
+        });
+        QWidget* edit = byhand::find(&dialog, QStringLiteral("btnBrdrEditTool"));
+        if (!edit || !pumpUntil("Edit enabled", [&] { return edit->isEnabled(); }))
+            return "Edit enabled";
+        if (!byhand::click(edit) || !edited)
+            return "Edit";
+        return {};
+    }));
+    ASSERT_EQ(pocket->getTools().size(), 1);
+    EXPECT_EQ(pocket->getTools().first()->getToolName(), QStringLiteral("Mine 6 sharp"));
+    EXPECT_EQ(pocket->getPathState(), PathState::Success);
+    card = list()->cardOf(pocket->getId());
+    ASSERT_NE(card, nullptr);
+    auto* cutters = card->findChild<QListWidget*>(QStringLiteral("lwCutterList"));
+    ASSERT_TRUE(cutters && cutters->count() == 1);
+    auto* selector = qobject_cast<CutterCmbWgt*>(cutters->itemWidget(cutters->item(0)));
+    ASSERT_NE(selector, nullptr);
+    EXPECT_EQ(selector->currentText(), QStringLiteral("Mine 6 sharp"));
+    byhand::saveGrab(window, QStringLiteral("cutter-renamed"));
+}
+
+// A new cutter starts with the lowest number no cutter of the library
+// carries (the user's cutters hold 1, 2 and 5 to 7), not with 1.
+TEST_F(CutterRenameReachesOperation, ANewCutterTakesTheNextFreeNumber)
+{
+    ASSERT_TRUE(showProgramWindow(1280, 900));
+    ASSERT_TRUE(roadsteps::newCustom3AxisProject(*window, design));
+    QString offered;
+    ASSERT_TRUE(inUsersGroup([&](QDialog& dialog, QTableWidget&) -> std::string {
+        script.act([&](QDialog& editor, const ModalSeam::BoxRecord&) {
+            editor.show();
+            EXPECT_TRUE(testwait::windowExposed(&editor));
+            if (auto* number = editor.findChild<QLineEdit*>(QStringLiteral("lineEdit_tool_number")))
+                offered = number->text();
+            byhand::click(&editor, QStringLiteral("pushButton_cancel"));
+            editor.hide();
+            return static_cast<int>(QDialog::Rejected);
+        });
+        if (!byhand::click(&dialog, QStringLiteral("btnBrdrAddTool")))
+            return "Add";
+        return {};
+    }));
+    EXPECT_EQ(offered, QStringLiteral("3"));
 }
 
 } // namespace
