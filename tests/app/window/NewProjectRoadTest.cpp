@@ -55,6 +55,8 @@
 #include <QToolButton>
 #include <QWindow>
 
+#include <malloc.h>
+
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -337,6 +339,60 @@ TEST_F(NewFreesMeshes, ANewProjectLeavesNothingOfTheOldOneAlive)
             EXPECT_EQ(alive.back(), alive.front());
             EXPECT_EQ(waiting.back(), waiting.front()) << "the old project's GL buffers kept";
         }
+}
+
+namespace {
+
+// Bytes the allocator has handed out and not got back.
+long heapInUse()
+{
+    return static_cast<long>(mallinfo2().uordblks);
+}
+
+class NewFreesProject : public NewProjectRoad
+{
+};
+
+} // namespace
+
+// Ten projects one after the other, each with a 40 000-triangle model
+// drawn in the view: a closed project frees what it held, so the heap
+// after the tenth stands where it stood after the second (the first
+// project fills the program's lasting caches). The bound is a quarter of
+// what one project's model took on the heap when it came in: were a
+// project kept, the eight after the second would add eight times that.
+TEST_F(NewFreesProject, TenProjectsLeaveTheHeapWhereTheSecondLeftIt)
+{
+    QTemporaryDir files;
+    ASSERT_TRUE(files.isValid());
+    const QString sphere = writeSphereStl(files.filePath("sphere.stl"), 20, 100, 200);
+    ASSERT_TRUE(showProgramWindow(1280, 900));
+    roadsteps::DesignPage design;
+    ASSERT_TRUE(roadsteps::newCustom3AxisProject(*window, design));
+    std::vector<long> heaps;
+    long oneModel = 0;
+    for (int round = 0; round < 10; ++round) {
+        SCOPED_TRACE("project " + std::to_string(round + 1));
+        if (round > 0) {
+            ASSERT_TRUE(roadsteps::newProjectByKeys(
+                *window, script, QStringLiteral("Custom 3-Axis Machining"), design));
+        }
+        const long before = heapInUse();
+        script.answerFile({sphere});
+        Mesh* shown = nullptr;
+        ASSERT_TRUE(roadsteps::addAndPickModel(design, shown));
+        ASSERT_TRUE(byhand::framesPainted(*design.view));
+        if (round == 1)
+            oneModel = heapInUse() - before;
+        heaps.push_back(heapInUse());
+        std::cout << "[NewFreesProject] project " << round + 1 << ": heap " << heaps.back()
+                  << " bytes, resident " << residentKb() << " kB" << std::endl;
+    }
+    ASSERT_GT(oneModel, 0);
+    const long grown = heaps.back() - heaps[1];
+    std::cout << "[NewFreesProject] one model " << oneModel << " bytes, grown " << grown
+              << " bytes after the second project" << std::endl;
+    EXPECT_LT(grown, oneModel / 4) << "a closed project kept what it held";
 }
 
 namespace {
