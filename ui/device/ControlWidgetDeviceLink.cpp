@@ -40,6 +40,8 @@ void ControlWidget::wireConnection()
             return;
         updateButtonState(QStringLiteral("N/A"));
         panel->updateUiState(); // nothing moves a machine the page cannot reach
+        // The last state word was the lost link's, not the machine's now.
+        identity->setStateVisible(false);
     });
 }
 
