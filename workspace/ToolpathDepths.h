@@ -34,6 +34,7 @@ std::map<int, RadialCut> deepestRadialCuts(Scene* scene, const Paths& path,
                                            const QList<Paths*>& madeBefore);
 
 // Where a rotary operation's made toolpaths cut down to the rotary axis
-// past the part's free end (the part parted off there): the first and last
-// X of those moves, in the work frame; nothing when they do not.
+// past the part's free end (the bar's end is cut off there, the part
+// stays held in the chuck at the bar's low X end): the first and last X of
+// those moves, in the work frame; nothing when they do not.
 std::optional<std::pair<double, double>> partingOffSpan(Scene* scene, const Paths& path);

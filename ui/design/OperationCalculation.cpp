@@ -348,8 +348,11 @@ void OperationCalculation::warnPartingOff(Paths* path)
     const auto* rotary = dynamic_cast<const RotationReliefPath*>(path);
     if (!rotary || rotary->getHaveTailTop())
         return;
-    // Without a tailstock the free end is cut through: a part that falls
-    // off the bar unannounced is damaged or thrown.
+    // Without a tailstock a cut down to the axis past the part's free end
+    // cuts the bar's end off there; the part stays held in the chuck (the
+    // carving never cuts between the chuck and the part). The offcut,
+    // falling unannounced, is thrown or jams the cutter.
+    const auto mm = [](double x) { return QString::number(x, 'f', 3); };
     const std::optional<std::pair<double, double>> span =
         partingOffSpan(m_facade->getScene(), *path);
     if (!span)
@@ -357,10 +360,11 @@ void OperationCalculation::warnPartingOff(Paths* path)
     warnCalculation(
         m_parent, CutterPathDesignArea::tr("Warning"),
         CutterPathDesignArea::tr(
-            "Without a tailstock this carving parts the part off at its free end: from X %1 to "
-            "X %2 it cuts down to the rotary axis, and the part comes loose there. Hold the part "
-            "before that cut, or switch the tailstock on to leave its end standing.")
-            .arg(QString::number(span->first, 'f', 3), QString::number(span->second, 'f', 3)));
+            "Without a tailstock this carving cuts off the bar's end past the part's free end: "
+            "from X %1 to X %2 it cuts down to the rotary axis, so what is left of the bar past "
+            "X %1 comes off there, while the part stays held in the chuck. Keep clear of the "
+            "falling offcut, or switch the tailstock on to leave the bar's end standing.")
+            .arg(mm(span->first), mm(span->second)));
 }
 
 void OperationCalculation::warnCarvingDepth(const CarveDepthStop& stop)

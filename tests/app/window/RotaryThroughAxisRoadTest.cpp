@@ -336,9 +336,12 @@ TEST_F(RotaryPanelSelection, APanelOpenedEmptyWorksOnThePartPickedAfter)
     ASSERT_TRUE(pumpUntil("the toolpath", [&] { return relief->getPathState() != PathState(0); }))
         << boxTexts();
     // The bar runs on past the part's free end with no tailstock to hold
-    // it: the one word the calculation may say is that it parts it off.
+    // it: the one word the calculation may say is that it cuts that end
+    // off, the part staying held.
     for (const ModalSeam::BoxRecord& box : script.boxes)
-        EXPECT_TRUE(box.text.contains(QLatin1String("parts the part off"))) << boxTexts();
+        EXPECT_TRUE(box.text.contains(QLatin1String("cuts off the bar's end past the part's free "
+                                                    "end")))
+            << boxTexts();
     EXPECT_TRUE(relief->getPathState() == PathState(1)) << boxTexts();
     EXPECT_EQ(relief->getSelectedMeshesUuid(), std::vector<std::string>{model->uuid});
     EXPECT_EQ(line->text(), "Works on its 1 chosen object.");

@@ -170,65 +170,80 @@ TEST_F(OneReachRuleRotary, TheCarvingAsksTheFluteThePartsReliefAndTheHolderTheRa
     }
 }
 
-// Without a tailstock a rotary carving parts the part off at its free end,
-// down to the axis: the page says so, and the carving stays within the
-// bar. With the tailstock it leaves the end standing and says nothing.
+// Without a tailstock a rotary carving cuts down to the axis past the
+// part's free end: the page says that the bar's end comes off there while
+// the part stays held in the chuck (at the bar's low X end), which holds
+// since nothing is cut between the chuck and the part, wherever the part
+// stands on the bar. The carving stays within the bar. With the tailstock
+// it leaves the end standing and says nothing.
 TEST_F(OneReachRuleRotary, PartingOffSaidAndTheCarvingStaysWithinTheBar)
 {
-    for (std::uint32_t seed : {5u, 17u}) {
-        Part part = seededPart(seed);
-        part.shape.shift = -12.0; // its free end 8 mm short of the bar's
-        StockInfo& stock = project().stStockInfo;
-        stock.StockShape = RoundBar;
-        stock.length = 30.0;
-        stock.width = stock.height = stock.diameter = 2.0 * part.bar;
-        auto* grid = dynamic_cast<GridMesh*>(scene()->getMeshByName("grid"));
-        ASSERT_NE(grid, nullptr);
-        const glm::vec3 half(15.0f, float(part.bar), float(part.bar));
-        grid->changeTo(-half, half);
-        grid->updateBoundingBox();
-        Mesh* model = turnedMesh(scene(), part.shape);
-        for (bool tailstock : {false, true}) {
-            SCOPED_TRACE(std::string(tailstock ? "tailstock" : "no tailstock") + ", " +
-                         part.shape.describe());
-            boxes->boxes.clear();
-            RotationReliefPath carving;
-            carving.setType(PathType::RotationRelief);
-            // The flute reaches the bar's whole radius: the parting cut
-            // is no reach refusal.
-            carving.appendTool(flatEnd("Flat End under test", part.bar + 1.0, part.bar + 5.0));
-            carving.setListFinishing({false});
-            carving.setMachiningAllowance({0.0});
-            carving.setLstSideAllowance({0.0});
-            carving.setHaveTailTop(tailstock);
-            carving.setSelectedMeshesUuid({model->uuid});
-            SafePosition safe;
-            safe.setSafeZ(part.bar + 5.0);
-            safe.setStartZ(part.bar + 2.0);
-            carving.setSafePosition(safe);
-            page->sltApplyPath(&carving);
-            const QString shown = shownTexts().join('\n');
-            ASSERT_EQ(carving.getPathState(), PathState::Success) << shown.toStdString();
-            // The moves, read from the previews the program is written from.
-            double farthest = -1e9;
-            double nearestAxisPastEnd = 1e9;
-            for (const auto& [record, ids] : carving.getMapGcodeMeshesUuid())
-                for (const std::string& id : ids)
-                    if (const Mesh* preview = scene()->getMeshById(id))
-                        for (const glm::vec3& p : preview->geometry->position.data) {
-                            farthest = std::max(farthest, double(p.x));
-                            if (p.x > part.shape.length() + part.shape.shift + 0.5)
-                                nearestAxisPastEnd = std::min(nearestAxisPastEnd,
-                                                              std::hypot(double(p.y), double(p.z)));
-                        }
-            EXPECT_LE(farthest, 15.0 + 1e-3) << "past the bar's end";
-            const bool partsOff = nearestAxisPastEnd < 0.5;
-            EXPECT_EQ(partsOff, !tailstock) << nearestAxisPastEnd;
-            EXPECT_EQ(shown.contains("parts the part off"), !tailstock) << shown.toStdString();
+    const char* offcut = "cuts off the bar's end past the part's free end";
+    const char* held = "while the part stays held in the chuck";
+    for (std::uint32_t seed : {5u, 17u})
+        for (double shift : {-12.0, 2.0}) {
+            Part part = seededPart(seed);
+            // The 10 mm part on a 30 mm bar from X -15: 3 mm from the bar's
+            // chuck end and 17 short of its free end, or the other way.
+            part.shape.shift = shift;
+            StockInfo& stock = project().stStockInfo;
+            stock.StockShape = RoundBar;
+            stock.length = 30.0;
+            stock.width = stock.height = stock.diameter = 2.0 * part.bar;
+            auto* grid = dynamic_cast<GridMesh*>(scene()->getMeshByName("grid"));
+            ASSERT_NE(grid, nullptr);
+            const glm::vec3 half(15.0f, float(part.bar), float(part.bar));
+            grid->changeTo(-half, half);
+            grid->updateBoundingBox();
+            Mesh* model = turnedMesh(scene(), part.shape);
+            const glm::AABB partBox = model->getWorldBounds();
+            for (bool tailstock : {false, true}) {
+                SCOPED_TRACE(std::string(tailstock ? "tailstock" : "no tailstock") + ", shift " +
+                             std::to_string(shift) + ", " + part.shape.describe());
+                boxes->boxes.clear();
+                RotationReliefPath carving;
+                carving.setType(PathType::RotationRelief);
+                // The flute reaches the bar's whole radius: the parting cut
+                // is no reach refusal.
+                carving.appendTool(flatEnd("Flat End under test", part.bar + 1.0, part.bar + 5.0));
+                carving.setListFinishing({false});
+                carving.setMachiningAllowance({0.0});
+                carving.setLstSideAllowance({0.0});
+                carving.setHaveTailTop(tailstock);
+                carving.setSelectedMeshesUuid({model->uuid});
+                SafePosition safe;
+                safe.setSafeZ(part.bar + 5.0);
+                safe.setStartZ(part.bar + 2.0);
+                carving.setSafePosition(safe);
+                page->sltApplyPath(&carving);
+                const QString shown = shownTexts().join('\n');
+                ASSERT_EQ(carving.getPathState(), PathState::Success) << shown.toStdString();
+                // The moves, read from the previews the program is written
+                // from: how near the axis they come on either side.
+                double farthest = -1e9;
+                double nearestPastEnd = 1e9;
+                double nearestBeforeStart = 1e9;
+                for (const auto& [record, ids] : carving.getMapGcodeMeshesUuid())
+                    for (const std::string& id : ids)
+                        if (const Mesh* preview = scene()->getMeshById(id))
+                            for (const glm::vec3& p : preview->geometry->position.data) {
+                                farthest = std::max(farthest, double(p.x));
+                                const double r = std::hypot(double(p.y), double(p.z));
+                                if (p.x > partBox.max.x + 0.5)
+                                    nearestPastEnd = std::min(nearestPastEnd, r);
+                                if (p.x < partBox.min.x - 0.5)
+                                    nearestBeforeStart = std::min(nearestBeforeStart, r);
+                            }
+                EXPECT_LE(farthest, 15.0 + 1e-3) << "past the bar's end";
+                EXPECT_EQ(nearestPastEnd < 0.05, !tailstock) << nearestPastEnd;
+                EXPECT_GT(nearestBeforeStart, 0.05) << "the part cut loose from the chuck";
+                EXPECT_EQ(shown.contains(offcut), !tailstock) << shown.toStdString();
+                EXPECT_EQ(shown.contains(held), !tailstock) << shown.toStdString();
+                EXPECT_FALSE(shown.contains("the part comes loose")) << shown.toStdString();
+            }
+            scene()->remove(model);
+            delete model;
         }
-        scene()->remove(model);
-        delete model;
-    }
 }
 
 // Every reason is the rule's own sentence: what the custom relief and the
