@@ -91,7 +91,7 @@ void MyMessageBox::buildLayout()
     iconLabel->setFixedSize(kIconSize, kIconSize);
     iconLabel->setScaledContents(true);
     iconLayout->addWidget(iconLabel);
-    contentLayout->addWidget(iconSection, 1);
+    contentLayout->addWidget(iconSection);
 
     // The texts scroll where the box, capped to the screen, cannot show
     // them whole: a long notice is read to its end, not cut off.
@@ -256,6 +256,9 @@ void MyMessageBox::adjustSizeToContent()
     const int bar = capped ? style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
     setSizeGripEnabled(capped);
     textScroll->setVerticalScrollBarPolicy(capped ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    // A box that is not capped shows its texts whole: the layout must give
+    // the scroll area their height, not share it out with the icon's row.
+    textScroll->setMinimumHeight(capped ? 0 : texts);
     const int width = std::max(buttonRow->sizeHint().width(), kTextWidth + bar) + 60;
     setMinimumWidth(width);
     resize(width, height);

@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -353,4 +354,30 @@ TEST(MyMessageBox, ATallTextScrollsToItsEndAndTheBoxGrows)
     ASSERT_NE(plainArea, nullptr);
     EXPECT_FALSE(plainArea->verticalScrollBar()->isVisible());
     EXPECT_FALSE(plain.isSizeGripEnabled());
+}
+
+// Under the program's own style (a 90 px icon, its own label font), a
+// notice of a few sentences that the screen has room for is shown whole:
+// no line is cut off below the view and no bar is needed to read it.
+TEST(MyMessageBox, ATextTheScreenHasRoomForIsShownWhole)
+{
+    QFile sheet(":/qss/whiteStyle.qss");
+    ASSERT_TRUE(sheet.open(QIODevice::ReadOnly));
+    const QString previous = qApp->styleSheet();
+    qApp->setStyleSheet(QString::fromUtf8(sheet.readAll()));
+    const QString sentence = "The second finishing pass is left out: no cutter in the library "
+                             "qualifies for it, with cutting data for this material. ";
+    for (int sentences : {1, 3, 6, 9}) {
+        MyMessageBox box(MyMessageBox::Warning, "t", sentence.repeated(sentences).trimmed(),
+                         QMessageBox::Ok);
+        box.show();
+        auto* area = box.findChild<QScrollArea*>("textScroll");
+        ASSERT_NE(area, nullptr);
+        QLabel* label = mainLabel(box);
+        ASSERT_LT(label->heightForWidth(label->width()), availableHeight() / 2) << sentences;
+        const QPoint bottom = label->mapTo(area->viewport(), QPoint(0, label->height()));
+        EXPECT_LE(bottom.y(), area->viewport()->height()) << sentences;
+        EXPECT_EQ(area->verticalScrollBar()->maximum(), 0) << sentences;
+    }
+    qApp->setStyleSheet(previous);
 }
