@@ -1,13 +1,15 @@
 #pragma once
 // One walk over the points of a plan grid that a triangle covers, seen from
 // above. The caller keeps its own rule for what a covered point means (the
-// parity of faces above a plane, the highest top); the walk hands it each
-// point's indices and its weights at the triangle's corners.
+// parity of faces above a plane, the highest top, a plan covered); the walk
+// hands it each point's indices and its weights at the triangle's corners.
 //
 // What differs between callers is a parameter, so that each one's results
 // stay its own to the bit: the number type, where the points sit in their
 // cells, which points of the triangle's box are tried, the edge tolerance,
-// and the arithmetic of the weights (two forms that round differently).
+// and the arithmetic of the weights (three forms that round differently).
+
+#include "geometry/RasterGrid.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,26 +18,17 @@
 
 namespace geometry {
 
-template <typename T> struct RasterGrid
-{
-    // The low corner of cell (0, 0), the cells' size and how many there are
-    // each way; a cell's point sits `offset` steps past its low corner.
-    T x0 = 0, y0 = 0, step = 1;
-    long nx = 0, ny = 0;
-    T offset = 0;
-
-    T x(long i) const { return x0 + (static_cast<T>(i) + offset) * step; }
-    T y(long j) const { return y0 + (static_cast<T>(j) + offset) * step; }
-};
-
 // Which points of the triangle's box are tried: those whose position lies
-// in it, or those of every cell it touches (the grid's edge cells taking
-// what lies beyond), for a tolerance that takes points just outside.
-enum class RasterSpan { PointsInBox, CellsTouched };
+// in it, or those of every cell it touches, for a tolerance that takes
+// points just outside: the grid's edge cells taking what lies beyond, or
+// none where the box lies wholly beyond the grid.
+enum class RasterSpan { PointsInBox, CellsTouched, CellsTouchedOnGrid };
 
-// The two forms of the weights: signed areas of the point with each edge
-// over the triangle's, or solved about the third corner.
-enum class RasterWeights { EdgeAreas, AboutThirdCorner };
+// The three forms of the weights: signed areas of the point with each edge
+// over the triangle's, solved about the third corner, or the point's side
+// of each edge of the triangle turned counter-clockwise, its sign read
+// before the division by the area.
+enum class RasterWeights { EdgeAreas, AboutThirdCorner, EdgeSides };
 
 template <typename T> struct RasterRule
 {
@@ -70,8 +63,20 @@ void span(const RasterGrid<T>& grid, RasterSpan rule, T low, T high, T origin, l
                         static_cast<long>(std::floor((high - origin) / grid.step - grid.offset)));
         return;
     }
+    if (rule == RasterSpan::CellsTouchedOnGrid) {
+        first = std::max(0L, static_cast<long>(std::floor((low - origin) / grid.step)));
+        last = std::min(count - 1, static_cast<long>(std::floor((high - origin) / grid.step)));
+        return;
+    }
     first = std::clamp(static_cast<long>(std::floor((low - origin) / grid.step)), 0L, count - 1);
     last = std::clamp(static_cast<long>(std::floor((high - origin) / grid.step)), 0L, count - 1);
+}
+
+// Twice the signed area of p, q and the point (x, y): positive where the
+// point lies left of the way from p to q.
+template <typename T> T side(const glm::vec<3, T>& p, const glm::vec<3, T>& q, T x, T y)
+{
+    return (q.x - p.x) * (y - p.y) - (q.y - p.y) * (x - p.x);
 }
 
 } // namespace rasterdetail
@@ -82,9 +87,9 @@ template <typename T, typename Visit>
 void rasterTriangle(const glm::vec<3, T>& a, const glm::vec<3, T>& b, const glm::vec<3, T>& c,
                     const RasterGrid<T>& grid, const RasterRule<T>& rule, Visit&& visit)
 {
-    const bool edgeAreas = rule.weights == RasterWeights::EdgeAreas;
-    const T area = edgeAreas ? (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)
-                             : (b.y - c.y) * (a.x - c.x) + (c.x - b.x) * (a.y - c.y);
+    const bool aboutThirdCorner = rule.weights == RasterWeights::AboutThirdCorner;
+    const T area = !aboutThirdCorner ? (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)
+                                     : (b.y - c.y) * (a.x - c.x) + (c.x - b.x) * (a.y - c.y);
     if (std::fabs(area) < rule.flat)
         return;
     long i0, i1, j0, j1;
@@ -96,7 +101,23 @@ void rasterTriangle(const glm::vec<3, T>& a, const glm::vec<3, T>& b, const glm:
         for (long i = i0; i <= i1; ++i) {
             const T px = grid.x(i), py = grid.y(j);
             RasterWeight<T> weight;
-            if (edgeAreas) {
+            if (rule.weights == RasterWeights::EdgeSides) {
+                const bool turned = area < 0;
+                const glm::vec<3, T>& q = turned ? c : b;
+                const glm::vec<3, T>& r = turned ? b : c;
+                const T facingA = rasterdetail::side(q, r, px, py);
+                const T facingQ = rasterdetail::side(r, a, px, py);
+                const T facingR = rasterdetail::side(a, q, px, py);
+                if (facingA < -rule.edge || facingQ < -rule.edge || facingR < -rule.edge)
+                    continue;
+                const T whole = std::fabs(area);
+                weight.u = facingA / whole;
+                (turned ? weight.w : weight.v) = facingQ / whole;
+                (turned ? weight.v : weight.w) = facingR / whole;
+                visit(i, j, weight);
+                continue;
+            }
+            if (!aboutThirdCorner) {
                 weight.u = ((b.x - px) * (c.y - py) - (c.x - px) * (b.y - py)) / area;
                 weight.v = ((c.x - px) * (a.y - py) - (a.x - px) * (c.y - py)) / area;
             } else {

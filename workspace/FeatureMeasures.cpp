@@ -2,6 +2,9 @@
 
 #include "geometry/FramePoint.h"
 #include "geometry/MathConstants.h"
+#include "geometry/RingRaster.h"
+#include "geometry/SquaredDistances.h"
+#include "geometry/TriangleRaster.h"
 #include "model/CutterChoice.h"
 #include "model/Paths.h"
 #include "model/Tool.h"
@@ -364,124 +367,10 @@ double modelsReliefDepth(Scene* scene, ReliefGenerator* relief, const std::vecto
 
 namespace {
 
-// A plan-view raster over the relief's region: cells of `h` mm from
-// (x0, y0), one byte a cell.
-struct PlanGrid
+// The cell of (i, j) in a plan grid's cells, row by row.
+std::size_t cellAt(const geometry::RasterGrid<double>& g, long i, long j)
 {
-    double x0 = 0.0, y0 = 0.0, h = 0.1;
-    int nx = 0, ny = 0;
-    std::size_t at(int i, int j) const { return std::size_t(j) * std::size_t(nx) + std::size_t(i); }
-    double cx(int i) const { return x0 + (i + 0.5) * h; }
-    double cy(int j) const { return y0 + (j + 0.5) * h; }
-};
-
-// Marks the cells whose centres the triangle's plan covers.
-void markTriangle(const PlanGrid& g, std::vector<uint8_t>& cells, glm::dvec2 a, glm::dvec2 b,
-                  glm::dvec2 c)
-{
-    const double area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
-    if (std::fabs(area) < 1e-12)
-        return; // a wall standing upright covers no plan
-    if (area < 0.0)
-        std::swap(b, c);
-    const int i0 = std::max(0, int(std::floor((std::min({a.x, b.x, c.x}) - g.x0) / g.h)));
-    const int i1 = std::min(g.nx - 1, int(std::floor((std::max({a.x, b.x, c.x}) - g.x0) / g.h)));
-    const int j0 = std::max(0, int(std::floor((std::min({a.y, b.y, c.y}) - g.y0) / g.h)));
-    const int j1 = std::min(g.ny - 1, int(std::floor((std::max({a.y, b.y, c.y}) - g.y0) / g.h)));
-    const auto side = [](glm::dvec2 p, glm::dvec2 q, double x, double y) {
-        return (q.x - p.x) * (y - p.y) - (q.y - p.y) * (x - p.x);
-    };
-    for (int j = j0; j <= j1; ++j)
-        for (int i = i0; i <= i1; ++i) {
-            const double x = g.cx(i), y = g.cy(j);
-            if (side(a, b, x, y) >= 0.0 && side(b, c, x, y) >= 0.0 && side(c, a, x, y) >= 0.0)
-                cells[g.at(i, j)] = 1;
-        }
-}
-
-// Marks the cells whose centres lie inside the rings (even-odd).
-void markRings(const PlanGrid& g, std::vector<uint8_t>& cells,
-               const std::vector<std::vector<glm::dvec2>>& rings)
-{
-    std::vector<double> crossings;
-    for (int j = 0; j < g.ny; ++j) {
-        const double y = g.cy(j);
-        crossings.clear();
-        for (const std::vector<glm::dvec2>& ring : rings)
-            for (std::size_t k = 0; k < ring.size(); ++k) {
-                const glm::dvec2& p = ring[k];
-                const glm::dvec2& q = ring[(k + 1) % ring.size()];
-                if ((p.y <= y) != (q.y <= y))
-                    crossings.push_back(p.x + (y - p.y) / (q.y - p.y) * (q.x - p.x));
-            }
-        std::sort(crossings.begin(), crossings.end());
-        for (std::size_t k = 0; k + 1 < crossings.size(); k += 2)
-            for (int i = std::max(0, int(std::ceil((crossings[k] - g.x0) / g.h - 0.5)));
-                 i < g.nx && g.cx(i) <= crossings[k + 1]; ++i)
-                cells[g.at(i, j)] = 1;
-    }
-}
-
-// Squared distance (in cells) from each cell to the nearest marked one,
-// exact (two passes of the lower envelope of parabolas).
-std::vector<double> squaredDistances(const PlanGrid& g, const std::vector<uint8_t>& marked)
-{
-    constexpr double kFar = 1e20;
-    std::vector<double> d(marked.size());
-    for (std::size_t k = 0; k < marked.size(); ++k)
-        d[k] = marked[k] ? 0.0 : kFar;
-    const auto pass = [](std::vector<double>& f) {
-        const int n = int(f.size());
-        std::vector<double> out(f.size());
-        std::vector<int> v(f.size());
-        std::vector<double> z(f.size() + 1);
-        int k = 0;
-        v[0] = 0;
-        z[0] = -kFar;
-        z[1] = kFar;
-        for (int q = 1; q < n; ++q) {
-            double s = 0.0;
-            while (true) {
-                s = ((f[q] + double(q) * q) - (f[v[k]] + double(v[k]) * v[k])) / (2.0 * (q - v[k]));
-                if (s > z[k] || k == 0)
-                    break;
-                --k;
-            }
-            if (s <= z[k]) {
-                v[0] = q;
-                z[0] = -kFar;
-                z[1] = kFar;
-                k = 0;
-                continue;
-            }
-            ++k;
-            v[k] = q;
-            z[k] = s;
-            z[k + 1] = kFar;
-        }
-        k = 0;
-        for (int q = 0; q < n; ++q) {
-            while (z[k + 1] < q)
-                ++k;
-            out[q] = double(q - v[k]) * (q - v[k]) + f[v[k]];
-        }
-        f.swap(out);
-    };
-    std::vector<double> line;
-    for (int j = 0; j < g.ny; ++j) {
-        line.assign(d.begin() + long(g.at(0, j)), d.begin() + long(g.at(0, j)) + g.nx);
-        pass(line);
-        std::copy(line.begin(), line.end(), d.begin() + long(g.at(0, j)));
-    }
-    line.resize(std::size_t(g.ny));
-    for (int i = 0; i < g.nx; ++i) {
-        for (int j = 0; j < g.ny; ++j)
-            line[std::size_t(j)] = d[g.at(i, j)];
-        pass(line);
-        for (int j = 0; j < g.ny; ++j)
-            d[g.at(i, j)] = line[std::size_t(j)];
-    }
-    return d;
+    return std::size_t(j) * std::size_t(g.nx) + std::size_t(i);
 }
 
 // Whether, inside `region` (what the relief carves), some part of the plan
@@ -503,29 +392,38 @@ bool standsNarrowerThan(const std::vector<glm::vec3>& triangles,
     if (rings.empty() || triangles.size() < 3 || !(width > 0.0) || !(high.x > low.x))
         return false;
     const double r = 0.5 * width;
-    PlanGrid g;
-    g.h = std::clamp(std::max(high.x - low.x, high.y - low.y) / 1500.0, 0.05, 0.25);
-    g.x0 = low.x - r - 2.0 * g.h;
-    g.y0 = low.y - r - 2.0 * g.h;
-    g.nx = int(std::ceil((high.x - low.x + 2.0 * r) / g.h)) + 5;
-    g.ny = int(std::ceil((high.y - low.y + 2.0 * r) / g.h)) + 5;
+    // Cells of h mm from (x0, y0), tried at their centres, one byte a cell.
+    geometry::RasterGrid<double> g;
+    g.step = std::clamp(std::max(high.x - low.x, high.y - low.y) / 1500.0, 0.05, 0.25);
+    g.offset = 0.5;
+    g.x0 = low.x - r - 2.0 * g.step;
+    g.y0 = low.y - r - 2.0 * g.step;
+    g.nx = long(std::ceil((high.x - low.x + 2.0 * r) / g.step)) + 5;
+    g.ny = long(std::ceil((high.y - low.y + 2.0 * r) / g.step)) + 5;
     std::vector<uint8_t> model(std::size_t(g.nx) * std::size_t(g.ny), 0);
+    // The cells whose centres the triangles' plan covers; a wall standing
+    // upright covers none.
+    const geometry::RasterRule<double> plan{geometry::RasterSpan::CellsTouchedOnGrid,
+                                            geometry::RasterWeights::EdgeSides, 0.0, 1e-12};
     for (std::size_t t = 0; t + 2 < triangles.size(); t += 3)
-        markTriangle(g, model, {triangles[t].x, triangles[t].y},
-                     {triangles[t + 1].x, triangles[t + 1].y},
-                     {triangles[t + 2].x, triangles[t + 2].y});
+        geometry::rasterTriangle(glm::dvec3(triangles[t].x, triangles[t].y, 0.0),
+                                 glm::dvec3(triangles[t + 1].x, triangles[t + 1].y, 0.0),
+                                 glm::dvec3(triangles[t + 2].x, triangles[t + 2].y, 0.0), g, plan,
+                                 [&](long i, long j, const geometry::RasterWeight<double>&) {
+                                     model[cellAt(g, i, j)] = 1;
+                                 });
     std::vector<uint8_t> inside(model.size(), 0);
-    markRings(g, inside, rings);
+    geometry::rasterRings(g, rings, [&](long i, long j) { inside[cellAt(g, i, j)] = 1; });
     // A cutter's centre stands where the model's plan is at least its
     // radius away (the plan's cells lie half a cell inside its edge); what
     // it covers from there is reached.
-    const std::vector<double> toModel = squaredDistances(g, model);
-    const double fit = (r + 0.5 * g.h) / g.h;
+    const std::vector<double> toModel = geometry::squaredDistancesToMarked(g.nx, g.ny, model);
+    const double fit = (r + 0.5 * g.step) / g.step;
     std::vector<uint8_t> centres(model.size(), 0);
     for (std::size_t k = 0; k < model.size(); ++k)
         centres[k] = toModel[k] >= fit * fit ? 1 : 0;
-    const std::vector<double> toCentre = squaredDistances(g, centres);
-    const double cover = (r + 0.5 * g.h) / g.h;
+    const std::vector<double> toCentre = geometry::squaredDistancesToMarked(g.nx, g.ny, centres);
+    const double cover = (r + 0.5 * g.step) / g.step;
     std::vector<uint8_t> standing(model.size(), 0);
     for (std::size_t k = 0; k < model.size(); ++k)
         standing[k] = inside[k] && !model[k] && toCentre[k] > cover * cover ? 1 : 0;
@@ -535,25 +433,25 @@ bool standsNarrowerThan(const std::vector<glm::vec3>& triangles,
     std::vector<int> stack;
     for (int j = 0; j < g.ny; ++j)
         for (int i = 0; i < g.nx; ++i) {
-            if (!standing[g.at(i, j)])
+            if (!standing[cellAt(g, i, j)])
                 continue;
             std::size_t count = 0;
-            stack.assign(1, int(g.at(i, j)));
-            standing[g.at(i, j)] = 0;
+            stack.assign(1, int(cellAt(g, i, j)));
+            standing[cellAt(g, i, j)] = 0;
             while (!stack.empty()) {
                 const int k = stack.back();
                 stack.pop_back();
                 ++count;
-                const int ci = k % g.nx, cj = k / g.nx;
+                const int ci = int(k % g.nx), cj = int(k / g.nx);
                 const int next[4][2] = {{ci + 1, cj}, {ci - 1, cj}, {ci, cj + 1}, {ci, cj - 1}};
                 for (const auto& n : next)
                     if (n[0] >= 0 && n[1] >= 0 && n[0] < g.nx && n[1] < g.ny &&
-                        standing[g.at(n[0], n[1])]) {
-                        standing[g.at(n[0], n[1])] = 0;
-                        stack.push_back(int(g.at(n[0], n[1])));
+                        standing[cellAt(g, n[0], n[1])]) {
+                        standing[cellAt(g, n[0], n[1])] = 0;
+                        stack.push_back(int(cellAt(g, n[0], n[1])));
                     }
             }
-            if (double(count) * g.h * g.h > least)
+            if (double(count) * g.step * g.step > least)
                 return true;
         }
     return false;

@@ -14,10 +14,9 @@
 class VoxelGenerator
 {
 public:
-    // d[q] = min over p of (q - p)² + f[p]; d is resized to f's length.
-    void edt1d(const std::vector<float>& f, std::vector<float>& d);
-    // The three passes, then the square root of every value. A grid whose
-    // value count does not match its sizes is left alone.
+    // The three passes (geometry::squaredDistances along each axis), then
+    // the square root of every value. A grid whose value count does not
+    // match its sizes is left alone.
     void edt3d(VoxelGrid& grid);
     // Fills nothing: no voxeliser is needed yet.
     void voxelizeMesh(const std::vector<Triangle>& triangles, VoxelGrid& grid);

@@ -56,9 +56,11 @@ template <typename T> void checkRasterFamily(std::uint32_t seed, long double mar
         return glm::vec<3, T>(coordinate(grid.x0), coordinate(grid.y0), T(10) * unit());
     };
     for (geometry::RasterSpan span :
-         {geometry::RasterSpan::PointsInBox, geometry::RasterSpan::CellsTouched})
+         {geometry::RasterSpan::PointsInBox, geometry::RasterSpan::CellsTouched,
+          geometry::RasterSpan::CellsTouchedOnGrid})
         for (geometry::RasterWeights weights :
-             {geometry::RasterWeights::EdgeAreas, geometry::RasterWeights::AboutThirdCorner})
+             {geometry::RasterWeights::EdgeAreas, geometry::RasterWeights::AboutThirdCorner,
+              geometry::RasterWeights::EdgeSides})
             for (T edge : {T(0), T(1e-5)}) {
                 const geometry::RasterRule<T> rule{span, weights, edge, T(1e-12)};
                 const glm::vec<3, T> a = corner(), b = corner(), c = corner();

@@ -25,25 +25,6 @@ float& at(VoxelGrid& g, int x, int y, int z)
 
 } // namespace
 
-TEST(VoxelDistance, Lines)
-{
-    VoxelGenerator voxels;
-    std::vector<float> d;
-    voxels.edt1d({kBig, kBig, 0, kBig, kBig}, d);
-    EXPECT_EQ(d, (std::vector<float>{4, 1, 0, 1, 4}));
-    voxels.edt1d({3.5f}, d);
-    EXPECT_EQ(d, (std::vector<float>{3.5f}));
-    voxels.edt1d({}, d);
-    EXPECT_TRUE(d.empty());
-    // Infinite inputs are far values, never NaN.
-    const float inf = std::numeric_limits<float>::infinity();
-    voxels.edt1d({inf, 0, inf, inf}, d);
-    EXPECT_EQ(d, (std::vector<float>{1, 0, 1, 4}));
-    voxels.edt1d({inf, inf}, d);
-    for (float v : d)
-        EXPECT_TRUE(std::isfinite(v)) << v;
-}
-
 TEST(VoxelDistance, Grids)
 {
     VoxelGenerator voxels;
