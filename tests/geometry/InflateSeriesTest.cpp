@@ -56,7 +56,7 @@ std::vector<Input> inputs()
                      {plate, circle(20, 25, 6, 90, true), circle(55, 20, 4.5, 40, true)}});
     // Clockwise outside: the answers are reversed back to the input's sense.
     table.push_back({"reversed plate", {PathD(plate.rbegin(), plate.rend())}});
-    std::mt19937 random(222);
+    std::mt19937 random(1039);
     for (int seed = 0; seed < 6; ++seed) {
         PathD star;
         const int points = 5 + seed * 3;

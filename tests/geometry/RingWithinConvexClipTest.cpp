@@ -102,7 +102,7 @@ Path64 starRing(std::mt19937& random, int kind)
 
 TEST(RingWithinConvexClip, AnswersAsTheSweepOnSeededStarRings)
 {
-    std::mt19937 random(222);
+    std::mt19937 random(1033);
     Tally tally;
     for (int t = 0; t < 6000; ++t) {
         const double clipRadius = 1e3 + double(random() % 100000000);

@@ -101,7 +101,7 @@ TEST(OneInterpreter, EveryPairOfCodesContradictsAlikeInBothReaders)
 // readers draw the grammar's plunge, piece for piece.
 TEST(OneInterpreter, PeckPlungesAreTheGrammarsInBothReaders)
 {
-    std::uint32_t seed = 206;
+    std::uint32_t seed = 1049;
     const auto next = [&seed](double low, double high) {
         seed = seed * 1664525u + 1013904223u;
         return low + (high - low) * static_cast<double>(seed >> 8) / static_cast<double>(1u << 24);
@@ -156,7 +156,7 @@ TEST(OneInterpreter, PecksOfAWholeDepthCountAlikeInEveryNumberType)
     // Eight pecks, the last to the bottom; never a ninth of no depth.
     EXPECT_EQ(pecks(2.15, -0.81, 0.37), 8);
     EXPECT_EQ(pecks(inFloat(2.15), inFloat(-0.81), inFloat(0.37)), 8);
-    std::uint32_t seed = 221;
+    std::uint32_t seed = 1051;
     const auto next = [&seed](int n) {
         seed = seed * 1664525u + 1013904223u;
         return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(n));
@@ -273,7 +273,7 @@ bool readAlike(const std::string& text, std::vector<Piece> (*view)(const std::ve
 // refuse with the same words.
 TEST(OneInterpreter, DrillCyclesReadAlikeInBothReaders)
 {
-    SeededWords words(2061);
+    SeededWords words(1061);
     const char* const cycles[] = {"G81", "G82", "G73", "G83"};
     const char* const refusals[] = {"", "", "", "", "", "G91 ", "G18 ", "A5 "};
     int refused = 0;
@@ -309,7 +309,7 @@ TEST(OneInterpreter, DrillCyclesReadAlikeInBothReaders)
 // words.
 TEST(OneInterpreter, ModesPlaceEveryLineAlikeInBothReaders)
 {
-    SeededWords words(2062);
+    SeededWords words(1063);
     const char* const modes[] = {"G20",   "G21", "G90", "G91", "G92.1", "G90.1",
                                  "G91.1", "G17", "G18", "G19", "G92"};
     int refused = 0;
@@ -443,7 +443,7 @@ std::string arcLine(SeededWords& words, int plane)
 // every line where the other does and draw the same arcs.
 TEST(OneInterpreter, ArcCentresReadAlikeInBothReaders)
 {
-    SeededWords words(2063);
+    SeededWords words(1069);
     const char* const planes[] = {"G17", "G18", "G19"};
     int refused = 0;
     for (int k = 0; k < 300; ++k) {
@@ -479,7 +479,7 @@ TEST(OneInterpreter, ArcCentresReadAlikeInBothReaders)
 // other line where the other does.
 TEST(OneInterpreter, PlacementAndOffsetsReadAlikeInBothReaders)
 {
-    SeededWords words(2064);
+    SeededWords words(1087);
     const char* const letters[] = {" X", " Y", " Z"};
     int refused = 0;
     for (int k = 0; k < 200; ++k) {
@@ -526,7 +526,7 @@ TEST(OneInterpreter, PlacementAndOffsetsReadAlikeInBothReaders)
 // each line alike or refuse it with the same words.
 TEST(OneInterpreter, MotionInForceReadsAlikeInBothReaders)
 {
-    SeededWords words(2065);
+    SeededWords words(1091);
     const char* const motions[] = {"G0 ", "G1 ", "G2 ", "G3 ", "G80 ", ""};
     int refused = 0;
     for (int k = 0; k < 200; ++k) {
@@ -612,7 +612,7 @@ TEST(OneInterpreter, MotionCasesOnceReadApartHaveOneReading)
 // errors, on the same line).
 TEST(OneInterpreter, WordFormsReadAlikeInBothReaders)
 {
-    SeededWords words(2066);
+    SeededWords words(1093);
     const char* const faults[] = {"", "", "", "", "", "", " Y", " X1.2.5", " Z+-1", " #1", " X[1]"};
     int refused = 0;
     for (int k = 0; k < 200; ++k) {
@@ -735,7 +735,7 @@ TEST(OneInterpreter, LaserSectionsGiveEachLineOneTool)
 // same tools with the same diameter and flute length.
 TEST(OneInterpreter, HeaderToolFieldsReadAlikeInBothReaders)
 {
-    SeededWords words(2067);
+    SeededWords words(1097);
     for (int k = 0; k < 60; ++k) {
         std::string text;
         for (int tool = 1 + words.next(3); tool > 0; --tool) {

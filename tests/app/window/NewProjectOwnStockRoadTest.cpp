@@ -144,7 +144,7 @@ TEST_P(NewProjectOwnStock, EachPartStaysInItsStockOnceItsHeightIsTyped)
     ASSERT_TRUE(folder.isValid());
     ASSERT_TRUE(showProgramWindow(1400, 950));
     roadsteps::DesignPage design;
-    std::mt19937 random(219u + static_cast<std::uint32_t>(road.scheme));
+    std::mt19937 random(1031u + static_cast<std::uint32_t>(road.scheme));
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
     // Large, small, larger than the first, small again.
     const float scale[] = {1.0f, 0.25f, 1.2f, 0.3f};

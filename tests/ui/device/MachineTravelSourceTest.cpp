@@ -128,7 +128,7 @@ TEST(TravelFromMachine, AMachineOutsideItsRangeMayComeBackButNotGoFarther)
     for (const Case& c : cases)
         EXPECT_EQ(keepsToTravel(c.from, c.to, range), c.keeps) << c.from << " -> " << c.to;
 
-    uint32_t seed = 205;
+    uint32_t seed = 1021;
     const auto next = [&seed] {
         seed = seed * 1664525u + 1013904223u;
         return static_cast<double>(seed >> 8) / static_cast<double>(1u << 24);

@@ -12,7 +12,7 @@
 
 TEST(OriginAfterReconnect, TheWatchRefusesExactlyWhileTheMachineHoldsAnotherOrigin)
 {
-    std::mt19937 random(217);
+    std::mt19937 random(1019);
     std::uniform_real_distribution<double> place(-400.0, 0.0);
     std::uniform_int_distribution<int> count(1, 4);
     const double steps[] = {0.0, 0.0004, 0.001, 0.5, 120.0};

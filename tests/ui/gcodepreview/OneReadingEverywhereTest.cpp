@@ -55,7 +55,7 @@ private:
 // within the chords' shortfall.
 TEST(OneReadingEverywhere, ThePreviewTimesTheInterpretersMoves)
 {
-    Seeded words(221);
+    Seeded words(1009);
     // Arcs are whole turns from where the tool stands (relative end points).
     const char* const lines[] = {
         "G91 G2 X0 Y0 I{a} J0\nG90",
@@ -129,7 +129,7 @@ TEST(OneReadingEverywhere, ThePreviewTimesTheInterpretersMoves)
 // header reader finds what cutsim::headerField finds.
 TEST(OneReadingEverywhere, HeaderReadersFindWhatTheOneFieldReaderFinds)
 {
-    Seeded words(222);
+    Seeded words(1013);
     for (int k = 0; k < 60; ++k) {
         const std::string number = std::to_string(1 + words.next(9));
         const std::string diameter = words.number(1, 12);
