@@ -2,6 +2,8 @@
 
 #include "geometry/MathConstants.h"
 
+#include "cutsim/ArcCentre.h"
+
 #include <glm/geometric.hpp>
 
 #include <algorithm>
@@ -94,21 +96,9 @@ void appendPlaneArc(MoveSink& sink, int u, int v, bool clockwise, const glm::dve
         return;
     }
     const double angle0 = std::atan2(start[v] - centreY, start[u] - centreX);
-    const double angle1 = std::atan2(end[v] - centreY, end[u] - centreX);
-    double sweep = angle1 - angle0;
-    // atan2 keeps both angles within [-pi, pi], so these loops turn at most
-    // twice; a start equal to the end makes a full circle.
-    if (clockwise) {
-        while (sweep >= 0.0) {
-            sweep -= 2.0 * Math::kPi;
-        }
-    } else {
-        while (sweep <= 0.0) {
-            sweep += 2.0 * Math::kPi;
-        }
-    }
+    const double sweep =
+        cutsim::arcSweep(start[u], start[v], end[u], end[v], centreX, centreY, clockwise, turns);
     const double extraTurns = static_cast<double>(std::max<std::int64_t>(turns, 1) - 1);
-    sweep += (clockwise ? -2.0 : 2.0) * Math::kPi * extraTurns;
     // The move list's own bound ends a program of too many pieces.
     const double most = std::min(4096.0 * (1.0 + extraTurns), double(kMaxProgramMoves) + 1.0);
     double wanted = std::ceil(std::fabs(sweep) * r / 0.2);

@@ -1,5 +1,5 @@
 #include "libcutsim/src/ArcPoints.h"
-#include "libcutsim/src/Pi.h"
+#include "cutsim/ArcCentre.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,6 @@ namespace cutsim {
 
 namespace {
 
-constexpr double kTwoPi = 2.0 * kPi;
 constexpr double kArcEpsilon = 0.00001;
 constexpr double kFiveDegrees = 0.08726647;
 
@@ -85,19 +84,7 @@ std::vector<glm::vec3> arcPoints(const glm::vec3& start, const glm::vec3& target
 
     const bool clockwise = plane == ArcPlane::XZ ? !g2 : g2;
     const double startAngle = std::atan2(s.v - cv, s.u - cu);
-    const double endAngle = std::atan2(e.v - cv, e.u - cu);
-    double sweep = endAngle - startAngle;
-    if (std::hypot(e.u - s.u, e.v - s.v) <= kArcEpsilon) {
-        sweep = clockwise ? -kTwoPi : kTwoPi;
-    } else if (clockwise) {
-        while (sweep >= 0.0)
-            sweep -= kTwoPi;
-    } else {
-        while (sweep <= 0.0)
-            sweep += kTwoPi;
-    }
-    sweep +=
-        (clockwise ? -kTwoPi : kTwoPi) * static_cast<double>(std::max<std::int64_t>(turns, 1) - 1);
+    const double sweep = arcSweep(s.u, s.v, e.u, e.v, cu, cv, clockwise, turns);
     if (!std::isfinite(sweep))
         return points;
     const double wanted =

@@ -1,6 +1,6 @@
 #include "libcutsim/src/AssemblyParts.h"
 
-#include "libcutsim/src/Pi.h"
+#include "cutsim/Pi.h"
 #include "libcutsim/src/ToolMaps.h"
 
 #include <glm/common.hpp>

@@ -1,7 +1,7 @@
 // Revolution meshes of tool profiles (also what the program's G-code preview
 // draws its tools from).
 #include "cutsim/RevolutionMesh.h"
-#include "libcutsim/src/Pi.h"
+#include "cutsim/Pi.h"
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>

@@ -1,7 +1,7 @@
 #pragma once
 // Rotations of program points by the rotary axes (angles in degrees): A
 // turns about X, B about Y, C about Z, right-handed.
-#include "libcutsim/src/Pi.h"
+#include "cutsim/Pi.h"
 
 #include <glm/vec3.hpp>
 

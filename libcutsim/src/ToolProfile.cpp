@@ -1,6 +1,6 @@
 // Revolution profiles of the cutter kinds, from the tip upwards.
 #include "cutsim/CNCToolInfo.h"
-#include "libcutsim/src/Pi.h"
+#include "cutsim/Pi.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
 #include "toolpath/gcode/BurnRule.h"
 
-#include "cutsim/ProgramRefusal.h"
-#include "cutsim/WordReader.h"
+#include "toolpath/gcode/ProgramLines.h"
 
-#include <cmath>
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 namespace gcode {
@@ -16,28 +16,18 @@ void BurnRule::read(const std::vector<cutsim::Word>& words, std::int32_t& tool)
 
 std::vector<bool> burningLines(std::istream& program)
 {
-    std::vector<bool> lines{false};
-    cutsim::WordReader reader(cutsim::programWordRules());
-    std::vector<cutsim::Word> words;
+    const std::string text{std::istreambuf_iterator<char>(program),
+                           std::istreambuf_iterator<char>()};
+    // One entry a line; a line refused, or after the tape's end, burns
+    // nothing.
+    const std::size_t count = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) +
+                              (!text.empty() && text.back() != '\n' ? 1 : 0);
+    std::vector<bool> lines(count + 1, false);
     BurnRule rule;
-    std::string text;
-    std::uint64_t lineNumber = 0;
-    while (std::getline(program, text)) {
-        ++lineNumber;
-        if (!text.empty() && text.back() == '\r')
-            text.pop_back();
-        if (lineNumber == 1)
-            cutsim::dropByteOrderMark(text);
-        bool burns = false;
-        try {
-            if (cutsim::readProgramLine(reader, text, lineNumber, words, [](char) {})) {
-                rule.read(words);
-                burns = rule.feedsBurn();
-            }
-        } catch (const cutsim::ProgramRefusal&) {
-        }
-        lines.push_back(burns);
-    }
+    forEachProgramLine(text, [&](const std::vector<cutsim::Word>& words, std::uint64_t line) {
+        rule.read(words);
+        lines[static_cast<std::size_t>(line)] = rule.feedsBurn();
+    });
     return lines;
 }
 

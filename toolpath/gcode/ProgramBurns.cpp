@@ -1,5 +1,6 @@
 #include "toolpath/gcode/ProgramBurns.h"
 
+#include "geometry/MathConstants.h"
 #include "toolpath/gcode/BurnRule.h"
 #include "toolpath/gcode/ProgramLines.h"
 
@@ -21,7 +22,7 @@ namespace {
 
 // Arcs are followed in steps of at most a degree: a step's chord then
 // lies within 0.00015 of the radius of the arc itself.
-constexpr double kArcStep = 3.14159265358979323846 / 180.0;
+constexpr double kArcStep = Math::kPi / 180.0;
 
 // The farthest the pieces the interpreter makes of a line reach out of
 // the box while they burn, or while they cut below `top`.
@@ -73,20 +74,17 @@ struct BurnReach
     {
         if (!burning)
             return;
-        constexpr double fullTurn = 2.0 * 3.14159265358979323846;
         const int w = 3 - axes.u - axes.v;
         const double cu = from[axes.u] + centre.u, cv = from[axes.v] + centre.v;
         const double radius = std::hypot(centre.u, centre.v);
         const double start = std::atan2(from[axes.v] - cv, from[axes.u] - cu);
-        const double stop = std::atan2(to[axes.v] - cv, to[axes.u] - cu);
-        // The same sweep the program's time measures the arc by.
+        // The same sweep the program's time measures the arc by; past one
+        // turn an arc only goes round the same circle again.
         const bool negative = clockwise != axes.flipped;
-        double sweep = negative ? start - stop : stop - start;
-        while (sweep <= 1e-12)
-            sweep += fullTurn;
-        // Past one turn an arc only goes round the same circle again.
-        if (turns > 1)
-            sweep = fullTurn;
+        const double sweep =
+            turns > 1 ? Math::kTwoPi
+                      : std::fabs(cutsim::arcSweep(from[axes.u], from[axes.v], to[axes.u],
+                                                   to[axes.v], cu, cv, negative, 1));
         const auto steps = static_cast<int>(std::ceil(sweep / kArcStep));
         point(from);
         for (int k = 1; k <= steps; ++k) {

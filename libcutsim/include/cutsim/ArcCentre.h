@@ -4,6 +4,7 @@
 // or from R, and the refusals of an arc that has none. A template over the
 // reader's number type, as the drilling cycles are; each reader cuts the
 // arc into its own pieces.
+#include "cutsim/Pi.h"
 #include "cutsim/ProgramModes.h"
 
 #include <glm/vec3.hpp>
@@ -132,25 +133,47 @@ ArcCentre<Real> arcCentre(const ArcCentreWords<Real>& words, const ProgramModes<
     return centre;
 }
 
+// An arc whose end lies this close to its start, in millimetres, goes all
+// the way round: programs round their end points.
+inline constexpr double kArcClosingDistance = 0.00001;
+
+// The signed sweep, in radians, of an arc in its plane's (u, v) about the
+// centre (cu, cv) from (su, sv) to (eu, ev), clockwise (negative) or not,
+// with P's `turns`: an end within kArcClosingDistance of its start is a
+// whole turn, any other end the angle to it the arc's way round (above 0,
+// at most a turn), and each turn past the first adds one. Every reader of
+// an arc turns by this: libcutsim's pieces, the cut simulation's, the
+// program's time and its reach.
+inline double arcSweep(double su, double sv, double eu, double ev, double cu, double cv,
+                       bool clockwise, std::int64_t turns)
+{
+    constexpr double fullTurn = 2.0 * kPi;
+    double sweep = fullTurn;
+    if (!(std::hypot(eu - su, ev - sv) <= kArcClosingDistance)) {
+        const double start = std::atan2(sv - cv, su - cu);
+        const double stop = std::atan2(ev - cv, eu - cu);
+        sweep = clockwise ? start - stop : stop - start;
+        while (sweep <= 0.0)
+            sweep += fullTurn;
+    }
+    sweep += fullTurn * static_cast<double>(std::max<std::int64_t>(turns, 1) - 1);
+    return clockwise ? -sweep : sweep;
+}
+
 // The length of an arc's path from `from` to `to` about `centre` (offsets
 // from the start in the plane's (u, v)), with P's `turns` and the climb
-// along the plane's third axis: the same point again is a full turn. The
-// readers that time a program and the one that estimates it for the
-// preview measure an arc by this.
+// along the plane's third axis, its sweep arcSweep's. The readers that
+// time a program and the one that estimates it for the preview measure an
+// arc by this.
 inline double arcPathLength(const glm::dvec3& from, const glm::dvec3& to,
                             const ArcCentre<double>& centre, const ArcPlaneAxes& axes,
                             bool clockwise, std::int64_t turns)
 {
-    constexpr double fullTurn = 2.0 * 3.14159265358979323846;
     const int w = 3 - axes.u - axes.v;
     const double cu = from[axes.u] + centre.u, cv = from[axes.v] + centre.v;
-    const double start = std::atan2(from[axes.v] - cv, from[axes.u] - cu);
-    const double stop = std::atan2(to[axes.v] - cv, to[axes.u] - cu);
     // Clockwise as seen down the plane's third axis.
-    double sweep = clockwise != axes.flipped ? start - stop : stop - start;
-    while (sweep <= 1e-12)
-        sweep += fullTurn;
-    sweep += fullTurn * static_cast<double>(std::max<std::int64_t>(turns, 1) - 1);
+    const double sweep = std::fabs(arcSweep(from[axes.u], from[axes.v], to[axes.u], to[axes.v], cu,
+                                            cv, clockwise != axes.flipped, turns));
     const double along = std::hypot(centre.u, centre.v) * sweep;
     return std::hypot(along, to[w] - from[w]);
 }

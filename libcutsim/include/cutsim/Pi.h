@@ -1,6 +1,7 @@
 #pragma once
-// Pi for libcutsim's own code. The library is delivered on its own and
-// includes nothing of the program, so it keeps its own constant.
+// Pi for libcutsim's own code and its published headers. The library is
+// delivered on its own and includes nothing of the program, so it keeps its
+// own constant.
 
 namespace cutsim {
 
