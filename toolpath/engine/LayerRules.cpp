@@ -22,9 +22,25 @@ float tanDegrees(double degrees)
     return std::tan(static_cast<float>(degrees * Math::kRadPerDeg));
 }
 
-bool isPocket(int contourType)
+// The radius of a V-bit whose tip goes `depth` into the material, where
+// the material's face meets its cone: its flat tip plus the cone over that
+// depth (the half angle from the included angle, else the half angle the
+// record holds), never wider than its body. This, not its tip, is how far
+// its centre keeps from a wall the face must keep.
+float vBitRadiusAt(const ContourParam& param, float depth)
 {
-    return contourType == 3 || contourType == 4;
+    const double half =
+        param.toolAngle > 0.0f ? 0.5 * double(param.toolAngle) : double(param.toolHalfAngle);
+    const float cone = tanDegrees(std::max(0.0, half)) * depth;
+    return std::min(param.toolRadius, std::max(0.0f, param.tipRadius) + cone);
+}
+
+// An engraving tool's record names its half angle, else its included one.
+float engravingRadiusAt(const ContourParam& param, float depth)
+{
+    const double half =
+        param.toolHalfAngle > 0.0f ? double(param.toolHalfAngle) : 0.5 * double(param.toolAngle);
+    return std::min(param.toolRadius, tanDegrees(std::max(0.0, half)) * depth + param.tipRadius);
 }
 
 } // namespace
@@ -56,14 +72,10 @@ bool depthLayers(const ContourParam& param, float& layerStep, int& layerCount)
 float effectiveRadius(const ContourParam& param)
 {
     const float range = depthRange(param);
-    if (param.toolType == kVBit) {
-        if (isPocket(param.contourType))
-            return 0.0f;
-        return std::min(param.toolRadius, tanDegrees(param.toolAngle * 0.5) * range);
-    }
+    if (param.toolType == kVBit)
+        return vBitRadiusAt(param, range);
     if (param.toolType == kEngraving)
-        return std::min(param.toolRadius,
-                        tanDegrees(param.toolHalfAngle) * range + param.tipRadius);
+        return engravingRadiusAt(param, range);
     return param.toolRadius;
 }
 
@@ -184,7 +196,7 @@ void olderPathParams(const ContourParam& param, PathMode& mode, float& offset, f
         radius =
             std::min(param.toolRadius, depth * tanDegrees(param.toolHalfAngle) + param.tipRadius);
     else if (param.toolType == kVBit)
-        radius = std::min(param.toolRadius, depth * tanDegrees(param.toolAngle * 0.5));
+        radius = vBitRadiusAt(param, depth);
     const double base = param.toolType == kEngraving ? param.tipRadius : param.toolRadius;
     const auto spacing = static_cast<float>(2.0 * base * param.stepOver / 100.0);
     mode = ParallelOneWay;

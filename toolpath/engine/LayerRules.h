@@ -19,9 +19,11 @@ namespace LayerRules {
 // finishing thickness, which would put the layers below the end depth.
 bool depthLayers(const ContourParam& param, float& layerStep, int& layerCount);
 
-// The radius of the cutter at the bottom of the cut: a V-bit is as wide as
-// the depth lets it be in a contour and a point in a pocket, an engraving
-// tool its cone plus its tip, any other tool its radius.
+// The radius of the cutter where the cut meets the material's face: a
+// V-bit's tip plus its cone over the cut's depth, in a contour as in a
+// pocket (a pocket offset by its bare point would take the cone that far
+// past its outline), an engraving tool its cone plus its tip, any other
+// tool its radius.
 float effectiveRadius(const ContourParam& param);
 
 // Pass mode, signed offset (negative into the outline) and ring spacing of

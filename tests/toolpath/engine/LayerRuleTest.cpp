@@ -94,9 +94,10 @@ ContourParam toolRecord(int toolType, int contourType, float radius, float depth
 
 TEST(LayerRulePathParams, VBitEngravingAndPlainTools)
 {
-    // V-bit of 90 degrees on a depth of 2: the cone is 2 wide there.
+    // A sharp V-bit of 90 degrees on a depth of 2: the cone is 2 wide there.
     ContourParam vbit = toolRecord(2, 0, 3.0f, 2.0f);
     vbit.toolAngle = 90.0f;
+    vbit.tipRadius = 0.0f;
     vbit.stepOver = 50.0;
     EXPECT_NEAR(LayerRules::effectiveRadius(vbit), 2.0f, 1e-5f);
     PathMode mode = ParallelOneWay;
@@ -106,13 +107,14 @@ TEST(LayerRulePathParams, VBitEngravingAndPlainTools)
     EXPECT_NEAR(offset, -2.0f, 1e-5f);
     EXPECT_EQ(stepover, 9.0f); // a contour leaves the spacing alone
 
-    // The same tool in an offset pocket cuts with its point, and its
-    // spacing comes from the tool radius.
+    // The same tool in an offset pocket keeps its cone inside the outline
+    // at the face: its centre stays the cone's radius there from the wall,
+    // and its spacing comes from the tool radius.
     vbit.contourType = 4;
-    EXPECT_EQ(LayerRules::effectiveRadius(vbit), 0.0f);
+    EXPECT_NEAR(LayerRules::effectiveRadius(vbit), 2.0f, 1e-5f);
     LayerRules::pathParams(vbit, mode, offset, stepover);
     EXPECT_EQ(mode, OffsetPocket);
-    EXPECT_EQ(offset, 0.0f);
+    EXPECT_NEAR(offset, -2.0f, 1e-5f);
     EXPECT_NEAR(stepover, 3.0f, 1e-6f);
 
     // An engraving tool: cone plus tip, spacing from the tip.
@@ -126,6 +128,48 @@ TEST(LayerRulePathParams, VBitEngravingAndPlainTools)
     EXPECT_EQ(mode, ParallelZigzag);
     EXPECT_NEAR(offset, -expected, 1e-5f);
     EXPECT_NEAR(stepover, 0.08f, 1e-6f);
+}
+
+// A pointed cutter keeps its centre the cone's radius at the face from the
+// wall, in a contour as in a pocket: its flat tip plus the cone over the
+// cut's depth, never more than its body, the included angle or the half
+// angle, whichever the record holds.
+TEST(LayerRulePathParams, PointedCuttersOffsetByTheirRadiusAtTheCutsDepth)
+{
+    struct Case
+    {
+        const char* what;
+        int toolType;
+        int contourType;
+        float depth;
+        float tipRadius;
+        float angle;
+        float halfAngle;
+        float expected;
+    };
+    const float t30 = std::tan(30.0f * Math::kPiF / 180.0f);
+    const Case cases[] = {
+        {"V-bit 0.2 tip, 60 deg, 0.05 deep, pocket", 2, 4, 0.05f, 0.1f, 60.0f, 0.0f,
+         0.1f + 0.05f * t30},
+        {"the same in a scan-line pocket", 2, 3, 0.05f, 0.1f, 60.0f, 0.0f, 0.1f + 0.05f * t30},
+        {"the same on a contour", 2, 1, 0.05f, 0.1f, 60.0f, 0.0f, 0.1f + 0.05f * t30},
+        {"V-bit with only its half angle", 2, 4, 0.05f, 0.1f, 0.0f, 30.0f, 0.1f + 0.05f * t30},
+        {"V-bit deeper than its cone: its body", 2, 4, 10.0f, 0.1f, 60.0f, 0.0f, 1.5f},
+        {"engraving with only its included angle", 3, 4, 0.05f, 0.05f, 60.0f, 0.0f,
+         0.05f + 0.05f * t30},
+    };
+    for (const Case& c : cases) {
+        ContourParam p = toolRecord(c.toolType, c.contourType, 1.5f, c.depth);
+        p.tipRadius = c.tipRadius;
+        p.toolAngle = c.angle;
+        p.toolHalfAngle = c.halfAngle;
+        p.stepOver = 50.0;
+        EXPECT_NEAR(LayerRules::effectiveRadius(p), c.expected, 1e-5f) << c.what;
+        PathMode mode = ParallelOneWay;
+        float offset = 0.0f, stepover = 0.0f;
+        LayerRules::pathParams(p, mode, offset, stepover);
+        EXPECT_NEAR(std::fabs(offset), c.expected, 1e-5f) << c.what;
+    }
 }
 
 TEST(LayerRulePathParams, SignedOffsetsByMachiningType)
