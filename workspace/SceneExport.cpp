@@ -16,6 +16,7 @@
 #include "toolpath/gcode/JobHeader.h"
 #include "toolpath/gcode/ProgramBurns.h"
 #include "toolpath/gcode/ProgramTime.h"
+#include "workspace/BoardCopperCheck.h"
 #include "workspace/PartCollisionCheck.h"
 #include "workspace/SceneStockFit.h"
 
@@ -211,6 +212,24 @@ QString SceneExport::keepOperationProgram(Paths* path)
 
 QString SceneExport::operationPartCollision(Paths* path) const
 {
+    // A board's copper pocket is made to isolate its copper: what its cut
+    // leaves joined is its failure.
+    const QString board =
+        path
+            ? boardcopper::finding(mainScene(), *path,
+                                   [this, path] {
+                                       try {
+                                           return JobExport::assemble({path}, jobHeader({path}),
+                                                                      false, projectArcFitting(),
+                                                                      jobSources(view, mainScene()))
+                                               .text;
+                                       } catch (const std::invalid_argument&) {
+                                           return std::string();
+                                       }
+                                   })
+            : QString();
+    if (!board.isEmpty())
+        return board;
     Scene* scene = mainScene();
     const ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
     const Coordinates* current = ProjectManager::getInstance().getCurCoordinates();
