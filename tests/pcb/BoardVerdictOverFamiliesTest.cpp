@@ -12,6 +12,7 @@
 // joined and each wider one cut, and no cut comes within its width at the
 // face of the copper: a V-bit keeps its cone, not its tip, off the copper.
 
+#include "tests/pcb/GridFlood.h"
 #include "tests/pcb/PcbIsolationOracle.h"
 
 #include "model/Paths.h"
@@ -222,30 +223,20 @@ CellFinding flood(const Cell& cell, const std::vector<Stroke>& strokes)
                 queue.push_back(p);
             }
         bool met[4] = {false, false, false, false};
-        while (!queue.empty()) {
-            const int p = queue.front();
-            queue.pop_front();
-            met[itemAt(cell, centreOf(p % w, p / w))] = true;
-            const int x = p % w;
-            const int y = p / w;
-            for (const auto& [dx, dy] : {std::pair(1, 0), {-1, 0}, {0, 1}, {0, -1}}) {
-                const int nx = x + dx;
-                const int ny = y + dy;
-                if (nx < 0 || ny < 0 || nx >= w || ny >= h)
-                    continue;
-                const int n = ny * w + nx;
-                if (!seen[n] && !swept[n]) {
-                    seen[n] = 1;
-                    queue.push_back(n);
-                }
-            }
-        }
+        pcbtest::floodGrid(
+            w, h, queue,
+            [&](int n) {
+                if (seen[n] || swept[n])
+                    return false;
+                seen[n] = 1;
+                return true;
+            },
+            [&](int p) { met[itemAt(cell, centreOf(p % w, p / w))] = true; });
         return std::vector<bool>(met, met + 4);
     };
     const std::vector<bool> fromLeft = reaches(1);
     const std::vector<bool> fromRight = reaches(3);
-    // The right pad reaching the track alone joins the right gap; reaching
-    // the left pad only through the track joins both.
+    // A pad whose flood reaches the track is joined to it across its gap.
     return {fromLeft[2], fromRight[2]};
 }
 

@@ -1,4 +1,5 @@
 #include "tests/pcb/PcbIsolationOracle.h"
+#include "tests/pcb/GridFlood.h"
 
 #include "library/LibraryProvisioning.h"
 #include "pcb/services/outline/PCBOutlineSelectionService.h"
@@ -124,23 +125,15 @@ std::vector<int> copperFeatures(const pcbtest::GerbvCopper& copper, int& count)
             continue;
         feature[start] = ++count;
         queue.push_back(start);
-        while (!queue.empty()) {
-            const int p = queue.front();
-            queue.pop_front();
-            const int x = p % w;
-            const int y = p / w;
-            for (const auto& [dx, dy] : {std::pair(1, 0), {-1, 0}, {0, 1}, {0, -1}}) {
-                const int nx = x + dx;
-                const int ny = y + dy;
-                if (nx < 0 || ny < 0 || nx >= w || ny >= h)
-                    continue;
-                const int n = ny * w + nx;
-                if (!feature[n] && copper.copperPixel(nx, ny)) {
-                    feature[n] = count;
-                    queue.push_back(n);
-                }
-            }
-        }
+        pcbtest::floodGrid(
+            w, h, queue,
+            [&](int n) {
+                if (feature[n] || !copper.copperPixel(n % w, n / w))
+                    return false;
+                feature[n] = count;
+                return true;
+            },
+            [](int) {});
     }
     return feature;
 }

@@ -31,9 +31,12 @@
 #include "tests/app/window/FreshLibraryWindow.h"
 #include "tests/app/window/RoadSteps.h"
 #include "tests/pcb/GeneratedBoard.h"
+#include "tests/pcb/GerberWriting.h"
 #include "tests/support/WaitFor.h"
 #include "tests/support/ZipBytes.h"
 #include "tests/workspace/EngineHeightsGuard.h"
+#include "ui/operations/KnifePathControl.h"
+#include "ui/operations/list/KnifePathDragWdg.h"
 #include "widgets/ModalSeam.h"
 #include "workspace/Interaction.h"
 #include "workspace/WorkspaceScenePort.h"
@@ -45,8 +48,10 @@
 #include <QFile>
 #include <QFrame>
 #include <QGroupBox>
+#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -54,6 +59,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -124,7 +130,7 @@ protected:
             entry.data = data;
             entries.append(entry);
         };
-        add("board-top.gtl", board.topCopper());
+        add("board-top.gtl", topBytes.isEmpty() ? board.topCopper() : topBytes);
         add("board-bottom.gbl", board.bottomCopper());
         add("board.drl", drills.isEmpty() ? board.drills() : drills);
         if (board.style().outline)
@@ -210,6 +216,8 @@ protected:
     // default.
     QByteArray outlineEntry = "board-outline.gko";
     QByteArray outlineBytes;
+    // The Top copper in place of the board's own, when given.
+    QByteArray topBytes;
 };
 
 TEST_F(BoardDefaultsRun, EveryValueAtItsDefaultReachesAProgram)
@@ -411,6 +419,70 @@ TEST_F(BoardDefaultsRun, BoardDefaultsEveryHoleOnOneMillimetreHoles)
     EXPECT_NE(all.find("Drill"), std::string::npos) << all;
     EXPECT_FALSE(
         byhand::saveGrab(window, QStringLiteral("board-one-millimetre-generated")).isEmpty());
+}
+
+// The hand's board: a 0.2 mm track between two pads 0.4 mm apart, 0.1 mm
+// of gap each side, narrower than the finest cutter the shipped library
+// offers cuts at the copper's depth. Generate Path makes the Top copper
+// pocket, but its card shows no success: its tip names both gaps where
+// they run, and the pocket says the same.
+TEST_F(BoardDefaultsRun, CopperTheCutterCannotPartIsNamedOnItsCard)
+{
+    const pcbtest::GeneratedBoard board({"metric", 41u, false, 'T', {-60.0, -40.0}, true});
+    const glm::dvec2 c = 0.5 * (board.low() + board.high());
+    pcbtest::GerberText w(pcbtest::GerberStyle{});
+    w.line("%TF.FileFunction,Copper,L1,Top*%");
+    w.aperture(10, "C", {1.6});
+    w.aperture(11, "C", {0.2});
+    w.select(11);
+    w.move(c - glm::dvec2(0.0, 3.0));
+    w.draw(c + glm::dvec2(0.0, 3.0));
+    w.select(10);
+    w.flash(c - glm::dvec2(1.0, 0.0));
+    w.flash(c + glm::dvec2(1.0, 0.0));
+    topBytes = w.finished();
+    ASSERT_NO_FATAL_FAILURE(openBoard(board));
+    ASSERT_NO_FATAL_FAILURE(nextToTopStrategyPage());
+    QWidget* generate = nullptr;
+    ASSERT_NO_FATAL_FAILURE(nextToDrillingPage(generate));
+    QStringList names;
+    ASSERT_NO_FATAL_FAILURE(generateBothSides(generate, names));
+
+    const ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
+    Paths* copper = nullptr;
+    for (Paths* path : project.lstCoordinate.value(0)->getPath())
+        if (path->getPathName().endsWith(QStringLiteral("Copper")))
+            copper = path;
+    ASSERT_NE(copper, nullptr) << names.join(", ").toStdString();
+    const QString finding = copper->getPartCollision();
+    EXPECT_EQ(finding.count(QStringLiteral("stay joined: gap 0.10 mm")), 2)
+        << finding.toStdString();
+    // Where the gaps run: either side of the track, 0.3 mm apart across it
+    // (the track's width and a gap's), level with the pads' centres.
+    std::vector<glm::dvec2> places;
+    const QRegularExpression at(QStringLiteral("at X (-?[0-9.]+) Y (-?[0-9.]+)"));
+    for (auto m = at.globalMatch(finding); m.hasNext();) {
+        const QRegularExpressionMatch found = m.next();
+        places.emplace_back(found.captured(1).toDouble(), found.captured(2).toDouble());
+    }
+    ASSERT_EQ(places.size(), 2u) << finding.toStdString();
+    EXPECT_NEAR(std::fabs(places[0].x - places[1].x), 0.3, 0.011) << finding.toStdString();
+    EXPECT_NEAR(places[0].y, places[1].y, 0.011) << finding.toStdString();
+
+    auto* list = design.page->findChild<KnifePathControl*>(QStringLiteral("PathListWidget"));
+    KnifePathDragWdg* card = nullptr;
+    ASSERT_TRUE(pumpUntil("the copper pocket's card", [&] {
+        card = list ? list->cardOf(copper->getId()) : nullptr;
+        return card != nullptr;
+    }));
+    auto* state = card->findChild<QPushButton*>(QStringLiteral("btnApplyPath"));
+    ASSERT_NE(state, nullptr);
+    EXPECT_FALSE(
+        state->icon().pixmap(16).toImage() ==
+        QIcon(QStringLiteral(":/images/ToolPath/PathStateSuccess.svg")).pixmap(16).toImage());
+    EXPECT_TRUE(state->toolTip().contains(QStringLiteral("stay joined")))
+        << state->toolTip().toStdString();
+    EXPECT_FALSE(byhand::saveGrab(window, QStringLiteral("board-joined-copper")).isEmpty());
 }
 
 } // namespace
