@@ -20,31 +20,65 @@ struct Match
     std::size_t offset;
 };
 
-Match decodeToken(std::uint32_t v)
+// How each of the five token kinds, told apart by the token's low seven
+// bits, holds its length and offset: offset = (v & offsetMask) >> offsetShift
+// and length = ((v >> lengthShift) & lengthMask) + lengthBase. A table read
+// in place of a chain of tests: the kinds follow each other in no order a
+// branch could learn.
+struct TokenLayout
 {
-    if ((v & 3) == 0)
-        return {1, 3, (v & 0xFF) >> 2};
-    if ((v & 3) == 1)
-        return {2, 3, (v & 0xFFFF) >> 2};
-    if ((v & 3) == 2)
-        return {2, ((v >> 2) & 15) + 3, (v & 0xFFFF) >> 6};
-    if ((v & 127) != 3)
-        return {3, ((v >> 2) & 31) + 2, (v >> 7) & 0x1FFFF};
-    return {4, ((v >> 7) & 255) + 3, v >> 15};
+    std::uint8_t tokenSize;
+    std::uint8_t offsetShift;
+    std::uint8_t lengthShift;
+    std::uint8_t lengthBase;
+    std::uint32_t offsetMask;
+    std::uint32_t lengthMask;
+};
+
+constexpr TokenLayout layoutOf(unsigned low7)
+{
+    if ((low7 & 3) == 0)
+        return {1, 2, 0, 3, 0xFF, 0};
+    if ((low7 & 3) == 1)
+        return {2, 2, 0, 3, 0xFFFF, 0};
+    if ((low7 & 3) == 2)
+        return {2, 6, 2, 3, 0xFFFF, 15};
+    if (low7 != 3)
+        return {3, 7, 2, 2, 0x1FFFF << 7, 31};
+    return {4, 15, 7, 3, 0xFFFFFFFFu, 255};
 }
 
-// Copies a match from `offset` bytes back, a word at a time where the last
-// word may run up to seven bytes past the match: allowed only while those
-// bytes lie inside the block, since what follows the match writes them again
-// before anything reads them. A source a whole word behind is copied as it
-// stands: no word then reads a byte this copy has still to write. A nearer
-// source repeats the bytes being written (a run of period `offset`): one
-// word of that pattern is written at steps of the largest multiple of the
-// period that fits a word, so every write starts at the pattern's first
-// byte. Without room for the overrun the copy goes byte by byte.
+struct TokenTable
+{
+    TokenLayout layout[128];
+    constexpr TokenTable() : layout()
+    {
+        for (unsigned i = 0; i < 128; ++i)
+            layout[i] = layoutOf(i);
+    }
+};
+
+constexpr TokenTable kTokens;
+
+inline Match decodeToken(std::uint32_t v)
+{
+    const TokenLayout& t = kTokens.layout[v & 127];
+    return {t.tokenSize, ((v >> t.lengthShift) & t.lengthMask) + t.lengthBase,
+            (v & t.offsetMask) >> t.offsetShift};
+}
+
+// Copies a match from `offset` bytes back in words that may run up to
+// fifteen bytes past the match: allowed only while those bytes lie inside
+// the block, since what follows the match writes them again before anything
+// reads them. A source a whole word behind is copied as it stands: no word
+// then reads a byte this copy has still to write. A nearer source repeats
+// the bytes being written (a run of period `offset`): sixteen bytes of that
+// pattern are written at steps of the largest multiple of the period that
+// fits them, so every write starts at the pattern's first byte. Without room
+// for the overrun the copy goes byte by byte.
 inline void copyMatch(std::uint8_t* out, std::size_t dst, std::size_t size, const Match& m)
 {
-    constexpr std::size_t kWord = 8;
+    constexpr std::size_t kWord = 16;
     std::uint8_t* to = out + dst;
     const std::uint8_t* from = to - m.offset;
     if (size - dst >= m.length + kWord - 1) {
@@ -53,16 +87,39 @@ inline void copyMatch(std::uint8_t* out, std::size_t dst, std::size_t size, cons
                 std::memcpy(to + i, from + i, kWord);
             return;
         }
+        if (m.offset >= kWord / 2) {
+            for (std::size_t i = 0; i < m.length; i += kWord / 2)
+                std::memcpy(to + i, from + i, kWord / 2);
+            return;
+        }
+        // Largest multiple of each period below eight that fits sixteen bytes.
+        static constexpr std::uint8_t kStep[kWord / 2] = {0, 0, 0, 15, 16, 15, 12, 14};
         std::uint8_t pattern[kWord];
-        for (std::size_t i = 0; i < kWord; ++i)
-            pattern[i] = from[i % m.offset];
-        const std::size_t step = kWord - kWord % m.offset;
+        std::memcpy(pattern, from, m.offset);
+        for (std::size_t i = m.offset; i < kWord; ++i)
+            pattern[i] = pattern[i - m.offset];
+        const std::size_t step = kStep[m.offset];
         for (std::size_t i = 0; i < m.length; i += step)
             std::memcpy(to + i, pattern, kWord);
         return;
     }
     for (std::size_t i = 0; i < m.length; ++i)
         to[i] = from[i];
+}
+
+// Copies a run of `count` literals, sixteen bytes at a time where both the
+// body and the block have room for the overrun (the items that follow write
+// those bytes of the block again before anything reads them).
+inline void copyLiterals(const std::uint8_t* body, std::size_t src, std::size_t bodySize,
+                         std::uint8_t* out, std::size_t dst, std::size_t size, std::size_t count)
+{
+    constexpr std::size_t kWord = 16;
+    if (bodySize - src >= count + kWord - 1 && size - dst >= count + kWord - 1) {
+        for (std::size_t i = 0; i < count; i += kWord)
+            std::memcpy(out + dst + i, body + src + i, kWord);
+        return;
+    }
+    std::memcpy(out + dst, body + src, count);
 }
 
 DecodeStatus decodeBody(const std::uint8_t* body, std::size_t bodySize, std::uint8_t* out,
@@ -99,10 +156,17 @@ DecodeStatus decodeBody(const std::uint8_t* body, std::size_t bodySize, std::uin
             copyMatch(out, dst, size, m);
             dst += m.length;
         } else if (dst + kTailStart < size) {
-            if (src >= bodySize)
+            // The literals up to the control word's next set bit (all that
+            // are left when it has none) go out together, as far as the
+            // body holds them and they stay before the literal tail.
+            const std::size_t pending = control == 0 ? size : std::size_t(__builtin_ctz(control));
+            const std::size_t count = std::min({pending, size - kTailStart - dst, bodySize - src});
+            if (count == 0)
                 return DecodeStatus::Truncated;
-            out[dst++] = body[src++];
-            control >>= 1;
+            copyLiterals(body, src, bodySize, out, dst, size, count);
+            src += count;
+            dst += count;
+            control = count >= 32 ? 0 : control >> count;
         } else {
             // Literal tail: every remaining item is a literal, and the
             // control words between them are skipped unread.

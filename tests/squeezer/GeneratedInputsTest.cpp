@@ -1,14 +1,15 @@
 // The encoder over seeded, generated families of input (noise, repeated
-// phrases, G-code-like text, runs, binary mesh records, and blocks of each
-// back to back), at
-// sizes round the header and block edges: every packet keeps the rules of
-// standard decoders and restores exactly; files written by earlier builds
-// still restore byte for byte.
+// phrases, G-code-like text, runs, all zeros, binary mesh records, and
+// blocks of each back to back), at sizes round the header and block edges:
+// every packet keeps the rules of standard decoders and restores exactly;
+// files written by earlier builds still restore byte for byte; the decoder
+// answers every packet, whole or damaged, as the earlier decoder did.
 #include "squeezer/BlockContainer.h"
 #include "squeezer/ContainerFormat.h"
 #include "squeezer/QuickLzDecoder.h"
 #include "squeezer/QuickLzEncoder.h"
 #include "squeezer/QuickLzFormat.h"
+#include "tests/squeezer/EarlierQuickLzDecoder.h"
 #include "tests/squeezer/PacketRules.h"
 #include "tests/squeezer/SqueezerTestFiles.h"
 #include "tests/support/TestData.h"
@@ -24,7 +25,7 @@ namespace qlz = squeezer::qlz;
 
 namespace {
 
-enum class Family { Noise, Phrases, GCode, Runs, Mesh, Mixed };
+enum class Family { Noise, Phrases, GCode, Runs, Zeros, Mesh, Mixed };
 
 const char* name(Family f)
 {
@@ -37,6 +38,8 @@ const char* name(Family f)
         return "gcode";
     case Family::Runs:
         return "runs";
+    case Family::Zeros:
+        return "zeros";
     case Family::Mesh:
         return "mesh";
     case Family::Mixed:
@@ -138,6 +141,9 @@ Bytes generate(Family family, std::size_t size, std::uint32_t seed)
         case Family::Runs:
             appendRuns(out, until, rng);
             break;
+        case Family::Zeros:
+            out.resize(until, 0);
+            break;
         case Family::Mesh:
             appendMesh(out, until, rng);
             break;
@@ -169,8 +175,61 @@ std::vector<std::size_t> sizesRoundTheEdges(std::mt19937& rng)
     return sizes;
 }
 
-const Family kFamilies[] = {Family::Noise, Family::Phrases, Family::GCode,
-                            Family::Runs,  Family::Mesh,    Family::Mixed};
+const Family kFamilies[] = {Family::Noise, Family::Phrases, Family::GCode, Family::Runs,
+                            Family::Zeros, Family::Mesh,    Family::Mixed};
+
+// What a decoder made of a packet: its status, the bytes it restored, and
+// whether it wrote past the room it was given.
+struct Decoded
+{
+    qlz::DecodeStatus status;
+    Bytes restored;
+    bool wroteOutside;
+};
+
+template <typename Decoder>
+Decoded decodeWith(Decoder decoder, const Bytes& packet, std::size_t capacity)
+{
+    constexpr std::size_t kGuard = 64;
+    constexpr std::uint8_t kGuardByte = 0xA5;
+    Bytes out(capacity + kGuard, kGuardByte);
+    std::size_t restored = 0;
+    const qlz::DecodeStatus status =
+        decoder(packet.data(), packet.size(), out.data(), capacity, restored);
+    bool outside = false;
+    for (std::size_t i = capacity; i < out.size(); ++i)
+        outside = outside || out[i] != kGuardByte;
+    out.resize(status == qlz::DecodeStatus::Ok ? restored : 0);
+    return {status, out, outside};
+}
+
+// Copies of a packet damaged as a link or a disk damages them: bytes of the
+// body changed, the body cut short under a header that still agrees, a
+// control word's bits flipped.
+std::vector<Bytes> damaged(const Bytes& packet, std::mt19937& rng)
+{
+    std::vector<Bytes> copies;
+    const auto header = qlz::readHeader(packet.data(), packet.size());
+    if (!header || packet.size() <= header->headerSize)
+        return copies;
+    const std::size_t body = header->headerSize;
+    for (int k = 0; k < 6; ++k) {
+        Bytes copy = packet;
+        for (int n = 1 + int(rng() % 3); n > 0; --n)
+            copy[body + rng() % (copy.size() - body)] ^= std::uint8_t(1 + rng() % 255);
+        copies.push_back(copy);
+    }
+    Bytes cut(packet.begin(), packet.end() - std::ptrdiff_t(1 + rng() % (packet.size() - body)));
+    qlz::writeHeader(cut.data(), header->compressed, std::uint32_t(cut.size()),
+                     header->decompressedSize);
+    copies.push_back(cut);
+    if (header->compressed) {
+        Bytes control = packet;
+        control[body + 3] ^= 0x80; // the first control word's sentinel
+        copies.push_back(control);
+    }
+    return copies;
+}
 
 } // namespace
 
@@ -236,5 +295,46 @@ TEST(SqueezerStoredFiles, WrittenByEarlierBuildsRestoreExactly)
         const squeezer::Result r = squeezer::decompressFile(original + ".lz", restored, "");
         ASSERT_TRUE(r.success) << r.error;
         EXPECT_EQ(readBytes(restored), readBytes(original));
+    }
+}
+
+// Every packet the encoder writes, and damaged copies of it, restore through
+// the decoder exactly as through the earlier one: the same status, the same
+// bytes, nothing written past the room given, also when that room is a byte
+// short of the block.
+TEST(SqueezerCodec, DecoderAnswersEveryPacketAsTheEarlierOneDid)
+{
+    qlz::QuickLzEncoder encoder;
+    const auto decoder = [](const std::uint8_t* p, std::size_t n, std::uint8_t* out,
+                            std::size_t capacity, std::size_t& restored) {
+        return qlz::decompress(p, n, out, capacity, restored);
+    };
+    for (std::uint32_t seed = 101; seed <= 108; ++seed) {
+        std::mt19937 rng(seed);
+        for (const Family family : kFamilies) {
+            for (const std::size_t size : sizesRoundTheEdges(rng)) {
+                const Bytes data = generate(family, size, seed * 7919u + std::uint32_t(size));
+                Bytes packet(qlz::packetBound(size));
+                packet.resize(encoder.compress(data.data(), size, packet.data()));
+                std::vector<Bytes> packets = damaged(packet, rng);
+                packets.insert(packets.begin(), packet);
+                for (std::size_t k = 0; k < packets.size(); ++k) {
+                    for (const std::size_t capacity : {size, size - 1}) {
+                        SCOPED_TRACE(std::string(name(family)) + " seed " + std::to_string(seed) +
+                                     " size " + std::to_string(size) + " copy " +
+                                     std::to_string(k) + " room " + std::to_string(capacity));
+                        const Decoded ours = decodeWith(decoder, packets[k], capacity);
+                        const Decoded earlier =
+                            decodeWith(squeezer_test::decompressAsEarlier, packets[k], capacity);
+                        ASSERT_EQ(ours.status, earlier.status);
+                        ASSERT_EQ(ours.restored, earlier.restored);
+                        ASSERT_FALSE(ours.wroteOutside);
+                        if (k == 0 && capacity == size) {
+                            ASSERT_EQ(ours.restored, data);
+                        }
+                    }
+                }
+            }
+        }
     }
 }
