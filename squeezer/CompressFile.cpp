@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+#include <sched.h>
+
 namespace squeezer {
 
 namespace {
@@ -78,10 +80,17 @@ std::string verifyContainer(const std::string& containerPath, std::int64_t input
 constexpr std::size_t kBlocksPerThread = 128;
 constexpr std::size_t kRecordBytes = kLengthFieldSize + qlz::packetBound(kBlockSize);
 
+// As many threads as the processors this program may run on (taskset, a
+// container's CPU set), not as the machine has: on one allowed core eight
+// threads only take turns on it.
 std::size_t packingThreads()
 {
-    const unsigned cores = std::thread::hardware_concurrency();
-    return std::size_t(std::clamp(cores, 1u, 8u));
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    const int cores = sched_getaffinity(0, sizeof allowed, &allowed) == 0
+                          ? CPU_COUNT(&allowed)
+                          : int(std::thread::hardware_concurrency());
+    return std::size_t(std::clamp(cores, 1, 8));
 }
 
 struct Batch

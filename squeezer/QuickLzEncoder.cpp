@@ -19,15 +19,20 @@ constexpr bool isLittleEndian()
 // the block, and spread a 4 KiB block's three-byte prefixes over enough
 // slots that a chain holds few positions of another prefix.
 constexpr int kHashBits = 14;
-// Up to sixteen candidates per position. A match of kGoodMatch bytes saves
-// at least six of them, and G-code's matches average about eight bytes and
-// lie near: once one is found, only kLookPastGood more candidates are tried
-// (a text's longer phrase or a mesh's whole vertex further back is often
-// among them), and a match of kLongEnough bytes ends the search.
+// Up to sixteen candidates per position. G-code's matches average about
+// eight bytes and lie near, but a line's run of unchanged words (" Z-1.000
+// F900\nG1 X") often lies a few lines back: the search goes on past eight
+// bytes, and only once a match of kGoodMatch bytes is found are just
+// kLookPastGood more candidates tried (a text's longer phrase or a mesh's
+// whole vertex further back is often among them); a match of kLongEnough
+// bytes ends the search.
 constexpr int kChainDepth = 16;
-constexpr std::size_t kGoodMatch = 8;
-constexpr int kLookPastGood = 3;
+constexpr std::size_t kGoodMatch = 12;
+constexpr int kLookPastGood = 2;
 constexpr std::size_t kLongEnough = 24;
+// Behind a match of at most this many bytes the encoder looks one byte
+// further (see lazyPays); behind a longer one a later start rarely pays.
+constexpr std::size_t kLookAheadLongest = 6;
 constexpr std::size_t kMinMatch = 3;
 constexpr std::size_t kMaxMatch = 258;
 constexpr std::size_t kMaxOffset = 0x1FFFF;
@@ -48,6 +53,16 @@ inline std::uint32_t hash3(const std::uint8_t* p)
     if constexpr (!isLittleEndian())
         v = __builtin_bswap32(v);
     return ((v & 0xFFFFFFu) * 2654435761u) >> (32 - kHashBits);
+}
+
+// Eight bytes, the first in the lowest place whatever the machine's order.
+inline std::uint64_t load64(const std::uint8_t* p)
+{
+    std::uint64_t v = 0;
+    std::memcpy(&v, p, 8);
+    if constexpr (!isLittleEndian())
+        v = __builtin_bswap64(v);
+    return v;
 }
 
 // How many of the first `limit` bytes of a and b agree, compared eight at
@@ -83,6 +98,7 @@ public:
     BodyWriter(std::uint8_t* body, std::size_t capacity, std::size_t blockSize)
         : body_(body), capacity_(capacity), blockSize_(blockSize)
     {
+        roomy_ = roomForAWord();
     }
 
     bool full() const { return full_; }
@@ -140,18 +156,28 @@ private:
             pos_ += 4;
             control_ = 0;
             items_ = 0;
+            roomy_ = roomForAWord();
         }
-        if (pos_ + kLongestToken + 4 > capacity_) {
+        if (!roomy_ && pos_ + kLongestToken + 4 > capacity_) {
             full_ = true;
             return false;
         }
         return true;
     }
 
+    // Whether every item of the control word just begun fits, whatever
+    // its kind: then no item of it needs to look.
+    bool roomForAWord() const
+    {
+        return pos_ + kItemsPerControlWord * kLongestToken + 4 <= capacity_;
+    }
+
+    // The token's bytes past `bytes` are written too and overwritten by
+    // what follows: there is room for four (beginItem).
     void put(std::uint32_t token, int bytes)
     {
-        for (int i = 0; i < bytes; ++i)
-            body_[pos_++] = std::uint8_t(token >> (8 * i));
+        writeLe32(body_ + pos_, token);
+        pos_ += std::size_t(bytes);
     }
 
     std::uint8_t* body_;
@@ -162,6 +188,7 @@ private:
     std::uint32_t control_ = 0;
     int items_ = 0;
     bool full_ = false;
+    bool roomy_ = false;
 };
 
 struct FoundMatch
@@ -170,19 +197,32 @@ struct FoundMatch
     std::size_t offset = 0;
 };
 
-// Bytes a match saves over writing its bytes as literals (each item costs
-// one control bit besides, literal or match alike).
-inline int saving(const FoundMatch& m)
+// Bytes of the token that writes a match.
+inline int tokenBytes(std::size_t length, std::size_t offset)
 {
-    const std::size_t len = m.length, off = m.offset;
-    int token = 4;
-    if (len == 3 && off < 64)
-        token = 1;
-    else if ((len <= 18 && off < 1024) || (len == 3 && off < 16384))
-        token = 2;
-    else if (len <= 33)
-        token = 3;
-    return int(len) - token;
+    if (length == 3 && offset < 64)
+        return 1;
+    if ((length <= 18 && offset < 1024) || (length == 3 && offset < 16384))
+        return 2;
+    return length <= 33 ? 3 : 4;
+}
+
+// Whether a literal and the match `next` one byte on cost less than `match`
+// here and, to reach as far as next does, the rest of next as a match (or
+// literals, when under three bytes). Counted in 31sts of a byte: every item,
+// literal or match, also takes one bit of a 32-bit control word that holds
+// 31 of them.
+inline bool lazyPays(const FoundMatch& match, const FoundMatch& next)
+{
+    constexpr int kByte = 31, kItem = 4;
+    const int later = kByte + kItem + kByte * tokenBytes(next.length, next.offset) + kItem;
+    int here = kByte * tokenBytes(match.length, match.offset) + kItem;
+    const std::size_t rest = next.length + 1 > match.length ? next.length + 1 - match.length : 0;
+    if (rest >= kMinMatch)
+        here += kByte * tokenBytes(rest, next.offset) + kItem;
+    else
+        here += int(rest) * (kByte + kItem);
+    return later < here;
 }
 
 // The encoder's tables seen as hash chains of the current block: the
@@ -206,6 +246,8 @@ struct HashChains
                     std::size_t limit, int depthLimit) const
     {
         FoundMatch best;
+        // Callers search only positions with eleven bytes left.
+        const std::uint64_t here = load64(source + pos);
         std::int32_t candidate = head[hash];
         // The one or two positions too near to refer to do not count as
         // tried: in a run of one or two bytes they are always the newest.
@@ -219,26 +261,34 @@ struct HashChains
             if (distance > kMaxOffset)
                 break;
             // A difference anywhere in the first best + 1 bytes means the
-            // candidate cannot beat the best so far: the eight bytes up to
-            // that one are looked at together.
+            // candidate cannot beat the best so far. Below eight bytes the
+            // first eight of both, compared at once, tell the length too;
+            // past them, the eight bytes up to that one are looked at
+            // together before the rest is compared.
             const std::size_t b = best.length;
-            if (b >= 7) {
-                std::uint64_t x = 0, y = 0;
-                std::memcpy(&x, source + from + b - 7, 8);
-                std::memcpy(&y, source + pos + b - 7, 8);
-                if (x != y)
+            std::size_t length;
+            if (b < 8) {
+                const std::uint64_t differ = here ^ load64(source + from);
+                if (differ != 0)
+                    length = std::min(limit, std::size_t(__builtin_ctzll(differ)) / 8);
+                else
+                    length = limit <= 8
+                                 ? limit
+                                 : 8 + commonLength(source + from + 8, source + pos + 8, limit - 8);
+                if (length <= b)
                     continue;
-            } else if (source[from + b] != source[pos + b]) {
-                continue;
+            } else {
+                if (load64(source + from + b - 7) != load64(source + pos + b - 7))
+                    continue;
+                length = commonLength(source + from, source + pos, limit);
+                if (length <= b)
+                    continue;
             }
-            const std::size_t length = commonLength(source + from, source + pos, limit);
-            if (length > b) {
-                best = {length, distance};
-                if (length == limit || length >= kLongEnough)
-                    break;
-                if (length >= kGoodMatch)
-                    depthLimit = std::min(depthLimit, depth + kLookPastGood);
-            }
+            best = {length, distance};
+            if (length == limit || length >= kLongEnough)
+                break;
+            if (length >= kGoodMatch)
+                depthLimit = std::min(depthLimit, depth + kLookPastGood);
         }
         return best;
     }
@@ -309,16 +359,17 @@ std::size_t QuickLzEncoder::compressBody(const std::uint8_t* source, std::size_t
         for (;;) {
             chains.insert(hash, pos);
             // A short match may hide a longer one a byte later: if that one
-            // saves more than the literal it costs, the byte goes out as a
-            // literal and the later match is taken instead. Behind a
-            // three-byte match the whole chain is searched; behind a longer
-            // one only its newest position, which in a mesh's repeated
-            // vertices is most often the one that runs on.
-            if (match.length >= kMinMatch && match.length <= kGoodMatch && pos < lastMatchStart) {
+            // and the literal before it cost less (lazyPays), the byte goes
+            // out as a literal and the later match is taken instead. Behind
+            // a three-byte match the whole chain is searched; behind a
+            // longer one only its newest position, which in a mesh's
+            // repeated vertices is most often the one that runs on.
+            if (match.length >= kMinMatch && match.length <= kLookAheadLongest &&
+                pos < lastMatchStart) {
                 const std::uint32_t nextHash = hash3(source + pos + 1);
                 const FoundMatch next =
                     matchAt(pos + 1, nextHash, match.length == kMinMatch ? kChainDepth : 1);
-                if (next.length >= kMinMatch && saving(next) > saving(match) + 1) {
+                if (next.length >= kMinMatch && lazyPays(match, next)) {
                     writer.literal(source[pos], pos);
                     ++pos;
                     hash = nextHash;

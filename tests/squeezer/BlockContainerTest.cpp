@@ -8,8 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+
+#include <sched.h>
 
 using namespace squeezer_test;
 
@@ -149,37 +152,99 @@ TEST_F(SqueezerContainer, RoundTripsWithVerification)
     }
 }
 
+namespace {
+
+// G-code with stretches of noise between, as many bytes as asked for.
+Bytes jobWithNoise(std::size_t size)
+{
+    const Bytes job = gcodeJob();
+    Bytes data;
+    for (std::uint32_t k = 0; data.size() < size; ++k) {
+        const Bytes part = k % 5 == 4 ? randomBytes(5000, k) : job;
+        data.insert(data.end(), part.begin(), part.end());
+    }
+    data.resize(size);
+    return data;
+}
+
+// The container of packing the blocks one after another with fresh encoders.
+Bytes packedBlockByBlock(const Bytes& data)
+{
+    Bytes expected;
+    squeezer::BlockChecksum checksum;
+    for (std::size_t at = 0; at < data.size(); at += squeezer::kBlockSize) {
+        const std::size_t count = std::min(squeezer::kBlockSize, data.size() - at);
+        checksum.add(data.data() + at, count);
+        Bytes packet(squeezer::qlz::packetBound(count));
+        squeezer::qlz::QuickLzEncoder fresh;
+        packet.resize(fresh.compress(data.data() + at, count, packet.data()));
+        Bytes length(4);
+        squeezer::writeBe32(length.data(), std::uint32_t(packet.size()));
+        expected = concat({expected, length, packet});
+    }
+    const std::uint16_t sum = checksum.value();
+    return concat({expected, {std::uint8_t(sum >> 8), std::uint8_t(sum)}});
+}
+
+// Keeps the calling thread, and the threads it starts, on the first `count`
+// of the processors it may use, until the object goes.
+class PinnedToProcessors
+{
+public:
+    explicit PinnedToProcessors(int count)
+    {
+        CPU_ZERO(&before_);
+        pinned_ = sched_getaffinity(0, sizeof before_, &before_) == 0;
+        if (!pinned_)
+            return;
+        cpu_set_t chosen;
+        CPU_ZERO(&chosen);
+        for (int cpu = 0; cpu < CPU_SETSIZE && CPU_COUNT(&chosen) < count; ++cpu)
+            if (CPU_ISSET(cpu, &before_))
+                CPU_SET(cpu, &chosen);
+        pinned_ = sched_setaffinity(0, sizeof chosen, &chosen) == 0;
+    }
+    ~PinnedToProcessors()
+    {
+        if (pinned_)
+            sched_setaffinity(0, sizeof before_, &before_);
+    }
+    PinnedToProcessors(const PinnedToProcessors&) = delete;
+    PinnedToProcessors& operator=(const PinnedToProcessors&) = delete;
+    bool pinned() const { return pinned_; }
+
+private:
+    cpu_set_t before_;
+    bool pinned_ = false;
+};
+
+} // namespace
+
 // A file of many batches (every core packs a run of blocks) gives the
 // container of packing its blocks one after another with fresh encoders,
 // and restores whole; so does a file that ends inside a batch and a block.
 TEST_F(SqueezerContainer, BlocksPackedOnManyThreadsGiveTheSameContainer)
 {
-    const Bytes job = gcodeJob();
     for (const std::size_t size :
          {std::size_t(9) * 1024 * 1024 + 77, std::size_t(3 * squeezer::kBlockSize)}) {
-        Bytes data;
-        for (std::uint32_t k = 0; data.size() < size; ++k) {
-            const Bytes part = k % 5 == 4 ? randomBytes(5000, k) : job;
-            data.insert(data.end(), part.begin(), part.end());
-        }
-        data.resize(size);
-        Bytes expected;
-        squeezer::BlockChecksum checksum;
-        for (std::size_t at = 0; at < data.size(); at += squeezer::kBlockSize) {
-            const std::size_t count = std::min(squeezer::kBlockSize, data.size() - at);
-            checksum.add(data.data() + at, count);
-            Bytes packet(squeezer::qlz::packetBound(count));
-            squeezer::qlz::QuickLzEncoder fresh;
-            packet.resize(fresh.compress(data.data() + at, count, packet.data()));
-            Bytes length(4);
-            squeezer::writeBe32(length.data(), std::uint32_t(packet.size()));
-            expected = concat({expected, length, packet});
-        }
-        const std::uint16_t sum = checksum.value();
-        expected = concat({expected, {std::uint8_t(sum >> 8), std::uint8_t(sum)}});
+        const Bytes data = jobWithNoise(size);
+        const Bytes expected = packedBlockByBlock(data);
         EXPECT_EQ(compressBytes(data), expected) << size;
         ASSERT_EQ(decompressBytes(expected), "");
         EXPECT_EQ(readBytes(restored), data) << size;
+    }
+}
+
+// The packing threads follow the processors the program may use: on one,
+// two or all of them the container is the same, byte for byte.
+TEST_F(SqueezerContainer, SameResultAnyThreads)
+{
+    const Bytes data = jobWithNoise(std::size_t(5) * 1024 * 1024 + 4099);
+    const Bytes expected = packedBlockByBlock(data);
+    for (const int processors : {1, 2, CPU_SETSIZE}) {
+        const PinnedToProcessors pin(processors);
+        ASSERT_TRUE(pin.pinned()) << processors;
+        EXPECT_EQ(compressBytes(data), expected) << processors << " processors";
     }
 }
 
