@@ -70,56 +70,65 @@ inline Match decodeToken(std::uint32_t v)
 // Copies a match from `offset` bytes back in words that may run up to
 // fifteen bytes past the match: allowed only while those bytes lie inside
 // the block, since what follows the match writes them again before anything
-// reads them. A source a whole word behind is copied as it stands: no word
-// then reads a byte this copy has still to write. A nearer source repeats
-// the bytes being written (a run of period `offset`): sixteen bytes of that
-// pattern are written at steps of the largest multiple of the period that
-// fits them, so every write starts at the pattern's first byte. Without room
-// for the overrun the copy goes byte by byte.
+// reads them; where the block ends sooner, the last bytes go one by one. A
+// source a whole word behind is copied as it stands: no word then reads a
+// byte this copy has still to write. A nearer source repeats the bytes
+// being written (a run of period `offset`): sixteen bytes of that pattern
+// are written at steps of the largest multiple of the period that fits
+// them, so every write starts at the pattern's first byte.
 inline void copyMatch(std::uint8_t* out, std::size_t dst, std::size_t size, const Match& m)
 {
     constexpr std::size_t kWord = 16;
     std::uint8_t* to = out + dst;
     const std::uint8_t* from = to - m.offset;
-    if (size - dst >= m.length + kWord - 1) {
-        if (m.offset >= kWord) {
-            for (std::size_t i = 0; i < m.length; i += kWord)
-                std::memcpy(to + i, from + i, kWord);
+    const std::size_t room = size - dst;
+    std::size_t i = 0;
+    if (m.offset >= kWord) {
+        // Most matches of G-code and text are one or two words long.
+        if (m.length <= 2 * kWord && room >= 2 * kWord) {
+            std::memcpy(to, from, kWord);
+            if (m.length > kWord)
+                std::memcpy(to + kWord, from + kWord, kWord);
             return;
         }
-        if (m.offset >= kWord / 2) {
-            for (std::size_t i = 0; i < m.length; i += kWord / 2)
-                std::memcpy(to + i, from + i, kWord / 2);
-            return;
-        }
+        for (; i < m.length && room - i >= kWord; i += kWord)
+            std::memcpy(to + i, from + i, kWord);
+    } else if (m.offset >= kWord / 2) {
+        for (; i < m.length && room - i >= kWord / 2; i += kWord / 2)
+            std::memcpy(to + i, from + i, kWord / 2);
+    } else if (room >= kWord) {
         // Largest multiple of each period below eight that fits sixteen bytes.
         static constexpr std::uint8_t kStep[kWord / 2] = {0, 0, 0, 15, 16, 15, 12, 14};
         std::uint8_t pattern[kWord];
         std::memcpy(pattern, from, m.offset);
-        for (std::size_t i = m.offset; i < kWord; ++i)
-            pattern[i] = pattern[i - m.offset];
+        for (std::size_t k = m.offset; k < kWord; ++k)
+            pattern[k] = pattern[k - m.offset];
         const std::size_t step = kStep[m.offset];
-        for (std::size_t i = 0; i < m.length; i += step)
+        for (; i < m.length && room - i >= kWord; i += step)
             std::memcpy(to + i, pattern, kWord);
-        return;
     }
-    for (std::size_t i = 0; i < m.length; ++i)
+    for (; i < m.length; ++i)
         to[i] = from[i];
 }
 
-// Copies a run of `count` literals, sixteen bytes at a time where both the
+// Copies a run of `count` literals, sixteen bytes at a time while both the
 // body and the block have room for the overrun (the items that follow write
-// those bytes of the block again before anything reads them).
+// those bytes of the block again before anything reads them), the rest as
+// they are.
 inline void copyLiterals(const std::uint8_t* body, std::size_t src, std::size_t bodySize,
                          std::uint8_t* out, std::size_t dst, std::size_t size, std::size_t count)
 {
     constexpr std::size_t kWord = 16;
-    if (bodySize - src >= count + kWord - 1 && size - dst >= count + kWord - 1) {
-        for (std::size_t i = 0; i < count; i += kWord)
-            std::memcpy(out + dst + i, body + src + i, kWord);
+    const std::size_t room = std::min(bodySize - src, size - dst);
+    if (count <= kWord && room >= kWord) {
+        std::memcpy(out + dst, body + src, kWord);
         return;
     }
-    std::memcpy(out + dst, body + src, count);
+    std::size_t i = 0;
+    for (; i < count && room - i >= kWord; i += kWord)
+        std::memcpy(out + dst + i, body + src + i, kWord);
+    if (i < count)
+        std::memcpy(out + dst + i, body + src + i, count - i);
 }
 
 DecodeStatus decodeBody(const std::uint8_t* body, std::size_t bodySize, std::uint8_t* out,
