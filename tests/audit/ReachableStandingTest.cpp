@@ -83,8 +83,9 @@ TEST(ReachableStanding, MaterialCountsOnlyWhereACutterFits)
             audit::standingWhereCuttersReach(partWithSlot(c.slot), job, stock, 0.0);
         // The material model's cells are at most half a millimetre.
         EXPECT_NEAR(found.height, c.standing, 0.1) << c.what;
-        if (c.standing > 0.0)
+        if (c.standing > 0.0) {
             EXPECT_GT(found.cells, 0) << c.what;
+        }
         if (c.slot > 6.0f && c.faced) {
             EXPECT_NEAR(found.y, 20.0, c.slot / 2.0) << c.what << ": in the slot";
         }
