@@ -59,18 +59,31 @@ sanitize_asan() {
   export UBSAN_OPTIONS="print_stacktrace=1"
 }
 
-# sanitize_tsan [ignore-uninstrumented]: ThreadSanitizer with the shared
-# suppressions. ignore-uninstrumented leaves the accesses of libraries that
-# were not built with it (OpenMP's runtime, D-Bus under Qt) to their own
-# synchronisation, which the tool cannot see.
+# sanitize_tsan [ignore-uninstrumented] [undefined]: ThreadSanitizer with
+# the shared suppressions. ignore-uninstrumented leaves the accesses of
+# libraries that were not built with it (OpenMP's runtime, D-Bus under Qt)
+# to their own synchronisation, which the tool cannot see. undefined adds
+# UndefinedBehaviorSanitizer to the same build (clang takes both at once),
+# float-to-integer overflow named as for AddressSanitizer, and stops a test
+# at its first report: the code that has no other build with it gets its
+# check for the cost of none.
 sanitize_tsan() {
+  local option undefined=""
   [ -z "$plan" ] || sanitize_plan kind tsan
   flags="-fsanitize=thread -fno-omit-frame-pointer"
   export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
-  if [ "${1:-}" = ignore-uninstrumented ]; then
-    TSAN_OPTIONS+=":ignore_noninstrumented_modules=1"
-  fi
+  for option in "$@"; do
+    case "$option" in
+      ignore-uninstrumented) TSAN_OPTIONS+=":ignore_noninstrumented_modules=1" ;;
+      undefined) undefined=1 ;;
+    esac
+  done
   TSAN_OPTIONS+=":suppressions=$root/scripts/tsan.supp"
+  if [ -n "$undefined" ]; then
+    flags="-fsanitize=thread,undefined,float-cast-overflow -fno-omit-frame-pointer"
+    flags+=" -fno-sanitize-recover=undefined,float-cast-overflow"
+    export UBSAN_OPTIONS="print_stacktrace=1"
+  fi
 }
 
 # sanitize_unknown_kind KIND: the usage error for a kind other than asan
@@ -114,7 +127,8 @@ sanitize_unity() {
   configure_options+=(-DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=8)
 }
 
-# sanitize_build DIR TARGET...: configures DIR once with the flags, then
+# sanitize_build DIR TARGET...: configures DIR with the flags (once, and
+# again when the script's flags are no longer those of its cache), then
 # builds the targets.
 sanitize_build() {
   local dir="$1"
@@ -123,7 +137,8 @@ sanitize_build() {
     sanitize_plan build "$dir" "$@"
     return 0
   fi
-  if [ ! -f "$dir/build.ninja" ]; then
+  if [ ! -f "$dir/build.ninja" ] ||
+    ! grep -qxF "CMAKE_CXX_FLAGS:STRING=$flags" "$dir/CMakeCache.txt"; then
     cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DBRENWICK_BUILD_BENCH=OFF "${configure_options[@]}" \
       -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
