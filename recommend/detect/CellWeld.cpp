@@ -260,6 +260,57 @@ struct Room
     std::vector<size_t> starts;
 };
 
+// Within a run of x and one of y (one cell or two in a row), points join
+// by equal z, each to the first the map saw; the map orders the run's
+// points by z. A run of one point needs no z. `keyed` is sorted by (x run,
+// y cell), `ys` holds its y cells and `starts` where each begins.
+void joinRunsByZ(const std::vector<int32_t>& candidates, const std::vector<Keyed>& keyed,
+                 const std::vector<Cell>& ys, const std::vector<size_t>& starts, CellWeld& out)
+{
+    struct Member
+    {
+        uint32_t z; // in the order of the values
+        int32_t q;  // its place in the sorted list
+    };
+    std::vector<Member> members;
+    const size_t n = keyed.size();
+    out.joined.resize(n);
+    out.ordered.clear();
+    out.ordered.reserve(n);
+    out.positions.clear();
+    out.positions.reserve(n);
+    for (size_t c = 0; c < ys.size(); ++c) {
+        if (ys[c].head != static_cast<int32_t>(c))
+            continue;
+        const size_t begin = starts[c];
+        const size_t end =
+            ys[c].next >= 0 ? starts[static_cast<size_t>(ys[c].next) + 1] : starts[c + 1];
+        if (end - begin == 1) {
+            const auto k = static_cast<size_t>(keyed[begin].second);
+            out.ordered.push_back(candidates[k]);
+            out.positions.push_back(keyed[begin].point);
+            out.joined[k] = candidates[k];
+            continue;
+        }
+        members.clear();
+        for (size_t q = begin; q < end; ++q)
+            members.push_back({zOrder(keyed[q].point.z), static_cast<int32_t>(q)});
+        std::sort(members.begin(), members.end(), [&](const Member& a, const Member& b) {
+            return a.z != b.z ? a.z < b.z
+                              : keyed[static_cast<size_t>(a.q)].second <
+                                    keyed[static_cast<size_t>(b.q)].second;
+        });
+        for (size_t m = 0; m < members.size(); ++m) {
+            const Keyed& e = keyed[static_cast<size_t>(members[m].q)];
+            if (m == 0 || members[m].z != members[m - 1].z) {
+                out.ordered.push_back(candidates[static_cast<size_t>(e.second)]);
+                out.positions.push_back(e.point);
+            }
+            out.joined[static_cast<size_t>(e.second)] = out.ordered.back();
+        }
+    }
+}
+
 } // namespace
 
 bool weldByCells(const std::vector<glm::vec3>& points, const std::vector<int32_t>& candidates,
@@ -341,49 +392,6 @@ bool weldByCells(const std::vector<glm::vec3>& points, const std::vector<int32_t
     if (!formRunsInOrder(ys))
         return false;
 
-    // Within a run of x and one of y (one cell or two in a row), points
-    // join by equal z, each to the first the map saw; the map orders the
-    // run's points by z. A run of one point needs no z.
-    struct Member
-    {
-        uint32_t z; // in the order of the values
-        int32_t q;  // its place in the sorted list
-    };
-    std::vector<Member> members;
-    out.joined.resize(n);
-    out.ordered.clear();
-    out.ordered.reserve(n);
-    out.positions.clear();
-    out.positions.reserve(n);
-    for (size_t c = 0; c < ys.size(); ++c) {
-        if (ys[c].head != static_cast<int32_t>(c))
-            continue;
-        const size_t begin = starts[c];
-        const size_t end =
-            ys[c].next >= 0 ? starts[static_cast<size_t>(ys[c].next) + 1] : starts[c + 1];
-        if (end - begin == 1) {
-            const auto k = static_cast<size_t>(keyed[begin].second);
-            out.ordered.push_back(candidates[k]);
-            out.positions.push_back(keyed[begin].point);
-            out.joined[k] = candidates[k];
-            continue;
-        }
-        members.clear();
-        for (size_t q = begin; q < end; ++q)
-            members.push_back({zOrder(keyed[q].point.z), static_cast<int32_t>(q)});
-        std::sort(members.begin(), members.end(), [&](const Member& a, const Member& b) {
-            return a.z != b.z ? a.z < b.z
-                              : keyed[static_cast<size_t>(a.q)].second <
-                                    keyed[static_cast<size_t>(b.q)].second;
-        });
-        for (size_t m = 0; m < members.size(); ++m) {
-            const Keyed& e = keyed[static_cast<size_t>(members[m].q)];
-            if (m == 0 || members[m].z != members[m - 1].z) {
-                out.ordered.push_back(candidates[static_cast<size_t>(e.second)]);
-                out.positions.push_back(e.point);
-            }
-            out.joined[static_cast<size_t>(e.second)] = out.ordered.back();
-        }
-    }
+    joinRunsByZ(candidates, keyed, ys, starts, out);
     return true;
 }

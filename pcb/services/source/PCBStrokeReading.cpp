@@ -243,6 +243,41 @@ void invalidateBoardOperations(ProjectInfo& project, Scene* scene)
     }
 }
 
+// Each layer's group and the mesh of its role in the file read afresh.
+using LayerPairs = std::vector<std::pair<Graphics*, std::pair<Mesh*, Mesh*>>>;
+
+// The file read again into `fresh`, and every layer's group paired with the
+// mesh of its role, all matched before anything moves (a source whose
+// layers were regrouped keeps what it has): false where the file no longer
+// reads, or its meshes and the layers do not match one to one.
+bool pairWithFreshMeshes(Scene* scene, const QList<Graphics*>& layers, const QString& path,
+                         bool centreLines, FreshMeshes& fresh, LayerPairs& pairs)
+{
+    try {
+        LoadingManager loader;
+        fresh.meshes = loader.loadGerber(path.toStdWString(), centreLines);
+        loader.release();
+    } catch (const std::exception&) {
+        return false;
+    }
+    std::map<QString, Mesh*> parsed;
+    for (Mesh* mesh : fresh.meshes) {
+        const QString role =
+            mesh ? PCBSourceService::importedLayerRole(QString::fromStdString(mesh->name))
+                 : QString();
+        if (role.isEmpty() || parsed.count(role))
+            return false;
+        parsed[role] = mesh;
+    }
+    for (const auto& [layer, group] : layerGroups(scene, layers)) {
+        const auto found = parsed.find(groupRole(layer, group));
+        if (found == parsed.end())
+            return false;
+        pairs.push_back({layer, {group, found->second}});
+    }
+    return pairs.size() == std::size_t(layers.size());
+}
+
 } // namespace
 
 bool PCBSourceService::strokesReadAsCentreLines(const PCBSourceRecord& source,
@@ -285,36 +320,8 @@ bool PCBSourceService::readStrokesForRole(PcbSceneContext* interaction, PCBSourc
         pcbsource::tr("Its file %1 no longer reads as the layers made from it.").arg(shown);
 
     FreshMeshes fresh;
-    try {
-        LoadingManager loader;
-        fresh.meshes = loader.loadGerber(path.toStdWString(), centreLines);
-        loader.release();
-    } catch (const std::exception&) {
-        refuse(refusal, noLongerMatches);
-        return false;
-    }
-    std::map<QString, Mesh*> parsed;
-    for (Mesh* mesh : fresh.meshes) {
-        const QString role =
-            mesh ? importedLayerRole(QString::fromStdString(mesh->name)) : QString();
-        if (role.isEmpty() || parsed.count(role)) {
-            refuse(refusal, noLongerMatches);
-            return false;
-        }
-        parsed[role] = mesh;
-    }
-    // Every layer's group matched before anything moves: a source whose
-    // layers were regrouped keeps what it has.
-    std::vector<std::pair<Graphics*, std::pair<Mesh*, Mesh*>>> pairs;
-    for (const auto& [layer, group] : layerGroups(scene, layers)) {
-        const auto found = parsed.find(groupRole(layer, group));
-        if (found == parsed.end()) {
-            refuse(refusal, noLongerMatches);
-            return false;
-        }
-        pairs.push_back({layer, {group, found->second}});
-    }
-    if (pairs.size() != std::size_t(layers.size())) {
+    LayerPairs pairs;
+    if (!pairWithFreshMeshes(scene, layers, path, centreLines, fresh, pairs)) {
         refuse(refusal, noLongerMatches);
         return false;
     }

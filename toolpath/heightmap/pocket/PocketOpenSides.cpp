@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <utility>
 
 namespace PocketOpenSides {
@@ -78,6 +79,78 @@ PathD partAbove(const glm::vec3* corners, double z)
     return out;
 }
 
+// A piece of the floor's side, its outward normal, and whether it is open:
+// nothing of the part lies just beyond it.
+struct SidePiece
+{
+    PointD a, b;
+    glm::dvec2 normal;
+    bool open;
+};
+
+// Each side of the (counter-clockwise) ring cut into pieces of at most
+// kPiece, each probed a little outside against the part's footprint.
+std::vector<SidePiece> sidePieces(const PathD& ring, const PathsD& footprint)
+{
+    std::vector<SidePiece> pieces;
+    const std::size_t n = ring.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const glm::dvec2 a(ring[i].x, ring[i].y), b(ring[(i + 1) % n].x, ring[(i + 1) % n].y);
+        const double length = glm::length(b - a);
+        if (length < 1e-9)
+            continue;
+        const glm::dvec2 along = (b - a) / length;
+        const glm::dvec2 normal(along.y, -along.x);
+        const int count = std::max(1, static_cast<int>(std::ceil(length / kPiece)));
+        for (int k = 0; k < count; ++k) {
+            const glm::dvec2 p = a + (b - a) * (double(k) / count);
+            const glm::dvec2 q = a + (b - a) * (double(k + 1) / count);
+            const glm::dvec2 probe = 0.5 * (p + q) + kProbe * normal;
+            const bool open = !insideAny(footprint, {probe.x, probe.y});
+            pieces.push_back({{p.x, p.y}, {q.x, q.y}, normal, open});
+        }
+    }
+    return pieces;
+}
+
+// The piece of `reached` that holds the floor: the outline whose inside
+// covers most of the ring, with the holes inside that outline, and the
+// area of the ring it covers; none where no outline covers any.
+std::optional<double> floorPiece(const PathsD& reached, const PathD& ring, PathD& outline,
+                                 PathsD& holes)
+{
+    Clipper2Lib::ClipperD clipper(kPrecision);
+    clipper.AddSubject(reached);
+    Clipper2Lib::PolyTreeD tree;
+    clipper.Execute(Clipper2Lib::ClipType::Union, Clipper2Lib::FillRule::NonZero, tree);
+    const Clipper2Lib::PolyPathD* best = nullptr;
+    double bestShare = 0.0;
+    const std::function<void(const Clipper2Lib::PolyPathD&)> visit =
+        [&](const Clipper2Lib::PolyPathD& node) {
+            for (const auto& child : node) {
+                if (!child->IsHole()) {
+                    PathsD piece{child->Polygon()};
+                    for (const auto& hole : *child)
+                        piece.push_back(hole->Polygon());
+                    const double share = std::abs(Clipper2Lib::Area(
+                        booleanOf(Clipper2Lib::ClipType::Intersection, piece, {ring})));
+                    if (share > bestShare) {
+                        bestShare = share;
+                        best = child.get();
+                    }
+                }
+                visit(*child);
+            }
+        };
+    visit(tree);
+    if (best == nullptr)
+        return std::nullopt;
+    outline = best->Polygon();
+    for (const auto& hole : *best)
+        holes.push_back(hole->Polygon());
+    return bestShare;
+}
+
 } // namespace
 
 Part::Part(std::vector<glm::vec3> triangles) : triangles_(std::move(triangles))
@@ -128,38 +201,15 @@ Region carriedOut(const std::vector<glm::dvec2>& floor, const Part& part, double
     ring = positive(ring);
     const double reach = glm::length(high - low) + 1.0;
 
-    // Each side cut into pieces; a piece is open where nothing of the part
-    // lies just beyond it, and is carried out along its outward normal.
-    struct Piece
-    {
-        PointD a, b;
-        glm::dvec2 normal;
-        bool open;
-    };
-    std::vector<Piece> pieces;
-    const std::size_t n = ring.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        const glm::dvec2 a(ring[i].x, ring[i].y), b(ring[(i + 1) % n].x, ring[(i + 1) % n].y);
-        const double length = glm::length(b - a);
-        if (length < 1e-9)
-            continue;
-        const glm::dvec2 along = (b - a) / length;
-        const glm::dvec2 normal(along.y, -along.x);
-        const int count = std::max(1, static_cast<int>(std::ceil(length / kPiece)));
-        for (int k = 0; k < count; ++k) {
-            const glm::dvec2 p = a + (b - a) * (double(k) / count);
-            const glm::dvec2 q = a + (b - a) * (double(k + 1) / count);
-            const glm::dvec2 probe = 0.5 * (p + q) + kProbe * normal;
-            const bool open = !insideAny(footprint, {probe.x, probe.y});
-            pieces.push_back({{p.x, p.y}, {q.x, q.y}, normal, open});
-        }
-    }
+    // Each side cut into pieces; an open one is carried out along its
+    // outward normal.
+    const std::vector<SidePiece> pieces = sidePieces(ring, footprint);
     PathsD grown{ring};
     const auto out = [&](const PointD& p, const glm::dvec2& d) -> PointD {
         return {p.x + d.x, p.y + d.y};
     };
     for (std::size_t i = 0; i < pieces.size(); ++i) {
-        const Piece& piece = pieces[i];
+        const SidePiece& piece = pieces[i];
         if (!piece.open)
             continue;
         // From a little inside the floor, so that the union joins them
@@ -169,7 +219,7 @@ Region carriedOut(const std::vector<glm::dvec2>& floor, const Part& part, double
             {out(piece.a, back), out(piece.b, back), out(piece.b, push), out(piece.a, push)}));
         // Round a corner between two open pieces that turns outward, the
         // wedge between their pushes is the stock beyond the corner.
-        const Piece& next = pieces[(i + 1) % pieces.size()];
+        const SidePiece& next = pieces[(i + 1) % pieces.size()];
         if (!next.open)
             continue;
         const double turn = piece.normal.x * next.normal.y - piece.normal.y * next.normal.x;
@@ -188,45 +238,22 @@ Region carriedOut(const std::vector<glm::dvec2>& floor, const Part& part, double
     reached = booleanOf(Clipper2Lib::ClipType::Intersection, reached, box);
     reached = booleanOf(Clipper2Lib::ClipType::Difference, reached, standing);
 
-    // The piece that holds the floor: the outline whose inside covers most
-    // of it, with the holes inside that outline.
-    Clipper2Lib::ClipperD clipper(kPrecision);
-    clipper.AddSubject(reached);
-    Clipper2Lib::PolyTreeD tree;
-    clipper.Execute(Clipper2Lib::ClipType::Union, Clipper2Lib::FillRule::NonZero, tree);
-    const Clipper2Lib::PolyPathD* best = nullptr;
-    double bestShare = 0.0;
-    const std::function<void(const Clipper2Lib::PolyPathD&)> visit =
-        [&](const Clipper2Lib::PolyPathD& node) {
-            for (const auto& child : node) {
-                if (!child->IsHole()) {
-                    PathsD piece{child->Polygon()};
-                    for (const auto& hole : *child)
-                        piece.push_back(hole->Polygon());
-                    const double share = std::abs(Clipper2Lib::Area(
-                        booleanOf(Clipper2Lib::ClipType::Intersection, piece, {ring})));
-                    if (share > bestShare) {
-                        bestShare = share;
-                        best = child.get();
-                    }
-                }
-                visit(*child);
-            }
-        };
-    visit(tree);
     // Half the floor at least, or the floor is left as it was.
-    if (best == nullptr || bestShare < 0.5 * std::abs(Clipper2Lib::Area(ring)))
+    PathD outline;
+    PathsD holes;
+    const std::optional<double> share = floorPiece(reached, ring, outline, holes);
+    if (!share || *share < 0.5 * std::abs(Clipper2Lib::Area(ring)))
         return region;
     region.carried = true;
     region.outline.clear();
-    for (const PointD& p : best->Polygon())
+    for (const PointD& p : outline)
         region.outline.emplace_back(p.x, p.y);
-    for (const auto& hole : *best) {
+    for (const PathD& hole : holes) {
         // Slivers the union leaves between the pushes are no part.
-        if (std::abs(Clipper2Lib::Area(hole->Polygon())) < kLeastIsland)
+        if (std::abs(Clipper2Lib::Area(hole)) < kLeastIsland)
             continue;
         std::vector<glm::dvec2> island;
-        for (const PointD& p : hole->Polygon())
+        for (const PointD& p : hole)
             island.emplace_back(p.x, p.y);
         region.islands.push_back(std::move(island));
     }
