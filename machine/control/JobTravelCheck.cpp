@@ -92,7 +92,14 @@ std::string jobTravelRefusal(const char* what, const TravelBox& box, const Trave
         if (!box.moves(i) || (rules.rotary && (i == 2 || i == 3)))
             continue;
         const char axis = kAxisLetters[i];
-        const AxisLimits limits = range(axis);
+        const AxisTravel travel = range(axis);
+        if (!travel.known()) {
+            const double at = rules.standing[i];
+            if (box.min[i] == at && box.max[i] == at)
+                continue;
+            return head + unknownTravelText(axis, travel.unknown);
+        }
+        const AxisLimits& limits = travel.range;
         const std::string named = std::string(1, axis);
         if (i == 2 && rules.zFromProbe) {
             const double span = box.max[i] - box.min[i];

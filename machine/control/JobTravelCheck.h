@@ -6,14 +6,17 @@
 // set: the job as it would run from there, or the origin point itself
 // while no job is loaded.
 
+#include "machine/control/MachineTravelRange.h"
 #include "machine/control/SafetyLimitsFile.h"
 #include "machine/control/TravelPath.h"
 
 #include <functional>
+#include <limits>
 #include <string>
 
-// The range an axis ('X', 'Y', 'Z', 'A') is checked against.
-using TravelRangeOf = std::function<AxisLimits(char axis)>;
+// The range an axis ('X', 'Y', 'Z', 'A') is checked against, or why it
+// has none (a job that moves it is refused with the reason).
+using TravelRangeOf = std::function<AxisTravel(char axis)>;
 
 struct JobTravel
 {
@@ -37,10 +40,18 @@ struct JobTravelRules
     bool zFromProbe = false;
     // A rotary job turns A without end and measures Z from the axis.
     bool rotary = false;
+    // Where the machine stands (machine frame, NaN: not known): an axis
+    // without a known range that the job only passes where it stands is
+    // not moved by it.
+    double standing[TravelBox::kAxes] = {kUnknownStanding, kUnknownStanding, kUnknownStanding,
+                                         kUnknownStanding};
+
+    static constexpr double kUnknownStanding = std::numeric_limits<double>::quiet_NaN();
 };
 
 // The first axis of `box` that leaves its range: "<what> refused: X would
 // leave its travel range (-375.158 to 0.000 mm) by 49.800 mm, reaching
-// 49.800 mm"; "" when every axis keeps to its range.
+// 49.800 mm", or that moves without a known range: "<what> refused: Z has
+// no known travel range: ..."; "" when every axis keeps to its range.
 std::string jobTravelRefusal(const char* what, const TravelBox& box, const TravelRangeOf& range,
                              const JobTravelRules& rules = {});

@@ -44,6 +44,21 @@ AxisLimits travelRangeOf(char axis, const AxisLimits& limits, const MachineTrave
     return range;
 }
 
+AxisTravel axisTravelOf(char axis, const AxisLimits& limits, const MachineTravel& travel)
+{
+    if (!isBuiltInRange(limits))
+        return AxisTravel(limits);
+    const TravelWindow window = windowOf(axis, travel);
+    if (!window.unknown.empty())
+        return AxisTravel(limits, window.unknown);
+    return AxisTravel(travelRangeOf(axis, limits, travel));
+}
+
+std::string unknownTravelText(char axis, const std::string& why)
+{
+    return std::string(1, axis) + " has no known travel range: " + why;
+}
+
 double distanceOutside(double value, const AxisLimits& range)
 {
     if (value < range.min)

@@ -13,9 +13,30 @@
 #include "machine/control/SafetyLimitsFile.h"
 
 #include <string>
+#include <utility>
 
 // 'X', 'Y' or 'Z'; any other axis keeps its limits.
 AxisLimits travelRangeOf(char axis, const AxisLimits& limits, const MachineTravel& travel);
+
+// The range an axis is checked against, or why there is none to check
+// against: an axis left at the built-in range whose machine window says
+// nothing tells its travel. Moves on such an axis are refused.
+struct AxisTravel
+{
+    AxisLimits range;
+    std::string unknown;
+
+    AxisTravel(const AxisLimits& limits = {}, std::string why = {})
+        : range(limits), unknown(std::move(why))
+    {
+    }
+    bool known() const { return unknown.empty(); }
+};
+
+AxisTravel axisTravelOf(char axis, const AxisLimits& limits, const MachineTravel& travel);
+
+// "Z has no known travel range: <why>", the refusal of a move on it.
+std::string unknownTravelText(char axis, const std::string& why);
 
 // How far `value` lies outside `range`; 0 inside it.
 double distanceOutside(double value, const AxisLimits& range);

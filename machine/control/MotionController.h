@@ -1,6 +1,7 @@
 #pragma once
 
 #include "machine/control/MachineFrameTarget.h"
+#include "machine/control/MachineTravelRange.h"
 #include "machine/control/SafetyLimitsFile.h"
 #include "machine/control/TravelPath.h"
 #include "machine/protocol/ModuleBase.h"
@@ -68,6 +69,8 @@ public:
     // The range an axis is checked against (SafetyManager::travelRange, or
     // the motion settings' own limits without a safety manager).
     AxisLimits travelRange(char axis) const;
+    // The same, or why the axis has none (SafetyManager::axisTravel).
+    AxisTravel axisTravel(char axis) const;
     bool checkFeedrateSafety(double feedrate);
     bool isSafeToMove() const;
     bool isEmergencyStopActive() const;

@@ -40,6 +40,13 @@ AxisTarget standingNow()
 
 } // namespace
 
+AxisTravel MotionController::axisTravel(char axis) const
+{
+    if (m_safetyManager)
+        return m_safetyManager->axisTravel(axis);
+    return AxisTravel(travelRange(axis));
+}
+
 AxisLimits MotionController::travelRange(char axis) const
 {
     if (m_safetyManager)
@@ -80,7 +87,10 @@ std::string MotionController::machineTravelRefusal(const char* what, const AxisT
     const char axis = axisLeavingTravel(machine);
     if (axis == 0)
         return std::string();
-    const AxisLimits range = travelRange(axis);
+    const AxisTravel travel = axisTravel(axis);
+    if (!travel.known())
+        return std::string(what) + " refused: " + unknownTravelText(axis, travel.unknown);
+    const AxisLimits& range = travel.range;
     const std::string head = std::string(what) + " refused: " + axis;
     if (distanceOutside(standingOn(axis, standingNow()), range) > 0.0)
         return head + " stands outside its travel range " + travelRangeText(range) +
@@ -100,7 +110,10 @@ std::string MotionController::pathTravelRefusal(const char* what, const TravelBo
             const std::string refusal = machineTravelRefusal(what, point);
             if (refusal.empty())
                 continue;
-            const AxisLimits range = travelRange("XYZA"[i]);
+            const AxisTravel travel = axisTravel("XYZA"[i]);
+            if (!travel.known())
+                return refusal;
+            const AxisLimits& range = travel.range;
             const double outside = distanceOutside(value, range);
             // A machine outside its range is told so by its own words.
             if (distanceOutside(standingOn("XYZA"[i], standingNow()), range) > 0.0)

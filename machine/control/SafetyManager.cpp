@@ -231,10 +231,31 @@ bool SafetyManager::validateMove(double x, double y, double z, double a,
     return !checkSoftwareZCollision(z, x, y);
 }
 
+void SafetyManager::setMachineTravel(const MachineTravel& travel)
+{
+    m_machineTravel = travel;
+    m_travelSource = nullptr;
+}
+
+void SafetyManager::setMachineTravelSource(std::function<MachineTravel()> source)
+{
+    m_travelSource = std::move(source);
+}
+
+MachineTravel SafetyManager::machineTravel() const
+{
+    return m_travelSource ? m_travelSource() : m_machineTravel;
+}
+
 AxisLimits SafetyManager::travelRange(char axis) const
 {
+    return axisTravel(axis).range;
+}
+
+AxisTravel SafetyManager::axisTravel(char axis) const
+{
     const QString name(QChar::fromLatin1(axis));
-    return travelRangeOf(axis, {getAxisMin(name), getAxisMax(name)}, m_machineTravel);
+    return axisTravelOf(axis, {getAxisMin(name), getAxisMax(name)}, machineTravel());
 }
 
 char SafetyManager::axisBeyondTravel(double x, double y, double z, double a)
@@ -254,8 +275,16 @@ char SafetyManager::axisLeavingTravel(const AxisTarget& target, const AxisTarget
     for (const auto& [axis, value, from] : axes) {
         if (std::isnan(value))
             continue;
-        const AxisLimits range = travelRange(axis);
-        if (keepsToTravel(from, value, range))
+        const AxisTravel travel = axisTravel(axis);
+        // An axis named where it stands is not moved.
+        if (!travel.known() && !(value == from)) {
+            const std::string why = unknownTravelText(axis, travel.unknown);
+            logWarn(why);
+            emit unsafeConditionDetected(QString::fromStdString(why));
+            return axis;
+        }
+        const AxisLimits& range = travel.range;
+        if (!travel.known() || keepsToTravel(from, value, range))
             continue;
         const double limit = value < range.min ? range.min : range.max;
         logWarn(std::string(1, axis) + " target " + number(value) + " outside limit " +

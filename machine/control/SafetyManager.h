@@ -2,6 +2,7 @@
 
 #include "machine/control/MachineFrameTarget.h"
 #include "machine/control/MachineTravel.h"
+#include "machine/control/MachineTravelRange.h"
 #include "machine/control/SafetyLimitsFile.h"
 #include "machine/protocol/CNCStatus.h"
 #include "machine/protocol/ModuleBase.h"
@@ -10,6 +11,8 @@
 #include <QHash>
 #include <QJsonObject>
 #include <QString>
+
+#include <functional>
 
 // The motion safety limits: a travel range per axis, feed, spindle-speed and
 // tool-number ceilings and a safe Z height, kept in "safety_limits.json" in
@@ -55,6 +58,9 @@ public:
     // The range an axis is checked against: the limits' own, or the
     // machine's travel for an axis left at the built-in range.
     AxisLimits travelRange(char axis) const;
+    // The same, or why the axis has none to be checked against (its
+    // machine window tells no travel); moves on such an axis are refused.
+    AxisTravel axisTravel(char axis) const;
     bool checkSoftwareZCollision(double z, double x, double y); // true: refused
     bool validateJog(const QString& axis, double distance);
     bool validateJog(char axis, double distance);
@@ -83,8 +89,12 @@ public:
 
     // The connected machine's travel, from its configuration or model; the
     // default (nothing known) when no machine is connected. Not saved.
-    void setMachineTravel(const MachineTravel& travel) { m_machineTravel = travel; }
-    const MachineTravel& machineTravel() const { return m_machineTravel; }
+    // A source is asked afresh at every check, so that the travel follows
+    // whatever tells it (the link, the open project) in whichever order
+    // they come; a fixed travel replaces the source.
+    void setMachineTravel(const MachineTravel& travel);
+    void setMachineTravelSource(std::function<MachineTravel()> source);
+    MachineTravel machineTravel() const;
 
     void emergencyStop();
     void clearEmergencyStop();
@@ -111,6 +121,7 @@ private:
 
     QHash<QByteArray, AxisLimits> m_axisLimits;
     MachineTravel m_machineTravel;
+    std::function<MachineTravel()> m_travelSource;
     double m_feedrateLimit = 100000.0;
     double m_spindleRpmLimit = 24000.0;
     int m_toolNumberLimit = 20;

@@ -28,6 +28,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStyle>
@@ -253,16 +254,20 @@ void ControlWidget::applyMachineTravel()
     SafetyManager* limits = controller ? controller->safetyManager() : nullptr;
     if (!limits)
         return;
-    if (!isDeviceConnected()) {
-        limits->setMachineTravel({});
-        return;
-    }
-    const CNCStatus status = CNCStateManager::getInstance().getCurrentStatus();
-    const cam_MachineInfo* model =
-        machineModelEntry(MaterialDataCtrl::getInstance()->getLstMachine(),
-                          QString::fromStdString(status.info.modelName));
-    limits->setMachineTravel(machineTravelOf(
-        status.config, model, &ProjectManager::getInstance().getProjectInfo().machine));
+    // Asked at every check: the link and the project each tell part of the
+    // machine's travel, and either may come first or change afterwards.
+    limits->setMachineTravelSource([page = QPointer<ControlWidget>(this)]() -> MachineTravel {
+        if (!page || !page->isDeviceConnected())
+            return {};
+        const CNCStatus status = CNCStateManager::getInstance().getCurrentStatus();
+        const QList<cam_MachineInfo>& machines = MaterialDataCtrl::getInstance()->getLstMachine();
+        const cam_MachineInfo* model =
+            machineModelEntry(machines, QString::fromStdString(status.info.modelName));
+        const cam_MachineInfo* code = machineCodeEntry(
+            machines, CNCStateManager::getModelNameFromCode(status.info.modelCode));
+        return machineTravelOf(status.config, model,
+                               &ProjectManager::getInstance().getProjectInfo().machine, code);
+    });
 }
 
 bool ControlWidget::isDeviceConnected() const

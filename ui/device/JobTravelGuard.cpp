@@ -6,6 +6,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 namespace {
 
 void machineStanding(double out[4])
@@ -22,7 +24,7 @@ QString refusalUnder(SafetyManager& limits, const double origin[4], const JobTra
 {
     double standing[4];
     machineStanding(standing);
-    const TravelRangeOf range = [&limits](char axis) { return limits.travelRange(axis); };
+    const TravelRangeOf range = [&limits](char axis) { return limits.axisTravel(axis); };
     const JobTravel travel =
         readJobTravelFile(QFile::encodeName(job.jobPath).toStdString(), origin, standing);
     if (!travel.reason.empty())
@@ -33,6 +35,7 @@ QString refusalUnder(SafetyManager& limits, const double origin[4], const JobTra
     JobTravelRules rules;
     rules.zFromProbe = job.zFromProbe;
     rules.rotary = job.rotary;
+    std::copy(standing, standing + 4, rules.standing);
     return QString::fromStdString(jobTravelRefusal(what, travel.box, range, rules));
 }
 
@@ -62,6 +65,6 @@ QString workOriginTravelRefusal(SafetyManager& limits, double originX, double or
     TravelBox point;
     point.add(0, originX);
     point.add(1, originY);
-    const TravelRangeOf range = [&limits](char axis) { return limits.travelRange(axis); };
+    const TravelRangeOf range = [&limits](char axis) { return limits.axisTravel(axis); };
     return QString::fromStdString(jobTravelRefusal("Work origin", point, range));
 }

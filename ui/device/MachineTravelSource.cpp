@@ -29,7 +29,8 @@ TravelWindow axisWindow(const MachineConfig& config, const char* sizeKey, double
 } // namespace
 
 MachineTravel machineTravelOf(const MachineConfig& config, const cam_MachineInfo* model,
-                              const cam_MachineInfo* projectRecord)
+                              const cam_MachineInfo* projectRecord,
+                              const cam_MachineInfo* codeEntry)
 {
     MachineTravel travel;
     travel.x = axisWindow(config, "coordinate.worksize_x", config.anchor1X, config.worksizeX,
@@ -39,8 +40,13 @@ MachineTravel machineTravelOf(const MachineConfig& config, const cam_MachineInfo
     travel.z.max = 0.0;
     if (model && model->range_z > 0.0)
         travel.z.min = -model->range_z;
+    else if (codeEntry && codeEntry->range_z > 0.0)
+        travel.z.min = -codeEntry->range_z;
     else if (projectRecord && projectRecord->range_z > 0.0)
         travel.z.min = -projectRecord->range_z;
+    else
+        travel.z.unknown = "no record of this machine tells how far Z goes down (neither its "
+                           "model's entry nor the project's machine gives a Z range)";
     return travel;
 }
 
@@ -52,6 +58,16 @@ const cam_MachineInfo* machineModelEntry(const QList<cam_MachineInfo>& machines,
         return nullptr;
     for (const cam_MachineInfo& machine : machines)
         if (machine.model.trimmed().compare(wanted, Qt::CaseInsensitive) == 0)
+            return &machine;
+    return nullptr;
+}
+
+const cam_MachineInfo* machineCodeEntry(const QList<cam_MachineInfo>& machines, const QString& code)
+{
+    if (code.isEmpty())
+        return nullptr;
+    for (const cam_MachineInfo& machine : machines)
+        if (machine.g_ID == code)
             return &machine;
     return nullptr;
 }

@@ -19,12 +19,19 @@
 struct cam_MachineInfo;
 
 // `model` may be null (no database entry for the machine's model). Where
-// neither tells how far Z goes down, the machine's record in the open
-// project (`projectRecord`, may be null) does.
+// neither tells how far Z goes down, the database entry of the model code
+// the machine reports (`codeEntry`, may be null) does, then the machine's
+// record in the open project (`projectRecord`, may be null); where none
+// does, Z's window says so, and moves on Z are refused with it.
 MachineTravel machineTravelOf(const MachineConfig& config, const cam_MachineInfo* model,
-                              const cam_MachineInfo* projectRecord = nullptr);
+                              const cam_MachineInfo* projectRecord = nullptr,
+                              const cam_MachineInfo* codeEntry = nullptr);
 
 // The database entry whose model names the machine's (letter case and
 // blanks aside); null when none does.
 const cam_MachineInfo* machineModelEntry(const QList<cam_MachineInfo>& machines,
                                          const QString& modelName);
+// The database entry of a model code ("OV1"), exactly as the machine
+// reports it; null when none has it.
+const cam_MachineInfo* machineCodeEntry(const QList<cam_MachineInfo>& machines,
+                                        const QString& code);

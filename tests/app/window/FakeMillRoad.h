@@ -5,11 +5,13 @@
 // road sets the network up itself. A FakeMillRoad also puts the machine's
 // link at a loopback address of the road's own and aims the network there
 // with "FakeMill" known by name. A road makes the machine answer as it
-// needs in its own SetUp.
+// needs in its own SetUp. The open project holds the fake's machine
+// record, which tells how far Z travels.
 
 #include "machine/protocol/CNCStateManager.h"
 #include "tests/app/window/DeviceListSteps.h"
 #include "tests/app/window/WindowFixture.h"
+#include "tests/support/FakeMachineRecord.h"
 #include "tests/support/fakemachine/FakeMachine.h"
 
 #include <QString>
@@ -23,6 +25,7 @@ protected:
     {
         WindowFixture::SetUp();
         CNCStateManager::getInstance().reset();
+        fakemachine::giveProjectTheMachinesZ();
     }
     void TearDown() override
     {

@@ -6,6 +6,7 @@
 #include "machine/control/ConnectionManager.h"
 #include "machine/control/MachineController.h"
 #include "machine/protocol/CNCStateManager.h"
+#include "tests/support/FakeMachineRecord.h"
 #include "tests/support/FakeUiClock.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/WaitFor.h"
@@ -50,6 +51,7 @@ protected:
     void SetUp() override
     {
         CNCStateManager::getInstance().reset();
+        fakemachine::giveProjectTheMachinesZ();
         machine.withCore([](fakemachine::FakeMachineCore& core) {
             const std::string config = "wifi.machine_name = Lathe\n";
             core.putFile("/sd/config.txt", fakemachine::Bytes(config.begin(), config.end()));
@@ -75,6 +77,7 @@ protected:
         page.reset();
         machine.stop();
         CNCStateManager::getInstance().reset();
+        ProjectManager::getInstance().resetProjectInfo();
     }
 
     // To the fake, or to whatever listens at `port` in front of it.

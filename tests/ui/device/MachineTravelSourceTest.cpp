@@ -67,6 +67,8 @@ TEST(TravelFromMachine, TheConfigurationWinsThenTheModelThenTheBuiltInSize)
             EXPECT_TRUE(std::isnan(travel.z.min))
                 << c.what << ": nothing tells how far Z goes down";
         }
+        EXPECT_EQ(travel.z.unknown.empty(), c.minZ.has_value())
+            << c.what << ": a Z nothing tells is said to be so";
     }
 
     const QList<cam_MachineInfo> machines{modelEntry("QB1", 1, 1, 1), modelEntry(" ov1 ", 2, 2, 2)};
@@ -76,11 +78,52 @@ TEST(TravelFromMachine, TheConfigurationWinsThenTheModelThenTheBuiltInSize)
     EXPECT_EQ(machineModelEntry(machines, QString()), nullptr);
 }
 
+// Z's depth: the model's entry, else the entry of the code the machine
+// reports, else the project's record of the machine; with none, Z's window
+// says that nothing tells it.
+TEST(TravelFromMachine, ZIsToldByTheFirstRecordThatGivesIt)
+{
+    const MachineConfig config;
+    const cam_MachineInfo model = modelEntry("Orvik", 0, 0, 90);
+    const cam_MachineInfo code = modelEntry("Orvik", 0, 0, 100);
+    const cam_MachineInfo project = modelEntry("Orvik", 0, 0, 120);
+    const cam_MachineInfo none = modelEntry("Orvik", 0, 0, 0);
+    struct Case
+    {
+        const cam_MachineInfo* model;
+        const cam_MachineInfo* code;
+        const cam_MachineInfo* project;
+        std::optional<double> minZ;
+    };
+    const Case cases[] = {
+        {&model, &code, &project, -90},      {&none, &code, &project, -100},
+        {nullptr, nullptr, &project, -120},  {&none, &none, &project, -120},
+        {&none, &none, &none, std::nullopt}, {nullptr, nullptr, nullptr, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const MachineTravel travel = machineTravelOf(config, c.model, c.project, c.code);
+        EXPECT_EQ(travel.z.unknown.empty(), c.minZ.has_value());
+        if (c.minZ) {
+            EXPECT_DOUBLE_EQ(travel.z.min, *c.minZ);
+        } else {
+            EXPECT_TRUE(std::isnan(travel.z.min));
+        }
+    }
+
+    QList<cam_MachineInfo> machines{modelEntry("Quenby", 1, 1, 45), modelEntry("Orvik", 2, 2, 100)};
+    machines[0].g_ID = QStringLiteral("QB1");
+    machines[1].g_ID = QStringLiteral("OV1");
+    ASSERT_NE(machineCodeEntry(machines, QStringLiteral("OV1")), nullptr);
+    EXPECT_DOUBLE_EQ(machineCodeEntry(machines, QStringLiteral("OV1"))->range_z, 100);
+    EXPECT_EQ(machineCodeEntry(machines, QStringLiteral("OV1Pro")), nullptr);
+    EXPECT_EQ(machineCodeEntry(machines, QString()), nullptr);
+}
+
 TEST(TravelFromMachine, OnlyTheBuiltInRangeGivesWayToTheMachine)
 {
     MachineTravel travel;
-    travel.x = {-375, 0};
-    travel.y = {-250, 0};
+    travel.x = {-375, 0, {}};
+    travel.y = {-250, 0, {}};
     travel.z.max = 0; // how far down: not known
     const AxisLimits builtIn;
     const AxisLimits own{-50, 20};
@@ -103,8 +146,16 @@ TEST(TravelFromMachine, OnlyTheBuiltInRangeGivesWayToTheMachine)
         EXPECT_DOUBLE_EQ(range.min, c.min) << c.what;
         EXPECT_DOUBLE_EQ(range.max, c.max) << c.what;
     }
+    // A window that says nothing tells its travel gives no range to check
+    // against, unless the limits give one of their own.
+    travel.z.unknown = "nothing tells";
+    EXPECT_EQ(axisTravelOf('Z', builtIn, travel).unknown, "nothing tells");
+    EXPECT_TRUE(axisTravelOf('Z', own, travel).known());
+    EXPECT_DOUBLE_EQ(axisTravelOf('Z', own, travel).range.min, -50);
+    EXPECT_TRUE(axisTravelOf('X', builtIn, travel).known());
+
     MachineTravel broken;
-    broken.x = {5, -3};
+    broken.x = {5, -3, {}};
     EXPECT_DOUBLE_EQ(travelRangeOf('X', builtIn, broken).max, 10000) << "no travel of its own";
 }
 
