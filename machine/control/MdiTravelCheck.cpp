@@ -108,6 +108,10 @@ std::string MdiTravelCheck::refusal(const std::string& line, MotionController& m
     trial.place(origin, at);
     if (!trial.read(code))
         return "Line refused, not sent: " + trial.refusal();
+    const std::string limit =
+        lineLimitRefusal(trial.lineWords(), trial.inches() ? 25.4 : 1.0, motion.lineLimits());
+    if (!limit.empty())
+        return "Line refused, not sent: " + limit;
     const std::string why = motion.pathTravelRefusal("Move", trial.lineBox());
     if (!why.empty())
         return why;

@@ -5,7 +5,9 @@
 // by its extent, G28 and G30 by both legs, a probe by its target, G53 in
 // the machine's frame, the rest at the active work offset) is checked
 // against the travel range, and a line that leaves it is refused naming
-// the axis, the range and how far past it the line would go. A line that
+// the axis, the range and how far past it the line would go; a feed at or
+// below 0 or past the feed ceiling, and a spindle speed past the
+// spindle's ceiling, are refused naming the limit. A line that
 // cannot be read as written is refused with the reason: it is never sent
 // unchecked. The modes a line sets (units, distances, plane) hold for the
 // lines after it. Lines that are no G-code (the machine's own commands:

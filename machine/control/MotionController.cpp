@@ -10,6 +10,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 using command_number::fixedDecimals;
@@ -210,6 +211,13 @@ bool MotionController::checkFeedrateSafety(double feedrate)
     }
     return m_safetyManager ? m_safetyManager->validateFeedrate(feedrate)
                            : feedrate <= m_maxFeedrate;
+}
+
+LineLimits MotionController::lineLimits() const
+{
+    if (m_safetyManager)
+        return {m_safetyManager->feedrateLimit(), m_safetyManager->spindleRpmLimit()};
+    return {m_maxFeedrate, std::numeric_limits<double>::infinity()};
 }
 
 std::string MotionController::formatCoordinate(double value)

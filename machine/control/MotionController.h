@@ -1,5 +1,6 @@
 #pragma once
 
+#include "machine/control/LineLimits.h"
 #include "machine/control/MachineFrameTarget.h"
 #include "machine/control/MachineTravelRange.h"
 #include "machine/control/SafetyLimitsFile.h"
@@ -72,6 +73,9 @@ public:
     // The same, or why the axis has none (SafetyManager::axisTravel).
     AxisTravel axisTravel(char axis) const;
     bool checkFeedrateSafety(double feedrate);
+    // The feed and spindle ceilings a line is held to (the safety limits',
+    // or the motion settings' own feed ceiling without them).
+    LineLimits lineLimits() const;
     bool isSafeToMove() const;
     bool isEmergencyStopActive() const;
 

@@ -153,6 +153,7 @@ bool TravelPath::read(std::string_view line)
     m_line = TravelBox();
     m_refusal.clear();
     m_setsOrigin = false;
+    m_words.clear();
     if (!line.empty() && line.back() == '\r')
         line.remove_suffix(1);
     const std::size_t first = line.find_first_not_of(" \t");

@@ -62,6 +62,8 @@ public:
     // The box of the last line read alone.
     const TravelBox& lineBox() const { return m_line; }
     const std::string& refusal() const { return m_refusal; }
+    // The words of the last line read (none for a line without code).
+    const std::vector<cutsim::Word>& lineWords() const { return m_words; }
     // The line moves nothing (a mode, an offset, a dwell, a comment).
     bool lineMoves() const;
     // Since the last read: a G10 line, which sets an origin.
