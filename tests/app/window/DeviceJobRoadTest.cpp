@@ -210,6 +210,9 @@ protected:
             !ready)
             return ready;
         ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
+        // The new project's record of the machine tells how far Z travels,
+        // as the machine list gives it where there is one.
+        fakemachine::giveProjectTheMachinesZ();
         Coordinates* system = ProjectManager::getInstance().getCurCoordinates();
         script.answerFile({writeJobPlateStl(files.filePath("plate.stl"))});
         page->sltOpen3DModel(3);
