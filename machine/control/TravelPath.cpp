@@ -192,25 +192,13 @@ void TravelPath::readWords(const std::vector<cutsim::Word>& words, std::vector<s
     }
     // G30 goes home by a point as G28 does, to the position stored for it.
     std::replace(tenths.begin(), tenths.end(), 300, 280);
-    // A probe heads for its target as a feed move does; where it stops
-    // short, it stopped on the way there.
-    bool probe = false;
-    for (std::int32_t& code : tenths) {
-        if (code >= 382 && code <= 385) {
-            code = 10;
-            probe = true;
-        }
-    }
     const std::string refusal =
         cutsim::lineRefusal(words, tenths, cutsim::qIsPeck(m_state.motion.cycle, tenths));
     if (!refusal.empty())
         throw cutsim::ProgramRefusal(m_lineNumber, refusal);
-    const cutsim::MotionMode<double> motion = m_state.motion;
     Pieces pieces{*this};
     const cutsim::LineOutcome out =
         cutsim::interpretLine(words, tenths, m_lineNumber, m_state, pieces);
-    if (probe)
-        m_state.motion = motion;
     using Kind = cutsim::LineOutcome::Kind;
     if (out.kind == Kind::MachineMove) {
         for (int i = 0; i < 3; ++i) {

@@ -3,10 +3,10 @@
 // read through the interpreter the simulation reads by
 // (cutsim::interpretLine): units, distance modes, planes and G92 as it
 // follows them, blanks inside numbers joined, arcs by the box they sweep,
-// drilling cycles by their plunges. What the interpreter does not follow
-// but a machine does is read here: G28 and G30 by both legs (the point
-// they pass, then home, machine zero on the axes they name), a G38 probe
-// by the target it heads for, G53 by its machine point; G10 and the
+// drilling cycles by their plunges, a G38 probe by the target it heads
+// for. What the interpreter does not follow but a machine does is read
+// here: G28 and G30 by both legs (the point they pass, then home, machine
+// zero on the axes they name), G53 by its machine point; G10 and the
 // stored positions (G28.1, G30.1) move nothing. A leading "/" (block
 // delete) is read as the line the machine runs with the switch off.
 // What cannot be read exactly as written (a stray character such as "%",

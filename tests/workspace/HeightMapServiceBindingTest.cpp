@@ -164,7 +164,7 @@ TEST(HeightMapServiceBinding, UnreadableProgramReportsFailure)
     BindingScope scope;
     auto sim = HeightMapServices::get().makeResidualSimulator();
     ASSERT_NE(sim, nullptr);
-    sim->load("G1 X1\nG38.2 Z-5\n", 0.5); // a probing move is no cut
+    sim->load("G1 X1\nG33 Z-5 K1\n", 0.5); // a spindle-synchronised move is not followed
     ASSERT_TRUE(testwait::pollUntil("loading ended", [&] {
         const ResidualStockStatus s = sim->status();
         return s.loaded || s.failed;
@@ -172,7 +172,7 @@ TEST(HeightMapServiceBinding, UnreadableProgramReportsFailure)
     const ResidualStockStatus s = sim->status();
     EXPECT_TRUE(s.failed);
     EXPECT_FALSE(s.loaded);
-    EXPECT_EQ(s.text, "G-code line 2: unsupported code G38.2");
+    EXPECT_EQ(s.text, "G-code line 2: unsupported code G33");
     ResidualStockSurface surface;
     EXPECT_FALSE(sim->consumeSurface(surface));
 }

@@ -1,10 +1,11 @@
 #pragma once
 // One program line as both G-code readers follow it, once its words are
 // read and checked (cutsim/ProgramWords.h): the modes and motion it leaves
-// in force, G92's offset, G4, G53 and G28, a drilling cycle's hole and the
-// move it makes. Each reader hands the pieces to its own sink in its own
-// number type (this library float, the simulation double) and keeps what
-// only it needs: how it cuts arcs, stamps and frames its pieces.
+// in force, G92's offset, G4, G53 and G28, a drilling cycle's hole, a
+// probe (as the feed move towards its target, the motion in force before
+// it holding again after its line) and the move it makes. Each reader hands the pieces to its own
+// sink in its own number type (this library float, the simulation double) and keeps what only it
+// needs: how it cuts arcs, stamps and frames its pieces.
 //
 // Words are read as the standard interpreters read them: blanks inside a
 // number join it ("X 2 0" is X20), and a letter without its number or a
@@ -172,8 +173,8 @@ void followArc(const std::vector<Word>& words, std::uint64_t lineNumber, std::op
 //   hole(rapid, from, to), a piece of a drilling cycle's hole
 //   dwell(seconds), G82's dwell at a hole's bottom, if the sink has it
 template <typename Real, typename Sink>
-LineOutcome interpretLine(const std::vector<Word>& words, const std::vector<std::int32_t>& tenths,
-                          std::uint64_t lineNumber, ProgramState<Real>& state, Sink& sink)
+LineOutcome followLine(const std::vector<Word>& words, const std::vector<std::int32_t>& tenths,
+                       std::uint64_t lineNumber, ProgramState<Real>& state, Sink& sink)
 {
     using Vec = glm::vec<3, Real>;
     const auto has = [&](std::int32_t code) {
@@ -289,6 +290,21 @@ LineOutcome interpretLine(const std::vector<Word>& words, const std::vector<std:
             state.placement.moved(i, out.home);
     }
     out.kind = LineOutcome::Kind::Move;
+    return out;
+}
+
+template <typename Real, typename Sink>
+LineOutcome interpretLine(const std::vector<Word>& words, const std::vector<std::int32_t>& tenths,
+                          std::uint64_t lineNumber, ProgramState<Real>& state, Sink& sink)
+{
+    if (std::none_of(tenths.begin(), tenths.end(), [](std::int32_t c) { return isProbe(c); }))
+        return followLine(words, tenths, lineNumber, state, sink);
+    std::vector<std::int32_t> asFeed = tenths;
+    std::replace_if(
+        asFeed.begin(), asFeed.end(), [](std::int32_t c) { return isProbe(c); }, 10);
+    const MotionMode<Real> before = state.motion;
+    const LineOutcome out = followLine(words, asFeed, lineNumber, state, sink);
+    state.motion = before;
     return out;
 }
 

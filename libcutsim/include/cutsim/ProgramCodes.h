@@ -17,14 +17,24 @@ namespace cutsim {
 // controller, and a program is read against the job's own origin, whichever
 // system it selects), G43 (the length offset: positions are the cutter
 // tip's), G92.4 (the rotary axis' wrap), G94, and the cancel and path modes
-// G40, G49, G80, G61, G64, with the dwell G4. B and C are known only to be
+// G40, G49, G80, G61, G64, with the dwell G4; and the probes G38.2 to G38.5
+// (isProbe). B and C are known only to be
 // refused with their own message; H only on a G43 line and O only as a
 // program number on a line of its own; Q only where a peck cycle reads it.
 inline constexpr const char* kKnownLetters = "ABCFGHIJKMNOPRSTXYZ";
 inline constexpr const char* kPeckingLetters = "ABCFGHIJKMNOPQRSTXYZ";
 inline constexpr std::int32_t kKnownGCodes[] = {
-    0,   10,  20,  30,  40,  170, 180, 190, 200, 210, 280, 400, 430, 490, 530, 540, 550, 560, 570,
-    580, 590, 610, 640, 730, 800, 810, 820, 830, 900, 901, 910, 911, 920, 921, 924, 940, 980, 990};
+    0,   10,  20,  30,  40,  170, 180, 190, 200, 210, 280, 400, 430, 490,
+    530, 540, 550, 560, 570, 580, 590, 610, 640, 730, 800, 810, 820, 830,
+    900, 901, 910, 911, 920, 921, 924, 940, 980, 990, 382, 383, 384, 385};
+
+// A probe (G38.2 to G38.5) heads for its target at the feed, as G1 does;
+// where it touches first, it stopped on the way there. The readers take
+// it as that feed move, of its own line alone.
+constexpr bool isProbe(std::int64_t tenths)
+{
+    return tenths >= 382 && tenths <= 385;
+}
 
 inline bool isKnownGCode(std::int64_t tenths)
 {
@@ -62,7 +72,8 @@ constexpr bool isUnfollowedCannedCycle(std::int64_t tenths)
 // either would guess.
 constexpr int modalGroup(std::int64_t tenths)
 {
-    if ((tenths >= 0 && tenths <= 30 && tenths % 10 == 0) || isFollowedDrillCycle(tenths))
+    if ((tenths >= 0 && tenths <= 30 && tenths % 10 == 0) || isFollowedDrillCycle(tenths) ||
+        isProbe(tenths))
         return 1; // motion
     if (tenths == 980 || tenths == 990)
         return 10; // cycle retract

@@ -313,7 +313,7 @@ inline std::string axisWordsConflict(const std::vector<std::int32_t>& tenths)
     for (const std::int64_t code : tenths) {
         if (code == 280 || code == 920)
             command = code;
-        else if (code >= 0 && code <= 30 && code % 10 == 0)
+        else if ((code >= 0 && code <= 30 && code % 10 == 0) || isProbe(code))
             motion = code;
     }
     if (command < 0 || motion < 0)
