@@ -66,6 +66,39 @@ void originOf(const AxisPosition& offset, double out[4])
     out[3] = offset.a;
 }
 
+const cutsim::Word* wordOf(const std::vector<cutsim::Word>& words, char letter)
+{
+    for (const cutsim::Word& word : words)
+        if (word.letter == letter)
+            return &word;
+    return nullptr;
+}
+
+// The machine point of the work origin a G10 L2 or L20 line sets: L2
+// names it in the machine's frame, L20 by what the machine's present
+// position is to read. Its axis words are absolute whatever the distance
+// mode. Axes the line does not name are left out of the box.
+TravelBox originSetBy(const std::vector<cutsim::Word>& words, double unitScale, const double at[4])
+{
+    TravelBox box;
+    // Units the line itself names hold for its own words.
+    for (const cutsim::Word& word : words) {
+        if (word.letter == 'G' && (word.value == 20 || word.value == 21))
+            unitScale = word.value == 20 ? 25.4 : 1.0;
+    }
+    const cutsim::Word* l = wordOf(words, 'L');
+    if (!l || (l->value != 2 && l->value != 20))
+        return box;
+    for (int i = 0; i < 4; ++i) {
+        const cutsim::Word* word = wordOf(words, "XYZA"[i]);
+        if (!word)
+            continue;
+        const double value = word->value * (i < 3 ? unitScale : 1.0);
+        box.add(i, l->value == 2 ? value : at[i] - value);
+    }
+    return box;
+}
+
 } // namespace
 
 MdiTravelCheck::MdiTravelCheck() = default;
@@ -115,6 +148,12 @@ std::string MdiTravelCheck::refusal(const std::string& line, MotionController& m
     const std::string why = motion.pathTravelRefusal("Move", trial.lineBox());
     if (!why.empty())
         return why;
+    if (trial.lineSetsOrigin()) {
+        const TravelBox origin = originSetBy(trial.lineWords(), trial.inches() ? 25.4 : 1.0, at);
+        const std::string outside = motion.pathTravelRefusal("Work origin", origin);
+        if (!outside.empty())
+            return outside;
+    }
     *m_path = std::move(trial);
     return std::string();
 }

@@ -7,7 +7,8 @@
 // against the travel range, and a line that leaves it is refused naming
 // the axis, the range and how far past it the line would go; a feed at or
 // below 0 or past the feed ceiling, and a spindle speed past the
-// spindle's ceiling, are refused naming the limit. A line that
+// spindle's ceiling, are refused naming the limit. A G10 L2 or L20 line
+// is held to the travel by the origin point it sets. A line that
 // cannot be read as written is refused with the reason: it is never sent
 // unchecked. The modes a line sets (units, distances, plane) hold for the
 // lines after it. Lines that are no G-code (the machine's own commands:

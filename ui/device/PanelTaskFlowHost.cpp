@@ -151,7 +151,8 @@ void PanelTaskFlowHost::followWorkOrigin(const CNCStatus& status)
     if (status.state == CNCState::Unknown || !m_panel->isConnected())
         return;
     const bool wasLost = m_originWatch.lost();
-    m_originWatch.onOrigin(originX, originY);
+    m_originWatch.onOrigin(originX, originY, status.machinePos.z - status.workPos.z,
+                           status.machinePos.a - status.workPos.a);
     if (!m_shownOrigin.follows(originX, originY) && wasLost == m_originWatch.lost())
         return;
     // What the pages show of the origin is what the machine holds now.
@@ -173,13 +174,19 @@ QString PanelTaskFlowHost::originRefusal() const
 {
     if (!m_originWatch.lost())
         return QString();
+    const WorkOrigin& before = m_originWatch.before();
+    const WorkOrigin& now = m_originWatch.now();
     return tr("The machine came back with another work origin than it held when its link was "
-              "lost: it held X %1, Y %2 and holds X %3, Y %4 now (machine coordinates). Set the "
-              "work origin before running a job.")
-        .arg(m_originWatch.beforeX(), 0, 'f', 3)
-        .arg(m_originWatch.beforeY(), 0, 'f', 3)
-        .arg(m_originWatch.nowX(), 0, 'f', 3)
-        .arg(m_originWatch.nowY(), 0, 'f', 3);
+              "lost: it held X %1, Y %2, Z %3, A %4 and holds X %5, Y %6, Z %7, A %8 now "
+              "(machine coordinates, A in degrees). Set the work origin before running a job.")
+        .arg(before.axis[0], 0, 'f', 3)
+        .arg(before.axis[1], 0, 'f', 3)
+        .arg(before.axis[2], 0, 'f', 3)
+        .arg(before.axis[3], 0, 'f', 3)
+        .arg(now.axis[0], 0, 'f', 3)
+        .arg(now.axis[1], 0, 'f', 3)
+        .arg(now.axis[2], 0, 'f', 3)
+        .arg(now.axis[3], 0, 'f', 3);
 }
 
 QString PanelTaskFlowHost::workOriginRefusal(int anchorIndex, double x, double y) const

@@ -23,7 +23,7 @@ TEST(OriginAfterReconnect, TheWatchRefusesExactlyWhileTheMachineHoldsAnotherOrig
         const double y = std::round(place(random) * 1000) / 1000;
         // A first link, whatever its origin, is refused nothing.
         for (int i = count(random); i > 0; --i)
-            watch.onOrigin(x, y);
+            watch.onOrigin(x, y, -40, 0);
         ASSERT_FALSE(watch.lost());
 
         // Lost, perhaps several times before the machine answers, and
@@ -32,7 +32,7 @@ TEST(OriginAfterReconnect, TheWatchRefusesExactlyWhileTheMachineHoldsAnotherOrig
         for (int i = count(random); i > 0; --i)
             watch.onLinkLost();
         const double backX = x + dx, backY = y - dy;
-        watch.onOrigin(backX, backY);
+        watch.onOrigin(backX, backY, -40, 0);
         const bool moved = dx >= 0.001 || dy >= 0.001;
         ASSERT_EQ(watch.lost(), moved) << dx << " " << dy;
         if (!moved)
@@ -45,9 +45,9 @@ TEST(OriginAfterReconnect, TheWatchRefusesExactlyWhileTheMachineHoldsAnotherOrig
         // More reports of that origin, and another loss and return to it,
         // change nothing: the origin the job was set up on is still gone.
         for (int i = count(random); i > 0; --i)
-            watch.onOrigin(backX, backY);
+            watch.onOrigin(backX, backY, -40, 0);
         watch.onLinkLost();
-        watch.onOrigin(backX, backY);
+        watch.onOrigin(backX, backY, -40, 0);
         ASSERT_TRUE(watch.lost());
         EXPECT_EQ(watch.beforeX(), x) << "compared with the origin before the first loss";
 
@@ -55,10 +55,58 @@ TEST(OriginAfterReconnect, TheWatchRefusesExactlyWhileTheMachineHoldsAnotherOrig
         // report of a new origin.
         if (random() % 2) {
             watch.onOriginSent();
-            watch.onOrigin(backX, backY);
+            watch.onOrigin(backX, backY, -40, 0);
         } else {
-            watch.onOrigin(backX + 10.0, backY);
+            watch.onOrigin(backX + 10.0, backY, -40, 0);
         }
+        EXPECT_FALSE(watch.lost());
+    }
+}
+
+// Every axis of the origin counts: over seeded histories in which the
+// machine comes back with X, Y, Z and A each a step away or not (Z's
+// offset lost while X and Y stayed among them), the watch refuses exactly
+// when some axis moved, says which, and keeps the origin before the loss.
+TEST(OriginWatchEveryAxis, AnAxisTheMachineLostRefusesWhicheverItIs)
+{
+    std::mt19937 random(3301);
+    std::uniform_real_distribution<double> place(-400.0, 0.0);
+    const double steps[] = {0.0, 0.0004, 0.001, 0.5, 120.0};
+    for (int family = 0; family < 400; ++family) {
+        SCOPED_TRACE("family " + std::to_string(family));
+        WorkOriginWatch watch;
+        WorkOrigin held;
+        for (double& value : held.axis)
+            value = std::round(place(random) * 1000) / 1000;
+        watch.onOrigin(held);
+        watch.onLinkLost();
+
+        // Most families move one axis alone, the others any of them.
+        WorkOrigin back = held;
+        bool moved[WorkOrigin::kAxes] = {false, false, false, false};
+        const bool alone = random() % 3 != 0;
+        const int only = static_cast<int>(random() % WorkOrigin::kAxes);
+        for (int i = 0; i < WorkOrigin::kAxes; ++i) {
+            if (alone && i != only)
+                continue;
+            const double step = steps[random() % 5];
+            back.axis[i] += random() % 2 ? step : -step;
+            moved[i] = step >= 0.001;
+        }
+        watch.onOrigin(back);
+        const bool any = moved[0] || moved[1] || moved[2] || moved[3];
+        ASSERT_EQ(watch.lost(), any);
+        for (int i = 0; i < WorkOrigin::kAxes; ++i) {
+            EXPECT_EQ(watch.axisMoved(i), moved[i]) << "axis "
+                                                    << "XYZA"[i];
+            EXPECT_EQ(watch.before().axis[i], held.axis[i]);
+            EXPECT_EQ(watch.now().axis[i], back.axis[i]);
+        }
+        if (!any)
+            continue;
+        // Set again, the origin the machine holds is the job's.
+        watch.onOriginSent();
+        watch.onOrigin(back);
         EXPECT_FALSE(watch.lost());
     }
 }
