@@ -26,6 +26,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -201,4 +202,85 @@ TEST_F(OriginAfterReconnect, TheRunPageShowsWhatTheMachineHoldsAndRunWaitsForAnO
     ASSERT_TRUE(byhand::click(wizard, QStringLiteral("btnMain_nextOrRun")));
     ASSERT_TRUE(pumpUntil("the job played", [&] { return linesStartingWith("play ") > 0; }))
         << (script.boxes.empty() ? std::string() : script.boxes.back().text.toStdString());
+}
+
+namespace {
+
+using OriginWatchEveryAxis = OriginAfterReconnect;
+
+} // namespace
+
+// A machine that comes back keeping X and Y but not its Z offset is
+// refused at Run too, the refusal naming both Z origins.
+TEST_F(OriginWatchEveryAxis, AMachineBackWithoutItsZOffsetIsRefusedAtRun)
+{
+    ASSERT_TRUE(jobs.isValid());
+    const QString job = jobs.filePath(QStringLiteral("square.nc"));
+    {
+        QFile file(job);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("G90\nG0 X0 Y0 Z5\nG1 Z-1 F300\nG1 X20\nG1 Y20\nG0 Z5\n");
+    }
+    machine.withCore([](FakeMachineCore& core) { core.applyOrigin("G10 L2 P0 Z-40"); });
+    ASSERT_TRUE(showProgramWindow(1280, 900));
+    ASSERT_TRUE(byhand::click(window, QStringLiteral("btnControl")));
+    page = window->findChild<ControlWidget*>();
+    ASSERT_TRUE(page && pumpUntil("the Device page", [&] { return byhand::onScreen(page); }));
+    ASSERT_TRUE(devicelist::connect(page, QStringLiteral("FakeMill")));
+    panel = page->controlPanel();
+    wizard = panelWizard(*panel);
+
+    // The machine holds a Z origin 40 mm below machine zero.
+    ASSERT_TRUE(pumpUntil("the Z origin held", [] {
+        const CNCStatus s = CNCStateManager::getInstance().getCurrentStatus();
+        return std::abs(s.machinePos.z - s.workPos.z + 40) < 0.0005;
+    }));
+
+    script.answerFile({job});
+    ASSERT_TRUE(byhand::click(panel, QStringLiteral("btnOpenGCode")));
+    QWidget* start = byhand::find(panel, QStringLiteral("btnTxtMain_Start_Progress"));
+    ASSERT_TRUE(pumpUntil("Start in reach", [&] { return start && start->isEnabled(); }));
+    ASSERT_TRUE(byhand::click(start));
+    ASSERT_TRUE(pumpUntil("the wizard", [&] { return byhand::onScreen(wizard); }));
+    ASSERT_TRUE(byhand::click(wizard, QStringLiteral("btnMain_nextOrRun")));
+    ASSERT_TRUE(setOrigin(QStringLiteral("30")));
+    ASSERT_TRUE(toRunPage());
+
+    // The link pulled; the machine comes back with X and Y as they were
+    // and Z's offset gone.
+    ConnectionManager* link = page->machineController()->connectionManager();
+    link->setClock(linkClock);
+    machine.stop();
+    ASSERT_TRUE(pumpUntil("the link lost", [&] { return !link->isConnected(); }));
+    machine.withCore([](FakeMachineCore& core) {
+        const auto n = [](double v) { return QString::number(v, 'f', 3).toStdString(); };
+        const std::string kept =
+            "G10 L2 P0 X" + n(core.workOrigin().x()) + " Y" + n(core.workOrigin().y()) + " Z0";
+        core.restartWithoutOrigin();
+        core.applyOrigin(kept);
+    });
+    const int uploads = linesStartingWith("upload ");
+    ASSERT_TRUE(
+        machine.startTcpAt(network.machineIp().toStdString(), KnownMachineNetwork::kMachinePort));
+    ASSERT_TRUE(pumpUntil("the link back", [&] {
+        linkClock->advance(100);
+        return link->isConnected() && !page->initProgressDialog();
+    }));
+    ASSERT_TRUE(pumpUntil("Z's origin at machine zero", [] {
+        const CNCStatus s = CNCStateManager::getInstance().getCurrentStatus();
+        return s.state != CNCState::Unknown && std::abs(s.machinePos.z - s.workPos.z) < 0.0005;
+    }));
+
+    const std::size_t boxes = script.boxes.size();
+    ASSERT_TRUE(byhand::click(wizard, QStringLiteral("btnMain_nextOrRun")));
+    ASSERT_TRUE(pumpUntil("the refusal", [&] { return script.boxes.size() > boxes; }));
+    const QString said = script.boxes.back().text;
+    EXPECT_TRUE(said.contains(QLatin1String("Z -40.000")) &&
+                said.contains(QLatin1String("Z 0.000")))
+        << said.toStdString();
+    EXPECT_TRUE(said.contains(QLatin1String("Set the work origin before running a job.")))
+        << said.toStdString();
+    byhand::saveGrab(window, QStringLiteral("origin-watch-every-axis"));
+    EXPECT_EQ(linesStartingWith("upload "), uploads);
+    EXPECT_EQ(linesStartingWith("play "), 0);
 }

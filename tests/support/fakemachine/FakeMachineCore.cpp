@@ -149,7 +149,9 @@ void FakeMachineCore::handleCommand(const std::string& text, Emissions& out)
             ignored = ignored || (rule.kind == FaultKind::IgnoreWorkOrigin &&
                                   rule.matches(Phase::WorkOrigin, occurrence, occurrence));
         if (!ignored)
-            m_origin.apply(text);
+            m_origin.apply(text, machinePosition());
+    } else if (FakeWorkOrigin::isShiftCommand(text)) {
+        m_origin.apply(text, machinePosition());
     }
     if (text == "?" && m_play.active()) {
         const std::string report = statusText(std::string());
@@ -182,11 +184,20 @@ FakeMotion::Axes FakeMachineCore::workOffset() const
     FakeMotion::Axes offset{};
     if (rest != m_replies.end() && !rest->second.empty())
         offset = FakeMotion::reportOffset(rest->second.front().text());
-    if (m_origin.isSet()) {
-        offset[0] = m_origin.x();
-        offset[1] = m_origin.y();
-    }
+    for (int axis = 0; axis < 4; ++axis)
+        if (m_origin.isSet(axis))
+            offset[size_t(axis)] = m_origin.offset(axis);
     return offset;
+}
+
+FakeMotion::Axes FakeMachineCore::machinePosition() const
+{
+    if (m_followsMoves)
+        return m_motion.position();
+    const auto rest = m_replies.find("?");
+    if (rest == m_replies.end() || rest->second.empty())
+        return FakeMotion::Axes{};
+    return FakeMotion::reportPosition(rest->second.front().text());
 }
 
 void FakeMachineCore::handleUpload(const Frame& frame, Emissions& out)

@@ -143,6 +143,10 @@ public:
         m_origin.clear();
         m_play = FakePlayState();
     }
+    // The machine took this origin or shift command by itself (from its
+    // own panel, or a restart that kept part of its offsets): as if it
+    // had been sent, with no reply.
+    void applyOrigin(const std::string& command) { m_origin.apply(command, machinePosition()); }
     // The camera's resolution, the probing cycles and the vision
     // calibration, answered by plan.
     FakeProbeCycles& probeCycles() { return m_probeCycles; }
@@ -180,6 +184,9 @@ private:
     // The machine position of work zero: the origin "G10L2P0" put, on the
     // axes it names, else the offset of the report at rest.
     FakeMotion::Axes workOffset() const;
+    // Where the machine stands: where it moved to when it follows moves,
+    // else the position its report at rest gives.
+    FakeMotion::Axes machinePosition() const;
     bool handlePlay(const std::string& text);
     void failUpload(const std::string& error, Emissions& out);
     void send(Phase phase, Frame frame, Emissions& out, bool remember = true);

@@ -112,12 +112,20 @@ FakeMotion::Axes FakeMotion::reportOffset(const std::string& report)
     return offset;
 }
 
+void FakeMotion::reach(const Axes& position)
+{
+    m_position = position;
+    for (size_t a = 0; a < m_position.size(); ++a) {
+        m_lowest[a] = std::min(m_lowest[a], m_position[a]);
+        m_highest[a] = std::max(m_highest[a], m_position[a]);
+    }
+}
+
 bool FakeMotion::onCommand(const std::string& text, const Axes& workOffset)
 {
-    bool moved = false;
     bool machineFrame = false;
     bool noMove = false;
-    std::array<double, 4> target = m_position;
+    bool home = false;
     const auto words = lineWords(text);
     for (const auto& [letter, number] : words) {
         double value = 0;
@@ -131,11 +139,16 @@ bool FakeMotion::onCommand(const std::string& text, const Axes& workOffset)
             m_motion = int(value);
         else if (value == 53)
             machineFrame = true;
-        else if (value == 10 || value == 92 || value == 4 || value == 28 || value == 30)
+        else if (value == 28 || value == 30)
+            home = true;
+        else if (value == 10 || value == 92 || value == 4)
             noMove = true;
     }
-    if (m_motion < 0 || noMove)
+    if (noMove || (m_motion < 0 && !home))
         return false;
+    Axes target = m_position;
+    std::array<bool, 4> named{};
+    bool moved = false;
     for (const auto& [letter, number] : words) {
         for (int axis = 0; axis < 4; ++axis) {
             double value = 0;
@@ -146,17 +159,38 @@ bool FakeMotion::onCommand(const std::string& text, const Axes& workOffset)
                 target[a] = m_position[a] + value;
             else
                 target[a] = machineFrame ? value : value + workOffset[a];
+            named[a] = true;
             moved = true;
         }
     }
+    if (home) {
+        // G28 and G30 pass the point their words name, then the axes they
+        // name (all of them when none) go home: machine zero, where the
+        // stored positions stand until a G28.1 or G30.1 moves them.
+        if (moved)
+            reach(target);
+        for (size_t a = 0; a < target.size(); ++a)
+            if (!moved || named[a])
+                target[a] = 0;
+        reach(target);
+        return true;
+    }
     if (!moved)
         return false;
-    m_position = target;
-    for (size_t a = 0; a < m_position.size(); ++a) {
-        m_lowest[a] = std::min(m_lowest[a], m_position[a]);
-        m_highest[a] = std::max(m_highest[a], m_position[a]);
-    }
+    reach(target);
     return true;
+}
+
+FakeMotion::Axes FakeMotion::reportPosition(const std::string& report)
+{
+    Axes position{};
+    size_t begin = 0, end = 0;
+    if (!groupSpan(report, "MPos:", begin, end))
+        return position;
+    const std::vector<double> machine = groupNumbers(report.substr(begin, end - begin));
+    for (size_t i = 0; i < position.size() && i < machine.size(); ++i)
+        position[i] = machine[i];
+    return position;
 }
 
 std::string FakeMotion::report(const std::string& report) const

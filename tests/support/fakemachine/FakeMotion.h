@@ -5,7 +5,9 @@
 // X, Y, Z and A it names (a jog is "G91", "G0 X-1.000000", "G90"; an arc
 // goes to its end). An absolute target is in work coordinates and lands at
 // the work offset, as the firmware's does after "G10 L2"; "G53" names the
-// machine's own. Each status report at rest then carries the machine
+// machine's own; "G28" and "G30" pass the point they name and then go
+// home (machine zero) on the axes they name, all of them when none. Each
+// status report at rest then carries the machine
 // position so reached, its work position keeping the report's own offset.
 // Every machine position reached is kept in a box, so that a test sees
 // where a job would cut. Tests that script their reports leave it off.
@@ -35,8 +37,12 @@ public:
     void clearReached();
     // MPos less WPos of a report; zero where it lacks either.
     static Axes reportOffset(const std::string& report);
+    // MPos of a report; zero where it lacks one.
+    static Axes reportPosition(const std::string& report);
 
 private:
+    void reach(const Axes& position);
+
     bool m_relative = false;
     int m_motion = -1;                  // the G0 to G3 in force; -1 before any
     std::array<double, 4> m_position{}; // X, Y, Z, A
