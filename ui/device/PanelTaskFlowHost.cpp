@@ -172,6 +172,10 @@ void PanelTaskFlowHost::linkLost()
 
 QString PanelTaskFlowHost::originRefusal() const
 {
+    if (m_originWatch.awaitingReport())
+        return tr("The machine has not reported its work origin since its link came back, so "
+                  "it is not known whether it still holds the one the job was set up on. Wait "
+                  "for its position to show, then run the job.");
     if (!m_originWatch.lost())
         return QString();
     const WorkOrigin& before = m_originWatch.before();

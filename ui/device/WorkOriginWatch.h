@@ -57,6 +57,10 @@ public:
     void onOriginSent() { m_originSent = true; }
 
     bool lost() const { return m_lost; }
+    // The link came back (or another opened) and the machine has not yet
+    // reported the origin it holds: it cannot be told whether it is the
+    // one a job was set up on.
+    bool awaitingReport() const { return m_awaitingFirst && m_haveBefore; }
     const WorkOrigin& before() const { return m_before; }
     const WorkOrigin& now() const { return m_now; }
     double beforeX() const { return m_before.axis[0]; }

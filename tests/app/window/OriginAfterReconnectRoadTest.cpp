@@ -266,9 +266,18 @@ TEST_F(OriginWatchEveryAxis, AMachineBackWithoutItsZOffsetIsRefusedAtRun)
         linkClock->advance(100);
         return link->isConnected() && !page->initProgressDialog();
     }));
-    ASSERT_TRUE(pumpUntil("Z's origin at machine zero", [] {
+    // The page has taken in the machine's report: its Z reads where the
+    // machine stands (50 mm below machine zero, which the blank record of
+    // a starting link does not read) in the work frame as in the machine's.
+    const auto zRead = [&](const char* name) {
+        auto* label = panel->findChild<QLabel*>(QLatin1String(name));
+        return label ? label->text() : QString();
+    };
+    ASSERT_TRUE(pumpUntil("Z's origin at machine zero shown", [&] {
         const CNCStatus s = CNCStateManager::getInstance().getCurrentStatus();
-        return s.state != CNCState::Unknown && std::abs(s.machinePos.z - s.workPos.z) < 0.0005;
+        const QString standing = QString::number(s.machinePos.z, 'f', 3);
+        return s.state != CNCState::Unknown && std::abs(s.machinePos.z - s.workPos.z) < 0.0005 &&
+               zRead("label_MachinePointZ") == standing && zRead("label_WorkPointZ") == standing;
     }));
 
     const std::size_t boxes = script.boxes.size();

@@ -25,14 +25,18 @@ TEST(OriginAfterReconnect, TheWatchRefusesExactlyWhileTheMachineHoldsAnotherOrig
         for (int i = count(random); i > 0; --i)
             watch.onOrigin(x, y, -40, 0);
         ASSERT_FALSE(watch.lost());
+        ASSERT_FALSE(watch.awaitingReport());
 
         // Lost, perhaps several times before the machine answers, and
         // back with an origin a step away on one axis or both.
         const double dx = steps[random() % 5], dy = steps[random() % 5];
         for (int i = count(random); i > 0; --i)
             watch.onLinkLost();
+        // Until the machine reports, its origin is not known: Run waits.
+        ASSERT_TRUE(watch.awaitingReport());
         const double backX = x + dx, backY = y - dy;
         watch.onOrigin(backX, backY, -40, 0);
+        ASSERT_FALSE(watch.awaitingReport());
         const bool moved = dx >= 0.001 || dy >= 0.001;
         ASSERT_EQ(watch.lost(), moved) << dx << " " << dy;
         if (!moved)
