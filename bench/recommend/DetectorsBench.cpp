@@ -1,18 +1,18 @@
 // The feature detectors at scale. The narrowest gap of sawtooth strip
 // outlines of 100, 1 000 and 10 000 segments on the processor, on the
-// OpenCL device (PoCL here) and through a Boost.Geometry R-tree of the
-// segments, with the peak host memory of each run; the three values must
-// agree within 1e-4. Then the surface radius and the rounded vertical
-// corners of a filleted pocket block of about a million triangles, and the
-// detectors' point weld beside meshoptimizer's vertex remap on the same
-// corner points, and the weld's same-bits pass, the remap's whole work,
-// beside it.
+// OpenCL device (PoCL here), as the detector chooses and through a
+// Boost.Geometry R-tree of the segments, timed in turns, with the peak host
+// memory of each run; the values must agree within 1e-4. Then the surface radius and the rounded
+// vertical corners of a filleted pocket block of about a million triangles, and the detectors'
+// point weld beside meshoptimizer's vertex remap on the same corner points, and the weld's
+// same-bits pass, the remap's whole work, beside it.
 #include "recommend/detect/NarrowestDetector.h"
 #include "recommend/detect/RoundCornerDetector.h"
 #include "recommend/detect/SameBitsIndex.h"
 
 #include "bench/support/PeakMemory.h"
 #include "bench/support/RatioReporter.h"
+#include "bench/support/SidesInTurns.h"
 #include "tests/support/shapes/DetectorMeshes.h"
 #include "tests/support/shapes/DrawingRings.h"
 #include "tests/support/shapes/WallMeshes.h"
@@ -162,7 +162,7 @@ void runGap(benchmark::State& state, const char* label, detect::GapDevice device
         } else {
             const detect::GapSearchResult found =
                 detect::smallestCountedDistance(in.probes, in.segments, 100.0f, 0.5f, device);
-            if (device == detect::GapDevice::Automatic && !found.onDevice) {
+            if (device == detect::GapDevice::Device && !found.onDevice) {
                 state.SkipWithError(("no OpenCL device: " + found.deviceError).c_str());
                 return;
             }
@@ -185,17 +185,42 @@ void BM_GapProcessor(benchmark::State& state)
 }
 void BM_GapOpenCL(benchmark::State& state)
 {
-    runGap(state, "opencl", detect::GapDevice::Automatic, false);
+    runGap(state, "opencl", detect::GapDevice::Device, false);
 }
 // What the detector runs by default: the processor path where the OpenCL
 // device is itself a processor.
 void BM_GapDetector(benchmark::State& state)
 {
-    runGap(state, "detector", detect::GapDevice::Fastest, false);
+    runGap(state, "detector", detect::GapDevice::Automatic, false);
 }
 void BM_GapRtree(benchmark::State& state)
 {
     runGap(state, "rtree", detect::GapDevice::Processor, true);
+}
+
+// The times of the table and the summary: the four paths at one size in
+// turns (bench/support/SidesInTurns.h), each keeping its median; the runs
+// above give the values and the memory. The device's program is built
+// before the turns, as the first search of a session does.
+void BM_GapInTurns(benchmark::State& state)
+{
+    const int segments = static_cast<int>(state.range(0));
+    const GapInput& in = gapInput(segments);
+    const std::string size = "/" + std::to_string(segments);
+    detect::smallestCountedDistance(in.probes, in.segments, 100.0f, 0.5f,
+                                    detect::GapDevice::Device);
+    const auto path = [&](detect::GapDevice device) {
+        return [&in, device] {
+            benchmark::DoNotOptimize(
+                detect::smallestCountedDistance(in.probes, in.segments, 100.0f, 0.5f, device));
+        };
+    };
+    sides_in_turns::runInTurns(
+        state,
+        {{"processor" + size, path(detect::GapDevice::Processor)},
+         {"opencl" + size, path(detect::GapDevice::Device)},
+         {"detector" + size, path(detect::GapDevice::Automatic)},
+         {"rtree" + size, [&in] { benchmark::DoNotOptimize(rtreeGapSquared(in, 100.0f, 0.5f)); }}});
 }
 
 BENCHMARK(BM_GapProcessor)
@@ -222,6 +247,15 @@ BENCHMARK(BM_GapRtree)
     ->Arg(10000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+
+// Fifteen turns: the detector's path is the processor's own here, and
+// seven turns left the two medians up to a tenth apart.
+BENCHMARK(BM_GapInTurns)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(15);
 
 // --- the filleted block ---
 
@@ -369,13 +403,9 @@ int main(int argc, char** argv)
     std::printf("\nnarrowest gap (ratio = time / R-tree time)\n");
     for (const auto& [segments, values] : gapValues) {
         const std::string arg = "/" + std::to_string(segments);
-        const double rtree = reporter.timeOf("BM_GapRtree" + arg);
-        for (const auto& [label, name] :
-             {std::pair<const char*, const char*>{"processor", "BM_GapProcessor"},
-              {"opencl", "BM_GapOpenCL"},
-              {"detector", "BM_GapDetector"},
-              {"rtree", "BM_GapRtree"}}) {
-            const double t = reporter.timeOf(name + arg);
+        const double rtree = sides_in_turns::medianMs("rtree" + arg);
+        for (const char* label : {"processor", "opencl", "detector", "rtree"}) {
+            const double t = sides_in_turns::medianMs(label + arg);
             const auto found = values.find(label);
             if (t < 0.0 || found == values.end())
                 continue;
@@ -395,17 +425,19 @@ int main(int argc, char** argv)
     if (ours > 0.0 && theirs > 0.0)
         std::printf("\nweld: %.1f ms, meshoptimizer remap %.1f ms, x%.2f\n", ours, theirs,
                     ours / theirs);
-    // The rows of the run's summary table: each path at every size.
+    // The rows of the run's summary table: the processor and the device
+    // path as the detector takes it at every size. The device forced at
+    // every size stays in the table above: on a processor device the
+    // detector never takes it (NarrowGapSearch.h).
     using Pair = std::pair<const char*, const char*>;
     for (const auto& [label, segments] :
          {Pair{"100", "100"}, Pair{"1 000", "1000"}, Pair{"10 000", "10000"}}) {
         const std::string size = std::string("/") + segments;
-        for (const auto& [path, name] :
-             {Pair{"processor", "BM_GapProcessor"}, Pair{"OpenCL", "BM_GapOpenCL"},
-              Pair{"detector's choice", "BM_GapDetector"}})
-            reporter.summarize(std::string("narrow gap at ") + label + " segments, " + path +
-                                   " vs Boost R-tree",
-                               name + size, "BM_GapRtree" + size);
+        for (const auto& [path, name] : {Pair{"processor", "processor"},
+                                         Pair{"device path (the detector's choice)", "detector"}})
+            addSummaryRow(
+                std::string("narrow gap at ") + label + " segments, " + path + " vs Boost R-tree",
+                sides_in_turns::medianMs(name + size), sides_in_turns::medianMs("rtree" + size));
     }
     reporter.summarize("weld vs meshoptimizer remap", "BM_WeldDetectors", "BM_WeldMeshoptimizer");
     reporter.summarize("weld's same-bits pass vs meshoptimizer remap", "BM_WeldSameBits",

@@ -6,8 +6,10 @@
 // the knife search of one 2 000-sample contour on PoCL and on the twin.
 // The window is a 10 x 10 mm part of the map; the twin also covers the
 // whole map, and the generator's own call the window (the twin on a
-// processor device).
+// processor device). Every compared pair runs in turns, each side keeping
+// its median.
 #include "bench/support/RatioReporter.h"
+#include "bench/support/SidesInTurns.h"
 #include "toolpath/engine/ContourParam.h"
 #include "toolpath/heightmap/engine/DownwardCast.h"
 #include "toolpath/heightmap/engine/Fbvh.h"
@@ -66,69 +68,48 @@ std::vector<Point_CL> grid(float from, float side)
 
 std::vector<float> twinWindow, deviceWindow, embreeWindow, topDownWindow;
 
-void BM_HeightMapPoCL(benchmark::State& state)
+// Embree 3's scene of the relief, for downward rays.
+class EmbreeRelief
 {
-    const std::vector<Point_CL> points = grid(45.0f, 10.0f);
-    // The program is built once a process: one untimed call builds it, as
-    // the first map of a job does.
-    deviceWindow = heightMapOpenCL(points, relief());
-    for (auto _ : state)
-        deviceWindow = heightMapOpenCL(points, relief());
-    state.counters["points"] = static_cast<double>(points.size());
-}
-
-void BM_HeightMapTwinWindow(benchmark::State& state)
-{
-    const std::vector<Point_CL> points = grid(45.0f, 10.0f);
-    for (auto _ : state)
-        twinWindow = heightMapTwin(points, relief());
-}
-
-// What the slice-path generator runs for the same window: the device or the
-// twin, whichever its device rule takes on this machine.
-void BM_HeightMapGenerator(benchmark::State& state)
-{
-    const std::vector<Point_CL> points = grid(45.0f, 10.0f);
-    const SlicePathGenerator generator;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(generator.generateHeightMap(points, relief(), 0.0f).data());
-}
-
-void BM_HeightMapTwinWhole(benchmark::State& state)
-{
-    const std::vector<Point_CL> points = grid(0.0f, kSide);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(heightMapTwin(points, relief()).data());
-    state.counters["points"] = static_cast<double>(points.size());
-}
-
-void BM_HeightMapEmbreeRays(benchmark::State& state)
-{
-    const std::vector<Point_CL> points = grid(45.0f, 10.0f);
-    RTCDevice device = rtcNewDevice("threads=1");
-    RTCScene scene = rtcNewScene(device);
-    RTCGeometry geometry = rtcNewGeometry(device, RTC_GEOMETRY_TYPE_TRIANGLE);
-    const std::vector<Triangle_CL>& tris = relief();
-    auto* v = static_cast<float*>(rtcSetNewGeometryBuffer(geometry, RTC_BUFFER_TYPE_VERTEX, 0,
-                                                          RTC_FORMAT_FLOAT3, 3 * sizeof(float),
-                                                          3 * tris.size()));
-    auto* idx = static_cast<unsigned*>(rtcSetNewGeometryBuffer(
-        geometry, RTC_BUFFER_TYPE_INDEX, 0, RTC_FORMAT_UINT3, 3 * sizeof(unsigned), tris.size()));
-    for (size_t k = 0; k < tris.size(); ++k) {
-        const Point_CL* corners[3] = {&tris[k].a, &tris[k].b, &tris[k].c};
-        for (int c = 0; c < 3; ++c) {
-            v[9 * k + 3 * c] = corners[c]->x;
-            v[9 * k + 3 * c + 1] = corners[c]->y;
-            v[9 * k + 3 * c + 2] = corners[c]->z;
-            idx[3 * k + c] = unsigned(3 * k + c);
+public:
+    EmbreeRelief()
+    {
+        device_ = rtcNewDevice("threads=1");
+        scene_ = rtcNewScene(device_);
+        RTCGeometry geometry = rtcNewGeometry(device_, RTC_GEOMETRY_TYPE_TRIANGLE);
+        const std::vector<Triangle_CL>& tris = relief();
+        auto* v = static_cast<float*>(rtcSetNewGeometryBuffer(geometry, RTC_BUFFER_TYPE_VERTEX, 0,
+                                                              RTC_FORMAT_FLOAT3, 3 * sizeof(float),
+                                                              3 * tris.size()));
+        auto* idx = static_cast<unsigned*>(
+            rtcSetNewGeometryBuffer(geometry, RTC_BUFFER_TYPE_INDEX, 0, RTC_FORMAT_UINT3,
+                                    3 * sizeof(unsigned), tris.size()));
+        for (size_t k = 0; k < tris.size(); ++k) {
+            const Point_CL* corners[3] = {&tris[k].a, &tris[k].b, &tris[k].c};
+            for (int c = 0; c < 3; ++c) {
+                v[9 * k + 3 * c] = corners[c]->x;
+                v[9 * k + 3 * c + 1] = corners[c]->y;
+                v[9 * k + 3 * c + 2] = corners[c]->z;
+                idx[3 * k + c] = unsigned(3 * k + c);
+            }
         }
+        rtcCommitGeometry(geometry);
+        rtcAttachGeometry(scene_, geometry);
+        rtcReleaseGeometry(geometry);
+        rtcCommitScene(scene_);
     }
-    rtcCommitGeometry(geometry);
-    rtcAttachGeometry(scene, geometry);
-    rtcReleaseGeometry(geometry);
-    rtcCommitScene(scene);
-    for (auto _ : state) {
-        embreeWindow.assign(points.size(), 0.0f);
+    ~EmbreeRelief()
+    {
+        rtcReleaseScene(scene_);
+        rtcReleaseDevice(device_);
+    }
+    EmbreeRelief(const EmbreeRelief&) = delete;
+    EmbreeRelief& operator=(const EmbreeRelief&) = delete;
+
+    // The height under each point where a ray down from 100 hits, else 0.
+    void heights(const std::vector<Point_CL>& points, std::vector<float>& out) const
+    {
+        out.assign(points.size(), 0.0f);
         for (size_t i = 0; i < points.size(); ++i) {
             RTCIntersectContext context;
             rtcInitIntersectContext(&context);
@@ -140,19 +121,28 @@ void BM_HeightMapEmbreeRays(benchmark::State& state)
             rh.ray.tfar = std::numeric_limits<float>::infinity();
             rh.ray.mask = ~0u;
             rh.hit.geomID = RTC_INVALID_GEOMETRY_ID;
-            rtcIntersect1(scene, &context, &rh);
+            rtcIntersect1(scene_, &context, &rh);
             if (rh.hit.geomID != RTC_INVALID_GEOMETRY_ID)
-                embreeWindow[i] = 100.0f - rh.ray.tfar;
+                out[i] = 100.0f - rh.ray.tfar;
         }
     }
-    rtcReleaseScene(scene);
-    rtcReleaseDevice(device);
-}
 
-void BM_HeightMapTopDownFbvh(benchmark::State& state)
+private:
+    RTCDevice device_ = nullptr;
+    RTCScene scene_ = nullptr;
+};
+
+// The window on PoCL, on its twin, as the slice-path generator runs it (the
+// device or the twin, whichever its device rule takes on this machine), by
+// Embree's downward rays and down the engine's own triangle tree (a miss
+// is -1), in turns. The program is built once a process, and the tree and
+// the scene once: outside the timing, as the first map of a job does.
+void BM_HeightMapWindowInTurns(benchmark::State& state)
 {
-    // The same window cast down the engine's tree from above the relief;
-    // a miss is -1. The tree is built once, outside the timing.
+    const std::vector<Point_CL> points = grid(45.0f, 10.0f);
+    const SlicePathGenerator generator;
+    deviceWindow = heightMapOpenCL(points, relief());
+    const EmbreeRelief embree;
     fbvh::FBVH engine;
     for (const Triangle_CL& t : relief())
         engine.triangles.emplace_back(glm::vec3(t.a.x, t.a.y, t.a.z),
@@ -163,13 +153,31 @@ void BM_HeightMapTopDownFbvh(benchmark::State& state)
     std::vector<float> xs(static_cast<size_t>(n));
     for (int c = 0; c < n; ++c)
         xs[static_cast<size_t>(c)] = 45.0f + 0.05f * c; // the grid() positions
-    for (auto _ : state) {
-        const fbvh::HeightMap<glm::vec3> map = fbvh::castDownward(engine, xs, xs, 100.0f, -1.0f);
-        topDownWindow.resize(map.data.size());
-        for (size_t i = 0; i < map.data.size(); ++i)
-            topDownWindow[i] = map.data[i].z;
-    }
-    state.counters["triangles"] = static_cast<double>(engine.triangles.size());
+    sides_in_turns::runInTurns(
+        state,
+        {{"map PoCL", [&] { deviceWindow = heightMapOpenCL(points, relief()); }},
+         {"map twin", [&] { twinWindow = heightMapTwin(points, relief()); }},
+         {"map generator",
+          [&] {
+              benchmark::DoNotOptimize(generator.generateHeightMap(points, relief(), 0.0f).data());
+          }},
+         {"map Embree", [&] { embree.heights(points, embreeWindow); }},
+         {"map top-down", [&] {
+              const fbvh::HeightMap<glm::vec3> map =
+                  fbvh::castDownward(engine, xs, xs, 100.0f, -1.0f);
+              topDownWindow.resize(map.data.size());
+              for (size_t i = 0; i < map.data.size(); ++i)
+                  topDownWindow[i] = map.data[i].z;
+          }}});
+    state.counters["points"] = static_cast<double>(points.size());
+}
+
+void BM_HeightMapTwinWhole(benchmark::State& state)
+{
+    const std::vector<Point_CL> points = grid(0.0f, kSide);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(heightMapTwin(points, relief()).data());
+    state.counters["points"] = static_cast<double>(points.size());
 }
 
 struct Contour searchContour()
@@ -191,39 +199,41 @@ ContourParam ballCutter()
     return param;
 }
 
-void BM_KnifeSearchPoCL(benchmark::State& state)
+// The knife search on PoCL, as the slice-path drivers run it once the
+// device is open, and on its twin, in turns (bench/support/SidesInTurns.h).
+// The device's program is built once a process: one untimed search builds
+// it, as the first search of a job does.
+void BM_KnifeSearchInTurns(benchmark::State& state)
 {
     const XyGridHost xy = buildXyAabbGrid(relief(), 2.0f);
     KnifeSearchOcl device;
     device.open(200, 500);
-    for (auto _ : state) {
-        int capacity = 500;
-        benchmark::DoNotOptimize(
-            device.search(searchContour(), xy, relief(), ballCutter(), capacity).data());
-    }
+    int warm = 500;
+    device.search(searchContour(), xy, relief(), ballCutter(), warm);
+    sides_in_turns::runInTurns(
+        state,
+        {{"knife PoCL",
+          [&] {
+              int capacity = 500;
+              benchmark::DoNotOptimize(
+                  device.search(searchContour(), xy, relief(), ballCutter(), capacity).data());
+          }},
+         {"knife twin", [&] {
+              int capacity = 500;
+              benchmark::DoNotOptimize(findNonOverCutPositionXyGridTwin(searchContour(), 200,
+                                                                        capacity, xy, relief(),
+                                                                        ballCutter())
+                                           .data());
+          }}});
 }
 
-void BM_KnifeSearchTwin(benchmark::State& state)
-{
-    const XyGridHost xy = buildXyAabbGrid(relief(), 2.0f);
-    for (auto _ : state) {
-        int capacity = 500;
-        benchmark::DoNotOptimize(findNonOverCutPositionXyGridTwin(searchContour(), 200, capacity,
-                                                                  xy, relief(), ballCutter())
-                                     .data());
-    }
-}
-
-// The window's calls take milliseconds: ten of each, so that one slow
-// moment of a shared machine does not make the ratio.
-BENCHMARK(BM_HeightMapPoCL)->Iterations(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HeightMapTwinWindow)->Iterations(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HeightMapGenerator)->Iterations(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HeightMapEmbreeRays)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HeightMapTopDownFbvh)->Iterations(1)->Unit(benchmark::kMillisecond);
+// The window's calls take milliseconds: ten turns of each, so that one
+// slow moment of a shared machine does not make the ratio; the knife
+// search takes a tenth of a second a side, five turns. Each side keeps
+// its median.
+BENCHMARK(BM_HeightMapWindowInTurns)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HeightMapTwinWhole)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_KnifeSearchPoCL)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_KnifeSearchTwin)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KnifeSearchInTurns)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -235,16 +245,15 @@ int main(int argc, char** argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto ratio = [&](const char* label, const char* ours, const char* theirs) {
-        const double a = reporter.timeOf(ours), b = reporter.timeOf(theirs);
+        const double a = sides_in_turns::medianMs(ours), b = sides_in_turns::medianMs(theirs);
         if (a > 0.0 && b > 0.0)
             std::printf("%s: %.3f\n", label, a / b);
     };
-    ratio("height map window, PoCL / twin", "BM_HeightMapPoCL", "BM_HeightMapTwinWindow");
-    ratio("height map window, twin / Embree rays", "BM_HeightMapTwinWindow",
-          "BM_HeightMapEmbreeRays");
-    ratio("height map window, twin / engine top-down map", "BM_HeightMapTwinWindow",
-          "BM_HeightMapTopDownFbvh");
-    ratio("knife search, PoCL / twin", "BM_KnifeSearchPoCL", "BM_KnifeSearchTwin");
+    ratio("height map window, PoCL / twin", "map PoCL", "map twin");
+    ratio("height map window, generator / twin", "map generator", "map twin");
+    ratio("height map window, twin / Embree rays", "map twin", "map Embree");
+    ratio("height map window, twin / engine top-down map", "map twin", "map top-down");
+    ratio("knife search, PoCL / twin", "knife PoCL", "knife twin");
     double deviceGap = 0.0, embreeGap = 0.0, topDownGap = 0.0;
     size_t topDownCompared = 0;
     for (size_t i = 0; i < twinWindow.size(); ++i) {
@@ -262,14 +271,16 @@ int main(int argc, char** argv)
     std::printf("largest height difference, engine top-down map to twin over %zu points where "
                 "both hit: %.6f mm\n",
                 topDownCompared, topDownGap);
-    reporter.summarize("slice height map, twin vs Embree downward rays", "BM_HeightMapTwinWindow",
-                       "BM_HeightMapEmbreeRays");
-    reporter.summarize("slice height map window, PoCL vs its twin", "BM_HeightMapPoCL",
-                       "BM_HeightMapTwinWindow");
-    reporter.summarize("slice height map window, generator's choice vs the twin",
-                       "BM_HeightMapGenerator", "BM_HeightMapTwinWindow");
-    reporter.summarize("knife search, PoCL vs its twin", "BM_KnifeSearchPoCL",
-                       "BM_KnifeSearchTwin");
+    const auto row = [](const char* label, const char* ours, const char* theirs) {
+        addSummaryRow(label, sides_in_turns::medianMs(ours), sides_in_turns::medianMs(theirs));
+    };
+    row("slice height map, twin vs Embree downward rays", "map twin", "map Embree");
+    // The device paths as the generator and the drivers take them. The
+    // window forced onto PoCL, which the generator never takes on a
+    // processor device, stays in the ratios above.
+    row("slice height map window, generator's choice vs the twin", "map generator", "map twin");
+    row("knife search, device path (the drivers' choice, PoCL here) vs its twin", "knife PoCL",
+        "knife twin");
     benchmark::Shutdown();
     return 0;
 }

@@ -199,7 +199,7 @@ CurvatureTable vertexCurvatureTable(const std::vector<Point_CL>& points,
     CurvatureTable table;
     if (points.empty() || infos.size() != points.size())
         return table;
-    if (device == GapDevice::Automatic && curvatureOnDevice(points, infos, table))
+    if (device == GapDevice::Device && curvatureOnDevice(points, infos, table))
         return table;
     table.onDevice = false;
     table.mean.assign(points.size(), 0.0f);
@@ -224,7 +224,7 @@ TriangleSearch searchTriangles(const std::vector<Triangle>& triangles, GapDevice
         tris.push_back(cl);
         corners.push_back(cl.a), corners.push_back(cl.b), corners.push_back(cl.c);
     }
-    if (device == GapDevice::Automatic && searchOnDevice(corners, tris, search))
+    if (device == GapDevice::Device && searchOnDevice(corners, tris, search))
         return search;
     search.onDevice = false;
     search.near.assign(corners.size(), {});
@@ -251,7 +251,7 @@ std::vector<float> RoundCornerDetector::detect_gpu(const std::vector<Triangle>& 
         }
     }
     const detect::CurvatureTable table =
-        detect::vertexCurvatureTable(points, infos, detect::GapDevice::Automatic);
+        detect::vertexCurvatureTable(points, infos, detect::GapDevice::Device);
     std::vector<float> radii(table.mean.size());
     for (size_t i = 0; i < radii.size(); ++i)
         radii[i] = 1.0f / table.mean[i];
@@ -260,5 +260,5 @@ std::vector<float> RoundCornerDetector::detect_gpu(const std::vector<Triangle>& 
 
 std::vector<std::vector<int32_t>> searchTriangleMap_gpu(const std::vector<Triangle>& triangles)
 {
-    return detect::searchTriangles(triangles, detect::GapDevice::Automatic).near;
+    return detect::searchTriangles(triangles, detect::GapDevice::Device).near;
 }

@@ -52,7 +52,7 @@ float GapTableFold::finish()
     return best;
 }
 
-bool fastestTriesDevice(ComputeDeviceKind kind, size_t segments)
+bool automaticTriesDevice(ComputeDeviceKind kind, size_t segments)
 {
     switch (kind) {
     case ComputeDeviceKind::None:
@@ -65,9 +65,9 @@ bool fastestTriesDevice(ComputeDeviceKind kind, size_t segments)
     return true;
 }
 
-bool fastestTriesDevice(size_t segments)
+bool automaticTriesDevice(size_t segments)
 {
-    return fastestTriesDevice(computeDeviceKind(), segments);
+    return automaticTriesDevice(computeDeviceKind(), segments);
 }
 
 GapSearchResult smallestCountedDistance(const std::vector<Point_LineIndex_CL>& probes,
@@ -77,8 +77,8 @@ GapSearchResult smallestCountedDistance(const std::vector<Point_LineIndex_CL>& p
     GapSearchResult result;
     if (probes.empty() || segments.empty())
         return result;
-    const bool tryDevice = device == GapDevice::Automatic ||
-                           (device == GapDevice::Fastest && fastestTriesDevice(segments.size()));
+    const bool tryDevice = device == GapDevice::Device || (device == GapDevice::Automatic &&
+                                                           automaticTriesDevice(segments.size()));
     if (tryDevice && smallestCountedDistanceOpenCL(probes, segments, extent, threshold, result))
         return result;
     result.onDevice = false;

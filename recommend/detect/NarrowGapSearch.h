@@ -27,27 +27,35 @@
 namespace detect {
 
 enum class GapDevice {
-    Automatic, // OpenCL when it runs, else the processor
+    // The faster path for the work: the processor alone when the OpenCL
+    // device is itself a processor (PoCL), and for fewer segments than
+    // kDeviceGapSegments on a graphics device, where a launch and its
+    // transfers cost more than the whole search on the processor. Without
+    // any device the device is still tried, and the result says why it did
+    // not run.
+    Automatic,
     Processor,
-    // As Automatic, but the processor alone when the OpenCL device is
-    // itself a processor (PoCL), where the device tests every pair the
-    // processor path skips and is slower, and for fewer segments than
-    // kDeviceGapSegments, where a launch and its transfers cost more than
-    // the whole search on the processor. Without any device the device is
-    // still tried, and the result says why it did not run.
-    Fastest,
+    // OpenCL whenever it runs, else the processor: the kernels' own checks.
+    Device,
 };
 
-// The fewest segments for which Fastest hands the search to a graphics
+// The fewest segments for which Automatic hands the search to a graphics
 // device: the processor's pruned search takes about 0.3 ms for 100
 // segments and 1.6 ms for 1 000, a device launch with its two transfers
 // and the read-back about 1 ms whatever the size.
+//
+// A processor device has no such size. On PoCL over 15 cores, timed in
+// turns with the processor's pruned search (one thread) on the sawtooth
+// strips of the detectors' benchmark, the device took 10.3 times the
+// processor's time at 100 segments, 2.3 at 1 000, 1.4 at 3 000, 1.2 at
+// 10 000 and 30 000 and 1.7 at 100 000: it does the same work on the same
+// cores, with its set-up and transfers on top.
 constexpr size_t kDeviceGapSegments = 1000;
 
-// Whether Fastest tries a device of that kind for a search over
+// Whether Automatic tries a device of that kind for a search over
 // `segments`; the second form asks for the machine's device.
-bool fastestTriesDevice(ComputeDeviceKind kind, size_t segments);
-bool fastestTriesDevice(size_t segments);
+bool automaticTriesDevice(ComputeDeviceKind kind, size_t segments);
+bool automaticTriesDevice(size_t segments);
 
 struct GapSearchResult
 {

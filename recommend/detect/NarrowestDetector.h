@@ -24,7 +24,7 @@ class Scene;
 class NarrowestDetector
 {
 public:
-    explicit NarrowestDetector(detect::GapDevice device = detect::GapDevice::Fastest)
+    explicit NarrowestDetector(detect::GapDevice device = detect::GapDevice::Automatic)
         : device(device)
     {
     }

@@ -11,7 +11,7 @@ using namespace brenwick::test::shapes;
 
 TEST(ArcGapMeasureOnDevice, SidesJoinedByAnArcAreNoGap)
 {
-    NarrowestDetector detector(detect::GapDevice::Automatic);
+    NarrowestDetector detector(detect::GapDevice::Device);
     for (const ArcGapCase& c : arcGapCases()) {
         std::vector<Clipper2Lib::PathD> paths;
         for (const Ring& ring : c.drawings) {
@@ -24,7 +24,7 @@ TEST(ArcGapMeasureOnDevice, SidesJoinedByAnArcAreNoGap)
         std::vector<LineData_CL> segments;
         detector.setPointLineIndex(paths, points, segments);
         const detect::GapSearchResult found = detect::smallestCountedDistance(
-            points, segments, 100.0f, 0.5f, detect::GapDevice::Automatic);
+            points, segments, 100.0f, 0.5f, detect::GapDevice::Device);
         ASSERT_TRUE(found.onDevice) << found.deviceError;
         EXPECT_NEAR(std::sqrt(found.smallestSquared), c.gap, kSimplified) << c.name;
     }

@@ -79,7 +79,7 @@ TEST(CurvatureOcl, DeviceValuesEqualTheTwins)
         }
     }
     const detect::CurvatureTable device =
-        detect::vertexCurvatureTable(points, infos, detect::GapDevice::Automatic);
+        detect::vertexCurvatureTable(points, infos, detect::GapDevice::Device);
     const detect::CurvatureTable processor =
         detect::vertexCurvatureTable(points, infos, detect::GapDevice::Processor);
     ASSERT_TRUE(device.onDevice) << device.deviceError;
@@ -112,7 +112,7 @@ TEST(CurvatureFineMesh, EveryPathMeasuresAFineCapAlike)
         infos.push_back(detect::nearInfoOf(*p));
     }
     const detect::CurvatureTable device =
-        detect::vertexCurvatureTable(points, infos, detect::GapDevice::Automatic);
+        detect::vertexCurvatureTable(points, infos, detect::GapDevice::Device);
     const detect::CurvatureTable twin =
         detect::vertexCurvatureTable(points, infos, detect::GapDevice::Processor);
     ASSERT_TRUE(device.onDevice) << device.deviceError;
@@ -153,7 +153,7 @@ TEST(CurvatureOcl, TriangleSearchInBatches)
     touching.vertices[2] = {20, 9, 0};
     triangles.push_back(touching);
     const detect::TriangleSearch device =
-        detect::searchTriangles(triangles, detect::GapDevice::Automatic);
+        detect::searchTriangles(triangles, detect::GapDevice::Device);
     const detect::TriangleSearch processor =
         detect::searchTriangles(triangles, detect::GapDevice::Processor);
     ASSERT_TRUE(device.onDevice) << device.deviceError;

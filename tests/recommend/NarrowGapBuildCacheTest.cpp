@@ -36,24 +36,24 @@ TEST(KernelBuildCache, NarrowGapSearchBuildsOnceAndTheDefaultTakesTheFasterPath)
     detector.setPointLineIndex(
         {gapPath(rectangleRing(0, 0, 20, 20)), gapPath(rectangleRing(5, 5, 10, 10))}, points,
         segments);
-    const detect::GapSearchResult first = detect::smallestCountedDistance(
-        points, segments, 100.0f, 0.5f, detect::GapDevice::Automatic);
+    const detect::GapSearchResult first =
+        detect::smallestCountedDistance(points, segments, 100.0f, 0.5f, detect::GapDevice::Device);
     if (!first.onDevice)
         BRENWICK_NO_OPENCL_DEVICE("no OpenCL device: " << first.deviceError);
     const std::size_t builds = ClProgramCache::shared().buildCount();
     EXPECT_GE(builds, 1u);
-    const detect::GapSearchResult second = detect::smallestCountedDistance(
-        points, segments, 100.0f, 0.5f, detect::GapDevice::Automatic);
+    const detect::GapSearchResult second =
+        detect::smallestCountedDistance(points, segments, 100.0f, 0.5f, detect::GapDevice::Device);
     EXPECT_TRUE(second.onDevice);
     EXPECT_EQ(ClProgramCache::shared().buildCount(), builds);
     EXPECT_EQ(std::memcmp(&first.smallestSquared, &second.smallestSquared, sizeof(float)), 0);
 
-    const detect::GapSearchResult fastest =
-        detect::smallestCountedDistance(points, segments, 100.0f, 0.5f, detect::GapDevice::Fastest);
-    EXPECT_EQ(fastest.onDevice, detect::fastestTriesDevice(segments.size()));
+    const detect::GapSearchResult automatic = detect::smallestCountedDistance(
+        points, segments, 100.0f, 0.5f, detect::GapDevice::Automatic);
+    EXPECT_EQ(automatic.onDevice, detect::automaticTriesDevice(segments.size()));
     const detect::GapSearchResult processor = detect::smallestCountedDistance(
         points, segments, 100.0f, 0.5f, detect::GapDevice::Processor);
-    EXPECT_EQ(fastest.smallestSquared,
-              fastest.onDevice ? first.smallestSquared : processor.smallestSquared);
+    EXPECT_EQ(automatic.smallestSquared,
+              automatic.onDevice ? first.smallestSquared : processor.smallestSquared);
     EXPECT_NEAR(first.smallestSquared, processor.smallestSquared, 1e-4 * processor.smallestSquared);
 }

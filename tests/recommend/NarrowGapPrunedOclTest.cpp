@@ -19,7 +19,7 @@ TEST(NarrowGapPrunedOnDevice, SameBitsAsTheProcessor)
         if (c.in.probes.empty() || c.in.segments.empty())
             continue; // answered before any device is asked
         const detect::GapSearchResult device = detect::smallestCountedDistance(
-            c.in.probes, c.in.segments, c.extent, c.threshold, detect::GapDevice::Automatic);
+            c.in.probes, c.in.segments, c.extent, c.threshold, detect::GapDevice::Device);
         ASSERT_TRUE(device.onDevice) << c.name << ": " << device.deviceError;
         EXPECT_EQ(
             bitsOf(device.smallestSquared),

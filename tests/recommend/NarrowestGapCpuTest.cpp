@@ -151,6 +151,6 @@ TEST(NarrowestGapCpu, TheDefaultTriesTheDeviceWhereItPays)
         {ComputeDeviceKind::Graphics, edge, true}, {ComputeDeviceKind::Graphics, 100000, true},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(detect::fastestTriesDevice(c.kind, c.segments), c.tried)
+        EXPECT_EQ(detect::automaticTriesDevice(c.kind, c.segments), c.tried)
             << static_cast<int>(c.kind) << " " << c.segments;
 }

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 using namespace brenwick::test::shapes;
 
 namespace {
@@ -38,7 +40,7 @@ TEST(NarrowestGapOcl, DeviceTableEqualsTheProcessors)
         std::vector<LineData_CL> segments;
         detector.setPointLineIndex(inputs[i], points, segments);
         const detect::GapSearchResult device = detect::smallestCountedDistance(
-            points, segments, 100.0f, 0.5f, detect::GapDevice::Automatic);
+            points, segments, 100.0f, 0.5f, detect::GapDevice::Device);
         const detect::GapSearchResult processor = detect::smallestCountedDistance(
             points, segments, 100.0f, 0.5f, detect::GapDevice::Processor);
         ASSERT_TRUE(device.onDevice) << device.deviceError;
@@ -108,10 +110,49 @@ TEST(NarrowestGapOcl, BatchesOfWholeGroupsGiveTheProcessorsValue)
         const std::vector<Point_LineIndex_CL> probes = probesOf(c.groups, c.groupSize);
         const std::vector<LineData_CL> segments = segmentsOf(c.segments, c.firstSegmentIndex);
         const detect::GapSearchResult device = detect::smallestCountedDistance(
-            probes, segments, c.extent, c.threshold, detect::GapDevice::Automatic);
+            probes, segments, c.extent, c.threshold, detect::GapDevice::Device);
         const detect::GapSearchResult processor = detect::smallestCountedDistance(
             probes, segments, c.extent, c.threshold, detect::GapDevice::Processor);
         ASSERT_TRUE(device.onDevice) << c.what << ": " << device.deviceError;
         EXPECT_EQ(device.smallestSquared, processor.smallestSquared) << c.what;
+    }
+}
+
+// The default's choice by size gives the very value of the path it takes,
+// and both paths give the same bits, on either side of the size from which
+// it hands a graphics device the search (a processor device never gets
+// it: there the processor is faster at every size).
+TEST(NarrowestGapOcl, TheChoiceBySizeKeepsTheValue)
+{
+    // A strip 3 wide whose long sides are sawteeth of 2.5 mm steps:
+    // `count` segments in all.
+    const auto sawtoothStrip = [](size_t count) {
+        const int perSide = static_cast<int>(count - 2) / 2;
+        Clipper2Lib::PathD path;
+        for (int i = 0; i <= perSide; ++i)
+            path.emplace_back(2.5 * i, i % 2 ? 0.2 : 0.0);
+        for (int i = perSide; i >= 0; --i)
+            path.emplace_back(2.5 * i, i % 2 ? 2.8 : 3.0);
+        return path;
+    };
+    const size_t edge = detect::kDeviceGapSegments;
+    for (const size_t count : {size_t(100), edge - 2, edge, edge + 2, 3 * edge}) {
+        std::vector<Point_LineIndex_CL> probes;
+        std::vector<LineData_CL> segments;
+        NarrowestDetector().setPointLineIndex({sawtoothStrip(count)}, probes, segments);
+        const auto search = [&](detect::GapDevice device) {
+            return detect::smallestCountedDistance(probes, segments, 100.0f, 0.5f, device);
+        };
+        const detect::GapSearchResult device = search(detect::GapDevice::Device);
+        const detect::GapSearchResult processor = search(detect::GapDevice::Processor);
+        const detect::GapSearchResult chosen = search(detect::GapDevice::Automatic);
+        ASSERT_TRUE(device.onDevice) << count << ": " << device.deviceError;
+        EXPECT_EQ(chosen.onDevice, detect::automaticTriesDevice(segments.size())) << count;
+        EXPECT_EQ(std::memcmp(&device.smallestSquared, &processor.smallestSquared, sizeof(float)),
+                  0)
+            << count << ": " << device.smallestSquared << " against " << processor.smallestSquared;
+        EXPECT_EQ(std::memcmp(&chosen.smallestSquared, &processor.smallestSquared, sizeof(float)),
+                  0)
+            << count;
     }
 }

@@ -48,8 +48,8 @@ TEST(NarrowestGapOclNoPlatform, ProcessorValuesAndALoggedError)
     std::vector<LineData_CL> segments;
     detector.setPointLineIndex({{{0, 0}, {10, 0}, {10, 10}, {0, 10}}}, points, segments);
     testing::internal::CaptureStderr();
-    const detect::GapSearchResult found = detect::smallestCountedDistance(
-        points, segments, 100.0f, 0.5f, detect::GapDevice::Automatic);
+    const detect::GapSearchResult found =
+        detect::smallestCountedDistance(points, segments, 100.0f, 0.5f, detect::GapDevice::Device);
     testing::internal::GetCapturedStderr();
     EXPECT_FALSE(found.onDevice);
     EXPECT_FALSE(found.deviceError.empty());
@@ -58,14 +58,14 @@ TEST(NarrowestGapOclNoPlatform, ProcessorValuesAndALoggedError)
     // where a device is there: without one, four segments still say why.
     ASSERT_LT(segments.size(), detect::kDeviceGapSegments);
     testing::internal::CaptureStderr();
-    const detect::GapSearchResult fastest =
-        detect::smallestCountedDistance(points, segments, 100.0f, 0.5f, detect::GapDevice::Fastest);
+    const detect::GapSearchResult automatic = detect::smallestCountedDistance(
+        points, segments, 100.0f, 0.5f, detect::GapDevice::Automatic);
     const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_FALSE(fastest.onDevice);
-    EXPECT_NE(fastest.deviceError.find("clGetPlatformIDs"), std::string::npos)
-        << fastest.deviceError;
+    EXPECT_FALSE(automatic.onDevice);
+    EXPECT_NE(automatic.deviceError.find("clGetPlatformIDs"), std::string::npos)
+        << automatic.deviceError;
     EXPECT_NE(said.find("OpenCL detector: clGetPlatformIDs"), std::string::npos) << said;
-    EXPECT_NEAR(fastest.smallestSquared, 100.0f, 1e-3);
+    EXPECT_NEAR(automatic.smallestSquared, 100.0f, 1e-3);
 }
 
 TEST(CurvatureOclNoPlatform, TwinsAnswer)
@@ -80,7 +80,7 @@ TEST(CurvatureOclNoPlatform, TwinsAnswer)
     }
     testing::internal::CaptureStderr();
     const detect::TriangleSearch search =
-        detect::searchTriangles(triangles, detect::GapDevice::Automatic);
+        detect::searchTriangles(triangles, detect::GapDevice::Device);
     const std::vector<float> radii = RoundCornerDetector().detect_gpu(triangles);
     const std::string errors = testing::internal::GetCapturedStderr();
     EXPECT_FALSE(search.onDevice);

@@ -29,7 +29,12 @@ constexpr float kMapCell = 0.05f;
 
 // The knife search of one driver call: on the OpenCL device while it
 // works, else (one line on standard error says why) on the processor
-// twins, which give the same points.
+// twins, which give the same points. Unlike the height map's, this choice
+// needs no size: on PoCL over 15 cores, timed in turns with the twin on the
+// 50 000-triangle relief of the slice benchmark, the device took 0.65-0.89
+// of the twin's time for one contour of 4 to 200 mm, and an open device
+// with 1 to 16 contours of 80 mm 0.79-0.99, once the process had built its
+// program (about 150 ms, once).
 class KnifeSearchBackEnd
 {
 public:
