@@ -154,8 +154,10 @@ void BM_RayCastOursVsEmbree(benchmark::State& state)
     state.counters["ours_query_all_cores_s"] = allCoresQuery;
     state.counters["threads"] = double(threads);
     state.counters["agreeing_rays"] = double(agree) / double(oursT.size());
-    addSummaryRow("ray queries vs Embree 3", oursQuery * 1e3, embreeQuery * 1e3);
-    addSummaryRow("hierarchy build vs Embree 3", oursBuild * 1e3, embreeBuild * 1e3);
+    addSummaryRow("ray queries vs Embree 3", oursQuery * 1e3, embreeQuery * 1e3,
+                  timedOneAfterTheOther(1), timedOneAfterTheOther(1));
+    addSummaryRow("hierarchy build vs Embree 3", oursBuild * 1e3, embreeBuild * 1e3,
+                  timedOneAfterTheOther(1), timedOneAfterTheOther(1));
 }
 
 } // namespace

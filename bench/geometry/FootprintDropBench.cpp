@@ -178,7 +178,7 @@ void BM_FootprintDropOursVsEveryCellCast(benchmark::State& state)
     state.counters["every_cell_s"] = peer;
     addSummaryRow(std::string("footprint drop, ") + (ball ? "ball " : "flat end ") +
                       std::to_string(int(state.range(0))) + " mm",
-                  ours * 1e3, peer * 1e3);
+                  ours * 1e3, peer * 1e3, timedOneAfterTheOther(1), timedOneAfterTheOther(1));
 }
 
 // Each ray walked on its own, highest box first, from its middle cell's
@@ -230,7 +230,7 @@ void BM_FootprintRaysTogetherVsEachOnItsOwn(benchmark::State& state)
     state.counters["ours_s"] = ours;
     state.counters["each_on_its_own_s"] = peer;
     addSummaryRow("footprint rays together, ball " + std::to_string(int(state.range(0))) + " mm",
-                  ours * 1e3, peer * 1e3);
+                  ours * 1e3, peer * 1e3, timedOneAfterTheOther(1), timedOneAfterTheOther(1));
 }
 
 } // namespace

@@ -260,7 +260,8 @@ int main(int argc, char** argv)
                     peakMegabytes["ezdxf"]);
     if (ours > 0.0 && ezdxf > 0.0) {
         std::printf("time ratio ours / ezdxf: %.3f\n", ours / ezdxf);
-        addSummaryRow("read, convert and join vs ezdxf.readfile", ours, ezdxf);
+        reporter.summarize("read, convert and join vs ezdxf.readfile", "BM_DxfReadConvertJoin",
+                           "BM_EzdxfReadfile");
     } else
         std::printf("ezdxf: no time to compare\n");
     return 0;

@@ -194,7 +194,8 @@ int main(int argc, char** argv)
         std::printf("peak memory of gerbv: %.0f MB\n", gerbvPeakMegabytes);
     if (ours > 0.0 && gerbv > 0.0) {
         std::printf("time ratio ours / gerbv: %.3f\n", ours / gerbv);
-        addSummaryRow("21.7 MB layer read and meshed vs gerbv SVG export", ours, gerbv);
+        reporter.summarize("21.7 MB layer read and meshed vs gerbv SVG export",
+                           "BM_GerberReadAndMesh", "BM_GerbvExportSvg");
     } else
         std::printf("gerbv: no time to compare\n");
     return 0;

@@ -132,7 +132,8 @@ int main(int argc, char** argv)
         std::printf("potrace program on the same bitmap as PBM: %.1f ms\n", program);
     if (ours > 0.0 && program > 0.0) {
         std::printf("time ratio ours / potrace program: %.3f\n", ours / program);
-        addSummaryRow("25 Mpx trace vs potrace program", ours, program);
+        reporter.summarize("25 Mpx trace vs potrace program", "BM_TraceMaskPotraceSegments",
+                           "BM_PotraceProgram");
     } else
         std::printf("potrace program: no time to compare\n");
     return 0;

@@ -279,6 +279,7 @@ int main(int argc, char** argv)
         std::printf("merge of %d official and %d user rows: ours %.1f ms, sqlite3 shell %.1f ms, "
                     "ratio ours / shell %.2f\n",
                     kOfficialRows, kUserRows, oursMs, shellMs, oursMs / shellMs);
-    addSummaryRow("20 000 + 5 000 rows vs sqlite3 shell upsert", oursMs, shellMs);
+    reporter.summarize("20 000 + 5 000 rows vs sqlite3 shell upsert", "BM_LibraryMerge",
+                       "BM_Sqlite3ShellUpsert");
     return 0;
 }

@@ -377,7 +377,9 @@ int main(int argc, char** argv)
     const auto ours = g_cpu.find("engine"), bare = g_cpu.find("bare");
     if (ours != g_cpu.end() && bare != g_cpu.end())
         addSummaryRow("50 MB block upload, the program's processor time vs a bare client's",
-                      ours->second.uploader() * 1e3, bare->second.uploader() * 1e3);
+                      ours->second.uploader() * 1e3, bare->second.uploader() * 1e3,
+                      timedOneAfterTheOther(1) + ", processor time",
+                      timedOneAfterTheOther(1) + ", processor time");
     // What the hand-overs cost, as the ratio of the two measured wall
     // times: their difference, like engine less floor above, swings below
     // zero on a busy machine.

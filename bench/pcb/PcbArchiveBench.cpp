@@ -129,6 +129,6 @@ int main(int argc, char** argv)
         std::printf("extractPcbArchive %.1f ms, unzip %.1f ms, ratio %.2f\n", g_ourSeconds * 1e3,
                     g_unzipSeconds * 1e3, g_ourSeconds / g_unzipSeconds);
     addSummaryRow("layer archive extraction vs Info-ZIP unzip", g_ourSeconds * 1e3,
-                  g_unzipSeconds * 1e3);
+                  g_unzipSeconds * 1e3, timedOneAfterTheOther(3), timedOneAfterTheOther(3));
     return 0;
 }

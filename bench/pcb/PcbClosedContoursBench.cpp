@@ -146,7 +146,8 @@ int main(int argc, char** argv)
                     pads, ours.seconds * 1e3, ours.rings, geos->second.seconds * 1e3,
                     geos->second.rings, ours.seconds / geos->second.seconds);
         addSummaryRow(std::to_string(pads) + " pads, closed contours vs GEOS polygonize",
-                      ours.seconds * 1e3, geos->second.seconds * 1e3);
+                      ours.seconds * 1e3, geos->second.seconds * 1e3, timedOneAfterTheOther(0),
+                      timedOneAfterTheOther(0));
         if (ours.rings != geos->second.rings || ours.rings != pads) {
             std::printf("ring counts disagree at %d pads\n", pads);
             status = 1;

@@ -230,7 +230,7 @@ int main(int argc, char** argv)
                 g_ours.seconds * 1e3, g_peer.seconds * 1e3, g_ours.seconds / g_peer.seconds,
                 g_ours.reachArea, g_peer.reachArea);
     addSummaryRow("1000 traces, copper analyses vs Clipper 1 booleans", g_ours.seconds * 1e3,
-                  g_peer.seconds * 1e3);
+                  g_peer.seconds * 1e3, timedOneAfterTheOther(1), timedOneAfterTheOther(1));
     const double relative = std::abs(g_ours.reachArea - g_peer.reachArea) /
                             std::max(g_ours.reachArea, g_peer.reachArea);
     if (!(relative <= 0.001)) {

@@ -1,10 +1,11 @@
 // The project JSON of a large project (50 coordinate systems with 40
 // operations each): writing it (the record's tree and the text the project
 // file holds) and reading it through ProjectInfo, beside
-// parsing and dumping the same text with nlohmann-json. Its own main adds
-// the write and the read together beside nlohmann-json's parse and dump to
-// the summary table.
+// parsing and dumping the same text with nlohmann-json. The summary row
+// times one write and one read as one side, in turns with one parse and
+// one dump.
 #include "bench/support/RatioReporter.h"
+#include "bench/support/SidesInTurns.h"
 #include "model/Contour2DPath.h"
 #include "model/Coordinates.h"
 #include "model/Drill2DPath.h"
@@ -17,6 +18,7 @@
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -108,6 +110,33 @@ void BM_NlohmannParseAndDump(benchmark::State& state)
 }
 BENCHMARK(BM_NlohmannParseAndDump)->Unit(benchmark::kMillisecond);
 
+// Our side writes the project's text and reads it back into a record; the
+// peer parses the same text and dumps it: each a whole round, in turns.
+void BM_ProjectJsonInTurns(benchmark::State& state)
+{
+    ProjectInfo info;
+    fillLargeProject(info);
+    const QByteArray text = largeProjectText();
+    ProjectInfo readBack;
+    sides_in_turns::runInTurns(
+        state,
+        {{"write and read",
+          [&] {
+              const QByteArray written =
+                  JsonText::indented(QJsonObject{{"project", info.toJson()}});
+              readBack.fromJson(QJsonDocument::fromJson(written).object()["project"].toObject());
+              benchmark::DoNotOptimize(readBack.lstCoordinate.size());
+          }},
+         {"nlohmann parse and dump", [&] {
+              const nlohmann::json document =
+                  nlohmann::json::parse(text.constData(), text.constData() + text.size());
+              const std::string dumped = document.dump(4);
+              benchmark::DoNotOptimize(dumped.data());
+          }}});
+}
+// Fifteen turns: a side takes some tens of milliseconds.
+BENCHMARK(BM_ProjectJsonInTurns)->Unit(benchmark::kMillisecond)->Iterations(15);
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -118,13 +147,15 @@ int main(int argc, char** argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     // The row of the run's summary table: one write and one read beside one
-    // parse and one dump of the same text.
-    const auto& ms = reporter.milliseconds;
-    const auto write = ms.find("BM_ProjectInfoWrite"), read = ms.find("BM_ProjectInfoRead");
-    const auto peer = ms.find("BM_NlohmannParseAndDump");
-    if (write != ms.end() && read != ms.end() && peer != ms.end())
-        addSummaryRow("project JSON of 2 000 operations, write and read vs nlohmann-json",
-                      write->second + read->second, peer->second);
+    // parse and one dump of the same text, in turns.
+    const double ours = sides_in_turns::medianMs("write and read");
+    const double peer = sides_in_turns::medianMs("nlohmann parse and dump");
+    if (ours > 0.0 && peer > 0.0)
+        std::printf("project JSON, write and read %.1f ms, nlohmann parse and dump %.1f ms, "
+                    "ratio %.2f\n",
+                    ours, peer, ours / peer);
+    sides_in_turns::addRow("project JSON of 2 000 operations, write and read vs nlohmann-json",
+                           "write and read", "nlohmann parse and dump");
     benchmark::Shutdown();
     return 0;
 }

@@ -435,9 +435,9 @@ int main(int argc, char** argv)
         const std::string size = std::string("/") + segments;
         for (const auto& [path, name] : {Pair{"processor", "processor"},
                                          Pair{"device path (the detector's choice)", "detector"}})
-            addSummaryRow(
-                std::string("narrow gap at ") + label + " segments, " + path + " vs Boost R-tree",
-                sides_in_turns::medianMs(name + size), sides_in_turns::medianMs("rtree" + size));
+            sides_in_turns::addRow(std::string("narrow gap at ") + label + " segments, " + path +
+                                       " vs Boost R-tree",
+                                   name + size, "rtree" + size);
     }
     reporter.summarize("weld vs meshoptimizer remap", "BM_WeldDetectors", "BM_WeldMeshoptimizer");
     reporter.summarize("weld's same-bits pass vs meshoptimizer remap", "BM_WeldSameBits",

@@ -268,7 +268,7 @@ int main(int argc, char** argv)
             std::printf("  cutsim::CNC / rs274 (wall):  %.2f x the time\n",
                         wall("BM_CutsimReader/" + n) / rs274);
             addSummaryRow(n + " lines, preview load vs rs274 (wall)", wall("BM_PreviewLoad/" + n),
-                          rs274);
+                          rs274, timedOneAfterTheOther(2), timedOneAfterTheOther(2));
         } else {
             std::printf("  rs274: no time\n");
         }

@@ -306,11 +306,13 @@ void BM_GerbvLayerPicture(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_GerberLayerFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
-BENCHMARK(BM_GerberLayerSettledFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-BENCHMARK(BM_GerberLayerSelectedFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-BENCHMARK(BM_GerberLayerPanningFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+// Three frames of each view and three gerbv pictures: each row's sides
+// timed alike.
+BENCHMARK(BM_GerberLayerSettledFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_GerberLayerSelectedFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_GerberLayerPanningFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_EmptyWorkspaceFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
-BENCHMARK(BM_GerbvLayerPicture)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK(BM_GerbvLayerPicture)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 int main(int argc, char** argv)
 {

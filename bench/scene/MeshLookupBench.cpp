@@ -99,7 +99,7 @@ int main(int argc, char** argv)
     // The row of the run's summary table: nanoseconds per lookup are
     // milliseconds per million lookups.
     addSummaryRow("1 000 000 gizmo mesh lookups, remembered vs walk of every node", remembered,
-                  walk);
+                  walk, timedOneAfterTheOther(0), timedOneAfterTheOther(0));
     benchmark::Shutdown();
     return 0;
 }

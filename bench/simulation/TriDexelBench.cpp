@@ -87,6 +87,11 @@ struct SettingTimes
 {
     double one = -1.0;
     double all = -1.0;
+    // Each setting's time taken as FreeCAD's is, for the rows beside it:
+    // the best of the first kBestOf runs (a libcutsim child's time is
+    // already the best of its kCutsimTimedRuns, as many: its first child's).
+    double oneAsPeer = -1.0;
+    double allAsPeer = -1.0;
 };
 
 SettingTimes g_plate;
@@ -119,6 +124,12 @@ bool timeInTurns(int turns, Keep keep, TimeOnce timeOnce, SettingTimes& times)
     };
     times.one = kept(runs[0]);
     times.all = kept(runs[1]);
+    const auto asPeer = [keep](const std::vector<double>& v) {
+        const std::size_t first = keep == Keep::Best ? std::min<std::size_t>(v.size(), kBestOf) : 1;
+        return *std::min_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(first));
+    };
+    times.oneAsPeer = asPeer(runs[0]);
+    times.allAsPeer = asPeer(runs[1]);
     return true;
 }
 
@@ -459,33 +470,46 @@ double peerDistance(const std::string& stlPath, bool verbose = false)
     return d.largest();
 }
 
+// One thread and all cores at each of our cells, in turns (timeInTurns),
+// each keeping its best of kBestOf runs. The one-thread run (argument 1)
+// times both settings; the all-cores run (argument 0), which the
+// benchmark library starts right after it, reports the all-cores time of
+// those turns rather than timing its setting again on its own.
+std::array<SettingTimes, std::size(kOurCells)> g_atAccuracy;
+
 void BM_TriDexelPlateAtAccuracy(benchmark::State& state)
 {
     const std::size_t index = static_cast<std::size_t>(state.range(0));
-    const int saved = omp_get_max_threads();
-    const int threads =
-        state.range(1) == 0 ? omp_get_num_procs() : static_cast<int>(state.range(1));
-    omp_set_num_threads(threads);
+    const bool oneThread = state.range(1) == 1;
+    SettingTimes& times = g_atAccuracy[index];
     tridexel::SurfaceMesh mesh;
+    const int saved = omp_get_max_threads();
     for (auto _ : state) {
-        double best = HUGE_VAL;
-        for (int r = 0; r < kBestOf; ++r) {
-            const auto start = std::chrono::steady_clock::now();
-            mesh = simulatePlate(kOurCells[index]);
-            benchmark::DoNotOptimize(mesh.vertices.data());
-            best = std::min(
-                best,
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        if (oneThread) {
+            const auto timeOnce = [&](int threads, double& seconds) {
+                omp_set_num_threads(threads);
+                const auto start = std::chrono::steady_clock::now();
+                mesh = simulatePlate(kOurCells[index]);
+                benchmark::DoNotOptimize(mesh.vertices.data());
+                seconds =
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+                return true;
+            };
+            timeInTurns(kBestOf, Keep::Best, timeOnce, times);
+        } else if (times.all < 0.0) {
+            state.SkipWithError("the one-thread run did not time the turns");
+            break;
         }
-        state.SetIterationTime(best);
+        state.SetIterationTime(oneThread ? times.one : times.all);
     }
     omp_set_num_threads(saved);
     state.counters["runs"] = kBestOf;
-    if (threads == 1)
+    if (oneThread) {
         g_ourDistance[index] = ourDistance(mesh);
-    state.counters["threads"] = threads;
+        state.counters["triangles"] = static_cast<double>(mesh.indices.size() / 3);
+    }
+    state.counters["threads"] = oneThread ? 1 : omp_get_num_procs();
     state.counters["cell"] = kOurCells[index];
-    state.counters["triangles"] = static_cast<double>(mesh.indices.size() / 3);
 }
 
 void BM_FreeCadAtAccuracy(benchmark::State& state)
@@ -829,19 +853,32 @@ int main(int argc, char** argv)
                         kMatchedCell, cutsimMatchedOne / freecad, cutsimMatchedAll / freecad);
     }
     // The rows of the run's summary table.
-    const auto row = [&reporter](const char* label, double seconds) {
+    // Ours as FreeCAD's time is taken, the best of as many runs, where the
+    // runs allow it.
+    const std::string bestOfRuns =
+        "one after the other, best of " + std::to_string(kBestOf) + " runs";
+    const auto row = [&](const char* label, double seconds, const std::string& timing) {
         const auto peer = reporter.milliseconds.find("BM_FreeCadPathSimulator");
         if (peer != reporter.milliseconds.end())
-            addSummaryRow(label, seconds * 1e3, peer->second);
+            addSummaryRow(label, seconds * 1e3, peer->second, timing, bestOfRuns);
     };
-    row("plate job, one thread vs FreeCAD PathSimulator", g_plate.one);
-    row("plate job, all cores vs FreeCAD PathSimulator", g_plate.all);
-    row("libcutsim session, one thread vs FreeCAD PathSimulator", g_cutsim.one);
-    row("libcutsim session, all cores vs FreeCAD PathSimulator", g_cutsim.all);
-    row("plate job at FreeCAD's mesh size, one thread vs FreeCAD PathSimulator", g_matched.one);
-    row("plate job at FreeCAD's mesh size, all cores vs FreeCAD PathSimulator", g_matched.all);
-    row("libcutsim session at FreeCAD's mesh size, one thread vs FreeCAD", g_cutsimMatched.one);
-    row("libcutsim session at FreeCAD's mesh size, all cores vs FreeCAD", g_cutsimMatched.all);
+    row("plate job, one thread vs FreeCAD PathSimulator", g_plate.oneAsPeer, bestOfRuns);
+    row("plate job, all cores vs FreeCAD PathSimulator", g_plate.allAsPeer, bestOfRuns);
+    row("libcutsim session, one thread vs FreeCAD PathSimulator", g_cutsim.oneAsPeer, bestOfRuns);
+    row("libcutsim session, all cores vs FreeCAD PathSimulator", g_cutsim.allAsPeer, bestOfRuns);
+    row("plate job at FreeCAD's mesh size, one thread vs FreeCAD PathSimulator",
+        g_matched.oneAsPeer, bestOfRuns);
+    row("plate job at FreeCAD's mesh size, all cores vs FreeCAD PathSimulator", g_matched.allAsPeer,
+        bestOfRuns);
+    // A coarse libcutsim child's time is the best of kCoarseBestOf runs, and
+    // each setting the median of its children (kCutsimCoarseChildren).
+    const std::string medianChild =
+        "one after the other, median of " + std::to_string(kCutsimCoarseChildren) +
+        " processes, each the best of " + std::to_string(kCoarseBestOf) + " runs";
+    row("libcutsim session at FreeCAD's mesh size, one thread vs FreeCAD", g_cutsimMatched.one,
+        medianChild);
+    row("libcutsim session at FreeCAD's mesh size, all cores vs FreeCAD", g_cutsimMatched.all,
+        medianChild);
     reportEqualAccuracy(reporter);
     return 0;
 }

@@ -44,6 +44,7 @@ public:
                          (run.run_type == Run::RT_Iteration ||
                           (run.run_type == Run::RT_Aggregate && run.aggregate_name == "mean")));
             if (kept) {
+                timings[key] = timingOf(run, best);
                 times[key] = run.GetAdjustedRealTime();
                 milliseconds[key] = run.GetAdjustedRealTime() /
                                     benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e3;
@@ -66,15 +67,28 @@ public:
     {
         const auto a = milliseconds.find(ours), b = milliseconds.find(peer);
         if (a != milliseconds.end() && b != milliseconds.end())
-            addSummaryRow(caseName, a->second, b->second);
+            addSummaryRow(caseName, a->second, b->second, timings.at(ours), timings.at(peer));
     }
 
     // In each benchmark's own time unit.
     std::map<std::string, double> times;
     std::map<std::string, double> milliseconds;
+    // How each was timed (BenchSummary.h): its own benchmark, run before
+    // or after the other's, with its repetitions, iterations and statistic.
+    std::map<std::string, std::string> timings;
 
 private:
     std::set<std::string> bestKeys_;
+
+    static std::string timingOf(const Run& run, bool best)
+    {
+        const std::string& fixed = run.run_name.iterations; // "iterations:<n>" when set
+        const std::size_t colon = fixed.find(':');
+        const long iterations = colon == std::string::npos ? 0 : std::stol(fixed.substr(colon + 1));
+        const bool repeated = run.run_type == Run::RT_Aggregate;
+        return timedOneAfterTheOther(iterations, repeated ? run.repetitions : 1,
+                                     best ? "best" : "mean");
+    }
 
     static std::string keyOf(const Run& run)
     {

@@ -4,6 +4,8 @@
 // the other swung a ratio by a factor of three on a loaded machine, as
 // another program's burst fell on one side or the other.
 
+#include "bench/support/BenchSummary.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -32,6 +34,13 @@ inline std::map<std::string, double>& medians()
     return m;
 }
 
+// How many turns each side took, keyed by the side's name.
+inline std::map<std::string, long>& turnCounts()
+{
+    static std::map<std::string, long> m;
+    return m;
+}
+
 // A side's median time in ms, -1 when it did not run.
 inline double medianMs(const std::string& side)
 {
@@ -57,8 +66,24 @@ inline void runInTurns(benchmark::State& state,
         }
         ++turn;
     }
-    for (std::size_t side = 0; side < sides.size(); ++side)
+    for (std::size_t side = 0; side < sides.size(); ++side) {
         medians()[sides[side].first] = medianOf(times[side]);
+        turnCounts()[sides[side].first] = static_cast<long>(times[side].size());
+    }
+}
+
+// How a side was timed, as the summary row records it.
+inline std::string timingOf(const std::string& side)
+{
+    const auto found = turnCounts().find(side);
+    return found == turnCounts().end() ? std::string("did not run") : timedInTurns(found->second);
+}
+
+// A row of the run's summary table: side `ours` beside side `peer`, when
+// both ran.
+inline void addRow(const std::string& caseName, const std::string& ours, const std::string& peer)
+{
+    addSummaryRow(caseName, medianMs(ours), medianMs(peer), timingOf(ours), timingOf(peer));
 }
 
 } // namespace sides_in_turns

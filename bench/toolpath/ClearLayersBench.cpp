@@ -155,11 +155,12 @@ int main(int argc, char** argv)
         std::printf("parseClipperClear %.3f ms; ring offsets alone %.3f ms; Clipper 1 ring levels "
                     "%.3f ms; ratio %.3f (medians of %d turns)\n",
                     ours, offsets, clipper, ours / clipper, kTurns);
-        addSummaryRow("clearing passes with islands vs Clipper 1 ring levels", ours, clipper);
+        sides_in_turns::addRow("clearing passes with islands vs Clipper 1 ring levels", "clearing",
+                               "clipper 1");
     }
     if (offsets > 0.0 && clipper > 0.0)
-        addSummaryRow("clearing's ring offsets and reduction vs Clipper 1 ring levels", offsets,
-                      clipper);
+        sides_in_turns::addRow("clearing's ring offsets and reduction vs Clipper 1 ring levels",
+                               "offsets alone", "clipper 1");
     benchmark::Shutdown();
     return 0;
 }

@@ -145,7 +145,8 @@ void BM_PassSweepClearAllTriangles(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_PassSweepClearTree)->Unit(benchmark::kMillisecond)->Iterations(3);
+// One run a side, as many as the every-triangle peer's.
+BENCHMARK(BM_PassSweepClearTree)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PassSweepClearAllTriangles)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // A shallow C-profile with its sides in 48 steps along the axis and every

@@ -333,11 +333,12 @@ void BM_NearestFinishingSegmentScan(benchmark::State& state)
         }
 }
 
-BENCHMARK(BM_BuildIntersections)->Unit(benchmark::kMillisecond)->Iterations(3);
+// One run a side, as many as the brute-force peers'.
+BENCHMARK(BM_BuildIntersections)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_BruteForceSampleClassification)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_PassDistanceHierarchy)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PassDistanceHierarchy)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PassDistanceAllSegmentPairs)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_NearestFinishingSegmentTree)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_NearestFinishingSegmentTree)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_NearestFinishingSegmentScan)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
@@ -373,7 +374,8 @@ int main(int argc, char** argv)
                     perTree * 1000.0, perScan * 1000.0, perTree / perScan);
         // Per 1 000 queries: the scan answers fewer queries in its run.
         addSummaryRow("1 000 nearest finishing moves, tree vs linear scan", perTree * 1e3,
-                      perScan * 1e3);
+                      perScan * 1e3, reporter.timings.at("BM_NearestFinishingSegmentTree"),
+                      reporter.timings.at("BM_NearestFinishingSegmentScan"));
     }
     // The rows of the run's summary table.
     reporter.summarize("rest intersections vs brute-force sample classification",

@@ -289,17 +289,18 @@ int main(int argc, char** argv)
                     ours, cgal, kSlicedLayers, ours / cgal, oursClosed, cgalOne);
     }
     const double offset = medianMs("slice loop");
-    const double alone = medianMs("offset alone");
     const double raw = medianMs("raw clipper 1");
     if (offset > 0.0 && raw > 0.0)
         std::printf("OffsetSliceLoop %.3f ms (%zu points after resampling), raw Clipper 1 %.3f ms "
                     "(%zu vertices), ratio %.3f\n",
                     offset, oursPoints, raw, rawVertices, offset / raw);
     // The rows of the run's summary table: medians of the sides' turns.
-    addSummaryRow("segment hierarchy query vs Boost R-tree", tree, rtree);
-    addSummaryRow("slices by layer vs CGAL slicer", ours, cgal);
-    addSummaryRow("offset slice loop vs raw Clipper 1 offset", offset, raw);
-    addSummaryRow("slice loop's offset alone vs raw Clipper 1 offset", alone, raw);
+    sides_in_turns::addRow("segment hierarchy query vs Boost R-tree", "tree", "rtree");
+    sides_in_turns::addRow("slices by layer vs CGAL slicer", "slicer", "cgal");
+    sides_in_turns::addRow("offset slice loop vs raw Clipper 1 offset", "slice loop",
+                           "raw clipper 1");
+    sides_in_turns::addRow("slice loop's offset alone vs raw Clipper 1 offset", "offset alone",
+                           "raw clipper 1");
     benchmark::Shutdown();
     return 0;
 }

@@ -193,10 +193,12 @@ void BM_FreeCadGrblPost(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_GetGCode)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GetGCodeToArc)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GetGCodeRelief)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FreeCadGrblPost)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+// Three runs of each side, so that each row's two sides are timed alike;
+// FreeCAD's script starts a program each run.
+BENCHMARK(BM_GetGCode)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_GetGCodeToArc)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_GetGCodeRelief)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FreeCadGrblPost)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 int main(int argc, char** argv)
 {
@@ -234,7 +236,8 @@ int main(int argc, char** argv)
             std::printf("%s: %.2f MB/s, %.1f ms; MB/s ratio to FreeCAD %.2f, time ratio ours / "
                         "FreeCAD %.4f\n",
                         name, ours, time, ours / freecad, time / freecadTime->second);
-            addSummaryRow(std::string(name) + " vs FreeCAD grbl post", time, freecadTime->second);
+            reporter.summarize(std::string(name) + " vs FreeCAD grbl post", name,
+                               "BM_FreeCadGrblPost");
         } else
             std::printf("%s: %.2f MB/s, %.1f ms\n", name, ours, time);
     }

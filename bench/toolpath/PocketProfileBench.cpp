@@ -311,8 +311,9 @@ void printRatio(const RatioReporter& reporter, const char* what, const char* our
 
 } // namespace
 
-BENCHMARK(BM_TwoToolPocket)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ProfileWithTabs)->Unit(benchmark::kMillisecond);
+// Three runs a side, as many as FreeCAD's.
+BENCHMARK(BM_TwoToolPocket)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ProfileWithTabs)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_FreeCadTwoPockets)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_FreeCadProfileWithTags)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 

@@ -271,9 +271,7 @@ int main(int argc, char** argv)
     std::printf("largest height difference, engine top-down map to twin over %zu points where "
                 "both hit: %.6f mm\n",
                 topDownCompared, topDownGap);
-    const auto row = [](const char* label, const char* ours, const char* theirs) {
-        addSummaryRow(label, sides_in_turns::medianMs(ours), sides_in_turns::medianMs(theirs));
-    };
+    const auto row = sides_in_turns::addRow;
     row("slice height map, twin vs Embree downward rays", "map twin", "map Embree");
     // The device paths as the generator and the drivers take them. The
     // window forced onto PoCL, which the generator never takes on a

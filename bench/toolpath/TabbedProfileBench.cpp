@@ -167,7 +167,8 @@ void BM_FreeCadProfileWithTags(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_TabbedProfileLayers)->Unit(benchmark::kMillisecond);
+// Three runs a side, as many as FreeCAD's.
+BENCHMARK(BM_TabbedProfileLayers)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_FreeCadProfileWithTags)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 int main(int argc, char** argv)

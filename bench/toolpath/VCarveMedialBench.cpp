@@ -124,9 +124,10 @@ void BM_PlanThreeLayers(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_VoronoiMedialAxis)->Unit(benchmark::kMillisecond);
+// One run a side, as OCCT's.
+BENCHMARK(BM_VoronoiMedialAxis)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_OcctMedialAxis)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_CgalSegmentDelaunay)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CgalSegmentDelaunay)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PlanThreeLayers)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)

@@ -217,7 +217,8 @@ void BM_CurvedToggleLinearScan(benchmark::State& state)
     toggleTwice(state, curvedLinear);
 }
 
-BENCHMARK(BM_CurvedToggleHashed)->Unit(benchmark::kMillisecond);
+// Three runs a side, as the linear scan's.
+BENCHMARK(BM_CurvedToggleHashed)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_CurvedToggleLinearScan)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Both routines, from the same start, give the same selections after one

@@ -125,7 +125,7 @@ int main(int argc, char** argv)
                         page, kLines, ours, sed, ours / sed);
         // The rows of the run's summary table, in milliseconds.
         addSummaryRow(std::string("page ") + page + " of 10 M lines vs sed -n", ours / 1e3,
-                      sed / 1e3);
+                      sed / 1e3, timedOneAfterTheOther(0), timedOneAfterTheOther(0));
     }
     return 0;
 }

@@ -162,7 +162,8 @@ void BM_CpSameFileSynced(benchmark::State& state)
 
 BENCHMARK(BM_ProcessFileNormalBlock)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_ProcessFileRewrite)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_CpSameFile)->Unit(benchmark::kMillisecond)->Iterations(3);
+// Ten copies, as many as the normal block's runs beside it.
+BENCHMARK(BM_CpSameFile)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_CpSameFileSynced)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)

@@ -1,18 +1,24 @@
 #!/usr/bin/env python3
 """Each benchmark program prints only its own figures, none negative.
 
-    bench_rows_true_test.py <repository root> <build folder> <case>
+    bench_rows_true_test.py <repository root> <build folder> <case> <probe program>
 
 TheCheckTellsStraysFromFigures: scripts/bench-rows-check over a table of
 lines: the shapes of strays (engine timing, debug prints, OCCT statistics,
 Google Benchmark's console) and negative shares are found on either
 stream; figure lines of the programs' own kinds pass.
+TheCheckTellsRowsTimedUnlike: the check over a table of summary rows: a
+row whose two sides say they were timed alike passes; one that says
+nothing of its timing, or whose sides were timed differently (another
+way, as many times or not, another statistic), is found.
 BenchRunRecordsWhatItShows: scripts/bench-run keeps what it shows of a
 made-up program's two streams, the engines' console prints left out on
 either, and the check finds the stray it lets through on standard error.
 TheLastRecordedRun: the record of the last scripts/bench run in the build
-folder; skipped (exit 77) where no benchmark program is built (CI) or no
-run was recorded.
+folder, where one was made; and always a run the test makes itself of the
+harness's probe program (tests/harness/BenchRowsProbe.cpp) through
+scripts/bench-run, two repetitions a side: its record holds its rows,
+each side's timing said, and passes the check.
 """
 
 import os
@@ -21,7 +27,6 @@ import subprocess
 import sys
 import tempfile
 
-SKIPPED = 77
 
 FIGURES = [
     'log handler 412345 messages/s, spdlog file sink 298765 messages/s, ratio handler / spdlog 1.380',
@@ -88,6 +93,24 @@ echo "a layer of 578660 outlines: first frame 1637.3 ms"
 '''
 
 
+IN_TURNS = 'in turns, median of 15'
+ONE_AFTER = 'one after the other, best of 5 repetitions of 3 iterations'
+
+# (ours, peer, the fault the check reports or None)
+ROWS = [
+    (IN_TURNS, IN_TURNS, None),
+    (ONE_AFTER, ONE_AFTER, None),
+    ('', '', 'row without its timing'),
+    (IN_TURNS, '', 'row without its timing'),
+    (IN_TURNS, ONE_AFTER, 'sides timed unlike'),
+    (IN_TURNS, 'in turns, median of 5', 'sides timed unlike'),
+    (ONE_AFTER, 'one after the other, mean of 5 repetitions of 3 iterations',
+     'sides timed unlike'),
+    ('one after the other, one run of 1 iterations',
+     'one after the other, one run of the iterations that fill its time', 'sides timed unlike'),
+]
+
+
 def check(root, folder):
     script = os.path.join(root, 'scripts', 'bench-rows-check')
     result = subprocess.run([sys.executable, script, folder], capture_output=True, text=True,
@@ -113,6 +136,22 @@ def the_check_tells_strays_from_figures(root):
             if fault is not None and (status != 1 or len(said) != 1 or
                                       not said[0].startswith(fault)):
                 failures.append(f'not found as {fault} on {stream}: {line!r}: {said}')
+    return failures
+
+
+def the_check_tells_rows_timed_unlike(root):
+    failures = []
+    for ours, peer, fault in ROWS:
+        with tempfile.TemporaryDirectory() as folder:
+            with open(os.path.join(folder, 'bench_case.tsv'), 'w', encoding='utf-8') as f:
+                f.write(f'the case\t1.5\t2.5\t{ours}\t{peer}\n' if ours or peer else
+                        'the case\t1.5\t2.5\n')
+            status, said = check(root, folder)
+        if fault is None and (status != 0 or said):
+            failures.append(f'sides timed alike taken for a fault: {ours!r} / {peer!r}: {said}')
+        if fault is not None and (status != 1 or len(said) != 1 or
+                                  not said[0].startswith(fault)):
+            failures.append(f'not found as {fault}: {ours!r} / {peer!r}: {said}')
     return failures
 
 
@@ -146,32 +185,57 @@ def bench_run_records_what_it_shows(root):
     return failures
 
 
-def the_last_recorded_run(root, build):
+def probe_run(root, probe):
+    failures = []
+    with tempfile.TemporaryDirectory() as folder:
+        record = os.path.join(folder, 'record')
+        env = dict(os.environ, DISPLAY=':0', BRENWICK_BENCH_RECORD=record)
+        result = subprocess.run(['bash', os.path.join(root, 'scripts', 'bench-run'), probe, '--',
+                                 '--benchmark_repetitions=2'],
+                                capture_output=True, text=True, env=env, check=False)
+        if result.returncode != 0:
+            failures.append(f'the probe\'s run: exit status {result.returncode}: {result.stderr}')
+        name = os.path.basename(probe)
+        rows = []
+        path = os.path.join(record, f'{name}.tsv')
+        if os.path.exists(path):
+            with open(path, encoding='utf-8') as f:
+                rows = [line.rstrip('\n').split('\t') for line in f if line.strip()]
+        timings = sorted(tuple(row[3:]) for row in rows)
+        expected = sorted([('one after the other, mean of 2 repetitions of 2 iterations',) * 2,
+                           ('in turns, median of 3',) * 2])
+        if timings != expected:
+            failures.append(f'the probe\'s rows say they were timed {timings}, not {expected}')
+        if 'rows not timed in turns:' not in result.stdout:
+            failures.append(f'the summary does not say how its rows were timed:\n{result.stdout}')
+        status, said = check(root, record)
+        if status != 0:
+            failures += [f'the probe\'s run: {fault}' for fault in said]
+    return failures
+
+
+def the_last_recorded_run(root, build, probe):
+    failures = probe_run(root, probe)
     record = os.path.join(build, 'bench-output')
-    bench = os.path.join(build, 'bench')
-    built = os.path.isdir(bench) and any(
-        name.startswith('bench_') and os.access(os.path.join(bench, name), os.X_OK)
-        for name in os.listdir(bench))
-    if not built:
-        print(f'skipped: no benchmark program is built in {bench} (a CI build leaves them out)')
-        return None
-    if not os.path.isdir(record):
-        print(f'skipped: no recorded run in {record}; scripts/bench records one')
-        return None
-    status, said = check(root, record)
-    return said if status != 0 else []
+    if os.path.isdir(record):
+        status, said = check(root, record)
+        if status != 0:
+            failures += said
+    else:
+        print(f'no recorded whole run in {record} (scripts/bench records one): the probe\'s only')
+    return failures
 
 
 def main(argv):
-    root, build, case = argv[1], argv[2], argv[3]
+    root, build, case, probe = argv[1], argv[2], argv[3], argv[4]
     if case == 'TheCheckTellsStraysFromFigures':
         failures = the_check_tells_strays_from_figures(root)
+    elif case == 'TheCheckTellsRowsTimedUnlike':
+        failures = the_check_tells_rows_timed_unlike(root)
     elif case == 'BenchRunRecordsWhatItShows':
         failures = bench_run_records_what_it_shows(root)
     elif case == 'TheLastRecordedRun':
-        failures = the_last_recorded_run(root, build)
-        if failures is None:
-            return SKIPPED
+        failures = the_last_recorded_run(root, build, probe)
     else:
         print(f'unknown case {case}')
         return 2
