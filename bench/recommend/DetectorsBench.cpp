@@ -198,17 +198,16 @@ void BM_GapRtree(benchmark::State& state)
     runGap(state, "rtree", detect::GapDevice::Processor, true);
 }
 
-// The times of the table and the summary: the four paths at one size in
-// turns (bench/support/SidesInTurns.h), each keeping its median; the runs
-// above give the values and the memory. The device's program is built
-// before the turns, as the first search of a session does.
+// The times of the summary: the processor, the detector's choice and the
+// R-tree at one size in turns (bench/support/SidesInTurns.h), each keeping
+// its median; the runs above give the values, the memory and the forced
+// device's time. The device stays out of the turns: PoCL's threads, busy
+// for a moment after a search, slowed whichever side came next.
 void BM_GapInTurns(benchmark::State& state)
 {
     const int segments = static_cast<int>(state.range(0));
     const GapInput& in = gapInput(segments);
     const std::string size = "/" + std::to_string(segments);
-    detect::smallestCountedDistance(in.probes, in.segments, 100.0f, 0.5f,
-                                    detect::GapDevice::Device);
     const auto path = [&](detect::GapDevice device) {
         return [&in, device] {
             benchmark::DoNotOptimize(
@@ -218,7 +217,6 @@ void BM_GapInTurns(benchmark::State& state)
     sides_in_turns::runInTurns(
         state,
         {{"processor" + size, path(detect::GapDevice::Processor)},
-         {"opencl" + size, path(detect::GapDevice::Device)},
          {"detector" + size, path(detect::GapDevice::Automatic)},
          {"rtree" + size, [&in] { benchmark::DoNotOptimize(rtreeGapSquared(in, 100.0f, 0.5f)); }}});
 }
@@ -405,7 +403,8 @@ int main(int argc, char** argv)
         const std::string arg = "/" + std::to_string(segments);
         const double rtree = sides_in_turns::medianMs("rtree" + arg);
         for (const char* label : {"processor", "opencl", "detector", "rtree"}) {
-            const double t = sides_in_turns::medianMs(label + arg);
+            const double t = std::string(label) == "opencl" ? reporter.timeOf("BM_GapOpenCL" + arg)
+                                                            : sides_in_turns::medianMs(label + arg);
             const auto found = values.find(label);
             if (t < 0.0 || found == values.end())
                 continue;

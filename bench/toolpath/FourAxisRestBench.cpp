@@ -333,13 +333,14 @@ void BM_NearestFinishingSegmentScan(benchmark::State& state)
         }
 }
 
-// One run a side, as many as the brute-force peers'.
-BENCHMARK(BM_BuildIntersections)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_BruteForceSampleClassification)->Unit(benchmark::kMillisecond)->Iterations(1);
+// As many runs a side as its peer's: three, but one of the pairs'
+// distances (ten seconds a run).
+BENCHMARK(BM_BuildIntersections)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BruteForceSampleClassification)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PassDistanceHierarchy)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PassDistanceAllSegmentPairs)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_NearestFinishingSegmentTree)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_NearestFinishingSegmentScan)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_NearestFinishingSegmentTree)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_NearestFinishingSegmentScan)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

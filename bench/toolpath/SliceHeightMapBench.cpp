@@ -132,16 +132,29 @@ private:
     RTCScene scene_ = nullptr;
 };
 
-// The window on PoCL, on its twin, as the slice-path generator runs it (the
-// device or the twin, whichever its device rule takes on this machine), by
+// The window forced onto PoCL, which the generator never takes on a
+// processor device: its own ten calls, outside the turns below, where
+// PoCL's threads, busy for a moment after a call, slowed whichever side
+// came next. The program is built once a process: one untimed call builds
+// it, as the first map of a job does.
+void BM_HeightMapPoCL(benchmark::State& state)
+{
+    const std::vector<Point_CL> points = grid(45.0f, 10.0f);
+    deviceWindow = heightMapOpenCL(points, relief());
+    for (auto _ : state)
+        deviceWindow = heightMapOpenCL(points, relief());
+    state.counters["points"] = static_cast<double>(points.size());
+}
+
+// The window on its twin, as the slice-path generator runs it (the device
+// or the twin, whichever its device rule takes on this machine), by
 // Embree's downward rays and down the engine's own triangle tree (a miss
-// is -1), in turns. The program is built once a process, and the tree and
-// the scene once: outside the timing, as the first map of a job does.
+// is -1), in turns. The tree and the scene are built once, outside the
+// timing.
 void BM_HeightMapWindowInTurns(benchmark::State& state)
 {
     const std::vector<Point_CL> points = grid(45.0f, 10.0f);
     const SlicePathGenerator generator;
-    deviceWindow = heightMapOpenCL(points, relief());
     const EmbreeRelief embree;
     fbvh::FBVH engine;
     for (const Triangle_CL& t : relief())
@@ -155,8 +168,7 @@ void BM_HeightMapWindowInTurns(benchmark::State& state)
         xs[static_cast<size_t>(c)] = 45.0f + 0.05f * c; // the grid() positions
     sides_in_turns::runInTurns(
         state,
-        {{"map PoCL", [&] { deviceWindow = heightMapOpenCL(points, relief()); }},
-         {"map twin", [&] { twinWindow = heightMapTwin(points, relief()); }},
+        {{"map twin", [&] { twinWindow = heightMapTwin(points, relief()); }},
          {"map generator",
           [&] {
               benchmark::DoNotOptimize(generator.generateHeightMap(points, relief(), 0.0f).data());
@@ -231,6 +243,7 @@ void BM_KnifeSearchInTurns(benchmark::State& state)
 // slow moment of a shared machine does not make the ratio; the knife
 // search takes a tenth of a second a side, five turns. Each side keeps
 // its median.
+BENCHMARK(BM_HeightMapPoCL)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HeightMapWindowInTurns)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HeightMapTwinWhole)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KnifeSearchInTurns)->Iterations(5)->Unit(benchmark::kMillisecond);
@@ -249,7 +262,9 @@ int main(int argc, char** argv)
         if (a > 0.0 && b > 0.0)
             std::printf("%s: %.3f\n", label, a / b);
     };
-    ratio("height map window, PoCL / twin", "map PoCL", "map twin");
+    if (const double pocl = reporter.timeOf("BM_HeightMapPoCL"); pocl > 0.0)
+        std::printf("height map window, PoCL alone %.3f ms, twin in turns %.3f ms\n", pocl,
+                    sides_in_turns::medianMs("map twin"));
     ratio("height map window, generator / twin", "map generator", "map twin");
     ratio("height map window, twin / Embree rays", "map twin", "map Embree");
     ratio("height map window, twin / engine top-down map", "map twin", "map top-down");
