@@ -5,14 +5,13 @@
 #include "squeezer/QuickLzEncoder.h"
 #include "squeezer/QuickLzFormat.h"
 #include "tests/squeezer/SqueezerTestFiles.h"
+#include "tests/support/ProcessorPin.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <string>
-
-#include <sched.h>
 
 using namespace squeezer_test;
 
@@ -186,38 +185,6 @@ Bytes packedBlockByBlock(const Bytes& data)
     return concat({expected, {std::uint8_t(sum >> 8), std::uint8_t(sum)}});
 }
 
-// Keeps the calling thread, and the threads it starts, on the first `count`
-// of the processors it may use, until the object goes.
-class PinnedToProcessors
-{
-public:
-    explicit PinnedToProcessors(int count)
-    {
-        CPU_ZERO(&before_);
-        pinned_ = sched_getaffinity(0, sizeof before_, &before_) == 0;
-        if (!pinned_)
-            return;
-        cpu_set_t chosen;
-        CPU_ZERO(&chosen);
-        for (int cpu = 0; cpu < CPU_SETSIZE && CPU_COUNT(&chosen) < count; ++cpu)
-            if (CPU_ISSET(cpu, &before_))
-                CPU_SET(cpu, &chosen);
-        pinned_ = sched_setaffinity(0, sizeof chosen, &chosen) == 0;
-    }
-    ~PinnedToProcessors()
-    {
-        if (pinned_)
-            sched_setaffinity(0, sizeof before_, &before_);
-    }
-    PinnedToProcessors(const PinnedToProcessors&) = delete;
-    PinnedToProcessors& operator=(const PinnedToProcessors&) = delete;
-    bool pinned() const { return pinned_; }
-
-private:
-    cpu_set_t before_;
-    bool pinned_ = false;
-};
-
 } // namespace
 
 // A file of many batches (every core packs a run of blocks) gives the
@@ -235,14 +202,15 @@ TEST_F(SqueezerContainer, BlocksPackedOnManyThreadsGiveTheSameContainer)
     }
 }
 
-// The packing threads follow the processors the program may use: on one,
-// two or all of them the container is the same, byte for byte.
+// Pinned to one, two or all of the processors it may use, the packing
+// threads taking turns on them as the scheduler lets them, the container
+// is the same, byte for byte.
 TEST_F(SqueezerContainer, SameResultAnyThreads)
 {
     const Bytes data = jobWithNoise(std::size_t(5) * 1024 * 1024 + 4099);
     const Bytes expected = packedBlockByBlock(data);
     for (const int processors : {1, 2, CPU_SETSIZE}) {
-        const PinnedToProcessors pin(processors);
+        const ProcessorPin pin(processors);
         ASSERT_TRUE(pin.pinned()) << processors;
         EXPECT_EQ(compressBytes(data), expected) << processors << " processors";
     }
