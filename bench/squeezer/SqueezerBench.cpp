@@ -8,12 +8,25 @@
 // (matches from a few bytes back), and its bytes per second are set against
 // the job's in the table. The two sides of a comparison run in turns, and
 // each time is the median of its side's runs: every run ends in a flush to
-// the disk, whose time swings with the other work on the machine. Last, the
-// packed size of each kind of input (G-code, text, a binary STL mesh,
-// pieces of each and noise) is printed beside lz4's.
+// the disk, whose time swings with the other work on the machine. The
+// compression against lz4 runs again with both sides pinned to one and to
+// two cores (the CPU mask, as taskset -c sets it: squeezer's packing
+// threads share those cores, lz4 runs on one core throughout). The decoder alone
+// restores the job's packets and the zeros' packets in memory in turns
+// with the decoder squeezer had before (tests/squeezer/
+// EarlierQuickLzDecoder.h). Last, the packed size of each kind of input
+// (G-code, the tests' G-code job, text, a binary STL mesh, pieces of each
+// and noise) is printed beside lz4's and beside the encoder of 56d1d704.
+#include "bench/squeezer/EarlierQuickLzEncoder.h"
 #include "bench/support/BenchConsole.h"
 #include "bench/support/BenchSummary.h"
 #include "squeezer/BlockContainer.h"
+#include "squeezer/ContainerFormat.h"
+#include "squeezer/QuickLzDecoder.h"
+#include "squeezer/QuickLzEncoder.h"
+#include "squeezer/QuickLzFormat.h"
+#include "tests/squeezer/EarlierQuickLzDecoder.h"
+#include "tests/support/ProcessorPin.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,6 +41,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -209,15 +223,25 @@ void unsqueeze(benchmark::State& state, const std::string& in, const std::string
 }
 
 // Squeezer and an external program (reading the job on standard input,
-// writing to standard output) compress the job in turns.
-void CompressVs(benchmark::State& state, const char* tool, const char* options)
+// writing to standard output) compress the job in turns; with `processors`
+// above 0 both run pinned to that many cores.
+void CompressVs(benchmark::State& state, const char* tool, const char* options, int processors)
 {
     if (!toolPresent(tool)) {
         state.SkipWithError((std::string(tool) + " is not installed").c_str());
         return;
     }
     const auto& w = workspace();
-    const std::string key = std::string("compress vs ") + tool;
+    std::string key = std::string("compress vs ") + tool;
+    std::unique_ptr<ProcessorPin> pin;
+    if (processors > 0) {
+        pin = std::make_unique<ProcessorPin>(processors);
+        if (!pin->pinned() || pin->processors() != processors) {
+            state.SkipWithError(("cannot pin to " + std::to_string(processors) + " cores").c_str());
+            return;
+        }
+        key += ", " + std::to_string(processors) + " core" + (processors > 1 ? "s" : "");
+    }
     runPaired(
         state, key, [&] { squeeze(state, w.job, w.path("job.lz")); },
         [&] {
@@ -257,6 +281,67 @@ void DecompressZerosVsJob(benchmark::State& state)
         state, "decompress vs zeros",
         [&] { unsqueeze(state, w.path("zeros.lz"), w.path("zeros.out")); },
         [&] { unsqueeze(state, w.path("job.lz"), w.path("job.out")); });
+}
+
+// The packets of a file's blocks, end to end, as the container holds them.
+struct Packets
+{
+    std::vector<std::uint8_t> bytes;
+    std::vector<std::size_t> sizes;
+    std::size_t original = 0;
+};
+
+Packets packBlocks(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    const std::string data{std::istreambuf_iterator<char>(in), {}};
+    Packets p;
+    p.original = data.size();
+    squeezer::qlz::QuickLzEncoder encoder;
+    std::vector<std::uint8_t> packet(squeezer::qlz::packetBound(squeezer::kBlockSize));
+    for (std::size_t at = 0; at < data.size(); at += squeezer::kBlockSize) {
+        const std::size_t n = std::min(squeezer::kBlockSize, data.size() - at);
+        const std::size_t size = encoder.compress(
+            reinterpret_cast<const std::uint8_t*>(data.data()) + at, n, packet.data());
+        p.bytes.insert(p.bytes.end(), packet.begin(), packet.begin() + std::ptrdiff_t(size));
+        p.sizes.push_back(size);
+    }
+    return p;
+}
+
+// Restores every packet into `out` (the whole file) with `decompress`;
+// false at the first packet it refuses.
+template <typename Decompress>
+bool restoreAll(const Packets& p, std::vector<std::uint8_t>& out, Decompress decompress)
+{
+    out.resize(p.original + squeezer::kBlockSize);
+    std::size_t from = 0, to = 0;
+    for (const std::size_t size : p.sizes) {
+        std::size_t restored = 0;
+        if (decompress(p.bytes.data() + from, size, out.data() + to, squeezer::kBlockSize,
+                       restored) != squeezer::qlz::DecodeStatus::Ok)
+            return false;
+        from += size;
+        to += restored;
+    }
+    out.resize(to);
+    return true;
+}
+
+// The decoder and the earlier one restore the same packets in turns, in
+// memory: no file, no disk, the decoding alone.
+void DecodeVsEarlier(benchmark::State& state, const char* kind)
+{
+    const auto& w = workspace();
+    const Packets packets = packBlocks(std::string(kind) == "zeros" ? w.zeros : w.job);
+    std::vector<std::uint8_t> ours, earlier;
+    bool same = true;
+    runPaired(
+        state, std::string("decode ") + kind,
+        [&] { same = restoreAll(packets, ours, squeezer::qlz::decompress) && same; },
+        [&] { same = restoreAll(packets, earlier, squeezer_test::decompressAsEarlier) && same; });
+    if (!same || ours != earlier || ours.size() != packets.original)
+        state.SkipWithError("the decoders restored different bytes");
 }
 
 // Lines of words from a small vocabulary, the first ones far more often,
@@ -361,7 +446,23 @@ std::string makeMixed(const std::string& job, const std::string& text, const std
     return mixed;
 }
 
-// Packed size (% of the input) of each kind by squeezer and by `lz4 -1`.
+// Container bytes of `bytes` packed block by block with `encoder`, the
+// checksum included.
+template <typename Encoder> std::size_t containerSize(const std::string& bytes, Encoder& encoder)
+{
+    std::vector<std::uint8_t> packet(squeezer::qlz::packetBound(squeezer::kBlockSize));
+    std::size_t total = squeezer::kChecksumSize;
+    for (std::size_t at = 0; at < bytes.size(); at += squeezer::kBlockSize) {
+        const std::size_t n = std::min(squeezer::kBlockSize, bytes.size() - at);
+        total += squeezer::kLengthFieldSize +
+                 encoder.compress(reinterpret_cast<const std::uint8_t*>(bytes.data()) + at, n,
+                                  packet.data());
+    }
+    return total;
+}
+
+// Packed size (% of the input) of each kind by squeezer, by `lz4 -1` and by
+// the encoder of 56d1d704, and squeezer's size over that encoder's.
 void printSizesByKind()
 {
     const auto& w = workspace();
@@ -370,12 +471,17 @@ void printSizesByKind()
     const std::string text = makeText(kKindBytes), mesh = makeMesh(kKindBytes);
     const std::pair<const char*, std::string> kinds[] = {
         {"G-code", jobBytes},
+        {"G-code, the tests' job", readWhole(BRENWICK_SQUEEZER_TEST_JOB)},
         {"text", text},
         {"binary STL", mesh},
         {"mixed", makeMixed(jobBytes, text, mesh, kKindBytes)},
     };
     const bool haveLz4 = toolPresent("lz4");
     for (const auto& [kind, bytes] : kinds) {
+        if (bytes.empty()) {
+            std::printf("sizes, %s: skipped, its file is missing\n", kind);
+            continue;
+        }
         const std::string in = w.path("kind.in"), packed = w.path("kind.lz");
         writeWhole(in, bytes);
         const squeezer::Result r = squeezer::compressFile(in, packed, 3, false, "");
@@ -385,20 +491,37 @@ void printSizesByKind()
         }
         const double ours =
             double(std::filesystem::file_size(packed)) * 100.0 / double(bytes.size());
+        squeezer_bench::EarlierQuickLzEncoder earlierEncoder;
+        const double earlier =
+            double(containerSize(bytes, earlierEncoder)) * 100.0 / double(bytes.size());
+        std::string line = "sizes, " + std::string(kind) + " (" + std::to_string(bytes.size()) +
+                           " bytes): squeezer ";
+        char figures[160];
+        std::snprintf(figures, sizeof figures, "%.3f %%, encoder of 56d1d704 %.3f %% (ratio %.4f)",
+                      ours, earlier, ours / earlier);
+        line += figures;
         const std::string lz4Out = w.path("kind.lz4");
         if (haveLz4 && std::system(("lz4 -1 -q -c <'" + in + "' >'" + lz4Out + "'").c_str()) == 0) {
-            std::printf("sizes, %s (%zu bytes): squeezer %.3f %%, lz4 -1 %.3f %%\n", kind,
-                        bytes.size(), ours,
-                        double(std::filesystem::file_size(lz4Out)) * 100.0 / double(bytes.size()));
-        } else {
-            std::printf("sizes, %s (%zu bytes): squeezer %.3f %%\n", kind, bytes.size(), ours);
+            std::snprintf(figures, sizeof figures, ", lz4 -1 %.3f %%",
+                          double(std::filesystem::file_size(lz4Out)) * 100.0 /
+                              double(bytes.size()));
+            line += figures;
         }
+        std::printf("%s\n", line.c_str());
     }
 }
 
 } // namespace
 
-BENCHMARK_CAPTURE(CompressVs, lz4, "lz4", "-1 -q")
+BENCHMARK_CAPTURE(CompressVs, lz4, "lz4", "-1 -q", 0)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kIterations)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(CompressVs, lz4_one_core, "lz4", "-1 -q", 1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kIterations)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(CompressVs, lz4_two_cores, "lz4", "-1 -q", 2)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(kIterations)
     ->UseRealTime();
@@ -406,7 +529,7 @@ BENCHMARK_CAPTURE(DecompressVs, lz4, "lz4", "-1 -q")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(kIterations)
     ->UseRealTime();
-BENCHMARK_CAPTURE(CompressVs, gzip_1, "gzip", "-1")
+BENCHMARK_CAPTURE(CompressVs, gzip_1, "gzip", "-1", 0)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(kIterations)
     ->UseRealTime();
@@ -415,6 +538,14 @@ BENCHMARK_CAPTURE(DecompressVs, gzip_1, "gzip", "-1")
     ->Iterations(kIterations)
     ->UseRealTime();
 BENCHMARK(DecompressZerosVsJob)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kIterations)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(DecodeVsEarlier, gcode, "G-code")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kIterations)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(DecodeVsEarlier, zeros, "zeros")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(kIterations)
     ->UseRealTime();
@@ -429,20 +560,32 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     const auto& m = measured();
     const auto original = double(std::filesystem::file_size(workspace().job));
-    for (const char* direction : {"compress", "decompress"}) {
-        for (const char* peer : {"lz4", "gzip"}) {
-            const auto found = m.find(std::string(direction) + " vs " + peer);
-            if (found == m.end() || found->second.peerMs <= 0.0)
-                continue;
-            const Measured& r = found->second;
-            std::printf("%s: squeezer %.1f ms (%.1f %% of the file), %s %.1f ms (%.1f %%), "
-                        "ratio %.2f\n",
-                        direction, r.oursMs, double(r.oursPacked) * 100.0 / original, peer,
-                        r.peerMs, double(r.peerPacked) * 100.0 / original, r.oursMs / r.peerMs);
-            addSummaryRow(std::string("50 MB job, ") + direction + " vs " + peer +
-                              (std::string(peer) == "gzip" ? " -1" : ""),
-                          r.oursMs, r.peerMs);
-        }
+    // Each comparison with a program, its key and the case of its row.
+    const std::pair<const char*, const char*> programRows[] = {
+        {"compress vs lz4", "50 MB job, compress vs lz4"},
+        {"compress vs lz4, 1 core",
+         "50 MB job, compress vs lz4, both pinned to 1 core by the CPU mask (as taskset -c; "
+         "squeezer's packing threads share it)"},
+        {"compress vs lz4, 2 cores",
+         "50 MB job, compress vs lz4, both pinned to 2 cores by the CPU mask (as taskset -c; "
+         "squeezer's packing threads share them)"},
+        {"decompress vs lz4", "50 MB job, decompress vs lz4"},
+        {"compress vs gzip", "50 MB job, compress vs gzip -1"},
+        {"decompress vs gzip", "50 MB job, decompress vs gzip -1"},
+    };
+    for (const auto& [key, row] : programRows) {
+        const auto found = m.find(key);
+        if (found == m.end() || found->second.peerMs <= 0.0)
+            continue;
+        const Measured& r = found->second;
+        const std::string what = key;
+        const std::string peer = what.find("gzip") != std::string::npos ? "gzip" : "lz4";
+        std::printf("%s: squeezer %.1f ms (%.1f %% of the file), %s %.1f ms (%.1f %%), "
+                    "ratio %.2f\n",
+                    key, r.oursMs, double(r.oursPacked) * 100.0 / original, peer.c_str(), r.peerMs,
+                    double(r.peerPacked) * 100.0 / original, r.oursMs / r.peerMs);
+        addSummaryRow(row, r.oursMs, r.peerMs, timedInTurns(kIterations),
+                      timedInTurns(kIterations));
     }
     // Both files hold the same number of bytes, so the times compare bytes
     // per second.
@@ -452,7 +595,21 @@ int main(int argc, char** argv)
                     zeros->second.oursMs, zeros->second.peerMs,
                     zeros->second.oursMs / zeros->second.peerMs);
         addSummaryRow("50 MB of zeros (runs), decompress vs the G-code job's", zeros->second.oursMs,
-                      zeros->second.peerMs);
+                      zeros->second.peerMs, timedInTurns(kIterations), timedInTurns(kIterations));
+    }
+    for (const char* kind : {"G-code", "zeros"}) {
+        const auto found = m.find(std::string("decode ") + kind);
+        if (found == m.end() || found->second.oursMs <= 0.0)
+            continue;
+        const Measured& r = found->second;
+        const double gigabytes = double(std::filesystem::file_size(workspace().job)) / 1e9;
+        std::printf("decode in memory, %s packets: squeezer %.1f ms (%.2f GB/s), earlier decoder "
+                    "%.1f ms (%.2f GB/s), ratio %.2f (speed-up %.2f)\n",
+                    kind, r.oursMs, gigabytes / (r.oursMs / 1000.0), r.peerMs,
+                    gigabytes / (r.peerMs / 1000.0), r.oursMs / r.peerMs, r.peerMs / r.oursMs);
+        addSummaryRow(std::string("50 MB of ") + (std::string(kind) == "zeros" ? "zeros" : "job") +
+                          ", its packets decoded in memory vs the earlier decoder",
+                      r.oursMs, r.peerMs, timedInTurns(kIterations), timedInTurns(kIterations));
     }
     printSizesByKind();
     return 0;
