@@ -1,9 +1,13 @@
 // 50 MB uploaded through the block transfer engine over loopback TCP in
 // "wifiMode" (the Wi-Fi stream against the fake machine), beside a plain
-// socket copy of the same bytes; compare the bytes/second columns. A bare
-// client answering the same fake block by block on a blocking socket is
-// the protocol's floor: its time is the stop-and-wait exchange and the
-// machine's own work, and the engine's time beyond it is ours. The engine
+// socket copy of the same bytes; compare the bytes/second columns. The
+// engine sends each 8 KiB block when the machine asks for it and waits for
+// the next request, so its side of the copy row is the whole exchange with
+// the machine, the copy's a one-way stream of 8 KiB writes that waits for
+// no answer. A bare client answers the same fake's requests block by block
+// on a blocking socket, with no stream, thread or retry between: its time
+// is the exchange and the machine's own work, and the engine's processor
+// time beyond the client's is ours. The engine
 // runs its exchange where the program runs it (on the stream's socket
 // thread); beside it the same engine driven from another thread, as a
 // stream without a thread of its own drives it, shows what the two
@@ -256,7 +260,7 @@ bool bareUpload(uint16_t port, const std::string& data, const std::string& md5)
     return ok;
 }
 
-void BM_BareStopAndWaitOverLoopback(benchmark::State& state)
+void BM_BareClientOverLoopback(benchmark::State& state)
 {
     payloadMd5(); // made before the clock runs
     for (auto _ : state) {
@@ -327,10 +331,7 @@ BENCHMARK(BM_EngineUploadHandedAcrossThreads)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK(BM_BareStopAndWaitOverLoopback)
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+BENCHMARK(BM_BareClientOverLoopback)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlainSocketCopyOverLoopback)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
@@ -344,19 +345,21 @@ int main(int argc, char** argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     // The row of the run's summary table.
-    reporter.summarize("50 MB block upload over loopback vs a plain socket copy",
+    reporter.summarize("50 MB upload over loopback: the program's block engine (each 8 KiB block "
+                       "sent when the fake machine asks for it) vs a plain socket copy (8 KiB "
+                       "writes, no answer awaited)",
                        "BM_EngineUploadOverLoopback", "BM_PlainSocketCopyOverLoopback");
     const auto& ms = reporter.milliseconds;
     const auto engine = ms.find("BM_EngineUploadOverLoopback");
-    const auto floor = ms.find("BM_BareStopAndWaitOverLoopback");
+    const auto floor = ms.find("BM_BareClientOverLoopback");
     const auto copy = ms.find("BM_PlainSocketCopyOverLoopback");
     const auto handed = ms.find("BM_EngineUploadHandedAcrossThreads");
     if (engine != ms.end() && floor != ms.end() && copy != ms.end())
         // Two wall times of one run each: their difference swings below
         // zero on a busy machine, so the program's own part is its measured
         // processor time below, never engine less floor.
-        std::printf("50 MB upload: engine %.0f ms, the protocol's stop-and-wait against the "
-                    "machine by a bare client %.0f ms; plain copy %.1f ms\n",
+        std::printf("50 MB upload: engine %.0f ms, a bare client answering the machine's block "
+                    "requests on a blocking socket %.0f ms; plain copy %.1f ms\n",
                     engine->second, floor->second, copy->second);
     // Where the time goes: the processor time of each side, and the rest of
     // the wall time, in which each side waits for the other (the exchange
@@ -364,7 +367,7 @@ int main(int argc, char** argv)
     for (const char* side : {"engine", "bare"}) {
         const auto split = g_cpu.find(side);
         const auto wall = ms.find(std::string(side) == "engine" ? "BM_EngineUploadOverLoopback"
-                                                                : "BM_BareStopAndWaitOverLoopback");
+                                                                : "BM_BareClientOverLoopback");
         if (split == g_cpu.end() || wall == ms.end())
             continue;
         const double uploader = split->second.uploader() * 1e3;
@@ -376,7 +379,8 @@ int main(int argc, char** argv)
     }
     const auto ours = g_cpu.find("engine"), bare = g_cpu.find("bare");
     if (ours != g_cpu.end() && bare != g_cpu.end())
-        addSummaryRow("50 MB block upload, the program's processor time vs a bare client's",
+        addSummaryRow("50 MB block upload, processor time: the program's engine on its stream "
+                      "vs a bare client answering the same block requests on a blocking socket",
                       ours->second.uploader() * 1e3, bare->second.uploader() * 1e3,
                       timedOneAfterTheOther(1) + ", processor time",
                       timedOneAfterTheOther(1) + ", processor time");
