@@ -386,6 +386,34 @@ bool narrowestThatServes(ToolRecommender& engine, QJsonObject job, const QList<T
 const char* const kNoObjectsMessage =
     "No valid machining objects selected. Please select objects for this toolpath first.";
 
+// The flute rule's reason names the depth and the longest flute the
+// collets hold, with its cutter: "shorter than the cut depth" alone leaves
+// the user guessing by how much, and which cutter came nearest.
+void nameTheFluteShortfall(ToolRecommendationResponse& response, const QJsonObject& job,
+                           const QList<Tool>& tools)
+{
+    const QString reason = QStringLiteral("Flute is shorter than the cut depth");
+    const int at = static_cast<int>(response.failure.reasons.indexOf(reason));
+    const QJsonArray toolpaths = job.value(QStringLiteral("toolpaths")).toArray();
+    const double depth =
+        toolpaths.isEmpty()
+            ? 0.0
+            : toolpaths.first().toObject().value(QStringLiteral("requiredCutDepth")).toDouble();
+    if (at < 0 || !(depth > 0.0))
+        return;
+    const Tool* longest = nullptr;
+    for (const Tool& tool : tools)
+        if (!longest || tool.getFluteLength() > longest->getFluteLength())
+            longest = &tool;
+    if (!longest)
+        return;
+    response.failure.reasons[at] =
+        frontEndText("Flute is shorter than the cut depth: the cut is %1 mm deep, and the "
+                     "longest flute the project's collets hold, on \"%2\", is %3 mm")
+            .arg(QString::number(depth, 'f', 2), longest->getToolName(),
+                 QString::number(longest->getFluteLength(), 'g', 6));
+}
+
 } // namespace
 
 ToolRecommendationResponse ToolRecommendationAPI::recommend(const QString& toolpathName,
@@ -419,6 +447,7 @@ ToolRecommendationResponse ToolRecommendationAPI::recommend(const QString& toolp
         response.status == ToolRecommendationStatus::EmptyLibrary) {
         sayWhatWouldServe(response, whatWouldServe(engine, job, materialId, diameters,
                                                    project.stModelInfo, response.failure.reasons));
+        nameTheFluteShortfall(response, job, tools);
     }
     return response;
 }

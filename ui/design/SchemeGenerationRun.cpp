@@ -12,6 +12,7 @@
 #include "project/ProjectDefaultConfigManager.h"
 #include "project/ProjectManager.h"
 #include "project/ScopedAutoSavePause.h"
+#include "recommend/ui/ColletRemedy.h"
 #include "recommend/ui/ToolRecommendationSession.h"
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
@@ -44,6 +45,8 @@
 #include "ui/schemes/SchemeStepWidget.h"
 #include "ui/schemes/SchemeStrategyFactory.h"
 #include "ui/schemes/base/SchemeContourPreviewScene.h"
+#include "ui/schemes/cards/BasePathItemWgt.h"
+#include "ui/schemes/cards/PathControlHeaderWgt.h"
 #include "widgets/MyMessageBox.h"
 #include "workspace/Application.h"
 #include "workspace/Interaction.h"
@@ -370,13 +373,59 @@ bool SchemeGenerationRun::setupStep()
         // explained together in one warning.
         ToolRecommendationSession session;
         QStackedWidget* pages = m_in.schemePages;
-        for (int i = 1; i < pages->count(); ++i)
-            if (auto* step = qobject_cast<SchemeStepWidget*>(pages->widget(i)))
-                step->updateRecommendedTools(&session);
+        const auto recommendAll = [&] {
+            for (int i = 1; i < pages->count(); ++i)
+                if (auto* step = qobject_cast<SchemeStepWidget*>(pages->widget(i)))
+                    step->updateRecommendedTools(&session);
+        };
+        recommendAll();
+        // A relief card no held cutter serves, where a collet the set-up
+        // offers would hold one: taken in one step, and recommended again.
+        if (scheme == SchemeType::Relief3D && offerServingCollet()) {
+            session.clear();
+            recommendAll();
+        }
         session.flush(&m_page, true);
     }
     advanceSchemePage(m_in.schemePages, *m_page.pcbWorkflow(), scheme == SchemeType::PCB);
     return true;
+}
+
+bool SchemeGenerationRun::offerServingCollet()
+{
+    QStackedWidget* pages = m_in.schemePages;
+    for (int i = 1; i < pages->count(); ++i) {
+        auto* step = qobject_cast<SchemeStepWidget*>(pages->widget(i));
+        for (QWidget* widget : step ? step->schemeItems() : QList<QWidget*>()) {
+            auto* card = qobject_cast<BasePathItemWgt*>(widget);
+            const QList<Tool> tools = card ? card->getCurToolList() : QList<Tool>();
+            if (!card || std::any_of(tools.begin(), tools.end(),
+                                     [](const Tool& tool) { return isChosenCutter(&tool); }))
+                continue;
+            const auto [collet, cutter] = card->colletThatServes();
+            if (!(collet > 0.0))
+                continue;
+            const QString size = QString::number(collet, 'g', 6);
+            const int answer = MyMessageBox::question(
+                &m_page, CutterPathDesignArea::tr("Tool Recommendation"),
+                QStringLiteral("[%1] %2").arg(
+                    card->header()->getTitle(),
+                    CutterPathDesignArea::tr(
+                        "No cutter in the library is held by the project's collets and serves "
+                        "this toolpath. A %1 mm collet would hold %2, which serves it. Tick the "
+                        "%1 mm Spindle Collet Diameter and take %2?")
+                        .arg(size, cutter)),
+                QMessageBox::StandardButtons(QMessageBox::Yes | QMessageBox::No), QMessageBox::Yes);
+            if (answer != QMessageBox::Yes)
+                return false;
+            colletremedy::tickCollet(collet);
+            // Shown on the set-up panel as if ticked there.
+            if (auto* setUp = qobject_cast<ProjectBasicInfoWidget*>(pages->widget(0)))
+                setUp->updateUIInfo();
+            return true;
+        }
+    }
+    return false;
 }
 
 void SchemeGenerationRun::lengthenBarToHold(const std::vector<std::string>& ids)

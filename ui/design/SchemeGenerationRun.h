@@ -74,6 +74,10 @@ private:
     // The rotary road's bar lengthened, and the models moved along it,
     // where the models `ids` reach past its ends.
     void lengthenBarToHold(const std::vector<std::string>& ids);
+    // On a relief road, the first card left without a cutter whose
+    // recommendation a collet the set-up offers would serve: that collet
+    // and cutter offered in one question; true once it is ticked.
+    bool offerServingCollet();
     // The 3D model scheme's pages for the holes its visible models offer.
     void alignCNC3DPages();
     // Generate Path: true when the scheme became committed operations.

@@ -8,6 +8,7 @@
 #include "recommend/ToolRecommendationAPI.h"
 #include "recommend/strategies/ReliefFinishingChoice.h"
 #include "recommend/strategies/SchemeCommFunc.h"
+#include "recommend/ui/ColletRemedy.h"
 #include "recommend/ui/ToolRecommendationNotifier.h"
 #include "widgets/CusComboBox.h"
 #include "widgets/MyMessageBox.h"
@@ -438,47 +439,7 @@ namespace {
 
 bool roughingServes(const ToolRecommendationResponse& rough)
 {
-    return rough.status == ToolRecommendationStatus::Success && !rough.results.isEmpty() &&
-           !rough.results.first().tool.getId().isEmpty();
-}
-
-// A collet the set-up offers and the project lacks under which roughing
-// finds a cutter, with that cutter's name; 0 when none does.
-std::pair<double, QString>
-colletThatServesRoughing(const std::function<ToolRecommendationResponse()>& ask)
-{
-    // The project holds its collets twice (the set-up's codes, which the
-    // general rules read, and their sizes): both are tried, then restored.
-    ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
-    const QList<double> held = project.lstClamDiameter;
-    const QVector<int> codes = project.vecClamDiameter;
-    const QList<double> offered = ToolRecommendationAPI::chuckDiametersFromCodes({0, 1, 2, 3, 4});
-    for (int code = 0; code < offered.size(); ++code) {
-        const double collet = offered.at(code);
-        if (held.contains(collet) || codes.contains(code))
-            continue;
-        project.lstClamDiameter = held + QList<double>{collet};
-        project.vecClamDiameter = codes;
-        project.vecClamDiameter.append(code);
-        const ToolRecommendationResponse trial = ask();
-        project.lstClamDiameter = held;
-        project.vecClamDiameter = codes;
-        if (roughingServes(trial))
-            return {collet, trial.results.first().tool.getToolName()};
-    }
-    return {0.0, QString()};
-}
-
-void tickCollet(double collet)
-{
-    ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
-    const QList<double> offered = ToolRecommendationAPI::chuckDiametersFromCodes({0, 1, 2, 3, 4});
-    const int code = static_cast<int>(offered.indexOf(collet));
-    if (code >= 0 && !project.vecClamDiameter.contains(code))
-        project.vecClamDiameter.append(code);
-    if (!project.lstClamDiameter.contains(collet))
-        project.lstClamDiameter.append(collet);
-    markChanged();
+    return colletremedy::serves(rough);
 }
 
 } // namespace
@@ -532,7 +493,7 @@ bool Relief4DSchemeWgt::recommendForTheRoad()
         generateRecommendedTool();
         return hasRoughCutter();
     }
-    const auto [collet, cutter] = colletThatServesRoughing(recommender().rough);
+    const auto [collet, cutter] = colletremedy::colletThatServes(recommender().rough);
     if (!(collet > 0.0)) {
         // Nothing the set-up offers serves: the notice says what would (a
         // cutter to add to the library), and the road stays where it can
@@ -552,7 +513,8 @@ bool Relief4DSchemeWgt::recommendForTheRoad()
         QMessageBox::StandardButtons(QMessageBox::Yes | QMessageBox::No), QMessageBox::Yes);
     if (answer != QMessageBox::Yes)
         return false;
-    tickCollet(collet);
+    colletremedy::tickCollet(collet);
+    markChanged();
     generateRecommendedTool();
     return hasRoughCutter();
 }

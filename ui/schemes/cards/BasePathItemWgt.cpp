@@ -8,6 +8,7 @@
 #include "recommend/ToolRecommendationAPI.h"
 #include "recommend/strategies/ReliefFinishingChoice.h"
 #include "recommend/strategies/ReliefFinishingToolStrategy.h"
+#include "recommend/ui/ColletRemedy.h"
 #include "recommend/ui/ToolRecommendationNotifier.h"
 #include "recommend/ui/ToolRecommendationSession.h"
 #include "ui/objects/ChooseObjBtnWgt.h"
@@ -152,6 +153,15 @@ void BasePathItemWgt::generateRecommendedTool(ToolRecommendationNotifyPolicy pol
         session->report(response, policy);
     else
         ToolRecommendationNotifier::notify(this, response, policy);
+}
+
+std::pair<double, QString> BasePathItemWgt::colletThatServes() const
+{
+    if (itemStage() == QLatin1String("finishing"))
+        return {0.0, QString()};
+    const QString title = header()->getTitle();
+    const QString stage = itemStage();
+    return colletremedy::colletThatServes([&] { return source()(title, stage); });
 }
 
 int BasePathItemWgt::__resolveFinishingRecommendIndex() const

@@ -16,6 +16,8 @@
 
 #include <QList>
 
+#include <utility>
+
 #include <functional>
 
 class QPushButton;
@@ -47,6 +49,10 @@ public:
     // What the last roughing or contour recommendation said when it found
     // no cutter, as its notice showed it; empty after one that found a cutter.
     QString recommendationRefusal() const { return refusal; }
+    // A collet the set-up offers and the project lacks under which this
+    // card's recommendation names a cutter, with the cutter's name; 0
+    // when none does (a finishing card: never).
+    std::pair<double, QString> colletThatServes() const;
 
     QList<Tool> getCurToolList() const { return m_lstTools; }
     // The rows select the tools in order (made as needed).
