@@ -27,7 +27,6 @@ struct Match
 // branch could learn.
 struct TokenLayout
 {
-    std::uint8_t tokenSize;
     std::uint8_t offsetShift;
     std::uint8_t lengthShift;
     std::uint8_t lengthBase;
@@ -38,14 +37,14 @@ struct TokenLayout
 constexpr TokenLayout layoutOf(unsigned low7)
 {
     if ((low7 & 3) == 0)
-        return {1, 2, 0, 3, 0xFF, 0};
+        return {2, 0, 3, 0xFF, 0};
     if ((low7 & 3) == 1)
-        return {2, 2, 0, 3, 0xFFFF, 0};
+        return {2, 0, 3, 0xFFFF, 0};
     if ((low7 & 3) == 2)
-        return {2, 6, 2, 3, 0xFFFF, 15};
+        return {6, 2, 3, 0xFFFF, 15};
     if (low7 != 3)
-        return {3, 7, 2, 2, 0x1FFFF << 7, 31};
-    return {4, 15, 7, 3, 0xFFFFFFFFu, 255};
+        return {7, 2, 2, 0x1FFFF << 7, 31};
+    return {15, 7, 3, 0xFFFFFFFFu, 255};
 }
 
 struct TokenTable
@@ -63,7 +62,11 @@ constexpr TokenTable kTokens;
 inline Match decodeToken(std::uint32_t v)
 {
     const TokenLayout& t = kTokens.layout[v & 127];
-    return {t.tokenSize, ((v >> t.lengthShift) & t.lengthMask) + t.lengthBase,
+    // The token's size decides where the next item starts: worked out from
+    // its low bits (1, 2, 2, 3 bytes, and 4 for low bits 0000011) rather than
+    // read from the table, which would put a load before every next item.
+    const std::size_t tokenSize = ((0x3221u >> ((v & 3) * 4)) & 15) + ((v & 127) == 3);
+    return {tokenSize, ((v >> t.lengthShift) & t.lengthMask) + t.lengthBase,
             (v & t.offsetMask) >> t.offsetShift};
 }
 
