@@ -277,11 +277,24 @@ bool ConnectionManager::open(ConnectionType type, const std::string& address)
     if (!opened) {
         logError("Connection failed to: " + address);
         m_connectTime = 0;
-        if (m_reconnecting)
+        if (m_reconnecting) {
             logInfo("Reconnect attempt failed");
-        else
+        } else {
+            // The box that follows says what this try found: a network
+            // address that is one, where nothing took the connection.
+            QString host;
+            int port = 0;
+            const bool reached =
+                type == ConnectionType::WiFi && WIFIStream::parseAddress(address, host, port);
+            m_attemptFailure = reached ? AttemptFailure::NothingAccepts : AttemptFailure::None;
+            m_attemptAddress = reached ? address : std::string();
             emit sigConnectionState(StateConnectFailed);
+        }
         return false;
+    }
+    if (!m_reconnecting) {
+        m_attemptFailure = AttemptFailure::None;
+        m_attemptAddress.clear();
     }
 
     if (type == ConnectionType::USB)

@@ -102,9 +102,9 @@ public:
     // Waits in a local event loop until data arriving meanwhile holds `needle`.
     bool waitForAckSubstring(const QByteArray& needle, int timeoutMs);
 
-    // What the last failed reconnection attempt found at its address: a
-    // socket that did not open, or one that opened with no machine
-    // answering behind it. Cleared when a link is up again.
+    // What the last failed attempt (a first connection or a reconnection)
+    // found at its address: a socket that did not open, or one that opened
+    // with no machine answering behind it. Cleared when a link is up again.
     enum class AttemptFailure {
         None,
         NothingAccepts,

@@ -38,10 +38,24 @@ QString ConnectionStateLook::failureMessage(ConnectionState state,
         return tr("Unable to uniquely identify the USB device. Multiple devices match the "
                   "selected entry.");
     if (state == StateConnectFailed)
-        return tr("Failed to connect to the device. Please check that the device is powered "
-                  "on and online, the IP address is correct, and the network is reachable, "
-                  "then try again.");
+        return connectFailureMessage(controller);
     return reconnectFailureMessage(controller);
+}
+
+QString ConnectionStateLook::connectFailureMessage(const MachineController* controller)
+{
+    const ConnectionManager* link = controller ? controller->connectionManager() : nullptr;
+    // Over the network the try knows the address it found nothing at; a
+    // USB or serial port that did not open has no address to name.
+    if (link && link->currentConnectionType() == ConnectionType::WiFi &&
+        link->lastAttemptFailure() == ConnectionManager::AttemptFailure::NothingAccepts)
+        return tr("Failed to connect to the device: nothing accepts a connection at %1. "
+                  "Please check that the device is powered on and online, the IP address is "
+                  "correct, and the network is reachable, then try again.")
+            .arg(QString::fromStdString(link->lastAttemptAddress()));
+    return tr("Failed to connect to the device. Please check that the device is powered "
+              "on and online, the IP address is correct, and the network is reachable, "
+              "then try again.");
 }
 
 QString ConnectionStateLook::reconnectFailureMessage(const MachineController* controller)

@@ -27,6 +27,9 @@ public:
     // address (nothing accepting, or no machine answering), else the list
     // of what to check.
     static QString reconnectFailureMessage(const MachineController* controller);
+    // After a first connection failed: the network address where nothing
+    // accepted it, else the list of what to check.
+    static QString connectFailureMessage(const MachineController* controller);
     // The USB entry picked matched more than one device.
     static bool ambiguousUsbLink(const MachineController* controller);
 };

@@ -34,6 +34,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -193,6 +194,45 @@ TEST_F(DevicePageConnection, TheLinksStatesOnThePanel)
     EXPECT_EQ(progress->text(), "Connect Failed!");
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_TRUE(lookWithoutMachine());
+}
+
+// A first connection that fails says what its try found: over the network
+// the address where nothing accepted it; an address that is none, or a
+// port that did not open, gets the list of what to check. A try that
+// succeeds afterwards leaves nothing of the failure behind.
+TEST_F(DevicePageConnection, AFailedFirstConnectionNamesTheAddressNothingAccepts)
+{
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const QString nobody = QStringLiteral("127.0.0.1:%1").arg(closed.serverPort());
+    closed.close();
+    struct Case
+    {
+        QString address;
+        ConnectionType type;
+        QString text;
+    };
+    const Case cases[] = {
+        {nobody, ConnectionType::WiFi,
+         QStringLiteral("Failed to connect to the device: nothing accepts a connection at %1. "
+                        "Please check that the device is powered on and online, the IP address "
+                        "is correct, and the network is reachable, then try again.")
+             .arg(nobody)},
+        {QStringLiteral("127.0.0.1:notaport"), ConnectionType::WiFi, kGeneralFailure},
+        {QStringLiteral("/dev/nosuchport"), ConnectionType::SerialPort, kGeneralFailure},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.address.toStdString());
+        boxes.boxes.clear();
+        EXPECT_FALSE(page->sltConnectDev(c.address, c.type, QStringLiteral("Shop")));
+        ASSERT_EQ(boxes.boxes.size(), 1u);
+        EXPECT_EQ(boxes.boxes[0].title, "Connection Failed");
+        EXPECT_EQ(boxes.boxes[0].text, c.text);
+        EXPECT_TRUE(lookWithoutMachine());
+    }
+    ASSERT_TRUE(connectAs(QStringLiteral("Lathe")));
+    EXPECT_EQ(controller()->connectionManager()->lastAttemptFailure(),
+              ConnectionManager::AttemptFailure::None);
 }
 
 TEST_F(DevicePageConnection, AGivenUpReconnectionLeavesANewerLinkAlone)
