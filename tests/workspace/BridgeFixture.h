@@ -4,6 +4,7 @@
 // recording generators that keep what a generation hands them and can
 // answer with preview meshes, a code or an exception.
 
+#include "model/SafePosition.h"
 #include "model/Tool.h"
 #include "project/ProjectManager.h"
 #include "render/core/GCodeMaterial.h"
@@ -192,6 +193,18 @@ struct BridgeWorkspace
     std::string coordinateId;
     RecordingPathGenerator* paths = nullptr;
 };
+
+// The clearance and retract heights every kind's shipped defaults give, 10
+// and 3 mm above the stock's top: an operation a test builds by hand takes
+// them, as one the program makes does, so that only what a test is about
+// stops it before its generator.
+inline SafePosition shippedHeights(double clearance = 10.0)
+{
+    SafePosition safe;
+    safe.setSafeZ(clearance);
+    safe.setStartZ(3.0);
+    return safe;
+}
 
 // A cutter the operation will own.
 inline Tool* cutter(double diameter = 6.0, double stepDown = 1.0, int type = 1)

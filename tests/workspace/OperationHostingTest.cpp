@@ -11,6 +11,7 @@
 #include "model/Contour3DPath.h"
 #include "model/LaserImagePath.h"
 #include "model/Pocket2DPath.h"
+#include "model/SafePosition.h"
 #include "model/Tool.h"
 #include "model/VCarvePath.h"
 #include "render/core/Geometry.h"
@@ -281,6 +282,10 @@ TEST_F(OperationHosting, AVCarveCalculatedOnThePageIsAnsweredAndLeavesForTheList
     ModalScript boxes;
     auto* carve = add<VCarvePath>(PathType::VCarve);
     carve->setPathName(QStringLiteral("[T1]Logo"));
+    SafePosition heights; // the shipped ones, above the stock's top
+    heights.setSafeZ(10.0);
+    heights.setStartZ(3.0);
+    carve->setSafePosition(heights);
     auto* bit = new Tool;
     bit->setToolType(2);
     bit->setDiameter(6.0);

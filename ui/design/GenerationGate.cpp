@@ -8,6 +8,7 @@
 #include "ui/operations/checks/CutterReach.h"
 #include "ui/operations/checks/MachineLimits.h"
 #include "ui/operations/checks/OperationLimitChecks.h"
+#include "ui/operations/checks/SafeHeights.h"
 #include "ui/operations/checks/ThroughCutTip.h"
 
 #include <cmath>
@@ -84,6 +85,7 @@ QStringList generationGateFindings(const Paths& path, bool workspaceOpen,
     else if (cutsWithListedCutter(path))
         findings << rowsWithoutCutterFindings(path);
     findings << checkOperationLimits(path, limits);
+    findings << safeheights::findings(path, limits.fourAxis);
     // A rotary job's depths lie on its bar, not below a flat top.
     if (!limits.fourAxis) {
         findings << (std::isfinite(reachDepth)

@@ -4,7 +4,8 @@
 // answer success with no toolpath) or with cutters left at "None" (they
 // would be machined as a made-up flat end; a row at "None" beside chosen
 // cutters is named by its number), a feed, speed or Z travel the
-// machine refuses, or a cutter the reach rule refuses (a shank no collet of
+// machine refuses, a clearance or retract height that takes the rapids
+// into the stock (SafeHeights.h), or a cutter the reach rule refuses (a shank no collet of
 // the project holds, a flute short of the end depth).
 // One sentence per finding; empty: the generator may run. `reachPlace`
 // names where the end depth is cut, for the flute's sentence (see

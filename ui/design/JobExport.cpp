@@ -7,6 +7,7 @@
 #include "project/ProjectManager.h"
 #include "ui/design/CutterPathDesignArea.h"
 #include "ui/design/JobFileName.h"
+#include "ui/operations/checks/SafeHeights.h"
 #include "widgets/ModalSeam.h"
 #include "widgets/MyMessageBox.h"
 #include "workspace/Interaction.h"
@@ -35,6 +36,29 @@ QStringList partCollisions(const QList<Paths*>& paths)
 }
 
 } // namespace
+
+bool JobExport::refusesSafeHeights(const QList<Paths*>& paths, bool send) const
+{
+    const bool fourAxis = ProjectManager::getInstance().getProjectInfo().b4DType;
+    QStringList lines;
+    for (const Paths* path : paths)
+        if (path)
+            for (const QString& finding : safeheights::findings(*path, fourAxis))
+                lines << path->getPathName() + QStringLiteral(": ") + finding;
+    if (lines.isEmpty())
+        return false;
+    MyMessageBox::warning(
+        m_parent, CutterPathDesignArea::tr("Warning"),
+        (send ? CutterPathDesignArea::tr("The job is not sent: these toolpaths would rapid "
+                                         "through the stock:\n%1")
+              : CutterPathDesignArea::tr("The job is not written: these toolpaths would rapid "
+                                         "through the stock:\n%1"))
+                .arg(lines.join(QLatin1Char('\n'))) +
+            QStringLiteral("\n\n") +
+            CutterPathDesignArea::tr("Raise the heights on the operation's Safe Position panel "
+                                     "and calculate it again."));
+    return true;
+}
 
 bool JobExport::confirmPartCollisions(const QList<Paths*>& paths, bool send) const
 {
@@ -156,8 +180,9 @@ void JobExport::exportPaths(const QList<Paths*>& chosen)
     if (chosen.isEmpty() || !ProjectManager::getInstance().getCurCoordinates())
         return;
     QList<Paths*> paths = chosen;
-    if (!leaveOutStale(paths, false) || !confirmPartCollisions(paths, false) ||
-        !confirmBurnsOnStock(paths, false) || !confirmCutsOnStock(paths, false))
+    if (!leaveOutStale(paths, false) || refusesSafeHeights(paths, false) ||
+        !confirmPartCollisions(paths, false) || !confirmBurnsOnStock(paths, false) ||
+        !confirmCutsOnStock(paths, false))
         return;
     // The folder of the last export (kept with its "/"), else documents.
     const QString folder = filedialogstart::startPath(
@@ -182,8 +207,9 @@ void JobExport::sendToMachine(const QList<Paths*>& chosen)
     if (!ProjectManager::getInstance().getCurCoordinates())
         return;
     QList<Paths*> paths = chosen;
-    if (!leaveOutStale(paths, true) || !confirmPartCollisions(paths, true) ||
-        !confirmBurnsOnStock(paths, true) || !confirmCutsOnStock(paths, true))
+    if (!leaveOutStale(paths, true) || refusesSafeHeights(paths, true) ||
+        !confirmPartCollisions(paths, true) || !confirmBurnsOnStock(paths, true) ||
+        !confirmCutsOnStock(paths, true))
         return;
     const QString folder = AppSettings::appDataDir() + QStringLiteral("/GCodes");
     if (!QDir().mkpath(folder)) {

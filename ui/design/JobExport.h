@@ -40,6 +40,10 @@ public:
 
 private:
     QString defaultName() const;
+    // A toolpath whose clearance or retract height would take its rapids
+    // into the stock (a project stored before the heights were checked) is
+    // never written: said, and true when there is one.
+    bool refusesSafeHeights(const QList<Paths*>& paths, bool send) const;
     // Toolpaths the check after generation found in the part are written
     // only when the user says so; true when none is among them.
     bool confirmPartCollisions(const QList<Paths*>& paths, bool send) const;

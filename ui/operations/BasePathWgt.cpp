@@ -25,9 +25,11 @@
 #include "ui/operations/PathPanels.h"
 #include "ui/operations/checks/MachineLimits.h"
 #include "ui/operations/checks/OperationLimitChecks.h"
+#include "ui/operations/checks/SafeHeights.h"
 #include "ui/operations/panels/PanelNumbers.h"
 #include "ui/operations/panels/ZTravelFinding.h"
 #include "ui/operations/rules/ToolRules.h"
+#include "widgets/ModalSeam.h"
 #include "widgets/MyMessageBox.h"
 
 #include <QCloseEvent>
@@ -339,23 +341,48 @@ void BasePathWgt::keyPressEvent(QKeyEvent* event)
 QStringList BasePathWgt::applyFindings() const
 {
     QStringList findings = panelErrors(const_cast<BasePathWgt*>(this));
-    if (!path)
-        return findings;
-    // The values about to be written, on a copy of the operation's own
-    // class, so the operation itself stays as it is when they are refused.
-    std::unique_ptr<Paths> probe = createPathForJson(path->toJson());
-    if (probe) {
-        probe->fromJson(path->toJson());
-        storePanels(*probe);
-        if (appliesToolPanel(type) && form.tool) {
-            probe->clearTools();
-            probe->setTools(form.tool->getToolList());
-        }
-        storeForCheck(*probe);
-        findings << checkOperationLimits(*probe, currentMachineLimits());
+    if (std::unique_ptr<Paths> probe = typedOperation()) {
+        const MachineLimits limits = currentMachineLimits();
+        findings << checkOperationLimits(*probe, limits);
+        findings << safeheights::findings(*probe, limits.fourAxis);
     }
     findings.removeDuplicates();
     return findings;
+}
+
+std::unique_ptr<Paths> BasePathWgt::typedOperation() const
+{
+    if (!path)
+        return nullptr;
+    // The values about to be written, on a copy of the operation's own
+    // class, so the operation itself stays as it is when they are refused.
+    std::unique_ptr<Paths> probe = createPathForJson(path->toJson());
+    if (!probe)
+        return nullptr;
+    probe->fromJson(path->toJson());
+    storePanels(*probe);
+    if (appliesToolPanel(type) && form.tool) {
+        probe->clearTools();
+        probe->setTools(form.tool->getToolList());
+    }
+    storeForCheck(*probe);
+    return probe;
+}
+
+bool BasePathWgt::confirmHeights()
+{
+    const std::unique_ptr<Paths> probe = typedOperation();
+    const QString question =
+        probe ? safeheights::retractAboveClearance(
+                    *probe, ProjectManager::getInstance().getProjectInfo().b4DType)
+              : QString();
+    if (question.isEmpty())
+        return true;
+    MyMessageBox box(MyMessageBox::Question, tr("Tips"), question, QMessageBox::NoButton, this);
+    QPushButton* goOn = box.addButton(tr("Calculate"), MyMessageBox::AcceptRole);
+    box.addButton(tr("Cancel"), MyMessageBox::RejectRole);
+    ModalSeam::execBox(box, box.modalRecord());
+    return box.clickedButton() == goOn;
 }
 
 void BasePathWgt::storePanels(Paths& operation) const
@@ -407,7 +434,7 @@ bool BasePathWgt::keepTypedValues()
 
 void BasePathWgt::__calculate()
 {
-    if (!path || !acceptsToolValues() || !checkBeforeApply())
+    if (!path || !acceptsToolValues() || !checkBeforeApply() || !confirmHeights())
         return;
     storeBeforeToolCommit(*path);
     if (appliesToolPanel(type) && form.tool) {

@@ -167,6 +167,12 @@ protected:
 private:
     void __calculate();
     bool checkBeforeApply();
+    // The operation as its panels would write it, on a copy (null when
+    // there is none).
+    std::unique_ptr<Paths> typedOperation() const;
+    // A retract above the clearance is calculated only when the user says
+    // so; true when there is no such question or the answer is Calculate.
+    bool confirmHeights();
     void sltPathNameChanged(const QString& title);
     void sltReturnPathList(Exit exit);
     void __load();

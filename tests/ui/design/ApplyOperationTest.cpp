@@ -83,6 +83,7 @@ std::unique_ptr<Contour2DPath> contourOn(Mesh* outline, double start, double end
     path->appendTool(bridgetest::cutter());
     path->setSelectedMeshesUuid({outline->uuid});
     path->setDepth(Depth(start, end));
+    path->setSafePosition(bridgetest::shippedHeights());
     return path;
 }
 
@@ -341,6 +342,7 @@ TEST_F(MachiningPageTest, ApplyOperationWritesTheDrillDepthFromTheChosenFaces)
         Mesh* model = machiningpage::stepFaces(scene(), c.faces, c.bottoms,
                                                std::vector<float>(c.faces.size(), 0));
         Drill3DPath path;
+        path.setSafePosition(bridgetest::shippedHeights());
         path.setType(PathType::Drill3D);
         path.setSelectedMeshesUuid({model->uuid});
         path.setDepth(Depth(0.0, 7.0));
@@ -354,6 +356,7 @@ TEST_F(MachiningPageTest, ApplyOperationWritesTheDrillDepthFromTheChosenFaces)
     // measures each hole itself.
     Mesh* holes = machiningpage::stepFaces(scene(), {3, 4}, {-5.0f, -6.0f}, {0.0f, 0.0f});
     Drill3DPath drill;
+    drill.setSafePosition(bridgetest::shippedHeights());
     drill.setType(PathType::Drill3D);
     drill.appendTool(bridgetest::cutter(3.0, 1.0, 5));
     drill.setSelectedMeshesUuid({holes->uuid});
@@ -373,6 +376,7 @@ TEST_F(MachiningPageTest, ApplyOperationRefusesNotSetDepthsOfThreadsAndChamfers)
     Mesh* even = machiningpage::stepFaces(scene(), {3}, {-10.0f}, {-2.0f});
 
     Thread3DPath thread;
+    thread.setSafePosition(bridgetest::shippedHeights());
     thread.setType(PathType::Thread3D);
     thread.setSelectedMeshesUuid({uneven->uuid});
     EXPECT_EQ(page->sltApplyPath(&thread), -1);
@@ -383,6 +387,7 @@ TEST_F(MachiningPageTest, ApplyOperationRefusesNotSetDepthsOfThreadsAndChamfers)
 
     boxes->boxes.clear();
     Thread3DPath single;
+    single.setSafePosition(bridgetest::shippedHeights());
     single.setType(PathType::Thread3D);
     single.setSelectedMeshesUuid({even->uuid});
     page->sltApplyPath(&single);
@@ -392,6 +397,7 @@ TEST_F(MachiningPageTest, ApplyOperationRefusesNotSetDepthsOfThreadsAndChamfers)
 
     boxes->boxes.clear();
     Chamfer3DPath chamfer;
+    chamfer.setSafePosition(bridgetest::shippedHeights());
     chamfer.setType(PathType::Chamfer3D);
     chamfer.setChooseType(1);
     chamfer.alreadyChamfer = true;
@@ -423,6 +429,7 @@ TEST_F(MachiningPageTest, ApplyOperationFreesTheLowerEdgeLinesOfAChamferRun)
     bool gone = false;
     work->paths->chamferLines = {new WatchedLine(gone)};
     Chamfer3DPath chamfer;
+    chamfer.setSafePosition(bridgetest::shippedHeights());
     chamfer.setType(PathType::Chamfer3D);
     chamfer.setChooseType(1);
     chamfer.alreadyChamfer = true;
@@ -453,6 +460,7 @@ TEST_F(ChamferDialogThrow, AThrowingEngineLeavesNoEdgeLinesBehind)
     work->paths->chamferLines = {new WatchedLine(gone)};
     work->paths->script.throws = true;
     Chamfer3DPath chamfer;
+    chamfer.setSafePosition(bridgetest::shippedHeights());
     chamfer.setType(PathType::Chamfer3D);
     chamfer.setChooseType(1);
     chamfer.alreadyChamfer = true;
@@ -489,6 +497,7 @@ TEST_F(MachiningPageTest, ApplyOperationHidesChosenContoursUnlessTheDialogKeepsT
         contour->visible = false;
         work->paths->script.code = c.code;
         Contour3DPath path;
+        path.setSafePosition(bridgetest::shippedHeights());
         path.setType(PathType::Contour3D);
         path.appendTool(bridgetest::cutter());
         path.setDepth(Depth(0.0, 1.0));
@@ -799,6 +808,7 @@ TEST_F(NoCutNoSuccessOnCards, ACardWhoseToolpathCutsNothingFailsNamed)
     pocket->appendTool(bridgetest::cutter(3.0));
     pocket->setSelectedMeshesUuid({outline->uuid});
     pocket->setDepth(Depth(0.0, 2.0));
+    pocket->setSafePosition(bridgetest::shippedHeights());
     cards.push_back(std::move(pocket));
     for (const std::unique_ptr<Paths>& card : cards) {
         SCOPED_TRACE(static_cast<int>(card->getType()));

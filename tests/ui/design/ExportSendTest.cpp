@@ -6,6 +6,7 @@
 
 #include "base/AppSettings.h"
 #include "model/Pocket2DPath.h"
+#include "model/SafePosition.h"
 #include "model/Tool.h"
 #include "scene/GCodeGeometry.h"
 #include "ui/design/JobFileName.h"
@@ -43,6 +44,11 @@ protected:
         scene()->add("Geometry", toolpath);
         pocket.setType(PathType::Pocket2D);
         pocket.setPathName("Pocket");
+        // The shipped heights, above the stock's top.
+        SafePosition heights;
+        heights.setSafeZ(10.0);
+        heights.setStartZ(3.0);
+        pocket.setSafePosition(heights);
         auto* flat = new Tool();
         flat->setToolName("Flat 3");
         pocket.appendTool(flat);

@@ -55,9 +55,7 @@ std::unique_ptr<Pocket2DPath> pocketOn(Mesh* outline, double clearance, double e
     }
     path->setSelectedMeshesUuid({outline->uuid});
     path->setDepth(Depth(0.0, end));
-    SafePosition safe;
-    safe.setSafeZ(clearance);
-    path->setSafePosition(safe);
+    path->setSafePosition(bridgetest::shippedHeights(clearance));
     return path;
 }
 
@@ -193,15 +191,14 @@ TEST(MachineLimitsGate, FindingsOfWorkspaceCutterAndLimits)
     Pocket2DPath pocket;
     pocket.setType(PathType::Pocket2D);
     pocket.setDepth(Depth(0, 50));
-    SafePosition safe;
-    safe.setSafeZ(15);
-    pocket.setSafePosition(safe);
+    pocket.setSafePosition(bridgetest::shippedHeights(15));
     EXPECT_EQ(generationGateFindings(pocket, false, limits),
               (QStringList{"No 3D workspace is open.", "The operation has no cutter.", kZOver}));
 
     // Kinds whose generator names a missing cutter itself, or that need no
     // cutter, are left to it; the four-axis pipeline needs no workspace.
     Paths other;
+    other.setSafePosition(bridgetest::shippedHeights());
     for (PathType type : {PathType::Contour3D, PathType::Drill3D, PathType::Chamfer2D,
                           PathType::Thread2D, PathType::LaserVector}) {
         other.setType(type);
@@ -221,6 +218,7 @@ TEST(NoToolNoProgram, GateRefusesCuttersLeftAtNone)
                           PathType::RotationRelief, PathType::TangentialCut}) {
         SCOPED_TRACE(static_cast<int>(type));
         Pocket2DPath path;
+        path.setSafePosition(bridgetest::shippedHeights());
         path.setType(type);
         path.appendTool(new Tool());
         path.appendTool(nullptr);
@@ -317,6 +315,7 @@ TEST_F(MachiningPageTest, NothingBelowStockFromAContourOfATallerModel)
         SCOPED_TRACE(c.handed);
         boxes->boxes.clear();
         Contour3DPath path;
+        path.setSafePosition(bridgetest::shippedHeights());
         path.setType(PathType::Contour3D);
         path.appendTool(bridgetest::cutter());
         path.setDepth(Depth(0.0, 1.0));
@@ -441,6 +440,7 @@ TEST_F(MachiningPageTest, ModelFitsStockIsAskedBeforeAnyToolpath)
             boxes->answer(c.answer);
         work->paths->runs = 0;
         Drill3DPath drill;
+        drill.setSafePosition(bridgetest::shippedHeights());
         drill.setType(PathType::Drill3D);
         drill.appendTool(bridgetest::cutter(3.0, 1.0, 5));
         drill.setSelectedMeshesUuid({c.model->uuid});
@@ -484,12 +484,14 @@ TEST_F(MachiningPageTest, NothingBelowStockFromTheFacesOfADeeperHole)
             path->setType(PathType::Drill3D);
             path->appendTool(bridgetest::cutter(3.0, 1.0, 5));
             path->offset = offset;
+            path->setSafePosition(bridgetest::shippedHeights());
             return path;
         };
     };
     const auto thread = []() -> std::unique_ptr<Paths> {
         auto path = std::make_unique<Thread3DPath>();
         path->setType(PathType::Thread3D);
+        path->setSafePosition(bridgetest::shippedHeights());
         return path;
     };
     const auto chamfer = []() -> std::unique_ptr<Paths> {
@@ -498,6 +500,7 @@ TEST_F(MachiningPageTest, NothingBelowStockFromTheFacesOfADeeperHole)
         path->setChooseType(1);
         path->alreadyChamfer = false;
         path->setDepth(Depth(0.0, 1.0)); // the chamfer's own depth, typed
+        path->setSafePosition(bridgetest::shippedHeights());
         return path;
     };
     struct Case

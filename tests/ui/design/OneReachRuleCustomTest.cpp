@@ -54,9 +54,7 @@ std::unique_ptr<Paths> operationOf(PathType kind, Mesh* outline, double depth, c
     path->appendTool(makeCutter(c));
     path->setSelectedMeshesUuid({outline->uuid});
     path->setDepth(Depth(0.0, depth));
-    SafePosition safe;
-    safe.setSafeZ(15);
-    path->setSafePosition(safe);
+    path->setSafePosition(bridgetest::shippedHeights(15));
     return path;
 }
 

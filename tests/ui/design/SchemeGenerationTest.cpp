@@ -176,6 +176,7 @@ protected:
         path->setSelectedMeshesUuid({outline->uuid});
         path->setSelectObjCount(1);
         path->setDepth(Depth(0.0, 1.0));
+        path->setSafePosition(bridgetest::shippedHeights());
         return path;
     }
 
@@ -499,6 +500,7 @@ Contour3DPath* contour3D(const std::vector<std::string>& bodies, const char* rol
     auto* path = new Contour3DPath();
     path->setType(PathType::Contour3D);
     path->setPathName(role);
+    path->setSafePosition(bridgetest::shippedHeights());
     // Its flute reaches the bottom of the fixtures' 20 mm stock.
     Tool* cutter = bridgetest::cutter();
     cutter->setFluteLength(20.0);
@@ -566,6 +568,7 @@ TEST_F(SchemeGeneration, PassesDropEmptyPocketsAndStartBelowClearedTops)
         roughing->setType(PathType::Pocket3D);
         roughing->setSelectedMeshesUuid(c.roughingBodies);
         roughing->setDepth(Depth(7.0, 9.0));
+        roughing->setSafePosition(bridgetest::shippedHeights());
         paths.append(roughing);
         script.originOf = [](int, Paths*) {
             return SchemePathOrigin{PathType::Pocket3D, false, 0};
@@ -864,6 +867,7 @@ TEST_F(SchemeGeneration, NothingBelowStockInAGuidedDrillOrThread)
             else
                 made = new Thread3DPath();
             made->setType(kind);
+            made->setSafePosition(bridgetest::shippedHeights());
             Tool* cutter = bridgetest::cutter(3.0, 1.0, kind == PathType::Drill3D ? 5 : 6);
             cutter->setThreadSpecification(8.0);
             cutter->setPitch(1.25);

@@ -4,6 +4,7 @@
 #include "model/Chamfer3DPath.h"
 #include "model/Contour2DBasePath.h"
 #include "model/Contour3DPath.h"
+#include "model/DepthMarks.h"
 #include "model/Drill2DPath.h"
 #include "model/Drill3DPath.h"
 #include "model/Pocket2DPath.h"
@@ -12,6 +13,8 @@
 #include "model/RotationReliefPath.h"
 #include "model/ThreadBasePath.h"
 #include "model/VToolPath.h"
+#include "project/ProjectManager.h"
+#include "ui/operations/checks/SafeHeights.h"
 #include "ui/operations/panels/PanelFrame.h"
 #include "ui/operations/panels/PanelNumbers.h"
 #include "ui_PathSafePositionWidget.h"
@@ -153,6 +156,9 @@ PathSafePositionWidget::PathSafePositionWidget(QWidget* parent)
         connect(field, &UnitDoubleSpinBox::textChanged, this,
                 &PathSafePositionWidget::sigSafePositionChanged);
     }
+    for (UnitDoubleSpinBox* height : {ui->lineEditClearanceHeight, ui->lineEditRetractHeight})
+        connect(height, &UnitDoubleSpinBox::textChanged, this,
+                &PathSafePositionWidget::__showHeightFindings);
     ui->wgtEnableStartPositon->hide();
 }
 
@@ -165,6 +171,24 @@ void PathSafePositionWidget::setCurrentPathType(const PathType& type)
 {
     m_type = type;
     toggleFold();
+    __showHeightFindings();
+}
+
+void PathSafePositionWidget::__showHeightFindings()
+{
+    // Said on the field as it is typed; the start depth, on another panel,
+    // is judged with the whole operation at Calculate.
+    using safeheights::Height;
+    const bool judged =
+        safeheights::applies(m_type, ProjectManager::getInstance().getProjectInfo().b4DType);
+    const std::pair<UnitDoubleSpinBox*, Height> heights[] = {
+        {ui->lineEditClearanceHeight, Height::Clearance},
+        {ui->lineEditRetractHeight, Height::Retract}};
+    for (const auto& [field, which] : heights)
+        field->setCheckError(
+            judged && !field->isNotSet()
+                ? safeheights::heightFinding(which, field->getValue(), kDepthNotSet)
+                : QString());
 }
 
 void PathSafePositionWidget::getCurrentPathSafePosition(Paths* path)

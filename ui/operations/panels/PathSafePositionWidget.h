@@ -38,6 +38,9 @@ protected:
     void __updateHeight() override;
 
 private:
+    // Marks a clearance or retract height that would take rapids into the
+    // stock, with why.
+    void __showHeightFindings();
     QString __msgTipSafePosition(QString fallback) const;
 
     Ui::PathSafePositionWidget* ui;
