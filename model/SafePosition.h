@@ -24,8 +24,11 @@ public:
     void fromJson(const QJsonObject& object);
 
 private:
-    double safeZ = 0.0;
+    // An operation that never read its defaults file starts at the shipped
+    // defaults' heights, above the stock's top: at 0 every rapid would run
+    // on the top, which Calculate refuses. A stored record gives its own.
+    double safeZ = 10.0;
     double startX = 0.0;
     double startY = 0.0;
-    double startZ = 0.0; // the retract height
+    double startZ = 3.0; // the retract height
 };

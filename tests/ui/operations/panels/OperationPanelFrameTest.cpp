@@ -322,7 +322,7 @@ TEST_F(TitlePanel, DialogsGiveTheirPanelsTheirKind)
         ModalSeam::setBoxAnswerer([](QDialog&, const ModalSeam::BoxRecord&) { return 0; });
     click(child<QPushButton>(&fourAxis, "btnMainCalculate"));
     ModalSeam::setBoxAnswerer(previous);
-    EXPECT_EQ(rotary->getSafePosition().getSafeZ(), 0.0);
+    EXPECT_EQ(rotary->getSafePosition().getSafeZ(), SafePosition().getSafeZ());
 }
 
 } // namespace
