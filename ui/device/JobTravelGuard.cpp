@@ -1,12 +1,15 @@
 #include "ui/device/JobTravelGuard.h"
 
 #include "machine/control/JobTravelCheck.h"
+#include "machine/control/MachineTravelRange.h"
 #include "machine/control/SafetyManager.h"
 #include "machine/protocol/CNCStateManager.h"
+#include "machine/protocol/CommandNumberText.h"
 
 #include <QFile>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -17,6 +20,36 @@ void machineStanding(double out[4])
     out[1] = p.y;
     out[2] = p.z;
     out[3] = p.a;
+}
+
+QString millimetres(double value)
+{
+    return QString::fromStdString(command_number::fixedDecimals(value, 3)) + QStringLiteral(" mm");
+}
+
+// A run that probes the work's top sets Z 0 where the probe touches it,
+// which is at or below where the tool stands as the run starts (the probe
+// only goes down): the job's highest Z above its origin is held to the
+// top of the Z travel from there. Its lowest is the stock's business: it
+// cuts within the stock that stands on the table.
+QString probedTopRefusal(const char* what, const TravelBox& box, const double origin[4],
+                         const double standing[4], const AxisLimits& z)
+{
+    if (!box.moves(2) || !std::isfinite(standing[2]))
+        return QString();
+    const double above = box.max[2] - origin[2];
+    const double reach = standing[2] + above;
+    const double over = reach - z.max;
+    if (!(over > 1e-6))
+        return QString();
+    return QString::fromUtf8(what) +
+           QStringLiteral(" refused: Z could leave its travel range %1 by %2, reaching %3: the Z "
+                          "probe sets the job's Z 0 where it touches the stock, at or below the "
+                          "tool's height now (machine Z %4), and the job rises %5 above it. "
+                          "Lower the tool toward the stock before Run, or lower the job's "
+                          "clearance height.")
+               .arg(QString::fromStdString(travelRangeText(z)), millimetres(over),
+                    millimetres(reach), millimetres(standing[2]), millimetres(above));
 }
 
 QString refusalUnder(SafetyManager& limits, const double origin[4], const JobTravelAsk& job,
@@ -36,7 +69,12 @@ QString refusalUnder(SafetyManager& limits, const double origin[4], const JobTra
     rules.zFromProbe = job.zFromProbe;
     rules.rotary = job.rotary;
     std::copy(standing, standing + 4, rules.standing);
-    return QString::fromStdString(jobTravelRefusal(what, travel.box, range, rules));
+    const QString refusal =
+        QString::fromStdString(jobTravelRefusal(what, travel.box, range, rules));
+    if (!refusal.isEmpty() || !job.zFromProbe || job.rotary || !job.probeFromHere)
+        return refusal;
+    const AxisTravel z = range('Z');
+    return z.known() ? probedTopRefusal(what, travel.box, origin, standing, z.range) : QString();
 }
 
 } // namespace
@@ -60,6 +98,7 @@ QString workOriginTravelRefusal(SafetyManager& limits, double originX, double or
         // hand), so Z is held only to how far the job spans.
         JobTravelAsk xy = job;
         xy.zFromProbe = true;
+        xy.probeFromHere = false;
         return refusalUnder(limits, origin, xy, "Work origin");
     }
     TravelBox point;

@@ -13,6 +13,9 @@ struct JobTravelAsk
 {
     QString jobPath;         // the local job file; empty: no job
     bool zFromProbe = false; // the run probes the work's top first
+    // The probe starts down from where the tool stands now: the job's top
+    // above the probed Z 0 is held to the Z travel from there.
+    bool probeFromHere = true;
     bool rotary = false;
 };
 

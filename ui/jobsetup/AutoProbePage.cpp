@@ -5,6 +5,8 @@
 #include "ui/jobsetup/MachiningTaskConfig.h"
 #include "ui/jobsetup/MachiningTaskManagerForm.h"
 #include "ui/jobsetup/ToolpathExtent.h"
+#include "ui/jobsetup/WorkOriginArithmetic.h"
+#include "widgets/MyMessageBox.h"
 #include "widgets/UnitDoubleSpinBox.h"
 
 #include <QCheckBox>
@@ -162,6 +164,43 @@ QPointF AutoProbePage::probePointFromWorkOrigin(const QPointF& origin) const
         return origin + offsets;
     const ToolpathExtent e = loadedToolpathExtent();
     return origin + QPointF(e.xmin, e.ymin) + offsets;
+}
+
+QString AutoProbePage::probePointOffStock() const
+{
+    if (s.is4Axis || !s.hasStock || !(s.stockInfo.length > 0.0) || !(s.stockInfo.width > 0.0))
+        return QString();
+    // The stock as the job lays it out from its work origin.
+    const auto [fromLeft, fromFront] = work_origin::stockOriginOffsetFromCorner(s.stockInfo);
+    const double left = -fromLeft;
+    const double right = left + s.stockInfo.length;
+    const double front = -fromFront;
+    const double back = front + s.stockInfo.width;
+    const QPointF point = probePointFromWorkOrigin(QPointF(0.0, 0.0));
+    // Compared as the fields show them.
+    const auto shown = [](double value) { return QString::number(value, 'f', 3); };
+    const auto within = [&](double value, double low, double high) {
+        const double v = shown(value).toDouble();
+        return v >= shown(low).toDouble() && v <= shown(high).toDouble();
+    };
+    if (within(point.x(), left, right) && within(point.y(), front, back))
+        return QString();
+    return MachiningTaskManager::tr(
+               "The Z probe point X %1, Y %2 mm (from the work origin) is off the stock, which "
+               "lies from X %3 to %4 mm and Y %5 to %6 mm: Z 0 would be set on whatever is "
+               "there, and the whole job would run at that height. Choose X and Y offsets that "
+               "put the probe point on the stock.")
+        .arg(shown(point.x()), shown(point.y()), shown(left), shown(right), shown(front),
+             shown(back));
+}
+
+bool AutoProbePage::refuseProbePointOffStock() const
+{
+    const QString why = probePointOffStock();
+    if (why.isEmpty())
+        return false;
+    MyMessageBox::warning(&m_nav.wizard(), MachiningTaskManager::tr("Auto Probe"), why);
+    return true;
 }
 
 // Defaults and configuration
@@ -505,6 +544,8 @@ void AutoProbePage::levelNow()
 
 void AutoProbePage::probeNow()
 {
+    if (refuseProbePointOffStock())
+        return;
     emit m_nav.wizard().sigZProbeRunRequested(zProbeOriginRef(), ui->dZProbeXOffset->getValue(),
                                               ui->dZProbeYOffset->getValue());
 }

@@ -32,6 +32,15 @@ public:
     static QPointF toolpathCenterOffsets();
     // Where the probe lands for a work origin at `origin` (machine X, Y).
     QPointF probePointFromWorkOrigin(const QPointF& origin) const;
+    // Why the chosen Z probe point cannot be probed: it lies off the stock
+    // (the job's stock placed on its work origin as its header says), so
+    // Z 0 would be set on whatever is there. Empty when it lies on the
+    // stock, and where no point is chosen (four-axis) or the stock is
+    // unknown.
+    QString probePointOffStock() const;
+    // The refusal of probePointOffStock shown over the wizard; true when
+    // there was one.
+    bool refuseProbePointOffStock() const;
 
     void resetAutoLevelingToDefault();
     void resetAutoZProbeToDefault();

@@ -276,11 +276,20 @@ void JobWizardNavigator::nextOrRun()
     if (m_state.applyingWorkOrigin)
         return;
     const Page page = currentPage();
+    // A probe point off the stock is refused where it is chosen, and again
+    // at Run for one kept from an earlier session. Levelling probes its own
+    // grid, not the chosen point.
+    const bool probes =
+        m_form.chkSwitch_autoZProbe->isChecked() && !m_form.chkSwitch_autoLevel->isChecked();
     if (page != Page::Run) {
+        if (page == Page::AutoProbe && probes && m_probe->refuseProbePointOffStock())
+            return;
         navigateToPage(nextPage(page));
         return;
     }
     if (m_state.runHeld)
+        return;
+    if (probes && m_probe->refuseProbePointOffStock())
         return;
     if (!confirmToolRackRiskAtMachineOrigin(&m_wizard, m_state.is4Axis))
         return;
@@ -345,12 +354,17 @@ void JobWizardNavigator::confirmProbeShortcut()
         emit m_wizard.sigShortcutActionFinished();
         break;
     case Source::ShortcutZProbe:
+        if (m_probe->refuseProbePointOffStock())
+            return;
         emit m_wizard.sigZProbeRunRequested(probeReference(ui->comboBox_probe),
                                             ui->dZProbeXOffset->getValue(),
                                             ui->dZProbeYOffset->getValue());
         emit m_wizard.sigShortcutActionFinished();
         break;
     case Source::DirectRunConfig:
+        if (ui->chkSwitch_autoZProbe->isChecked() && !ui->chkSwitch_autoLevel->isChecked() &&
+            m_probe->refuseProbePointOffStock())
+            return;
         m_probe->persistToConfig();
         emit m_wizard.sigConfirmedBackToSummary();
         break;
