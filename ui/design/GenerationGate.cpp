@@ -63,6 +63,21 @@ QStringList rowsWithoutCutterFindings(const Paths& path)
     return findings;
 }
 
+// An operation with no cutter at all, named: a recalculation of many says
+// which one stopped, and why when its cutter was deleted from the library.
+QString noCutterFinding(const Paths& path)
+{
+    const QString lost = CutterInUse::instance().missingFrom(path.getId());
+    if (!lost.isEmpty())
+        return CutterPathDesignArea::tr("\"%1\" has no cutter: \"%2\" was deleted from the "
+                                        "library. Choose a cutter for it on its card, then "
+                                        "generate it.")
+            .arg(path.getPathName(), lost);
+    const QString text = CutterPathDesignArea::tr(noCutterText());
+    return path.getPathName().isEmpty() ? text
+                                        : QStringLiteral("\"%1\": ").arg(path.getPathName()) + text;
+}
+
 } // namespace
 
 QStringList generationGateFindings(const Paths& path, bool workspaceOpen,
@@ -77,7 +92,7 @@ QStringList generationGateFindings(const Paths& path, bool workspaceOpen,
     // Cutters left at "None" would be written as a made-up 3.175 mm flat end
     // by every kind's generator.
     else if (!path.getTools().isEmpty() && lacksCutter(path))
-        findings << CutterPathDesignArea::tr(noCutterText());
+        findings << noCutterFinding(path);
     // One row left at "None" beside chosen cutters (its cutter deleted from
     // the library, or never chosen) would be written under a nameless
     // made-up tool while the others cut: the row is named where the user

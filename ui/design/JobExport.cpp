@@ -7,6 +7,7 @@
 #include "project/ProjectManager.h"
 #include "ui/design/CutterPathDesignArea.h"
 #include "ui/design/JobFileName.h"
+#include "ui/design/LeftOutOperations.h"
 #include "ui/operations/checks/SafeHeights.h"
 #include "widgets/ModalSeam.h"
 #include "widgets/MyMessageBox.h"
@@ -58,6 +59,20 @@ bool JobExport::refusesSafeHeights(const QList<Paths*>& paths, bool send) const
             CutterPathDesignArea::tr("Raise the heights on the operation's Safe Position panel "
                                      "and calculate it again."));
     return true;
+}
+
+bool JobExport::confirmWholeJob(const QList<Paths*>& paths, bool send) const
+{
+    const Coordinates* system = ProjectManager::getInstance().getCurCoordinates();
+    const QStringList lines = system ? leftOutOperations(system->getPath(), paths) : QStringList();
+    if (lines.isEmpty())
+        return true;
+    return askWriteAnyway(
+        CutterPathDesignArea::tr("The job leaves out these operations:\n%1\n\nThe part is not "
+                                 "finished without them. Calculate them and choose them for the "
+                                 "job, or write the job without them.")
+            .arg(lines.join(QLatin1Char('\n'))),
+        send);
 }
 
 bool JobExport::confirmPartCollisions(const QList<Paths*>& paths, bool send) const
@@ -179,10 +194,13 @@ void JobExport::exportPaths(const QList<Paths*>& chosen)
 {
     if (chosen.isEmpty() || !ProjectManager::getInstance().getCurCoordinates())
         return;
+    // The whole job is asked about first, on what was chosen: the stale
+    // ones among it are said as left out next.
+    if (refusesSafeHeights(chosen, false) || !confirmWholeJob(chosen, false))
+        return;
     QList<Paths*> paths = chosen;
-    if (!leaveOutStale(paths, false) || refusesSafeHeights(paths, false) ||
-        !confirmPartCollisions(paths, false) || !confirmBurnsOnStock(paths, false) ||
-        !confirmCutsOnStock(paths, false))
+    if (!leaveOutStale(paths, false) || !confirmPartCollisions(paths, false) ||
+        !confirmBurnsOnStock(paths, false) || !confirmCutsOnStock(paths, false))
         return;
     // The folder of the last export (kept with its "/"), else documents.
     const QString folder = filedialogstart::startPath(
@@ -206,10 +224,13 @@ void JobExport::sendToMachine(const QList<Paths*>& chosen)
 {
     if (!ProjectManager::getInstance().getCurCoordinates())
         return;
+    // The whole job is asked about first, on what was chosen: the stale
+    // ones among it are said as left out next.
+    if (refusesSafeHeights(chosen, true) || !confirmWholeJob(chosen, true))
+        return;
     QList<Paths*> paths = chosen;
-    if (!leaveOutStale(paths, true) || refusesSafeHeights(paths, true) ||
-        !confirmPartCollisions(paths, true) || !confirmBurnsOnStock(paths, true) ||
-        !confirmCutsOnStock(paths, true))
+    if (!leaveOutStale(paths, true) || !confirmPartCollisions(paths, true) ||
+        !confirmBurnsOnStock(paths, true) || !confirmCutsOnStock(paths, true))
         return;
     const QString folder = AppSettings::appDataDir() + QStringLiteral("/GCodes");
     if (!QDir().mkpath(folder)) {

@@ -44,6 +44,10 @@ private:
     // into the stock (a project stored before the heights were checked) is
     // never written: said, and true when there is one.
     bool refusesSafeHeights(const QList<Paths*>& paths, bool send) const;
+    // A job without some of the current system's operations is written
+    // only when the user says so, told which and why; true when it holds
+    // them all.
+    bool confirmWholeJob(const QList<Paths*>& paths, bool send) const;
     // Toolpaths the check after generation found in the part are written
     // only when the user says so; true when none is among them.
     bool confirmPartCollisions(const QList<Paths*>& paths, bool send) const;

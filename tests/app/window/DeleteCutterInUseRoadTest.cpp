@@ -8,10 +8,14 @@
 // asks the same, naming the cutter in use and the pocket.
 #include "tests/app/window/FirstJobRoad.h"
 
+#include "base/AppSettings.h"
+#include "tests/app/window/BoxSteps.h"
 #include "ui/operations/KnifePathControl.h"
 #include "ui/operations/cutter/CutterCmbWgt.h"
 #include "ui/operations/list/KnifePathDragWdg.h"
 
+#include <QDir>
+#include <QFile>
 #include <QIcon>
 #include <QImage>
 #include <QLineEdit>
@@ -561,3 +565,162 @@ TEST_F(CutterRenameReachesOperation, ANewCutterTakesTheNextFreeNumber)
 }
 
 } // namespace
+
+namespace {
+
+// A job that reaches the machine is the whole job, or the window says which
+// operations are left out and asks. A contour with "Flat 6" and a pocket
+// with the user's "Mine 6" are calculated on the rectangle; "Mine 6" is
+// deleted from the library. Recalculate names the pocket and why it
+// stops; Send to Machine, which can hold only the contour, names the
+// pocket with why and asks: a closed box sends nothing, "Send Anyway"
+// sends the contour. Export asks the same before any file is named.
+class WholeJobSent : public DeleteCutterInUse
+{
+protected:
+    // Back on the operation list from a calculated operation's dialog.
+    testing::AssertionResult calculated(BasePathWgt& panel, Paths& operation)
+    {
+        if (!byhand::type(&panel, QStringLiteral("lineEditEndDepth"), QStringLiteral("2")))
+            return testing::AssertionFailure() << "no End Depth to type";
+        if (!byhand::scrollTo(roadsteps::shownNamed(&panel, QStringLiteral("btnMainCalculate"))) ||
+            !byhand::click(&panel, QStringLiteral("btnMainCalculate")))
+            return testing::AssertionFailure() << "no Calculate";
+        if (!pumpUntil("the toolpath", [&] {
+                return operation.getPathState() != PathState::None || !script.boxes.empty();
+            }))
+            return testing::AssertionFailure() << "no toolpath";
+        if (operation.getPathState() != PathState::Success)
+            return testing::AssertionFailure() << "not made: " << roadsteps::saidInBoxes(script);
+        window->activateWindow();
+        if (!byhand::click(design.page, QStringLiteral("btnImgReturn")) || !list())
+            return testing::AssertionFailure() << "no operation list";
+        return pumpUntil("the card", [&] {
+            KnifePathDragWdg* card = list()->cardOf(operation.getId());
+            return card && byhand::onScreen(card);
+        });
+    }
+
+    // The list's Send to Machine: the preview question answered "Send
+    // Anyway", the export dialog's send clicked, the question after it
+    // handed to `answer` and the box after that, if any, to `then`.
+    testing::AssertionResult sendByHand(ModalScript::Step answer, ModalScript::Step then = {})
+    {
+        script.act([](QDialog& box, const ModalSeam::BoxRecord&) {
+            return roadsteps::clickInBox(box, QStringLiteral("Send Anyway"));
+        });
+        script.act(roadsteps::clickingNamed(QStringLiteral("btnMainSendToMachine")));
+        script.act(std::move(answer));
+        if (then)
+            script.act(std::move(then));
+        if (!byhand::click(design.page, QStringLiteral("btnTxtMainExportPath")))
+            return testing::AssertionFailure() << "the export cannot be clicked";
+        return testing::AssertionSuccess();
+    }
+
+    static QStringList sentJobs()
+    {
+        return QDir(AppSettings::appDataDir() + QStringLiteral("/GCodes"))
+            .entryList({QStringLiteral("*.nc")}, QDir::Files);
+    }
+};
+
+} // namespace
+
+TEST_F(WholeJobSent, AJobWithoutAnOperationSaysWhichAndAsks)
+{
+    ASSERT_TRUE(showProgramWindow(1280, 900));
+    Mesh* drawing = nullptr;
+    ASSERT_TRUE(projectWithRectangle(design, drawing, false));
+    roadsteps::arrangeStockAndSixMillimetreCollet(QStringLiteral("a1"));
+
+    BasePathWgt* panel = nullptr;
+    Paths* contour = nullptr;
+    ASSERT_TRUE(openOperation(design, QStringLiteral("2D Contour"), panel, contour));
+    ASSERT_TRUE(chooseCutter(*panel, QStringLiteral("Flat 6")));
+    ASSERT_TRUE(calculated(*panel, *contour));
+    // The rectangle picked again for the pocket.
+    Scene& scene = *design.scene;
+    if (scene.selectedMeshes.empty()) {
+        ASSERT_TRUE(byhand::clickView(*design.view, roadsteps::lowerEdge(drawing)));
+        ASSERT_TRUE(
+            pumpUntil("the rectangle picked", [&] { return !scene.selectedMeshes.empty(); }));
+    }
+    Paths* pocket = nullptr;
+    ASSERT_TRUE(openOperation(design, QStringLiteral("2D Pocket"), panel, pocket));
+    ASSERT_TRUE(chooseCutter(*panel, QStringLiteral("Mine 6")));
+    ASSERT_TRUE(calculated(*panel, *pocket));
+    script.boxes.clear();
+    ASSERT_TRUE(deleteInLibrary(QStringLiteral("Mine 6"), QMessageBox::Yes));
+    ASSERT_NE(pocket->getPathState(), PathState::Success);
+
+    // Recalculate: the contour is made again, the pocket is named.
+    script.boxes.clear();
+    ASSERT_TRUE(byhand::click(design.page, QStringLiteral("btnTxtReCalcPath")));
+    ASSERT_TRUE(pumpUntil("the pocket's refusal", [&] { return !script.boxes.empty(); }));
+    ASSERT_EQ(script.boxes.size(), 1u) << roadsteps::saidInBoxes(script);
+    EXPECT_EQ(script.boxes.front().text,
+              "\"" + pocket->getPathName() +
+                  "\" has no cutter: \"Mine 6\" was deleted from the library. Choose a cutter "
+                  "for it on its card, then generate it.");
+    EXPECT_EQ(contour->getPathState(), PathState::Success);
+    window->activateWindow();
+
+    // Send to Machine holds the contour alone: the pocket named, with why,
+    // and a closed box sends nothing.
+    const QString leftOut = "The job leaves out these operations:\n\"" + pocket->getPathName() +
+                            "\": its cutter \"Mine 6\" was deleted from the library\n\nThe part "
+                            "is not finished without them. Calculate them and choose them for "
+                            "the job, or write the job without them.";
+    script.boxes.clear();
+    ASSERT_TRUE(sendByHand([](QDialog&, const ModalSeam::BoxRecord& record) {
+        EXPECT_EQ(record.buttons, QStringList({"Send Anyway", "Cancel"}));
+        return 0;
+    }));
+    ASSERT_TRUE(pumpUntil("the question", [&] { return script.boxes.size() >= 3; }))
+        << roadsteps::saidInBoxes(script);
+    EXPECT_EQ(script.boxes[2].text, leftOut);
+    EXPECT_TRUE(sentJobs().isEmpty()) << sentJobs().join(' ').toStdString();
+
+    // Export asks the same before any file is named; a closed box writes
+    // nothing.
+    window->activateWindow();
+    script.boxes.clear();
+    const std::size_t fileDialogs = script.files.size();
+    script.act([](QDialog& box, const ModalSeam::BoxRecord&) {
+        return roadsteps::clickInBox(box, QStringLiteral("Send Anyway"));
+    });
+    script.act(roadsteps::clickingNamed(QStringLiteral("btnTxtExport")));
+    ASSERT_TRUE(byhand::click(design.page, QStringLiteral("btnTxtMainExportPath")));
+    ASSERT_TRUE(pumpUntil("the export's question", [&] { return script.boxes.size() >= 3; }))
+        << roadsteps::saidInBoxes(script);
+    EXPECT_EQ(script.boxes[2].text, leftOut);
+    EXPECT_EQ(script.boxes[2].buttons, QStringList({"Export Anyway", "Cancel"}));
+    EXPECT_EQ(script.files.size(), fileDialogs);
+
+    // "Send Anyway" sends the contour as the job: written and handed to
+    // the Device page, which asks about connecting a machine (the file is
+    // looked at then, before a "no" lets it go).
+    window->activateWindow();
+    script.boxes.clear();
+    QStringList sent;
+    QString written;
+    ASSERT_TRUE(sendByHand(
+        [](QDialog& box, const ModalSeam::BoxRecord&) {
+            return roadsteps::clickInBox(box, QStringLiteral("Send Anyway"));
+        },
+        [&](QDialog&, const ModalSeam::BoxRecord&) {
+            sent = sentJobs();
+            QFile job(AppSettings::appDataDir() + QStringLiteral("/GCodes/") + sent.value(0));
+            if (job.open(QIODevice::ReadOnly))
+                written = QString::fromUtf8(job.readAll());
+            return 0;
+        }));
+    ASSERT_TRUE(pumpUntil("the job handed on", [&] { return script.boxes.size() >= 4; }))
+        << roadsteps::saidInBoxes(script);
+    EXPECT_EQ(script.boxes[3].text,
+              "No machine is currently connected. Do you want to connect to a machine?");
+    ASSERT_EQ(sent.size(), 1) << sent.join(' ').toStdString();
+    EXPECT_TRUE(written.contains(contour->getPathName())) << written.left(800).toStdString();
+    EXPECT_FALSE(written.contains(pocket->getPathName())) << written.left(800).toStdString();
+}
