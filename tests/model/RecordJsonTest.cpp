@@ -26,8 +26,8 @@ TEST(OperationJson, RecordsOfAnEmptyObjectAreZero)
     EXPECT_EQ(safe.getSafeZ(), 0.0);
     // A stored record says its own heights, missing ones 0; only a record
     // never read starts at the shipped heights.
-    EXPECT_EQ(safe.toJson(), (QJsonObject{{"safeZ", 0.0}, {"startX", 0.0}, {"startY", 0.0},
-                                          {"startZ", 0.0}}));
+    EXPECT_EQ(safe.toJson(),
+              (QJsonObject{{"safeZ", 0.0}, {"startX", 0.0}, {"startY", 0.0}, {"startZ", 0.0}}));
     EXPECT_EQ(SafePosition().getSafeZ(), 10.0);
     EXPECT_EQ(SafePosition().getStartZ(), 3.0);
 }

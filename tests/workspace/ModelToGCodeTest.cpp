@@ -94,6 +94,7 @@ TEST(ModelToGCode, PlateWithHoleContourAndPocketToAFile)
     int section = 0;
     std::vector<std::string> toolChanges;
     std::set<double> cutHeights[3];
+    std::set<double> approaches;
     std::size_t end = lines.size();
     for (std::size_t i = at; i < lines.size(); ++i) {
         const std::string& line = lines[i];
@@ -116,11 +117,15 @@ TEST(ModelToGCode, PlateWithHoleContourAndPocketToAFile)
         }
         if (line.find(" M6") != std::string::npos)
             toolChanges.push_back(line);
+        // Feed moves above the top come down from the retract height (3 mm)
+        // to the cut; they cut nothing.
         double z = 0.0;
         if (line.rfind("G1 ", 0) == 0 && wordValue(line, 'Z', z))
-            cutHeights[std::min(section, 2)].insert(z);
+            (z > 0.0 ? approaches : cutHeights[std::min(section, 2)]).insert(z);
     }
     EXPECT_EQ(section, 2);
+    for (double z : approaches)
+        EXPECT_LT(z, 3.0) << "a feed move above the retract height";
     EXPECT_EQ(toolChanges, (std::vector<std::string>{"T1 M6", "T2 M6"}));
     ASSERT_FALSE(cutHeights[1].empty());
     ASSERT_FALSE(cutHeights[2].empty());

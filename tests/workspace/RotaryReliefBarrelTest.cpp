@@ -168,9 +168,9 @@ protected:
     }
 
     // Roughs and finishes the barrel in the direction (0 lines along the
-    // axis, 1 rings), at start and safe heights of 30 or at the program's
-    // defaults; returns the finishing preview's geometry.
-    const GCodeGeometry* generate(int direction, bool defaultHeights = false)
+    // axis, 1 rings), at start and safe heights of 30 or of 0 (on the
+    // axis); returns the finishing preview's geometry.
+    const GCodeGeometry* generate(int direction, bool onTheAxis = false)
     {
         path.appendTool(cutter(1, 4.0, 50.0));
         path.appendTool(cutter(0, 4.0, kFinishStepOverPercent));
@@ -180,13 +180,13 @@ protected:
         path.setDirection(direction);
         path.setIsSquareStockShape(true);
         path.setSelectedMeshesUuid({barrel});
-        // Start and safe heights above the stock's reach round the axis.
-        if (!defaultHeights) {
-            SafePosition safe = path.getSafePosition();
-            safe.setStartZ(30.0);
-            safe.setSafeZ(30.0);
-            path.setSafePosition(safe);
-        }
+        // Start and safe heights above the stock's reach round the axis,
+        // or on the axis, inside the part.
+        const double height = onTheAxis ? 0.0 : 30.0;
+        SafePosition safe = path.getSafePosition();
+        safe.setStartZ(height);
+        safe.setSafeZ(height);
+        path.setSafePosition(safe);
         EXPECT_EQ(Interaction::getInstance()->generateRotationReliefPath(&path), 0);
         const auto map = path.getMapGcodeMeshesUuid();
         EXPECT_EQ(map.size(), 2u);
@@ -405,9 +405,10 @@ TEST_F(ROTARY_BARREL_SUITE, RingsAreTheSameProgramsOnOneAndFourThreads)
     expectTheSameProgramsOnOneAndFourThreads(1);
 }
 
-// The barrel at the program's default heights (start and safe height 0, on
-// the axis, so below the part): every finishing pass, the one at angle 0
-// among them, follows the barrel as at heights above the stock.
+// The barrel at start and safe heights of 0 (on the axis, so below the
+// part), as a record stored without them holds: every finishing pass, the
+// one at angle 0 among them, follows the barrel as at heights above the
+// stock.
 using ROTARY_DEFAULT_HEIGHTS_SUITE = ROTARY_BARREL_SUITE;
 
 // The angle-0 vertices over the ball's middle two thirds lie on it, not on
@@ -429,7 +430,6 @@ void checkAngleZeroOnBarrel(const GCodeGeometry& g, const glm::vec3& centre)
 
 TEST_F(ROTARY_DEFAULT_HEIGHTS_SUITE, LinesFollowTheBarrelAtAngleZero)
 {
-    ASSERT_EQ(path.getSafePosition().getStartZ(), 0.0);
     const GCodeGeometry* g = generate(0, true);
     ASSERT_NE(g, nullptr);
     checkSurface(*g);

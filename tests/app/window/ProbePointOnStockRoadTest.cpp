@@ -29,6 +29,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -53,24 +55,59 @@ const char kOutlineOnStock[] = ";@KSW|BEGIN\n"
 
 struct ProbeCase
 {
-    const char* name;
+    std::string name;
     const char* relativeTo; // "Work Origin" or "Path Origin"
-    const char* x;
-    const char* y;
-    const char* refusal; // empty: on the stock
+    double x;
+    double y;
 };
 
 // The stock lies from X 0 to 100 and Y 0 to 80 of its origin, and so does
 // the path's origin (its lowest X and Y are 0).
-const char kStock[] = "which lies from X 0.000 to 100.000 mm and Y 0.000 to 80.000 mm";
+constexpr double kStockLength = 100.0;
+constexpr double kStockWidth = 80.0;
 
-const ProbeCase kCases[] = {
-    {"off the front left corner", "Work Origin", "-10", "-10", "X -10.000, Y -10.000 mm"},
-    {"past the right side", "Work Origin", "100.5", "40", "X 100.500, Y 40.000 mm"},
-    {"past the back, from the path", "Path Origin", "30", "81", "X 30.000, Y 81.000 mm"},
-    {"on the back right corner", "Work Origin", "100", "80", ""},
-    {"inside, from the path", "Path Origin", "30", "15", ""},
-};
+bool onStock(const ProbeCase& c)
+{
+    return c.x >= 0.0 && c.x <= kStockLength && c.y >= 0.0 && c.y <= kStockWidth;
+}
+
+std::string mm(double value)
+{
+    return QString::number(value, 'f', 3).toStdString();
+}
+
+std::string refusalOf(const ProbeCase& c)
+{
+    return "The Z probe point X " + mm(c.x) + ", Y " + mm(c.y) +
+           " mm (from the work origin) is off the stock, which lies from X 0.000 to " +
+           mm(kStockLength) + " mm and Y 0.000 to " + mm(kStockWidth) +
+           " mm: Z 0 would be set on whatever is there, and the whole job would run at that "
+           "height. Choose X and Y offsets that put the probe point on the stock.";
+}
+
+// The stock's corners and edges, then seeded points around and on it.
+std::vector<ProbeCase> probeCases()
+{
+    std::vector<ProbeCase> cases = {
+        {"off the front left corner", "Work Origin", -10, -10},
+        {"past the right side", "Work Origin", 100.5, 40},
+        {"past the back, from the path", "Path Origin", 30, 81},
+        {"on the back right corner", "Work Origin", 100, 80},
+        {"on the front left corner", "Work Origin", 0, 0},
+        {"inside, from the path", "Path Origin", 30, 15},
+    };
+    for (std::uint32_t seed = 1; seed <= 8; ++seed) {
+        std::mt19937 draw(seed);
+        // Half-millimetre steps from 15 mm before the stock to 15 past it.
+        const auto at = [&](double size) {
+            return std::uniform_int_distribution<int>(-30, int(size * 2) + 30)(draw) / 2.0;
+        };
+        const char* base = seed % 2 ? "Work Origin" : "Path Origin";
+        const double x = at(kStockLength);
+        cases.push_back({"seed " + std::to_string(seed), base, x, at(kStockWidth)});
+    }
+    return cases;
+}
 
 class ProbePointOnStock : public FakeMillRoad
 {
@@ -161,8 +198,8 @@ protected:
         if (base->currentText() != QLatin1String(c.relativeTo))
             if (auto chosen = roadsteps::chooseOnBox(base, c.relativeTo); !chosen)
                 return chosen;
-        if (!byhand::type(wizard, QStringLiteral("dZProbeXOffset"), c.x) ||
-            !byhand::type(wizard, QStringLiteral("dZProbeYOffset"), c.y))
+        if (!byhand::type(wizard, QStringLiteral("dZProbeXOffset"), QString::number(c.x)) ||
+            !byhand::type(wizard, QStringLiteral("dZProbeYOffset"), QString::number(c.y)))
             return testing::AssertionFailure() << "the offsets cannot be typed";
         if (!byhand::click(wizard, QStringLiteral("btnMain_nextOrRun")))
             return testing::AssertionFailure() << "Next cannot be clicked";
@@ -177,18 +214,13 @@ protected:
 TEST_F(ProbePointOnStock, AProbePointOffTheStockIsRefusedBeforeAnythingIsProbed)
 {
     ASSERT_TRUE(onAutoProbePage());
-    for (const ProbeCase& c : kCases) {
-        SCOPED_TRACE(c.name);
+    for (const ProbeCase& c : probeCases()) {
+        SCOPED_TRACE(c.name + " at " + mm(c.x) + ", " + mm(c.y) + " from the " + c.relativeTo);
         script.boxes.clear();
         ASSERT_TRUE(probeAt(c));
-        if (*c.refusal) {
+        if (!onStock(c)) {
             ASSERT_EQ(script.boxes.size(), 1u);
-            EXPECT_EQ(script.boxes.front().text.toStdString(),
-                      std::string("The Z probe point ") + c.refusal +
-                          " (from the work origin) is off the stock, " + kStock +
-                          ": Z 0 would be set on whatever is there, and the whole job would "
-                          "run at that height. Choose X and Y offsets that put the probe point "
-                          "on the stock.");
+            EXPECT_EQ(script.boxes.front().text.toStdString(), refusalOf(c));
             EXPECT_EQ(wizard->currentPage(), Page::AutoProbe);
             byhand::saveGrab(window, QStringLiteral("probe-off-stock"));
             continue;
@@ -205,7 +237,7 @@ TEST_F(ProbePointOnStock, AProbePointOffTheStockIsRefusedBeforeAnythingIsProbed)
 TEST_F(ProbePointOnStock, APointOnTheStockIsProbedAtRun)
 {
     ASSERT_TRUE(onAutoProbePage());
-    ASSERT_TRUE(probeAt({"inside", "Work Origin", "20", "15", ""}));
+    ASSERT_TRUE(probeAt({"inside", "Work Origin", 20, 15}));
     ASSERT_TRUE(script.boxes.empty()) << roadsteps::saidInBoxes(script);
     for (int step = 0; step < 3 && wizard->currentPage() != Page::Run; ++step)
         ASSERT_TRUE(byhand::click(wizard, QStringLiteral("btnMain_nextOrRun")));
@@ -226,16 +258,28 @@ using ProbedJobPlaced = ProbePointOnStock;
 TEST_F(ProbedJobPlaced, TheJobsTopIsHeldToTheTravelFromWhereTheProbeStarts)
 {
     ASSERT_TRUE(onAutoProbePage());
-    ASSERT_TRUE(probeAt({"inside", "Work Origin", "20", "15", ""}));
+    ASSERT_TRUE(probeAt({"inside", "Work Origin", 20, 15}));
     for (int step = 0; step < 3 && wizard->currentPage() != Page::Run; ++step)
         ASSERT_TRUE(byhand::click(wizard, QStringLiteral("btnMain_nextOrRun")));
     ASSERT_EQ(wizard->currentPage(), Page::Run);
+    // Too high at the top of the travel, at seeded heights below it, and
+    // then at the edge, where the job's top just meets the travel's.
+    constexpr double kJobTop = 5.0;
+    constexpr double kTravelTop = 0.0;
+    std::vector<double> heights = {0.0, -3.0};
+    for (std::uint32_t seed = 1; seed <= 5; ++seed) {
+        std::mt19937 draw(seed);
+        heights.push_back(-std::uniform_int_distribution<int>(1, 4999)(draw) / 1000.0);
+    }
+    heights.push_back(kTravelTop - kJobTop);
     struct Standing
     {
         double z;
-        const char* over; // empty: the job runs
+        std::string over; // empty: the job runs
     };
-    const Standing cases[] = {{0.0, "5.000"}, {-3.0, "2.000"}, {-5.0, ""}};
+    std::vector<Standing> cases;
+    for (double z : heights)
+        cases.push_back({z, z + kJobTop > kTravelTop ? mm(z + kJobTop - kTravelTop) : ""});
     for (const Standing& c : cases) {
         SCOPED_TRACE(c.z);
         standAt(c.z);
@@ -245,7 +289,7 @@ TEST_F(ProbedJobPlaced, TheJobsTopIsHeldToTheTravelFromWhereTheProbeStarts)
         }));
         script.boxes.clear();
         ASSERT_TRUE(byhand::click(wizard, QStringLiteral("btnMain_nextOrRun")));
-        if (!*c.over) {
+        if (c.over.empty()) {
             ASSERT_TRUE(pumpUntil("the play", [&] { return machineGot("play "); }))
                 << roadsteps::saidInBoxes(script);
             EXPECT_TRUE(machineGot("M495"));
@@ -255,10 +299,11 @@ TEST_F(ProbedJobPlaced, TheJobsTopIsHeldToTheTravelFromWhereTheProbeStarts)
         const std::string said = script.boxes.back().text.toStdString();
         const std::string height = QString::number(c.z, 'f', 3).toStdString();
         EXPECT_EQ(said.rfind("Job refused: Z could leave its travel range (", 0), 0u) << said;
-        EXPECT_NE(said.find(std::string(") by ") + c.over + " mm, reaching " + c.over +
+        EXPECT_NE(said.find(" to " + mm(kTravelTop) + " mm) by " + c.over + " mm, reaching " +
+                            mm(c.z + kJobTop) +
                             " mm: the Z probe sets the job's Z 0 where it touches the stock, at "
                             "or below the tool's height now (machine Z " +
-                            height + " mm), and the job rises 5.000 mm above it."),
+                            height + " mm), and the job rises " + mm(kJobTop) + " mm above it."),
                   std::string::npos)
             << said;
         byhand::saveGrab(window, QStringLiteral("probed-job-refused"));

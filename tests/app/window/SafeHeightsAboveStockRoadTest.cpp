@@ -1,11 +1,13 @@
 // Clearance and retract heights by hand in the program's own window, under
 // the German locale: a 2D pocket in a drawn 60 x 40 mm rectangle with the
 // library's 6 mm flat end, its start depth, clearance and retract typed on
-// its panels. A height at or below the stock's top (or below the layer the
-// start depth begins at) is marked on its field and refused at Calculate
-// with the limit named; a retract above the clearance is asked about; the
-// others are calculated and exported, and the written job, read with the
-// audit's own reader, has no rapid across the stock at or below its top.
+// its panels, on the top and the bottom side, for the edges of the rule and
+// seeded draws. A height at or below the stock's top (or below the layer
+// the start depth begins at) is marked on its field and refused at
+// Calculate with the limit named; a retract above the clearance is asked
+// about; the others are calculated and exported, and the written job, read
+// with the audit's own reader, has no rapid naming X or Y at or below the
+// top or below the first layer.
 // A pocket stored with a height below the top (a project saved before the
 // heights were checked) is refused at Export, and nothing is written.
 #include "model/Paths.h"
@@ -28,9 +30,15 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
+#include <ostream>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -42,80 +50,132 @@ constexpr double kTop = 0.0;
 
 enum class Outcome {
     Written, // calculated and exported
-    Refused, // refused at Calculate with `said`
+    Refused, // refused at Calculate, each height that fails named
     Asked,   // asked about at Calculate; "Calculate" then writes it
 };
 
 struct HeightsCase
 {
-    const char* name;
-    const char* start; // typed in the German form
-    const char* clearance;
-    const char* retract;
-    Outcome outcome;
-    const char* said = ""; // the refusal, each finding a line
-    bool clearanceMarked = false;
-    bool retractMarked = false;
+    std::string name;
+    double start;
+    double clearance;
+    double retract;
     // Machined on the bottom side: its system looks down at the turned
     // stock, whose top is that system's Z 0 as well.
     bool bottom = false;
 };
 
-const char kClearanceAtTop[] =
-    "Clearance Height 0.000 mm is not above the stock top (Z 0.000 mm): the rapids at it would "
-    "run through the stock. Set a Clearance Height above 0.000 mm.";
-const char kRetractBelowTop[] =
-    "Retract Height -1.000 mm is not above the stock top (Z 0.000 mm): the rapids at it would "
-    "run through the stock. Set a Retract Height above 0.000 mm.";
-
-const HeightsCase kCases[] = {
-    {"shipped heights", "0", "10", "3", Outcome::Written},
-    {"just above the top", "0", "0,5", "0,2", Outcome::Written},
-    {"start below the top", "1", "5", "1", Outcome::Written},
-    {"start above the top, retract above its layer", "-2", "8", "2,5", Outcome::Written},
-    {"clearance inside the stock", "0", "-2", "3", Outcome::Refused,
-     "Clearance Height -2.000 mm is not above the stock top (Z 0.000 mm): the rapids at it "
-     "would run through the stock. Set a Clearance Height above 0.000 mm.",
-     true},
-    {"clearance at the top, retract inside", "0", "0", "-1", Outcome::Refused, nullptr, true, true},
-    {"retract below the first layer", "-2", "8", "1", Outcome::Refused,
-     "Retract Height 1.000 mm is below the Start Depth -2.000 mm (Z 2.000 mm), where the first "
-     "layer starts: the rapids at it would run through the material above it. Set a Retract "
-     "Height of at least 2.000 mm."},
-    {"retract above the clearance", "0", "4", "6", Outcome::Asked},
-    {"bottom side, shipped heights", "0", "10", "3", Outcome::Written, "", false, false, true},
-    {"bottom side, start below its top", "1,5", "2", "0,5", Outcome::Written, "", false, false,
-     true},
-    {"bottom side, clearance at the top, retract inside", "0", "0", "-1", Outcome::Refused, nullptr,
-     true, true, true},
-};
-
-// The refusal a case expects; null `said` stands for both heights at and
-// below the top.
-QString refusalOf(const HeightsCase& c)
+void PrintTo(const HeightsCase& c, std::ostream* out)
 {
-    return c.said ? QString::fromUtf8(c.said)
-                  : QString::fromUtf8(kClearanceAtTop) + '\n' + QString::fromUtf8(kRetractBelowTop);
+    *out << c.name << " (start " << c.start << ", clearance " << c.clearance << ", retract "
+         << c.retract << (c.bottom ? ", bottom side)" : ", top side)");
 }
 
-// Every rapid that moves across (an X or Y word that changes the place)
-// runs above the top over its whole travel; the count of those rapids.
-int lateralRapidsAbove(const audit::ProgramRecord& program, double top)
+// As a user types it under the German locale.
+QString typed(double value)
 {
-    int lateral = 0;
+    return QString::number(value, 'g', 6).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+QString mm(double value)
+{
+    return QString::number(value, 'f', 3);
+}
+
+// The Z the first layer starts at: above the top for a negative start
+// depth, else the top.
+double firstLayer(const HeightsCase& c)
+{
+    return std::max(kTop, -c.start);
+}
+
+// The rule, as the user reads it: a height at or below the top is refused
+// (and marked on its field as typed), and so is one below the layer a
+// negative start depth begins at.
+QString findingOf(const char* name, double height, const HeightsCase& c)
+{
+    if (height <= kTop)
+        return QStringLiteral("%1 %2 mm is not above the stock top (Z %3 mm): the rapids at it "
+                              "would run through the stock. Set a %1 above %3 mm.")
+            .arg(QLatin1String(name), mm(height), mm(kTop));
+    if (height < firstLayer(c))
+        return QStringLiteral("%1 %2 mm is below the Start Depth %3 mm (Z %4 mm), where the "
+                              "first layer starts: the rapids at it would run through the "
+                              "material above it. Set a %1 of at least %4 mm.")
+            .arg(QLatin1String(name), mm(height), mm(c.start), mm(firstLayer(c)));
+    return QString();
+}
+
+QStringList findingsOf(const HeightsCase& c)
+{
+    QStringList out;
+    for (const QString& finding :
+         {findingOf("Clearance Height", c.clearance, c), findingOf("Retract Height", c.retract, c)})
+        if (!finding.isEmpty())
+            out << finding;
+    return out;
+}
+
+Outcome outcomeOf(const HeightsCase& c)
+{
+    if (!findingsOf(c).isEmpty())
+        return Outcome::Refused;
+    return c.retract > c.clearance ? Outcome::Asked : Outcome::Written;
+}
+
+// The edges of the rule on both sides, then seeded draws over the same
+// ranges (the end depth is 2 mm, so a start depth stays above it).
+std::vector<HeightsCase> heightsCases()
+{
+    std::vector<HeightsCase> cases = {
+        {"shipped heights", 0, 10, 3},
+        {"just above the top", 0, 0.5, 0.2},
+        {"start below the top", 1, 5, 1},
+        {"start above the top, retract on its layer", -2, 8, 2},
+        {"clearance inside the stock", 0, -2, 3},
+        {"clearance at the top, retract inside", 0, 0, -1},
+        {"retract below the first layer", -2, 8, 1},
+        {"retract above the clearance", 0, 4, 6},
+        {"bottom side, shipped heights", 0, 10, 3, true},
+        {"bottom side, start below its top", 1.5, 2, 0.5, true},
+        {"bottom side, clearance at the top, retract inside", 0, 0, -1, true},
+        {"bottom side, retract below the first layer", -1, 5, 0.5, true},
+    };
+    const double heights[] = {-2, -0.5, 0, 0.2, 1, 2.5, 3, 5, 10};
+    const double starts[] = {-2.5, -1, 0, 0.5, 1.5};
+    for (std::uint32_t seed = 1; seed <= 8; ++seed) {
+        std::mt19937 draw(seed);
+        const auto pick = [&](const auto& from) {
+            return from[std::uniform_int_distribution<std::size_t>(0, std::size(from) - 1)(draw)];
+        };
+        HeightsCase c{"seed " + std::to_string(seed), pick(starts), pick(heights), pick(heights)};
+        c.bottom = seed % 2 == 0;
+        cases.push_back(c);
+    }
+    return cases;
+}
+
+// No rapid that names X or Y runs at or below the top, nor below the first
+// layer, over its whole travel; the count of those rapids.
+int rapidsAcrossAbove(const audit::ProgramRecord& program, double lowest)
+{
+    static const QRegularExpression comment(QStringLiteral("\\(.*?\\)|;.*$"));
+    static const QRegularExpression acrossWord(QStringLiteral("[XY]\\s*[-+.0-9]"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    int across = 0;
     for (const audit::Move& move : program.moves) {
         if (move.code != 0)
             continue;
-        const bool across = std::abs(move.to[0] - move.from[0]) > 1e-9 ||
-                            std::abs(move.to[1] - move.from[1]) > 1e-9;
-        if (!across)
+        const QString words = QString::fromStdString(move.text).remove(comment);
+        if (!acrossWord.match(words).hasMatch())
             continue;
-        ++lateral;
+        ++across;
         EXPECT_TRUE(move.heightKnown) << "line " << move.line << ": " << move.text;
-        EXPECT_GT(std::min(move.from[2], move.to[2]), top)
-            << "line " << move.line << ": " << move.text;
+        const double low = std::min(move.from[2], move.to[2]);
+        EXPECT_GT(low, kTop) << "line " << move.line << ": " << move.text;
+        EXPECT_GE(low, lowest - 1e-9) << "line " << move.line << ": " << move.text;
     }
-    return lateral;
+    return across;
 }
 
 class SafeHeightsAboveStock : public OperationDialogRoad,
@@ -195,7 +255,7 @@ protected:
     testing::AssertionResult typeHeights(const HeightsCase& c)
     {
         if (!scrollToSee(dialog, QStringLiteral("lineEditStartDepth")) ||
-            !byhand::type(dialog, QStringLiteral("lineEditStartDepth"), c.start))
+            !byhand::type(dialog, QStringLiteral("lineEditStartDepth"), typed(c.start)))
             return testing::AssertionFailure() << "the start depth cannot be typed";
         auto* panel = dialog->findChild<PathSafePositionWidget*>();
         if (!panel)
@@ -209,9 +269,9 @@ protected:
                 return testing::AssertionFailure() << "the panel cannot be unfolded";
         }
         for (const auto& [key, text] :
-             {std::pair<QString, const char*>{"lineEditClearanceHeight", c.clearance},
-              std::pair<QString, const char*>{"lineEditRetractHeight", c.retract}})
-            if (!scrollToSee(dialog, key) || !byhand::type(panel, key, text))
+             {std::pair<QString, double>{"lineEditClearanceHeight", c.clearance},
+              std::pair<QString, double>{"lineEditRetractHeight", c.retract}})
+            if (!scrollToSee(dialog, key) || !byhand::type(panel, key, typed(text)))
                 return testing::AssertionFailure() << key.toStdString() << " cannot be typed";
         return testing::AssertionSuccess();
     }
@@ -260,23 +320,25 @@ protected:
 TEST_P(SafeHeightsAboveStock, RapidsRunAboveTheTopOrTheHeightIsRefused)
 {
     const HeightsCase& c = GetParam();
+    const Outcome outcome = outcomeOf(c);
     ASSERT_TRUE(files.isValid());
     ASSERT_TRUE(pocketDialog(c.bottom));
     ASSERT_TRUE(typeHeights(c));
-    EXPECT_EQ(marked(QStringLiteral("lineEditClearanceHeight")), c.clearanceMarked);
-    EXPECT_EQ(marked(QStringLiteral("lineEditRetractHeight")), c.retractMarked);
+    EXPECT_EQ(marked(QStringLiteral("lineEditClearanceHeight")), c.clearance <= kTop);
+    EXPECT_EQ(marked(QStringLiteral("lineEditRetractHeight")), c.retract <= kTop);
 
-    if (c.outcome == Outcome::Asked)
+    if (outcome == Outcome::Asked)
         script.act([](QDialog& box, const ModalSeam::BoxRecord& record) {
             EXPECT_EQ(record.buttons, QStringList({"Calculate", "Cancel"}));
             return roadsteps::clickInBox(box, QStringLiteral("Calculate"));
         });
     ASSERT_TRUE(byhand::click(dialog, QStringLiteral("btnMainCalculate")));
-    if (c.outcome == Outcome::Refused) {
+    if (outcome == Outcome::Refused) {
         ASSERT_TRUE(pumpUntil("the refusal", [&] { return !script.boxes.empty(); }));
         ASSERT_EQ(script.boxes.size(), 1u);
         EXPECT_EQ(script.boxes.front().text,
-                  QStringLiteral("The operation cannot be calculated:\n") + refusalOf(c));
+                  QStringLiteral("The operation cannot be calculated:\n") +
+                      findingsOf(c).join(QLatin1Char('\n')));
         EXPECT_EQ(pocket->getPathState(), PathState::None);
         EXPECT_TRUE(pocket->getMapGcodeMeshesUuid().empty());
         return;
@@ -285,12 +347,13 @@ TEST_P(SafeHeightsAboveStock, RapidsRunAboveTheTopOrTheHeightIsRefused)
         return pocket->getPathState() != PathState::None;
     })) << roadsteps::saidInBoxes(script);
     ASSERT_EQ(pocket->getPathState(), PathState::Success) << roadsteps::saidInBoxes(script);
-    if (c.outcome == Outcome::Asked) {
+    if (outcome == Outcome::Asked) {
         ASSERT_FALSE(script.boxes.empty());
-        EXPECT_EQ(script.boxes.front().text.toStdString(),
-                  "The Retract Height 6.000 mm is above the Clearance Height 4.000 mm: the tool "
-                  "would lift higher between cuts than it comes in and leaves at. Calculate with "
-                  "these heights?");
+        EXPECT_EQ(script.boxes.front().text,
+                  QStringLiteral("The Retract Height %1 mm is above the Clearance Height %2 mm: "
+                                 "the tool would lift higher between cuts than it comes in and "
+                                 "leaves at. Calculate with these heights?")
+                      .arg(mm(c.retract), mm(c.clearance)));
     } else {
         EXPECT_TRUE(script.boxes.empty()) << roadsteps::saidInBoxes(script);
     }
@@ -313,15 +376,15 @@ TEST_P(SafeHeightsAboveStock, RapidsRunAboveTheTopOrTheHeightIsRefused)
     EXPECT_EQ(code >= 5 && code <= 9, c.bottom) << code;
     const audit::ProgramRecord program = audit::readProgram(text.toStdString());
     EXPECT_TRUE(program.problems.empty()) << program.problems.front();
-    EXPECT_GT(lateralRapidsAbove(program, kTop), 0);
+    EXPECT_GT(rapidsAcrossAbove(program, firstLayer(c)), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Heights, SafeHeightsAboveStock, testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Heights, SafeHeightsAboveStock, testing::ValuesIn(heightsCases()),
                          [](const testing::TestParamInfo<HeightsCase>& info) {
                              std::string name;
-                             for (const char* at = info.param.name; *at; ++at)
-                                 if (std::isalnum(static_cast<unsigned char>(*at)))
-                                     name += *at;
+                             for (const char at : info.param.name)
+                                 if (std::isalnum(static_cast<unsigned char>(at)))
+                                     name += at;
                              return name;
                          });
 
@@ -334,7 +397,7 @@ TEST_F(SafeHeightsAboveStockAtExport, AStoredHeightInsideTheStockIsNotWritten)
 {
     ASSERT_TRUE(files.isValid());
     ASSERT_TRUE(pocketDialog());
-    ASSERT_TRUE(typeHeights(kCases[0]));
+    ASSERT_TRUE(typeHeights(heightsCases().front()));
     ASSERT_TRUE(byhand::click(dialog, QStringLiteral("btnMainCalculate")));
     ASSERT_TRUE(
         pumpUntil("the toolpath", [&] { return pocket->getPathState() != PathState::None; }));
