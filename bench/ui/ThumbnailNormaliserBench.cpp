@@ -92,14 +92,18 @@ void touch(const QString& path)
                          QFileDevice::FileModificationTime);
 }
 
+// Each loop stops at its first failure: a timing call after the error
+// would abort the whole program.
 void BM_ProcessFileNormalBlock(benchmark::State& state)
 {
     for (auto _ : state) {
         state.PauseTiming();
         touch(jobs().normal);
         state.ResumeTiming();
-        if (!ThumbnailBlockProcessor::ProcessFile(jobs().normal))
+        if (!ThumbnailBlockProcessor::ProcessFile(jobs().normal)) {
             state.SkipWithError("ProcessFile failed");
+            break;
+        }
     }
 }
 
@@ -109,8 +113,10 @@ void BM_ProcessFileRewrite(benchmark::State& state)
         state.PauseTiming();
         jobs().restoreLongLines();
         state.ResumeTiming();
-        if (!ThumbnailBlockProcessor::ProcessFile(jobs().rewrite))
+        if (!ThumbnailBlockProcessor::ProcessFile(jobs().rewrite)) {
             state.SkipWithError("ProcessFile failed");
+            break;
+        }
     }
 }
 
@@ -120,8 +126,10 @@ void BM_CpSameFile(benchmark::State& state)
         state.PauseTiming();
         QFile::remove(jobs().copy);
         state.ResumeTiming();
-        if (QProcess::execute("cp", {jobs().normal, jobs().copy}) != 0)
+        if (QProcess::execute("cp", {jobs().normal, jobs().copy}) != 0) {
             state.SkipWithError("cp failed");
+            break;
+        }
     }
 }
 
@@ -153,8 +161,10 @@ void BM_CpSameFileSynced(benchmark::State& state)
             !flushToDisk(fresh, 0) ||
             ::rename(QFile::encodeName(fresh).constData(),
                      QFile::encodeName(jobs().copy).constData()) != 0 ||
-            !flushToDisk(jobs().dir.path(), O_DIRECTORY))
+            !flushToDisk(jobs().dir.path(), O_DIRECTORY)) {
             state.SkipWithError("cp, its flush or its rename failed");
+            break;
+        }
     }
 }
 
