@@ -127,6 +127,10 @@ QJsonObject Paths::toJson() const
         object.insert(QStringLiteral("partCollision"), partCollision);
     if (!leftStanding.isEmpty())
         object.insert(QStringLiteral("leftStanding"), leftStanding);
+    if (!verdictLeft.isEmpty())
+        object.insert(QStringLiteral("verdictLeft"), verdictLeft);
+    if (!verdictNote.isEmpty())
+        object.insert(QStringLiteral("verdictNote"), verdictNote);
     object.insert(QStringLiteral("dPathAngle"), pathAngle);
     object.insert(QStringLiteral("processingTime"), estimatedProcessingTime);
 
@@ -165,6 +169,8 @@ void Paths::fromJson(QJsonObject object)
     basis.reset();
     partCollision = toText(object[QStringLiteral("partCollision")]);
     leftStanding = toText(object[QStringLiteral("leftStanding")]);
+    verdictLeft = toText(object[QStringLiteral("verdictLeft")]);
+    verdictNote = toText(object[QStringLiteral("verdictNote")]);
     pathAngle = toDouble(object[QStringLiteral("dPathAngle")]);
     estimatedProcessingTime = toDouble(object[QStringLiteral("processingTime")]);
 

@@ -41,8 +41,9 @@ public:
     Paths& operator=(const Paths& other);
     virtual ~Paths();
 
-    // The fourteen base keys (and "partCollision", "leftStanding" and
-    // "stale" when set); subclasses add their own.
+    // The fourteen base keys (and "partCollision", "leftStanding",
+    // "verdictLeft", "verdictNote" and "stale" when set); subclasses add
+    // their own.
     virtual QJsonObject toJson() const;
     // Never fails: missing or mistyped keys give empty values. The cutters
     // held before are deleted and replaced by those of the object.
@@ -104,6 +105,15 @@ public:
     // Stored as "leftStanding" only when set.
     QString getLeftStanding() const { return leftStanding; }
     void setLeftStanding(const QString& value) { leftStanding = value; }
+    // What the job's verdict (the replay of every operation on the stock)
+    // names of the material this toolpath should have cut and left
+    // standing, and the note it gives when it names nothing on a made
+    // toolpath ("Made within 0.1 mm ..."); both empty when no replay
+    // judged it. Stored as "verdictLeft" and "verdictNote" only when set.
+    QString getVerdictLeft() const { return verdictLeft; }
+    void setVerdictLeft(const QString& value) { verdictLeft = value; }
+    QString getVerdictNote() const { return verdictNote; }
+    void setVerdictNote(const QString& value) { verdictNote = value; }
     double getPathAngle() const { return pathAngle; }
     void setPathAngle(double value) { pathAngle = value; }
     double getEstimatedProcessingTime() const { return estimatedProcessingTime; }
@@ -156,6 +166,8 @@ private:
     std::optional<WorkBasis> basis;
     QString partCollision;
     QString leftStanding;
+    QString verdictLeft;
+    QString verdictNote;
     double pathAngle = -1.0;                 // not set
     double estimatedProcessingTime = 3120.0; // seconds
     std::string gcodeString;

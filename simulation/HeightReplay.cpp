@@ -82,11 +82,27 @@ public:
                 }
                 if (!std::isfinite(bottom))
                     continue;
+                // Into the part: the cutter shrunk by the limit all round
+                // still reaches below the part's top here, so the tool is
+                // more than the limit inside it (on a side as on a top).
                 const double top = grids_.part[i];
-                if ((rapid || !operation_.shapesPart) && top != kNoHeight &&
-                    bottom < top - intoPartLimit_)
-                    keep(faults_.intoPart, move.sourceLine, top - bottom,
-                         rapid ? Piece::Rapid : Piece::Flute, tip);
+                if ((rapid || !operation_.shapesPart) && top != kNoHeight) {
+                    const double l = intoPartLimit_;
+                    const double shrunk =
+                        z + l + std::min(cutter.cutBottom(d + l), cutter.bodyBottom(d + l));
+                    if (shrunk < top) {
+                        // How deep: down from the top, and in from the side.
+                        const bool edge = d + l <= cutter.cuttingRadius();
+                        const double depth =
+                            std::min(top - bottom,
+                                     (edge ? cutter.cuttingRadius() : cutter.outerRadius()) - d);
+                        keep(faults_.intoPart, move.sourceLine, depth,
+                             rapid  ? Piece::Rapid
+                             : edge ? Piece::Flute
+                                    : Piece::Shank,
+                             tip);
+                    }
+                }
                 material = std::min(material, bottom);
             }
     }
@@ -128,9 +144,16 @@ OperationFaults replayOperation(const Operation& operation, ReplayGrids& grids, 
 {
     const tridexel::ParsedProgram& program = operation.program;
     OperationFaults none;
-    for (const tridexel::ProgramMove& move : program.moves)
+    for (std::size_t m = program.knownFrom; m < program.moves.size(); ++m) {
+        const tridexel::ProgramMove& move = program.moves[m];
         if (turnsStock(move))
             return none;
+        // A cutter the header does not describe (a record without its
+        // flute, say) would be replayed as the reader's stand-in: what
+        // that leaves says nothing of the job.
+        if (program.tools.count(move.toolNumber) == 0)
+            return none;
+    }
     Sweep sweep(operation, grids, tolerance);
     std::map<std::int32_t, CutterProfile> cutters;
     const auto cutterOf = [&](std::int32_t number) -> const CutterProfile& {

@@ -21,7 +21,8 @@ struct ReplayGrids
 };
 
 // Replays `operation` on `grids.material`. Returns its faults, `replayed`
-// false (and the material untouched) for a program that turns the stock.
+// false (and the material untouched) for a program that turns the stock
+// or cuts with a cutter its header does not describe.
 OperationFaults replayOperation(const Operation& operation, ReplayGrids& grids, double tolerance);
 
 } // namespace verdict

@@ -118,14 +118,18 @@ Verdict judgeJob(const std::vector<Operation>& operations, const std::vector<glm
             top = std::min(top, high.z);
     verdict.cell = grid.cell;
 
+    // What stands is judged only when every operation that moves was
+    // replayed: one left out would have cut what the others leave.
+    bool whole = true;
     for (std::size_t k = 0; k < operations.size(); ++k) {
         const Operation& operation = operations[k];
-        if (operation.program.cylinderStock)
-            continue;
-        verdict.operations[k] = replayOperation(operation, grids, kTolerance);
+        if (!operation.program.cylinderStock)
+            verdict.operations[k] = replayOperation(operation, grids, kTolerance);
         verdict.replayed = verdict.replayed || verdict.operations[k].replayed;
+        whole = whole && (verdict.operations[k].replayed || operation.program.moves.empty());
     }
-    if (!verdict.replayed || part.size() < 3)
+    verdict.whole = whole;
+    if (!verdict.replayed || !whole || part.size() < 3)
         return verdict;
 
     const std::vector<JobCutter> cutters = jobCutters(operations, verdict.operations);

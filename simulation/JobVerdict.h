@@ -5,8 +5,10 @@
 // material they leave is compared with the part from +Z, the direction the
 // tool comes from.
 //
-// - Into the part: the cutting edge goes below the part's top by more than
-//   the tolerance (loosened by a negative allowance the operation states).
+// - Into the part: the cutter shrunk all round by the tolerance (loosened
+//   by a negative allowance the operation states) still reaches below the
+//   part's top: the tool is that far inside the part, on a side as on a
+//   top; the depth told is the least of how far down and how far in.
 // - Cutting what it cannot cut: material met by the part of the tool that
 //   does not cut (a cone's body, the shank above the flute), or by a rapid.
 // - Left standing: material above the part, plus the smallest allowance of
@@ -88,6 +90,7 @@ struct Region
     double area = 0.0;   // square millimetres
     double height = 0.0; // the most it stands above what a cutter reaches
     double top = 0.0;    // the highest material in it
+    glm::dvec2 at{0.0};  // where it stands highest above what a cutter reaches
     Reason reason = Reason::NotCut;
     double cutterDiameter = 0.0; // of the finest cutter that reaches it
     double fluteLength = 0.0;
@@ -96,6 +99,9 @@ struct Region
 struct Verdict
 {
     bool replayed = false; // false when no operation could be replayed
+    // Every operation that moves was replayed: only then are regions
+    // judged (one left out would have cut what the others leave).
+    bool whole = false;
     double cell = 0.0;
     double tolerance = kTolerance;
     std::vector<OperationFaults> operations; // one per operation, in order

@@ -7,18 +7,24 @@
 namespace verdict {
 
 ReachEnvelope::ReachEnvelope(const CutterProfile& cutter, const GridLayout& grid,
-                             const std::vector<double>& part, double floor)
+                             const std::vector<double>& part, double floor, double margin)
     : grid_(grid), part_(part), floor_(floor)
 {
     const double cell = grid.cell;
-    pad_ = int(std::ceil(cutter.outerRadius() / cell));
+    // A side of the part lies somewhere within a cell of the last centre
+    // it covers: the tool is kept a cell (and the margin) further off, so
+    // that no stand it is given comes nearer the true side than the
+    // margin. What lies that close to a side passes unjudged.
+    const double off = cell + std::max(0.0, margin);
+    pad_ = int(std::ceil((cutter.outerRadius() + off) / cell));
     for (int dr = -pad_; dr <= pad_; ++dr)
         for (int dc = -pad_; dc <= pad_; ++dc) {
             const double d = std::hypot(dc * cell, dr * cell);
-            const double cut = cutter.cutBottom(d);
-            const double lowest = std::min(cut, cutter.bodyBottom(d));
+            const double in = std::max(0.0, d - off);
+            const double lowest = std::min(cutter.cutBottom(in), cutter.bodyBottom(in));
             if (std::isfinite(lowest))
                 whole_.push_back({dc, dr, lowest});
+            const double cut = cutter.cutBottom(d);
             if (std::isfinite(cut))
                 cutting_.push_back({dc, dr, cut});
         }

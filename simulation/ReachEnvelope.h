@@ -21,9 +21,11 @@ class ReachEnvelope
 {
 public:
     // `part` is the part's top on `grid` (kNoHeight where none), `floor`
-    // the lowest any tool goes (the part's foot).
+    // the lowest any tool goes (the part's foot), `margin` how far beyond
+    // its own cell the tool is kept off the part's sides (the allowance
+    // and the tolerance: a side is not asked to be nearer than that).
     ReachEnvelope(const CutterProfile& cutter, const GridLayout& grid,
-                  const std::vector<double>& part, double floor);
+                  const std::vector<double>& part, double floor, double margin);
 
     // The envelope over the cell (column, row) of the grid.
     double at(int column, int row);

@@ -66,8 +66,8 @@ std::vector<Region> standingRegions(const ReplayGrids& grids, const std::vector<
     const std::vector<double> distance = distanceToPart(grid, grids.part);
     std::vector<std::unique_ptr<ReachEnvelope>> envelopes;
     for (const JobCutter& cutter : cutters)
-        envelopes.push_back(
-            std::make_unique<ReachEnvelope>(cutter.profile, grid, grids.part, rule.floor));
+        envelopes.push_back(std::make_unique<ReachEnvelope>(
+            cutter.profile, grid, grids.part, rule.floor, rule.allowance + rule.tolerance));
     const double over = rule.allowance + rule.tolerance;
     std::vector<Standing> cells(grid.size());
     for (int r = 0; r < grid.rows; ++r)
@@ -122,6 +122,7 @@ std::vector<Region> standingRegions(const ReplayGrids& grids, const std::vector<
                 const double height = grids.material[i] - cells[i].reach;
                 if (height > region.height) {
                     region.height = height;
+                    region.at = centre;
                     worstCutter = cells[i].cutter;
                     worstReach = cells[i].reach;
                 }

@@ -204,6 +204,12 @@ public:
     // deeper than the operation's tolerance, empty when it stays out or the
     // kind machines no 3D part.
     QString operationPartCollision(Paths* path);
+    // The job's one verdict (SceneExport::judgeJob) over the operations in
+    // their order; judgeJobOf judges the job `path` belongs to: the made
+    // operations of its coordinate system (the current one's when no
+    // system lists it yet), with `path` in its place.
+    void judgeJob(const QList<Paths*>& paths);
+    void judgeJobOf(Paths* path);
     // How far the operation's laser burns reach beyond the sides of the
     // project's stock, in millimetres (SceneExport): 0 when every burn lies
     // on it, when the operation burns nothing (a cutter's kind) or when its

@@ -2,6 +2,10 @@
 // hand their work to its SceneExport.
 #include "workspace/Interaction.h"
 
+#include "model/Coordinates.h"
+#include "model/Paths.h"
+#include "project/ProjectManager.h"
+
 #include "workspace/SceneExport.h"
 
 #include <utility>
@@ -39,6 +43,35 @@ QString Interaction::keepOperationProgram(Paths* path)
 QString Interaction::operationPartCollision(Paths* path)
 {
     return exporter->operationPartCollision(path);
+}
+
+void Interaction::judgeJob(const QList<Paths*>& paths)
+{
+    exporter->judgeJob(paths);
+}
+
+void Interaction::judgeJobOf(Paths* path)
+{
+    if (!path)
+        return;
+    ProjectManager& projects = ProjectManager::getInstance();
+    const Coordinates* system = nullptr;
+    for (const Coordinates* each : projects.getProjectInfo().lstCoordinate)
+        if (each && each->getPath().contains(path))
+            system = each;
+    if (!system)
+        system = projects.getCurCoordinates();
+    QList<Paths*> job;
+    bool placed = false;
+    if (system)
+        for (Paths* each : system->getPath()) {
+            placed = placed || each == path;
+            if (each == path || (each && each->getPathState() == PathState::Success))
+                job << each;
+        }
+    if (!placed)
+        job << path;
+    exporter->judgeJob(job);
 }
 
 double Interaction::operationBurnBeyondStock(Paths* path)

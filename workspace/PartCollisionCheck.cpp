@@ -20,8 +20,10 @@
 #include <glm/matrix.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <initializer_list>
+#include <limits>
 
 namespace partcheck {
 
@@ -35,23 +37,6 @@ template <class Number> double mostNegative(const QList<Number>& values)
     for (const Number value : values)
         lowest = std::min(lowest, static_cast<double>(value));
     return lowest;
-}
-
-// The line of the job text, without its end.
-std::string jobLine(const std::string& job, std::uint64_t number)
-{
-    std::size_t at = 0;
-    for (std::uint64_t line = 1; line < number && at != std::string::npos; ++line) {
-        at = job.find('\n', at);
-        if (at != std::string::npos)
-            ++at;
-    }
-    if (at == std::string::npos || at >= job.size())
-        return std::string();
-    std::string text = job.substr(at, job.find('\n', at) - at);
-    if (!text.empty() && text.back() == '\r')
-        text.pop_back();
-    return text;
 }
 
 } // namespace
@@ -84,6 +69,43 @@ double tolerance(const Paths& path)
         allowance = std::min({allowance, mostNegative(rotary->getMachiningAllowance()),
                               mostNegative(rotary->getLstSideAllowance())});
     return kApproximation - allowance;
+}
+
+std::string jobLine(const std::string& job, std::uint64_t number)
+{
+    std::size_t at = 0;
+    for (std::uint64_t line = 1; line < number && at != std::string::npos; ++line) {
+        at = job.find('\n', at);
+        if (at != std::string::npos)
+            ++at;
+    }
+    if (at == std::string::npos || at >= job.size())
+        return std::string();
+    std::string text = job.substr(at, job.find('\n', at) - at);
+    if (!text.empty() && text.back() == '\r')
+        text.pop_back();
+    return text;
+}
+
+double statedAllowance(const Paths& path)
+{
+    const auto smallest = [](double now, const auto& values) {
+        for (const auto value : values)
+            now = std::min(now, static_cast<double>(value));
+        return now;
+    };
+    double allowance = std::numeric_limits<double>::infinity();
+    if (const auto* relief = dynamic_cast<const ReliefBasePath*>(&path))
+        allowance = smallest(allowance, relief->getMachiningAllowance());
+    if (const auto* relief = dynamic_cast<const Relief3DPath*>(&path))
+        allowance = smallest(allowance, relief->getLstSideAllowance());
+    if (const auto* pocket = dynamic_cast<const Pocket3DPath*>(&path))
+        allowance = smallest(smallest(allowance, pocket->getRadialAllowanceList()),
+                             pocket->getAxialAllowanceList());
+    if (const auto* rotary = dynamic_cast<const RotationReliefPath*>(&path))
+        allowance = smallest(smallest(allowance, rotary->getMachiningAllowance()),
+                             rotary->getLstSideAllowance());
+    return std::isfinite(allowance) ? allowance : 0.0;
 }
 
 std::vector<glm::dvec3> partCorners(Scene& scene, const QList<Graphics*>& models)

@@ -12,6 +12,7 @@
 
 #include <glm/vec3.hpp>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,14 @@ bool machinesPart(const Paths& path);
 // How far the operation's tool may go into the part: 0.1 mm of the
 // generators' own approximation, and any negative allowance it states.
 double tolerance(const Paths& path);
+
+// The smallest stock the operation says it leaves on the part (its
+// machining, side, radial and axial allowances), 0 when it states none.
+double statedAllowance(const Paths& path);
+
+// The line `number` (from 1) of the job text, without its end; empty past
+// the text's end.
+std::string jobLine(const std::string& job, std::uint64_t number);
 
 // The triangles of the models' meshes in the frame of the scene's current
 // coordinate system. The cones and cylinders a four-axis job hangs under

@@ -248,19 +248,23 @@ QString SceneExport::operationPartCollision(Paths* path) const
         partcheck::machinedPart(*scene, project.lst3DModels, bar ? glm::AABB() : stock.stockBox()));
     if (part.empty())
         return QString();
-    // The job as the export writes it for the operation alone, header and
-    // all: the header names the cutters the check follows.
-    JobExport::Job job;
-    try {
-        job = JobExport::assemble({path}, jobHeader({path}), false, projectArcFitting(),
-                                  jobSources(view, scene));
-    } catch (const std::invalid_argument&) {
-        return QString();
-    }
     tridexel::LoadOptions options;
     options.fourAxis = project.b4DType;
     options.cylinderStock = project.stStockInfo.StockShape == RoundBar;
-    return partcheck::finding(job.text, options, part, partcheck::tolerance(*path));
+    return partcheck::finding(operationJob(path), options, part, partcheck::tolerance(*path));
+}
+
+std::string SceneExport::operationJob(Paths* path) const
+{
+    if (!path)
+        return std::string();
+    try {
+        return JobExport::assemble({path}, jobHeader({path}), false, projectArcFitting(),
+                                   jobSources(view, mainScene()))
+            .text;
+    } catch (const std::invalid_argument&) {
+        return std::string();
+    }
 }
 
 double SceneExport::operationBurnBeyondStock(Paths* path) const

@@ -74,6 +74,13 @@ public:
     QString operationProgramError(Paths* path) const;
     QString keepOperationProgram(Paths* path);
     QString operationPartCollision(Paths* path) const;
+    // The job's one verdict (simulation/JobVerdict): the operations, in
+    // the given order, replayed on the job's stock with their cutters'
+    // whole shapes and compared with the project's 3D models. Each one's
+    // part collision, regions left and note are set from it; an operation
+    // the replay cannot follow (a rotary job's) keeps the part check that
+    // follows generation, and its regions and note are cleared.
+    void judgeJob(const QList<Paths*>& paths) const;
     // The operation's program, as the job export writes it, against the
     // stock box: how far its laser burns reach beyond the sides.
     double operationBurnBeyondStock(Paths* path) const;
@@ -81,6 +88,10 @@ public:
     // the stock box below its top.
     double operationCutBeyondStock(Paths* path) const;
     void storeProgramTime(Paths* path) const;
+    // The job the export writes for the operation alone, header and all
+    // (the header names the cutters the checks follow); empty when it
+    // cannot be made.
+    std::string operationJob(Paths* path) const;
 
     bool saveProjectPicture(const QString& path, QString* error);
 

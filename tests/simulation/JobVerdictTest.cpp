@@ -228,6 +228,33 @@ TEST(JobVerdict, WhatTheToolCannotCutIsNamed)
     }
 }
 
+// An L of a base (its top at Z-6) and an upright (x below 14, up to the
+// stock's top): a chamfer's V-bit run along the concave corner between the
+// base's top and the upright's face. Its cone cuts the corner on purpose;
+// its body above the cone goes into the upright, which no cutting edge
+// cuts: red, though a chamfer is judged for nothing else.
+TEST(JobVerdict, AChamferAlongAConcaveCornerMeetsTheUprightWithItsBody)
+{
+    std::vector<glm::dvec3> part = boxCorners({10.0, 10.0, -10.0}, {30.0, 30.0, -6.0});
+    for (const glm::dvec3& p : boxCorners({10.0, 10.0, -10.0}, {14.0, 30.0, 0.0}))
+        part.push_back(p);
+    std::vector<glm::dvec3> clearing;
+    for (double z = -2.0; z >= -6.0; z -= 2.0)
+        for (const glm::dvec3& p : zigzag(17.0, kSide + 3.0, -3.0, kSide + 3.0, z, 2.0))
+            clearing.push_back(p);
+    Operation chamfer = operation(vBit(3.0, 45.0), {{14.0, -5.0, -7.0}, {14.0, kSide + 5.0, -7.0}});
+    chamfer.shapesPart = true;
+    const verdict::Verdict verdict = judgeJob({operation(flat(3.0), clearing), chamfer}, part);
+    EXPECT_FALSE(verdict.operations[0].cannotCut);
+    EXPECT_FALSE(verdict.operations[0].intoPart);
+    ASSERT_TRUE(verdict.operations[1].cannotCut);
+    EXPECT_EQ(verdict.operations[1].cannotCut->piece, Piece::ConeBody);
+    EXPECT_EQ(verdict.operations[1].cannotCut->line, 2u);
+    // The body's bottom at Z-4 under the upright's top at Z0.
+    EXPECT_NEAR(verdict.operations[1].cannotCut->depth, 4.0, 0.03);
+    EXPECT_FALSE(verdict.operations[1].intoPart);
+}
+
 TEST(JobVerdict, ACellTiedToTheAllowance)
 {
     // Twice the allowance and the tolerance, at most a quarter of the

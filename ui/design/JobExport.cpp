@@ -3,6 +3,7 @@
 #include "base/AppSettings.h"
 #include "base/FileDialogStart.h"
 #include "model/Coordinates.h"
+#include "model/OperationVerdict.h"
 #include "model/Paths.h"
 #include "project/ProjectManager.h"
 #include "ui/design/CutterPathDesignArea.h"
@@ -25,14 +26,14 @@ namespace {
 
 const char* const kPreviousExportKey = "Project/previousExport";
 
-// "Name: finding" for each toolpath the check after generation found in
-// the part.
-QStringList partCollisions(const QList<Paths*>& paths)
+// "Name: sentence" for each toolpath the job's verdict finds red, and for
+// each it names material left standing on, as their cards say it.
+QStringList verdictLines(const QList<Paths*>& paths, VerdictShown shown)
 {
     QStringList lines;
-    for (const Paths* path : paths)
-        if (path && path->getPartCollision().size() > 0)
-            lines << path->getPathName() + QStringLiteral(": ") + path->getPartCollision();
+    for (Paths* path : paths)
+        if (path && verdictShown(*path) == shown)
+            lines << verdictFindings({path});
     return lines;
 }
 
@@ -77,15 +78,24 @@ bool JobExport::confirmWholeJob(const QList<Paths*>& paths, bool send) const
 
 bool JobExport::confirmPartCollisions(const QList<Paths*>& paths, bool send) const
 {
-    const QStringList lines = partCollisions(paths);
-    if (lines.isEmpty())
+    const QStringList red = verdictLines(paths, VerdictShown::Red);
+    const QStringList named = verdictLines(paths, VerdictShown::Named);
+    if (red.isEmpty() && named.isEmpty())
         return true;
-    return askWriteAnyway(
-        CutterPathDesignArea::tr("The tool meets the part in these toolpaths:\n%1\n\n"
-                                 "The machine would cut into the part. Check the "
-                                 "toolpaths, or write the job as it is.")
-            .arg(lines.join(QLatin1Char('\n'))),
-        send);
+    QStringList text;
+    if (!red.isEmpty())
+        text << CutterPathDesignArea::tr("The tool meets the part in these toolpaths:\n%1")
+                    .arg(red.join(QLatin1Char('\n')));
+    if (!named.isEmpty())
+        text << CutterPathDesignArea::tr("These toolpaths leave material standing where a "
+                                         "cutter of the job reaches:\n%1")
+                    .arg(named.join(QLatin1Char('\n')));
+    text << (red.isEmpty()
+                 ? CutterPathDesignArea::tr("The machine would not make the part. Check the "
+                                            "toolpaths, or write the job as it is.")
+                 : CutterPathDesignArea::tr("The machine would cut into the part. Check the "
+                                            "toolpaths, or write the job as it is."));
+    return askWriteAnyway(text.join(QStringLiteral("\n\n")), send);
 }
 
 bool JobExport::confirmBurnsOnStock(const QList<Paths*>& paths, bool send) const

@@ -180,6 +180,8 @@ int OperationCalculation::calculate(Paths* path)
     // A finding belongs to the toolpath it was made of.
     path->setPartCollision(QString());
     path->setLeftStanding(QString());
+    path->setVerdictLeft(QString());
+    path->setVerdictNote(QString());
     try {
         const int result = generate(path);
         // A failure says why, whatever the generator's code; a four-axis
@@ -205,15 +207,17 @@ int OperationCalculation::calculate(Paths* path)
         if (refusal.isEmpty()) {
             if (refusedForNoCut(path))
                 return -1;
-            // A toolpath that takes the tool into the part is made, but is
-            // no success: its card and the export say so.
-            path->setPartCollision(m_facade->operationPartCollision(path));
             warnPartingOff(path);
             if (path->getType() == PathType::Relief3D) {
                 const QString standing = noteReliefLeftStanding(m_facade, *path);
                 if (!standing.isEmpty())
                     warnCalculation(m_parent, CutterPathDesignArea::tr("Warning"), standing);
             }
+            // The job's one verdict, on every card of the job: a toolpath
+            // that takes the tool into the part, or leaves standing what a
+            // cutter of the job reaches, is made but no success, and its
+            // card and the export say so.
+            m_facade->judgeJobOf(path);
             return 0;
         }
         path->setPathState(PathState::Failed);

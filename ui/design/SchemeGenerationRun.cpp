@@ -1,5 +1,7 @@
 #include "ui/design/SchemeGenerationRun.h"
 
+#include "model/OperationVerdict.h"
+
 #include "model/Contour3DPath.h"
 #include "model/CutterChoice.h"
 #include "model/Graphics.h"
@@ -563,6 +565,10 @@ bool SchemeGenerationRun::generateToolpaths()
 
     for (Paths* path : paths)
         path->setPathState(PathState(1));
+    // The job's one verdict on every card the run made; the summary says
+    // what it names, as the cards and the export's question do.
+    m_in.facade->judgeJob(paths);
+    m_runNotes << verdictFindings(paths);
     m_in.operationList->setNeedPreview(true);
     m_page.sltEnableMenuList(true);
     if (managed) {
@@ -813,13 +819,11 @@ int SchemeGenerationRun::generateOne(Paths* path, const std::vector<std::string>
     }
     // Made, but with the tool in the part: no success to show.
     path->setPartCollision(result == 0 ? m_in.facade->operationPartCollision(path) : QString());
-    // Made, and what its cutters could not enter is named with it.
+    // Made, and what its cutters could not enter is named with it (the
+    // run's summary gives it with the job's verdict).
     path->setLeftStanding(QString());
-    if (result == 0 && path->getType() == PathType::Relief3D) {
-        const QString standing = noteReliefLeftStanding(m_in.facade, *path);
-        if (!standing.isEmpty())
-            m_runNotes << path->getPathName() + QStringLiteral(": ") + standing;
-    }
+    if (result == 0 && path->getType() == PathType::Relief3D)
+        noteReliefLeftStanding(m_in.facade, *path);
     return result;
 }
 

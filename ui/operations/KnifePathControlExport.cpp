@@ -4,6 +4,7 @@
 #include "ui/operations/KnifePathControl.h"
 
 #include "model/Coordinates.h"
+#include "model/OperationVerdict.h"
 #include "model/Paths.h"
 #include "project/ProjectManager.h"
 #include "ui/operations/export/ExportPathsWidget.h"
@@ -68,17 +69,25 @@ void KnifePathControl::__recheckPartCollisions(const QMap<int, QList<Paths*>>& o
         return;
     // The models stand in the current system's frame: only its own
     // toolpaths are checked against them.
+    // The job's verdict is judged again on what the scene holds now.
     const QList<Paths*> own = current->getPath();
+    QList<Paths*> made;
+    for (Paths* path : own)
+        if (path && path->getPathState() == PathState::Success)
+            made << path;
+    bool offeredOwn = false;
     for (const QList<Paths*>& paths : offered)
-        for (Paths* path : paths) {
-            if (!path || !own.contains(path) || path->getPathState() != PathState::Success)
-                continue;
-            const QString finding = facade->operationPartCollision(path);
-            if (finding == path->getPartCollision())
-                continue;
-            path->setPartCollision(finding);
-            updatePathState(path->getId(), path->getPathState());
-        }
+        for (Paths* path : paths)
+            offeredOwn = offeredOwn || made.contains(path);
+    if (!offeredOwn)
+        return;
+    QList<QString> before;
+    for (const Paths* path : made)
+        before << verdictSentence(*path);
+    facade->judgeJob(made);
+    for (int k = 0; k < made.size(); ++k)
+        if (verdictSentence(*made[k]) != before[k])
+            updatePathState(made[k]->getId(), made[k]->getPathState());
 }
 
 void KnifePathControl::on_btnTxtMainPrevierPath_clicked()

@@ -149,7 +149,8 @@ TEST_F(CollisionNotSuccess, APartInTheToolpathTakesTheTickAwayAndTheExportAsksFi
 
     // Clear of both parts: the tick, and the job without a question.
     EXPECT_TRUE(relief->getPartCollision().isEmpty()) << relief->getPartCollision().toStdString();
-    EXPECT_TRUE(stateIcon() == iconImage(":/images/ToolPath/PathStateSuccess.svg"));
+    EXPECT_TRUE(stateIcon() == iconImage(":/images/ToolPath/PathStateSuccess.svg"))
+        << stateTip().toStdString();
     byhand::saveGrab(window, QStringLiteral("clean-card"));
     const QString clean = files.filePath("clean.nc");
     std::size_t before = script.boxes.size();

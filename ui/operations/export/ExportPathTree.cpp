@@ -1,6 +1,7 @@
 #include "ui/operations/export/ExportPathTree.h"
 
 #include "model/CutterChoice.h"
+#include "model/OperationVerdict.h"
 #include "model/Paths.h"
 
 #include <QCoreApplication>
@@ -81,10 +82,12 @@ QTreeWidgetItem* makeSurfaceGroupItem(int key, const QList<Paths*>& paths, bool 
         child->setIcon(0, pathStateIcon(state));
         // Made, but with the tool in the part: offered, never shown as a
         // success (the export asks before it writes it).
-        const QString collision = path ? path->getPartCollision() : QString();
-        if (state == PathState::Success && !collision.isEmpty()) {
+        // Named material left standing is no success either: the card's
+        // own verdict, said the same way.
+        const VerdictShown shown = path && !noCutter ? verdictShown(*path) : VerdictShown::NotMade;
+        if (shown == VerdictShown::Red || shown == VerdictShown::Named) {
             child->setIcon(0, QIcon(":/images/ToolPath/PathStateCollision.svg"));
-            child->setToolTip(0, plainToolTip(text + "\n" + collision));
+            child->setToolTip(0, plainToolTip(text + "\n" + verdictSentence(*path)));
         }
         // Stale: left out of the job until generated again, and why.
         if (path && state == PathState::Stale)

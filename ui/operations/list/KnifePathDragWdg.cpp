@@ -3,6 +3,7 @@
 #include "library/ui/CutterInUse.h"
 #include "library/ui/CutterLibWgt.h"
 #include "model/CutterChoice.h"
+#include "model/OperationVerdict.h"
 #include "model/PathType.h"
 #include "model/Paths.h"
 #include "model/ToolNumberService.h"
@@ -420,15 +421,14 @@ void KnifePathDragWdg::updatePathState(const PathState& given)
                   .arg(lostCutter());
     else if (noCutter)
         why = tr("No cutter is chosen (\"None\"): choose a cutter, then generate the toolpath.");
-    // The check after generation found the tool in the part: made, but no
-    // success to show.
-    const bool collision =
-        path && state == PathState::Success && !path->getPartCollision().isEmpty();
-    if (collision)
-        why = path->getPartCollision();
-    // Made, with what its cutters could not enter named beside the tick.
-    else if (path && state == PathState::Success && !path->getLeftStanding().isEmpty())
-        why = path->getLeftStanding();
+    // The job's verdict: made, but the tool goes into the part or material
+    // is left standing where a cutter of the job reaches, is no success to
+    // show; a green tick says what the verdict found.
+    const VerdictShown shown =
+        path && state == PathState::Success ? verdictShown(*path) : VerdictShown::NotMade;
+    const bool collision = shown == VerdictShown::Red || shown == VerdictShown::Named;
+    if (shown != VerdictShown::NotMade && !verdictSentence(*path).isEmpty())
+        why = verdictSentence(*path);
     // Made on an origin, stock or placement that has changed since: the
     // button itself says so, its tip says what changed.
     const bool stale = path && state == PathState::Stale;

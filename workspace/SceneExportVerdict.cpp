@@ -1,0 +1,73 @@
+// The job's one verdict, set on every operation it judges: the readers
+// (the cards, the export's question, the run's summary) read it there.
+
+#include "workspace/SceneExport.h"
+
+#include "model/Paths.h"
+#include "project/ProjectManager.h"
+#include "scene/Scene.h"
+#include "simulation/JobVerdict.h"
+#include "simulation/LoadOptions.h"
+#include "simulation/ProgramParser.h"
+#include "workspace/PartCollisionCheck.h"
+#include "workspace/VerdictText.h"
+
+#include <exception>
+#include <vector>
+
+void SceneExport::judgeJob(const QList<Paths*>& paths) const
+{
+    Scene* scene = mainScene();
+    if (!scene)
+        return;
+    const ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
+    const bool bar = project.b4DType || project.stStockInfo.StockShape == RoundBar;
+    tridexel::LoadOptions options;
+    options.fourAxis = project.b4DType;
+    options.cylinderStock = project.stStockInfo.StockShape == RoundBar;
+
+    std::vector<verdict::Operation> operations;
+    std::vector<std::string> jobs;
+    for (Paths* path : paths) {
+        verdict::Operation operation;
+        std::string job = path && !bar ? operationJob(path) : std::string();
+        if (!job.empty()) {
+            try {
+                operation.program = tridexel::parseProgram(job, options);
+            } catch (const std::exception&) {
+                // A program the reader cannot follow is not judged here:
+                // the export refuses it with its own reason.
+                operation.program = tridexel::ParsedProgram();
+            }
+            operation.allowance = partcheck::statedAllowance(*path);
+            operation.shapesPart = !partcheck::machinesPart(*path);
+        }
+        operations.push_back(std::move(operation));
+        jobs.push_back(std::move(job));
+    }
+    const std::vector<glm::dvec3> part =
+        bar ? std::vector<glm::dvec3>() : partcheck::partCorners(*scene, project.lst3DModels);
+    const verdict::Verdict judged = bar ? verdict::Verdict() : verdict::judgeJob(operations, part);
+    for (int k = 0; k < paths.size(); ++k) {
+        Paths* path = paths[k];
+        if (!path)
+            continue;
+        const std::size_t at = std::size_t(k);
+        const bool replayed = at < judged.operations.size() && judged.operations[at].replayed;
+        if (!replayed) {
+            path->setPartCollision(operationPartCollision(path));
+            path->setVerdictLeft(QString());
+            path->setVerdictNote(QString());
+            continue;
+        }
+        path->setPartCollision(verdicttext::faults(judged.operations[at], jobs[at]));
+        path->setVerdictLeft(verdicttext::regions(judged.regions, at));
+        const bool named = !path->getPartCollision().isEmpty() ||
+                           !path->getVerdictLeft().isEmpty() || !path->getLeftStanding().isEmpty();
+        // Without every operation replayed nothing is claimed of what
+        // stands.
+        path->setVerdictNote(named || !judged.whole ? QString()
+                             : part.empty()         ? verdicttext::noPart()
+                                                    : verdicttext::madeWithin(judged.tolerance));
+    }
+}

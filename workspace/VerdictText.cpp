@@ -1,0 +1,116 @@
+#include "workspace/VerdictText.h"
+
+#include "workspace/PartCollisionCheck.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+namespace verdicttext {
+
+namespace {
+
+QString mm(double value, int decimals = 2)
+{
+    return QString::number(value, 'f', decimals);
+}
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("JobVerdict", text);
+}
+
+QString lineText(const std::string& job, std::uint64_t line)
+{
+    return QString::fromStdString(partcheck::jobLine(job, line)).trimmed();
+}
+
+QString pieceText(verdict::Piece piece)
+{
+    switch (piece) {
+    case verdict::Piece::ConeBody:
+        return tr("the cutter's body above its cone");
+    case verdict::Piece::Shank:
+        return tr("the shank above the flute");
+    case verdict::Piece::Rapid:
+        return tr("a rapid move");
+    case verdict::Piece::Flute:
+        break;
+    }
+    return tr("the cutting edge");
+}
+
+QString reasonText(const verdict::Region& region)
+{
+    switch (region.reason) {
+    case verdict::Reason::Web:
+        return tr("the part is still joined to the stock by a web %1 mm thick")
+            .arg(mm(region.height));
+    case verdict::Reason::BeyondFlute:
+        return tr("beyond the flute: it lies deeper below the stock's top than the %1 mm flute "
+                  "of the \u00d8%2 cutter that would reach it")
+            .arg(mm(region.fluteLength, 1), mm(region.cutterDiameter, 1));
+    case verdict::Reason::NotCut:
+        break;
+    }
+    return tr("no toolpath goes there, though the job's \u00d8%1 cutter fits")
+        .arg(mm(region.cutterDiameter, 1));
+}
+
+} // namespace
+
+QString faults(const verdict::OperationFaults& faults, const std::string& job)
+{
+    QStringList said;
+    if (const auto& into = faults.intoPart)
+        said << tr("The tool meets the part: %1 goes %2 mm into it, first at line %3 (\"%4\").")
+                    .arg(pieceText(into->piece), mm(into->depth))
+                    .arg(into->line)
+                    .arg(lineText(job, into->line));
+    if (const auto& met = faults.cannotCut)
+        said << tr("Cutting what it cannot cut: %1 meets %2 mm of material, first at line %3 "
+                   "(\"%4\").")
+                    .arg(pieceText(met->piece), mm(met->depth))
+                    .arg(met->line)
+                    .arg(lineText(job, met->line));
+    return said.join(QLatin1Char('\n'));
+}
+
+QString regions(const std::vector<verdict::Region>& all, std::size_t operation)
+{
+    QStringList told;
+    int count = 0;
+    for (const verdict::Region& region : all) {
+        if (region.operation != operation)
+            continue;
+        ++count;
+        if (told.size() >= 3)
+            continue;
+        const glm::dvec2 centre = (region.low + region.high) / 2.0;
+        told << tr("at X%1 Y%2, %3 x %4 mm, %5 mm high: %6")
+                    .arg(mm(centre.x, 1), mm(centre.y, 1), mm(region.high.x - region.low.x, 1),
+                         mm(region.high.y - region.low.y, 1), mm(region.height),
+                         reasonText(region));
+    }
+    if (count == 0)
+        return QString();
+    QString text = count == 1 ? tr("1 region left: ") : tr("%1 regions left: ").arg(count);
+    text += told.join(QStringLiteral("; "));
+    if (count > told.size())
+        text += tr("; and %1 more").arg(count - told.size());
+    return text + QLatin1Char('.');
+}
+
+QString noPart()
+{
+    return tr("Replayed on the stock: no tool meets material it cannot cut. There is no 3D "
+              "part to compare the result with.");
+}
+
+QString madeWithin(double tolerance)
+{
+    return tr("Made within %1 mm: the job's replay leaves nothing standing that its cutters "
+              "reach, and no tool goes into the part.")
+        .arg(mm(tolerance, 1));
+}
+
+} // namespace verdicttext
