@@ -129,8 +129,12 @@ Verdict judgeJob(const std::vector<Operation>& operations, const std::vector<glm
         whole = whole && (verdict.operations[k].replayed || operation.program.moves.empty());
     }
     verdict.whole = whole;
-    if (!verdict.replayed || !whole || part.size() < 3)
+    const bool machined = std::any_of(operations.begin(), operations.end(), [](const Operation& o) {
+        return !o.shapesPart && !o.program.moves.empty();
+    });
+    if (!verdict.replayed || !whole || !machined || part.size() < 3)
         return verdict;
+    verdict.standingJudged = true;
 
     const std::vector<JobCutter> cutters = jobCutters(operations, verdict.operations);
     StandingRule rule;

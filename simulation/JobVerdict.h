@@ -102,6 +102,10 @@ struct Verdict
     // Every operation that moves was replayed: only then are regions
     // judged (one left out would have cut what the others leave).
     bool whole = false;
+    // What stands was judged: every operation replayed, a part given and
+    // at least one operation that machines it (not only chamfers, threads
+    // and the kinds that work on drawings).
+    bool standingJudged = false;
     double cell = 0.0;
     double tolerance = kTolerance;
     std::vector<OperationFaults> operations; // one per operation, in order

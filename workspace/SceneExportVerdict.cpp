@@ -65,9 +65,12 @@ void SceneExport::judgeJob(const QList<Paths*>& paths) const
         const bool named = !path->getPartCollision().isEmpty() ||
                            !path->getVerdictLeft().isEmpty() || !path->getLeftStanding().isEmpty();
         // Without every operation replayed nothing is claimed of what
-        // stands.
-        path->setVerdictNote(named || !judged.whole ? QString()
-                             : part.empty()         ? verdicttext::noPart()
-                                                    : verdicttext::madeWithin(judged.tolerance));
+        // stands; without a part the job machines, only the tool's faults.
+        QString note;
+        if (!named && judged.standingJudged)
+            note = verdicttext::madeWithin(judged.tolerance);
+        else if (!named && judged.whole)
+            note = verdicttext::noPart();
+        path->setVerdictNote(note);
     }
 }

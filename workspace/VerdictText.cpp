@@ -102,8 +102,8 @@ QString regions(const std::vector<verdict::Region>& all, std::size_t operation)
 
 QString noPart()
 {
-    return tr("Replayed on the stock: no tool meets material it cannot cut. There is no 3D "
-              "part to compare the result with.");
+    return tr("Replayed on the stock: no tool meets material it cannot cut. No operation of "
+              "the job machines a 3D part to compare the result with.");
 }
 
 QString madeWithin(double tolerance)

@@ -127,6 +127,7 @@ TEST(JobVerdict, AProgramThatMakesThePartIsGreen)
 {
     const verdict::Verdict verdict = judgeJob(madePart(), kPart);
     ASSERT_TRUE(verdict.replayed);
+    EXPECT_TRUE(verdict.standingJudged);
     ASSERT_EQ(verdict.operations.size(), 2u);
     for (const verdict::OperationFaults& faults : verdict.operations) {
         EXPECT_TRUE(faults.replayed);
@@ -253,6 +254,12 @@ TEST(JobVerdict, AChamferAlongAConcaveCornerMeetsTheUprightWithItsBody)
     // The body's bottom at Z-4 under the upright's top at Z0.
     EXPECT_NEAR(verdict.operations[1].cannotCut->depth, 4.0, 0.03);
     EXPECT_FALSE(verdict.operations[1].intoPart);
+    // A job of the chamfer alone machines no part: what stands is not
+    // judged, only what the tool meets.
+    const verdict::Verdict alone = judgeJob({chamfer}, part);
+    EXPECT_FALSE(alone.standingJudged);
+    EXPECT_TRUE(alone.regions.empty());
+    EXPECT_TRUE(alone.operations[0].cannotCut);
 }
 
 TEST(JobVerdict, ACellTiedToTheAllowance)
