@@ -31,7 +31,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iomanip>
 #include <limits>
+#include <locale>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -93,9 +95,12 @@ std::string rewritten(const audit::ProgramRecord& program, const std::string& te
             continue;
         // An arc becomes the straight cut to its end: it is lifted or
         // broken either way.
-        char buffer[160];
-        std::snprintf(buffer, sizeof buffer, "G1 X%.4f Y%.4f Z%.4f", move.to[0], move.to[1], *z);
-        lines[std::size_t(move.line - 1)] = buffer;
+        // Written with a point whatever the locale the suite runs under.
+        std::ostringstream cut;
+        cut.imbue(std::locale::classic());
+        cut << std::fixed << std::setprecision(4) << "G1 X" << move.to[0] << " Y" << move.to[1]
+            << " Z" << *z;
+        lines[std::size_t(move.line - 1)] = cut.str();
     }
     std::string out;
     for (const std::string& line : lines)
