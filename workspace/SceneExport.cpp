@@ -215,19 +215,8 @@ QString SceneExport::operationPartCollision(Paths* path) const
     // A board's copper pocket is made to isolate its copper: what its cut
     // leaves joined is its failure.
     const QString board =
-        path
-            ? boardcopper::finding(mainScene(), *path,
-                                   [this, path] {
-                                       try {
-                                           return JobExport::assemble({path}, jobHeader({path}),
-                                                                      false, projectArcFitting(),
-                                                                      jobSources(view, mainScene()))
-                                               .text;
-                                       } catch (const std::invalid_argument&) {
-                                           return std::string();
-                                       }
-                                   })
-            : QString();
+        path ? boardcopper::finding(mainScene(), *path, [this, path] { return operationJob(path); })
+             : QString();
     if (!board.isEmpty())
         return board;
     Scene* scene = mainScene();

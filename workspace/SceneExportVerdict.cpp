@@ -9,6 +9,7 @@
 #include "simulation/JobVerdict.h"
 #include "simulation/LoadOptions.h"
 #include "simulation/ProgramParser.h"
+#include "workspace/BoardCopperCheck.h"
 #include "workspace/PartCollisionCheck.h"
 #include "workspace/VerdictText.h"
 
@@ -60,7 +61,13 @@ void SceneExport::judgeJob(const QList<Paths*>& paths) const
             path->setVerdictNote(QString());
             continue;
         }
-        path->setPartCollision(verdicttext::faults(judged.operations[at], jobs[at]));
+        // A board's copper pocket is judged on its copper too: what it
+        // leaves joined is said first.
+        const QString board = boardcopper::finding(scene, *path, [&jobs, at] { return jobs[at]; });
+        const QString faults = verdicttext::faults(judged.operations[at], jobs[at]);
+        path->setPartCollision(board.isEmpty() || faults.isEmpty()
+                                   ? board + faults
+                                   : board + QLatin1Char('\n') + faults);
         path->setVerdictLeft(verdicttext::regions(judged.regions, at));
         const bool named = !path->getPartCollision().isEmpty() ||
                            !path->getVerdictLeft().isEmpty() || !path->getLeftStanding().isEmpty();
