@@ -83,6 +83,17 @@ QString shortBelowHolder(const Tool& tool, double depth)
         .arg(QString::number(depth, 'f', 3), tool.getToolName(), millimetres(standing));
 }
 
+double threadMillReach(const Tool& tool)
+{
+    return known(tool.getStickoutLength()) ? tool.getStickoutLength() : tool.getFluteLength();
+}
+
+bool threadMillReaches(const Tool& tool, double depth)
+{
+    const double reach = threadMillReach(tool);
+    return !std::isfinite(depth) || !(depth > 0.0) || !known(reach) || reach >= depth - kTolerance;
+}
+
 QString refusal(const Tool& tool, double depth, const QList<double>& collets)
 {
     if (!fitsCollet(tool, collets)) {

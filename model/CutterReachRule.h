@@ -48,4 +48,15 @@ QString shortFlute(const Tool& tool, double depth, const QString& place = QStrin
 // surface), or when either is unknown. Deeper, the holder meets the bar.
 QString shortBelowHolder(const Tool& tool, double depth);
 
+// A thread mill climbs its pre-drilled hole on a helix, one pitch a turn:
+// its flute is its cutting profile, a few pitches long, and what must go
+// down the whole thread is the length it stands out of its holder (its
+// flute where the record gives none). Every road judges a thread mill by
+// this reach alone.
+double threadMillReach(const Tool& tool);
+
+// Whether the thread mill reaches a thread `depth` mm deep, within
+// kTolerance; an unknown depth or reach is no refusal.
+bool threadMillReaches(const Tool& tool, double depth);
+
 } // namespace cutterreach

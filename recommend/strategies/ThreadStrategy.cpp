@@ -1,5 +1,6 @@
 #include "recommend/strategies/Thread2DToolStrategy.h"
 
+#include "model/CutterReachRule.h"
 #include "recommend/strategies/FixedRuleResponses.h"
 #include "recommend/strategies/ToolFilter.h"
 
@@ -58,26 +59,70 @@ bool fitsHoles(const Tool& tool, const QList<double>& holes, bool internalWindow
     return true;
 }
 
-// How far a thread mill reaches down a hole: it cuts one pitch a turn
-// along its helix, so its flutes need not be as long as the thread; what
-// must go down the whole hole is the length it stands out of its holder.
-// A record that gives no stick-out is held to its flute.
-double threadReach(const Tool& tool)
-{
-    return tool.getStickoutLength() > 0.0 ? tool.getStickoutLength() : tool.getFluteLength();
-}
-
-// The thread mills that reach `depth` below their holder (strictly
-// farther; a depth of 0 or less keeps all), in their order.
+// The thread mills that reach `depth` below their holder by the one reach
+// rule every road asks (a depth of 0 or less keeps all), in their order.
 QList<Tool> reachingDepth(const QList<Tool>& tools, double depth)
 {
-    if (!(depth > 0.0))
-        return tools;
     QList<Tool> kept;
     for (const Tool& tool : tools)
-        if (threadReach(tool) > depth)
+        if (cutterreach::threadMillReaches(tool, depth))
             kept << tool;
     return kept;
+}
+
+QString mm(double value)
+{
+    return QString::number(value, 'f', 2);
+}
+
+// A mill's thread and the holes it cuts it in, as a refusal names them.
+QString threadOf(const Tool& tool, bool internalWindow)
+{
+    const double spec = tool.getThreadSpecification();
+    const double pitch = tool.getPitch();
+    const double lo = internalWindow ? tool.getDrillDiameter() : spec - 1.0825 * pitch;
+    return FixedRule::text("\"%1\" cuts M%2 x %3 in holes of %4 to %5 mm and stands %6 mm out "
+                           "of its holder")
+        .arg(tool.getToolName(), QString::number(spec), QString::number(pitch), mm(lo), mm(spec),
+             mm(cutterreach::threadMillReach(tool)));
+}
+
+// Why no held thread mill that reaches the thread's depth fits the hole:
+// each one's thread and reach named, and the library's mill that would fit
+// it with the collet that would hold it, where one does.
+QString noneFits(const QList<Tool>& held, const Thread2DRecommendParams& params)
+{
+    const double hole = params.holeDiameters.first();
+    QString said =
+        params.machiningDepth > 0.0
+            ? FixedRule::text("No thread mill the project's collets hold fits the %1 mm hole "
+                              "%2 mm deep: ")
+                  .arg(mm(hole), mm(params.machiningDepth))
+            : FixedRule::text("No thread mill the project's collets hold fits the %1 mm hole: ")
+                  .arg(mm(hole));
+    QStringList mills;
+    for (const Tool& tool : held)
+        mills << threadOf(tool, params.internalDiameterWindow);
+    said += mills.join(QStringLiteral("; ")) + QStringLiteral(".");
+    const QList<double> offered = cutterreach::offeredCollets();
+    const QList<Tool> library =
+        reachingDepth(inThreadOrder(ToolFilter::filterThreadTools(
+                          ToolFilter::initialTools(params.materialId, offered))),
+                      params.machiningDepth);
+    for (const Tool& tool : library) {
+        if (!fitsHoles(tool, params.holeDiameters, params.internalDiameterWindow))
+            continue;
+        return said + QLatin1Char(' ') +
+               FixedRule::text("\"%1\" (M%2 x %3, %4 mm out of its holder) fits it, held by a "
+                               "%5 mm collet: tick the %5 mm Spindle Collet Diameter in the "
+                               "project settings.")
+                   .arg(tool.getToolName(), QString::number(tool.getThreadSpecification()),
+                        QString::number(tool.getPitch()), mm(cutterreach::threadMillReach(tool)),
+                        QString::number(tool.getHandleDiameter(), 'g', 6));
+    }
+    return said + QLatin1Char(' ') +
+           FixedRule::text("The library holds no thread mill for this hole that reaches %1 mm.")
+               .arg(mm(params.machiningDepth));
 }
 
 // Why no thread mill serves a thread `depth` deep: the farthest one's
@@ -86,7 +131,8 @@ QString noneReaches(const QList<Tool>& threads, double depth)
 {
     const Tool* farthest = nullptr;
     for (const Tool& tool : threads)
-        if (!farthest || threadReach(tool) > threadReach(*farthest))
+        if (!farthest ||
+            cutterreach::threadMillReach(tool) > cutterreach::threadMillReach(*farthest))
             farthest = &tool;
     if (!farthest)
         return FixedRule::text("The library holds no thread mill.");
@@ -95,7 +141,7 @@ QString noneReaches(const QList<Tool>& threads, double depth)
                            "cuts one pitch a turn, so its flute may be short; what must reach "
                            "the thread's end is the length below its holder.")
         .arg(QString::number(depth, 'f', 2), farthest->getToolName(),
-             QString::number(threadReach(*farthest), 'f', 2));
+             QString::number(cutterreach::threadMillReach(*farthest), 'f', 2));
 }
 
 QString pilotUnavailable()
@@ -138,13 +184,9 @@ Thread2DToolStrategy::recommendThreadSpec(const Thread2DRecommendParams& params)
         if (fitsHoles(tool, params.holeDiameters, params.internalDiameterWindow))
             matching << tool;
     if (matching.isEmpty())
-        return FixedRule::failure(
-            Status::NoMatchingTool, label, tools.size(), {},
-            params.holeDiameters.size() >= 2
-                ? differentSpecs
-                : FixedRule::text("No threading tool meets the following conditions: it "
-                                  "stands out of its holder farther than the machining depth, "
-                                  "and its diameter matches the selected hole(s)."));
+        return FixedRule::failure(Status::NoMatchingTool, label, tools.size(), {},
+                                  params.holeDiameters.size() >= 2 ? differentSpecs
+                                                                   : noneFits(threads, params));
     return FixedRule::firstCandidate(inThreadOrder(matching), label, tools.size());
 }
 

@@ -16,6 +16,7 @@
 
 #include "geometry/Bvh.h"
 #include "geometry/ClipperHelper.h"
+#include "model/CutterReachRule.h"
 #include "toolpath/engine/PathHelper.h"
 #include "toolpath/engine/SceneModels.h"
 
@@ -54,14 +55,16 @@ std::vector<Mesh*> unitMeshes(const std::vector<StepFaceSelection::StepFaceProce
 // bring the holder down onto the part around the hole's top.
 std::string holderReachProblem(const SpecialPaths::ThreadWallHole& hole, const Thread3DPara& para)
 {
-    const double reach = para.tool.getStickoutLength();
+    const double reach = cutterreach::threadMillReach(para.tool);
     const double length = std::fabs(static_cast<double>(hole.endDepth - hole.startDepth));
-    if (hole.side != SpecialPaths::Inner || !(reach > 0.0) || !(length > reach + 1e-3))
+    if (hole.side != SpecialPaths::Inner || cutterreach::threadMillReaches(para.tool, length))
         return {};
     return fmt::format("The thread reaches {:.2f} mm down the hole at ({:.2f}, {:.2f}), but the "
-                       "thread mill stands only {:.2f} mm out of its holder: the holder would "
-                       "hit the part. Choose a thread mill that stands out farther.",
-                       length, hole.centre.x, hole.centre.y, reach);
+                       "thread mill \"{}\" stands only {:.2f} mm out of its holder: the holder "
+                       "would hit the part. Choose a thread mill that stands out at least {:.2f} "
+                       "mm.",
+                       length, hole.centre.x, hole.centre.y, para.tool.getToolName().toStdString(),
+                       reach, length);
 }
 
 // A thread that does not fit one of the placed walls, or that the mill

@@ -170,9 +170,8 @@ Thread2DRecommendParams threadRequest()
 const char* const kDifferentSpecs =
     "The selected objects have different specifications, automatic tool recommendation is not "
     "available! Please re-select the object or manually select a tool.";
-const char* const kNoFittingThread =
-    "No threading tool meets the following conditions: it stands out of its holder farther than "
-    "the machining depth, and its diameter matches the selected hole(s).";
+// The start of the refusal that names the hole and each held mill's thread.
+const char* const kNoFittingThread = "No thread mill the project's collets hold fits the ";
 
 TEST_F(DeterministicStrategies, ThreadMillFitsTheHoleWindow)
 {
@@ -206,7 +205,7 @@ TEST_F(DeterministicStrategies, ThreadMillFitsTheHoleWindow)
         {"two sizes", {3.0, 6.0}, true, false, 0, "", {}, kDifferentSpecs},
         {"unusable mill never fits", {2.0}, true, false, 0, "", {}, kNoFittingThread},
         {"no hole: smallest thread size", {}, true, false, 0, "odd", {"m3", "m4b", "m4a"}, ""},
-        {"reach equal to depth is short", {}, true, false, 10, "m3", {"m4b", "m4a"}, ""},
+        {"reach equal to depth reaches", {}, true, false, 10, "odd", {"m3", "m4b", "m4a"}, ""},
         {"flutes shorter than the depth", {3.0}, true, false, 11.5, "m3", {}, ""},
         {"not a circle, holes", {3.0}, true, true, 0, "", {}, kDifferentSpecs},
         {"not a circle, no hole",
@@ -222,10 +221,10 @@ TEST_F(DeterministicStrategies, ThreadMillFitsTheHoleWindow)
          {3.0},
          true,
          false,
-         12,
+         12.5,
          "",
          {},
-         "No thread mill stands out of its holder farther than the thread is deep (12.00 mm): "
+         "No thread mill stands out of its holder farther than the thread is deep (12.50 mm): "
          "the farthest, \"name m3\", reaches 12.00 mm. A thread mill cuts one pitch a turn, so "
          "its flute may be short; what must reach the thread's end is the length below its "
          "holder."},
@@ -241,7 +240,8 @@ TEST_F(DeterministicStrategies, ThreadMillFitsTheHoleWindow)
         const ToolRecommendationResponse r = Thread2DToolStrategy::recommendThreadSpec(p);
         if (c.chosen.isEmpty()) {
             EXPECT_EQ(r.status, ToolRecommendationStatus::NoMatchingTool);
-            EXPECT_EQ(r.failure.message, c.message);
+            EXPECT_TRUE(r.failure.message.startsWith(QString::fromUtf8(c.message)))
+                << r.failure.message.toStdString();
             EXPECT_EQ(r.failure.libraryCount, 4);
             EXPECT_EQ(r.failure.toolpathName, "2D Thread");
             continue;

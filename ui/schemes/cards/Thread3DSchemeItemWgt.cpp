@@ -112,7 +112,8 @@ void Thread3DSchemeItemWgt::buildForm()
     pilotRow->setObjectName(QStringLiteral("horizontalLayout"));
     auto* pilotCaption = new QLabel(tr("Pilot hole diameter:"), host);
     pilotCaption->setObjectName(QStringLiteral("label_5"));
-    pilotLabel = new QLabel(QStringLiteral("0.00mm"), host);
+    pilotLabel = new QLabel(host);
+    updatePilotHoleDiameter(0.0);
     pilotLabel->setObjectName(QStringLiteral("label"));
     QFont normal = pilotLabel->font();
     normal.setWeight(QFont::Normal);
@@ -206,7 +207,10 @@ bool Thread3DSchemeItemWgt::isMillingToolSlotActive() const
 
 void Thread3DSchemeItemWgt::updatePilotHoleDiameter(double diameter)
 {
-    pilotLabel->setText(QString::number(std::max(diameter, 0.0), 'f', 2) + QStringLiteral("mm"));
+    // Without a thread mill there is no pilot to tell: a 0.00 would read as
+    // a hole to drill.
+    pilotLabel->setText(diameter > 0.0 ? QString::number(diameter, 'f', 2) + QStringLiteral("mm")
+                                       : tr("no thread mill chosen"));
 }
 
 void Thread3DSchemeItemWgt::showPilotOfChosenThreadTool(const Tool& tool)

@@ -117,7 +117,7 @@ TEST_F(Thread3DItemCard, ANewCardDrillsWithEmptySlots)
     EXPECT_TRUE(card.findChild<QWidget*>("widgetEnableDrilling")->isVisible());
     EXPECT_FALSE(ToolSlotHelper::isValidTool(card.threadToolSlot()->getCurrentTool()));
     EXPECT_FALSE(ToolSlotHelper::isValidTool(card.drillToolSlot()->getCurrentTool()));
-    EXPECT_EQ(card.pilotHoleText(), "0.00mm");
+    EXPECT_EQ(card.pilotHoleText(), "no thread mill chosen");
     EXPECT_TRUE(threadRequests.empty());
     EXPECT_TRUE(boxes.boxes.empty());
 }
