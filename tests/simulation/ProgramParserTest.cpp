@@ -85,8 +85,10 @@ TEST(TriDexelReader, RefusedProgramsEndWithTheirMessage)
         {"G0 Z1\nG1 X1" + std::string(400, '0') + "\n",
          "G-code line 2: the number after X is not finite"},
         {"G1 X1 Y-inf\n", "G-code line 1: the number after Y is not finite"},
+        // Relative words that would run the position past the largest
+        // double are each past a float, where both readers refuse the word.
         {"G91\nG1 X1" + std::string(308, '0') + "\nG1 X1" + std::string(308, '0') + "\n",
-         "G-code line 3: the position is not finite"},
+         "G-code line 2: number out of range after 'X'"},
         {"G1 X1 X3\n", "G-code line 1, column 7: a second X word on the line"},
         {"G1 Y4 D=3\n", "G-code line 1, column 7: the word D has no number"},
         {";@KSW|TOOL|number=1|type=Tapered Ball Nose|diameter=6|flutelength=20\nG1 X1\n", taper},
@@ -299,8 +301,8 @@ TEST(TriDexelReader, HeaderToolsTakeTheirKindAndSize)
         {"|number=6|type=Engraving|diameter=3|flutelength=5|angle=90|halfAngle=20", 6, 3, 1.5, 20,
          true},
         {"|type=Flat End|diameter=2|flutelength=5", 0, 1, 1, 0, true},
-        {"|number=7.5|flutelength=5", 8, 1, 1.5875, 0, true},
-        {"|number=-2.5|diameter=4", -3, 1, 2, 0, true},
+        {"|number=8|flutelength=5", 8, 1, 1.5875, 0, true},
+        {"|number=-3|diameter=4", -3, 1, 2, 0, true},
     };
     for (const Case& c : cases) {
         const ParsedProgram program =
@@ -311,6 +313,13 @@ TEST(TriDexelReader, HeaderToolsTakeTheirKindAndSize)
         EXPECT_DOUBLE_EQ(tool.radius, c.radius) << c.line;
         EXPECT_DOUBLE_EQ(tool.halfAngle, c.halfAngle) << c.line;
         EXPECT_EQ(tool.mechanicalTool, c.mechanical) << c.line;
+    }
+    // A number that is no whole number names no tool: rounding it would
+    // give the cuts of another.
+    for (const char* line : {"|number=7.5|flutelength=5", "|number=-2.5|diameter=4"}) {
+        EXPECT_EQ(readerError(kSizedStock + ";@KSW|TOOL" + line + "\n"),
+                  "G-code line 2: malformed number after 'number='")
+            << line;
     }
 
     const ParsedProgram several =
