@@ -4,6 +4,7 @@
 // number, an A word past a float and a second STOCK marker are refused by
 // both with one sentence, and what reads, reads the same.
 #include "tests/simulation/ReaderPieces.h"
+#include "tests/support/ProgramNumberText.h"
 
 #include "cutsim/LineInterpreter.h"
 
@@ -17,6 +18,7 @@ namespace {
 
 using brenwick::test::errorOf;
 using brenwick::test::kReaders;
+using brenwick::test::numberText;
 using brenwick::test::Piece;
 using brenwick::test::Reader;
 
@@ -49,7 +51,8 @@ TEST(LongTurnSaid, ATurnPastWhatALineMayTurnIsRefusedAtItsLine)
         {100000.0, true}, {-200000.0, true}, {1.0e7, true},
     };
     for (const Case& c : cases) {
-        const std::string turn = std::to_string(c.degrees);
+        // Program text in the C locale's digits, whatever the suite's.
+        const std::string turn = numberText(c.degrees);
         SCOPED_TRACE(turn);
         const std::string text = "G0 X0 Y0 Z10\nG1 F500\nG1 A" + turn + "\nG1 X1\n";
         for (const Reader& reader : kReaders) {
@@ -74,7 +77,7 @@ TEST(LongTurnSaid, UpToTheCapTheTurnKeepsItsPieces)
 {
     for (const double degrees : {90.0, 4000.0, 65536.0}) {
         SCOPED_TRACE(degrees);
-        const std::string text = "G0 X0 Y10 Z0\nG1 F500\nG1 A" + std::to_string(degrees) + "\n";
+        const std::string text = "G0 X0 Y10 Z0\nG1 F500\nG1 A" + numberText(degrees) + "\n";
         const std::vector<Piece> simulation = kReaders[0].read(text);
         EXPECT_LE(largestPieceTurn(simulation), 2.0 + 1e-6);
     }
