@@ -96,10 +96,20 @@ TEST(MapPlanning, WhichMovesGiveCutterAngles)
              c.moves[2].laserOn = false;
          },
          false},
+        // The beam on burns only at a power above 0 (CNCMove::burns, which
+        // the reader sets by the one burn rule).
+        {"laser on at S0",
+         [](cutsim::CNC& c) {
+             c.moves[2].laserMode = true;
+             c.moves[2].laserOn = true;
+             c.moves[2].burns = false;
+         },
+         false},
         {"laser on",
          [](cutsim::CNC& c) {
              c.moves[2].laserMode = true;
              c.moves[2].laserOn = true;
+             c.moves[2].burns = true;
          },
          true},
         {"previous move of another toolpath", [](cutsim::CNC& c) { c.moves[2].toolpathNumber = 2; },
@@ -137,7 +147,7 @@ TEST(MapPlanning, LaserMovesAreNeverCollisionScanned)
     cutsim::CNC cnc =
         planProgram({{"G0", {5, 5, 30}, 321}, {"G1", {5, 5, 12}, 321}, {"G1", {30, 5, 12}, 321}});
     for (cutsim::CNCMove& m : cnc.moves)
-        m.laserMode = m.laserOn = true;
+        m.laserMode = m.laserOn = m.burns = true;
     PlanResult plan;
     EXPECT_NO_THROW(plan = scanOf(cnc));
     EXPECT_EQ(plan.cut.count(321), 1u);
@@ -146,7 +156,7 @@ TEST(MapPlanning, LaserMovesAreNeverCollisionScanned)
 
     // The same moves without the laser fail, and so does the preparation.
     for (cutsim::CNCMove& m : cnc.moves)
-        m.laserMode = m.laserOn = false;
+        m.laserMode = m.laserOn = m.burns = false;
     const CompressVolume stock = cutsim::CreateStockVolume(cnc, kPlanCell);
     cutsim::CutAngleTable cut;
     cutsim::CollisionCandidateTable candidates;

@@ -199,11 +199,19 @@ TEST(SweepBatch, RapidMovesRecordContactsWithoutCutting)
 
 TEST(SweepBatch, LaserMovesCutOnlyWhenOnAndNeverCollide)
 {
-    for (const bool on : {false, true}) {
+    // Off, on at S0 (which burns nothing), and on at a power above 0: only
+    // the move the burn rule burns (CNCMove::burns) cuts.
+    struct Case
+    {
+        bool beamOn;
+        bool burns;
+    };
+    for (const Case c : {Case{false, false}, Case{true, false}, Case{true, true}}) {
         const auto data =
-            sweepData({{"G0", {5, 5, 3}}, {"G1", {25, 5, 3}}}, false, [on](cutsim::CNC& cnc) {
+            sweepData({{"G0", {5, 5, 3}}, {"G1", {25, 5, 3}}}, false, [c](cutsim::CNC& cnc) {
                 cnc.moves[1].laserMode = true;
-                cnc.moves[1].laserOn = on;
+                cnc.moves[1].laserOn = c.beamOn;
+                cnc.moves[1].burns = c.burns;
             });
         // The maps come from the same moves without the laser.
         const auto maps = sweepData({{"G0", {5, 5, 3}}, {"G1", {25, 5, 3}}});
@@ -212,8 +220,8 @@ TEST(SweepBatch, LaserMovesCutOnlyWhenOnAndNeverCollide)
         data->volume.collisionRanges = maps->volume.collisionRanges;
         data->volume.collisionRows = maps->volume.collisionRows;
         ASSERT_TRUE(runAll(*data, 10, 1));
-        EXPECT_EQ(topAt(data->volume, 15, 5), on ? 3.0f : 10.0f) << on;
-        EXPECT_FALSE(anyCollision(data->volume, kShankKind)) << on;
+        EXPECT_EQ(topAt(data->volume, 15, 5), c.burns ? 3.0f : 10.0f) << c.beamOn << c.burns;
+        EXPECT_FALSE(anyCollision(data->volume, kShankKind)) << c.beamOn << c.burns;
     }
 }
 
