@@ -1,5 +1,6 @@
 #include "tests/audit/OpeningPlateFamily.h"
 
+#include "geometry/MathConstants.h"
 #include "tests/support/MeshStyles.h"
 
 #include <glm/geometric.hpp>
@@ -15,9 +16,33 @@ namespace audit {
 
 double Opening::inside(const glm::dvec2& p) const
 {
+    // Each a convex shape's sides met: the nearest side's distance.
+    const glm::dvec2 d = p - centre;
+    if (radius > 0.0 && hexagon) {
+        double in = radius - std::fabs(d.x);
+        for (const double a : {Math::kPi / 3.0, -Math::kPi / 3.0})
+            in = std::min(in, radius - std::fabs(d.x * std::cos(a) + d.y * std::sin(a)));
+        return in;
+    }
     if (radius > 0.0)
-        return radius - glm::length(p - centre);
+        return flat > 0.0 ? std::min(radius - glm::length(d), flat - d.x) : radius - glm::length(d);
     return std::min({p.x - low.x, high.x - p.x, p.y - low.y, high.y - p.y});
+}
+
+glm::dvec2 Opening::boxLow() const
+{
+    if (radius <= 0.0)
+        return low;
+    return centre - glm::dvec2(radius, hexagon ? radius / std::cos(Math::kPi / 6.0) : radius);
+}
+
+glm::dvec2 Opening::boxHigh() const
+{
+    if (radius <= 0.0)
+        return high;
+    if (hexagon)
+        return centre + glm::dvec2(radius, radius / std::cos(Math::kPi / 6.0));
+    return centre + glm::dvec2(flat > 0.0 ? std::min(flat, radius) : radius, radius);
 }
 
 namespace {
@@ -59,7 +84,7 @@ OpeningPlate boredDisc(PlateDice& dice)
     constexpr int kAround = 256;
     const glm::dvec2 centre(outer, outer);
     const auto at = [&](double r, int k, double z) {
-        const double a = 2.0 * 3.14159265358979323846 * (k % kAround) / kAround;
+        const double a = 2.0 * Math::kPi * (k % kAround) / kAround;
         return glm::dvec3(centre.x + r * std::cos(a), centre.y + r * std::sin(a), z);
     };
     Corners& out = plate.part.triangles;
@@ -73,7 +98,7 @@ OpeningPlate boredDisc(PlateDice& dice)
     // The bore's sides are chords inside its circle.
     Opening hole;
     hole.centre = centre;
-    hole.radius = bore * std::cos(3.14159265358979323846 / kAround);
+    hole.radius = bore * std::cos(Math::kPi / kAround);
     plate.openings.push_back(hole);
     plate.part.description = "disc R" + std::to_string(outer) + ", " + std::to_string(t) +
                              " thick, bore R" + std::to_string(bore);

@@ -17,18 +17,28 @@
 
 namespace audit {
 
-// One opening through the part, in its file's frame: a circle (`radius`
-// above zero) or an axis-aligned rectangle from `low` to `high` (a notch's
-// open side on the part's edge).
+// One opening in the part, in its file's frame: a circle (`radius` above
+// zero), a D (the circle cut by a flat), a hexagon, or an axis-aligned
+// rectangle from `low` to `high` (a notch's open side on the part's edge).
+// Through the part, or a blind pocket down to `floor`.
 struct Opening
 {
     glm::dvec2 centre{0.0};
-    double radius = 0.0;
+    double radius = 0.0; // a circle's; a hexagon's inscribed circle's
     glm::dvec2 low{0.0}, high{0.0};
+    // A D: the circle's side beyond x = centre.x + flat is solid (0: none).
+    double flat = 0.0;
+    // A hexagon with flats across X: `radius` is half its width across them.
+    bool hexagon = false;
+    // The part's top inside it above the foot: 0 through the part.
+    double floor = 0.0;
 
     // How far (x, y) lies inside the opening from its nearest wall; below
     // zero outside it.
     double inside(const glm::dvec2& p) const;
+    // The box round it.
+    glm::dvec2 boxLow() const;
+    glm::dvec2 boxHigh() const;
 };
 
 struct OpeningPlate

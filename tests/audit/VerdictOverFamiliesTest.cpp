@@ -1,6 +1,7 @@
 // The job's one verdict against the audit's own reckoning, over the seeded
-// relief family (discs with a bore, plates with a square hole, a slot and a
-// notch, all below the default block's top): the guided relief road by
+// relief families (discs with a bore, plates with a square hole, a slot and
+// a notch; plates with a round, a D and a hexagonal bore and a blind pocket
+// with sharp corners; all below the default block's top): the guided relief road by
 // hand in the program's window, then the program it exports, as made and
 // broken on purpose, judged twice: by the verdict (the replay on the
 // stock's heights the cards read) and by the audit's material model, which
@@ -8,8 +9,10 @@
 // cutter's form, read through the audit's own program reader).
 //
 // - As made: where the audit finds every opening a cutter fits cut to the
-//   part's foot, every card is green; where it finds one standing, a card
-//   names a region over it.
+//   part's foot (a pocket to its floor), every card is green; where it
+//   finds one standing, a card names a region over it; and every region
+//   named stands on the audit's material above the part by more than the
+//   job's smallest allowance and the tolerance.
 // - With the cuts over one opening lifted to the stock's top: the audit
 //   finds the opening standing, and the verdict names a region over it.
 // - With one cutting move over the part's top taken 1 mm into it: the
@@ -17,6 +20,7 @@
 
 #include "tests/audit/AuditFamilies.h"
 #include "tests/audit/AuditRoads.h"
+#include "tests/audit/BorePlateFamily.h"
 #include "tests/audit/OpeningPlateFamily.h"
 #include "tests/audit/StandingMaterial.h"
 
@@ -47,6 +51,15 @@ constexpr double kFloorTolerance = 0.08;
 class VerdictOverFamilies : public auditroad::GuidedRoad,
                             public ::testing::WithParamInterface<std::uint32_t>
 {
+protected:
+    // The road on the plate, then its program judged as made and broken.
+    void judgeOverPlate(const audit::OpeningPlate& plate);
+};
+
+// The same on plates with a round, a D and a hexagonal bore and a blind
+// pocket with sharp corners.
+class VerdictOverBorePlates : public VerdictOverFamilies
+{
 };
 
 double largestLeave(const std::vector<Paths*>& made)
@@ -57,6 +70,16 @@ double largestLeave(const std::vector<Paths*>& made)
             for (double each : relief->getMachiningAllowance())
                 leave = std::max(leave, each);
     return leave;
+}
+
+double smallestLeave(const std::vector<Paths*>& made)
+{
+    double leave = std::numeric_limits<double>::infinity();
+    for (const Paths* path : made)
+        if (const auto* relief = dynamic_cast<const Relief3DPath*>(path))
+            for (double each : relief->getMachiningAllowance())
+                leave = std::min(leave, each);
+    return std::isfinite(leave) ? std::max(0.0, leave) : 0.0;
 }
 
 // The highest of the triangles over (x, y), -infinity off them: the
@@ -139,11 +162,8 @@ std::string told(const verdict::Verdict& verdict)
     return out;
 }
 
-TEST_P(VerdictOverFamilies, ReliefPartsWithOpenings)
+void VerdictOverFamilies::judgeOverPlate(const audit::OpeningPlate& plate)
 {
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const audit::OpeningPlate plate = audit::openingPlate(GetParam(), folder.path().toStdString());
     const std::string where = "seed " + std::to_string(GetParam()) + ": " + plate.part.description;
     ASSERT_TRUE(startWithPart(QStringLiteral("3-Axis Relief Carving"),
                               QString::fromStdString(plate.part.file), true))
@@ -179,14 +199,17 @@ TEST_P(VerdictOverFamilies, ReliefPartsWithOpenings)
     for (const auto& entry : program.cutters)
         finest = std::min(finest, entry.second.diameter / 2.0);
     ASSERT_TRUE(std::isfinite(finest)) << where;
-    const double bound = foot + largestLeave(made) + kFloorTolerance;
+    // The most a cut may stand over the opening's floor (the part's foot
+    // through it).
+    const auto bound = [&](const audit::Opening& o) {
+        return foot + o.floor + largestLeave(made) + kFloorTolerance;
+    };
     const double margin = finest + 0.5;
 
     // The highest material the audit finds over the opening, where the
     // finest cutter stands with its whole body inside.
     const auto highestOver = [&](audit::StandingMaterial& material, const audit::Opening& o) {
-        const glm::dvec2 low = o.radius > 0.0 ? o.centre - o.radius : o.low;
-        const glm::dvec2 high = o.radius > 0.0 ? o.centre + o.radius : o.high;
+        const glm::dvec2 low = o.boxLow(), high = o.boxHigh();
         double highest = -std::numeric_limits<double>::infinity();
         for (double y = low.y; y <= high.y; y += material.cell())
             for (double x = low.x; x <= high.x; x += material.cell())
@@ -195,8 +218,8 @@ TEST_P(VerdictOverFamilies, ReliefPartsWithOpenings)
         return highest;
     };
     const auto boxOf = [&](const audit::Opening& o, glm::dvec2& low, glm::dvec2& high) {
-        low = (o.radius > 0.0 ? o.centre - o.radius : o.low) + shift;
-        high = (o.radius > 0.0 ? o.centre + o.radius : o.high) + shift;
+        low = o.boxLow() + shift;
+        high = o.boxHigh() + shift;
     };
 
     // As made. Every region the verdict names stands there on the audit's
@@ -218,12 +241,14 @@ TEST_P(VerdictOverFamilies, ReliefPartsWithOpenings)
                     over = std::max(over,
                                     material.heightAt(x, y) - std::max(topAt(placed, x, y), foot));
                 }
-            EXPECT_GT(over, largestLeave(made) + 0.05)
+            // The verdict's own rule: above the part by more than the
+            // job's smallest allowance and its tolerance.
+            EXPECT_GT(over, smallestLeave(made) + verdict::kTolerance)
                 << where << ": a region named at X" << region.at.x << " Y" << region.at.y
                 << " that the audit finds cut (" << over << " over the part at most)";
         }
         for (std::size_t k = 0; k < plate.openings.size(); ++k) {
-            if (!(highestOver(material, plate.openings[k]) > bound))
+            if (!(highestOver(material, plate.openings[k]) > bound(plate.openings[k])))
                 continue;
             glm::dvec2 low, high;
             boxOf(plate.openings[k], low, high);
@@ -255,7 +280,8 @@ TEST_P(VerdictOverFamilies, ReliefPartsWithOpenings)
         const audit::ProgramRecord reread = audit::readProgram(unmade);
         audit::StandingMaterial material(known, finest);
         material.cutAlong(reread);
-        ASSERT_GT(highestOver(material, lifted), bound) << where << ": the mutation cut it still";
+        ASSERT_GT(highestOver(material, lifted), bound(lifted))
+            << where << ": the mutation cut it still";
         glm::dvec2 low, high;
         boxOf(lifted, low, high);
         EXPECT_TRUE(namedOver(judged(unmade, placed), low, high))
@@ -288,6 +314,25 @@ TEST_P(VerdictOverFamilies, ReliefPartsWithOpenings)
     EXPECT_LE(red.operations.front().intoPart->line, std::uint64_t(broken)) << where;
     EXPECT_GE(red.operations.front().intoPart->depth, 0.9) << where;
 }
+
+TEST_P(VerdictOverFamilies, ReliefPartsWithOpenings)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    judgeOverPlate(audit::openingPlate(GetParam(), folder.path().toStdString()));
+}
+
+TEST_P(VerdictOverBorePlates, ReliefPartsWithShapedBoresAndAPocket)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    judgeOverPlate(audit::borePlate(GetParam(), folder.path().toStdString()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, VerdictOverBorePlates,
+                         ::testing::ValuesIn(audit::auditSeeds(1).size() > 1
+                                                 ? audit::auditSeeds(1)
+                                                 : std::vector<std::uint32_t>{5, 6, 7}));
 
 INSTANTIATE_TEST_SUITE_P(Seeds, VerdictOverFamilies,
                          ::testing::ValuesIn(audit::auditSeeds(1).size() > 1
