@@ -1,6 +1,6 @@
 // What an isolation cut leaves joined, on boards drawn here: the hand's
 // board (a 0.2 mm track between pads 0.4 mm apart, 0.1 mm gaps each side)
-// with cuts that enter or miss its gaps, the sweep of a program's moves by
+// pocketed by cutters that enter or miss its gaps, the sweep of a program's moves by
 // its pointed cutter's width at the face, and the card's sentence.
 
 #include "pcb/services/toolpath/PCBCopperJoins.h"
@@ -34,13 +34,30 @@ PathD box(double x0, double y0, double x1, double y1)
 const PathsD kCopper = {box(0.0, 0.0, 1.0, 1.0), box(1.4, 0.0, 2.4, 1.0), box(1.1, -2.0, 1.3, 3.0)};
 const PathsD kOutline = {box(-3.0, -4.0, 5.0, 5.0)};
 
-// What a cutter of width `w` clears round the copper: the board less the
-// copper grown by w where the cutter cannot pass, drawn as the engine
-// would cut it (the reachable area of the clearance).
-PathsD cutOfWidth(double w)
+// A pocket of a cutter of width `w` as its pieces: the ring its centre
+// runs round the clearance where it fits, and lines across all that it
+// encloses, a third of the width apart.
+std::vector<CutPiece> pocketOfWidth(double w)
 {
     const PathsD clearance = pcbclearance::booleanOf(ClipType::Difference, kOutline, kCopper);
-    return pcbclearance::toolReachableArea(clearance, w);
+    const PathsD centres = pcbclearance::inflated(clearance, -0.5 * w);
+    std::vector<CutPiece> pieces;
+    for (const PathD& ring : centres)
+        for (std::size_t k = 0; k < ring.size(); ++k)
+            pieces.push_back({ring[k], ring[(k + 1) % ring.size()], 0.5 * w});
+    PathsD lines;
+    for (double y = -4.0; y <= 5.0; y += w / 3.0)
+        lines.push_back({PointD(-3.0, y), PointD(5.0, y)});
+    Clipper2Lib::ClipperD clipper(4);
+    clipper.AddOpenSubject(lines);
+    clipper.AddClip(centres);
+    PathsD closed;
+    PathsD open;
+    clipper.Execute(ClipType::Intersection, Clipper2Lib::FillRule::EvenOdd, closed, open);
+    for (const PathD& line : open)
+        for (std::size_t k = 1; k < line.size(); ++k)
+            pieces.push_back({line[k - 1], line[k], 0.5 * w});
+    return pieces;
 }
 
 TEST(BoardCopperJoins, ACutterWiderThanAGapLeavesItsItemsJoinedAndNamesWhere)
@@ -57,7 +74,7 @@ TEST(BoardCopperJoins, ACutterWiderThanAGapLeavesItsItemsJoinedAndNamesWhere)
         {"0.05 mm cutter", 0.05, 0},
     };
     for (const Case& c : cases) {
-        const CopperJoins found = copperJoins(kCopper, kOutline, cutOfWidth(c.width));
+        const CopperJoins found = copperJoins(kCopper, kOutline, pocketOfWidth(c.width));
         ASSERT_EQ(found.items.size(), 3u) << c.what;
         ASSERT_EQ(found.joins.size(), c.joins) << c.what;
         for (const CopperJoin& join : found.joins) {
@@ -79,12 +96,17 @@ TEST(BoardCopperJoins, ACutterWiderThanAGapLeavesItsItemsJoinedAndNamesWhere)
 
 TEST(BoardCopperJoins, UncutCopperThinnerThanTheToleranceJoinsNothing)
 {
-    // The whole clearance cut but for a strip across the left gap.
-    const PathsD clearance = pcbclearance::booleanOf(ClipType::Difference, kOutline, kCopper);
+    // Two pads 0.4 apart on a board as wide as they are: the gap is all
+    // the face there is. Lines across it 0.05 apart cut all of it but a
+    // strip along its middle from pad to pad.
+    const PathsD pads = {box(0.0, 0.0, 1.0, 1.0), box(1.4, 0.0, 2.4, 1.0)};
+    const PathsD outline = {box(0.0, 0.0, 2.4, 1.0)};
     for (const double strip : {0.008, 0.03}) {
-        const PathsD cut = pcbclearance::booleanOf(ClipType::Difference, clearance,
-                                                   {box(0.9, 0.5, 1.2, 0.5 + strip)});
-        const CopperJoins found = copperJoins(kCopper, kOutline, cut);
+        std::vector<CutPiece> pieces;
+        for (double d = 0.5 * strip + 0.05; d < 0.6; d += 0.05)
+            for (const double y : {0.5 + d, 0.5 - d})
+                pieces.push_back({PointD(0.9, y), PointD(1.5, y), 0.05});
+        const CopperJoins found = copperJoins(pads, outline, pieces);
         EXPECT_EQ(found.joins.size(), strip > 2.0 * kJoinTolerance ? 1u : 0u) << strip;
     }
 }
@@ -135,8 +157,13 @@ TEST(BoardIsolationSweep, PiecesBelowTheFaceSweepTheConesWidthThere)
         move({10, 0, 1}, {20, 5, 1}),        // above the face: nothing
     };
     const Sweep sweep = sweepOf(program);
+    ASSERT_EQ(sweep.pieces.size(), 3u); // the plunge, the band, the way out
     const double expected = 10.0 * 2.0 * r + Math::kPi * r * r;
-    EXPECT_NEAR(std::fabs(pcbclearance::netArea(sweep.area)), expected, 1e-3 * expected);
+    Clipper2Lib::ClipperD clipper(4);
+    clipper.AddSubject(bandsOf(sweep.pieces, {0, 1, 2}));
+    PathsD area;
+    clipper.Execute(ClipType::Union, Clipper2Lib::FillRule::NonZero, area);
+    EXPECT_NEAR(std::fabs(pcbclearance::netArea(area)), expected, 2e-3 * expected);
     ASSERT_EQ(sweep.tools.size(), 1u);
     EXPECT_NEAR(sweep.tools.front().width, 2.0 * r, 1e-12);
     EXPECT_NEAR(sweep.tools.front().depth, 0.05, 1e-12);
@@ -144,7 +171,7 @@ TEST(BoardIsolationSweep, PiecesBelowTheFaceSweepTheConesWidthThere)
 
 TEST(BoardIsolationSentence, EachJoinNamedWithItsPlaceGapAndTheFinestCutter)
 {
-    const CopperJoins found = copperJoins(kCopper, kOutline, cutOfWidth(0.2));
+    const CopperJoins found = copperJoins(kCopper, kOutline, pocketOfWidth(0.2));
     const std::vector<ToolCut> tools = {{1, 0.8, 0.05}, {2, 0.2577, 0.05}};
     const QString text = PCBIsolationCheck::sentence(found, tools, [](std::int32_t n) {
         return n == 2 ? QStringLiteral("V-Bit 60") : QStringLiteral("Corn 0.8");
@@ -159,8 +186,8 @@ TEST(BoardIsolationSentence, EachJoinNamedWithItsPlaceGapAndTheFinestCutter)
     EXPECT_TRUE(said.find("Track and pad") != std::string::npos ||
                 said.find("Pad and track") != std::string::npos)
         << said;
-    EXPECT_TRUE(PCBIsolationCheck::sentence(copperJoins(kCopper, kOutline, cutOfWidth(0.05)), tools,
-                                            nullptr)
+    EXPECT_TRUE(PCBIsolationCheck::sentence(copperJoins(kCopper, kOutline, pocketOfWidth(0.05)),
+                                            tools, nullptr)
                     .isEmpty());
 }
 

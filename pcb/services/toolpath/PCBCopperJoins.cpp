@@ -14,6 +14,9 @@ using pcbclearance::ClearanceBox;
 
 namespace {
 
+// The side of the tiles the face left is found in (mm).
+constexpr double kTile = 2.0;
+
 // A rectangle is a track from about six times as long as it is wide: the
 // squared perimeter over four times the area is (a + b)² / ab for sides a
 // and b, pi for a disc and 4 for a square.
@@ -135,6 +138,72 @@ CopperJoin closestBeside(const PathsD& a, const PathsD& b, const ClearanceBox& n
     return join;
 }
 
+// What the cut leaves of the board's face beside the copper, tile by
+// tile: each tile's face less the copper and the bands that reach it.
+PathsD uncutFace(const PathsD& board, const std::vector<CopperItem>& items,
+                 const std::vector<ClearanceBox>& itemBoxes, const std::vector<CutPiece>& cut)
+{
+    using pcbclearance::booleanOf;
+    using pcbclearance::boxOf;
+    using pcbclearance::hasArea;
+    using pcbclearance::overlaps;
+    const ClearanceBox whole = boxOf(board);
+    if (!(whole.maxX > whole.minX) || !(whole.maxY > whole.minY))
+        return {};
+    const int columns = std::max(1, int(std::ceil((whole.maxX - whole.minX) / kTile)));
+    const int rows = std::max(1, int(std::ceil((whole.maxY - whole.minY) / kTile)));
+    const auto tileBox = [&](int column, int row) {
+        return ClearanceBox{whole.minX + column * kTile, whole.minY + row * kTile,
+                            std::min(whole.maxX, whole.minX + (column + 1) * kTile),
+                            std::min(whole.maxY, whole.minY + (row + 1) * kTile)};
+    };
+    // The pieces by the tiles they reach, in the program's order.
+    std::vector<std::vector<std::size_t>> piecesOf(std::size_t(columns) * std::size_t(rows));
+    for (std::size_t k = 0; k < cut.size(); ++k) {
+        const CutPiece& piece = cut[k];
+        const ClearanceBox b{std::min(piece.a.x, piece.b.x) - piece.radius,
+                             std::min(piece.a.y, piece.b.y) - piece.radius,
+                             std::max(piece.a.x, piece.b.x) + piece.radius,
+                             std::max(piece.a.y, piece.b.y) + piece.radius};
+        const int c0 = std::max(0, int(std::floor((b.minX - whole.minX) / kTile)));
+        const int c1 = std::min(columns - 1, int(std::floor((b.maxX - whole.minX) / kTile)));
+        const int r0 = std::max(0, int(std::floor((b.minY - whole.minY) / kTile)));
+        const int r1 = std::min(rows - 1, int(std::floor((b.maxY - whole.minY) / kTile)));
+        for (int r = r0; r <= r1; ++r)
+            for (int c = c0; c <= c1; ++c)
+                piecesOf[std::size_t(r) * std::size_t(columns) + std::size_t(c)].push_back(k);
+    }
+    PathsD left;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c) {
+            const ClearanceBox t = tileBox(c, r);
+            const PathD rect{PointD(t.minX, t.minY), PointD(t.maxX, t.minY), PointD(t.maxX, t.maxY),
+                             PointD(t.minX, t.maxY)};
+            PathsD face = booleanOf(ClipType::Intersection, board, {rect});
+            PathsD copper;
+            for (std::size_t k = 0; k < items.size(); ++k)
+                if (overlaps(itemBoxes[k], t))
+                    copper.insert(copper.end(), items[k].shape.begin(), items[k].shape.end());
+            if (!copper.empty())
+                face = booleanOf(ClipType::Difference, face, copper);
+            if (!hasArea(face))
+                continue;
+            const std::vector<std::size_t>& reaching =
+                piecesOf[std::size_t(r) * std::size_t(columns) + std::size_t(c)];
+            if (!reaching.empty()) {
+                // The bands overlap one another: non-zero filling.
+                ClipperD clipper(pcbclearance::kPrecision);
+                clipper.AddSubject(face);
+                clipper.AddClip(bandsOf(cut, reaching));
+                face.clear();
+                clipper.Execute(ClipType::Difference, FillRule::NonZero, face);
+            }
+            left.insert(left.end(), face.begin(), face.end());
+        }
+    // The tiles' pieces meet along the tiles' sides.
+    return booleanOf(ClipType::Union, left, {});
+}
+
 } // namespace
 
 ItemKind kindOf(const PathsD& item)
@@ -148,7 +217,8 @@ ItemKind kindOf(const PathsD& item)
     return length * length / (4.0 * area) > kTrackShape ? ItemKind::Track : ItemKind::Pad;
 }
 
-CopperJoins copperJoins(const PathsD& copper, const PathsD& outline, const PathsD& cut)
+CopperJoins copperJoins(const PathsD& copper, const PathsD& outline,
+                        const std::vector<CutPiece>& cut)
 {
     using pcbclearance::booleanOf;
     using pcbclearance::boxOf;
@@ -169,8 +239,7 @@ CopperJoins copperJoins(const PathsD& copper, const PathsD& outline, const Paths
         return found;
 
     // The face left between the items, less what is too thin to join.
-    const PathsD clearance = booleanOf(ClipType::Difference, board, onBoard);
-    const PathsD uncut = booleanOf(ClipType::Difference, clearance, cut);
+    const PathsD uncut = uncutFace(board, found.items, boxes, cut);
     const PathsD opened = inflated(inflated(uncut, -kJoinTolerance), kJoinTolerance);
 
     geometry::DisjointSets sets(found.items.size());

@@ -7,6 +7,7 @@
 // program's hundredths) joins nothing.
 
 #include "geometry/clipper2/Clipper2.h"
+#include "pcb/services/toolpath/PCBIsolationSweep.h"
 
 #include <cstddef>
 #include <vector>
@@ -42,9 +43,11 @@ struct CopperJoins
 };
 
 // `copper` and `outline` are rings read with even-odd filling, `cut` the
-// face the program takes away, all in one frame.
+// pieces of the program's sweep, all in one frame. The face left is found
+// tile by tile, from the pieces that reach each tile: a union over the
+// whole board would weigh every band against every other.
 CopperJoins copperJoins(const Clipper2Lib::PathsD& copper, const Clipper2Lib::PathsD& outline,
-                        const Clipper2Lib::PathsD& cut);
+                        const std::vector<CutPiece>& cut);
 
 // A pad is compact, a track long and thin, an area holds holes.
 ItemKind kindOf(const Clipper2Lib::PathsD& item);

@@ -135,7 +135,8 @@ QString finding(Scene* scene, const ProjectInfo& project, PCBExecutionSide side,
         return QString();
     }
     const pcbisolation::Sweep sweep = pcbisolation::sweepOf(program);
-    const pcbisolation::CopperJoins joins = pcbisolation::copperJoins(copper, outline, sweep.area);
+    const pcbisolation::CopperJoins joins =
+        pcbisolation::copperJoins(copper, outline, sweep.pieces);
     return sentence(joins, sweep.tools, [&path](std::int32_t number) {
         for (const Tool* tool : path.getTools())
             if (tool && tool->getToolNumber() == number)

@@ -13,9 +13,9 @@ using namespace Clipper2Lib;
 namespace {
 
 // Four decimal places, as the copper analyses; chords of the swept arcs
-// stray at most half a micrometre from their circles.
+// stray at most a micrometre inside their circles.
 constexpr int kPrecision = 4;
-constexpr double kArcToleranceMm = 0.0005;
+constexpr double kArcToleranceMm = 0.001;
 // A piece shorter than this across the face is a plunge: a disc.
 constexpr double kPlungeMm = 1e-6;
 
@@ -39,28 +39,6 @@ PathD disc(const PointD& centre, double radius)
     return ring;
 }
 
-// Chains of pieces one after another at one radius, by that radius in
-// tenths of a micrometre.
-struct Chains
-{
-    std::map<long long, PathsD> byRadius;
-    PathsD discs;
-    long long lastKey = -1;
-    PointD lastEnd{0.0, 0.0};
-
-    void add(const PointD& a, const PointD& b, double radius)
-    {
-        const long long key = std::llround(radius * 1e4);
-        PathsD& chains = byRadius[key];
-        if (key == lastKey && !chains.empty() && lastEnd.x == a.x && lastEnd.y == a.y)
-            chains.back().push_back(b);
-        else
-            chains.push_back(PathD{a, b});
-        lastKey = key;
-        lastEnd = b;
-    }
-};
-
 void noteTool(std::vector<ToolCut>& tools, const tridexel::MillingTool& tool, std::int32_t number,
               double depth)
 {
@@ -72,6 +50,11 @@ void noteTool(std::vector<ToolCut>& tools, const tridexel::MillingTool& tool, st
         found->depth = depth;
         found->width = 2.0 * radiusAt(tool, depth);
     }
+}
+
+bool isPlunge(const CutPiece& piece)
+{
+    return std::hypot(piece.b.x - piece.a.x, piece.b.y - piece.a.y) < kPlungeMm;
 }
 
 } // namespace
@@ -88,7 +71,6 @@ double radiusAt(const tridexel::MillingTool& tool, double depth)
 Sweep sweepOf(const tridexel::ParsedProgram& program)
 {
     Sweep sweep;
-    Chains chains;
     for (const tridexel::ProgramMove& move : program.moves) {
         const glm::dvec3& from = move.startPosition;
         const glm::dvec3& to = move.endPosition;
@@ -100,29 +82,49 @@ Sweep sweepOf(const tridexel::ParsedProgram& program)
         const double shallow = std::max(0.0, -std::max(from.z, to.z));
         const double deep = -std::min(from.z, to.z);
         noteTool(sweep.tools, tool, move.toolNumber, deep);
-        const PointD a(from.x, from.y);
-        const PointD b(to.x, to.y);
-        if (std::hypot(b.x - a.x, b.y - a.y) < kPlungeMm) {
-            chains.discs.push_back(disc(b, radiusAt(tool, deep)));
-            chains.lastKey = -1;
+        CutPiece piece{PointD(from.x, from.y), PointD(to.x, to.y), 0.0};
+        // A plunge leaves the disc of its deepest point.
+        piece.radius = radiusAt(tool, isPlunge(piece) ? deep : shallow);
+        if (piece.radius > 0.0)
+            sweep.pieces.push_back(piece);
+    }
+    return sweep;
+}
+
+PathsD bandsOf(const std::vector<CutPiece>& pieces, const std::vector<std::size_t>& chosen)
+{
+    // Runs of consecutive pieces at one radius, by that radius in tenths
+    // of a micrometre.
+    std::map<long long, PathsD> runs;
+    PathsD out;
+    std::size_t previous = 0;
+    long long previousKey = -1;
+    for (std::size_t k : chosen) {
+        const CutPiece& piece = pieces[k];
+        if (isPlunge(piece)) {
+            out.push_back(disc(piece.b, piece.radius));
+            previousKey = -1;
             continue;
         }
-        chains.add(a, b, radiusAt(tool, shallow));
+        const long long key = std::llround(piece.radius * 1e4);
+        PathsD& chains = runs[key];
+        const bool follows = previousKey == key && k == previous + 1 && !chains.empty() &&
+                             pieces[previous].b.x == piece.a.x && pieces[previous].b.y == piece.a.y;
+        if (follows)
+            chains.back().push_back(piece.b);
+        else
+            chains.push_back(PathD{piece.a, piece.b});
+        previous = k;
+        previousKey = key;
     }
-
-    ClipperD clipper(kPrecision);
-    if (!chains.discs.empty())
-        clipper.AddSubject(chains.discs);
-    for (const auto& [key, paths] : chains.byRadius) {
-        const double radius = static_cast<double>(key) * 1e-4;
-        if (!(radius > 0.0))
-            continue;
+    for (const auto& [key, chains] : runs) {
         // An open path inflated by a width becomes a band that wide.
-        clipper.AddSubject(InflatePaths(paths, 2.0 * radius, JoinType::Round, EndType::Round, 2.0,
-                                        kPrecision, kArcToleranceMm * 1e4));
+        const PathsD bands =
+            InflatePaths(chains, 2.0 * static_cast<double>(key) * 1e-4, JoinType::Round,
+                         EndType::Round, 2.0, kPrecision, kArcToleranceMm * 1e4);
+        out.insert(out.end(), bands.begin(), bands.end());
     }
-    clipper.Execute(ClipType::Union, FillRule::NonZero, sweep.area);
-    return sweep;
+    return out;
 }
 
 } // namespace pcbisolation

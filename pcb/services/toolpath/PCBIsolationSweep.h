@@ -9,6 +9,7 @@
 #include "geometry/clipper2/Clipper2.h"
 #include "simulation/ParsedProgram.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -22,9 +23,21 @@ struct ToolCut
     double depth = 0.0;
 };
 
+// One straight piece across the face and the radius it cuts with there;
+// a plunge's ends are one point.
+struct CutPiece
+{
+    Clipper2Lib::PointD a;
+    Clipper2Lib::PointD b;
+    double radius = 0.0;
+};
+
 struct Sweep
 {
-    Clipper2Lib::PathsD area;   // the face cut away, in the program's X and Y
+    // In the program's order, in its X and Y. Their union over a whole
+    // board costs far more than its generation: a reader takes the
+    // stretches it looks at (bandsOf).
+    std::vector<CutPiece> pieces;
     std::vector<ToolCut> tools; // each tool that went below the face, in the order met
 };
 
@@ -32,5 +45,11 @@ struct Sweep
 double radiusAt(const tridexel::MillingTool& tool, double depth);
 
 Sweep sweepOf(const tridexel::ParsedProgram& program);
+
+// The face the pieces `chosen` (indices, rising) cut away: the bands of
+// their runs, consecutive pieces one run, and the discs of plunges; the
+// closed paths overlap (read them with non-zero filling).
+Clipper2Lib::PathsD bandsOf(const std::vector<CutPiece>& pieces,
+                            const std::vector<std::size_t>& chosen);
 
 } // namespace pcbisolation
