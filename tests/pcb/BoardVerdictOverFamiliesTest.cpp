@@ -330,16 +330,8 @@ TEST_P(BoardVerdictOverFamilies, EveryJoinOfCopperIsNamedAtItsGapAndOnlyThen)
     ASSERT_EQ(pocket->getTools().size(), 1) << family.description;
     const QString verdict = pocket->getPartCollision();
 
-    // The Top frame to the files' millimetres, through the copper layer's
-    // placement.
-    AxisNodeMesh* axis = scene()->getCoordinateById(top->getUuid());
-    const QByteArray file = topFile.toUtf8();
-    const QList<Mesh*> meshes = meshesOf(file.constData(), Side::Top);
-    ASSERT_TRUE(axis && !meshes.isEmpty());
-    axis->syncTransform();
-    PCBSourceService::syncMeshHierarchy(meshes.front());
-    const glm::dmat4 toFile =
-        glm::inverse(glm::dmat4(glm::inverse(axis->worldMatrix) * meshes.front()->worldMatrix));
+    glm::dmat4 toFile(1.0);
+    ASSERT_TRUE(frameToFile(Side::Top, topFile, toFile));
     const auto fileOf = [&](const glm::dvec2& p) {
         const glm::dvec4 q = toFile * glm::dvec4(p.x, p.y, 0.0, 1.0);
         return glm::dvec2(q.x, q.y);

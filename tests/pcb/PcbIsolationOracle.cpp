@@ -188,6 +188,21 @@ void PcbIsolationBoardFixture::generateBoard(const IsolationBoard& board, const 
         ADD_FAILURE() << "the generation asked: " << box.text.toStdString();
 }
 
+bool PcbIsolationBoardFixture::frameToFile(Side side, const QString& file, glm::dmat4& toFile)
+{
+    const Coordinates* system = project().lstCoordinate.value(side == Side::Bottom ? 1 : 0);
+    AxisNodeMesh* axis = system ? scene()->getCoordinateById(system->getUuid()) : nullptr;
+    const QByteArray name = file.toUtf8();
+    const QList<Mesh*> meshes = meshesOf(name.constData(), side);
+    if (!axis || meshes.isEmpty())
+        return false;
+    axis->syncTransform();
+    PCBSourceService::syncMeshHierarchy(meshes.front());
+    toFile =
+        glm::inverse(glm::dmat4(glm::inverse(axis->worldMatrix) * meshes.front()->worldMatrix));
+    return true;
+}
+
 IsolationVerdict PcbIsolationBoardFixture::judge(Side side, const QString& file,
                                                  const IsolationBoard& board)
 {
@@ -204,19 +219,12 @@ IsolationVerdict PcbIsolationBoardFixture::judge(Side side, const QString& file,
         tools[tool->getToolNumber()] = tool;
     const std::vector<Move> moves = jobOf(pocket, index);
 
-    // The side's machining frame to the file's millimetres, through the
-    // copper layer's placement.
-    AxisNodeMesh* axis = scene()->getCoordinateById(system->getUuid());
     const QByteArray name = file.toUtf8();
-    const QList<Mesh*> meshes = meshesOf(name.constData(), side);
-    if (!axis || meshes.isEmpty()) {
+    glm::dmat4 toFile(1.0);
+    if (!frameToFile(side, file, toFile)) {
         ADD_FAILURE() << "no placement of " << name.constData();
         return verdict;
     }
-    axis->syncTransform();
-    PCBSourceService::syncMeshHierarchy(meshes.front());
-    const glm::dmat4 toFile =
-        glm::inverse(glm::dmat4(glm::inverse(axis->worldMatrix) * meshes.front()->worldMatrix));
     const auto fileOf = [&](const glm::dvec2& p) {
         const glm::dvec4 q = toFile * glm::dvec4(p.x, p.y, 0.0, 1.0);
         return glm::dvec2(q.x, q.y);

@@ -65,6 +65,9 @@ protected:
     // with the cutters the recommendation picks.
     void generateBoard(const IsolationBoard& board, const QString& stem,
                        const QStringList& toolIds = {});
+    // The machining frame of `side` to the millimetres of the layer file
+    // `file`, through that layer's placement; false when it has none.
+    bool frameToFile(Side side, const QString& file, glm::dmat4& toFile);
     // The copper job of `side` judged against gerbv's drawing of `file`.
     IsolationVerdict judge(Side side, const QString& file, const IsolationBoard& board);
 
