@@ -7,14 +7,15 @@
 // generator's pads and tracks drawn on a grid of 5 micrometres, the
 // pocket's program swept over it by the cutter's width at the face, and
 // the uncut grid flooded from each copper item. Every pair it finds
-// joined is named at its gap, nothing else is named, and a pocket that
-// leaves every item apart is green. Each gap narrower than the cutter is
-// joined and each wider one cut, and no cut comes within its width at the
-// face of the copper: a V-bit keeps its cone, not its tip, off the copper.
+// joined is named at its gap in the verdict every reader reads, nothing
+// else is named, and a pocket that leaves every item apart is green. Each gap narrower than the
+// cutter is joined and each wider one cut, and no cut comes within its width at the face of the
+// copper: a V-bit keeps its cone, not its tip, off the copper.
 
 #include "tests/pcb/GridFlood.h"
 #include "tests/pcb/PcbIsolationOracle.h"
 
+#include "model/OperationVerdict.h"
 #include "model/Paths.h"
 #include "model/Tool.h"
 
@@ -328,7 +329,9 @@ TEST_P(BoardVerdictOverFamilies, EveryJoinOfCopperIsNamedAtItsGapAndOnlyThen)
     Paths* pocket = top->getPath().front();
     ASSERT_EQ(pocket->getPathState(), PathState::Success) << family.description;
     ASSERT_EQ(pocket->getTools().size(), 1) << family.description;
-    const QString verdict = pocket->getPartCollision();
+    // What every reader reads: the card, the export's question, the summary.
+    const VerdictShown shown = verdictShown(*pocket);
+    const QString verdict = verdictSentence(*pocket);
 
     glm::dmat4 toFile(1.0);
     ASSERT_TRUE(frameToFile(Side::Top, topFile, toFile));
@@ -394,8 +397,9 @@ TEST_P(BoardVerdictOverFamilies, EveryJoinOfCopperIsNamedAtItsGapAndOnlyThen)
 
     // Green exactly when the checker finds every item apart, and each
     // join named once at its gap.
-    EXPECT_EQ(verdict.isEmpty(), joins.empty()) << family.description << "\n"
-                                                << verdict.toStdString();
+    EXPECT_EQ(shown, joins.empty() ? VerdictShown::Green : VerdictShown::Red)
+        << family.description << "\n"
+        << verdict.toStdString();
     std::vector<glm::dvec2> named;
     for (const glm::dvec2& place : namedPlaces(verdict))
         named.push_back(fileOf(place));
