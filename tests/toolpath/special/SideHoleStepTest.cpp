@@ -24,8 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <memory>
 #include <random>
 #include <string>
@@ -138,13 +138,18 @@ TEST_F(SideHoleSaid, ASideHoleIsSaidWithItsAxisOnEveryBlock)
             EXPECT_NE(said.find("side hole"), std::string::npos) << what << ": " << said;
             EXPECT_NE(said.find("cannot be made from above"), std::string::npos) << said;
             EXPECT_NE(said.find(axis), std::string::npos) << what << ": " << said;
-            // The line it lies on, in the block as placed (its top at Z 0).
-            char line[64];
-            std::snprintf(line, sizeof line, "at %c %.2f, Z %.2f", b.alongX ? 'Y' : 'X', b.across,
-                          b.level - b.height);
+            // The line it lies on, in the block as placed (its top at Z 0),
+            // in figures with a point whatever the suite's locale, as said.
+            const auto figures = [](double value) {
+                char text[64];
+                const auto written =
+                    std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 2);
+                return std::string(text, written.ptr);
+            };
+            const std::string line = std::string("at ") + (b.alongX ? 'Y' : 'X') + " " +
+                                     figures(b.across) + ", Z " + figures(b.level - b.height);
             EXPECT_NE(said.find(line), std::string::npos) << what << ": " << said << " / " << line;
-            char size[64];
-            std::snprintf(size, sizeof size, "diameter %.2f mm", b.diameter);
+            const std::string size = "diameter " + figures(b.diameter) + " mm";
             EXPECT_NE(said.find(size), std::string::npos) << said;
             EXPECT_EQ(said.find("no hole's face"), std::string::npos) << said;
             const std::vector<std::string> thread = DrillNoHolePick::threadRefusals({model});
