@@ -76,12 +76,17 @@ DrawableSummary summarizeDrawable(const std::vector<cutsim::CNCMove>& moves,
     CutBounds box = CutBounds::empty();
     bool anyCut = false;
     for (std::size_t m = 1; m < moves.size(); ++m) {
-        if (!drawablePair(moves[m - 1], moves[m]))
-            continue;
-        const glm::vec3& a = moves[m - 1].programPosition;
-        const glm::vec3& b = moves[m].programPosition;
-        summary.totalDistance += glm::distance(a, b);
+        const cutsim::CNCMove& previous = moves[m - 1];
         const cutsim::CNCMove& move = moves[m];
+        // The box holds the cuts whatever cutter they name: a job written
+        // by hand without a T word cuts with the one in the spindle.
+        if (previous.toolNumber != move.toolNumber ||
+            previous.toolpathNumber != move.toolpathNumber || !isMotion(move.command))
+            continue;
+        const glm::vec3& a = previous.programPosition;
+        const glm::vec3& b = move.programPosition;
+        if (drawablePair(previous, move))
+            summary.totalDistance += glm::distance(a, b);
         if (move.laserMode ? burnsAlongItsPath(move, burning) : move.command != "G0") {
             box.widen(a.x, a.y, a.z);
             box.widen(b.x, b.y, b.z);

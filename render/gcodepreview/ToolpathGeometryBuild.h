@@ -26,7 +26,8 @@ bool drawablePair(const cutsim::CNCMove& previous, const cutsim::CNCMove& move);
 struct DrawableSummary
 {
     float totalDistance = 0.0f;
-    // The box of the cutting pairs; all zeros without one.
+    // The box of the cutting pairs, of any cutter or none; all zeros
+    // without one.
     CutBounds cutBox;
 };
 // A laser's move cuts where it burns; any other where it is no rapid.

@@ -4,6 +4,7 @@
 
 #include "machine/control/MachineController.h"
 #include "machine/control/MotionController.h"
+#include "machine/control/SafetyManager.h"
 #include "machine/protocol/CNCStateManager.h"
 #include "ui/device/ControlPanelForm.h"
 #include "ui/device/ControlPanelVideo.h"
@@ -24,12 +25,14 @@
 #include "ui/gcodepreview/DisplayGCodeMDIWdg.h"
 #include "ui/gcodepreview/GCodeGLWidget.h"
 #include "ui/jobsetup/JobWizardNavigator.h"
+#include "ui/jobsetup/MachineDiagramWidget.h"
 #include "ui/jobsetup/OperationDetailsCfgWorkOriginDlg.h"
 #include "ui/jobsetup/OperationDetailsDlg.h"
 #include "widgets/ModalSeam.h"
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
 
@@ -171,6 +174,12 @@ void ControlWidgetDisplayPanel::setMachineController(MachineController* controll
 {
     m_machineController = controller;
     m_parts.controller = controller;
+    // The diagram draws the table the safety limits check moves against.
+    m_form->machineDiagram->setMachineTravelSource(
+        [controller = QPointer<MachineController>(controller)]() -> MachineTravel {
+            SafetyManager* limits = controller ? controller->safetyManager() : nullptr;
+            return limits ? limits->machineTravel() : MachineTravel();
+        });
     m_form->gcodeText->setMachineController(controller);
     m_parts.video->setMachineController(controller);
     if (controller && !m_wirelessPairingDlg)

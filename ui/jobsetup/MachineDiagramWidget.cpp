@@ -141,14 +141,32 @@ void MachineDiagramWidget::setMachineLayout(const MachineConfig& config, bool is
     table.anchorWidth = config.anchorWidth;
     table.anchorLength = config.anchorLength;
     table.anchorsShown = !is4Axis;
-    table.valid = config.worksizeX > 0 && config.worksizeY > 0;
-    table.tableRect = QRectF(tableLeft(), tableBottom(), config.worksizeX, config.worksizeY);
+    table.tableRect = __tableWindow();
+    table.valid = table.tableRect.width() > 0 && table.tableRect.height() > 0;
     table.toolRackRect = toolRackWarningArea(config, modelIndex);
     __applyRotaryLayout();
     originPlausible = __isWorkOriginPlausible(data.workOrigin);
     __refreshDefaultZProbePoint();
     __updateElementVisibility();
     update();
+}
+
+void MachineDiagramWidget::setMachineTravelSource(std::function<MachineTravel()> source)
+{
+    travelSource = std::move(source);
+    setMachineLayout(layout, data.is4Axis);
+}
+
+QRectF MachineDiagramWidget::__tableWindow() const
+{
+    const MachineTravel travel = travelSource ? travelSource() : MachineTravel();
+    const auto spans = [](const TravelWindow& w) {
+        return std::isfinite(w.min) && std::isfinite(w.max) && w.max > w.min;
+    };
+    if (spans(travel.x) && spans(travel.y))
+        return QRectF(travel.x.min, travel.y.min, travel.x.max - travel.x.min,
+                      travel.y.max - travel.y.min);
+    return QRectF(tableLeft(), tableBottom(), layout.worksizeX, layout.worksizeY);
 }
 
 void MachineDiagramWidget::__applyRotaryLayout()

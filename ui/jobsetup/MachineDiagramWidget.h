@@ -6,6 +6,7 @@
 // what is plausible and paints it all with its renderer. Sends nothing to
 // the machine.
 
+#include "machine/control/MachineTravel.h"
 #include "machine/protocol/CNCStatus.h"
 #include "machine/protocol/MachineConfig.h"
 #include "ui/jobsetup/MachineDiagramData.h"
@@ -15,6 +16,8 @@
 #include <QRectF>
 #include <QString>
 #include <QWidget>
+
+#include <functional>
 
 class MachineDiagramWidget : public QWidget
 {
@@ -32,6 +35,11 @@ public:
     void setSyncWorkOriginFromStatus(bool sync) { syncWorkOriginFromStatus = sync; }
     bool isSyncingWorkOriginFromStatus() const { return syncWorkOriginFromStatus; }
     void setMachineLayout(const MachineConfig& config, bool is4Axis);
+    // Where the connected machine travels: its X and Y windows are the
+    // table drawn, so a job the travel check takes lies on it. Without a
+    // source, or where it tells no end of X or Y, the table runs from the
+    // configuration's anchor corner for its work size.
+    void setMachineTravelSource(std::function<MachineTravel()> source);
     void setIs4Axis(bool is4Axis);
     void set4AxisMount(MachineDiagramRotaryMount mount);
     double rotaryHeadRightX() const;
@@ -89,6 +97,7 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    QRectF __tableWindow() const;
     bool __isWorkOriginPlausible(const QPointF& p) const;
     bool __isOnTable(const QPointF& p) const;
     QPointF __defaultZProbePoint() const;
@@ -105,6 +114,7 @@ private:
     MachineDiagramRenderer renderer;
     MachineDiagramData data;
     MachineConfig layout;
+    std::function<MachineTravel()> travelSource;
     QString modelCode;
     int modelIndex = -1;
     int machineOptions = 0;

@@ -42,9 +42,12 @@ TEST(PreviewModelLoad, ProgramsThatDrawNothing)
         std::string text;
         std::size_t moves;
         const char* thumbnail;
+        // A job's cuts give its box whatever cutter they name.
+        CutBounds bounds = zeroBounds();
     };
     const Case cases[] = {
-        {"no T word: every move has tool 0", "G1 X0 Y0 F100\nG1 X10 Y5\nG1 X20\n", 3, ""},
+        {"no T word: every move has tool 0", "G1 X0 Y0 F100\nG1 X10 Y5\nG1 X20\n", 3, "",
+         CutBounds{0, 20, 0, 5, 0, 0}},
         {"empty file", "", 0, ""},
         {"thumbnail only", ";(thumbnail_image_begin)\n;QUJD\n; REVG\n;\n;(thumbnail_image_end)\n",
          0, "QUJDREVG"},
@@ -58,7 +61,7 @@ TEST(PreviewModelLoad, ProgramsThatDrawNothing)
         ASSERT_NE(viewer.lineMesh(), nullptr) << c.name;
         EXPECT_EQ(viewer.lineMesh()->arrayVertexCount(), 0u) << c.name;
         EXPECT_EQ(viewer.getTotalDistance(), 0.0f) << c.name;
-        EXPECT_EQ(CNC::vars.bounds(), zeroBounds()) << c.name;
+        EXPECT_EQ(CNC::vars.bounds(), c.bounds) << c.name;
         EXPECT_EQ(viewer.thumbnailBase64, c.thumbnail) << c.name;
         if (c.moves == 0) {
             EXPECT_EQ(viewer.getTotalSegCount(), 0) << c.name;
