@@ -13,25 +13,29 @@ namespace boardcopper {
 
 QString finding(Scene* scene, const Paths& path, const std::function<std::string()>& job)
 {
-    ProjectManager& projects = ProjectManager::getInstance();
-    const ProjectInfo& project = projects.getProjectInfo();
+    const ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
     if (!scene || !job || path.getType() != PathType::Pocket2D ||
         project.SchemeInfoPCB.sources.isEmpty())
         return QString();
-    // A board's Top system is the project's first, its Bottom one the second.
-    const Coordinates* current = projects.getCurCoordinates();
-    const int index = !current                                    ? -1
-                      : project.lstCoordinate.value(0) == current ? 0
-                      : project.lstCoordinate.value(1) == current ? 1
-                                                                  : -1;
-    AxisNodeMesh* frame = scene->getCoordinateById(scene->currentCoordinateId);
-    if ((index != 0 && index != 1) || !frame)
-        return QString();
-    frame->syncTransform();
-    const glm::dmat4 worldToFrame = glm::dmat4(glm::inverse(glm::mat4(frame->worldMatrix)));
-    return PCBIsolationCheck::finding(scene, project,
-                                      index == 1 ? PCBExecutionSide::Bottom : PCBExecutionSide::Top,
-                                      path, job(), worldToFrame);
+    // The pocket belongs to the side whose copper it was made of, and its
+    // program is written in that side's system (a board's Top system is
+    // the project's first, its Bottom one the second), whichever is
+    // current: a guided run judges both sides' operations at once.
+    const std::string program = job();
+    for (const int index : {0, 1}) {
+        const Coordinates* system = project.lstCoordinate.value(index, nullptr);
+        AxisNodeMesh* frame = system ? scene->getCoordinateById(system->getUuid()) : nullptr;
+        if (!frame)
+            continue;
+        frame->syncTransform();
+        const glm::dmat4 worldToFrame = glm::dmat4(glm::inverse(glm::mat4(frame->worldMatrix)));
+        const QString found = PCBIsolationCheck::finding(
+            scene, project, index == 1 ? PCBExecutionSide::Bottom : PCBExecutionSide::Top, path,
+            program, worldToFrame);
+        if (!found.isEmpty())
+            return found;
+    }
+    return QString();
 }
 
 } // namespace boardcopper

@@ -1,8 +1,8 @@
 #pragma once
 // The board's verdict on its copper pockets in the workspace: a pocket's
-// program against the copper of the side whose coordinate system is
-// current, the frame the program is written in (a board's Top system
-// first in the project, its Bottom one second).
+// program against the copper of the side it was made of, both in the
+// frame of the current coordinate system, which the program is written
+// in.
 
 #include <QString>
 

@@ -425,7 +425,7 @@ TEST_F(BoardDefaultsRun, BoardDefaultsEveryHoleOnOneMillimetreHoles)
 // of gap each side, narrower than the finest cutter the shipped library
 // offers cuts at the copper's depth. Generate Path makes the Top copper
 // pocket, but its card shows no success: its tip names both gaps where
-// they run, and the pocket says the same.
+// they run, as the run's summary does.
 TEST_F(BoardDefaultsRun, CopperTheCutterCannotPartIsNamedOnItsCard)
 {
     const pcbtest::GeneratedBoard board({"metric", 41u, false, 'T', {-60.0, -40.0}, true});
@@ -445,10 +445,19 @@ TEST_F(BoardDefaultsRun, CopperTheCutterCannotPartIsNamedOnItsCard)
     ASSERT_NO_FATAL_FAILURE(nextToTopStrategyPage());
     QWidget* generate = nullptr;
     ASSERT_NO_FATAL_FAILURE(nextToDrillingPage(generate));
-    QStringList names;
-    ASSERT_NO_FATAL_FAILURE(generateBothSides(generate, names));
-
+    // Generate Path: the run's summary says what the card says.
     const ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
+    const std::size_t before = script.boxes.size();
+    ASSERT_TRUE(byhand::click(generate));
+    ASSERT_TRUE(pumpUntil("the operations generated", [&] {
+        return project.emSchemeType == SchemeType::Custom3D;
+    })) << boxTexts();
+    ASSERT_EQ(script.boxes.size(), before + 1) << boxTexts();
+    EXPECT_EQ(script.boxes.back().text.count(QStringLiteral("stay joined: gap 0.10 mm")), 2)
+        << boxTexts();
+    QStringList names;
+    for (const Paths* path : project.lstCoordinate.value(0)->getPath())
+        names << path->getPathName();
     Paths* copper = nullptr;
     for (Paths* path : project.lstCoordinate.value(0)->getPath())
         if (path->getPathName().endsWith(QStringLiteral("Copper")))
