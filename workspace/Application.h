@@ -191,6 +191,9 @@ public:
     // and y, and -1.98.
     bool clickPending = false;
     glm::vec3 clickPosition{0.0f};
+    // Shift or Ctrl held when that click's button came up: the frame that
+    // resolves it may come after the keys' state was read again.
+    bool clickAdds = false;
     // Clicks add to the selection as with Shift held (choosing sessions).
     bool keyShiftSimulation = false;
 

@@ -28,7 +28,8 @@ ClickSelectionContext clickContext(Application& app)
     context.scene = app.scene.get();
     context.camera = app.camera.get();
     // A choosing session simulates a held Shift so that every click adds.
-    context.shift = app.shiftDown || app.keyShiftSimulation;
+    // Ctrl adds and takes away as Shift does (Command on a Mac keyboard).
+    context.shift = app.shiftDown || app.controlDown || app.clickAdds || app.keyShiftSimulation;
     context.placementMode = app.placementMode;
     context.centerToCenterMode = &app.centerToCenterMode;
     context.mouseCoordinatePoint = &app.mouseCoordinatePoint;

@@ -204,6 +204,7 @@ void Application::draw(float frameTime)
         clickPending = false;
         takeMousePointAtClick(*this);
         leftUpProcessing(clickPosition);
+        clickAdds = false;
     } else if (readback.valid) {
         resolveHover(*scene, hover, picked, readback, *camera, mousePosition);
     }

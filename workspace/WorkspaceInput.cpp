@@ -166,6 +166,7 @@ void Application::inputMouse(int x, int y, int button, int action)
         if (overGizmo || ImGuizmo::IsOver())
             return;
         clickPosition = point;
+        clickAdds = shiftDown || controlDown;
         clickPending = true;
     }
 }

@@ -20,7 +20,8 @@ bool CutterPathDesignArea::__process2DCNCSelectEndMeshes(const std::vector<Mesh*
     Interaction& facade = *m_pInteraction;
     // Every session simulates Shift, so clicks normally add or remove.
     const Application* app = facade.getApp();
-    const bool additive = facade.view().keyShiftSimulation() || (app && app->shiftDown);
+    const bool additive =
+        facade.view().keyShiftSimulation() || (app && (app->shiftDown || app->controlDown));
     const std::vector<Mesh*> previous(m_choosing.sameGroupSelection.begin(),
                                       m_choosing.sameGroupSelection.end());
     const auto completed = SameGroupCompletion::complete(

@@ -41,7 +41,11 @@ int truncatedY(const QMouseEvent* event)
 
 void ViewInputState::syncApplicationModifiers()
 {
-    const Qt::KeyboardModifiers held = host.keyboardModifiers();
+    syncApplicationModifiers(host.keyboardModifiers());
+}
+
+void ViewInputState::syncApplicationModifiers(Qt::KeyboardModifiers held)
+{
     host.setApplicationModifiers(held.testFlag(Qt::ShiftModifier),
                                  held.testFlag(Qt::ControlModifier),
                                  held.testFlag(Qt::AltModifier));
@@ -91,7 +95,9 @@ InputRoute ViewInputState::mousePressEvent(QMouseEvent* event)
         return rightButtonEvent(event, true);
     if (!host.hasApplication())
         return InputRoute::PassOn;
-    syncApplicationModifiers();
+    // The click's own modifiers: a Shift or Ctrl held while the keyboard
+    // was with a panel reached the view with the click alone.
+    syncApplicationModifiers(event->modifiers() | host.keyboardModifiers());
     host.inputMouse(truncatedX(event), truncatedY(event),
                     workspaceButtonCode(event->button(), host.leftButtonMode()), kMouseActionPress);
     if (host.leftButtonMode() == kZoomLeftButtonMode)
@@ -106,7 +112,7 @@ InputRoute ViewInputState::mouseReleaseEvent(QMouseEvent* event)
         return rightButtonEvent(event, false);
     if (!host.hasApplication())
         return InputRoute::PassOn;
-    syncApplicationModifiers();
+    syncApplicationModifiers(event->modifiers() | host.keyboardModifiers());
     host.inputMouse(truncatedX(event), truncatedY(event),
                     workspaceButtonCode(event->button(), host.leftButtonMode()),
                     kMouseActionRelease);

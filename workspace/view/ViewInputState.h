@@ -139,6 +139,9 @@ public:
 private:
     InputRoute rightButtonEvent(QMouseEvent* event, bool press);
     void syncApplicationModifiers();
+    // As above from the modifiers a mouse event carried: held when the
+    // button went down, whichever widget had the keyboard then.
+    void syncApplicationModifiers(Qt::KeyboardModifiers held);
     void showPendingContextMenu();
     void trackWheelInvertedFlag(bool inverted);
     void reanchorPair(const QPointF& a, const QPointF& b, const QPointF& m, double d);
