@@ -7,6 +7,7 @@
 
 #include "machine/discovery/MachineDetector.h"
 #include "machine/discovery/MachineQueryReply.h"
+#include "machine/protocol/Logger.h"
 #include "tests/base/LogCollector.h"
 #include "tests/support/WaitFor.h"
 #include "tests/support/fakemachine/FakeMachineUdp.h"
@@ -133,6 +134,9 @@ TEST_F(NameResolutionTest, RepliesThatDoNotNameTheMachineRunIntoTheLimit)
         QString newIP = QStringLiteral("127.0.0.9");
         EXPECT_FALSE(resolve("Shop", "127.0.0.9", newIP, 150));
         EXPECT_TRUE(newIP.isEmpty());
+        // The same timeout a fourth time in a row is counted, not written,
+        // until the run ends: end it, as the next line of the log would.
+        Logger::flushRepeats();
         EXPECT_TRUE(log.contains("resolveDeviceIPByName timeout for Shop"));
     }
 }
