@@ -37,6 +37,19 @@ void apply(Paths& path)
     path.setSafePosition(position);
 }
 
+void loadDefaultsAndApply(Paths& path, const QString& defaultsFile)
+{
+    if (path.loadJsonFile(defaultsFile)) {
+        apply(path);
+        return;
+    }
+    SafePosition position = path.getSafePosition();
+    const PCBClearanceHeights heights = heightsFrom({});
+    position.setSafeZ(heights.clearanceMm);
+    position.setStartZ(heights.retractMm);
+    path.setSafePosition(position);
+}
+
 PCBClearanceHeights forType(PathType type)
 {
     const std::unique_ptr<Paths> path =
@@ -44,8 +57,7 @@ PCBClearanceHeights forType(PathType type)
     if (!path)
         return heightsFrom({});
     path->setType(type);
-    path->loadJsonFile(DefaultParamFiles::fileNameForType(static_cast<int32_t>(type)));
-    apply(*path);
+    loadDefaultsAndApply(*path, DefaultParamFiles::fileNameForType(static_cast<int32_t>(type)));
     return {path->getSafePosition().getSafeZ(), path->getSafePosition().getStartZ()};
 }
 

@@ -9,6 +9,8 @@
 
 #include "model/PathType.h"
 
+#include <QString>
+
 class Paths;
 
 struct PCBClearanceHeights
@@ -27,6 +29,10 @@ PCBClearanceHeights heightsFrom(const PCBClearanceHeights& given);
 
 // Gives the operation, after its default file, the heights above.
 void apply(Paths& path);
+
+// Reads `path`'s defaults file and applies its heights; without the file
+// the board's own low heights, not a fresh record's milling ones.
+void loadDefaultsAndApply(Paths& path, const QString& defaultsFile);
 
 // The heights the PCB builders give an operation of `type`.
 PCBClearanceHeights forType(PathType type);

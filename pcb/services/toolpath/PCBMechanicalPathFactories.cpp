@@ -28,8 +28,7 @@ void setUpMechanicalPath(Paths& path, PathType type, const QString& defaults, co
                          const QString& title, const QStringList& meshIds, double endDepthMm)
 {
     path.setType(type);
-    path.loadJsonFile(defaults);
-    PCBClearance::apply(path);
+    PCBClearance::loadDefaultsAndApply(path, defaults);
     path.clearTools();
     path.appendTool(new Tool(tool));
     path.setId(QUuid::createUuid().toString().toStdString());

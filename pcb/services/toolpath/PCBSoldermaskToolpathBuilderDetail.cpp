@@ -146,8 +146,7 @@ Pocket2DPath* PCBSoldermaskToolpathBuilderDetail::createPath(Scene* scene,
 
     auto path = std::make_unique<Pocket2DPath>();
     path->setType(PathType::Pocket2D);
-    path->loadJsonFile(QStringLiteral("Pocket2DPath.json"));
-    PCBClearance::apply(*path);
+    PCBClearance::loadDefaultsAndApply(*path, QStringLiteral("Pocket2DPath.json"));
     path->clearTools();
     path->appendTool(new Tool(tool));
     path->setId(QUuid::createUuid().toString().toStdString());

@@ -69,8 +69,7 @@ std::unique_ptr<Pocket2DPath> copperPocket(const PCBLayerStrategyInfo& process,
 {
     auto path = std::make_unique<Pocket2DPath>();
     path->setType(PathType::Pocket2D);
-    path->loadJsonFile(QStringLiteral("Pocket2DPath.json"));
-    PCBClearance::apply(*path);
+    PCBClearance::loadDefaultsAndApply(*path, QStringLiteral("Pocket2DPath.json"));
     const double depth =
         process.parameters.value(QStringLiteral("endDepthMm")).toDouble(kCopperDefaultDepthMm);
     path->clearTools();
