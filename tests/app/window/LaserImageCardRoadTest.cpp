@@ -34,7 +34,9 @@ TEST_F(LaserImageCardSays, AnImageCardWithoutAPictureIsNamedAndNothingIsMade)
     ASSERT_TRUE(byhand::click(generate));
     ASSERT_TRUE(pumpUntil("the road's word", [&] { return script.boxes.size() > before; }));
     const QString said = script.boxes[before].text;
-    EXPECT_TRUE(said.contains(QLatin1String("(Laser Image)"))) << said.toStdString();
+    EXPECT_TRUE(
+        said.contains(QLatin1String("card \"Laser Image-1\" of the Create Laser Image page")))
+        << said.toStdString();
     EXPECT_TRUE(said.contains(QLatin1String("No image has been selected!"))) << said.toStdString();
     EXPECT_TRUE(said.contains(QLatin1String("Choose the pictures to engrave")))
         << said.toStdString();
