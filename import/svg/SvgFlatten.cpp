@@ -6,37 +6,37 @@
 
 namespace svg {
 
-float distPtSeg(float x, float y, float px, float py, float qx, float qy)
+namespace {
+
+// The squared distance from (x, y) to the segment p-q, in the number type
+// the caller measures in.
+template <typename Number>
+Number squaredDistanceToSegment(Number x, Number y, Number px, Number py, Number qx, Number qy)
 {
-    const float pqx = qx - px, pqy = qy - py;
-    float dx = x - px, dy = y - py;
-    const float d = pqx * pqx + pqy * pqy;
-    float t = pqx * dx + pqy * dy;
-    if (d > 0.0f)
+    const Number pqx = qx - px, pqy = qy - py;
+    Number dx = x - px, dy = y - py;
+    const Number d = pqx * pqx + pqy * pqy;
+    Number t = pqx * dx + pqy * dy;
+    if (d > Number(0))
         t /= d;
-    if (t < 0.0f)
-        t = 0.0f;
-    else if (t > 1.0f)
-        t = 1.0f;
+    t = std::clamp(t, Number(0), Number(1));
     dx = px + t * pqx - x;
     dy = py + t * pqy - y;
     return dx * dx + dy * dy;
+}
+
+} // namespace
+
+float distPtSeg(float x, float y, float px, float py, float qx, float qy)
+{
+    return squaredDistanceToSegment(x, y, px, py, qx, qy);
 }
 
 namespace {
 
 double distPtSegWide(double x, double y, double px, double py, double qx, double qy)
 {
-    const double pqx = qx - px, pqy = qy - py;
-    double dx = x - px, dy = y - py;
-    const double d = pqx * pqx + pqy * pqy;
-    double t = pqx * dx + pqy * dy;
-    if (d > 0.0)
-        t /= d;
-    t = std::clamp(t, 0.0, 1.0);
-    dx = px + t * pqx - x;
-    dy = py + t * pqy - y;
-    return dx * dx + dy * dy;
+    return squaredDistanceToSegment(x, y, px, py, qx, qy);
 }
 
 // The tolerance a cubic can be flattened to: no finer than a few steps
