@@ -538,13 +538,16 @@ void MachineDiagramWidget::__syncDerivedGeometry()
             const double y = data.is4Axis ? base.y() - h / 2 : base.y() + ymin;
             return QRectF(base.x() + xmin, y, w, h);
         };
-        // A machine origin off the table (a machine never given one keeps it
-        // at its home corner) is no place the job runs: its solid copy
-        // would only be a stale rectangle beside the bed.
+        // A machine origin that puts the job off the table (a machine never
+        // given one keeps it at its home corner, a corner of its travel) is
+        // no place the job runs: the travel check refuses it there, and its
+        // solid copy would only be a stale rectangle beside the bed.
+        const QRectF atSolidOrigin = placedAt(solidOrigin);
         if (!solidOriginSet)
             data.toolpathRect = placedAt(data.workOrigin);
-        else if (__isOnTable(solidOrigin))
-            data.toolpathRect = placedAt(solidOrigin);
+        else if (__isOnTable(solidOrigin) &&
+                 (!data.table.valid || data.table.tableRect.normalized().contains(atSolidOrigin)))
+            data.toolpathRect = atSolidOrigin;
         else
             data.toolpathRect = QRectF();
         data.targetRect = data.targetVisible ? placedAt(data.workOrigin) : QRectF();
