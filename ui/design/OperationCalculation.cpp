@@ -47,7 +47,6 @@
 #include "workspace/StepFaceLoan.h"
 #include "workspace/ToolpathDepths.h"
 
-
 #include <glm/mat4x4.hpp>
 
 #include <algorithm>
