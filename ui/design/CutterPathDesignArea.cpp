@@ -106,8 +106,9 @@ CutterPathDesignArea::CutterPathDesignArea(float devicePixelRatio, QWidget* pare
         [this] { __clearActivationMeshHighlight(); }});
     m_pSchemePages = std::make_unique<SchemePageHost>(SchemePageHost::Inputs{
         *this, ui, m_pInteraction, m_pMenuListWidget, m_pPCBWorkflowController, m_pObjectDlg,
-        m_pMoveDlg, *m_pTransforms, m_choosing, [this] { __clearSchemePreviewState(); },
-        [this] { __updateUIProjectInfo(); }, [this](Paths* path) { __forgetDeletedPath(path); },
+        m_pMoveDlg, *m_pTransforms, m_choosing, m_stockFitAccepted,
+        [this] { __clearSchemePreviewState(); }, [this] { __updateUIProjectInfo(); },
+        [this](Paths* path) { __forgetDeletedPath(path); },
         [this](const std::vector<std::string>& ids, int count, bool end) {
             __setObjectList(ids, count, end);
         },

@@ -19,6 +19,7 @@
 #include "project/SchemeType.h"
 #include "project/StockShapeType.h"
 #include "schemes/core/ISchemeContext.h"
+#include "ui/design/AcceptedStockFit.h"
 #include "ui/design/ChoosingState.h"
 #include "ui/schemes/ModeSelectorType.h"
 
@@ -489,6 +490,7 @@ private:
     PCBWorkflowController* m_pPCBWorkflowController = nullptr;
     // The choosing session's state, and the session that works on it.
     ChoosingState m_choosing;
+    AcceptedStockFit m_stockFitAccepted;
     std::unique_ptr<ChooseSession> m_pChooseSession;
     std::unique_ptr<ChooseMenuPolicy> m_pMenuPolicy;
     bool m_bSchemeGenerationRunning = false;

@@ -92,13 +92,14 @@ int CutterPathDesignArea::sltApplyPath(Paths* path)
     if (m_pInteraction)
         m_pInteraction->clearPreviewArea();
     // Before any toolpath: models outside their stock are the user's call.
-    const bool passed = OperationApplyChecks(this, m_pInteraction, ui->stackedWidgetScheme)
-                            .passes(path, ids, dialog) &&
-                        (!m_pInteraction ||
-                         ModelStockFit::confirmFits(
-                             this, *m_pInteraction, ids,
-                             [this](const StockProposal::Stock& stock) { applyStockSize(stock); },
-                             jobOf(ProjectManager::getInstance().getCurCoordinates())));
+    const bool passed =
+        OperationApplyChecks(this, m_pInteraction, ui->stackedWidgetScheme)
+            .passes(path, ids, dialog) &&
+        (!m_pInteraction ||
+         ModelStockFit::confirmFits(
+             this, *m_pInteraction, ids,
+             [this](const StockProposal::Stock& stock) { applyStockSize(stock); },
+             jobOf(ProjectManager::getInstance().getCurCoordinates()), m_stockFitAccepted));
     ui->PathListWidget->setNeedPreview(true);
     if (!passed) {
         path->setPathState(PathState::Failed);

@@ -4,6 +4,7 @@
 #include "model/Paths.h"
 #include "project/ProjectManager.h"
 #include "scene/Mesh.h"
+#include "ui/design/AcceptedStockFit.h"
 #include "ui/design/CutterPathDesignArea.h"
 #include "ui/design/StockChangeUndo.h"
 #include "widgets/ModalSeam.h"
@@ -198,17 +199,22 @@ std::vector<std::string> jobModels(const QList<Paths*>& paths)
 
 bool confirmFits(QWidget* parent, Interaction& facade, const std::vector<std::string>& ids,
                  const std::function<void(const StockProposal::Stock&)>& setStock,
-                 const std::vector<std::string>& job)
+                 const std::vector<std::string>& job, AcceptedStockFit& accepted)
 {
     const QString outside = outsideProjectStock(facade, ids);
-    if (outside.isEmpty())
+    if (outside.isEmpty() || accepted.covers(outside, ids))
         return true;
     std::vector<std::string> whole = ids;
     for (const std::string& id : job)
         if (std::find(whole.begin(), whole.end(), id) == whole.end())
             whole.push_back(id);
-    return askGoOn(parent, outside, NextStep::Toolpath, proposalFor(facade, whole, setStock),
-                   inputOf(facade, ids));
+    if (!askGoOn(parent, outside, NextStep::Toolpath, proposalFor(facade, whole, setStock),
+                 inputOf(facade, ids)))
+        return false;
+    const QString still = outsideProjectStock(facade, ids);
+    if (!still.isEmpty())
+        accepted.accept(still, ids);
+    return true;
 }
 
 } // namespace ModelStockFit

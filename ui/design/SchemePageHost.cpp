@@ -7,6 +7,7 @@
 #include "project/ProjectManager.h"
 #include "scene/Mesh.h"
 #include "schemes/core/SchemeStrategy.h"
+#include "ui/design/AcceptedStockFit.h"
 #include "ui/design/ChoosingState.h"
 #include "ui/design/CutterPathDesignArea.h"
 #include "ui/design/CutterPathDesignAreaForm.h"
@@ -205,14 +206,19 @@ void SchemePageHost::customNext()
                 for (const std::string& id : model->getMeshesUuidList())
                     ids.push_back(id);
         const QString outside = ModelStockFit::outsideProjectStock(*m_in.facade, ids);
-        if (!outside.isEmpty() &&
-            !ModelStockFit::askGoOn(
-                &m_in.page, outside, ModelStockFit::NextStep::Operations,
-                ModelStockFit::proposalFor(
-                    *m_in.facade, ids,
-                    [this](const StockProposal::Stock& stock) { m_in.page.applyStockSize(stock); }),
-                ModelStockFit::inputOf(*m_in.facade, ids)))
-            return;
+        if (!outside.isEmpty() && !m_in.stockFitAccepted.covers(outside, ids)) {
+            if (!ModelStockFit::askGoOn(
+                    &m_in.page, outside, ModelStockFit::NextStep::Operations,
+                    ModelStockFit::proposalFor(*m_in.facade, ids,
+                                               [this](const StockProposal::Stock& stock) {
+                                                   m_in.page.applyStockSize(stock);
+                                               }),
+                    ModelStockFit::inputOf(*m_in.facade, ids)))
+                return;
+            const QString still = ModelStockFit::outsideProjectStock(*m_in.facade, ids);
+            if (!still.isEmpty())
+                m_in.stockFitAccepted.accept(still, ids);
+        }
     }
     ProjectDefaultConfigManager::getInstance()->saveFromProjectInfo(
         ProjectManager::getInstance().getProjectInfo());

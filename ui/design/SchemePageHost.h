@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+class AcceptedStockFit;
 class CutterPathDesignArea;
 class DesignTransforms;
 class Interaction;
@@ -46,6 +47,7 @@ public:
         MoveDlg* const& moveDlg;
         DesignTransforms& transforms;
         const ChoosingState& choosing;
+        AcceptedStockFit& stockFitAccepted;
         std::function<void()> clearSchemePreviewState;
         std::function<void()> updateProjectInfo;
         // Drops the page's references to an operation about to be deleted.

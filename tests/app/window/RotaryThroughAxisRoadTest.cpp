@@ -262,8 +262,11 @@ TEST_F(RotaryThroughAxisByHand, TheCustomRoadKeepsOutOfThePartAndClearOfTheBar)
     ASSERT_TRUE(roadsteps::addAndPickModel(design, model));
     Coordinates* system = ProjectManager::getInstance().getCurCoordinates();
     ASSERT_NE(system, nullptr);
+    // The part larger than its bar is asked about on Next, as on the
+    // guided road: answered yes, go on with the part as it lies.
+    script.answer(QMessageBox::Yes);
     ASSERT_TRUE(byhand::click(design.page, QStringLiteral("Next")));
-    ASSERT_TRUE(byhand::click(design.page, QStringLiteral("btnTxtAddPath")));
+    ASSERT_TRUE(byhand::click(design.page, QStringLiteral("btnTxtAddPath"))) << boxTexts();
     QWidget* kind = byhand::findAll(nullptr, QStringLiteral("Rotary Carving")).value(0);
     ASSERT_TRUE(byhand::scrollTo(kind));
     ASSERT_TRUE(byhand::click(kind->parentWidget(), QStringLiteral("pushButton")));
@@ -274,10 +277,13 @@ TEST_F(RotaryThroughAxisByHand, TheCustomRoadKeepsOutOfThePartAndClearOfTheBar)
     }));
     Paths* relief = system->getPath().last();
     ASSERT_TRUE(chooseCutter(*panel, QStringLiteral("Flat End 4 mm")));
-    script.answer(QMessageBox::Yes);
+    const size_t boxesBeforeCalculate = script.boxes.size();
     ASSERT_TRUE(byhand::click(panel, QStringLiteral("btnMainCalculate")));
     ASSERT_TRUE(pumpUntil("the toolpath", [&] { return relief->getPathState() != PathState(0); }));
     ASSERT_TRUE(relief->getPathState() == PathState(1)) << boxTexts();
+    for (size_t i = boxesBeforeCalculate; i < script.boxes.size(); ++i)
+        EXPECT_FALSE(script.boxes[i].text.contains(QLatin1String("does not fit its stock")))
+            << "asked again at Calculate: " << boxTexts();
     expectAskedAndSound(judgeJob(part));
 }
 
