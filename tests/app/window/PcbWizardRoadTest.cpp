@@ -612,12 +612,19 @@ TEST_F(PcbWizardRoad, TheBoardFromItsArchiveThroughThePagesOfTheWizard)
     QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier);
     ASSERT_TRUE(pumpUntil("the project saved", [&] { return QFile::exists(saved); })) << boxTexts();
     const std::size_t boxesBeforeOpen = script.boxes.size();
-    const Paths* copperSaved = top->getPath()[0];
+    // The open frees the project's objects before it reads the file's, so
+    // a new one may take an old one's address: the list's clearing tells
+    // the project was closed, the file's copper pocket that it was read.
+    auto* list = design.page->findChild<KnifePathControl*>(QStringLiteral("PathListWidget"));
+    ASSERT_NE(list, nullptr);
+    const int clearsBeforeOpen = list->clearCount();
+    const std::string copperId = top->getPath()[0]->getId();
     script.answerFile({saved});
     QTest::keyClick(window, Qt::Key_O, Qt::ControlModifier);
     ASSERT_TRUE(pumpUntil("the project opened again", [&] {
         const Coordinates* system = project().lstCoordinate.value(0);
-        return system && !system->getPath().isEmpty() && system->getPath()[0] != copperSaved;
+        return list->clearCount() > clearsBeforeOpen && system && !system->getPath().isEmpty() &&
+               system->getPath()[0]->getId() == copperId;
     })) << boxTexts();
     EXPECT_EQ(script.boxes.size(), boxesBeforeOpen) << boxTexts();
 
@@ -639,8 +646,6 @@ TEST_F(PcbWizardRoad, TheBoardFromItsArchiveThroughThePagesOfTheWizard)
     // toolpath.
     ASSERT_TRUE(byhand::click(design.page, QStringLiteral("btnTop")));
     Paths* copper = top->getPath()[0];
-    auto* list = design.page->findChild<KnifePathControl*>(QStringLiteral("PathListWidget"));
-    ASSERT_NE(list, nullptr);
     ASSERT_TRUE(pumpUntil("the copper card", [&] { return list->cardOf(copper->getId()); }));
     auto* generateCopper =
         list->cardOf(copper->getId())->findChild<QWidget*>(QStringLiteral("btnApplyPath"));
