@@ -1,6 +1,7 @@
 #include "simulation/JobVerdict.h"
 
 #include "simulation/HeightReplay.h"
+#include "simulation/HoldingTabs.h"
 #include "simulation/StandingRegions.h"
 
 #include <algorithm>
@@ -145,6 +146,7 @@ Verdict judgeJob(const std::vector<Operation>& operations, const std::vector<glm
     for (const JobCutter& cutter : cutters)
         rule.band = std::max(rule.band, 2.0 * cutter.profile.cuttingRadius());
     verdict.regions = standingRegions(grids, cutters, rule);
+    markHoldingTabs(verdict.regions, operations, grid.cell, kTolerance);
     return verdict;
 }
 

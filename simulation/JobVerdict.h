@@ -55,6 +55,8 @@ struct Operation
     // Chamfers and threads cut into the model's edges and holes on
     // purpose: only the tool's non-cutting parts are judged on them.
     bool shapesPart = false;
+    // The thickness of the holding tabs it leaves on purpose (0: none).
+    double tabHeight = 0.0;
 };
 
 // What met the material: the cutting edge (into the part), the body above
@@ -80,17 +82,19 @@ struct OperationFaults
 enum class Reason {
     NotCut,      // a cutter of the job reaches it, its toolpath does not go there
     BeyondFlute, // deeper below the stock's top than the flute of every cutter reaching it
-    Web          // a thin layer over no part: the part is still joined to the stock
+    Web,         // a thin layer over no part: the part is still joined to the stock
+    Tab          // a holding tab its contour leaves on purpose, as the card sets
 };
 
 struct Region
 {
     std::size_t operation = 0; // the card that should have cut it
     glm::dvec2 low{0.0}, high{0.0};
-    double area = 0.0;   // square millimetres
-    double height = 0.0; // the most it stands above what a cutter reaches
-    double top = 0.0;    // the highest material in it
-    glm::dvec2 at{0.0};  // where it stands highest above what a cutter reaches
+    double area = 0.0;      // square millimetres
+    double height = 0.0;    // the most it stands above what a cutter reaches
+    double top = 0.0;       // the highest material in it
+    double thickness = 0.0; // how far its top stands above the part's foot
+    glm::dvec2 at{0.0};     // where it stands highest above what a cutter reaches
     Reason reason = Reason::NotCut;
     double cutterDiameter = 0.0; // of the finest cutter that reaches it
     double fluteLength = 0.0;

@@ -139,6 +139,7 @@ std::vector<Region> standingRegions(const ReplayGrids& grids, const std::vector<
                     }
             }
             region.area = count * grid.cell * grid.cell;
+            region.thickness = region.top - rule.floor;
             const JobCutter& cutter = cutters[std::size_t(std::max(0, worstCutter))];
             region.operation = cutter.lastOperation;
             region.cutterDiameter = 2.0 * cutter.profile.tool().radius;

@@ -1,5 +1,7 @@
 #include "workspace/PartCollisionCheck.h"
 
+#include "model/Contour2DBasePath.h"
+#include "model/Contour3DPath.h"
 #include "model/Graphics.h"
 #include "model/Paths.h"
 #include "model/Pocket3DPath.h"
@@ -85,6 +87,19 @@ std::string jobLine(const std::string& job, std::uint64_t number)
     if (!text.empty() && text.back() == '\r')
         text.pop_back();
     return text;
+}
+
+double holdingTabHeight(const Paths& path)
+{
+    const auto height = [](const Tab& tab) {
+        return static_cast<int>(tab.getSupportTabs()) != 0 ? std::max(0.0, tab.getTabsHeight())
+                                                           : 0.0;
+    };
+    if (const auto* contour = dynamic_cast<const Contour2DBasePath*>(&path))
+        return height(contour->getTab());
+    if (const auto* contour = dynamic_cast<const Contour3DPath*>(&path))
+        return height(contour->getTab());
+    return 0.0;
 }
 
 double statedAllowance(const Paths& path)

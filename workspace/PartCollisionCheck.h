@@ -36,6 +36,10 @@ double tolerance(const Paths& path);
 // machining, side, radial and axial allowances), 0 when it states none.
 double statedAllowance(const Paths& path);
 
+// The thickness of the holding tabs a contour operation leaves on purpose;
+// 0 for one that sets none, and for every other kind.
+double holdingTabHeight(const Paths& path);
+
 // The line `number` (from 1) of the job text, without its end; empty past
 // the text's end.
 std::string jobLine(const std::string& job, std::uint64_t number);

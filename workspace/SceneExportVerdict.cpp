@@ -42,6 +42,7 @@ void SceneExport::judgeJob(const QList<Paths*>& paths) const
             }
             operation.allowance = partcheck::statedAllowance(*path);
             operation.shapesPart = !partcheck::machinesPart(*path);
+            operation.tabHeight = partcheck::holdingTabHeight(*path);
         }
         operations.push_back(std::move(operation));
         jobs.push_back(std::move(job));
@@ -78,6 +79,9 @@ void SceneExport::judgeJob(const QList<Paths*>& paths) const
             note = verdicttext::madeWithin(judged.tolerance);
         else if (!named && judged.whole)
             note = verdicttext::noPart();
+        const QString tabs = verdicttext::heldByTabs(judged.regions, at);
+        if (!tabs.isEmpty())
+            note = note.isEmpty() ? tabs : note + QLatin1Char(' ') + tabs;
         path->setVerdictNote(note);
     }
 }

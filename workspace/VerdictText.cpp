@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace verdicttext {
 
 namespace {
@@ -44,7 +46,8 @@ QString reasonText(const verdict::Region& region)
     switch (region.reason) {
     case verdict::Reason::Web:
         return tr("the part is still joined to the stock by a web %1 mm thick")
-            .arg(mm(region.height));
+            .arg(mm(region.thickness));
+    case verdict::Reason::Tab:
     case verdict::Reason::BeyondFlute:
         return tr("beyond the flute: it lies deeper below the stock's top than the %1 mm flute "
                   "of the \u00d8%2 cutter that would reach it")
@@ -80,7 +83,7 @@ QString regions(const std::vector<verdict::Region>& all, std::size_t operation)
     QStringList told;
     int count = 0;
     for (const verdict::Region& region : all) {
-        if (region.operation != operation)
+        if (region.operation != operation || region.reason == verdict::Reason::Tab)
             continue;
         ++count;
         if (told.size() >= 3)
@@ -98,6 +101,22 @@ QString regions(const std::vector<verdict::Region>& all, std::size_t operation)
     if (count > told.size())
         text += tr("; and %1 more").arg(count - told.size());
     return text + QLatin1Char('.');
+}
+
+QString heldByTabs(const std::vector<verdict::Region>& all, std::size_t operation)
+{
+    double thickest = 0.0;
+    bool held = false;
+    for (const verdict::Region& region : all)
+        if (region.operation == operation && region.reason == verdict::Reason::Tab) {
+            held = true;
+            thickest = std::max(thickest, region.thickness);
+        }
+    if (!held)
+        return QString();
+    return tr("The part stays held to the stock by its tabs, up to %1 mm thick, as the card "
+              "sets them.")
+        .arg(mm(thickest));
 }
 
 QString noPart()

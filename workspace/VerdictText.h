@@ -20,6 +20,10 @@ QString faults(const verdict::OperationFaults& faults, const std::string& job);
 // empty when none is. At most three are told, the largest first.
 QString regions(const std::vector<verdict::Region>& all, std::size_t operation);
 
+// What the holding tabs operation `operation` sets leave, as a sentence
+// (they are asked for, never "left"); empty when it leaves none.
+QString heldByTabs(const std::vector<verdict::Region>& all, std::size_t operation);
+
 // The note of an operation the replay names nothing on, and of one
 // replayed without a 3D part to compare with.
 QString madeWithin(double tolerance);

@@ -163,6 +163,58 @@ TEST(JobVerdict, ALowerRoundLeavesAWebNamedOnItsCard)
     EXPECT_NEAR(web.height, 2.0, 0.05);
 }
 
+// The round's last pass rising over a stretch beside the part leaves a
+// bridge to the stock: a holding tab where the card sets tabs that thick,
+// a web where it sets none or the bridge is thicker than its tabs.
+TEST(JobVerdict, AHoldingTabIsToldFromAWeb)
+{
+    struct Case
+    {
+        const char* name;
+        double rise;      // how far the last pass rises over the stretch
+        double tabHeight; // what the card sets
+        Reason reason;
+    };
+    const Case cases[] = {
+        {"tab as set", 1.0, 1.0, Reason::Tab},
+        {"no tabs set", 1.0, 0.0, Reason::Web},
+        {"thicker than its tabs", 2.0, 1.0, Reason::Web},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Operation> job = madePart();
+        // The last pass of the innermost ring (x = 7, beside the part's
+        // left side) goes over Y 18..22 at Z -10 + rise.
+        std::vector<glm::dvec3> round;
+        for (const tridexel::ProgramMove& move : job[1].program.moves)
+            round.push_back(move.endPosition);
+        std::vector<glm::dvec3> withTab;
+        for (std::size_t i = 0; i < round.size(); ++i) {
+            const glm::dvec3 p = round[i];
+            withTab.push_back(p);
+            const bool leftSideDown = i + 1 < round.size() && p.z < -9.99 &&
+                                      std::abs(p.x - 7.0) < 1e-9 && std::abs(p.y - 33.0) < 1e-9 &&
+                                      std::abs(round[i + 1].y - 7.0) < 1e-9;
+            if (leftSideDown)
+                withTab.insert(withTab.end(), {{7.0, 22.0, -10.0},
+                                               {7.0, 22.0, -10.0 + c.rise},
+                                               {7.0, 18.0, -10.0 + c.rise},
+                                               {7.0, 18.0, -10.0}});
+        }
+        job[1] = operation(flat(3.0), withTab);
+        job[1].tabHeight = c.tabHeight;
+        const verdict::Verdict verdict = judgeJob(job, kPart);
+        ASSERT_FALSE(verdict.regions.empty());
+        for (const verdict::Region& region : verdict.regions) {
+            EXPECT_EQ(region.reason, c.reason) << region.low.x << " " << region.low.y;
+            EXPECT_EQ(region.operation, 1u);
+            EXPECT_NEAR(region.thickness, c.rise, 0.05);
+            EXPECT_GT(region.low.y, 18.0 - 3.5);
+            EXPECT_LT(region.high.y, 22.0 + 3.5);
+        }
+    }
+}
+
 TEST(JobVerdict, AnUncutCornerOfThePartsTopIsLeftStanding)
 {
     std::vector<Operation> job = madePart();
