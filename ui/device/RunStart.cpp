@@ -35,6 +35,13 @@ bool isPreparation(const OperationRunConfig& config)
     return config.bScanMargin || config.bZProbe || config.bAutoLevel;
 }
 
+// The machine plays the file after the preparation line: a four-axis
+// preparation always does, a three-axis one only when it is buffered.
+bool playsAfterSteps(const OperationRunConfig& config)
+{
+    return config.b4Axis || !isPreparation(config);
+}
+
 // Holds the panel's Run and Start while a run is prepared, on every way
 // out of it; the panel may go while the upload's wait runs.
 class RunPreparation
@@ -97,7 +104,7 @@ void RunStart::run(const OperationRunConfig& config, bool buffered)
     const bool preparation = isPreparation(config);
     if (preparation && refusedByProbeSafety(config))
         return;
-    if (refusedByTravel(config))
+    if (refusedByTravel(config, buffered || playsAfterSteps(config)))
         return;
     // A page destroyed during the wait ends it with false: nothing of the
     // page is touched after.
@@ -107,7 +114,7 @@ void RunStart::run(const OperationRunConfig& config, bool buffered)
     const int tool = status.tool.toolNumber;
     if (confirmsTool(status.info))
         confirmTool(preparation, tool);
-    if (!sendSteps(config, buffered, config.b4Axis || !preparation))
+    if (!sendSteps(config, buffered, playsAfterSteps(config)))
         return;
     // The job is on its way: the wizard makes room for its progress.
     panel->hideStartWidget(buffered);
@@ -126,7 +133,7 @@ bool RunStart::refusedByProbeSafety(const OperationRunConfig& config)
     return true;
 }
 
-bool RunStart::refusedByTravel(const OperationRunConfig& config)
+bool RunStart::refusedByTravel(const OperationRunConfig& config, bool playsJob)
 {
     SafetyManager* limits = controller()->safetyManager();
     if (!limits)
@@ -134,6 +141,9 @@ bool RunStart::refusedByTravel(const OperationRunConfig& config)
     JobTravelAsk job;
     job.jobPath = m_page->controlPanel()->getSelectLocalFilePath();
     job.zFromProbe = config.bZProbe || config.bAutoLevel;
+    // A probe on its own sets Z 0 and plays nothing: the job is held to
+    // the Z origin it then has when it runs, not to the probe's start.
+    job.probeFromHere = playsJob;
     job.rotary = config.b4Axis;
     const QString refusal = jobRunTravelRefusal(*limits, job);
     if (refusal.isEmpty())

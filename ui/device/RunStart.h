@@ -30,8 +30,9 @@ public:
 private:
     MachineController* controller() const;
     bool refusedByProbeSafety(const OperationRunConfig& config);
-    // The job would leave the machine's travel under its work origin.
-    bool refusedByTravel(const OperationRunConfig& config);
+    // The job would leave the machine's travel under its work origin;
+    // `playsJob`: the job runs after the preparation, not the steps alone.
+    bool refusedByTravel(const OperationRunConfig& config, bool playsJob);
     void confirmTool(bool preparation, int tool);
     bool sendSteps(const OperationRunConfig& config, bool buffered, bool playAfter);
     void playBuffered(const OperationRunConfig& config, bool preparation, int tool);

@@ -4,10 +4,12 @@
 // the tool confirmation of the models that need it, the preparation line,
 // the queued tool change and "play", in the order the machine needs them,
 // and the refusals: a second run while one waits, a machine that never
-// reports the end, and a preparation outside the travel range.
+// reports the end, a preparation outside the travel range, and a probed
+// job whose top would pass the top of the Z travel.
 
 #include "machine/control/ConnectionManager.h"
 #include "machine/control/SafetyManager.h"
+#include "machine/protocol/CommandNumberText.h"
 #include "machine/transfer/FileTransferManager.h"
 #include "machine/transport/TransState.h"
 #include "tests/support/TestPaths.h"
@@ -18,6 +20,9 @@
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include <algorithm>
+#include <cstddef>
 
 namespace {
 
@@ -363,4 +368,73 @@ TEST_F(RunConfiguration, AnotherFilesReportLeavesTheWaitRunning)
     // The machine plays what it unpacked.
     EXPECT_TRUE(machine.waitFor(
         [](const fakemachine::FakeMachineCore& core) { return core.play().active(); }));
+}
+
+// With the Z probe, Z 0 is set where the probe touches the work, at or
+// below where the tool stands: a run that plays the job holds the job's
+// top (5 mm above its Z 0) to the top of the Z travel from there. A probe
+// or a levelling on its own plays nothing and goes out from any height:
+// the job is held to the Z origin it then has when it is run.
+TEST_F(RunConfiguration, AProbedJobsTopIsHeldToTheZTravelOnlyWhenTheJobPlays)
+{
+    const QString path = dir.filePath(QStringLiteral("rising.nc"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("G0 Z5\nG0 X-1\nG1 Z-1 F100\nG1 X-3\nG0 Z5\n");
+    }
+    loadJob(path);
+    CNCStateManager::getInstance().setStrSelectFilePath("/sd/gcodes/rising.nc");
+    struct Case
+    {
+        const char* name;
+        bool level;    // levelling rather than the Z probe alone
+        bool buffered; // the job plays after the preparation
+        double z;      // machine Z the tool stands at, over work zero Z 0
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"a probe alone at the top", false, false, 0.0, nullptr},
+        {"a levelling alone at the top", true, false, 0.0, nullptr},
+        {"a probed run at the top", false, true, 0.0,
+         "Job refused: Z could leave its travel range (-100.000 to 0.000 mm) by 5.000 mm, "
+         "reaching 5.000 mm: the Z probe sets the job's Z 0 where it touches the stock, at or "
+         "below the tool's height now (machine Z 0.000 mm), and the job rises 5.000 mm above "
+         "it. Lower the tool toward the stock before Run, or lower the job's clearance height."},
+        {"a probed run just low enough", false, true, -5.0, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string at = command_number::fixedDecimals(c.z, 3);
+        ASSERT_TRUE(report("<Idle|MPos:0,0," + at + ",0|WPos:0,0," + at +
+                           ",0|C:" + std::to_string(kDv1) + ",0,0,0>"));
+        const std::size_t before = machine.lines().size();
+        const auto sentSince = [&](const std::string& start) {
+            const std::vector<std::string> lines = machine.lines();
+            return std::any_of(lines.begin() + std::ptrdiff_t(before), lines.end(),
+                               [&](const std::string& l) { return l.rfind(start, 0) == 0; });
+        };
+        boxes.boxes.clear();
+        OperationRunConfig config = withProbe();
+        config.bAutoLevel = c.level;
+        config.dXMin = -3;
+        config.dXMax = -1;
+        run(config, c.buffered);
+        if (c.refusal) {
+            ASSERT_EQ(asked().size(), 1u);
+            EXPECT_EQ(asked().front().text.toStdString(), c.refusal);
+            clock->advance(1000);
+            ASSERT_TRUE(settled());
+            EXPECT_FALSE(sentSince("M495"));
+            EXPECT_FALSE(sentSince("buffer M495"));
+            EXPECT_FALSE(sentSince("play "));
+            continue;
+        }
+        EXPECT_TRUE(asked().empty()) << asked().front().text.toStdString();
+        const std::string line = c.buffered ? "buffer M495" : "M495";
+        ASSERT_TRUE(pumpUntil("the probe line", [&] { return sentSince(line); }));
+        clock->advance(1000);
+        ASSERT_TRUE(settled());
+        EXPECT_EQ(sentSince("play /sd/gcodes/rising.nc"), c.buffered);
+    }
 }
