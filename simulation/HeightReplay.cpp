@@ -28,16 +28,6 @@ double segmentDistance(const glm::dvec2& q, const glm::dvec2& s, const glm::dvec
     return glm::length(q - (s + d * f));
 }
 
-void keep(std::optional<Fault>& fault, std::uint64_t line, double depth, Piece piece,
-          const glm::dvec3& at)
-{
-    if (!fault) {
-        fault = Fault{line, depth, piece, at};
-        return;
-    }
-    fault->depth = std::max(fault->depth, depth);
-}
-
 class Sweep
 {
 public:
@@ -72,13 +62,14 @@ public:
                 const glm::dvec3 tip(from, z);
                 if (rapid) {
                     if (material > bottom + tolerance_)
-                        keep(faults_.cannotCut, move.sourceLine, material - bottom, Piece::Rapid,
-                             tip);
+                        keepFault(faults_.cannotCut, move.sourceLine, material - bottom,
+                                  Piece::Rapid, tip);
                 } else if (material > z + body + tolerance_) {
                     const Piece piece = d <= cutter.cuttingRadius() && cutter.tapered()
                                             ? Piece::ConeBody
                                             : Piece::Shank;
-                    keep(faults_.cannotCut, move.sourceLine, material - (z + body), piece, tip);
+                    keepFault(faults_.cannotCut, move.sourceLine, material - (z + body), piece,
+                              tip);
                 }
                 if (!std::isfinite(bottom))
                     continue;
@@ -96,11 +87,11 @@ public:
                         const double depth =
                             std::min(top - bottom,
                                      (edge ? cutter.cuttingRadius() : cutter.outerRadius()) - d);
-                        keep(faults_.intoPart, move.sourceLine, depth,
-                             rapid  ? Piece::Rapid
-                             : edge ? Piece::Flute
-                                    : Piece::Shank,
-                             tip);
+                        keepFault(faults_.intoPart, move.sourceLine, depth,
+                                  rapid  ? Piece::Rapid
+                                  : edge ? Piece::Flute
+                                         : Piece::Shank,
+                                  tip);
                     }
                 }
                 material = std::min(material, bottom);

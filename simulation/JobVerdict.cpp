@@ -2,58 +2,16 @@
 
 #include "simulation/HeightReplay.h"
 #include "simulation/HoldingTabs.h"
+#include "simulation/JobCutters.h"
 #include "simulation/StandingRegions.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <tuple>
 
 namespace verdict {
 
 namespace {
-
-using tridexel::MillingTool;
-
-auto toolKey(const MillingTool& t)
-{
-    return std::make_tuple(t.kind, t.radius, t.fluteLength, t.tipRadius, t.halfAngle, t.shankRadius,
-                           t.shoulderLength);
-}
-
-const MillingTool& toolOf(const tridexel::ParsedProgram& program, std::int32_t number)
-{
-    const auto found = program.tools.find(number);
-    return found == program.tools.end() ? program.activeTool : found->second;
-}
-
-// The cutters each operation cuts with, in the order first used; a cutter
-// two operations share is known by the later.
-std::vector<JobCutter> jobCutters(const std::vector<Operation>& operations,
-                                  const std::vector<OperationFaults>& faults)
-{
-    std::vector<JobCutter> cutters;
-    for (std::size_t k = 0; k < operations.size(); ++k) {
-        if (!faults[k].replayed)
-            continue;
-        const tridexel::ParsedProgram& program = operations[k].program;
-        for (const tridexel::ProgramMove& move : program.moves) {
-            if (move.rapid)
-                continue;
-            const MillingTool& tool = toolOf(program, move.toolNumber);
-            if (!tool.mechanicalTool || !(tool.radius > 0.0))
-                continue;
-            const auto same = std::find_if(cutters.begin(), cutters.end(), [&](const JobCutter& c) {
-                return toolKey(c.profile.tool()) == toolKey(tool);
-            });
-            if (same == cutters.end())
-                cutters.push_back({CutterProfile(tool), k});
-            else
-                same->lastOperation = k;
-        }
-    }
-    return cutters;
-}
 
 bool blockStock(const tridexel::ParsedProgram& program)
 {
@@ -62,6 +20,16 @@ bool blockStock(const tridexel::ParsedProgram& program)
 }
 
 } // namespace
+
+void keepFault(std::optional<Fault>& fault, std::uint64_t line, double depth, Piece piece,
+               const glm::dvec3& at)
+{
+    if (!fault) {
+        fault = Fault{line, depth, piece, at};
+        return;
+    }
+    fault->depth = std::max(fault->depth, depth);
+}
 
 double replayCell(double allowance, double finestRadius, double width, double depth)
 {
@@ -86,25 +54,12 @@ Verdict judgeJob(const std::vector<Operation>& operations, const std::vector<glm
     const glm::dvec3 low = first->program.stockMin;
     const glm::dvec3 high = first->program.stockMax;
 
-    double allowance = std::numeric_limits<double>::infinity();
-    double finest = std::numeric_limits<double>::infinity();
-    for (const Operation& operation : operations) {
-        if (operation.program.moves.empty())
-            continue;
-        allowance = std::min(allowance, std::max(0.0, operation.allowance));
-        for (const auto& entry : operation.program.tools)
-            if (entry.second.mechanicalTool && entry.second.radius > 0.0)
-                finest = std::min(finest, entry.second.radius);
-        if (operation.program.activeTool.mechanicalTool)
-            finest = std::min(finest, operation.program.activeTool.radius);
-    }
-    if (!std::isfinite(allowance))
-        allowance = 0.0;
+    const JobFigures figures = jobFigures(operations);
+    const double allowance = figures.allowance;
 
     ReplayGrids grids;
     GridLayout& grid = grids.grid;
-    grid.cell =
-        replayCell(allowance, std::isfinite(finest) ? finest : 0.0, high.x - low.x, high.y - low.y);
+    grid.cell = replayCell(allowance, figures.finest, high.x - low.x, high.y - low.y);
     grid.low = glm::dvec2(low);
     grid.columns = std::max(1, int(std::ceil((high.x - low.x) / grid.cell)));
     grid.rows = std::max(1, int(std::ceil((high.y - low.y) / grid.cell)));

@@ -28,10 +28,11 @@
 // region narrower than a cell may pass between two centres, every wider
 // one is found.
 //
-// What is not replayed here: a program that turns the stock (rotary), a
-// laser's, and sides a tool cannot see from +Z (undercuts). An operation
-// that is not replayed is marked so, and its readers fall back on the
-// part check that follows generation.
+// What is not replayed here: a program that turns the stock (a job on a
+// bar is judged by judgeTurnedJob, radially), a laser's, and sides a tool
+// cannot see from +Z (undercuts). An operation that is not replayed is
+// marked so, and its readers fall back on the part check that follows
+// generation.
 
 #include "simulation/ParsedProgram.h"
 
@@ -71,6 +72,10 @@ struct Fault
     glm::dvec3 at{0.0}; // the tip at the first move found
 };
 
+// Keeps the first move found and the deepest depth over all found.
+void keepFault(std::optional<Fault>& fault, std::uint64_t line, double depth, Piece piece,
+               const glm::dvec3& at);
+
 struct OperationFaults
 {
     bool replayed = false;
@@ -98,6 +103,8 @@ struct Region
     Reason reason = Reason::NotCut;
     double cutterDiameter = 0.0; // of the finest cutter that reaches it
     double fluteLength = 0.0;
+    // On a bar: low, high and at are (X, A in degrees) and height is radial.
+    bool aroundAxis = false;
 };
 
 struct Verdict

@@ -1,0 +1,43 @@
+#pragma once
+// How near the axis one cutter's edge can come over each ray of a bar
+// without the cutter entering the part: its drop envelope pointed at the
+// axis. The tool stands over the cells' centres only (its axis through the
+// bar's, anywhere along it and up to its reach past either end); at each
+// stand the lowest tip that keeps the whole tool (flute and shank, kept
+// the margin and a cell off the part's sides) out of the part is its drop,
+// and the envelope over a ray is the nearest the cutting edge enters it
+// from any stand. Standing over centres only, the envelope never comes
+// nearer the axis than the true one: what it calls reachable is.
+//
+// Computed on demand for the rays asked, each drop once.
+
+#include "simulation/RadialCutter.h"
+#include "simulation/RotaryGrid.h"
+
+#include <vector>
+
+namespace verdict {
+
+class RadialEnvelope
+{
+public:
+    // `part` is the part's radius on `grid` (kNoRadius where none).
+    RadialEnvelope(const CutterProfile& cutter, const RotaryLayout& grid,
+                   const std::vector<double>& part, double margin);
+
+    // The envelope over the ray of cell (column, row).
+    double at(int column, int row);
+
+private:
+    double dropAt(int column, int row);
+
+    RadialCutter cutter_;
+    const RotaryLayout& grid_;
+    const std::vector<double>& part_;
+    double off_ = 0.0;
+    int pad_ = 0;
+    std::vector<double> columnTop_; // the part's farthest radius by column
+    std::vector<double> drops_;     // NaN until measured, padded along X
+};
+
+} // namespace verdict

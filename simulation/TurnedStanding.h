@@ -1,0 +1,21 @@
+#pragma once
+// The material a replayed job leaves on a bar beyond the part where one
+// of its cutters would reach radially, gathered into regions of touching
+// cells (round the axis too), each with the card that should have cut it
+// and why none did.
+
+#include "simulation/RotaryReplay.h"
+#include "simulation/StandingRegions.h"
+
+#include <vector>
+
+namespace verdict {
+
+// `bar` is the bar's radius on the grid before any cut; `allowance` the
+// smallest the job's operations leave. Only rays that meet the part are
+// judged: what stands beyond its ends holds it in the bar.
+std::vector<Region> turnedStandingRegions(const RotaryGrids& grids, const std::vector<double>& bar,
+                                          const std::vector<JobCutter>& cutters, double allowance,
+                                          double tolerance);
+
+} // namespace verdict

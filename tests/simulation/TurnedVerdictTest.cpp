@@ -1,0 +1,268 @@
+// The one verdict on a bar, on analytic jobs: a round bar, parts of
+// revolution and programs written move by move (X along the axis, Z the
+// tip's distance from it, A the turn), so that the radius each move leaves,
+// how deep it goes into the part and what is left standing are known
+// without the replay.
+#include "simulation/TurnedVerdict.h"
+#include "simulation/CutterProfile.h"
+#include "simulation/ProgramMoves.h"
+#include "simulation/RotaryReplay.h"
+#include "tests/support/fouraxis/TurnedPart.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+using tridexel::MillingTool;
+using verdict::Operation;
+using verdict::Piece;
+
+namespace turned_cases {
+
+namespace turned = brenwick::test::turned;
+
+constexpr double kBarRadius = 10.0;
+constexpr double kBarLength = 40.0;
+
+MillingTool cutter(int kind, double radius, double flute = 20.0)
+{
+    MillingTool tool;
+    tool.kind = kind; // 0 ball, 1 flat
+    tool.radius = radius;
+    tool.tipRadius = radius;
+    tool.fluteLength = flute;
+    tool.shoulderLength = flute;
+    return tool;
+}
+
+// A machine position: X, Z and A in degrees (Y stays 0).
+struct At
+{
+    double x, z, a;
+};
+
+// The moves through the positions, line k + 1 for the move to the k-th,
+// from 5 mm above the bar over the first; cuts, or rapids when asked.
+Operation program(const MillingTool& tool, const std::vector<At>& points, bool rapid = false)
+{
+    Operation out;
+    out.program.tools[1] = tool;
+    out.program.activeTool = tool;
+    tridexel::MoveSink sink{out.program.moves};
+    At from{points.front().x, kBarRadius + 5.0, points.front().a};
+    for (std::size_t k = 0; k < points.size(); ++k) {
+        const std::size_t first = out.program.moves.size();
+        tridexel::appendMove(sink, rapid ? 1 : 0, {from.x, 0.0, from.z},
+                             {points[k].x, 0.0, points[k].z}, 1, from.a, points[k].a);
+        for (std::size_t m = first; m < out.program.moves.size(); ++m)
+            out.program.moves[m].sourceLine = k + 1;
+        from = points[k];
+    }
+    return out;
+}
+
+// Down to z at each station from x0 to x1 `step` apart, a whole turn at
+// each; the turns go on from one station to the next.
+std::vector<At> turning(double x0, double x1, double z, double step)
+{
+    std::vector<At> points;
+    double a = 0.0;
+    for (double x = x0; x <= x1 + 1e-9; x += step) {
+        points.push_back({x, z, a});
+        a += 360.0;
+        points.push_back({x, z, a});
+    }
+    return points;
+}
+
+verdict::RotaryGrids barGrids(double cell = 0.2)
+{
+    verdict::RotaryGrids grids;
+    grids.grid.x0 = 0.0;
+    grids.grid.cell = cell;
+    grids.grid.columns = int(std::ceil(kBarLength / cell));
+    grids.grid.rows = int(std::ceil(2.0 * M_PI * kBarRadius / cell));
+    grids.material = verdict::roundBarRadii(grids.grid, kBarRadius);
+    grids.part.assign(grids.grid.size(), verdict::kNoRadius);
+    grids.outermost = kBarRadius;
+    return grids;
+}
+
+std::vector<glm::dvec3> corners(const turned::TurnedPart& part)
+{
+    std::vector<glm::dvec3> out;
+    for (const auto& t : part.triangles())
+        for (int k = 0; k < 3; ++k)
+            out.emplace_back(t[3 * k], t[3 * k + 1], t[3 * k + 2]);
+    return out;
+}
+
+// A cylinder of radius 6 from X5 to X35, a groove of `width` and 2 deep
+// from X12 when asked.
+turned::TurnedPart shaft(double grooveWidth = 0.0)
+{
+    turned::TurnedPart part;
+    part.profile = {{0.0, 6.0}, {30.0, 6.0}};
+    if (grooveWidth > 0.0)
+        part.grooves = {{7.0, 7.0 + grooveWidth, 2.0}};
+    part.shift = 5.0;
+    return part;
+}
+
+verdict::Bar bar()
+{
+    verdict::Bar b;
+    b.x0 = 0.0;
+    b.x1 = kBarLength;
+    b.radius = kBarRadius;
+    return b;
+}
+
+std::string told(const verdict::Verdict& v)
+{
+    std::string out;
+    for (const verdict::Region& r : v.regions)
+        out += "\n  X" + std::to_string(r.low.x) + ".." + std::to_string(r.high.x) + " A" +
+               std::to_string(r.low.y) + ".." + std::to_string(r.high.y) + " " +
+               std::to_string(r.height) + " high";
+    return out;
+}
+
+// A whole turn at one station leaves the radius the tip stood at under a
+// flat end's width, a ball's arc under a ball, and the bar beside them.
+TEST(TurnedVerdict, AWholeTurnLeavesTheCuttersProfileExactly)
+{
+    verdict::RotaryGrids grids = barGrids();
+    const auto flat = program(cutter(1, 2.0), {{20.0, 7.0, 0.0}, {20.0, 7.0, 360.0}});
+    const auto ball = program(cutter(0, 2.0), {{10.0, 6.0, 0.0}, {10.0, 6.0, 360.0}});
+    ASSERT_TRUE(verdict::replayTurnedOperation(flat, grids, verdict::kTolerance).replayed);
+    ASSERT_TRUE(verdict::replayTurnedOperation(ball, grids, verdict::kTolerance).replayed);
+    const verdict::RotaryLayout& g = grids.grid;
+    for (int row : {0, g.rows / 3, g.rows - 1})
+        for (int column = 0; column < g.columns; ++column) {
+            const double x = g.xAt(column);
+            double expected = kBarRadius;
+            if (std::fabs(x - 20.0) < 2.0)
+                expected = 7.0;
+            else if (std::fabs(x - 10.0) < 2.0)
+                expected = 8.0 - std::sqrt(4.0 - (x - 10.0) * (x - 10.0));
+            EXPECT_NEAR(grids.material[g.index(column, row)], expected, 1e-6)
+                << "X" << x << " row " << row;
+        }
+}
+
+// A flat end plunged at one turn cuts a flat, not an arc: a ray at angle t
+// from it is cut to 7 / cos t where the tool holds it out to the bar's
+// surface, and keeps the bar where the tool's side lets it out beneath.
+TEST(TurnedVerdict, APlungeWithoutATurnCutsAFlat)
+{
+    verdict::RotaryGrids grids = barGrids();
+    const auto plunge = program(cutter(1, 3.0), {{20.0, 7.0, 0.0}});
+    ASSERT_TRUE(verdict::replayTurnedOperation(plunge, grids, verdict::kTolerance).replayed);
+    const verdict::RotaryLayout& g = grids.grid;
+    const int column = g.columnOf(20.05);
+    const double half = std::sqrt(9.0 - std::pow(g.xAt(column) - 20.0, 2));
+    for (int row = -g.rows / 4; row <= g.rows / 4; ++row) {
+        const double t = g.angleAt(row);
+        const double expected =
+            kBarRadius * std::fabs(std::sin(t)) <= half ? 7.0 / std::cos(t) : kBarRadius;
+        EXPECT_NEAR(grids.material[g.index(column, row)], expected, 1e-6)
+            << "at " << t * 180.0 / M_PI << " degrees";
+    }
+}
+
+// What met the material and how deep, each on its own bar.
+TEST(TurnedVerdict, FaultsNameThePieceTheLineAndTheDepth)
+{
+    struct Case
+    {
+        const char* name;
+        Operation operation;
+        bool intoPart;
+        Piece piece;
+        double depth;
+    };
+    const turned::TurnedPart part = shaft();
+    const std::vector<Case> cases = {
+        // A 2 mm flute turned 4 mm into the bar: the shank meets 2.
+        {"beyond the flute", program(cutter(1, 2.0, 2.0), {{20.0, 6.0, 0.0}, {20.0, 6.0, 360.0}}),
+         false, Piece::Shank, 2.0},
+        // A rapid along the bar 1 mm under its surface.
+        {"a rapid in the bar", program(cutter(1, 2.0), {{2.0, 9.0, 0.0}, {30.0, 9.0, 0.0}}, true),
+         false, Piece::Rapid, 1.0},
+        // A turn 1 mm into the radius 6 part.
+        {"into the part", program(cutter(1, 2.0), {{20.0, 5.0, 0.0}, {20.0, 5.0, 360.0}}), true,
+         Piece::Flute, 1.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const verdict::Verdict v = verdict::judgeTurnedJob({c.operation}, corners(part), bar());
+        ASSERT_EQ(v.operations.size(), 1u);
+        const auto& found = c.intoPart ? v.operations[0].intoPart : v.operations[0].cannotCut;
+        ASSERT_TRUE(found);
+        EXPECT_EQ(found->piece, c.piece);
+        EXPECT_NEAR(found->depth, c.depth, 0.05);
+        EXPECT_EQ(found->line, 1u);
+        if (!c.intoPart) {
+            EXPECT_FALSE(v.operations[0].intoPart);
+        }
+    }
+}
+
+// Turned down to the part over its whole length, the job names nothing; a
+// stretch left out is named where it is, as high as it stands; a groove
+// narrower than the cutter is never asked of it, a wider one is until cut.
+TEST(TurnedVerdict, WhatStandsWhereACutterReachesIsNamed)
+{
+    // The stations from skipFrom to skipTo turned above the bar.
+    const auto turnedDown = [](double skipFrom, double skipTo) {
+        std::vector<At> points = turning(3.0, 37.0, 6.0, 1.0);
+        for (At& p : points)
+            if (p.x >= skipFrom && p.x <= skipTo)
+                p.z = kBarRadius + 1.0;
+        return program(cutter(1, 2.0), points);
+    };
+    {
+        const verdict::Verdict v =
+            verdict::judgeTurnedJob({turnedDown(99.0, 99.0)}, corners(shaft()), bar());
+        ASSERT_TRUE(v.standingJudged);
+        EXPECT_FALSE(v.operations[0].intoPart);
+        EXPECT_FALSE(v.operations[0].cannotCut);
+        EXPECT_TRUE(v.regions.empty()) << told(v);
+    }
+    {
+        const verdict::Verdict v =
+            verdict::judgeTurnedJob({turnedDown(14.5, 20.5)}, corners(shaft()), bar());
+        ASSERT_EQ(v.regions.size(), 1u) << told(v);
+        const verdict::Region& r = v.regions.front();
+        EXPECT_TRUE(r.aroundAxis);
+        EXPECT_NEAR(r.height, 4.0, 0.1);
+        EXPECT_GT(r.at.x, 15.0);
+        EXPECT_LT(r.at.x, 20.0);
+        EXPECT_NEAR(r.high.y - r.low.y, 360.0, 2.0);
+        EXPECT_EQ(r.reason, verdict::Reason::NotCut);
+        EXPECT_NEAR(r.cutterDiameter, 4.0, 1e-9);
+    }
+    {
+        const verdict::Verdict v =
+            verdict::judgeTurnedJob({turnedDown(99.0, 99.0)}, corners(shaft(1.0)), bar());
+        EXPECT_TRUE(v.regions.empty()) << told(v);
+    }
+    {
+        const verdict::Verdict v =
+            verdict::judgeTurnedJob({turnedDown(99.0, 99.0)}, corners(shaft(6.0)), bar());
+        ASSERT_EQ(v.regions.size(), 1u) << told(v);
+        EXPECT_NEAR(v.regions.front().height, 2.0, 0.15);
+        EXPECT_GT(v.regions.front().at.x, 12.0);
+        EXPECT_LT(v.regions.front().at.x, 18.0);
+        std::vector<Operation> job{turnedDown(99.0, 99.0)};
+        job.push_back(program(cutter(1, 2.0), turning(14.0, 16.0, 4.0, 1.0)));
+        const verdict::Verdict cut = verdict::judgeTurnedJob(job, corners(shaft(6.0)), bar());
+        EXPECT_TRUE(cut.regions.empty()) << told(cut);
+        EXPECT_FALSE(cut.operations[1].intoPart);
+    }
+}
+
+} // namespace turned_cases
