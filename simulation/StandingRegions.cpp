@@ -46,6 +46,28 @@ std::vector<double> distanceToPart(const GridLayout& grid, const std::vector<dou
     return d;
 }
 
+// The part's top grown by a cell all round (the highest of each cell and
+// its eight neighbours): sampled at cell centres, the part's side may lie
+// up to a cell's diagonal half into a cell its centre calls free, so a tool
+// held off the grown part is off the true one. What the envelope then
+// calls reachable is, at a vertical wall and in an inside corner too.
+std::vector<double> grownByACell(const GridLayout& grid, const std::vector<double>& part)
+{
+    std::vector<double> grown(part);
+    for (int r = 0; r < grid.rows; ++r)
+        for (int c = 0; c < grid.columns; ++c) {
+            double& top = grown[grid.index(c, r)];
+            for (int dr = -1; dr <= 1; ++dr)
+                for (int dc = -1; dc <= 1; ++dc) {
+                    const int nc = c + dc, nr = r + dr;
+                    if (nc < 0 || nr < 0 || nc >= grid.columns || nr >= grid.rows)
+                        continue;
+                    top = std::max(top, part[grid.index(nc, nr)]); // kNoHeight is lowest
+                }
+        }
+    return grown;
+}
+
 struct Standing
 {
     bool standing = false;
@@ -64,10 +86,11 @@ std::vector<Region> standingRegions(const ReplayGrids& grids, const std::vector<
     if (cutters.empty() || grid.size() == 0)
         return regions;
     const std::vector<double> distance = distanceToPart(grid, grids.part);
+    const std::vector<double> guarded = grownByACell(grid, grids.part);
     std::vector<std::unique_ptr<ReachEnvelope>> envelopes;
     for (const JobCutter& cutter : cutters)
         envelopes.push_back(std::make_unique<ReachEnvelope>(
-            cutter.profile, grid, grids.part, rule.floor, rule.allowance + rule.tolerance));
+            cutter.profile, grid, guarded, rule.floor, rule.allowance + rule.tolerance));
     const double over = rule.allowance + rule.tolerance;
     std::vector<Standing> cells(grid.size());
     for (int r = 0; r < grid.rows; ++r)
