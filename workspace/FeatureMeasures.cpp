@@ -7,6 +7,7 @@
 #include "geometry/TriangleRaster.h"
 #include "model/CutterChoice.h"
 #include "model/Paths.h"
+#include "model/RotaryReachRule.h"
 #include "model/Tool.h"
 #include "project/ProjectManager.h"
 #include "render/core/Geometry.h"
@@ -65,9 +66,6 @@ std::optional<int> faceNumber(float value)
     return static_cast<int>(value);
 }
 
-// On a four-axis job the stock turns about the axis through its centre
-// parallel to X: the cutter goes in radially from the stock's surface down
-// to the model's smallest outer radius.
 // The corners of the models' triangles, three a triangle, in the frame
 // `inverse` maps the world into.
 std::vector<glm::vec3> frameTriangles(Scene* scene, const std::vector<std::string>& ids,
@@ -84,20 +82,6 @@ std::vector<glm::vec3> frameTriangles(Scene* scene, const std::vector<std::strin
                     triangles.push_back(transformPoint(toFrame, p));
             });
     return triangles;
-}
-
-double rotaryCutDepth(Scene* scene, const std::vector<std::string>& ids, const glm::mat4& inverse,
-                      const StockInfo& stock, const glm::AABB& stockBox)
-{
-    const std::vector<glm::vec3> triangles = frameTriangles(scene, ids, inverse);
-    const glm::vec3 centre = stockBox.getCenter();
-    const std::optional<double> smallest =
-        RotaryCutDepth::smallestOuterRadius(triangles, glm::vec2(centre.y, centre.z));
-    if (!smallest)
-        return Interaction::kNoDepth;
-    return RotaryCutDepth::stockRadius(stock.StockShape == RoundBar, stock.diameter, stock.width,
-                                       stock.height) -
-           *smallest;
 }
 
 } // namespace
@@ -250,8 +234,12 @@ double FeatureMeasures::requiredCutDepth(const std::vector<std::string>& ids) co
         SceneStockFit::stockBoxOfSize(scene, stock.length, stock.width, stock.height);
     if (stockBox.isEmpty())
         return Interaction::kNoDepth;
-    if (project.b4DType)
-        return rotaryCutDepth(scene, ids, inverse, stock, stockBox);
+    if (project.b4DType) {
+        // The figure every rotary road asks of the cutter's length below
+        // its holder: the part's own, whatever the road.
+        const std::optional<RadialCut> cut = modelsRadialCut(scene, ids);
+        return cut ? cut->radial : Interaction::kNoDepth;
+    }
     return double(stockBox.max.z) - double(chosen.min.z);
 }
 
@@ -325,22 +313,28 @@ double modelsRadialReach(Scene* scene, const std::vector<std::string>& ids)
     return reach ? *reach : Interaction::kNoDepth;
 }
 
-double modelsWallDepth(Scene* scene, const std::vector<std::string>& ids)
+std::optional<RadialCut> modelsRadialCut(Scene* scene, const std::vector<std::string>& ids)
 {
     const std::optional<AboutTheAxis> about = aboutTheStockAxis(scene, ids);
     if (!about)
-        return Interaction::kNoDepth;
+        return std::nullopt;
     const std::optional<double> smallest =
         RotaryCutDepth::smallestOuterRadius(about->triangles, about->axis);
     const std::optional<double> largest =
         RotaryCutDepth::largestRadius(about->triangles, about->axis);
     if (!smallest || !largest)
-        return Interaction::kNoDepth;
+        return std::nullopt;
     const StockInfo& stock = ProjectManager::getInstance().getProjectInfo().stStockInfo;
-    const double radial = RotaryCutDepth::stockRadius(stock.StockShape == RoundBar, stock.diameter,
-                                                      stock.width, stock.height) -
-                          *smallest;
-    return std::max(0.0, std::min(radial, *largest - *smallest));
+    return rotaryreach::partCut(RotaryCutDepth::stockRadius(stock.StockShape == RoundBar,
+                                                            stock.diameter, stock.width,
+                                                            stock.height),
+                                *smallest, *largest);
+}
+
+double modelsWallDepth(Scene* scene, const std::vector<std::string>& ids)
+{
+    const std::optional<RadialCut> cut = modelsRadialCut(scene, ids);
+    return cut ? cut->wall : Interaction::kNoDepth;
 }
 
 double modelsReliefDepth(Scene* scene, ReliefGenerator* relief, const std::vector<std::string>& ids,

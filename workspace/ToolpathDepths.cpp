@@ -3,6 +3,7 @@
 #include "geometry/FramePoint.h"
 #include "model/Graphics.h"
 #include "model/Paths.h"
+#include "model/RotaryReachRule.h"
 #include "model/RotarySupportLayer.h"
 #include "model/RotationReliefPath.h"
 #include "project/ProjectManager.h"
@@ -100,10 +101,11 @@ std::map<int, RadialCut> deepestRadialCuts(Scene* scene, const Paths& path,
     // (the cones at its ends) are chosen with it for the cut, but the
     // recommendation measures the part alone, and so does this rule.
     const std::vector<std::string> partIds = partOf(*scene, path);
-    // The figure the four-axis recommendation asks the flute, of the same
-    // part and bar: the rule gives one answer on the cards and the page.
-    const double partWall = modelsWallDepth(scene, partIds);
-    const bool partKnown = partWall != Interaction::kNoDepth && std::isfinite(partWall);
+    // The figures the guided road's recommendation asks, of the same part
+    // and bar: the rule gives one answer on every road, whatever depth the
+    // toolpath itself reached (its allowance, a cutter too wide for a
+    // groove).
+    const std::optional<RadialCut> partCut = modelsRadialCut(scene, partIds);
     // Along the part only: past its ends a carving without a tailstock
     // parts off beside the part's end face, which the parting-off note
     // names, and the part's relief about the axis says nothing there.
@@ -155,8 +157,8 @@ std::map<int, RadialCut> deepestRadialCuts(Scene* scene, const Paths& path,
         RadialCut cut;
         cut.radial = surface - smallest;
         cut.wall = cut.radial;
-        if (partKnown && clearedBefore(record))
-            cut.wall = std::max(0.0, std::min(cut.radial, partWall));
+        if (partCut)
+            cut = clearedBefore(record) ? *partCut : rotaryreach::inOnePass(*partCut);
         cuts[record] = cut;
     }
     return cuts;

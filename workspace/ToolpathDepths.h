@@ -24,10 +24,12 @@ class Scene;
 std::map<int, double> deepestCutsBelowStockTop(Scene* scene, const glm::AABB& stockBox,
                                                const Paths& path);
 
-// How deep a rotary operation's made toolpaths cut into the bar, by the
-// place of the cutter each toolpath is filed under, about the rotary axis
-// of the project's stock (through its centre, parallel to X): the radial
-// depth and the wall of model/RadialCut.h. `madeBefore` holds the
+// The cut each cutter of a rotary operation whose made toolpath goes into
+// the bar is asked, by the place of the cutter each toolpath is filed
+// under, about the rotary axis of the project's stock (through its centre,
+// parallel to X): the part's own radial depth and wall (model/RadialCut.h),
+// those every rotary road asks, the toolpath's depth only where the part
+// cannot be measured. `madeBefore` holds the
 // operations made before it in the same program: a rotary carving among
 // them that roughed in layers cleared the bar for this one's finishes.
 std::map<int, RadialCut> deepestRadialCuts(Scene* scene, const Paths& path,

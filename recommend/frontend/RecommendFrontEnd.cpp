@@ -117,16 +117,17 @@ bool runEngine(ToolRecommender& engine, const QJsonObject& job, const QList<Tool
 
 // The cutters whose length below the holder clears the cut depth, where
 // the flute is asked less than the whole depth (a four-axis job's radial
-// layers): the holder would otherwise meet the bar. A length not known
-// (0) is taken as it stands.
+// layers): the holder would otherwise meet the bar. The rotary rule's own
+// part (model/RotaryReachRule.h), so that the road proposes no cutter its
+// toolpath's check refuses; a length not known is taken as it stands.
 QList<Tool> reaching(const QList<Tool>& tools, const ModelInfo& model)
 {
     if (!model.holderJudgedApart())
         return tools;
     QList<Tool> kept;
     for (const Tool& tool : tools)
-        if (!(tool.getStickoutLength() > 0.0) ||
-            tool.getStickoutLength() >= static_cast<double>(model.requiredCutDepth))
+        if (cutterreach::shortBelowHolder(tool, static_cast<double>(model.requiredCutDepth))
+                .isEmpty())
             kept << tool;
     return kept;
 }

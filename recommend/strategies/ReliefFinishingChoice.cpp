@@ -2,6 +2,7 @@
 
 #include "library/CutterLibraryStore.h"
 #include "model/CutterReachRule.h"
+#include "model/RotaryReachRule.h"
 #include "model/ToolType.h"
 #include "project/ProjectManager.h"
 #include "recommend/ToolRecommendationAPI.h"
@@ -17,9 +18,14 @@ QString choiceText(const char* text)
     return QCoreApplication::translate("ReliefFinishingChoice", text);
 }
 
+const ProjectInfo& project()
+{
+    return ProjectManager::getInstance().getProjectInfo();
+}
+
 const StockInfo& stock()
 {
-    return ProjectManager::getInstance().getProjectInfo().stStockInfo;
+    return project().stStockInfo;
 }
 
 // The cutter the fixed rules look for in each pass, as a user reads it.
@@ -82,8 +88,19 @@ double cutDepth()
     // On a four-axis job the finishing passes follow the roughing, whose
     // radial layers cleared the bar round the part: only the part's own
     // relief stands beside the ball, as beside the roughing cutter.
-    const ModelInfo& model = ProjectManager::getInstance().getProjectInfo().stModelInfo;
+    const ModelInfo& model = project().stModelInfo;
     return model.holderJudgedApart() ? model.fluteDepth() : model.reliefCutDepth();
+}
+
+QString reachRefusal(const Tool& tool, const QList<double>& collets)
+{
+    const ModelInfo& model = project().stModelInfo;
+    if (!model.holderJudgedApart())
+        return cutterreach::refusal(tool, cutDepth(), collets);
+    RadialCut cut;
+    cut.radial = static_cast<double>(model.requiredCutDepth);
+    cut.wall = static_cast<double>(model.fluteDepth());
+    return rotaryreach::refusal(tool, cut, collets);
 }
 
 RecommendedToolResult withUsableTool(RecommendedToolResult entry)
@@ -105,7 +122,6 @@ bool holdsCutter(const RecommendedToolResult& entry)
 QList<Tool> cuttersThatReach(const QList<double>& collets)
 {
     QList<Tool> out;
-    const double depth = cutDepth();
     for (const Tool& tool : CutterLibraryStore::instance().getToolsByHandleDiametersAndMaterial(
              collets, stock().materialobj.materialId)) {
         const std::int32_t type = tool.getToolType();
@@ -113,7 +129,7 @@ QList<Tool> cuttersThatReach(const QList<double>& collets)
         if (isToolType(type, ToolType::Drill) || isToolType(type, ToolType::Thread) ||
             tool.getToolName().isEmpty())
             continue;
-        if (cutterreach::refusal(tool, depth, collets).isEmpty())
+        if (reachRefusal(tool, collets).isEmpty())
             out << tool;
     }
     return out;

@@ -18,6 +18,13 @@ namespace relieffinishing {
 // depth): a finishing cutter's flute must reach it.
 double cutDepth();
 
+// The reason the reach rule refuses `tool` for a finishing pass held in
+// one of `collets`, as one sentence; empty when it takes it. On a
+// four-axis job the rotary rule (model/RotaryReachRule.h) with the part's
+// figures, the one its toolpath's check asks; else the flute against
+// cutDepth().
+QString reachRefusal(const Tool& tool, const QList<double>& collets);
+
 // The entry with a cutter to machine with: its tool, or its first
 // alternative in the tool's place. Unchanged (no named tool) where it has
 // neither.
@@ -28,7 +35,7 @@ bool holdsCutter(const RecommendedToolResult& entry);
 
 // Every cutter the reach rule takes for a finishing pass: the library's
 // milling cutters with cutting data for the stock's material that one of
-// `collets` holds and whose flute reaches the cut depth, in library order.
+// `collets` holds and that reachRefusal() takes, in library order.
 QList<Tool> cuttersThatReach(const QList<double>& collets);
 
 // The entries of the project's recommendation for these collets, each

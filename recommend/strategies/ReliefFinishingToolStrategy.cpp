@@ -1,7 +1,6 @@
 #include "recommend/strategies/ReliefFinishingToolStrategy.h"
 
 #include "library/CutterLibraryStore.h"
-#include "model/CutterReachRule.h"
 #include "model/ToolType.h"
 #include "project/ProjectManager.h"
 #include "recommend/strategies/ReliefFinishingChoice.h"
@@ -33,13 +32,13 @@ QList<Tool> ReliefFinishingToolStrategy::getInitialToolList(const QList<double>&
                                                             const QString& materialId) const
 {
     // A finishing cutter whose flute does not reach the part's cut depth
-    // would put its shank into the material: it is no candidate, however
-    // well its kind and size suit the pass.
-    const double depth = relieffinishing::cutDepth();
+    // would put its shank into the material (on a bar, one standing out of
+    // its holder less than the radial depth its holder): it is no
+    // candidate, however well its kind and size suit the pass.
     QList<Tool> reaching;
     for (const Tool& tool : CutterLibraryStore::instance().getToolsByHandleDiametersAndMaterial(
              handleDiameters, materialId))
-        if (cutterreach::shortFlute(tool, depth).isEmpty())
+        if (relieffinishing::reachRefusal(tool, handleDiameters).isEmpty())
             reaching << tool;
     return reaching;
 }

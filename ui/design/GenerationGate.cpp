@@ -101,8 +101,11 @@ QStringList generationGateFindings(const Paths& path, bool workspaceOpen,
         findings << rowsWithoutCutterFindings(path);
     findings << checkOperationLimits(path, limits);
     findings << safeheights::findings(path, limits.fourAxis);
-    // A rotary job's depths lie on its bar, not below a flat top.
-    if (!limits.fourAxis) {
+    // A rotary job's depths lie on its bar, not below a flat top: measured
+    // once its toolpath is made. Its collet is known now.
+    if (limits.fourAxis) {
+        findings << colletFindings(path, projectCollets());
+    } else {
         findings << (std::isfinite(reachDepth)
                          ? cutterReachFindings(path, reachDepth, projectCollets(), reachPlace)
                          : cutterReachFindings(path, reachPlace));

@@ -650,7 +650,8 @@ bool OperationCalculation::refusedByDeepestCut(Paths* path)
                 break;
             before << other;
         }
-    findings << radialCutFindings(*path, deepestRadialCuts(m_facade->getScene(), *path, before));
+    findings << radialCutFindings(*path, deepestRadialCuts(m_facade->getScene(), *path, before),
+                                  projectCollets());
     if (findings.isEmpty())
         return false;
     path->setPathState(PathState::Failed);

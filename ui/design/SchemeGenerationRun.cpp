@@ -792,7 +792,8 @@ int SchemeGenerationRun::generateOne(Paths* path, const std::vector<std::string>
         // same rule about the bar's axis on the toolpath made.
         if (result == 0) {
             const QStringList short_ = radialCutFindings(
-                *path, deepestRadialCuts(m_in.facade->getScene(), *path, m_madeBefore));
+                *path, deepestRadialCuts(m_in.facade->getScene(), *path, m_madeBefore),
+                projectCollets());
             if (!short_.isEmpty()) {
                 m_itemRefusal = short_.join(QLatin1Char('\n'));
                 result = kSchemeCutterShort;

@@ -1,7 +1,7 @@
 // The rotary carving card by hand in the program's window: a custom
 // four-axis project with a box, a "Rotary Carving" operation added through
 // the kind chooser (scrolled to its four-axis card), a library cutter
-// chosen and the toolpath calculated in layers; after Close the card shows
+// chosen (its collet ticked) and the toolpath calculated in layers; after Close the card shows
 // "Multiple Depths" as the panel set it, and its details button opens the
 // panel again on the same operation.
 #include "tests/app/window/FirstJobRoad.h"
@@ -24,6 +24,10 @@ TEST_F(RotaryCardReopen, TheCardShowsThePanelsDepthsAndOpensItAgain)
     roadsteps::DesignPage design;
     ASSERT_TRUE(
         roadsteps::newSchemeProject(*window, QStringLiteral("Custom 4-Axis Machining"), design));
+    // The library cutter it carves with has a 6 mm shank: its collet is
+    // ticked on the set-up panel, or the carving is refused.
+    QWidget* collet = byhand::find(design.page, QStringLiteral("ck_6mm"));
+    ASSERT_TRUE(collet && byhand::scrollTo(collet) && byhand::clickMark(collet));
     script.answerFile({roadsteps::writeBoxStl(files.filePath("box.stl"), {30, 20, 20})});
     Mesh* box = nullptr;
     ASSERT_TRUE(roadsteps::addAndPickModel(design, box));

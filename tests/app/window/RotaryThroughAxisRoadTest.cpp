@@ -141,6 +141,15 @@ protected:
         return testing::AssertionSuccess();
     }
 
+    // The set-up panel's 4 mm collet ticked by hand.
+    testing::AssertionResult tickThe4mmCollet()
+    {
+        QWidget* collet = byhand::find(design.page, QStringLiteral("ck_4mm"));
+        if (!collet || !byhand::scrollTo(collet) || !byhand::clickMark(collet))
+            return testing::AssertionFailure() << "no 4 mm collet to tick on screen";
+        return testing::AssertionSuccess();
+    }
+
     // The part larger than its bar was named, and the job keeps out of it.
     void expectAskedAndSound(const turned::Verdict& v)
     {
@@ -206,10 +215,7 @@ TEST_F(RotaryThroughAxisByHand, TheGuidedRoadKeepsOutOfThePartAndClearOfTheBar)
 
     // The default collet holds no cutter for the part's depth; the road
     // names the 4 mm collet, which the set-up panel ticks.
-    QWidget* collet = byhand::find(design.page, QStringLiteral("ck_4mm"));
-    ASSERT_NE(collet, nullptr);
-    ASSERT_TRUE(byhand::scrollTo(collet));
-    ASSERT_TRUE(byhand::clickMark(collet));
+    ASSERT_TRUE(tickThe4mmCollet());
     ASSERT_TRUE(makeTheBarRound());
     QStackedWidget* stack = roadsteps::schemeStack(design);
     ASSERT_NE(stack, nullptr);
@@ -256,6 +262,9 @@ TEST_F(RotaryThroughAxisByHand, TheCustomRoadKeepsOutOfThePartAndClearOfTheBar)
     ASSERT_TRUE(
         roadsteps::newSchemeProject(*window, QStringLiteral("Custom 4-Axis Machining"), design));
     ASSERT_TRUE(makeTheBarRound());
+    // The 4 mm cutter it carves with needs its collet, on this road as on
+    // the guided one: without it the carving is refused.
+    ASSERT_TRUE(tickThe4mmCollet());
     const turned::TurnedPart part = turned::bellyWithFlatAndGroove();
     script.answerFile({writePart(part)});
     Mesh* model = nullptr;
@@ -299,6 +308,7 @@ TEST_F(RotaryPanelSelection, APanelOpenedEmptyWorksOnThePartPickedAfter)
     ASSERT_TRUE(showProgramWindow(1400, 950));
     ASSERT_TRUE(
         roadsteps::newSchemeProject(*window, QStringLiteral("Custom 4-Axis Machining"), design));
+    ASSERT_TRUE(tickThe4mmCollet());
     turned::TurnedPart part;
     part.profile = {{0, 8}, {20, 12}, {40, 8}};
     script.answerFile({writePart(part)});

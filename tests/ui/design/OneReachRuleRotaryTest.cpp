@@ -15,10 +15,13 @@
 #include "model/CutterReachRule.h"
 #include "model/RotationReliefPath.h"
 #include "model/Tool.h"
+#include "recommend/strategies/ReliefFinishingChoice.h"
 #include "scene/GridMesh.h"
 #include "workspace/ModelRadialReach.h"
+#include "workspace/ToolpathDepths.h"
 
 #include <cmath>
+#include <map>
 #include <random>
 #include <string>
 
@@ -93,23 +96,49 @@ protected:
         project().emSchemeType = SchemeType::Custom4D;
         project().lstClamDiameter = {3.175};
     }
+
+    // The part in a round bar of its radius, 30 mm long from X -15, as the
+    // scene's stock outline shows it (the generators map that bar).
+    Mesh* inItsBar(const Part& part)
+    {
+        StockInfo& stock = project().stStockInfo;
+        stock.StockShape = RoundBar;
+        stock.length = 30.0;
+        stock.width = stock.height = stock.diameter = 2.0 * part.bar;
+        auto* grid = dynamic_cast<GridMesh*>(scene()->getMeshByName("grid"));
+        EXPECT_NE(grid, nullptr);
+        if (grid) {
+            const glm::vec3 half(15.0f, float(part.bar), float(part.bar));
+            grid->changeTo(-half, half);
+            grid->updateBoundingBox();
+        }
+        return turnedMesh(scene(), part.shape);
+    }
+
+    // A carving of the part with one cutter, roughing in layers or going
+    // down to the part in one (finishing) pass.
+    static void carve(RotationReliefPath& carving, Tool* tool, const Part& part, Mesh* model,
+                      bool layered, bool tailstock)
+    {
+        carving.setType(PathType::RotationRelief);
+        carving.appendTool(tool);
+        carving.setListFinishing({!layered});
+        carving.setMachiningAllowance({0.0});
+        carving.setLstSideAllowance({0.0});
+        carving.setHaveTailTop(tailstock);
+        carving.setSelectedMeshesUuid({model->uuid});
+        SafePosition safe;
+        safe.setSafeZ(part.bar + 5.0);
+        safe.setStartZ(part.bar + 2.0);
+        carving.setSafePosition(safe);
+    }
 };
 
 TEST_F(OneReachRuleRotary, TheCarvingAsksTheFluteThePartsReliefAndTheHolderTheRadialDepth)
 {
     for (std::uint32_t seed : {3u, 11u}) {
         const Part part = seededPart(seed);
-        StockInfo& stock = project().stStockInfo;
-        stock.StockShape = RoundBar;
-        stock.length = 30.0;
-        stock.width = stock.height = stock.diameter = 2.0 * part.bar;
-        // The generators map the bar the scene's stock outline shows.
-        auto* grid = dynamic_cast<GridMesh*>(scene()->getMeshByName("grid"));
-        ASSERT_NE(grid, nullptr);
-        const glm::vec3 half(15.0f, float(part.bar), float(part.bar));
-        grid->changeTo(-half, half);
-        grid->updateBoundingBox();
-        Mesh* model = turnedMesh(scene(), part.shape);
+        Mesh* model = inItsBar(part);
         const double relief = part.big - part.small; // less than the radial depth
         const double radial = part.bar - part.small;
         // The four-axis road's recommendation asks the flute the same figure.
@@ -135,17 +164,8 @@ TEST_F(OneReachRuleRotary, TheCarvingAsksTheFluteThePartsReliefAndTheHolderTheRa
                          std::to_string(part.bar));
             boxes->boxes.clear();
             RotationReliefPath carving;
-            carving.setType(PathType::RotationRelief);
-            carving.appendTool(flatEnd("Flat End under test", c.flute, c.standing));
-            carving.setListFinishing({!c.layered});
-            carving.setMachiningAllowance({0.0});
-            carving.setLstSideAllowance({0.0});
-            carving.setHaveTailTop(true);
-            carving.setSelectedMeshesUuid({model->uuid});
-            SafePosition safe;
-            safe.setSafeZ(part.bar + 5.0);
-            safe.setStartZ(part.bar + 2.0);
-            carving.setSafePosition(safe);
+            carve(carving, flatEnd("Flat End under test", c.flute, c.standing), part, model,
+                  c.layered, true);
             page->sltApplyPath(&carving);
             const QString shown = shownTexts().join('\n');
             if (c.verdict == Expect::Takes) {
@@ -170,6 +190,78 @@ TEST_F(OneReachRuleRotary, TheCarvingAsksTheFluteThePartsReliefAndTheHolderTheRa
     }
 }
 
+// The guided rotary road and the Custom 4-Axis road ask one rule of the
+// same part in the same bar: the depths the wizard's set-up stores for its
+// recommendation and finishing lists (the part's radial depth and relief)
+// are those the carving's check asks once made, and each cutter, held in
+// the project's collets or not, is taken or refused by both with the same
+// sentence: the collet first, then the flute against the relief, then the
+// length below the holder against the radial depth.
+class RotaryReachOneRule : public OneReachRuleRotary
+{
+};
+
+TEST_F(RotaryReachOneRule, BothRoadsAskTheSameDepthAndTakeTheSameCutters)
+{
+    for (std::uint32_t seed : {2u, 7u, 19u}) {
+        const Part part = seededPart(seed);
+        Mesh* model = inItsBar(part);
+        // What the guided road's set-up step measures and stores.
+        ModelInfo& guided = project().stModelInfo;
+        guided.requiredCutDepth = static_cast<float>(facade->getRequiredCutDepth({model->uuid}));
+        guided.wallDepth = static_cast<float>(modelsWallDepth(scene(), {model->uuid}));
+        const double radial = part.bar - part.small;
+        const double relief = part.big - part.small;
+        EXPECT_NEAR(guided.requiredCutDepth, radial, 0.05);
+        EXPECT_NEAR(guided.wallDepth, relief, 0.05);
+        const struct
+        {
+            const char* what;
+            double shank;
+            double flute;
+            double standing;
+            bool takes;
+        } cases[] = {
+            {"reaches, in the collet", 3.175, relief + 1.0, radial + 2.0, true},
+            {"reaches, but a 6 mm shank", 6.0, relief + 1.0, radial + 2.0, false},
+            {"flute short of the relief", 3.175, relief - 1.0, radial + 2.0, false},
+            {"holder on the bar", 3.175, relief + 1.0, radial - 1.0, false},
+            {"flute short on a 6 mm shank", 6.0, relief - 1.0, radial + 2.0, false},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + ", " + part.shape.describe() + ", bar radius " +
+                         std::to_string(part.bar));
+            Tool* cutter = flatEnd("Flat End under test", c.flute, c.standing);
+            cutter->setHandleDiameter(c.shank);
+            const QString guidedReason = relieffinishing::reachRefusal(*cutter, {3.175});
+            EXPECT_EQ(guidedReason.isEmpty(), c.takes) << guidedReason.toStdString();
+            boxes->boxes.clear();
+            RotationReliefPath carving;
+            carve(carving, cutter, part, model, true, true);
+            page->sltApplyPath(&carving);
+            const QString shown = shownTexts().join('\n');
+            if (c.takes) {
+                ASSERT_EQ(carving.getPathState(), PathState::Success) << shown.toStdString();
+                // The made carving is asked the guided road's figures.
+                const std::map<int, RadialCut> cuts = deepestRadialCuts(scene(), carving, {});
+                ASSERT_EQ(cuts.size(), 1u);
+                EXPECT_NEAR(cuts.begin()->second.radial, guided.requiredCutDepth, 1e-4);
+                EXPECT_NEAR(cuts.begin()->second.wall, guided.wallDepth, 1e-4);
+                continue;
+            }
+            EXPECT_EQ(carving.getPathState(), PathState::Failed);
+            EXPECT_TRUE(shown.contains(guidedReason)) << shown.toStdString();
+            if (c.shank > 3.175) {
+                EXPECT_TRUE(guidedReason.startsWith("Shank does not fit a collet"))
+                    << guidedReason.toStdString();
+            }
+        }
+        scene()->remove(model);
+        delete model;
+    }
+    project().stModelInfo = ModelInfo();
+}
+
 // Without a tailstock a rotary carving cuts down to the axis past the
 // part's free end: the page says that the bar's end comes off there while
 // the part stays held in the chuck (at the bar's low X end), which holds
@@ -186,35 +278,17 @@ TEST_F(OneReachRuleRotary, PartingOffSaidAndTheCarvingStaysWithinTheBar)
             // The 10 mm part on a 30 mm bar from X -15: 3 mm from the bar's
             // chuck end and 17 short of its free end, or the other way.
             part.shape.shift = shift;
-            StockInfo& stock = project().stStockInfo;
-            stock.StockShape = RoundBar;
-            stock.length = 30.0;
-            stock.width = stock.height = stock.diameter = 2.0 * part.bar;
-            auto* grid = dynamic_cast<GridMesh*>(scene()->getMeshByName("grid"));
-            ASSERT_NE(grid, nullptr);
-            const glm::vec3 half(15.0f, float(part.bar), float(part.bar));
-            grid->changeTo(-half, half);
-            grid->updateBoundingBox();
-            Mesh* model = turnedMesh(scene(), part.shape);
+            Mesh* model = inItsBar(part);
             const glm::AABB partBox = model->getWorldBounds();
             for (bool tailstock : {false, true}) {
                 SCOPED_TRACE(std::string(tailstock ? "tailstock" : "no tailstock") + ", shift " +
                              std::to_string(shift) + ", " + part.shape.describe());
                 boxes->boxes.clear();
                 RotationReliefPath carving;
-                carving.setType(PathType::RotationRelief);
                 // The flute reaches the bar's whole radius: the parting cut
                 // is no reach refusal.
-                carving.appendTool(flatEnd("Flat End under test", part.bar + 1.0, part.bar + 5.0));
-                carving.setListFinishing({false});
-                carving.setMachiningAllowance({0.0});
-                carving.setLstSideAllowance({0.0});
-                carving.setHaveTailTop(tailstock);
-                carving.setSelectedMeshesUuid({model->uuid});
-                SafePosition safe;
-                safe.setSafeZ(part.bar + 5.0);
-                safe.setStartZ(part.bar + 2.0);
-                carving.setSafePosition(safe);
+                carve(carving, flatEnd("Flat End under test", part.bar + 1.0, part.bar + 5.0), part,
+                      model, true, tailstock);
                 page->sltApplyPath(&carving);
                 const QString shown = shownTexts().join('\n');
                 ASSERT_EQ(carving.getPathState(), PathState::Success) << shown.toStdString();

@@ -4,6 +4,7 @@
 #include "model/CutterReachRule.h"
 #include "model/DepthMarks.h"
 #include "model/Paths.h"
+#include "model/RotaryReachRule.h"
 #include "model/Tool.h"
 #include "project/ProjectManager.h"
 
@@ -122,6 +123,16 @@ QStringList cutterReachFindings(const Paths& path, const QString& place)
 
 QStringList colletFindings(const Paths& path, const QList<double>& collets)
 {
+    // A rotary carving's side mills the bar as a pocket's mills its walls.
+    if (reachQuestion(path.getType()) == ReachQuestion::RadialAtDeepestCut) {
+        QStringList findings;
+        for (const Tool* tool : path.getTools())
+            if (isChosenCutter(tool))
+                if (const QString finding = cutterreach::refusal(*tool, kNoDepth, collets);
+                    !finding.isEmpty() && !findings.contains(finding))
+                    findings << finding;
+        return findings;
+    }
     if (!millsWalls(path.getType()))
         return {};
     return cutterReachFindings(path, kNoDepth, collets);
@@ -153,7 +164,8 @@ QStringList deepestCutFindings(const Paths& path, const std::map<int, double>& d
     return findings;
 }
 
-QStringList radialCutFindings(const Paths& path, const std::map<int, RadialCut>& cuts)
+QStringList radialCutFindings(const Paths& path, const std::map<int, RadialCut>& cuts,
+                              const QList<double>& collets)
 {
     QStringList findings;
     if (reachQuestion(path.getType()) != ReachQuestion::RadialAtDeepestCut)
@@ -166,9 +178,7 @@ QStringList radialCutFindings(const Paths& path, const std::map<int, RadialCut>&
         for (const Tool* tool : judged) {
             if (!isChosenCutter(tool))
                 continue;
-            QString finding = cutterreach::shortFlute(*tool, cut.wall);
-            if (finding.isEmpty())
-                finding = cutterreach::shortBelowHolder(*tool, cut.radial);
+            const QString finding = rotaryreach::refusal(*tool, cut, collets);
             if (!finding.isEmpty() && !findings.contains(finding))
                 findings << finding;
         }

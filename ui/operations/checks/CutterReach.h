@@ -58,16 +58,20 @@ QStringList cutterReachFindings(const Paths& path, const QString& place = QStrin
 // flute's part for the drills and chamfers. No collets: the flute alone.
 QStringList cutterReachFindings(const Paths& path, double depth, const QList<double>& collets,
                                 const QString& place = QString());
-// The collet's part alone for the kinds that mill walls: a cutter of a
-// guided card the machine's collets cannot hold.
+// The collet's part alone for the kinds that mill walls and the rotary
+// carving: a cutter of a card or an operation the machine's collets
+// cannot hold, refused before anything is computed.
 QStringList colletFindings(const Paths& path, const QList<double>& collets);
 // The flute's part of the rule for a kind that finds its own bottom, once
 // its toolpaths are made: `deepest` holds, by the cutter's place in the
 // operation, how deep below the stock's top its toolpath cuts.
 QStringList deepestCutFindings(const Paths& path, const std::map<int, double>& deepest);
 // The rule for a rotary kind once its toolpaths are made, by the cutter's
-// place: the flute against the tallest wall its side meets (the part's own
-// relief where radial layers cleared the bar round it), the cutter's length
-// below its holder against the whole radial depth, so the holder stays off
-// the bar. The same question the four-axis road's recommendation asks.
-QStringList radialCutFindings(const Paths& path, const std::map<int, RadialCut>& cuts);
+// place (model/RotaryReachRule.h, the question the guided rotary road's
+// recommendation asks of the same part and bar): a shank one of `collets`
+// holds, the flute against the tallest wall its side meets (the part's own
+// relief where radial layers cleared the bar round it), the cutter's
+// length below its holder against the whole radial depth, so the holder
+// stays off the bar.
+QStringList radialCutFindings(const Paths& path, const std::map<int, RadialCut>& cuts,
+                              const QList<double>& collets);
