@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cstdio>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -88,16 +89,40 @@ protected:
 
     // The list's export by hand: the preview question answered "Send
     // Anyway", the export dialog's Export, the file named.
+    // The export by its buttons, its questions answered "anyway". The
+    // deep plates' pocket corners lie deeper than the finishing ball's
+    // flute, so the job's verdict names what it leaves standing: the
+    // question must repeat every card's own regions, as the cards say them.
     testing::AssertionResult exportByHand(const QString& file)
     {
         script.answerFile({file});
-        script.act([](QDialog& box, const ModalSeam::BoxRecord&) {
+        const size_t before = script.boxes.size();
+        const auto anyway = [](QDialog& box, const ModalSeam::BoxRecord& record) {
+            if (record.text.contains(QLatin1String("leave material standing")))
+                return roadsteps::clickInBox(box, QStringLiteral("Export Anyway"));
             return roadsteps::clickInBox(box, QStringLiteral("Send Anyway"));
-        });
+        };
+        script.act(anyway);
         script.act(roadsteps::clickingNamed(QStringLiteral("btnTxtExport")));
+        script.act(anyway);
         if (!byhand::click(design.page, QStringLiteral("btnTxtMainExportPath")))
             return testing::AssertionFailure() << "the export cannot be clicked";
-        return pumpUntil("the job written", [&] { return QFile::exists(file); });
+        const bool written = pumpUntil("the job written", [&] { return QFile::exists(file); });
+        script.dropUnused();
+        if (!written)
+            return testing::AssertionFailure() << "no job written";
+        for (size_t i = before; i < script.boxes.size(); ++i) {
+            const QString& asked = script.boxes[i].text;
+            if (!asked.contains(QLatin1String("leave material standing")))
+                continue;
+            std::printf("[ standing ] %s\n", qPrintable(asked));
+            for (const Paths* path : auditroad::operations())
+                if (!path->getVerdictLeft().isEmpty() && !asked.contains(path->getVerdictLeft()))
+                    return testing::AssertionFailure()
+                           << "the question leaves out what " << path->getPathName().toStdString()
+                           << " says: " << path->getVerdictLeft().toStdString();
+        }
+        return testing::AssertionSuccess();
     }
 
     // A deep plate of the family in a new 3D model project, picked.
