@@ -31,13 +31,15 @@ CutterProfile::CutterProfile(const tridexel::MillingTool& tool) : tool_(tool)
         if (coneTop_ > L && tanA_ > 0.0)
             cutting_ = std::min(R, joinRadius_ + (L - joinHeight_) * tanA_);
     }
+    if (!tapered() && tool.coreRadius > 0.0 && tool.coreRadius < cutting_)
+        core_ = tool.coreRadius;
     const double shank = tool.shankRadius > 0.0 ? tool.shankRadius : R;
     outer_ = std::max(cutting_, shank);
 }
 
 double CutterProfile::cutBottom(double d) const
 {
-    if (!(d <= cutting_))
+    if (!(d <= cutting_) || inCore(d))
         return kNone;
     const double R = tool_.radius;
     switch (tool_.kind) {
@@ -60,6 +62,8 @@ double CutterProfile::cutBottom(double d) const
 
 double CutterProfile::bodyBottom(double d) const
 {
+    if (inCore(d))
+        return 0.0;
     if (d <= cutting_)
         return cuttingTop_;
     if (d <= outer_)

@@ -6,6 +6,9 @@
 // above the flute). Material the flute meets is cut; material the rest
 // meets is a fault, whatever the toolpath meant.
 //
+// A thread mill cuts with its teeth alone, a ring from its radius in to
+// its core's: the core cuts nothing, from the tip up.
+//
 // The holder's width is not in a job's header: the shank is taken to rise
 // for ever, so a holder is caught only where it is no wider than the shank.
 
@@ -37,6 +40,10 @@ public:
     // Whether the part of the tool a cut of `distance` meets above the
     // flute is a cone's body (a V-bit's or taper's) rather than the shank.
     bool tapered() const { return tool_.kind == 2 || tool_.kind == 3; }
+    // The radius within which a thread mill's core stands (0: none).
+    double coreRadius() const { return core_; }
+    // Whether what stands at `distance` from the axis is the core.
+    bool inCore(double distance) const { return distance < core_; }
     const tridexel::MillingTool& tool() const { return tool_; }
 
     static constexpr double kNone = std::numeric_limits<double>::infinity();
@@ -46,6 +53,7 @@ private:
     double cutting_ = 0.0;
     double outer_ = 0.0;
     double cuttingTop_ = 0.0;
+    double core_ = 0.0;
     double coneTop_ = 0.0;
     double joinRadius_ = 0.0; // where a tapered ball's tip meets its cone
     double joinHeight_ = 0.0;

@@ -56,6 +56,18 @@ void shapeTaperedTool(const std::string& line, MillingTool& tool)
     ValidateToolGeometry(geometry);
 }
 
+// A thread mill's core: inside the minor diameter its header names (a
+// record without one, or one no narrower than the mill, names no core).
+void readThreadMillCore(const std::string& line, MillingTool& tool)
+{
+    const auto type = cutsim::headerField(line, "type");
+    if (!type || lowercase(*type) != "thread")
+        return;
+    const double minor = headerNumber(line, "minordiameter").value_or(0.0);
+    if (minor > 0.0 && minor / 2.0 < tool.radius)
+        tool.coreRadius = minor / 2.0;
+}
+
 } // namespace
 
 std::int32_t roundToInt32(double value)
@@ -105,6 +117,7 @@ std::optional<std::pair<std::int32_t, MillingTool>> readHeaderTool(const std::st
     if (tool.kind == 2 || tool.kind == 3) {
         shapeTaperedTool(line, tool);
     }
+    readThreadMillCore(line, tool);
     if (!(tool.radius > 0.0) || !(tool.fluteLength > 0.0)) {
         return std::nullopt;
     }

@@ -65,7 +65,8 @@ public:
                         keepFault(faults_.cannotCut, move.sourceLine, material - bottom,
                                   Piece::Rapid, tip);
                 } else if (material > z + body + tolerance_) {
-                    const Piece piece = d <= cutter.cuttingRadius() && cutter.tapered()
+                    const Piece piece = cutter.inCore(d) ? Piece::Core
+                                        : d <= cutter.cuttingRadius() && cutter.tapered()
                                             ? Piece::ConeBody
                                             : Piece::Shank;
                     keepFault(faults_.cannotCut, move.sourceLine, material - (z + body), piece,
@@ -83,12 +84,14 @@ public:
                         z + l + std::min(cutter.cutBottom(d + l), cutter.bodyBottom(d + l));
                     if (shrunk < top) {
                         // How deep: down from the top, and in from the side.
-                        const bool edge = d + l <= cutter.cuttingRadius();
+                        const bool core = cutter.inCore(d + l);
+                        const bool edge = d + l <= cutter.cuttingRadius() && !core;
                         const double depth =
                             std::min(top - bottom,
                                      (edge ? cutter.cuttingRadius() : cutter.outerRadius()) - d);
                         keepFault(faults_.intoPart, move.sourceLine, depth,
                                   rapid  ? Piece::Rapid
+                                  : core ? Piece::Core
                                   : edge ? Piece::Flute
                                          : Piece::Shank,
                                   tip);

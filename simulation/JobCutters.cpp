@@ -14,7 +14,7 @@ using tridexel::MillingTool;
 auto toolKey(const MillingTool& t)
 {
     return std::make_tuple(t.kind, t.radius, t.fluteLength, t.tipRadius, t.halfAngle, t.shankRadius,
-                           t.shoulderLength);
+                           t.shoulderLength, t.coreRadius);
 }
 
 const MillingTool& toolOf(const tridexel::ParsedProgram& program, std::int32_t number)

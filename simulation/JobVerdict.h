@@ -10,7 +10,9 @@
 //   part's top: the tool is that far inside the part, on a side as on a
 //   top; the depth told is the least of how far down and how far in.
 // - Cutting what it cannot cut: material met by the part of the tool that
-//   does not cut (a cone's body, the shank above the flute), or by a rapid.
+//   does not cut (a cone's body, the shank above the flute, a thread
+//   mill's core: a thread milled where no hole was made for it), or by a
+//   rapid.
 // - Left standing: material above the part, plus the smallest allowance of
 //   the job's operations, plus the tolerance, where one of the job's
 //   cutters would reach: its drop envelope over the part (the lowest its
@@ -61,8 +63,9 @@ struct Operation
 };
 
 // What met the material: the cutting edge (into the part), the body above
-// a cone, the shank above the flute, or any part of the tool on a rapid.
-enum class Piece { Flute, ConeBody, Shank, Rapid };
+// a cone, the shank above the flute, a thread mill's core inside its
+// teeth, or any part of the tool on a rapid.
+enum class Piece { Flute, ConeBody, Shank, Core, Rapid };
 
 struct Fault
 {

@@ -25,6 +25,9 @@ struct MillingTool
     bool angleFromCornerRadius = false;
     double shankRadius = 0.0;
     double shoulderLength = 0.0;
+    // A thread mill's teeth reach in from its radius to here only: inside
+    // lies its core, which cuts nothing. 0 for every other cutter.
+    double coreRadius = 0.0;
     bool mechanicalTool = true; // false for a laser
 };
 

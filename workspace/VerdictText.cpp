@@ -33,6 +33,8 @@ QString pieceText(verdict::Piece piece)
         return tr("the cutter's body above its cone");
     case verdict::Piece::Shank:
         return tr("the shank above the flute");
+    case verdict::Piece::Core:
+        return tr("the thread mill's core");
     case verdict::Piece::Rapid:
         return tr("a rapid move");
     case verdict::Piece::Flute:

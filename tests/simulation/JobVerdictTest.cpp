@@ -314,6 +314,97 @@ TEST(JobVerdict, AChamferAlongAConcaveCornerMeetsTheUprightWithItsBody)
     EXPECT_TRUE(alone.operations[0].cannotCut);
 }
 
+// An M5 thread mill of Ø3.8: its teeth reach in to the profile's minor
+// diameter, 3.8 - 1.0825 x 0.8; inside them its core cuts nothing.
+MillingTool threadMill(bool withCore = true)
+{
+    MillingTool tool = flat(1.9, 12.0);
+    tool.coreRadius = withCore ? (3.8 - 1.0825 * 0.8) / 2.0 : 0.0;
+    return tool;
+}
+
+// The thread's passes in a hole at (5, 5): a plunge at its centre to Z-8
+// (line 1), out to the thread's radius less the mill's, turns of 0.8 up to
+// Z-2, back to the centre and up.
+Operation threadPasses(const MillingTool& mill)
+{
+    const glm::dvec2 centre(5.0, 5.0);
+    const double offset = 2.5 - mill.radius;
+    std::vector<glm::dvec3> points = {{centre.x, centre.y, -8.0}};
+    for (double turn = 0.0; turn <= 7.5 + 1e-9; turn += 1.0 / 36.0) {
+        const double a = 2.0 * 3.14159265358979323846 * turn;
+        points.emplace_back(centre.x + offset * std::cos(a), centre.y + offset * std::sin(a),
+                            -8.0 + 0.8 * turn);
+    }
+    points.emplace_back(centre.x, centre.y, -2.0);
+    points.emplace_back(centre.x, centre.y, 5.0);
+    Operation thread = operation(mill, points);
+    thread.shapesPart = true;
+    return thread;
+}
+
+// A Ø4.2 pilot hole at (5, 5), drilled to `depth` below the stock's top.
+Operation pilot(double depth)
+{
+    Operation drill = operation(flat(2.1), {{5.0, 5.0, -depth}, {5.0, 5.0, 5.0}});
+    drill.shapesPart = true;
+    return drill;
+}
+
+TEST(JobVerdict, AThreadMillsCoreMeetsWhatNoDrillCleared)
+{
+    struct Case
+    {
+        const char* name;
+        double drilled; // 0: no drill before the thread
+        bool withCore;
+        double coreMeets; // 0: nothing
+    };
+    const Case cases[] = {
+        {"no drill: the core plunges 8 into the stock", 0.0, true, 8.0},
+        {"a drill 5 deep of the thread's 8", 5.0, true, 3.0},
+        {"a drill as deep as the thread", 8.0, true, 0.0},
+        {"a drill deeper than the thread", 9.0, true, 0.0},
+        // A mill whose record names no core is judged as a flat end.
+        {"no drill, a mill without its minor diameter", 0.0, false, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Operation> job;
+        if (c.drilled > 0.0)
+            job.push_back(pilot(c.drilled));
+        job.push_back(threadPasses(threadMill(c.withCore)));
+        const verdict::Verdict verdict = judgeJob(job, kPart);
+        const verdict::OperationFaults& thread = verdict.operations.back();
+        ASSERT_TRUE(thread.replayed);
+        EXPECT_FALSE(thread.intoPart);
+        if (c.drilled > 0.0) {
+            EXPECT_FALSE(verdict.operations.front().cannotCut);
+        }
+        if (c.coreMeets == 0.0) {
+            EXPECT_FALSE(thread.cannotCut) << thread.cannotCut->depth;
+            continue;
+        }
+        ASSERT_TRUE(thread.cannotCut);
+        EXPECT_EQ(thread.cannotCut->piece, Piece::Core);
+        EXPECT_EQ(thread.cannotCut->line, 1u);
+        EXPECT_NEAR(thread.cannotCut->depth, c.coreMeets, 0.03);
+    }
+}
+
+TEST(JobVerdict, CutterProfileOfAThreadMill)
+{
+    const verdict::CutterProfile mill(threadMill());
+    const double core = mill.coreRadius();
+    EXPECT_NEAR(core, 1.467, 1e-9);
+    EXPECT_TRUE(std::isinf(mill.cutBottom(core - 0.01)));
+    EXPECT_NEAR(mill.bodyBottom(core - 0.01), 0.0, 1e-12);
+    EXPECT_NEAR(mill.cutBottom(core + 0.01), 0.0, 1e-12);
+    EXPECT_NEAR(mill.bodyBottom(core + 0.01), 12.0, 1e-12);
+    EXPECT_NEAR(mill.cuttingRadius(), 1.9, 1e-12);
+    EXPECT_EQ(verdict::CutterProfile(threadMill(false)).coreRadius(), 0.0);
+}
+
 TEST(JobVerdict, ACellTiedToTheAllowance)
 {
     // Twice the allowance and the tolerance, at most a quarter of the

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 using brenwick::test::readerError;
@@ -334,6 +335,25 @@ TEST(TriDexelReader, HeaderToolsTakeTheirKindAndSize)
     EXPECT_DOUBLE_EQ(several.tools.at(9).fluteLength, 18.0);
     EXPECT_DOUBLE_EQ(several.tools.at(9).shankRadius, 1.5);
     EXPECT_DOUBLE_EQ(several.activeTool.radius, 3.0); // the lowest number
+}
+
+// A thread mill's core is the minor diameter its line names; a line
+// without one, one no narrower than the mill, or another kind's names none.
+TEST(TriDexelReader, AThreadMillTakesItsCoreFromItsMinorDiameter)
+{
+    const std::pair<const char*, double> cases[] = {
+        {"|number=1|type=Thread|diameter=3.8|flutelength=12|pitch=0.8|minordiameter=2.934", 1.467},
+        {"|number=1|type=Thread|diameter=3.8|flutelength=12|pitch=0.8", 0.0},
+        {"|number=1|type=Thread|diameter=3.8|flutelength=12|minordiameter=3.8", 0.0},
+        {"|number=1|type=Flat End|diameter=3.8|flutelength=12|minordiameter=2", 0.0},
+    };
+    for (const auto& [line, core] : cases) {
+        const ParsedProgram program =
+            tridexel::parseProgram(kSizedStock + ";@KSW|TOOL" + line + "\n", {});
+        ASSERT_EQ(program.tools.count(1), 1u) << line;
+        EXPECT_DOUBLE_EQ(program.tools.at(1).coreRadius, core) << line;
+        EXPECT_DOUBLE_EQ(program.tools.at(1).radius, 1.9) << line;
+    }
 }
 
 // A laser section's moves belong to the beam, a thin tool that cuts no

@@ -1,6 +1,7 @@
 #include "toolpath/gcode/JobHeader.h"
 
 #include "base/AppSettings.h"
+#include "geometry/ThreadProfile.h"
 #include "model/Paths.h"
 #include "model/Tool.h"
 
@@ -101,6 +102,15 @@ std::string toolLine(const Tool& tool)
     line += "|cornerradius=" + headerReal(recordCornerRadius(tool));
     line += "|angle=" + headerReal(flat ? 0.0 : tool.getAngle());
     line += "|halfAngle=" + headerReal(flat ? 0.0 : tool.getHalfAngle());
+    // A thread mill cuts only with its teeth, a ring from its diameter in
+    // to the profile's minor diameter: the replay needs to know where its
+    // core begins, which cuts nothing.
+    if (tool.getToolType() == 6 && tool.getPitch() > 0.0) {
+        const double minor =
+            ThreadProfile::metricMinorDiameter(tool.getDiameter(), tool.getPitch());
+        line += "|pitch=" + headerReal(tool.getPitch());
+        line += "|minordiameter=" + headerReal(std::max(0.0, minor));
+    }
     return line;
 }
 

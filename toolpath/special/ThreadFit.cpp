@@ -1,5 +1,7 @@
 #include "toolpath/special/ThreadFit.h"
 
+#include "geometry/ThreadProfile.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -66,7 +68,7 @@ std::string sizeText(double nominal, double pitch)
 
 double threadMinorDiameter(double nominal, double pitch)
 {
-    return nominal - 1.0825 * pitch;
+    return ThreadProfile::metricMinorDiameter(nominal, pitch);
 }
 
 double metricCoarseThreadFor(double diameter, bool inner, ThreadHoleKind, double* pitch)

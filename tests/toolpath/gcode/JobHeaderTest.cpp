@@ -195,6 +195,30 @@ TEST(JobHeader, CutterKindTexts)
     }
 }
 
+// The replay must know where a thread mill's teeth end: its line names
+// the pitch and the teeth's minor diameter (the metric profile's, 1.0825
+// x pitch inside the mill's diameter); no other cutter's line does.
+TEST(JobHeader, AThreadMillNamesItsPitchAndMinorDiameter)
+{
+    const auto mill = cutter(4, "Thread M5");
+    mill->setToolType(6);
+    mill->setDiameter(3.8);
+    mill->setPitch(0.8);
+    const auto flat = cutter(1, "F");
+    flat->setPitch(0.8);
+    Operations ops;
+    ops.add(PathType::Pocket2D, "P", {flat.get(), mill.get()});
+    const Lines tools =
+        startingWith(lines(buildJobHeader(plateProject(), ops.list)), ";@KSW|TOOL|");
+    ASSERT_EQ(tools.size(), 2u);
+    EXPECT_EQ(tools[0].find("pitch="), std::string::npos) << tools[0];
+    const std::string& line = tools[1];
+    EXPECT_NE(line.find("|type=Thread|"), std::string::npos) << line;
+    const std::string tail = "|halfAngle=30|pitch=0.8|minordiameter=2.934";
+    ASSERT_GE(line.size(), tail.size());
+    EXPECT_EQ(line.substr(line.size() - tail.size()), tail) << line;
+}
+
 TEST(JobHeader, OriginTable)
 {
     struct Case
