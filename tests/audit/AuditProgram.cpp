@@ -89,6 +89,8 @@ void readHeaderLine(std::string_view line, ProgramRecord& program, HeaderOrigin&
         cutter.angle = fieldNumber(fields, "angle", 0.0);
         cutter.halfAngle = fieldNumber(fields, "halfAngle", 0.0);
         cutter.fluteLength = fieldNumber(fields, "flutelength", 0.0);
+        cutter.pitch = fieldNumber(fields, "pitch", 0.0);
+        cutter.minorDiameter = fieldNumber(fields, "minordiameter", 0.0);
         program.cutters[cutter.number] = cutter;
     }
 }

@@ -25,6 +25,9 @@ struct CutterRecord
     double angle = 0.0;
     double halfAngle = 0.0;
     double fluteLength = 0.0;
+    // A thread mill's: its teeth reach in to the minor diameter only.
+    double pitch = 0.0;
+    double minorDiameter = 0.0;
 };
 
 // The stock in the program's own frame: a block from `low` to `high`, or a

@@ -105,7 +105,7 @@ protected:
     {
         ensureCoreApplication();
         Interaction::setThumbnailWaitLimit(0);
-        ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
+        ProjectInfo& project = projects.getProjectInfo();
         project.machine.maxFeedRate = 3000.0;
         project.emOriginPoint = 2; // top centre
         app.reliefGenerator = std::make_unique<ReliefGenerator>(workspace.mainScene.get());
@@ -120,7 +120,7 @@ protected:
     void TearDown() override
     {
         Interaction::setThumbnailWaitLimit(5000);
-        ProjectManager::getInstance().resetProjectInfo();
+        projects.resetProjectInfo();
     }
 
     // The part as a mesh file: its own where it has one.
@@ -134,12 +134,12 @@ protected:
     // top of a stock that holds it, centred; its id.
     std::string openFlushWithTheTop(const audit::FamilyPart& part)
     {
-        ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
+        ProjectInfo& project = projects.getProjectInfo();
         project.stStockInfo.length = kStockSide;
         project.stStockInfo.width = kStockSide;
         project.stStockInfo.height = kStockHeight;
         const Interaction::ImportResult opened =
-            Interaction::getInstance()->import3DModel(QString::fromStdString(part.meshFile), 1);
+            facade.import3DModel(QString::fromStdString(part.meshFile), 1);
         if (opened.size() != 1 || opened.begin()->second.size() != 1)
             return std::string();
         const std::string id = opened.begin()->second.front();
@@ -186,15 +186,16 @@ protected:
         path.setIsEnableRestMachining(false);
     }
 
+    ProjectManager& projects = ProjectManager::getInstance();
     Application app{800, 600};
     HeadlessWorkspace workspace{glm::vec3(-kStockSide / 2, -kStockSide / 2, -kStockHeight / 2),
                                 glm::vec3(kStockSide / 2, kStockSide / 2, kStockHeight / 2)};
+    Interaction& facade = *Interaction::getInstance();
     QTemporaryDir folder;
 };
 
 TEST_F(ReliefWithinFlute, NoPassCutsPastItsFluteAndAReachingCutterMakesTheRelief)
 {
-    Interaction& facade = *Interaction::getInstance();
     bool sawPlate = false, sawFoot = false;
     // Seed 20's plate lies 9.529 mm down, a thousandth past the shipped
     // 3.175 mm cutters' 9.52 mm flute.
@@ -280,7 +281,6 @@ TEST_F(ReliefWithinFlute, NoPassCutsPastItsFluteAndAReachingCutterMakesTheRelief
 // generation's deepest-cut check, and cuts within its flute.
 TEST_F(ReliefWithinFlute, TheDepthTheRecommendationAsksHoldsEveryFinishingPass)
 {
-    Interaction& facade = *Interaction::getInstance();
     struct Seeds
     {
         audit::Family family;
