@@ -29,16 +29,17 @@ QString millimetres(double value)
 
 // A run that probes the work's top sets Z 0 where the probe touches it,
 // which is at or below where the tool stands as the run starts (the probe
-// only goes down): the job's highest Z above its origin is held to the
-// top of the Z travel from there. Its lowest is the stock's business: it
-// cuts within the stock that stands on the table.
-QString probedTopRefusal(const char* what, const TravelBox& box, const double origin[4],
-                         const double standing[4], const AxisLimits& z)
+// only goes down): `highest` is the job read with its Z 0 there, the
+// highest it could be, and its top is held to the top of the Z travel.
+// Moves in the machine's own frame (G28, G53) reach the same point under
+// any Z 0. The job's lowest is the stock's business: it cuts within the
+// stock that stands on the table.
+QString probedTopRefusal(const char* what, const TravelBox& highest, const double standing[4],
+                         const AxisLimits& z)
 {
-    if (!box.moves(2) || !std::isfinite(standing[2]))
+    if (!highest.moves(2))
         return QString();
-    const double above = box.max[2] - origin[2];
-    const double reach = standing[2] + above;
+    const double reach = highest.max[2];
     const double over = reach - z.max;
     if (!(over > 1e-6))
         return QString();
@@ -49,7 +50,14 @@ QString probedTopRefusal(const char* what, const TravelBox& box, const double or
                           "Lower the tool toward the stock before Run, or lower the job's "
                           "clearance height.")
                .arg(QString::fromStdString(travelRangeText(z)), millimetres(over),
-                    millimetres(reach), millimetres(standing[2]), millimetres(above));
+                    millimetres(reach), millimetres(standing[2]), millimetres(reach - standing[2]));
+}
+
+QString readingRefusal(const char* what, const JobTravel& travel)
+{
+    return QString::fromUtf8(what) +
+           QStringLiteral(" refused: the job cannot be checked against the machine's travel, ") +
+           QString::fromStdString(travel.reason);
 }
 
 QString refusalUnder(SafetyManager& limits, const double origin[4], const JobTravelAsk& job,
@@ -58,23 +66,27 @@ QString refusalUnder(SafetyManager& limits, const double origin[4], const JobTra
     double standing[4];
     machineStanding(standing);
     const TravelRangeOf range = [&limits](char axis) { return limits.axisTravel(axis); };
-    const JobTravel travel =
-        readJobTravelFile(QFile::encodeName(job.jobPath).toStdString(), origin, standing);
+    const std::string path = QFile::encodeName(job.jobPath).toStdString();
+    const JobTravel travel = readJobTravelFile(path, origin, standing);
     if (!travel.reason.empty())
-        return QString::fromUtf8(what) +
-               QStringLiteral(" refused: the job cannot be checked against the machine's "
-                              "travel, ") +
-               QString::fromStdString(travel.reason);
+        return readingRefusal(what, travel);
     JobTravelRules rules;
     rules.zFromProbe = job.zFromProbe;
     rules.rotary = job.rotary;
     std::copy(standing, standing + 4, rules.standing);
     const QString refusal =
         QString::fromStdString(jobTravelRefusal(what, travel.box, range, rules));
-    if (!refusal.isEmpty() || !job.zFromProbe || job.rotary || !job.probeFromHere)
+    if (!refusal.isEmpty() || !job.zFromProbe || job.rotary || !job.probeFromHere ||
+        !std::isfinite(standing[2]))
         return refusal;
     const AxisTravel z = range('Z');
-    return z.known() ? probedTopRefusal(what, travel.box, origin, standing, z.range) : QString();
+    if (!z.known())
+        return QString();
+    const double probed[4] = {origin[0], origin[1], standing[2], origin[3]};
+    const JobTravel highest = readJobTravelFile(path, probed, standing);
+    if (!highest.reason.empty())
+        return readingRefusal(what, highest);
+    return probedTopRefusal(what, highest.box, standing, z.range);
 }
 
 } // namespace

@@ -372,16 +372,18 @@ TEST_F(RunConfiguration, AnotherFilesReportLeavesTheWaitRunning)
 
 // With the Z probe, Z 0 is set where the probe touches the work, at or
 // below where the tool stands: a run that plays the job holds the job's
-// top (5 mm above its Z 0) to the top of the Z travel from there. A probe
-// or a levelling on its own plays nothing and goes out from any height:
-// the job is held to the Z origin it then has when it is run.
+// top (5 mm above its Z 0) to the top of the Z travel from there. Its
+// closing G28 goes to machine zero under any Z 0, inside the travel,
+// wherever the work zero stood before. A probe or a levelling on its own
+// plays nothing and goes out from any height: the job is held to the Z
+// origin it then has when it is run.
 TEST_F(RunConfiguration, AProbedJobsTopIsHeldToTheZTravelOnlyWhenTheJobPlays)
 {
     const QString path = dir.filePath(QStringLiteral("rising.nc"));
     {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("G0 Z5\nG0 X-1\nG1 Z-1 F100\nG1 X-3\nG0 Z5\n");
+        file.write("G0 Z5\nG0 X-1\nG1 Z-1 F100\nG1 X-3\nG0 Z5\nG28\nM2\n");
     }
     loadJob(path);
     CNCStateManager::getInstance().setStrSelectFilePath("/sd/gcodes/rising.nc");
@@ -390,23 +392,31 @@ TEST_F(RunConfiguration, AProbedJobsTopIsHeldToTheZTravelOnlyWhenTheJobPlays)
         const char* name;
         bool level;    // levelling rather than the Z probe alone
         bool buffered; // the job plays after the preparation
-        double z;      // machine Z the tool stands at, over work zero Z 0
+        double z;      // machine Z the tool stands at
+        double workZ;  // where it stands over the present work zero
         const char* refusal;
     };
     const Case cases[] = {
-        {"a probe alone at the top", false, false, 0.0, nullptr},
-        {"a levelling alone at the top", true, false, 0.0, nullptr},
-        {"a probed run at the top", false, true, 0.0,
+        {"a probe alone at the top", false, false, 0.0, 0.0, nullptr},
+        {"a levelling alone at the top", true, false, 0.0, 0.0, nullptr},
+        {"a probed run at the top", false, true, 0.0, 0.0,
          "Job refused: Z could leave its travel range (-100.000 to 0.000 mm) by 5.000 mm, "
          "reaching 5.000 mm: the Z probe sets the job's Z 0 where it touches the stock, at or "
          "below the tool's height now (machine Z 0.000 mm), and the job rises 5.000 mm above "
          "it. Lower the tool toward the stock before Run, or lower the job's clearance height."},
-        {"a probed run just low enough", false, true, -5.0, nullptr},
+        {"a probed run at the top over a low work zero", false, true, -2.0, 58.0,
+         "Job refused: Z could leave its travel range (-100.000 to 0.000 mm) by 3.000 mm, "
+         "reaching 3.000 mm: the Z probe sets the job's Z 0 where it touches the stock, at or "
+         "below the tool's height now (machine Z -2.000 mm), and the job rises 5.000 mm above "
+         "it. Lower the tool toward the stock before Run, or lower the job's clearance height."},
+        {"a probed run just low enough", false, true, -5.0, -5.0, nullptr},
+        {"a probed run over a low work zero", false, true, -50.0, 10.0, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string at = command_number::fixedDecimals(c.z, 3);
-        ASSERT_TRUE(report("<Idle|MPos:0,0," + at + ",0|WPos:0,0," + at +
+        const std::string work = command_number::fixedDecimals(c.workZ, 3);
+        ASSERT_TRUE(report("<Idle|MPos:0,0," + at + ",0|WPos:0,0," + work +
                            ",0|C:" + std::to_string(kDv1) + ",0,0,0>"));
         const std::size_t before = machine.lines().size();
         const auto sentSince = [&](const std::string& start) {
@@ -434,7 +444,12 @@ TEST_F(RunConfiguration, AProbedJobsTopIsHeldToTheZTravelOnlyWhenTheJobPlays)
         const std::string line = c.buffered ? "buffer M495" : "M495";
         ASSERT_TRUE(pumpUntil("the probe line", [&] { return sentSince(line); }));
         clock->advance(1000);
+        if (c.buffered) {
+            EXPECT_TRUE(
+                pumpUntil("the play", [&] { return sentSince("play /sd/gcodes/rising.nc"); }));
+            continue;
+        }
         ASSERT_TRUE(settled());
-        EXPECT_EQ(sentSince("play /sd/gcodes/rising.nc"), c.buffered);
+        EXPECT_FALSE(sentSince("play ")) << "a preparation on its own never plays";
     }
 }
