@@ -2,12 +2,14 @@
 
 #include "toolpath/fouraxis/contours/PipelineMessages.h"
 #include "toolpath/gcode/GCodeNumbers.h"
+#include "toolpath/gcode/LineMotionReader.h"
 #include "toolpath/gcode/WordReader.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <sstream>
 #include <stdexcept>
@@ -165,18 +167,21 @@ private:
         bool firstPending = true;
         std::istringstream in(section.text);
         std::string raw;
+        gcode::LineMotionReader lines;
+        std::uint64_t number = 0;
         while (std::getline(in, raw)) {
+            ++number;
             const std::string t = trimmed(raw);
             if (t == "G21" || t == "G90" || t == "G94" || t == "M30" || isToolChange(t))
                 continue;
-            const bool motion = t.rfind("G0 ", 0) == 0 || t.rfind("G1 ", 0) == 0;
-            if (motion) {
+            const gcode::LineMotionReader::Motion motion = lines.read(t, number);
+            if (motion != gcode::LineMotionReader::Motion::None) {
                 const MotionWords words = readMotionWords(t, modal, reader_, words_);
                 if (firstPending) {
                     firstPending = false;
                     const bool full =
                         words.given[0] && words.given[1] && words.given[2] && words.given[3];
-                    if (t.rfind("G0 ", 0) != 0 || !full)
+                    if (motion != gcode::LineMotionReader::Motion::Rapid || !full)
                         throw std::runtime_error(
                             FourAxisContours::messages::kFirstMotionNotFullRapid);
                     if (hasPosition_) {

@@ -1,6 +1,7 @@
 #include "toolpath/fouraxis/pipeline/ProgramDisplay.h"
 
 #include "geometry/MathConstants.h"
+#include "toolpath/gcode/LineMotionReader.h"
 #include "toolpath/gcode/WordReader.h"
 
 #include <fmt/format.h>
@@ -18,17 +19,6 @@ namespace {
 const glm::vec3 kRapidColour(0.55f, 0.55f, 0.55f);
 const std::array<glm::vec3, 3> kStageColours{
     {{1.0f, 0.72f, 0.15f}, {0.2f, 0.75f, 1.0f}, {0.25f, 1.0f, 0.35f}}};
-
-// The engine's own programs: upper case words, blanks between them, a
-// comment to the line end; a letter without its number moves nothing.
-gcode::WordRules displayRules()
-{
-    gcode::WordRules rules;
-    rules.foldCase = false;
-    rules.blanksAfterLetter = false;
-    rules.exponent = true;
-    return rules;
-}
 
 } // namespace
 
@@ -61,19 +51,20 @@ void AppendDisplayLines(const std::string& gcode, const glm::mat4& m,
     glm::vec3 previous(0.0f);
     std::istringstream in(gcode);
     std::string line;
-    gcode::WordReader reader(displayRules());
-    std::vector<gcode::Word> words;
+    gcode::LineMotionReader lines;
+    std::uint64_t number = 0;
     while (std::getline(in, line)) {
+        ++number;
         if (line.rfind('T', 0) == 0) {
             std::from_chars(line.data() + 1, line.data() + line.size(), tool);
             havePrevious = false;
             continue;
         }
-        const bool rapid = line.rfind("G0 ", 0) == 0;
-        if (!rapid && line.rfind("G1 ", 0) != 0)
+        const gcode::LineMotionReader::Motion motion = lines.read(line, number);
+        if (motion == gcode::LineMotionReader::Motion::None)
             continue;
-        reader.read(std::string_view(line).substr(3), words);
-        for (const gcode::Word& word : words) {
+        const bool rapid = motion == gcode::LineMotionReader::Motion::Rapid;
+        for (const gcode::Word& word : lines.words()) {
             const char* letters = "XYZA";
             if (const char* at = std::strchr(letters, word.letter); at && word.inRange)
                 axes[at - letters] = word.value;

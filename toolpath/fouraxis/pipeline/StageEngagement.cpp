@@ -2,6 +2,8 @@
 
 #include "geometry/MathConstants.h"
 #include "toolpath/fouraxis/contours/PipelineMessages.h"
+#include "toolpath/gcode/LineMotionReader.h"
+#include "toolpath/gcode/WordReader.h"
 
 #include <fmt/format.h>
 
@@ -9,41 +11,63 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <sstream>
 #include <stdexcept>
+#include <vector>
 
 namespace FourAxisPipeline {
 namespace {
 
 using StageAxes = std::array<double, 4>; // X, Y, Z (mm), A (degrees)
 
-// Reads the X, Y, Z and A words of a "G0 " or "G1 " line into axes; false
-// for any other line. A word without a number fails the stage's reading.
-bool readStageMotion(const std::string& line, StageAxes& axes, bool& rapid)
+// How the check reads a moving line's coordinates: our writers' words,
+// where a letter of X, Y, Z or A without its number, or a number that does
+// not read, fails the stage's reading.
+gcode::WordRules coordinateRules()
 {
-    rapid = line.rfind("G0 ", 0) == 0;
-    if (!rapid && line.rfind("G1 ", 0) != 0)
-        return false;
-    std::istringstream words(line.substr(3));
-    for (std::string word; words >> word;) {
-        if (word[0] == ';' || word[0] == '(')
-            break;
-        const char* letters = "XYZA";
-        const char* at = std::strchr(letters, word[0]);
-        if (at == nullptr)
-            continue;
-        const char* begin = word.data() + 1;
-        if (begin != word.data() + word.size() && *begin == '+')
-            ++begin;
-        const auto parsed = std::from_chars(begin, word.data() + word.size(), axes[at - letters]);
-        if (parsed.ec != std::errc() || !std::isfinite(axes[std::size_t(at - letters)]))
-            throw std::runtime_error(FourAxisContours::messages::kInvalidCoordinate + line);
-    }
-    return true;
+    gcode::WordRules rules;
+    rules.foldCase = false;
+    rules.blanksAfterLetter = false;
+    rules.exponent = true;
+    rules.strictLetters = "XYZA";
+    rules.malformedNumber = gcode::WordRules::Problem::Error;
+    return rules;
 }
+
+// A stage program's lines as the check reads them: each line's motion as
+// the interpreter says, and a moving line's X, Y, Z and A words.
+class StageLines
+{
+public:
+    // Reads line `number` into axes; false for a line that moves nothing.
+    bool readMotion(const std::string& line, std::uint64_t number, StageAxes& axes, bool& rapid)
+    {
+        const gcode::LineMotionReader::Motion motion = lines_.read(line, number);
+        if (motion == gcode::LineMotionReader::Motion::None)
+            return false;
+        rapid = motion == gcode::LineMotionReader::Motion::Rapid;
+        bool read = reader_.read(line, words_);
+        for (const gcode::Word& word : words_) {
+            const char* letters = "XYZA";
+            const char* at = std::strchr(letters, word.letter);
+            if (at == nullptr)
+                continue;
+            read = read && word.inRange && std::isfinite(word.value);
+            axes[std::size_t(at - letters)] = word.value;
+        }
+        if (!read)
+            throw std::runtime_error(FourAxisContours::messages::kInvalidCoordinate + line);
+        return true;
+    }
+
+private:
+    gcode::LineMotionReader lines_;
+    gcode::WordReader reader_{coordinateRules()};
+    std::vector<gcode::Word> words_; // reused from line to line
+};
 
 // The tip and the axis towards the shank in the planning frame: the
 // machine's Y and Z turned back by A, X along the rotary axis.
@@ -83,11 +107,12 @@ StageEngagement PlayStage(StandingStockGrid& stock, const std::string& program,
     bool moved = false, afterRapid = true;
     std::istringstream in(program);
     std::size_t number = 0;
+    StageLines lines;
     for (std::string line; std::getline(in, line);) {
         ++number;
         StageAxes to = axes;
         bool rapid = false;
-        if (!readStageMotion(line, to, rapid))
+        if (!lines.readMotion(line, number, to, rapid))
             continue;
         if (rapid || !moved) {
             axes = to;
