@@ -69,7 +69,7 @@ using ToolpathLine = Path4d::ToolpathLine;
 struct GenerateResult
 {
     std::uint64_t triangleCount = 0;
-    std::uint64_t moveCount = 0; // lines of gcode beginning "G0 " or "G1 "
+    std::uint64_t moveCount = 0; // lines of gcode that move, as the interpreter reads them
     std::string gcode;           // the transform line, then the combined program
     std::string roughGCode;      // each with its spindle and coolant lines; empty when not run
     std::string middleGCode;
