@@ -47,6 +47,8 @@
 #include "workspace/StepFaceLoan.h"
 #include "workspace/ToolpathDepths.h"
 
+#include <QLocale>
+
 #include <glm/mat4x4.hpp>
 
 #include <algorithm>
@@ -123,7 +125,6 @@ template <class Op> Op* as(Paths* path)
 }
 
 // Why a chamfer face is left: its cone's angle and the cutter's differ.
-// Figures as in every other message: a point, whatever the locale.
 QString chamferAngleMismatchText(const Chamfer3DPath& op)
 {
     const Tool* tool = op.getTools().isEmpty() ? nullptr : op.getTools().first();
@@ -138,8 +139,8 @@ QString chamferAngleMismatchText(const Chamfer3DPath& op)
                "The chosen chamfer face lies at %1\u00b0 (the angle of the cone its faces make) "
                "and the cutter %2 at %3\u00b0: a chamfer face is cut only by a cutter of its own "
                "angle, so no toolpath was made. Choose a cutter of %1\u00b0 for it.")
-        .arg(QString::number(face, 'f', 1), tool ? tool->getToolName() : QString(),
-             QString::number(cutter, 'f', 1));
+        .arg(QLocale().toString(face, 'f', 1), tool ? tool->getToolName() : QString(),
+             QLocale().toString(cutter, 'f', 1));
 }
 
 } // namespace

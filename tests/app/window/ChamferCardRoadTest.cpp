@@ -41,6 +41,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QLabel>
+#include <QLocale>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -203,7 +204,8 @@ TEST_F(ChamferCardAfterRefusal, TheCardChoosesAgainAndANewCardTakesTheKindsDepth
     ASSERT_TRUE(byhand::click(card, QStringLiteral("btnApplyPath")));
     ASSERT_TRUE(pumpUntil("the refusal", [&] {
         for (size_t i = before; i < script.boxes.size(); ++i)
-            if (script.boxes[i].text.contains(QStringLiteral("lies at 90.0")))
+            if (script.boxes[i].text.contains(
+                    QStringLiteral("lies at %1").arg(QLocale().toString(90.0, 'f', 1))))
                 return true;
         return false;
     })) << (script.boxes.size() > before ? script.boxes.back().text.toStdString() : "no box");
