@@ -199,7 +199,7 @@ std::vector<std::string> jobModels(const QList<Paths*>& paths)
 
 bool confirmFits(QWidget* parent, Interaction& facade, const std::vector<std::string>& ids,
                  const std::function<void(const StockProposal::Stock&)>& setStock,
-                 const std::vector<std::string>& job, AcceptedStockFit& accepted)
+                 const std::vector<std::string>& job, const AcceptedStockFit& accepted)
 {
     const QString outside = outsideProjectStock(facade, ids);
     if (outside.isEmpty() || accepted.covers(outside, ids))
@@ -208,13 +208,8 @@ bool confirmFits(QWidget* parent, Interaction& facade, const std::vector<std::st
     for (const std::string& id : job)
         if (std::find(whole.begin(), whole.end(), id) == whole.end())
             whole.push_back(id);
-    if (!askGoOn(parent, outside, NextStep::Toolpath, proposalFor(facade, whole, setStock),
-                 inputOf(facade, ids)))
-        return false;
-    const QString still = outsideProjectStock(facade, ids);
-    if (!still.isEmpty())
-        accepted.accept(still, ids);
-    return true;
+    return askGoOn(parent, outside, NextStep::Toolpath, proposalFor(facade, whole, setStock),
+                   inputOf(facade, ids));
 }
 
 } // namespace ModelStockFit

@@ -87,10 +87,11 @@ std::vector<std::string> jobModels(const QList<Paths*>& paths);
 // `job` holds what the other operations of the work system work on: the
 // stock taken holds them too and they move with the operation's own by the
 // one shift, so the parts of a job (a picture and its drawing) keep their
-// places to each other. Not asked where `accepted` already covers the
-// models reaching out as far; a "go on" is kept there. True to go on.
+// places to each other. Not asked where `accepted` (the road's own
+// question on Next) already covers the models reaching out as far; each
+// card's own "go on" holds for that card only. True to go on.
 bool confirmFits(QWidget* parent, Interaction& facade, const std::vector<std::string>& ids,
                  const std::function<void(const StockProposal::Stock&)>& setStock,
-                 const std::vector<std::string>& job, AcceptedStockFit& accepted);
+                 const std::vector<std::string>& job, const AcceptedStockFit& accepted);
 
 } // namespace ModelStockFit
