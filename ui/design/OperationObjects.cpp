@@ -7,6 +7,7 @@
 #include "workspace/Interaction.h"
 
 #include <algorithm>
+#include <set>
 #include <utility>
 
 bool takesViewSelection(PathType type)
@@ -41,6 +42,25 @@ std::vector<std::string> viewSelection(Interaction& facade)
 
 namespace {
 
+// The object a mesh belongs to: a STEP part for its face and edge meshes,
+// else the mesh itself.
+const Mesh* objectOfMesh(const Mesh* mesh)
+{
+    const bool stepPiece = mesh->kind == MeshType::StepModel || mesh->kind == MeshType::StepEdges;
+    if (stepPiece && mesh->parent && mesh->parent->kind == MeshType::StepModel)
+        return mesh->parent;
+    return mesh;
+}
+
+int objectsIn(Scene& scene, const std::vector<std::string>& ids)
+{
+    std::set<const Mesh*> objects;
+    for (const std::string& id : ids)
+        if (const Mesh* mesh = scene.getMeshById(id))
+            objects.insert(objectOfMesh(mesh));
+    return static_cast<int>(objects.size());
+}
+
 bool sameObjectIds(std::vector<std::string> a, std::vector<std::string> b)
 {
     std::sort(a.begin(), a.end());
@@ -48,10 +68,8 @@ bool sameObjectIds(std::vector<std::string> a, std::vector<std::string> b)
     return a == b;
 }
 
-} // namespace
-
-OperationObjects objectsToWorkOn(const Paths& operation, Interaction& facade,
-                                 const std::vector<std::string>& openedWith)
+OperationObjects idsToWorkOn(const Paths& operation, Interaction& facade,
+                             const std::vector<std::string>& openedWith)
 {
     OperationObjects objects;
     Scene* scene = facade.getScene();
@@ -78,9 +96,20 @@ OperationObjects objectsToWorkOn(const Paths& operation, Interaction& facade,
     return objects;
 }
 
+} // namespace
+
+OperationObjects objectsToWorkOn(const Paths& operation, Interaction& facade,
+                                 const std::vector<std::string>& openedWith)
+{
+    OperationObjects objects = idsToWorkOn(operation, facade, openedWith);
+    if (Scene* scene = facade.getScene())
+        objects.objectCount = objectsIn(*scene, objects.ids);
+    return objects;
+}
+
 QString operationObjectsText(const OperationObjects& objects)
 {
-    const int count = static_cast<int>(objects.ids.size());
+    const int count = objects.objectCount;
     if (count == 0)
         return CutterPathDesignArea::tr("Select the objects to work on in the view.");
     if (objects.fromSelection)

@@ -17,6 +17,9 @@ class Paths;
 struct OperationObjects
 {
     std::vector<std::string> ids;
+    // How many objects the ids are: a STEP part's faces and edges are
+    // meshes of their own, one part all the same.
+    int objectCount = 0;
     // Taken from the scene's selection, not chosen into the operation.
     bool fromSelection = false;
 };

@@ -37,6 +37,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -332,6 +333,53 @@ TEST_F(ChooseObjectsRoad, APocketsFacesChosenThroughItsSelectionCard)
     EXPECT_EQ(contour->getSelectedMeshesUuid(), contours->getObjectIDList());
     EXPECT_EQ(contour->getSelectObjCount(), contours->getObjCount());
     EXPECT_EQ(contourChooser->getObjectIDList(), contours->getObjectIDList());
+}
+
+} // namespace
+
+namespace {
+
+// The STEP plate picked in the view, then "3D Relief" added with it: its
+// panel says it works on its one chosen object, before and after
+// Calculate, though the part's faces and edges are meshes of their own.
+TEST_F(ChooseObjectsRoad, OneStepSolidIsOneObject)
+{
+    QTemporaryDir files;
+    ASSERT_TRUE(files.isValid());
+    ASSERT_TRUE(showProgramWindow(1600, 900));
+    roadsteps::DesignPage design;
+    ASSERT_TRUE(roadsteps::newCustom3AxisProject(*window, design));
+    Scene& scene = *design.scene;
+    const QString plateFile = files.filePath("plate.step");
+    ASSERT_TRUE(chooseroad::writePlate(plateFile.toStdString()));
+    script.answerFile({plateFile});
+    ASSERT_TRUE(byhand::click(design.page, QStringLiteral("MenuBtn_Add")));
+    Mesh* plate = nullptr;
+    ASSERT_TRUE(pumpUntil("the plate in the scene", [&] { return (plate = stepFacesOf(scene)); }));
+    ASSERT_TRUE(byhand::framesPainted(*design.view, 1));
+    plate->updateBoundingBox();
+    const glm::AABB bounds = plate->getWorldBounds();
+    ASSERT_TRUE(byhand::clickView(
+        *design.view, glm::vec3(bounds.getCenter().x, bounds.min.y + 3.0f, bounds.max.z)));
+    ASSERT_TRUE(pumpUntil("the plate selected", [&] { return !scene.selectedMeshes.empty(); }));
+
+    BasePathWgt* panel = nullptr;
+    Paths* relief = nullptr;
+    ASSERT_TRUE(roadsteps::openOperation(design, QStringLiteral("3D Relief"), panel, relief));
+    auto* line = qobject_cast<QLabel*>(
+        roadsteps::shownNamed(design.page, QStringLiteral("lblOperationObjects")));
+    ASSERT_NE(line, nullptr);
+    EXPECT_GT(relief->getSelectedMeshesUuid().size(), 1u);
+    EXPECT_EQ(line->text(), "Works on its 1 chosen object.");
+    ASSERT_TRUE(byhand::click(panel, QStringLiteral("btnMainCalculate")));
+    ASSERT_TRUE(pumpUntil("the plate its own",
+                          [&] {
+                              return !relief->getSelectedMeshesUuid().empty() &&
+                                     line->text() == "Works on its 1 chosen object.";
+                          }))
+        << line->text().toStdString() << ", " << relief->getSelectedMeshesUuid().size()
+        << " meshes";
+    EXPECT_FALSE(byhand::saveGrab(window, QStringLiteral("one-step-solid")).isEmpty());
 }
 
 } // namespace

@@ -7,8 +7,11 @@
 #include "ui/objects/MoveDlg.h"
 #include "workspace/commands/CommandManager.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QMessageBox>
+
+#include <glm/geometric.hpp>
 
 namespace {
 
@@ -69,6 +72,22 @@ QLabel* statusPositionLine(QWidget* page)
     return qobject_cast<QLabel*>(roadsteps::shownNamed(page, QStringLiteral("lblGraphPos")));
 }
 
+// The Move panel opened from the left menu, centre anchors marked and X 30
+// typed with Return; the panel, still open.
+MoveDlg* typedMoveToX30(QWidget* page)
+{
+    if (!byhand::click(page, QStringLiteral("MenuBtn_Move")))
+        return nullptr;
+    auto* move = page->findChild<MoveDlg*>();
+    if (!pumpUntil("the move panel", [&] { return byhand::onScreen(move); }) ||
+        !byhand::clickMark(byhand::find(move, QStringLiteral("radioButton_3D_Center"))) ||
+        !byhand::clickMark(byhand::find(move, QStringLiteral("radioButton_center"))) ||
+        !byhand::type(byhand::find(move, QStringLiteral("lineEdt_Move_X")), QStringLiteral("30"),
+                      Qt::Key_Return))
+        return nullptr;
+    return move;
+}
+
 // A box moved to X 30 through the Move panel, then "MenuBtn_Undo": the
 // status line shows the position it is back at, not the one it left.
 TEST_F(UndoStatusText, TheStatusLineFollowsAnUndoneMove)
@@ -86,13 +105,8 @@ TEST_F(UndoStatusText, TheStatusLineFollowsAnUndoneMove)
 
     CommandManager& history = *CommandManager::instance();
     history.clearHistory();
-    ASSERT_TRUE(byhand::click(design.page, QStringLiteral("MenuBtn_Move")));
-    auto* move = design.page->findChild<MoveDlg*>();
-    ASSERT_TRUE(pumpUntil("the move panel", [&] { return byhand::onScreen(move); }));
-    ASSERT_TRUE(byhand::clickMark(byhand::find(move, QStringLiteral("radioButton_3D_Center"))));
-    ASSERT_TRUE(byhand::clickMark(byhand::find(move, QStringLiteral("radioButton_center"))));
-    ASSERT_TRUE(byhand::type(byhand::find(move, QStringLiteral("lineEdt_Move_X")),
-                             QStringLiteral("30"), Qt::Key_Return));
+    MoveDlg* move = typedMoveToX30(design.page);
+    ASSERT_NE(move, nullptr);
     ASSERT_TRUE(pumpUntil("the typed move", [&] { return history.undoStack.size() == 1; }));
     ASSERT_TRUE(pumpUntil("the moved position shown", [&] {
         return position->text().startsWith(QLatin1String("Position X: 30.000"));
@@ -103,6 +117,72 @@ TEST_F(UndoStatusText, TheStatusLineFollowsAnUndoneMove)
     EXPECT_EQ(position->text(), before);
     EXPECT_FALSE(byhand::saveGrab(window, QStringLiteral("after-undo")).isEmpty());
 }
+
+class AlignStatusText : public FirstJobRoad, public testing::WithParamInterface<const char*>
+{
+};
+
+// A box moved to X 30 through the Move panel, then one of the set-up
+// panel's quick aligns and Apply: the status line shows where the box now
+// is, what a fresh pick of it shows, not the position it left.
+TEST_P(AlignStatusText, TheStatusLineFollowsTheSetUpPanelsApply)
+{
+    ASSERT_TRUE(showProgramWindow(1280, 900));
+    roadsteps::DesignPage design;
+    ASSERT_TRUE(
+        roadsteps::newSchemeProject(*window, QStringLiteral("3-Axis Relief Carving"), design));
+    script.answerFile({roadsteps::writeBoxStl(files.filePath("box.stl"), {10, 20, 5})});
+    Mesh* box = nullptr;
+    ASSERT_TRUE(roadsteps::addAndPickModel(design, box));
+    QLabel* position = statusPositionLine(design.page);
+    ASSERT_NE(position, nullptr);
+
+    MoveDlg* move = typedMoveToX30(design.page);
+    ASSERT_NE(move, nullptr);
+    ASSERT_TRUE(pumpUntil("the moved position shown", [&] {
+        return position->text().startsWith(QLatin1String("Position X: 30.000"));
+    })) << position->text().toStdString();
+    ASSERT_TRUE(byhand::click(move, QStringLiteral("btnImgCloseWindow")));
+
+    QWidget* panel = roadsteps::shownNamed(design.page, QStringLiteral("pageStockWgt"));
+    ASSERT_NE(panel, nullptr);
+    auto* centre = qobject_cast<QAbstractButton*>(
+        byhand::findAll(panel, QString::fromLatin1(GetParam())).value(0));
+    ASSERT_TRUE(centre && byhand::scrollTo(centre));
+    if (!centre->isChecked()) {
+        ASSERT_TRUE(byhand::clickMark(centre));
+    }
+    QWidget* apply = byhand::findAll(panel, QStringLiteral("btnAlign")).value(0);
+    ASSERT_TRUE(byhand::scrollTo(apply));
+    const glm::AABB before = box->getWorldBounds();
+    ASSERT_TRUE(byhand::click(apply));
+    ASSERT_TRUE(pumpUntil("the box aligned or scaled", [&] {
+        const glm::AABB now = box->getWorldBounds();
+        return glm::distance(now.getCenter(), before.getCenter()) > 0.5f ||
+               glm::distance(now.getDiagonal(), before.getDiagonal()) > 0.5f;
+    }));
+    const QString aligned = position->text();
+    const QString alignedSize = statusSizeLine(design.page)->text();
+    EXPECT_TRUE(aligned.startsWith(QLatin1String("Position X: "))) << aligned.toStdString();
+    EXPECT_FALSE(byhand::saveGrab(window, QStringLiteral("after-align-apply")).isEmpty());
+
+    // Let go and picked again: the same words.
+    Scene& scene = *design.scene;
+    const glm::AABB bounds = box->getWorldBounds();
+    ASSERT_TRUE(byhand::clickView(*design.view,
+                                  glm::vec3(bounds.max.x + 40, bounds.max.y + 40, bounds.min.z)));
+    ASSERT_TRUE(pumpUntil("nothing selected", [&] { return scene.selectedMeshes.empty(); }));
+    ASSERT_TRUE(roadsteps::pickModel(design, box));
+    ASSERT_TRUE(pumpUntil("the picked position shown", [&] {
+        return position->text().startsWith(QLatin1String("Position X: "));
+    }));
+    EXPECT_EQ(position->text(), aligned);
+    EXPECT_EQ(statusSizeLine(design.page)->text(), alignedSize);
+}
+
+INSTANTIATE_TEST_SUITE_P(QuickAligns, AlignStatusText,
+                         testing::Values("rbTopCenter", "rbCenter", "rbBottomCenter",
+                                         "autoscaleButton"));
 
 class StatusAfterNew : public FirstJobRoad, public testing::WithParamInterface<const char*>
 {
