@@ -11,6 +11,15 @@
 //   diameter) in material no drill took out, the thread's card is red and
 //   names its core; where it finds none, the card is green, and so is the
 //   drill's.
+// - Chamfers beside concave edges: an L of a base and an upright, the
+//   base's top cleared by a 2D pocket, then a 3D chamfer of a picked flat
+//   face, calculated as its card does: the base's top (its outline runs
+//   along the concave edge at the upright's foot) or the upright's top
+//   (convex edges only). Where the audit finds the V-bit's body above its
+//   cone inside the upright (its cone at the upright's face always brings
+//   the body over the upright, which stands taller than the cone), the
+//   chamfer's card is red; where it finds the whole tool clear of the
+//   upright but for the cone on the edges it chamfers, green.
 
 #include "tests/audit/AuditProgram.h"
 #include "tests/audit/SharpBlock.h"
@@ -19,11 +28,13 @@
 #include "cad/step/selection/StepFaceQueries.h"
 #include "geometry/FileHelper.h"
 #include "import/LoadingManager.h"
+#include "model/Chamfer3DPath.h"
 #include "model/Coordinates.h"
 #include "model/Depth.h"
 #include "model/Drill2DPath.h"
 #include "model/Drill3DPath.h"
 #include "model/OperationVerdict.h"
+#include "model/Pocket2DPath.h"
 #include "model/SafePosition.h"
 #include "model/Thread3DPath.h"
 #include "model/Tool.h"
@@ -35,10 +46,11 @@
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
 #include "scene/Scene.h"
+#include "ui/design/OperationCalculation.h"
 #include "workspace/Application.h"
 #include "workspace/Interaction.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -62,6 +74,7 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kTolerance = 0.1;
 constexpr double kMargin = 0.1;
 
+// A widget application: the card's calculation may say a note in a box.
 void ensureFamilyApplication()
 {
     if (QCoreApplication::instance())
@@ -69,7 +82,7 @@ void ensureFamilyApplication()
     static int argc = 1;
     static char name[] = "verdict-over-features";
     static char* argv[] = {name, nullptr};
-    new QCoreApplication(argc, argv);
+    new QApplication(argc, argv);
 }
 
 // A metric coarse thread and its tap drill.
@@ -477,6 +490,221 @@ TEST_P(VerdictOverFamilies, BlindTappedHoles)
         clearOperations();
     }
     EXPECT_EQ(red, 2);
+    EXPECT_EQ(green, 1);
+}
+
+// An L of a base and an upright, its top at z 0: the block with a
+// shoulder along its right end down to the base's top.
+struct LBlock
+{
+    sharpblock::Block block;
+    double chamferDepth = 1.0;
+    double baseTop() const { return -block.shoulderDepth; }
+};
+
+LBlock lBlock(std::uint32_t seed)
+{
+    std::mt19937 random(seed * 40503u + 17u);
+    const auto between = [&](double low, double high) {
+        return std::uniform_real_distribution<double>(low, high)(random);
+    };
+    LBlock l;
+    sharpblock::Block& b = l.block;
+    b.length = std::round(between(50.0, 80.0));
+    b.width = std::round(between(30.0, 50.0));
+    b.height = std::round(between(16.0, 24.0));
+    b.foot = -b.height;
+    b.shoulderWidth = std::round(between(0.55, 0.75) * b.length);
+    b.shoulderDepth = b.height - std::round(between(4.0, 8.0));
+    l.chamferDepth = std::round(between(5.0, 15.0)) / 10.0;
+    return l;
+}
+
+Tool* vBitOf()
+{
+    auto* tool = new Tool();
+    tool->setToolName("V-bit 60");
+    tool->setToolType(static_cast<int32_t>(ToolType::VBit));
+    tool->setDiameter(6.0);
+    tool->setHandleDiameter(6.0);
+    tool->setAngle(60.0);
+    tool->setHalfAngle(30.0);
+    tool->setTipDiameter(0.2);
+    tool->setFluteLength(10.0);
+    tool->setShoulderLength(10.0);
+    tool->setStickoutLength(20.0);
+    tool->setStepDown(1.0);
+    tool->setFeedrate(800);
+    tool->setPlungeFeedrate(200);
+    tool->setToolNumber(3);
+    return tool;
+}
+
+Tool* endMillOf()
+{
+    auto* tool = new Tool();
+    tool->setToolName("Flat 6");
+    tool->setToolType(static_cast<int32_t>(ToolType::FlatEnd));
+    tool->setDiameter(6.0);
+    tool->setHandleDiameter(6.0);
+    tool->setFluteLength(30.0);
+    tool->setShoulderLength(30.0);
+    tool->setStickoutLength(40.0);
+    tool->setStepDown(3.0);
+    tool->setStepOver(40.0);
+    tool->setFeedrate(800);
+    tool->setPlungeFeedrate(200);
+    tool->setToolNumber(4);
+    return tool;
+}
+
+// A rectangle drawn on the block's top (z 0).
+Mesh* drawnRectangle(double x0, double y0, double x1, double y1)
+{
+    auto* geometry = new Geometry();
+    geometry->drawMode = Geometry::kLines;
+    const glm::vec3 corners[] = {{float(x0), float(y0), 0.0f},
+                                 {float(x1), float(y0), 0.0f},
+                                 {float(x1), float(y1), 0.0f},
+                                 {float(x0), float(y1), 0.0f}};
+    for (int k = 0; k < 4; ++k) {
+        geometry->position.data.push_back(corners[k]);
+        geometry->position.data.push_back(corners[(k + 1) % 4]);
+    }
+    auto* mesh = new Mesh(geometry, new MeshBasicMaterial(glm::vec3(1.0f), ""), MeshType::Model);
+    mesh->kind = MeshType::Vector2D;
+    return mesh;
+}
+
+// How far the audit finds a V-bit's body (above its cone, as wide as the
+// bit) inside the upright: the deepest, over the chamfer's feed moves
+// sampled every 0.05 mm, of the upright's top above the body's bottom
+// where the body's disc overlaps the upright's footprint by more than
+// `overlap`. The cone's height is the audit's own: the bit's radius less
+// its tip's over the tangent of its half angle.
+double bodyInUpright(const audit::ProgramRecord& chamfer, const glm::dvec2& low,
+                     const glm::dvec2& high, double top, double overlap)
+{
+    double deepest = 0.0;
+    for (const audit::Move& move : chamfer.moves) {
+        const auto cutter = chamfer.cutters.find(move.tool);
+        if (move.code < 1 || cutter == chamfer.cutters.end())
+            continue;
+        const audit::CutterRecord& bit = cutter->second;
+        const double radius = 0.5 * bit.diameter;
+        const double cone =
+            (radius - 0.5 * bit.tipDiameter) / std::tan(0.5 * bit.angle * kPi / 180.0);
+        const double length = std::hypot(move.to[0] - move.from[0], move.to[1] - move.from[1],
+                                         move.to[2] - move.from[2]);
+        const int steps = std::max(1, int(std::ceil(length / 0.05)));
+        for (int s = 0; s <= steps; ++s) {
+            const double f = double(s) / steps;
+            const double x = move.from[0] + f * (move.to[0] - move.from[0]);
+            const double y = move.from[1] + f * (move.to[1] - move.from[1]);
+            const double z = move.from[2] + f * (move.to[2] - move.from[2]);
+            const double dx = std::max({low.x - x, 0.0, x - high.x});
+            const double dy = std::max({low.y - y, 0.0, y - high.y});
+            if (std::hypot(dx, dy) < radius - overlap)
+                deepest = std::max(deepest, top - (z + cone));
+        }
+    }
+    return deepest;
+}
+
+TEST_P(VerdictOverFamilies, ChamfersBesideConcaveEdges)
+{
+    const LBlock l = lBlock(GetParam());
+    const sharpblock::Block& b = l.block;
+    const double right = b.topRight(); // the upright's inner face
+    int red = 0, green = 0;
+    for (const bool baseTop : {true, false}) {
+        const std::string where =
+            "seed " + std::to_string(GetParam()) + ", " + std::to_string(int(b.length)) + " x " +
+            std::to_string(int(b.width)) + " x " + std::to_string(int(b.height)) +
+            (baseTop ? ", the base's top chamfered" : ", the upright's top chamfered");
+        SCOPED_TRACE(where);
+        Mesh* model = load(b, std::string("l-block-") + (baseTop ? "base" : "upright") + ".step");
+        ASSERT_NE(model, nullptr);
+        ASSERT_TRUE(StepFaceSelection::ensureCurrentStepFaceSignatures(model));
+        const double faceZ = baseTop ? l.baseTop() : 0.0;
+        std::vector<int32_t> picked;
+        for (const StepFaceRecord& r : model->stepFaceCache->stepFaceWorldRecords)
+            if (std::abs(r.zMin - faceZ) < 1e-3 && std::abs(r.zMax - faceZ) < 1e-3 &&
+                (r.centroid.x > right) == baseTop)
+                picked.push_back(r.faceIndex);
+        ASSERT_EQ(picked.size(), 1u);
+        model->selectedFaces = picked;
+        model->pickedFace = picked.front();
+        Paths::FaceSelectionMap faces;
+        faces[model->uuid] = picked;
+
+        // The base's top cleared first, out past the block's open sides.
+        Mesh* shoulder = drawnRectangle(right, -5.0, b.length + 5.0, b.width + 5.0);
+        ASSERT_NE(scene->addToCoordinate(shoulder), nullptr);
+        auto* pocket = new Pocket2DPath();
+        pocket->setType(PathType::Pocket2D);
+        pocket->setPathName(QStringLiteral("Clear the base"));
+        pocket->appendTool(endMillOf());
+        pocket->setSelectedMeshesUuid({shoulder->uuid});
+        pocket->setDepth(Depth(0.0, b.shoulderDepth));
+
+        auto* chamfer = new Chamfer3DPath();
+        chamfer->setType(PathType::Chamfer3D);
+        chamfer->setPathName(QStringLiteral("Chamfer the edges"));
+        chamfer->appendTool(vBitOf());
+        chamfer->setSelectedMeshesUuid({model->uuid});
+        chamfer->setStepMeshFaceSelectionMap(faces);
+        chamfer->setChooseType(1);
+        chamfer->getDepth()->setEndDepth(l.chamferDepth);
+        SafePosition safe;
+        safe.setSafeZ(10.0);
+        safe.setStartZ(10.0);
+        chamfer->setSafePosition(safe);
+        system->setPath({pocket, chamfer});
+
+        ASSERT_EQ(facade.generate2DPocketPath(pocket), 0);
+        pocket->setPathState(PathState::Success);
+        QStringList refusals;
+        ASSERT_EQ(OperationCalculation(nullptr, &facade, &refusals).calculate(chamfer), 0)
+            << refusals.join(QLatin1Char('\n')).toStdString();
+        chamfer->setPathState(PathState::Success);
+        const QList<Paths*> job = {pocket, chamfer};
+        facade.judgeJob(job);
+
+        const audit::ProgramRecord chamfered =
+            audit::readProgram(facade.exportPathsToGcode({chamfer}, false, false));
+        ASSERT_TRUE(chamfered.problems.empty());
+        // It chamfers: its cone goes below the face it was asked for.
+        ASSERT_TRUE(
+            std::any_of(chamfered.moves.begin(), chamfered.moves.end(),
+                        [&](const audit::Move& m) { return m.code >= 1 && m.to[2] < faceZ; }));
+        const double inUpright =
+            bodyInUpright(chamfered, {0.0, 0.0}, {right, b.width}, 0.0, kMargin);
+        std::printf("[ verdict ] %s | the body %.2f into the upright at most, chamfer card: "
+                    "%s\n",
+                    where.c_str(), inUpright, verdictSentence(*chamfer).toStdString().c_str());
+        EXPECT_NE(verdictShown(*pocket), VerdictShown::Red)
+            << verdictSentence(*pocket).toStdString();
+        if (inUpright > kTolerance + kMargin) {
+            ++red;
+            EXPECT_EQ(verdictShown(*chamfer), VerdictShown::Red);
+            EXPECT_TRUE(verdictSentence(*chamfer).contains(
+                QStringLiteral("the cutter's body above its cone")))
+                << verdictSentence(*chamfer).toStdString();
+            const QStringList findings = verdictFindings(job);
+            ASSERT_FALSE(findings.isEmpty());
+            EXPECT_TRUE(findings.back().startsWith(chamfer->getPathName()))
+                << findings.back().toStdString();
+        } else if (inUpright < kTolerance - kMargin / 2.0) {
+            ++green;
+            EXPECT_EQ(verdictShown(*chamfer), VerdictShown::Green)
+                << verdictSentence(*chamfer).toStdString();
+        }
+        clearOperations();
+    }
+    // The base's top takes the concave edge into its outline; the
+    // upright's top has none.
+    EXPECT_EQ(red, 1);
     EXPECT_EQ(green, 1);
 }
 
