@@ -515,6 +515,14 @@ public:
                                                   std::vector<glm::polygon> cutouts,
                                                   const ContourParam& param, bool flag,
                                                   float option);
+    // The rings of what a roughing level opens below the outline's floors:
+    // the outline's regions (the last parseClipperPocket3D3's) less the part
+    // `standing` above the level, the pieces that differ from a whole region,
+    // ringed as that call rings the outline. `opened` gets those pieces
+    // (outer and hole rings); nothing opened, no rings.
+    std::vector<PathVertex> parseClipperPocket3D3Opening(const std::vector<glm::polygon>& standing,
+                                                         const ContourParam& param,
+                                                         std::vector<glm::polygon>& opened);
     // One red "tempmesh" line mesh per region polygon; the caller owns them.
     std::vector<Mesh*> parseClipperPocket3DUpdateMesh(std::vector<Mesh*> meshes,
                                                       std::vector<glm::polygon> cutouts,

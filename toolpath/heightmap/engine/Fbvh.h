@@ -17,12 +17,14 @@
 #include "geometry/bvh/Tree.h"
 #include "toolpath/engine/PathVertex.h"
 #include "toolpath/heightmap/engine/KnifeProfile.h"
+#include "toolpath/heightmap/engine/LevelRings.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <map>
 #include <memory>
@@ -200,6 +202,12 @@ public:
     // throw std::invalid_argument for a stepDown that is not a positive number.
     std::vector<glm::vec4> getPocket3DPathVertex(std::vector<std::vector<glm::vec3>> pieces,
                                                  bool singlePass) const;
+    // The layered passes with each level's own rings (`ownRings` of the
+    // level and the one above it, draped) where the level opens regions of
+    // its own.
+    std::vector<glm::vec4>
+    getPocket3DPathVertex(std::vector<std::vector<glm::vec3>> pieces, bool singlePass,
+                          const std::function<const LevelRings&(float, float)>& ownRings) const;
     std::vector<glm::vec4> getPocket3DPathVertex(const std::vector<PathVertex>& vertices,
                                                  bool singlePass) const;
     // True when every sample lies strictly above `depth`.
@@ -397,6 +405,10 @@ public:
     std::vector<Mesh*> allMeshs;
     float heightCapMargin = 10.0f;
     bool capHeights = false;
+    // The 3D pocket's rings of what each roughing level opens, flat (see
+    // LevelRings), asked with the level and the one above it (startDepth
+    // for the first); unset, the prepared toolpath's rings serve every level.
+    std::function<LevelRings(float level, float above)> levelRings;
     glm::polygon boundary;
     std::vector<PathVertex> savedPathVertices;
     // The scene the generator works in: the last one an operation was handed

@@ -3,6 +3,7 @@
 // the model and laid out as pocket passes.
 #include "toolpath/heightmap/engine/Fbvh.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace fbvh {
@@ -17,6 +18,14 @@ bool isCutting(const PathVertex& v)
 glm::vec3 positionOf(const PathVertex& v)
 {
     return glm::vec3(float(v.x), float(v.y), float(v.z));
+}
+
+bool sameRings(const std::vector<PathVertex>& a, const std::vector<PathVertex>& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const PathVertex& p, const PathVertex& q) {
+                          return p.x == q.x && p.y == q.y && p.z == q.z && p.moveKind == q.moveKind;
+                      });
 }
 
 } // namespace
@@ -82,8 +91,24 @@ void FBVH::genToScene(const std::vector<PathVertex>& list, bool finishing, bool 
         pathVertex = getPocket3DPathVertex(list, finishing);
         return;
     }
-    pathVertex =
-        getPocket3DPathVertex(getSafeHeightPathVertexNew(getDataFromPathVertex(list)), finishing);
+    std::vector<std::vector<glm::vec3>> pieces =
+        getSafeHeightPathVertexNew(getDataFromPathVertex(list));
+    if (finishing || !levelRings) {
+        pathVertex = getPocket3DPathVertex(std::move(pieces), finishing);
+        return;
+    }
+    // Levels between two floors open the same regions: their rings are
+    // laid over the part once.
+    LevelRings own;
+    const auto ownRings = [this, &own](float level, float above) -> const LevelRings& {
+        LevelRings next = levelRings(level, above);
+        if (sameRings(next.rings, own.rings))
+            return own;
+        next.draped = getSafeHeightPathVertexNew(getDataFromPathVertex(next.rings));
+        own = std::move(next);
+        return own;
+    };
+    pathVertex = getPocket3DPathVertex(std::move(pieces), false, ownRings);
 }
 
 } // namespace fbvh

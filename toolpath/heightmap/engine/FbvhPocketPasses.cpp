@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <stdexcept>
 
 namespace fbvh {
@@ -136,6 +137,41 @@ PocketPieces underStockTop(PocketPieces pieces, float stockTop)
     return runs;
 }
 
+// The runs of a pass that the regions' own rings leave to it: samples
+// inside the even-odd regions at or under `opening` go (the own rings clear
+// there), those riding over the part higher stay.
+std::vector<std::vector<glm::vec4>> runsLeftTo(const std::vector<glm::vec4>& pass,
+                                               const std::vector<glm::polygon>& regions,
+                                               float opening)
+{
+    if (regions.empty())
+        return {pass};
+    const auto inside = [&regions](const glm::vec4& p) {
+        bool in = false;
+        for (const glm::polygon& ring : regions) {
+            const std::size_t n = ring.points.size();
+            for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
+                const glm::dvec2& a = ring.points[i];
+                const glm::dvec2& b = ring.points[j];
+                if ((a.y > p.y) != (b.y > p.y) &&
+                    p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
+                    in = !in;
+            }
+        }
+        return in;
+    };
+    std::vector<std::vector<glm::vec4>> runs(1);
+    for (const glm::vec4& p : pass) {
+        if (p.z > opening + kAboveStartSlack || !inside(p))
+            runs.back().push_back(p);
+        else if (!runs.back().empty())
+            runs.emplace_back();
+    }
+    if (runs.back().empty())
+        runs.pop_back();
+    return runs;
+}
+
 } // namespace
 
 void requirePositiveStepDown(float stepDown)
@@ -188,6 +224,13 @@ bool FBVH::getDepthCompareResult(std::vector<std::vector<glm::vec3>> pieces, flo
 std::vector<glm::vec4> FBVH::getPocket3DPathVertex(std::vector<std::vector<glm::vec3>> pieces,
                                                    bool singlePass) const
 {
+    return getPocket3DPathVertex(std::move(pieces), singlePass, {});
+}
+
+std::vector<glm::vec4>
+FBVH::getPocket3DPathVertex(std::vector<std::vector<glm::vec3>> pieces, bool singlePass,
+                            const std::function<const LevelRings&(float, float)>& ownRings) const
+{
     std::vector<glm::vec4> result;
     if (singlePass) {
         for (const std::vector<glm::vec3>& piece : pieces) {
@@ -205,6 +248,22 @@ std::vector<glm::vec4> FBVH::getPocket3DPathVertex(std::vector<std::vector<glm::
     }
     requirePositiveStepDown(stepDown);
     pieces = underStockTop(std::move(pieces), stockTop);
+    // One level's passes, clamped at `floor`: the outline's rings except
+    // where they go below `above` (the level over this one) inside what the
+    // level opens of its own, then the rings of that.
+    const auto cutLevel = [&](float floor, float above, bool firstEntry, float level) {
+        static const LevelRings none;
+        const LevelRings& own = ownRings ? ownRings(floor, above) : none;
+        for (const std::vector<glm::vec3>& piece : pieces)
+            for (const std::vector<glm::vec4>& r : clampedRuns(piece, startDepth, floor))
+                for (const std::vector<glm::vec4>& kept : runsLeftTo(r, own.covered, above))
+                    appendPocketPass(*this, result, thinPass(kept, compareTolerance), firstEntry,
+                                     stepDown, level);
+        for (const std::vector<glm::vec3>& piece : underStockTop(own.draped, stockTop))
+            for (const std::vector<glm::vec4>& r : clampedRuns(piece, startDepth, floor))
+                appendPocketPass(*this, result, thinPass(r, compareTolerance), firstEntry, stepDown,
+                                 level);
+    };
     const int layers = roughingLevelCount(startDepth - depthLimit, stepDown);
     bool first = true;
     int k = 0;
@@ -215,16 +274,13 @@ std::vector<glm::vec4> FBVH::getPocket3DPathVertex(std::vector<std::vector<glm::
                 return result;
             break;
         }
-        for (const std::vector<glm::vec3>& piece : pieces)
-            for (const std::vector<glm::vec4>& r : clampedRuns(piece, startDepth, level))
-                appendPocketPass(*this, result, thinPass(r, compareTolerance), k == 0, stepDown,
-                                 level);
+        cutLevel(level, startDepth - float(k) * stepDown, k == 0, level);
         first = false;
     }
-    const float level = startDepth - float(k + 1) * stepDown;
-    for (const std::vector<glm::vec3>& piece : pieces)
-        for (const std::vector<glm::vec4>& r : clampedRuns(piece, startDepth, depthLimit))
-            appendPocketPass(*this, result, thinPass(r, compareTolerance), first, stepDown, level);
+    // The last pass takes every floor under the last level down to the
+    // depth limit.
+    cutLevel(depthLimit, startDepth - float(k) * stepDown, first,
+             startDepth - float(k + 1) * stepDown);
     return result;
 }
 

@@ -7,6 +7,7 @@
 
 #include "toolpath/heightmap/pocket/PocketFrame.h"
 #include "toolpath/heightmap/pocket/PocketGroupOrder.h"
+#include "toolpath/heightmap/pocket/PocketLevelRings.h"
 #include "toolpath/heightmap/pocket/PocketStockClip.h"
 #include "toolpath/heightmap/pocket/PocketUnitMeshes.h"
 
@@ -111,7 +112,7 @@ double pocketStepRadius(const ContourParam& q)
 template <typename Kept> struct ForgetAtEnd
 {
     Kept& kept;
-    ~ForgetAtEnd() { kept.reset(); }
+    ~ForgetAtEnd() { kept = Kept(); }
 };
 template <typename Kept> ForgetAtEnd(Kept&) -> ForgetAtEnd<Kept>;
 
@@ -279,6 +280,10 @@ int Pocket3DGenerator::parseSelectedNew(const ContourParam& p)
             if (passVertices.empty())
                 continue;
             advance();
+            // Each level rings what it opens below the outline's floors from
+            // its own walls; the engine forgets the rings with the group.
+            engine().levelRings = pocketLevelRings(generator, q, engine(), stockBox);
+            const ForgetAtEnd forgetRings{engine().levelRings};
             parses({}, q, false);
             unitPassed = true;
         }

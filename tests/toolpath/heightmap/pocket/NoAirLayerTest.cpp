@@ -6,8 +6,6 @@
 
 #include "tests/toolpath/heightmap/pocket/PocketScene.h"
 
-#include "scene/GCodeGeometry.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -108,21 +106,12 @@ protected:
     Moves feedMoves(const Pocket3DGenerator::PreviewMap& map, float stockTop)
     {
         Moves moves;
-        const glm::vec3 feed(0, 0, 1);
-        for (Mesh* shown : previews(map)) {
-            const auto* g = dynamic_cast<const GCodeGeometry*>(shown->geometry.get());
-            if (g == nullptr)
-                continue;
-            const std::vector<glm::vec3>& p = g->position.data;
-            for (std::size_t k = 1; k < p.size(); ++k) {
-                if (g->color.data[k] != feed || p[k] == p[k - 1])
-                    continue;
-                moves.lowest = std::min(moves.lowest, p[k].z);
-                if (std::min(p[k].z, p[k - 1].z) >= stockTop - 1e-3f)
-                    ++moves.atOrAboveTop;
-                else
-                    ++moves.below;
-            }
+        for (const auto& [from, to] : feedSegments(map)) {
+            moves.lowest = std::min(moves.lowest, to.z);
+            if (std::min(to.z, from.z) >= stockTop - 1e-3f)
+                ++moves.atOrAboveTop;
+            else
+                ++moves.below;
         }
         return moves;
     }

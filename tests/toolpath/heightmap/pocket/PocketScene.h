@@ -8,6 +8,7 @@
 #include "tests/toolpath/heightmap/HeightmapScene.h"
 
 #include "scene/AxisNodeMesh.h"
+#include "scene/GCodeGeometry.h"
 #include "toolpath/heightmap/HeightMapServices.h"
 #include "toolpath/heightmap/engine/Fbvh.h"
 #include "toolpath/heightmap/pocket/Pocket3DGenerator.h"
@@ -21,6 +22,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace pockettest {
@@ -263,6 +265,24 @@ struct PocketScene : heightmaptest::HeightmapScene
         for (const auto& entry : map)
             for (const std::string& id : entry.second)
                 out.push_back(scene.getMeshById(id));
+        return out;
+    }
+
+    // The feed moves the previews draw, each from its start to its end.
+    std::vector<std::pair<glm::vec3, glm::vec3>>
+    feedSegments(const Pocket3DGenerator::PreviewMap& map)
+    {
+        std::vector<std::pair<glm::vec3, glm::vec3>> out;
+        const glm::vec3 feed(0, 0, 1);
+        for (Mesh* shown : previews(map)) {
+            const auto* g = dynamic_cast<const GCodeGeometry*>(shown->geometry.get());
+            if (g == nullptr)
+                continue;
+            const std::vector<glm::vec3>& p = g->position.data;
+            for (std::size_t k = 1; k < p.size(); ++k)
+                if (g->color.data[k] == feed && p[k] != p[k - 1])
+                    out.emplace_back(p[k - 1], p[k]);
+        }
         return out;
     }
 

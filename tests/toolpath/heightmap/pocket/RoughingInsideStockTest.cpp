@@ -5,7 +5,6 @@
 
 #include "tests/toolpath/heightmap/pocket/PocketScene.h"
 
-#include "scene/GCodeGeometry.h"
 #include "toolpath/heightmap/pocket/PocketStockClip.h"
 
 #include <gtest/gtest.h>
@@ -31,23 +30,14 @@ protected:
     CutSpan cutsOf(const Pocket3DGenerator::PreviewMap& map)
     {
         CutSpan span;
-        const glm::vec3 feed(0, 0, 1);
-        for (Mesh* shown : previews(map)) {
-            const auto* g = dynamic_cast<const GCodeGeometry*>(shown->geometry.get());
-            if (g == nullptr)
-                continue;
-            const std::vector<glm::vec3>& p = g->position.data;
-            for (std::size_t k = 1; k < p.size(); ++k) {
-                if (g->color.data[k] != feed || p[k] == p[k - 1])
-                    continue;
-                ++span.feedMoves;
-                for (const glm::vec3& end : {p[k - 1], p[k]}) {
-                    span.lo = glm::min(span.lo, end);
-                    span.hi = glm::max(span.hi, end);
-                }
-                if (std::abs(p[k].z - p[k - 1].z) < 1e-4f)
-                    span.highestLevel = std::max(span.highestLevel, p[k].z);
+        for (const auto& [from, to] : feedSegments(map)) {
+            ++span.feedMoves;
+            for (const glm::vec3& end : {from, to}) {
+                span.lo = glm::min(span.lo, end);
+                span.hi = glm::max(span.hi, end);
             }
+            if (std::abs(to.z - from.z) < 1e-4f)
+                span.highestLevel = std::max(span.highestLevel, to.z);
         }
         return span;
     }
