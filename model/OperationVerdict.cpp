@@ -13,6 +13,11 @@ VerdictShown verdictShown(const Paths& path)
     return VerdictShown::Green;
 }
 
+bool copperStaysJoined(const Paths& path)
+{
+    return verdictShown(path) == VerdictShown::Red && path.getCopperJoined();
+}
+
 namespace {
 
 // The card's own note of what its cutters cannot enter, then what the

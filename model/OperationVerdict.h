@@ -16,6 +16,10 @@ enum class VerdictShown { NotMade, Red, Named, Green };
 
 VerdictShown verdictShown(const Paths& path);
 
+// Red because the board's copper stays joined where its cut should part
+// it (whatever else the replay found of its tool).
+bool copperStaysJoined(const Paths& path);
+
 // What the reader says of the operation: the red reason, the regions
 // named (and why), or the note of a green one; empty when not made.
 QString verdictSentence(const Paths& path);

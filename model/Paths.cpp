@@ -125,6 +125,8 @@ QJsonObject Paths::toJson() const
         object.insert(QStringLiteral("stale"), staleReason);
     if (!partCollision.isEmpty())
         object.insert(QStringLiteral("partCollision"), partCollision);
+    if (copperJoined)
+        object.insert(QStringLiteral("copperJoined"), true);
     if (!leftStanding.isEmpty())
         object.insert(QStringLiteral("leftStanding"), leftStanding);
     if (!verdictLeft.isEmpty())
@@ -168,6 +170,7 @@ void Paths::fromJson(QJsonObject object)
         pathState == PathState::Stale ? toText(object[QStringLiteral("stale")]) : QString();
     basis.reset();
     partCollision = toText(object[QStringLiteral("partCollision")]);
+    copperJoined = !partCollision.isEmpty() && object[QStringLiteral("copperJoined")].toBool();
     leftStanding = toText(object[QStringLiteral("leftStanding")]);
     verdictLeft = toText(object[QStringLiteral("verdictLeft")]);
     verdictNote = toText(object[QStringLiteral("verdictNote")]);

@@ -99,7 +99,15 @@ public:
     // one sentence, empty when it found nothing. Stored as "partCollision"
     // only when set, so files without it read as before.
     QString getPartCollision() const { return partCollision; }
-    void setPartCollision(const QString& value) { partCollision = value; }
+    // `copper`: the finding is the board's own, copper its cut leaves
+    // joined (said first, before any fault of the tool). It is set and
+    // cleared with the finding, and stored as "copperJoined" only when set.
+    void setPartCollision(const QString& value, bool copper = false)
+    {
+        partCollision = value;
+        copperJoined = copper && !value.isEmpty();
+    }
+    bool getCopperJoined() const { return copperJoined; }
     // What a made toolpath leaves standing that its cutters reach round but
     // cannot enter, and why: one sentence, empty when nothing stands.
     // Stored as "leftStanding" only when set.
@@ -165,6 +173,7 @@ private:
     QString staleReason;
     std::optional<WorkBasis> basis;
     QString partCollision;
+    bool copperJoined = false;
     QString leftStanding;
     QString verdictLeft;
     QString verdictNote;

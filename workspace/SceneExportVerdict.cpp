@@ -68,7 +68,8 @@ void SceneExport::judgeJob(const QList<Paths*>& paths) const
         const QString faults = verdicttext::faults(judged.operations[at], jobs[at]);
         path->setPartCollision(board.isEmpty() || faults.isEmpty()
                                    ? board + faults
-                                   : board + QLatin1Char('\n') + faults);
+                                   : board + QLatin1Char('\n') + faults,
+                               !board.isEmpty());
         path->setVerdictLeft(verdicttext::regions(judged.regions, at));
         const bool named = !path->getPartCollision().isEmpty() ||
                            !path->getVerdictLeft().isEmpty() || !path->getLeftStanding().isEmpty();

@@ -426,3 +426,27 @@ TEST(CollisionNotSuccess, TheFindingIsStoredOnlyWhenThereIsOne)
     // A copy is a toolpath to make again, with nothing found yet.
     EXPECT_TRUE(Relief3DPath(path).getPartCollision().isEmpty());
 }
+
+// A board's finding of copper left joined is said as such: the mark is
+// stored beside the finding only when set, and goes with it.
+TEST(CollisionNotSuccess, CopperLeftJoinedIsMarkedWithItsFinding)
+{
+    Relief3DPath path;
+    path.setPartCollision("Track and pad at X 1 Y 2 stay joined: gap 0.10 mm.", true);
+    EXPECT_TRUE(path.getCopperJoined());
+    Relief3DPath read;
+    read.fromJson(path.toJson());
+    EXPECT_TRUE(read.getCopperJoined());
+    EXPECT_EQ(read.getPartCollision(), path.getPartCollision());
+
+    path.setPartCollision("The tool meets the part: the toolpath goes 2.00 mm into the model.");
+    EXPECT_FALSE(path.getCopperJoined());
+    EXPECT_FALSE(path.toJson().contains("copperJoined"));
+    path.setPartCollision(QString(), true);
+    EXPECT_FALSE(path.getCopperJoined());
+    // A mark without its finding reads as none.
+    QJsonObject alone = path.toJson();
+    alone.insert("copperJoined", true);
+    read.fromJson(alone);
+    EXPECT_FALSE(read.getCopperJoined());
+}

@@ -26,13 +26,13 @@ namespace {
 
 const char* const kPreviousExportKey = "Project/previousExport";
 
-// "Name: sentence" for each toolpath the job's verdict finds red, and for
-// each it names material left standing on, as their cards say it.
-QStringList verdictLines(const QList<Paths*>& paths, VerdictShown shown)
+// "Name: sentence", as its card says it, for each toolpath `which` picks
+// by the job's verdict on it.
+template <typename Which> QStringList verdictLines(const QList<Paths*>& paths, Which which)
 {
     QStringList lines;
     for (Paths* path : paths)
-        if (path && verdictShown(*path) == shown)
+        if (path && which(*path))
             lines << verdictFindings({path});
     return lines;
 }
@@ -78,11 +78,19 @@ bool JobExport::confirmWholeJob(const QList<Paths*>& paths, bool send) const
 
 bool JobExport::confirmPartCollisions(const QList<Paths*>& paths, bool send) const
 {
-    const QStringList red = verdictLines(paths, VerdictShown::Red);
-    const QStringList named = verdictLines(paths, VerdictShown::Named);
-    if (red.isEmpty() && named.isEmpty())
+    // A board's copper left joined is no tool in the part: said as it is.
+    const QStringList joined = verdictLines(paths, copperStaysJoined);
+    const QStringList red = verdictLines(paths, [](const Paths& path) {
+        return verdictShown(path) == VerdictShown::Red && !copperStaysJoined(path);
+    });
+    const QStringList named = verdictLines(
+        paths, [](const Paths& path) { return verdictShown(path) == VerdictShown::Named; });
+    if (joined.isEmpty() && red.isEmpty() && named.isEmpty())
         return true;
     QStringList text;
+    if (!joined.isEmpty())
+        text << CutterPathDesignArea::tr("The copper stays joined in these toolpaths:\n%1")
+                    .arg(joined.join(QLatin1Char('\n')));
     if (!red.isEmpty())
         text << CutterPathDesignArea::tr("The tool meets the part in these toolpaths:\n%1")
                     .arg(red.join(QLatin1Char('\n')));
@@ -90,11 +98,15 @@ bool JobExport::confirmPartCollisions(const QList<Paths*>& paths, bool send) con
         text << CutterPathDesignArea::tr("These toolpaths leave material standing where a "
                                          "cutter of the job reaches:\n%1")
                     .arg(named.join(QLatin1Char('\n')));
-    text << (red.isEmpty()
-                 ? CutterPathDesignArea::tr("The machine would not make the part. Check the "
-                                            "toolpaths, or write the job as it is.")
-                 : CutterPathDesignArea::tr("The machine would cut into the part. Check the "
-                                            "toolpaths, or write the job as it is."));
+    if (!red.isEmpty())
+        text << CutterPathDesignArea::tr("The machine would cut into the part. Check the "
+                                         "toolpaths, or write the job as it is.");
+    else if (!joined.isEmpty())
+        text << CutterPathDesignArea::tr("The board would keep those copper items joined. Check "
+                                         "the toolpaths, or write the job as it is.");
+    else
+        text << CutterPathDesignArea::tr("The machine would not make the part. Check the "
+                                         "toolpaths, or write the job as it is.");
     return askWriteAnyway(text.join(QStringLiteral("\n\n")), send);
 }
 

@@ -492,6 +492,42 @@ TEST_F(BoardDefaultsRun, CopperTheCutterCannotPartIsNamedOnItsCard)
     EXPECT_TRUE(state->toolTip().contains(QStringLiteral("stay joined")))
         << state->toolTip().toStdString();
     EXPECT_FALSE(byhand::saveGrab(window, QStringLiteral("board-joined-copper")).isEmpty());
+
+    // The export asks first, and says what is wrong: the copper stays
+    // joined, not a tool in the part. Cancelled: nothing is written.
+    const std::size_t asked = script.boxes.size();
+    const std::size_t files = script.files.size();
+    const auto upToTheQuestion = [](QDialog& box, const ModalSeam::BoxRecord& record) {
+        if (record.buttons.contains(QStringLiteral("Export Anyway"))) {
+            box.show();
+            byhand::saveGrab(&box, QStringLiteral("board-joined-copper-question"));
+            return roadsteps::clickInBox(box, QStringLiteral("Cancel"));
+        }
+        // No preview first; the export's own dialog goes on.
+        if (record.buttons.contains(QStringLiteral("Send Anyway")))
+            return roadsteps::clickInBox(box, QStringLiteral("Send Anyway"));
+        return roadsteps::clickNamedInBox(box, QStringLiteral("btnTxtExport"));
+    };
+    for (int k = 0; k < 3; ++k)
+        script.act(upToTheQuestion);
+    ASSERT_TRUE(byhand::click(design.page, QStringLiteral("btnTxtMainExportPath")));
+    const auto question = [&]() -> const ModalSeam::BoxRecord* {
+        for (std::size_t k = asked; k < script.boxes.size(); ++k)
+            if (script.boxes[k].buttons.contains(QStringLiteral("Export Anyway")))
+                return &script.boxes[k];
+        return nullptr;
+    };
+    ASSERT_TRUE(pumpUntil("the export's question", [&] { return question() != nullptr; }))
+        << boxTexts();
+    script.dropUnused();
+    const QString text = question()->text;
+    EXPECT_TRUE(text.startsWith(QStringLiteral("The copper stays joined in these toolpaths:\n") +
+                                copper->getPathName() + QStringLiteral(": ")))
+        << text.toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("stay joined: gap 0.10 mm")), 2) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("The tool meets the part"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("cut into the part"))) << text.toStdString();
+    EXPECT_EQ(script.files.size(), files);
 }
 
 } // namespace
