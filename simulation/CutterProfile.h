@@ -30,6 +30,9 @@ public:
     // How high the cutting edge stands above the tip at `distance` from the
     // axis; infinity beyond the cutting radius.
     double cutBottom(double distance) const;
+    // How fast cutBottom rises with the distance there (0 beyond the
+    // cutting radius).
+    double cutSlope(double distance) const;
     // How high the part that does not cut starts above the tip at
     // `distance`; infinity beyond the outer radius.
     double bodyBottom(double distance) const;

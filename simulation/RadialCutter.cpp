@@ -25,7 +25,7 @@ Stretch within(const ToolRay& ray, double radius, double height)
     if (!(radius >= 0.0) || std::fabs(ray.across) > radius)
         return none;
     const double w = std::sqrt(radius * radius - ray.across * ray.across);
-    const double s = std::sin(ray.turn), c = std::cos(ray.turn);
+    const double s = ray.sine, c = ray.cosine;
     Stretch out{0.0, kInfinity};
     if (std::fabs(s) < 1e-12) {
         if (std::fabs(ray.offset) > w)
@@ -47,18 +47,9 @@ Stretch within(const ToolRay& ray, double radius, double height)
     return out;
 }
 
-// The slope of a rising profile at d, from its side within `limit`.
-template <class Profile> double slope(const Profile& f, double d, double limit)
-{
-    constexpr double h = 1e-6;
-    const double a = std::max(0.0, d - h);
-    const double b = std::min(limit, d + h);
-    return b > a ? (f(b) - f(a)) / (b - a) : 0.0;
-}
-
 double distanceSlope(const ToolRay& ray, double rho, double d)
 {
-    const double s = std::sin(ray.turn);
+    const double s = ray.sine;
     return d > 1e-12 ? (rho * s - ray.offset) * s / d : 0.0;
 }
 
@@ -70,7 +61,8 @@ RadialCutter::RadialCutter(const CutterProfile& profile) : profile_(profile)
 
 double RadialCutter::distanceAt(const ToolRay& ray, double rho)
 {
-    return std::hypot(ray.across, rho * std::sin(ray.turn) - ray.offset);
+    const double side = rho * ray.sine - ray.offset;
+    return std::sqrt(ray.across * ray.across + side * side);
 }
 
 double RadialCutter::edgeEntry(const ToolRay& ray, double shrink) const
@@ -80,7 +72,8 @@ double RadialCutter::edgeEntry(const ToolRay& ray, double shrink) const
     if (stretch.empty())
         return kMiss;
     const auto f = [&](double d) { return shrink + profile_.cutBottom(d + shrink); };
-    const double c = std::cos(ray.turn);
+    const auto fSlope = [&](double d) { return profile_.cutSlope(d + shrink); };
+    const double c = ray.cosine;
     const auto g = [&](double rho) { return rho * c - ray.tip - f(distanceAt(ray, rho)); };
     // Newton's steps from the left of the entry on a concave function stay
     // left of it and rise to it.
@@ -90,7 +83,7 @@ double RadialCutter::edgeEntry(const ToolRay& ray, double shrink) const
         if (value >= -1e-9)
             return rho;
         const double d = distanceAt(ray, rho);
-        const double rise = c - slope(f, d, radius) * distanceSlope(ray, rho, d);
+        const double rise = c - fSlope(d) * distanceSlope(ray, rho, d);
         if (!(rise > 1e-15))
             return kMiss;
         const double next = rho - value / rise;
@@ -119,14 +112,14 @@ double RadialCutter::bodyEntry(const ToolRay& ray, bool* cone, double shrink) co
 bool RadialCutter::holds(const ToolRay& ray, double rho) const
 {
     const double d = distanceAt(ray, rho);
-    const double height = rho * std::cos(ray.turn) - ray.tip;
+    const double height = rho * ray.cosine - ray.tip;
     return height >= std::min(profile_.cutBottom(d), profile_.bodyBottom(d));
 }
 
 double RadialCutter::lowestClearTip(const ToolRay& ray, double reach, double margin) const
 {
     double highest = -kInfinity;
-    const double c = std::cos(ray.turn);
+    const double c = ray.cosine;
     // The body: flat at the shoulder, so highest at the stretch's far end.
     const double shoulder = std::max(profile_.cuttingTop(), profile_.tool().shoulderLength);
     const Stretch outer = within(ray, profile_.outerRadius() + margin, -kInfinity);
@@ -140,19 +133,32 @@ double RadialCutter::lowestClearTip(const ToolRay& ray, double reach, double mar
     if (edge.empty() || edge.low > reach)
         return highest;
     const auto f = [&](double d) { return profile_.cutBottom(std::max(0.0, d - margin)); };
+    const auto fSlope = [&](double d) { return d > margin ? profile_.cutSlope(d - margin) : 0.0; };
     const auto q = [&](double rho) { return rho * c - f(distanceAt(ray, rho)); };
     const auto rise = [&](double rho) {
         const double d = distanceAt(ray, rho);
-        return c - slope(f, d, radius) * distanceSlope(ray, rho, d);
+        return c - fSlope(d) * distanceSlope(ray, rho, d);
     };
     double a = edge.low, b = std::min(reach, edge.high);
     if (rise(b) >= 0.0)
         return std::max(highest, q(b));
     if (rise(a) <= 0.0)
         return std::max(highest, q(a));
-    for (int step = 0; step < 40 && b - a > 1e-6; ++step) {
-        const double m = 0.5 * (a + b);
-        (rise(m) > 0.0 ? a : b) = m;
+    // The slope falls along the stretch: its zero by false position,
+    // halving the end that stays (Illinois), in a few steps.
+    double ra = rise(a), rb = rise(b);
+    for (int step = 0; step < 30 && b - a > 1e-5; ++step) {
+        const double m = b - rb * (b - a) / (rb - ra);
+        const double rm = rise(m);
+        if (rm > 0.0) {
+            a = m;
+            ra = rm;
+            rb *= 0.5;
+        } else {
+            b = m;
+            rb = rm;
+            ra *= 0.5;
+        }
     }
     return std::max(highest, q(0.5 * (a + b)));
 }

@@ -14,6 +14,8 @@
 
 #include "simulation/CutterProfile.h"
 
+#include <cmath>
+
 namespace verdict {
 
 struct ToolRay
@@ -21,7 +23,15 @@ struct ToolRay
     double tip = 0.0;
     double offset = 0.0;
     double across = 0.0;
-    double turn = 0.0; // radians
+    // The turn (radians) by its sine and cosine, each taken once a ray.
+    double sine = 0.0;
+    double cosine = 1.0;
+
+    void turnBy(double radians)
+    {
+        sine = std::sin(radians);
+        cosine = std::cos(radians);
+    }
 };
 
 class RadialCutter

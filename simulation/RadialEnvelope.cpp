@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 namespace verdict {
@@ -16,6 +17,10 @@ RadialEnvelope::RadialEnvelope(const CutterProfile& cutter, const RotaryLayout& 
     // centre it covers, so the tool is kept a cell and the margin off.
     off_ = grid.cell + std::max(0.0, margin);
     pad_ = int(std::ceil((cutter.outerRadius() + off_) / grid.cell));
+    for (int k = 0; k <= grid.rows / 2 + 1; ++k) {
+        sines_.push_back(std::sin(k * grid.angleStep()));
+        cosines_.push_back(std::cos(k * grid.angleStep()));
+    }
     columnTop_.assign(std::size_t(grid.columns), 0.0);
     for (int column = 0; column < grid.columns; ++column)
         for (int row = 0; row < grid.rows; ++row)
@@ -23,6 +28,16 @@ RadialEnvelope::RadialEnvelope(const CutterProfile& cutter, const RotaryLayout& 
                 std::max(columnTop_[std::size_t(column)], part[grid.index(column, row)]);
     drops_.assign(std::size_t(grid.columns + 2 * pad_) * std::size_t(grid.rows),
                   std::numeric_limits<double>::quiet_NaN());
+}
+
+ToolRay RadialEnvelope::rayFrom(int columns, int rows) const
+{
+    ToolRay ray;
+    ray.across = columns * grid_.cell;
+    const std::size_t k = std::size_t(std::abs(rows));
+    ray.sine = rows < 0 ? -sines_[k] : sines_[k];
+    ray.cosine = cosines_[k];
+    return ray;
 }
 
 double RadialEnvelope::dropAt(int column, int row)
@@ -33,20 +48,28 @@ double RadialEnvelope::dropAt(int column, int row)
         return drop;
     const double wide = cutter_.outerRadius() + off_;
     const double step = grid_.angleStep();
+    const CutterProfile& profile = cutter_.profile();
+    const double shoulder = std::max(profile.cuttingTop(), profile.tool().shoulderLength);
     double highest = 0.0; // never past the axis
-    for (int c = std::max(0, column - pad_); c <= std::min(grid_.columns - 1, column + pad_); ++c) {
-        const double top = columnTop_[std::size_t(c)];
-        if (top == kNoRadius || top <= highest)
+    // From the stand's own column outward, so that the tip rises early
+    // and the far rays are passed over.
+    for (int i = 0; i <= 2 * pad_; ++i) {
+        const int c = column + (i + 1) / 2 * (i % 2 ? 1 : -1);
+        if (c < 0 || c >= grid_.columns)
             continue;
-        ToolRay ray;
-        ray.across = (c - column) * grid_.cell;
+        const double top = columnTop_[std::size_t(c)];
+        // No ray of the column holds the tool higher than its farthest
+        // part less the least the tool's bottom rises that far across.
+        const double across = std::fabs(c - column) * grid_.cell;
+        const double rise = std::min(profile.cutBottom(std::max(0.0, across - off_)), shoulder);
+        if (top == kNoRadius || top - rise <= highest)
+            continue;
         // Out from the stand's own ray both ways, while the part there
         // could still hold the tool higher.
         for (int k = 0; k <= grid_.rows / 2; ++k) {
-            const double turn = k * step;
-            const double s = std::sin(turn);
+            const double s = sines_[std::size_t(k)];
             const double far = s > 1e-12 ? std::min(top, wide / s) : top;
-            if (turn >= Math::kHalfPi || far * std::cos(turn) <= highest)
+            if (k * step >= Math::kHalfPi || far * cosines_[std::size_t(k)] - rise <= highest)
                 break;
             for (const int sign : {1, -1}) {
                 if (k == 0 && sign < 0)
@@ -54,8 +77,8 @@ double RadialEnvelope::dropAt(int column, int row)
                 const double radius = part_[grid_.index(c, row + sign * k)];
                 if (radius == kNoRadius || radius <= highest)
                     continue;
-                ray.turn = sign * turn;
-                highest = std::max(highest, cutter_.lowestClearTip(ray, radius, off_));
+                highest = std::max(
+                    highest, cutter_.lowestClearTip(rayFrom(c - column, sign * k), radius, off_));
             }
         }
     }
@@ -73,16 +96,22 @@ double RadialEnvelope::at(int column, int row)
     const double half = base > reach ? std::asin(reach / base) + step : Math::kHalfPi;
     const int rows = std::min(grid_.rows / 2, int(std::ceil(half / step)));
     const int columns = int(std::ceil(reach / grid_.cell));
+    // Nearest stands first: a stand whose tip is already farther out than
+    // the nearest entry found cannot come nearer (every point of the tool
+    // stands at least its tip's height from the axis).
     double nearest = std::numeric_limits<double>::infinity();
-    for (int dc = -columns; dc <= columns; ++dc) {
+    for (int i = 0; i <= 2 * columns; ++i) {
+        const int dc = (i + 1) / 2 * (i % 2 ? 1 : -1);
         const int c = column + dc;
         if (c < -pad_ || c >= grid_.columns + pad_)
             continue;
-        for (int dr = -rows; dr <= rows; ++dr) {
-            ToolRay ray;
-            ray.across = -dc * grid_.cell;
-            ray.turn = -dr * step;
-            ray.tip = dropAt(c, row + dr);
+        for (int j = 0; j <= 2 * rows; ++j) {
+            const int dr = (j + 1) / 2 * (j % 2 ? 1 : -1);
+            const double tip = dropAt(c, row + dr);
+            if (tip >= nearest)
+                continue;
+            ToolRay ray = rayFrom(-dc, -dr);
+            ray.tip = tip;
             nearest = std::min(nearest, cutter_.edgeEntry(ray));
         }
     }

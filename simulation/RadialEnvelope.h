@@ -30,14 +30,17 @@ public:
 
 private:
     double dropAt(int column, int row);
+    // The ray `rows` rows round from a stand, `columns` along from it.
+    ToolRay rayFrom(int columns, int rows) const;
 
     RadialCutter cutter_;
     const RotaryLayout& grid_;
     const std::vector<double>& part_;
     double off_ = 0.0;
     int pad_ = 0;
-    std::vector<double> columnTop_; // the part's farthest radius by column
-    std::vector<double> drops_;     // NaN until measured, padded along X
+    std::vector<double> sines_, cosines_; // of k rows' turn, k from 0 to half round
+    std::vector<double> columnTop_;       // the part's farthest radius by column
+    std::vector<double> drops_;           // NaN until measured, padded along X
 };
 
 } // namespace verdict

@@ -60,6 +60,24 @@ public:
                       std::ceil(std::fabs(to.y - from.y) / kStepRadial),
                       std::ceil(std::min(std::fabs(to.x - from.x), arc) / kStepAcross)});
         const int n = int(std::min(pieces, 100000.0));
+        // A rapid is judged against the material as it stood before it:
+        // its pieces would otherwise each cut what the next one meets.
+        if (move.rapid) {
+            lowering_ = false;
+            sweep(cutter, move, from, to, n);
+            lowering_ = true;
+            judging_ = false;
+        }
+        sweep(cutter, move, from, to, n);
+        judging_ = true;
+    }
+
+    OperationFaults faults() const { return faults_; }
+
+private:
+    void sweep(const RadialCutter& cutter, const tridexel::ProgramMove& move, const Pose& from,
+               const Pose& to, int n)
+    {
         for (int k = 0; k < n; ++k) {
             const double t0 = double(k) / n, t1 = double(k + 1) / n;
             const auto at = [&](double f0, double f1, double t) { return f0 + (f1 - f0) * t; };
@@ -75,9 +93,6 @@ public:
         }
     }
 
-    OperationFaults faults() const { return faults_; }
-
-private:
     void piece(const RadialCutter& cutter, const Stand& stand, const tridexel::ProgramMove& move,
                const glm::dvec3& tip)
     {
@@ -105,9 +120,10 @@ private:
             ToolRay ray;
             ray.tip = stand.z;
             ray.offset = stand.y;
-            ray.turn = angle - std::clamp(angle, stand.a0, stand.a1);
-            if (std::fabs(ray.turn) >= half)
+            const double turn = angle - std::clamp(angle, stand.a0, stand.a1);
+            if (std::fabs(turn) >= half)
                 continue;
+            ray.turnBy(turn);
             for (int column = c0; column <= c1; ++column) {
                 const std::size_t i = grid.index(column, row);
                 double& material = grids_.material[i];
@@ -120,7 +136,13 @@ private:
                 bool cone = false;
                 const double body = cutter.bodyEntry(ray, &cone);
                 const double entry = std::min(edge, body);
-                if (entry < material) {
+                // The ray is met, and cut down, only where the tool holds it
+                // out to the material's surface. A ray it crosses beneath
+                // keeps what stands outside; what lay where the tool
+                // crossed may have been cut before (the ray keeps no
+                // hollow), so nothing is said of it.
+                const bool met = entry < material && cutter.holds(ray, material);
+                if (met && judging_) {
                     if (rapid) {
                         if (entry < material - tolerance_)
                             keepFault(faults_.cannotCut, move.sourceLine, material - entry,
@@ -132,7 +154,7 @@ private:
                 }
                 // Into the part: the tool shrunk by the limit all round
                 // still enters the ray below the part's surface.
-                if (judgePart && top != kNoRadius && entry < top) {
+                if (judging_ && judgePart && top != kNoRadius && entry < top) {
                     const double l = intoPartLimit_;
                     const double shrunkEdge = cutter.edgeEntry(ray, l);
                     const double shrunk = std::min(shrunkEdge, cutter.bodyEntry(ray, nullptr, l));
@@ -148,10 +170,7 @@ private:
                                   tip);
                     }
                 }
-                // The ray is cut down only where the tool holds it out to
-                // the material's surface: a ray it crosses beneath keeps
-                // what stands outside.
-                if (entry < material && cutter.holds(ray, material))
+                if (met && lowering_)
                     material = entry;
             }
         }
@@ -161,6 +180,8 @@ private:
     RotaryGrids& grids_;
     double tolerance_;
     double intoPartLimit_ = 0.0;
+    bool lowering_ = true;
+    bool judging_ = true;
     OperationFaults faults_;
 };
 

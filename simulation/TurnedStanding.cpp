@@ -31,10 +31,20 @@ std::vector<Region> turnedStandingRegions(const RotaryGrids& grids, const std::v
     if (cutters.empty() || grid.size() == 0)
         return regions;
     const double over = allowance + tolerance;
+    // Past the part's ends the bar holds it: no cutter is asked to reach
+    // past the bar there, so what it keeps stands as the part for them.
+    std::vector<double> held = grids.part;
+    for (int c = 0; c < grid.columns; ++c) {
+        bool any = false;
+        for (int r = 0; r < grid.rows && !any; ++r)
+            any = grids.part[grid.index(c, r)] != kNoRadius;
+        if (!any)
+            for (int r = 0; r < grid.rows; ++r)
+                held[grid.index(c, r)] = bar[grid.index(c, r)];
+    }
     std::vector<std::unique_ptr<RadialEnvelope>> envelopes;
     for (const JobCutter& cutter : cutters)
-        envelopes.push_back(
-            std::make_unique<RadialEnvelope>(cutter.profile, grid, grids.part, over));
+        envelopes.push_back(std::make_unique<RadialEnvelope>(cutter.profile, grid, held, over));
     std::vector<StandingRay> cells(grid.size());
     for (int r = 0; r < grid.rows; ++r)
         for (int c = 0; c < grid.columns; ++c) {

@@ -13,7 +13,8 @@ namespace verdict {
 
 // `bar` is the bar's radius on the grid before any cut; `allowance` the
 // smallest the job's operations leave. Only rays that meet the part are
-// judged: what stands beyond its ends holds it in the bar.
+// judged: what stands beyond its ends holds it in the bar, and is kept as
+// the bar for the cutters' reach (none is asked to cut a part's end free).
 std::vector<Region> turnedStandingRegions(const RotaryGrids& grids, const std::vector<double>& bar,
                                           const std::vector<JobCutter>& cutters, double allowance,
                                           double tolerance);

@@ -74,12 +74,14 @@ public:
     QString operationProgramError(Paths* path) const;
     QString keepOperationProgram(Paths* path);
     QString operationPartCollision(Paths* path) const;
-    // The job's one verdict (simulation/JobVerdict): the operations, in
-    // the given order, replayed on the job's stock with their cutters'
-    // whole shapes and compared with the project's 3D models. Each one's
-    // part collision, regions left and note are set from it; an operation
-    // the replay cannot follow (a rotary job's) keeps the part check that
-    // follows generation, and its regions and note are cleared.
+    // The job's one verdict (simulation/JobVerdict on a block,
+    // simulation/TurnedVerdict on a bar): the operations, in the given
+    // order, replayed on the job's stock with their cutters' whole shapes
+    // and compared with the project's 3D models. Each one's part
+    // collision, regions left and note are set from it; an operation the
+    // replay cannot follow (a cutter its header does not describe) keeps
+    // the part check that follows generation, and its regions and note
+    // are cleared.
     void judgeJob(const QList<Paths*>& paths) const;
     // The operation's program, as the job export writes it, against the
     // stock box: how far its laser burns reach beyond the sides.

@@ -5,16 +5,40 @@
 
 #include "model/Paths.h"
 #include "project/ProjectManager.h"
+#include "project/StockInfo.h"
 #include "scene/Scene.h"
 #include "simulation/JobVerdict.h"
 #include "simulation/LoadOptions.h"
 #include "simulation/ProgramParser.h"
+#include "simulation/TurnedVerdict.h"
 #include "workspace/BoardCopperCheck.h"
 #include "workspace/PartCollisionCheck.h"
+#include "workspace/SceneStockFit.h"
 #include "workspace/VerdictText.h"
 
 #include <exception>
 #include <vector>
+
+namespace {
+
+// The bar a job on the rotary axis turns: its length as the stock's box
+// lies along the axis in the current frame, its section from the set-up
+// (the box of a round bar is the square inside it).
+verdict::Bar barOf(const StockInfo& stock, const glm::AABB& box)
+{
+    verdict::Bar bar;
+    bar.x0 = box.isEmpty() ? 0.0 : double(box.min.x);
+    bar.x1 = box.isEmpty() ? stock.length : double(box.max.x);
+    if (stock.StockShape == RoundBar) {
+        bar.radius = stock.diameter / 2.0;
+    } else {
+        bar.halfWidth = stock.width / 2.0;
+        bar.halfHeight = stock.height / 2.0;
+    }
+    return bar;
+}
+
+} // namespace
 
 void SceneExport::judgeJob(const QList<Paths*>& paths) const
 {
@@ -31,7 +55,7 @@ void SceneExport::judgeJob(const QList<Paths*>& paths) const
     std::vector<std::string> jobs;
     for (Paths* path : paths) {
         verdict::Operation operation;
-        std::string job = path && !bar ? operationJob(path) : std::string();
+        std::string job = path ? operationJob(path) : std::string();
         if (!job.empty()) {
             try {
                 operation.program = tridexel::parseProgram(job, options);
@@ -47,9 +71,12 @@ void SceneExport::judgeJob(const QList<Paths*>& paths) const
         operations.push_back(std::move(operation));
         jobs.push_back(std::move(job));
     }
-    const std::vector<glm::dvec3> part =
-        bar ? std::vector<glm::dvec3>() : partcheck::partCorners(*scene, project.lst3DModels);
-    const verdict::Verdict judged = bar ? verdict::Verdict() : verdict::judgeJob(operations, part);
+    // A bar is judged radially, at every turn; a block from +Z.
+    const std::vector<glm::dvec3> part = partcheck::partCorners(*scene, project.lst3DModels);
+    const verdict::Verdict judged =
+        bar ? verdict::judgeTurnedJob(operations, part,
+                                      barOf(project.stStockInfo, stock.stockBox()))
+            : verdict::judgeJob(operations, part);
     for (int k = 0; k < paths.size(); ++k) {
         Paths* path = paths[k];
         if (!path)

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cmath>
 
 namespace verdicttext {
 
@@ -61,6 +62,21 @@ QString reasonText(const verdict::Region& region)
         .arg(mm(region.cutterDiameter, 1));
 }
 
+// Where it stands and how big: over a block by X and Y; on a bar by X and
+// the turn, its height radial.
+QString placeText(const verdict::Region& region)
+{
+    const glm::dvec2 centre = (region.low + region.high) / 2.0;
+    const glm::dvec2 size = region.high - region.low;
+    if (!region.aroundAxis)
+        return tr("at X%1 Y%2, %3 x %4 mm, %5 mm high")
+            .arg(mm(centre.x, 1), mm(centre.y, 1), mm(size.x, 1), mm(size.y, 1), mm(region.height));
+    const double turn = std::fmod(std::fmod(centre.y, 360.0) + 360.0, 360.0);
+    return tr("at X%1 A%2\u00b0, %3 mm along X and %4\u00b0 round, %5 mm high")
+        .arg(mm(centre.x, 1), mm(turn, 0), mm(size.x, 1), mm(std::min(size.y, 360.0), 0),
+             mm(region.height));
+}
+
 } // namespace
 
 QString faults(const verdict::OperationFaults& faults, const std::string& job)
@@ -90,11 +106,7 @@ QString regions(const std::vector<verdict::Region>& all, std::size_t operation)
         ++count;
         if (told.size() >= 3)
             continue;
-        const glm::dvec2 centre = (region.low + region.high) / 2.0;
-        told << tr("at X%1 Y%2, %3 x %4 mm, %5 mm high: %6")
-                    .arg(mm(centre.x, 1), mm(centre.y, 1), mm(region.high.x - region.low.x, 1),
-                         mm(region.high.y - region.low.y, 1), mm(region.height),
-                         reasonText(region));
+        told << placeText(region) + QStringLiteral(": ") + reasonText(region);
     }
     if (count == 0)
         return QString();

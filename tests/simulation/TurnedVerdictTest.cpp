@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -183,18 +184,20 @@ TEST(TurnedVerdict, FaultsNameThePieceTheLineAndTheDepth)
         bool intoPart;
         Piece piece;
         double depth;
+        std::uint64_t line;
     };
     const turned::TurnedPart part = shaft();
     const std::vector<Case> cases = {
-        // A 2 mm flute turned 4 mm into the bar: the shank meets 2.
+        // A 2 mm flute turned 4 mm into the bar: the shank meets 2 once it
+        // turns (going straight in, the flute clears the shank's way).
         {"beyond the flute", program(cutter(1, 2.0, 2.0), {{20.0, 6.0, 0.0}, {20.0, 6.0, 360.0}}),
-         false, Piece::Shank, 2.0},
-        // A rapid along the bar 1 mm under its surface.
+         false, Piece::Shank, 2.0, 2},
+        // A rapid down 1 mm into the bar, then along it.
         {"a rapid in the bar", program(cutter(1, 2.0), {{2.0, 9.0, 0.0}, {30.0, 9.0, 0.0}}, true),
-         false, Piece::Rapid, 1.0},
+         false, Piece::Rapid, 1.0, 1},
         // A turn 1 mm into the radius 6 part.
         {"into the part", program(cutter(1, 2.0), {{20.0, 5.0, 0.0}, {20.0, 5.0, 360.0}}), true,
-         Piece::Flute, 1.0},
+         Piece::Flute, 1.0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -204,7 +207,7 @@ TEST(TurnedVerdict, FaultsNameThePieceTheLineAndTheDepth)
         ASSERT_TRUE(found);
         EXPECT_EQ(found->piece, c.piece);
         EXPECT_NEAR(found->depth, c.depth, 0.05);
-        EXPECT_EQ(found->line, 1u);
+        EXPECT_EQ(found->line, c.line);
         if (!c.intoPart) {
             EXPECT_FALSE(v.operations[0].intoPart);
         }

@@ -5,11 +5,13 @@
 // set-up panel. The program asks before cutting a part larger than its
 // bar; answered yes, the job it exports is judged against the part's exact
 // surface: no cut past the axis, no cutter inside the part beyond the
-// cylinder map's grid, every lateral and rotary rapid 3 mm above the bar.
+// cylinder map's grid, every lateral and rotary rapid 3 mm above the bar;
+// and each card's tick is the job's replay on the bar, in its words.
 #include "app/window/ApplicationStyle.h"
 #include "library/LibraryProvisioning.h"
 #include "model/Coordinates.h"
 #include "model/DefaultParamFiles.h"
+#include "model/OperationVerdict.h"
 #include "model/Paths.h"
 #include "model/Tool.h"
 #include "model/ToolType.h"
@@ -169,6 +171,22 @@ protected:
                   << v.lowestSideRapid.value - 17.5 << " above the bar\n";
     }
 
+    // Every card reads the replay's verdict: what it leaves named, or made
+    // within the tolerance; never a tick without a word.
+    static void expectTheReplaysVerdict()
+    {
+        for (const Paths* path : generated()) {
+            const QString said = verdictSentence(*path);
+            EXPECT_NE(verdictShown(*path), VerdictShown::NotMade);
+            EXPECT_TRUE(said.contains(QLatin1String("left:")) ||
+                        said.contains(QLatin1String("Made within")) ||
+                        said.contains(QLatin1String("meets")))
+                << path->getPathName().toStdString() << ": " << said.toStdString();
+            std::cout << "[ rotary ] " << path->getPathName().toStdString() << ": "
+                      << said.left(200).toStdString() << "\n";
+        }
+    }
+
     // The shown operation panel of the page.
     static BasePathWgt* shownPanel(QWidget* page)
     {
@@ -248,6 +266,7 @@ TEST_F(RotaryThroughAxisByHand, TheGuidedRoadKeepsOutOfThePartAndClearOfTheBar)
     ASSERT_TRUE(byhand::click(generate));
     ASSERT_TRUE(pumpUntil("the toolpaths", [&] { return !generated().isEmpty(); })) << boxTexts();
     expectAskedAndSound(judgeJob(part));
+    expectTheReplaysVerdict();
     EXPECT_EQ(std::count_if(script.boxes.begin(), script.boxes.end(),
                             [](const ModalSeam::BoxRecord& box) {
                                 return box.text.contains(QLatin1String("does not fit its stock"));
@@ -294,6 +313,7 @@ TEST_F(RotaryThroughAxisByHand, TheCustomRoadKeepsOutOfThePartAndClearOfTheBar)
         EXPECT_FALSE(script.boxes[i].text.contains(QLatin1String("does not fit its stock")))
             << "asked again at Calculate: " << boxTexts();
     expectAskedAndSound(judgeJob(part));
+    expectTheReplaysVerdict();
 }
 
 namespace {

@@ -157,6 +157,18 @@ struct TurnedPart
     }
 };
 
+// A sphere end of `radius` as the profile's start (every 10 degrees from
+// 20 off the axis to 90, its first station at x = 0); the profile goes on
+// from its equator.
+inline void startWithSphereEnd(TurnedPart& part, double radius)
+{
+    const double first = radius * (1.0 - std::cos(20.0 * M_PI / 180.0));
+    for (int k = 2; k <= 9; ++k) {
+        const double phi = k * 10.0 * M_PI / 180.0;
+        part.profile.emplace_back(radius * (1.0 - std::cos(phi)) - first, radius * std::sin(phi));
+    }
+}
+
 // Radius 8 to 18 over 70 mm, a 4 mm groove 2 mm deep, and a flat 15 mm
 // from the axis across the widest belly.
 inline TurnedPart bellyWithFlatAndGroove()
