@@ -6,6 +6,7 @@
 #include "toolpath/special/ThreadCircles.h"
 #include "toolpath/special/ThreadFit.h"
 #include "toolpath/special/ThreadHoleReach.h"
+#include "toolpath/special/ThreadPartOutline.h"
 #include "toolpath/special/ThreadPasses.h"
 #include "toolpath/special/ThreadWallPlan.h"
 #include "toolpath/special/ThreadWallPoints.h"
@@ -74,6 +75,15 @@ void refuseUnfittingWalls(const SpecialPaths::ThreadWallPlan& plan, const Thread
 {
     if (plan.abandoned)
         return;
+    // The part's outside is no hole: said before any fit, so that no
+    // thread is offered for it.
+    std::string outside;
+    for (const SpecialPaths::ThreadPartOutlinePick& pick : plan.outlines)
+        outside += (outside.empty() ? "" : "\n") +
+                   SpecialPaths::partOutlineRefusal(pick.centre.x, pick.centre.y, pick.across,
+                                                    pick.wholePart);
+    if (!outside.empty())
+        throw std::invalid_argument(outside);
     // A mill wider than a picked hole would cut into its wall: named like
     // the drill's refusals, so the user knows which hole to mend.
     std::string narrow;

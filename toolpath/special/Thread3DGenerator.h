@@ -47,12 +47,12 @@ public:
 
     // Takes the meshes of the kept map out of the scene and threads the
     // selected walls (see CreateThreadMesh_Auto). Throws, before anything
-    // changes: SpecialPaths::ThreadMisfit when the thread does not fit a
-    // wall; std::invalid_argument when the pitch is so small for a wall's
-    // depth that a layer's helix would need more than 10 000 000 points,
-    // when the mill is wider than a hole or its holder would meet the part,
-    // and when an inner thread's lowest turn lies below the full diameter
-    // of the hole the program makes for it (the record's holeReaches).
+    // changes: std::invalid_argument, before any fit, when a picked wall is
+    // the part's outside (ThreadPartOutline.h); SpecialPaths::ThreadMisfit
+    // when the thread does not fit a wall; std::invalid_argument when the pitch is so small for a
+    // wall's depth that a layer's helix would need more than 10 000 000 points, when the mill is
+    // wider than a hole or its holder would meet the part, and when an inner thread's lowest turn
+    // lies below the full diameter of the hole the program makes for it (the record's holeReaches).
     virtual int CreateThreadMesh(Thread3DPara& param);
     virtual void SetContourFParamList(Thread3DPara param) { threadParam = std::move(param); }
     virtual double getProcessingTime() const { return processingTime; }

@@ -3,6 +3,7 @@
 #include "toolpath/special/SpecialPreview.h"
 #include "toolpath/special/ThreadCircles.h"
 #include "toolpath/special/ThreadFit.h"
+#include "toolpath/special/ThreadPartOutline.h"
 #include "toolpath/special/ThreadPasses.h"
 #include "toolpath/special/ThreadWallMeasure.h"
 #include "toolpath/special/ThreadWallPoints.h"
@@ -110,13 +111,50 @@ WallCircle wallCircle(Scene& scene, const StepFaceProcessingUnit& unit,
     return circle;
 }
 
+// The points of the whole model of a STEP unit, whatever is selected.
+std::vector<glm::vec3> wholeModelPoints(Scene& scene, const StepFaceProcessingUnit& unit,
+                                        SavedFaceSelections& selections)
+{
+    Mesh* mesh = unit.mesh;
+    const std::vector<int32_t> faces = mesh->selectedFaces;
+    const int32_t picked = mesh->pickedFace;
+    mesh->selectedFaces.clear();
+    mesh->pickedFace = -1;
+    std::vector<glm::vec3> points = threadWallPoints(scene, mesh);
+    mesh->selectedFaces = faces;
+    mesh->pickedFace = picked;
+    selectUnit(selections, unit);
+    return points;
+}
+
+// A STEP unit that is no hole's wall by its face records and whose points
+// enclose its whole model: the part's outside (a flange's rim, or the
+// whole model taken as one wall).
+bool isPartOutline(Scene& scene, const StepFaceProcessingUnit& unit,
+                   const std::vector<glm::vec3>& points, SavedFaceSelections& selections)
+{
+    // Only a model with face records is a part; a mesh without them may be
+    // one wall on its own.
+    if (unit.mesh == nullptr || unit.mesh->kind != MeshType::StepModel ||
+        !StepFaceSelection::ensureCurrentStepFaceSignatures(unit.mesh) ||
+        unit.mesh->stepFaceCache->stepFaceWorldRecords.empty())
+        return false;
+    ThreadWallSide side = Undetermined;
+    if (hasWallFaces(unit) &&
+        recordWallSide(unit.mesh->stepFaceCache->stepFaceWorldRecords, unit.faceIds, side) &&
+        side == Inner)
+        return false;
+    return enclosesItsPart(points, wholeModelPoints(scene, unit, selections));
+}
+
 // Walls too flat to measure (-13) and holes the tool has no room in (-9)
 // are dropped, `code` set; the others kept in unit order.
 std::vector<AcceptedWall> screenWalls(Scene& scene,
                                       const std::vector<StepFaceProcessingUnit>& units,
                                       const std::vector<ThreadWallSide>& sides,
                                       const Thread3DPara& para, SavedFaceSelections& selections,
-                                      int& code, std::vector<ThreadWallHole>& narrow)
+                                      int& code, std::vector<ThreadWallHole>& narrow,
+                                      std::vector<ThreadPartOutlinePick>& outlines)
 {
     std::vector<AcceptedWall> accepted;
     for (size_t k = 0; k < units.size(); ++k) {
@@ -131,6 +169,11 @@ std::vector<AcceptedWall> screenWalls(Scene& scene,
         const glm::vec3 extent = box.hi - box.lo;
         if (extent.x <= 1e-6f || extent.y <= 1e-6f || extent.z <= 1e-6f) {
             code = -13;
+            continue;
+        }
+        if (isPartOutline(scene, unit, points, selections)) {
+            const glm::vec3 middle = (box.lo + box.hi) / 2.0f;
+            outlines.push_back({middle, std::max(extent.x, extent.y), unit.faceIds.empty()});
             continue;
         }
         const double dx = double(box.hi.x) - double(box.lo.x);
@@ -195,8 +238,8 @@ ThreadWallPlan planThreadWalls(Scene& scene, const std::vector<StepFaceProcessin
                                SavedFaceSelections& selections)
 {
     ThreadWallPlan plan;
-    const std::vector<AcceptedWall> accepted =
-        screenWalls(scene, units, sides, para, selections, plan.code, plan.narrowHoles);
+    const std::vector<AcceptedWall> accepted = screenWalls(
+        scene, units, sides, para, selections, plan.code, plan.narrowHoles, plan.outlines);
     std::vector<glm::vec3> orderPoints;
     for (const AcceptedWall& wall : accepted)
         orderPoints.push_back(wall.orderPoint);

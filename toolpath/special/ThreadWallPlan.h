@@ -32,6 +32,15 @@ struct ThreadWallHole
     float endDepth = 0.0f;
 };
 
+// A picked wall that is the part's own outside (ThreadPartOutline.h):
+// where it lies and how wide it is, to name it.
+struct ThreadPartOutlinePick
+{
+    glm::vec3 centre{0.0f};
+    double across = 0.0;
+    bool wholePart = false; // the whole model was taken as the wall
+};
+
 struct ThreadWallPlan
 {
     int code = 0;           // 0 or the last of -9, -12, -13; -14 when abandoned
@@ -43,6 +52,8 @@ struct ThreadWallPlan
     // The inner walls dropped as narrower than the tool (-9): where each
     // one's axis is and its radius, to name them.
     std::vector<ThreadWallHole> narrowHoles;
+    // The walls dropped as the part's outside: no hole to thread.
+    std::vector<ThreadPartOutlinePick> outlines;
     // The depths of the last wall that reached the depth step.
     bool depthsSet = false;
     float startDepth = 0.0f;
@@ -57,7 +68,9 @@ std::vector<ThreadWallSide>
 threadWallSides(Scene& scene, const std::vector<StepFaceSelection::StepFaceProcessingUnit>& units,
                 const WallRayCast& cast, SavedFaceSelections& selections);
 
-// Screens, orders and measures the units with their sides. A wall's points
+// Screens, orders and measures the units with their sides. A STEP wall
+// that is the part's outside (not a hole's wall by its face records, and
+// enclosing the rest of the part) is dropped into `outlines`. A wall's points
 // spanning 1e-6 or less on an axis give -13, an inner wall narrower than
 // the tool -9, a wall whose start depth is not above its end depth (after a
 // negative depth offset) -12; those walls are dropped and the others go on.

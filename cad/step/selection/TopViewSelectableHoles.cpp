@@ -26,8 +26,18 @@ struct HoleCandidate
 {
     int32_t closedHoleId = -1;
     double diameter = 0.0;
+    bool blind = false;
+    double depth = 0.0;
     std::vector<int32_t> faceIds;
 };
+
+// A blind round recess far wider than it is deep (a coin's field inside its
+// raised rim, a spot face) is a pocket the roughing clears: no drill or
+// thread mill makes it.
+bool isShallowRecess(const HoleCandidate& c)
+{
+    return c.blind && c.depth > 0.0 && 4.0 * c.depth < c.diameter;
+}
 
 // Whether some candidate that `admit` lets through is unshaded, by the
 // cached feature shading or by flags computed for the candidates' faces.
@@ -41,9 +51,11 @@ template <typename Admit> bool meshHasSelectableHole(Mesh* mesh, double largest,
     for (int32_t id : index.order) {
         HoleCandidate c;
         c.closedHoleId = id;
-        if (!resolveClosedHole(index, id, c.faceIds, &c.diameter, nullptr, false, 0.1) ||
+        if (!resolveClosedHole(index, id, c.faceIds, &c.diameter, &c.blind, false, 0.1) ||
             !(c.diameter <= largest))
             continue;
+        if (const ClosedHoleFacts* facts = index.find(id); facts && facts->hasRange)
+            c.depth = facts->topZ - facts->bottomZ;
         allFaces.insert(allFaces.end(), c.faceIds.begin(), c.faceIds.end());
         candidates.push_back(std::move(c));
     }
@@ -105,9 +117,11 @@ bool hasTopViewSelectableHoleFromObjects(const std::vector<std::string>& objectI
         objectIds,
         [&](Mesh* mesh) {
             // Of any size: a tap hole for M8 (6.8) or a bore wants the
-            // thread and drill pages as much as a small hole does.
-            found = meshHasSelectableHole(mesh, std::numeric_limits<double>::infinity(),
-                                          [](Mesh*, const HoleCandidate&) { return true; });
+            // thread and drill pages as much as a small hole does; a
+            // shallow recess does not.
+            found = meshHasSelectableHole(
+                mesh, std::numeric_limits<double>::infinity(),
+                [](Mesh*, const HoleCandidate& c) { return !isShallowRecess(c); });
         },
         [&found] { return found; });
     return found;

@@ -22,7 +22,8 @@ bool hasTopViewSelectableSmallCircularHoleFromObjects(
     const std::vector<std::string>& objectIds,
     const std::vector<LogicalClosedHoleId>& excludedHoles);
 
-// An unshaded closed hole (0.1 wide or more) under the objects.
+// An unshaded closed hole (0.1 wide or more) under the objects, other than
+// a blind one more than four times as wide as it is deep (a recess).
 bool hasTopViewSelectableHoleFromObjects(const std::vector<std::string>& objectIds);
 
 // Per model reached from the objects: all faces of each unshaded hole (0.1
