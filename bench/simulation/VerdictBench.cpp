@@ -261,7 +261,9 @@ int main(int argc, char** argv)
             std::printf("verdict / generation, %s, one core: %.3f\n", name, a / b);
         reporter.summarize(std::string("verdict beside generation, ") + name, ours, peer);
     }
-    std::printf("verdict: the turned part and the board are not replayed (rotary and board "
-                "jobs keep the part check that follows generation)\n");
+    // Rotary jobs are replayed on the bar and boards judged on their copper
+    // in the program; this bench has no row for either yet.
+    std::printf("verdict: no row here yet for the turned part (the replay on the bar) or the "
+                "board (its copper check)\n");
     return 0;
 }
