@@ -1,5 +1,6 @@
 #include "simulation/StandingRegions.h"
 
+#include "simulation/LowestReach.h"
 #include "simulation/ReachEnvelope.h"
 
 #include <algorithm>
@@ -104,14 +105,9 @@ std::vector<Region> standingRegions(const ReplayGrids& grids, const std::vector<
             if (!(material > std::min(surface, rule.stockTop) + over))
                 continue;
             Standing& cell = cells[i];
-            cell.reach = std::numeric_limits<double>::infinity();
-            for (std::size_t k = 0; k < envelopes.size(); ++k) {
-                const double reach = envelopes[k]->at(c, r);
-                if (reach < cell.reach) {
-                    cell.reach = reach;
-                    cell.cutter = int(k);
-                }
-            }
+            const LowestReach lowest = lowestReach(envelopes, c, r);
+            cell.reach = lowest.reach;
+            cell.cutter = lowest.cutter;
             cell.standing = material > cell.reach + over;
             cell.web =
                 top == kNoHeight && material - rule.floor < 0.5 * (rule.stockTop - rule.floor);

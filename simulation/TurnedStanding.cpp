@@ -1,6 +1,7 @@
 #include "simulation/TurnedStanding.h"
 
 #include "geometry/MathConstants.h"
+#include "simulation/LowestReach.h"
 #include "simulation/RadialEnvelope.h"
 
 #include <algorithm>
@@ -54,14 +55,9 @@ std::vector<Region> turnedStandingRegions(const RotaryGrids& grids, const std::v
             if (top == kNoRadius || !(material > top + over))
                 continue;
             StandingRay& cell = cells[i];
-            cell.reach = std::numeric_limits<double>::infinity();
-            for (std::size_t k = 0; k < envelopes.size(); ++k) {
-                const double reach = envelopes[k]->at(c, r);
-                if (reach < cell.reach) {
-                    cell.reach = reach;
-                    cell.cutter = int(k);
-                }
-            }
+            const LowestReach lowest = lowestReach(envelopes, c, r);
+            cell.reach = lowest.reach;
+            cell.cutter = lowest.cutter;
             cell.standing = material > cell.reach + over;
         }
     // Touching cells form a region; its rows are counted on from where it
