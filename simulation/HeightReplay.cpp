@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <map>
+#include <vector>
 
 namespace verdict {
 
@@ -32,7 +34,8 @@ class Sweep
 {
 public:
     Sweep(const Operation& operation, ReplayGrids& grids, double tolerance)
-        : operation_(operation), grids_(grids), tolerance_(tolerance)
+        : operation_(operation), grids_(grids), tolerance_(tolerance),
+          cutInMove_(grids.material.size(), 0), beforeMove_(grids.material.size(), 0.0)
     {
         // A negative allowance lets the cut go that much into the part.
         intoPartLimit_ = tolerance - std::min(0.0, operation.allowance);
@@ -56,20 +59,24 @@ public:
                     continue;
                 const std::size_t i = grid.index(column, row);
                 double& material = grids_.material[i];
+                // What a rapid or a shank meets is the material as it stood
+                // before this move: a steep move's pieces would otherwise
+                // each find only the last 0.02 mm the piece above took.
+                const double standing = cutInMove_[i] == move_ ? beforeMove_[i] : material;
                 const double cut = cutter.cutBottom(d);
                 const double body = cutter.bodyBottom(d);
                 const double bottom = z + std::min(cut, body);
                 const glm::dvec3 tip(from, z);
                 if (rapid) {
-                    if (material > bottom + tolerance_)
-                        keepFault(faults_.cannotCut, move.sourceLine, material - bottom,
+                    if (standing > bottom + tolerance_)
+                        keepFault(faults_.cannotCut, move.sourceLine, standing - bottom,
                                   Piece::Rapid, tip);
-                } else if (material > z + body + tolerance_) {
+                } else if (standing > z + body + tolerance_) {
                     const Piece piece = cutter.inCore(d) ? Piece::Core
                                         : d <= cutter.cuttingRadius() && cutter.tapered()
                                             ? Piece::ConeBody
                                             : Piece::Shank;
-                    keepFault(faults_.cannotCut, move.sourceLine, material - (z + body), piece,
+                    keepFault(faults_.cannotCut, move.sourceLine, standing - (z + body), piece,
                               tip);
                 }
                 if (!std::isfinite(bottom))
@@ -97,7 +104,13 @@ public:
                                   tip);
                     }
                 }
-                material = std::min(material, bottom);
+                if (bottom < material) {
+                    if (cutInMove_[i] != move_) {
+                        cutInMove_[i] = move_;
+                        beforeMove_[i] = material;
+                    }
+                    material = bottom;
+                }
             }
     }
 
@@ -107,6 +120,7 @@ public:
         const glm::dvec3& b = move.endPosition;
         const glm::dvec2 from(a), to(b);
         const double rise = std::fabs(b.z - a.z);
+        ++move_;
         // Straight down or up: the whole move stands at its lowest point.
         if (glm::length(to - from) < 1e-9 || rise <= kStepZ) {
             piece(cutter, from, to, std::min(a.z, b.z), move);
@@ -130,6 +144,10 @@ private:
     double tolerance_;
     double intoPartLimit_ = 0.0;
     OperationFaults faults_;
+    // The move that last cut each cell, and the cell's height before it.
+    std::vector<std::uint32_t> cutInMove_;
+    std::vector<double> beforeMove_;
+    std::uint32_t move_ = 0;
 };
 
 } // namespace

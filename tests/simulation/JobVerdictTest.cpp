@@ -271,6 +271,15 @@ TEST(JobVerdict, WhatTheToolCannotCutIsNamed)
          2.0},
         // A rapid 3 mm into the stock.
         {"rapid into the stock", flat(3.0), {{5.0, 5.0, -3.0}}, true, Piece::Rapid, 3.0},
+        // The same two, not quite straight down: each 0.02 mm piece of the
+        // move meets what the piece above it left, yet the tool went in.
+        {"steep rapid into the stock", flat(3.0), {{5.05, 5.0, -3.0}}, true, Piece::Rapid, 3.0},
+        {"steep plunge past the flute",
+         flat(3.0, 4.0),
+         {{5.0, 5.0, 1.0}, {5.05, 5.0, -6.0}},
+         false,
+         Piece::Shank,
+         2.0},
     };
     for (const CannotCutCase& c : cases) {
         SCOPED_TRACE(c.name);
