@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+#include <sched.h>
+
 namespace squeezer {
 
 namespace {
@@ -89,6 +91,22 @@ std::size_t packingThreads()
     return std::size_t(std::clamp(cores, 1u, 8u));
 }
 
+// Whether the CPU mask leaves the process one core: then the calling
+// thread packs every block itself, a batch of kInlineBlocks at a time.
+// Threads there only took turns with it, each batch's data and each
+// thread's tables pushed out of the caches by the others': packing inline
+// took a sixteenth less time (50 MB job, one core).
+bool oneCore()
+{
+    cpu_set_t mask;
+    CPU_ZERO(&mask);
+    return sched_getaffinity(0, sizeof mask, &mask) == 0 && CPU_COUNT(&mask) == 1;
+}
+
+// 1 MiB, the input stream's buffer: a read of the batch goes straight into
+// it (a smaller one is copied through the buffer).
+constexpr std::size_t kInlineBlocks = 256;
+
 struct Batch
 {
     explicit Batch(std::size_t blocks)
@@ -102,6 +120,18 @@ struct Batch
     std::vector<std::size_t> recordSizes;
     std::size_t blocks = 0; // filled this round
 };
+
+// Packs blocks first to last of the batch into their records.
+void packRecords(qlz::QuickLzEncoder& encoder, Batch& batch, std::size_t first, std::size_t last)
+{
+    for (std::size_t k = first; k < last; ++k) {
+        std::uint8_t* record = batch.records.data() + k * kRecordBytes;
+        const std::size_t packetSize = encoder.compress(batch.data.data() + k * kBlockSize,
+                                                        batch.counts[k], record + kLengthFieldSize);
+        writeBe32(record, std::uint32_t(packetSize));
+        batch.recordSizes[k] = kLengthFieldSize + packetSize;
+    }
+}
 
 // Packs the blocks of one batch on helper threads, each its run of blocks
 // with its own encoder. The threads are always joined before the batch or
@@ -136,13 +166,7 @@ private:
     void pack(Batch& batch, std::size_t thread, std::size_t first, std::size_t last)
     {
         try {
-            for (std::size_t k = first; k < last; ++k) {
-                std::uint8_t* record = batch.records.data() + k * kRecordBytes;
-                const std::size_t packetSize = encoders_[thread].compress(
-                    batch.data.data() + k * kBlockSize, batch.counts[k], record + kLengthFieldSize);
-                writeBe32(record, std::uint32_t(packetSize));
-                batch.recordSizes[k] = kLengthFieldSize + packetSize;
-            }
+            packRecords(encoders_[thread], batch, first, last);
         } catch (...) {
             failures_[thread] = std::current_exception();
         }
@@ -172,6 +196,29 @@ public:
 
     void write()
     {
+        if (oneCore())
+            packInline();
+        else
+            packOnThreads();
+        writeProgress(progressPath_, 100.0);
+        const std::uint16_t sum = checksum_.value();
+        const std::uint8_t trailer[kChecksumSize] = {std::uint8_t(sum >> 8), std::uint8_t(sum)};
+        output_.write(trailer, kChecksumSize);
+    }
+
+private:
+    void packInline()
+    {
+        Batch batch(kInlineBlocks);
+        qlz::QuickLzEncoder encoder;
+        for (read(batch); batch.blocks > 0; read(batch)) {
+            packRecords(encoder, batch, 0, batch.blocks);
+            writeRecords(batch);
+        }
+    }
+
+    void packOnThreads()
+    {
         const std::size_t threads = packingThreads();
         const std::size_t perBatch = threads * kBlocksPerThread;
         Batch batches[2] = {Batch(perBatch), Batch(perBatch)};
@@ -189,13 +236,8 @@ public:
             std::swap(packing, next);
         }
         packer.join();
-        writeProgress(progressPath_, 100.0);
-        const std::uint16_t sum = checksum_.value();
-        const std::uint8_t trailer[kChecksumSize] = {std::uint8_t(sum >> 8), std::uint8_t(sum)};
-        output_.write(trailer, kChecksumSize);
     }
 
-private:
     // Fills the batch with the next blocks of the file; none at its end.
     // One read for the whole batch: the blocks lie end to end in it, and a
     // read that large goes straight into it past the stream's buffer.

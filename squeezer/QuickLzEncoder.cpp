@@ -15,9 +15,10 @@ constexpr bool isLittleEndian()
     return __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
 }
 
-// 2^14 heads of 4 bytes stay in the first-level cache beside the chains and
-// the block, and spread a 4 KiB block's three-byte prefixes over enough
-// slots that a chain holds few positions of another prefix.
+// 2^14 heads spread a 4 KiB block's three-byte prefixes over enough slots
+// that a chain holds few positions of another prefix; as 16-bit positions
+// (see QuickLzEncoder's tables) they stay in the first-level cache beside
+// the chains and the block.
 constexpr int kHashBits = 14;
 // Up to sixteen candidates per position. G-code's matches average about
 // eight bytes and lie near, but a line's run of unchanged words (" Z-1.000
@@ -226,39 +227,42 @@ inline bool lazyPays(const FoundMatch& match, const FoundMatch& next)
 }
 
 // The encoder's tables seen as hash chains of the current block: the
-// newest position per hash and, per position, the previous one.
-struct HashChains
+// newest position per hash and, per position, the previous one, each
+// stored as position + 1 (0 for none).
+template <class Index> struct HashChains
 {
-    std::int32_t* head;
-    std::int32_t* chain;
-    std::int32_t base;
+    Index* head;
+    Index* chain;
 
     void insert(std::uint32_t hash, std::size_t pos)
     {
-        std::int32_t& slot = head[hash];
+        Index& slot = head[hash];
         chain[pos] = slot;
-        slot = base + std::int32_t(pos) + 1;
+        slot = Index(pos + 1);
     }
 
     // The longest match at pos among the newest `depthLimit` positions of
     // its hash, the search cut short past a good match (see kGoodMatch).
-    FoundMatch find(const std::uint8_t* source, std::size_t pos, std::uint32_t hash,
-                    std::size_t limit, int depthLimit) const
+    // Inlined: left as a call it cost a twentieth of the encoder's time.
+    __attribute__((always_inline)) FoundMatch find(const std::uint8_t* source, std::size_t pos,
+                                                   std::uint32_t hash, std::size_t limit,
+                                                   int depthLimit) const
     {
         FoundMatch best;
         // Callers search only positions with eleven bytes left.
         const std::uint64_t here = load64(source + pos);
-        std::int32_t candidate = head[hash];
+        std::size_t candidate = head[hash];
         // The one or two positions too near to refer to do not count as
         // tried: in a run of one or two bytes they are always the newest.
-        for (int depth = 0; candidate > base && depth < depthLimit;) {
-            const std::size_t from = std::size_t(candidate - base - 1);
+        for (int depth = 0; candidate != 0 && depth < depthLimit;) {
+            const std::size_t from = candidate - 1;
             candidate = chain[from];
             const std::size_t distance = pos - from;
             if (distance < kMinOffset)
                 continue;
             ++depth;
-            if (distance > kMaxOffset)
+            // Positions of 16 bits never reach that far back.
+            if (sizeof(Index) > 2 && distance > kMaxOffset)
                 break;
             // A difference anywhere in the first best + 1 bytes means the
             // candidate cannot beat the best so far. Below eight bytes the
@@ -294,54 +298,18 @@ struct HashChains
     }
 };
 
-} // namespace
-
-QuickLzEncoder::QuickLzEncoder() : head_(std::size_t(1) << kHashBits)
+// The body of a packet, on tables whose positions are `Index`es.
+template <class Index>
+std::size_t packBody(const std::uint8_t* source, std::size_t size, std::uint8_t* body,
+                     std::size_t capacity, std::vector<Index>& head, std::vector<Index>& chain)
 {
-}
-
-std::size_t QuickLzEncoder::compress(const std::uint8_t* source, std::size_t size,
-                                     std::uint8_t* packet)
-{
-    if (size == 0)
-        return 0;
-    const bool shortHeader = size < kShortHeaderLimit;
-    const std::size_t headerSize = shortHeader ? kShortHeaderSize : kLongHeaderSize;
-    // A short header holds the packet length in one byte.
-    const std::size_t packetCapacity = shortHeader ? 255 : packetBound(size);
-
-    const std::size_t bodySize =
-        compressBody(source, size, packet + headerSize, packetCapacity - headerSize);
-    if (bodySize > 0) {
-        const std::size_t packetSize = headerSize + bodySize;
-        writeHeader(packet, true, std::uint32_t(packetSize), std::uint32_t(size));
-        return packetSize;
-    }
-    // Compression does not pay: store the block as it is.
-    const std::size_t packetSize = headerSize + size;
-    writeHeader(packet, false, std::uint32_t(packetSize), std::uint32_t(size));
-    std::memcpy(packet + headerSize, source, size);
-    return packetSize;
-}
-
-std::size_t QuickLzEncoder::compressBody(const std::uint8_t* source, std::size_t size,
-                                         std::uint8_t* body, std::size_t capacity)
-{
-    // Entries of earlier blocks lie at or below the new base and read as
-    // none, which spares clearing the table for every 4 KiB block; it is
-    // cleared only before the stored values could overflow.
-    if (next_ > std::numeric_limits<std::int32_t>::max() - std::int64_t(size) - 1) {
-        std::fill(head_.begin(), head_.end(), 0);
-        base_ = 0;
-    } else {
-        base_ = next_;
-    }
-    next_ = base_ + std::int64_t(size);
-    // Only inserted positions are ever read back: no need to clear the rest.
-    if (chain_.size() < size)
-        chain_.resize(size);
+    // Only inserted positions are ever read back from the chain: no need to
+    // clear it, but every head of an earlier block must go.
+    head.assign(std::size_t(1) << kHashBits, 0);
+    if (chain.size() < size)
+        chain.resize(size);
     BodyWriter writer(body, capacity, size);
-    HashChains chains{head_.data(), chain_.data(), std::int32_t(base_)};
+    HashChains<Index> chains{head.data(), chain.data()};
 
     std::size_t pos = 0;
     if (size > kMatchStartMargin) {
@@ -396,6 +364,40 @@ std::size_t QuickLzEncoder::compressBody(const std::uint8_t* source, std::size_t
     for (; pos < size && !writer.full(); ++pos)
         writer.literal(source[pos], pos);
     return writer.full() ? 0 : writer.finish();
+}
+
+} // namespace
+
+std::size_t QuickLzEncoder::compress(const std::uint8_t* source, std::size_t size,
+                                     std::uint8_t* packet)
+{
+    if (size == 0)
+        return 0;
+    const bool shortHeader = size < kShortHeaderLimit;
+    const std::size_t headerSize = shortHeader ? kShortHeaderSize : kLongHeaderSize;
+    // A short header holds the packet length in one byte.
+    const std::size_t packetCapacity = shortHeader ? 255 : packetBound(size);
+
+    const std::size_t bodySize =
+        compressBody(source, size, packet + headerSize, packetCapacity - headerSize);
+    if (bodySize > 0) {
+        const std::size_t packetSize = headerSize + bodySize;
+        writeHeader(packet, true, std::uint32_t(packetSize), std::uint32_t(size));
+        return packetSize;
+    }
+    // Compression does not pay: store the block as it is.
+    const std::size_t packetSize = headerSize + size;
+    writeHeader(packet, false, std::uint32_t(packetSize), std::uint32_t(size));
+    std::memcpy(packet + headerSize, source, size);
+    return packetSize;
+}
+
+std::size_t QuickLzEncoder::compressBody(const std::uint8_t* source, std::size_t size,
+                                         std::uint8_t* body, std::size_t capacity)
+{
+    if (size <= std::numeric_limits<std::uint16_t>::max())
+        return packBody(source, size, body, capacity, head16_, chain16_);
+    return packBody(source, size, body, capacity, head32_, chain32_);
 }
 
 } // namespace squeezer::qlz

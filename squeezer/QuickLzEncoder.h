@@ -9,8 +9,6 @@ namespace squeezer::qlz {
 class QuickLzEncoder
 {
 public:
-    QuickLzEncoder();
-
     // Compresses `size` (at least 1) bytes into `packet`, which holds at least
     // packetBound(size) bytes; returns the packet length, header included.
     // Every call starts from a fresh state, so each packet decodes on its own.
@@ -20,12 +18,14 @@ private:
     std::size_t compressBody(const std::uint8_t* source, std::size_t size, std::uint8_t* body,
                              std::size_t capacity);
 
-    // Positions are stored as base_ + position + 1: a value at or below the
-    // current block's base_ is none (an earlier block's, or never set).
-    std::vector<std::int32_t> head_;  // newest position per hash
-    std::vector<std::int32_t> chain_; // previous position with the same hash
-    std::int64_t base_ = 0;
-    std::int64_t next_ = 0; // the next block's base
+    // The newest position per hash and the previous one with the same hash
+    // per position, as position + 1, the heads cleared for every block. A
+    // block of up to 64 KiB takes 16-bit positions: its 32 KiB of heads stay
+    // in the first-level cache, where 32-bit heads kept from block to block
+    // (only their base moving) did not, and missed more than the clearing
+    // costs.
+    std::vector<std::uint16_t> head16_, chain16_;
+    std::vector<std::uint32_t> head32_, chain32_;
 };
 
 } // namespace squeezer::qlz

@@ -156,6 +156,24 @@ TEST(SqueezerCodec, LargeBlocksUseFarOffsets)
     EXPECT_EQ(out, block);
 }
 
+// Blocks up to 64 KiB and longer ones keep their positions in tables of
+// different widths: an encoder going from one to the other and back packs
+// each block, round the width's edge too, as a fresh one does.
+TEST(SqueezerCodec, AnEncoderMovingBetweenSmallAndLargeBlocksPacksAsAFreshOne)
+{
+    const Bytes job = gcodeJob();
+    qlz::QuickLzEncoder reused;
+    for (const std::size_t size : {4096, 70000, 4096, 65535, 65536, 65537, 300, 80000, 4096}) {
+        const Bytes block(job.begin() + 97, job.begin() + 97 + std::ptrdiff_t(size));
+        Bytes packet(qlz::packetBound(block.size()));
+        packet.resize(reused.compress(block.data(), block.size(), packet.data()));
+        ASSERT_EQ(packet, compress(block)) << size;
+        Bytes out;
+        ASSERT_EQ(decompress(packet, out, block.size()), qlz::DecodeStatus::Ok) << size;
+        EXPECT_EQ(out, block) << size;
+    }
+}
+
 TEST(SqueezerCodec, RepetitiveBlocksCompressFarBeyondSixteenToOne)
 {
     std::string line = "G1 X10.000 Y20.000 F1200\n";
