@@ -22,12 +22,12 @@ DeveloperPanelHooks& developerPanelHooks()
     return hooks;
 }
 
-void runDeveloperPanel()
+void runDeveloperPanel(Application& workspace)
 {
     DeveloperPanelHooks& hooks = developerPanelHooks();
     try {
         if (hooks.display)
-            hooks.display();
+            hooks.display(workspace);
         if (hooks.statusBar)
             hooks.statusBar();
         if (hooks.postProcess)

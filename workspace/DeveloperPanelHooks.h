@@ -5,31 +5,32 @@
 // false), so a workspace without a panel runs as before.
 //
 // The frame calls runDeveloperPanel inside the view's ImGui frame while the
-// developer switch is on; mouse events ask isHover first; the workspace's
-// teardown calls release.
+// developer switch is on, handing the panel the workspace it draws over;
+// mouse events ask isHover first; the workspace's teardown calls release.
 
 #include <functional>
 
+class Application;
 class PathGenerator;
 
 struct DeveloperPanelHooks
 {
-    std::function<void()> display;
+    std::function<void(Application&)> display;
     std::function<void()> statusBar;
     std::function<void()> postProcess;
     std::function<bool()> isHover;
     std::function<void()> release;
     // Once a workspace has made its path generator: the panel gives it the
-    // slicer and detectors its developer probes run.
-    std::function<void(PathGenerator&)> generatorBuilt;
+    // slicer and detectors its developer probes run, over that workspace.
+    std::function<void(Application&, PathGenerator&)> generatorBuilt;
 };
 
 // The process's record (main thread only).
 DeveloperPanelHooks& developerPanelHooks();
 
-// One frame of the panel: display, status bar, then the queued actions. An
-// exception from an item or an action is logged and the ImGui window stack
-// is closed again, so the next frame starts balanced.
-void runDeveloperPanel();
+// One frame of the panel over `workspace`: display, status bar, then the
+// queued actions. An exception from an item or an action is logged and the
+// ImGui window stack is closed again, so the next frame starts balanced.
+void runDeveloperPanel(Application& workspace);
 bool developerPanelHovered();
 void releaseDeveloperPanel();

@@ -192,7 +192,7 @@ void buildWorkspace(Application& app, cutsim::PreviewBackend backend)
 
     addGenerators(app);
     if (const auto& generatorBuilt = developerPanelHooks().generatorBuilt)
-        generatorBuilt(*app.pathGenerator);
+        generatorBuilt(app, *app.pathGenerator);
     Application::this_instance = &app;
 
     // Without the geometry's default 100 mm square: it has nothing to draw

@@ -296,7 +296,7 @@ void Application::draw(float frameTime)
             drawOcclusionSettingsWindow(*this);
     }
     if (developerPanelVisible && immediateModeFrameOpen()) {
-        runDeveloperPanel();
+        runDeveloperPanel(*this);
     }
 
     gl->glEnable(GL_BLEND);

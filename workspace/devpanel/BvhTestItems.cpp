@@ -16,14 +16,14 @@ using Action = std::function<void(Scene&, std::vector<Mesh*>)>;
 // Runs on a copy of the selection; `needsSelection` skips an empty one.
 DevMenuItem testItem(const char* label, bool needsSelection, Action action)
 {
-    return {label, "", DevMenuItem::Kind::Queued, [needsSelection, action = std::move(action)] {
-                Application* app = Application::this_instance;
-                if (!app || !app->scene)
+    return {label, "", DevMenuItem::Kind::Queued,
+            [needsSelection, action = std::move(action)](Application& app) {
+                if (!app.scene)
                     return;
-                std::vector<Mesh*> selection = app->scene->selectedMeshes;
+                std::vector<Mesh*> selection = app.scene->selectedMeshes;
                 if (needsSelection && selection.empty())
                     return;
-                action(*app->scene, std::move(selection));
+                action(*app.scene, std::move(selection));
             }};
 }
 

@@ -9,13 +9,9 @@
 
 namespace {
 
-// An item whose action runs on the workspace, when there is one.
 DevMenuItem queued(const char* label, std::function<void(Application&)> action)
 {
-    return {label, "", DevMenuItem::Kind::Queued, [action = std::move(action)] {
-                if (Application* app = Application::this_instance)
-                    action(*app);
-            }};
+    return {label, "", DevMenuItem::Kind::Queued, std::move(action)};
 }
 
 void addStockCoordinate(Application& app, const glm::vec3& second)

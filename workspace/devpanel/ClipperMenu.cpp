@@ -27,16 +27,15 @@ namespace {
 using Selection = std::vector<Mesh*>;
 
 // A queued item running `run` on the generator and the selection; nothing
-// without the program, its scene or its generator.
+// without the workspace's scene or its generator.
 DevMenuItem generatorItem(const char* label,
                           std::function<void(PathGenerator&, const Selection&)> run)
 {
-    return {label, "", DevMenuItem::Kind::Queued, [run = std::move(run)] {
-                Application* app = Application::this_instance;
-                if (!app || !app->scene || !app->pathGenerator)
+    return {label, "", DevMenuItem::Kind::Queued, [run = std::move(run)](Application& app) {
+                if (!app.scene || !app.pathGenerator)
                     return;
-                const Selection selection = app->scene->selectedMeshes;
-                run(*app->pathGenerator, selection);
+                const Selection selection = app.scene->selectedMeshes;
+                run(*app.pathGenerator, selection);
             }};
 }
 
@@ -60,15 +59,14 @@ ContourParam offsetRecord(float offset)
     return param;
 }
 
-// Only the program is needed: the generator reads its own selection.
+// Only the generator is needed: it reads its own selection.
 DevMenuItem sceneOffsetItem(const char* label, float offset)
 {
-    return {label, "", DevMenuItem::Kind::Queued, [offset] {
-                Application* app = Application::this_instance;
-                if (!app || !app->pathGenerator)
+    return {label, "", DevMenuItem::Kind::Queued, [offset](Application& app) {
+                if (!app.pathGenerator)
                     return;
                 ContourParam param = offsetRecord(offset);
-                app->pathGenerator->generateToSceneClipper(param);
+                app.pathGenerator->generateToSceneClipper(param);
             }};
 }
 
@@ -84,17 +82,16 @@ DevMenuItem pathOffsetItem(const char* label, float offset)
 // being edited; the number keeps the last text typed.
 DevMenuItem sliceNumberField()
 {
-    return {"slice_num", "", DevMenuItem::Kind::Widget, [] {
+    return {"slice_num", "", DevMenuItem::Kind::Widget, [](Application&) {
                 char buffer[256] = "0";
                 if (ImGui::InputText("slice_num", buffer, sizeof(buffer), 0, nullptr, nullptr))
                     g_slice_num = parseSliceNumber(buffer);
             }};
 }
 
-void loadGerberTest()
+void loadGerberTest(Application& app)
 {
-    Application* app = Application::this_instance;
-    if (!app || !app->scene)
+    if (!app.scene)
         return;
     const QString path = developerTestFile(QStringLiteral("GerberTest"));
     if (path.isEmpty())
@@ -111,7 +108,7 @@ void loadGerberTest()
     }
     if (meshes.empty())
         return;
-    if (!app->scene->addToCoordinate("gerber", meshes, glm::mat4(1.0f)))
+    if (!app.scene->addToCoordinate("gerber", meshes, glm::mat4(1.0f)))
         for (Mesh* mesh : meshes) // no active coordinate system took them
             delete mesh;
 }
@@ -143,14 +140,13 @@ DevMenu clipperMenu()
          generatorItem("project_2d_boundary_contour",
                        [](G& g, S s) { g.generateContour2DByBoundaryMesh(s, glm::vec3(1, 0, 0)); }),
          generatorItem("test_tris_simple", [](G& g, S s) { g.meshesSimplify(s, true); }),
-         {"test_centerline", "", DevMenuItem::Kind::Queued, [] {}},
+         {"test_centerline", "", DevMenuItem::Kind::Queued, [](Application&) {}},
          {"test_hole", "", DevMenuItem::Kind::Queued,
-          [] {
-              Application* app = Application::this_instance;
-              if (!app || !app->scene)
+          [](Application& app) {
+              if (!app.scene)
                   return;
-              FuncYK::FindSameCircle2DFromScene(app->scene.get());
-              FuncYK::FindSameRect2DFromScene(app->scene.get());
+              FuncYK::FindSameCircle2DFromScene(app.scene.get());
+              FuncYK::FindSameRect2DFromScene(app.scene.get());
           }},
          generatorItem("test_cutting_simulation", [](G& g, S s) { g.testCuttingSimulation(s, 0); }),
          sliceNumberField(),
@@ -178,5 +174,6 @@ DevMenu clipperMenu()
          selectionItem("test union", 2, [](G& g, S s) { g.mesh_union(s, 0); }),
          selectionItem("test subtract", 2, [](G& g, S s) { g.mesh_union(s, 1); }),
          selectionItem("export Arc to pts", 1, [](G& g, S s) { g.getPolys(s); }),
-         {"load gerber test", "", DevMenuItem::Kind::Queued, [] { loadGerberTest(); }}}};
+         {"load gerber test", "", DevMenuItem::Kind::Queued,
+          [](Application& app) { loadGerberTest(app); }}}};
 }

@@ -3,8 +3,8 @@
 // generator (projections, offsets, nesting, unions, the slice-path and
 // detector probes) on the selected meshes, a Gerber test load, and the
 // "slice_num" field that sets the slice number the slice tests take.
-// Actions reach the workspace through Application::this_instance and do
-// nothing without one (most also without a scene).
+// Actions work on the workspace the panel is drawn over (most do nothing
+// without its scene).
 #include "workspace/devpanel/DevMenu.h"
 
 #include <string_view>

@@ -15,24 +15,22 @@ namespace {
 
 DevMenuItem modeItem(const char* label, int mode)
 {
-    return {label, "", DevMenuItem::Kind::Inline, [mode] {
-                if (Application* app = Application::this_instance)
-                    app->mouseMode = mode;
-            }};
+    return {label, "", DevMenuItem::Kind::Inline,
+            [mode](Application& app) { app.mouseMode = mode; }};
 }
 
 DevMenuItem contourItem(const char* label, int mode, const glm::vec3& tab, float endDepth = 0.0f)
 {
-    return {label, "", DevMenuItem::Kind::Queued,
-            [mode, tab, endDepth] { runContourTest(mode, tab, endDepth, true); }};
+    return {label, "", DevMenuItem::Kind::Queued, [mode, tab, endDepth](Application& app) {
+                runContourTest(app, mode, tab, endDepth, true);
+            }};
 }
 
-void placeDrillSymbol()
+void placeDrillSymbol(Application& app)
 {
-    Application* app = Application::this_instance;
-    if (!app || !app->scene)
+    if (!app.scene)
         return;
-    Scene& scene = *app->scene;
+    Scene& scene = *app.scene;
     glm::AABB box;
     for (Mesh* mesh : scene.selectedMeshes) {
         if (!mesh)
@@ -51,16 +49,16 @@ void placeDrillSymbol()
 
 } // namespace
 
-void runContourTest(int mode, const glm::vec3& tab, float endDepth, bool clearFirst)
+void runContourTest(Application& app, int mode, const glm::vec3& tab, float endDepth,
+                    bool clearFirst)
 {
-    Application* app = Application::this_instance;
-    if (!app || !app->scene || !app->pathGenerator || app->scene->selectedMeshes.empty())
+    if (!app.scene || !app.pathGenerator || app.scene->selectedMeshes.empty())
         return;
     ContourParam param;
     param.contourType = mode;
     if (endDepth > 0.0f)
         param.endDepth = endDepth;
-    PathGenerator& generator = *app->pathGenerator;
+    PathGenerator& generator = *app.pathGenerator;
     if (clearFirst)
         generator.clear();
     generator.addSupport(tab, 4.0f);
@@ -77,7 +75,7 @@ DevMenu contourMenu()
     return {"Contour",
             {contourItem("OneWay", 2, glm::vec3(0, 22, 0)),
              contourItem("TwoWay", 3, glm::vec3(0, 22, 0)),
-             {"Drill", "", DevMenuItem::Kind::Queued, [] { placeDrillSymbol(); }},
+             {"Drill", "", DevMenuItem::Kind::Queued, placeDrillSymbol},
              contourItem("OnPath Inside", 0, glm::vec3(25, 22, 0), 20.0f),
              contourItem("OnPath Outside", 1, glm::vec3(25, 22, 0)),
              contourItem("Offset", 4, glm::vec3(0, 22, 0))}};
@@ -85,14 +83,14 @@ DevMenu contourMenu()
 
 namespace Utility {
 
-void ImGUIHelper::test_contour_inner()
+void ImGUIHelper::test_contour_inner(Application& workspace)
 {
-    runContourTest(2, glm::vec3(0, 22, 0), 0.0f, false);
+    runContourTest(workspace, 2, glm::vec3(0, 22, 0), 0.0f, false);
 }
 
-void ImGUIHelper::test_contour_outter()
+void ImGUIHelper::test_contour_outter(Application& workspace)
 {
-    runContourTest(4, glm::vec3(23, 22, 0), 0.0f, false);
+    runContourTest(workspace, 4, glm::vec3(23, 22, 0), 0.0f, false);
 }
 
 void ImGUIHelper::test_contour_fill()

@@ -3,8 +3,7 @@
 // pick, or the middle button's camera motion) and "Contour" menu (the 2D
 // toolpath pipeline of the workspace's path generator on the selection
 // with a fixed record per path mode, and a drill symbol at the selection's
-// centre). Actions reach the workspace through Application::this_instance
-// and do nothing without one.
+// centre), over the workspace the panel is drawn over.
 #include "workspace/devpanel/DevMenu.h"
 
 #include <glm/vec3.hpp>
@@ -16,4 +15,5 @@ DevMenu contourMenu();
 // (and `endDepth` when positive), one holding tab of radius 4 at `tab`; the
 // generator's earlier paths and tabs go first when `clearFirst`. Nothing
 // without a selection.
-void runContourTest(int mode, const glm::vec3& tab, float endDepth, bool clearFirst);
+void runContourTest(Application& app, int mode, const glm::vec3& tab, float endDepth,
+                    bool clearFirst);

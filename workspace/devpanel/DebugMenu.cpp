@@ -16,10 +16,9 @@ namespace {
 
 DevMenuItem debugItem(const char* label, std::function<void(Scene&)> action)
 {
-    return {label, "", DevMenuItem::Kind::Inline, [action = std::move(action)] {
-                Application* app = Application::this_instance;
-                if (app && app->scene)
-                    action(*app->scene);
+    return {label, "", DevMenuItem::Kind::Inline, [action = std::move(action)](Application& app) {
+                if (app.scene)
+                    action(*app.scene);
             }};
 }
 
@@ -28,49 +27,44 @@ void noteDebugItem(const char* label)
     Utility::ImGUIHelper::get()->noteItem(label);
 }
 
-// A check item that reads the switch every frame; disabled without a
-// workspace.
-void drawAoSwitch()
+// A check item that reads the switch every frame.
+void drawAoSwitch(Application& app)
 {
-    Application* app = Application::this_instance;
-    const bool on = app && app->isAOEnabled();
-    if (ImGui::MenuItem("AO", nullptr, on, app != nullptr) && app)
-        app->setAOEnabled(!app->isAOEnabled());
+    if (ImGui::MenuItem("AO", nullptr, app.isAOEnabled(), true))
+        app.setAOEnabled(!app.isAOEnabled());
     noteDebugItem("AO");
 }
 
 // Each control shows the workspace's value of this frame and writes back
 // only what the user changed.
-void aoSlider(const char* label, float (Application::*get)() const, void (Application::*set)(float),
-              float low, float high, const char* format)
+void aoSlider(Application& app, const char* label, float (Application::*get)() const,
+              void (Application::*set)(float), float low, float high, const char* format)
 {
-    Application& app = *Application::this_instance;
     float value = (app.*get)();
     if (ImGui::SliderFloat(label, &value, low, high, format, 0))
         (app.*set)(value);
     noteDebugItem(label);
 }
 
-void drawAoSettings()
+void drawAoSettings(Application& app)
 {
-    Application* app = Application::this_instance;
-    if (!app || !app->isAOEnabled())
+    if (!app.isAOEnabled())
         return;
     const bool open = ImGui::BeginMenu("AO Settings", true);
     noteDebugItem("AO Settings");
     if (!open)
         return;
-    aoSlider("Radius (px)", &Application::getAORadiusPixels, &Application::setAORadiusPixels, 2.0f,
-             96.0f, "%.0f");
-    aoSlider("Strength", &Application::getAOStrength, &Application::setAOStrength, 0.0f, 1.0f,
+    aoSlider(app, "Radius (px)", &Application::getAORadiusPixels, &Application::setAORadiusPixels,
+             2.0f, 96.0f, "%.0f");
+    aoSlider(app, "Strength", &Application::getAOStrength, &Application::setAOStrength, 0.0f, 1.0f,
              "%.2f");
-    aoSlider("Power", &Application::getAOPower, &Application::setAOPower, 0.25f, 4.0f, "%.2f");
-    aoSlider("Bias Ratio", &Application::getAOBiasRatio, &Application::setAOBiasRatio, 0.001f, 0.1f,
-             "%.3f");
+    aoSlider(app, "Power", &Application::getAOPower, &Application::setAOPower, 0.25f, 4.0f, "%.2f");
+    aoSlider(app, "Bias Ratio", &Application::getAOBiasRatio, &Application::setAOBiasRatio, 0.001f,
+             0.1f, "%.3f");
     const char* const views[] = {"Composite", "AO", "G-buffer Coverage", "Depth", "Normal"};
-    int view = app->getAODebugView();
+    int view = app.getAODebugView();
     if (ImGui::Combo("Debug View", &view, views, 5))
-        app->setAODebugView(view);
+        app.setAODebugView(view);
     noteDebugItem("Debug View");
     ImGui::EndMenu();
 }
@@ -92,8 +86,8 @@ DevMenu debugMenu()
                                if (mesh)
                                    toggleWireframe(mesh->material);
                        }),
-             {"##ao-switch", "", DevMenuItem::Kind::Widget, [] { drawAoSwitch(); }},
-             {"##ao-settings", "", DevMenuItem::Kind::Widget, [] { drawAoSettings(); }},
+             {"##ao-switch", "", DevMenuItem::Kind::Widget, drawAoSwitch},
+             {"##ao-settings", "", DevMenuItem::Kind::Widget, drawAoSettings},
              debugItem("AddCube",
                        [](Scene& scene) {
                            scene.add(scene.addMeshCube(glm::vec3(0.0f, 100.0f, 0.0f), 100.0f,
@@ -118,5 +112,5 @@ DevMenu debugMenu()
                                delete pyramid;
                        }),
              {"ArcFitter", "", DevMenuItem::Kind::Inline,
-              [] { writeToolpathDump(toolpathDumpPath()); }}}};
+              [](Application& app) { writeToolpathDump(app, toolpathDumpPath()); }}}};
 }

@@ -4,11 +4,14 @@
 // what they do. A queued item's action runs after the frame's panel; an
 // inline one runs inside the frame; an item without action only closes the
 // menu. A widget item is no menu item: its action draws it in the item's
-// place every frame the menu is open. A separator is a line.
+// place every frame the menu is open. A separator is a line. Every action
+// is handed the workspace whose frame drew the panel.
 
 #include <functional>
 #include <string>
 #include <vector>
+
+class Application;
 
 struct DevMenuItem
 {
@@ -16,7 +19,7 @@ struct DevMenuItem
     std::string label;
     std::string shortcut;
     Kind kind = Kind::None;
-    std::function<void()> action;
+    std::function<void(Application&)> action;
 };
 
 struct DevMenu

@@ -7,7 +7,7 @@
 #include "toolpath/special/slicepath/SlicePathGenerator.h"
 #include "workspace/Application.h"
 
-void fillDevProbes(PathGenerator& generator)
+void fillDevProbes(PathGenerator& generator, Application& workspace)
 {
     using Meshes = DevProbeHooks::Meshes;
     DevProbeHooks& probes = generator.devProbes;
@@ -17,11 +17,10 @@ void fillDevProbes(PathGenerator& generator)
     probes.sliceAll = [](const Meshes& meshes, const ContourParam& param) {
         return SlicePathGenerator().generateSlicePath(meshes, param);
     };
-    probes.suitableClearTools = [](Mesh* mesh, const std::vector<float>& first,
-                                   const std::vector<float>& candidates, bool outside) {
-        Application* app = Application::this_instance;
-        return NarrowestDetector().detectSuitableClearKnief(app ? app->scene.get() : nullptr, mesh,
-                                                            first, candidates, outside);
+    probes.suitableClearTools = [&workspace](Mesh* mesh, const std::vector<float>& first,
+                                             const std::vector<float>& candidates, bool outside) {
+        return NarrowestDetector().detectSuitableClearKnief(workspace.scene.get(), mesh, first,
+                                                            candidates, outside);
     };
     probes.narrowestGap = [](const Meshes& meshes, bool outside) {
         return NarrowestDetector().detect(meshes, outside);

@@ -12,21 +12,18 @@ namespace {
 DevMenuItem testFileItem(const char* label, const char* shortcut, const char* setting)
 {
     return {label, shortcut, DevMenuItem::Kind::Queued,
-            [setting] { openDeveloperTestFile(setting); }};
+            [setting](Application& app) { openDeveloperTestFile(app, setting); }};
 }
 
 } // namespace
 
-bool openDeveloperTestFile(const char* name)
+bool openDeveloperTestFile(Application& app, const char* name)
 {
-    Application* app = Application::this_instance;
-    if (!app)
-        return false;
     const QString path = developerTestFile(QString::fromLatin1(name));
     if (path.isEmpty())
         return false;
     // The ids of what was opened are not needed here.
-    app->open(path.toStdWString(), LoadFormat::ByExtension, false);
+    app.open(path.toStdWString(), LoadFormat::ByExtension, false);
     return true;
 }
 

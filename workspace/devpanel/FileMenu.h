@@ -7,7 +7,6 @@
 
 DevMenu fileMenu();
 
-// Opens the test file of the setting "Developer/<name>" through the
-// workspace (the reader chosen by the extension); false when no file is set
-// or there is no workspace.
-bool openDeveloperTestFile(const char* name);
+// Opens the test file of the setting "Developer/<name>" through `app` (the
+// reader chosen by the extension); false when no file is set.
+bool openDeveloperTestFile(Application& app, const char* name);

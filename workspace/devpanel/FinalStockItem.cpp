@@ -26,7 +26,7 @@ bool positiveFinite(float v)
 
 } // namespace
 
-void rebuildFinalStockOfSelection()
+void rebuildFinalStockOfSelection(Application& app)
 {
     const QList<Paths*> operations = selectedOperations();
     if (operations.isEmpty())
@@ -45,10 +45,9 @@ void rebuildFinalStockOfSelection()
     const float y = static_cast<float>(round ? stock.diameter : stock.width);
     const float z = static_cast<float>(round ? stock.diameter : stock.height);
 
-    Application* app = Application::this_instance;
-    if (!app || !app->scene)
+    if (!app.scene)
         return;
-    Scene& scene = *app->scene;
+    Scene& scene = *app.scene;
     AxisNodeMesh* node = scene.getCoordinateById(scene.currentCoordinateId);
     if (!node || !positiveFinite(x) || !positiveFinite(y) || !positiveFinite(z))
         return;
@@ -77,5 +76,5 @@ void rebuildFinalStockOfSelection()
 
 DevMenuItem finalStockItem()
 {
-    return {"test slice z", "", DevMenuItem::Kind::Queued, [] { rebuildFinalStockOfSelection(); }};
+    return {"test slice z", "", DevMenuItem::Kind::Queued, rebuildFinalStockOfSelection};
 }

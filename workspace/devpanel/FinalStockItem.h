@@ -8,6 +8,6 @@
 #include "workspace/devpanel/DevMenu.h"
 
 DevMenuItem finalStockItem();
-// The action itself; nothing without checked operations, a positive
-// finite stock or an active coordinate system.
-void rebuildFinalStockOfSelection();
+// The action itself, into the scene of `app`; nothing without checked
+// operations, a positive finite stock or an active coordinate system.
+void rebuildFinalStockOfSelection(Application& app);

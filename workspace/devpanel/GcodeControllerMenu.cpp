@@ -11,10 +11,9 @@ namespace {
 
 DevMenuItem viewerItem(const char* label, std::function<void(Application&)> action)
 {
-    return {label, "", DevMenuItem::Kind::Inline, [action = std::move(action)] {
-                Application* app = Application::this_instance;
-                if (app && app->gcodeViewer)
-                    action(*app);
+    return {label, "", DevMenuItem::Kind::Inline, [action = std::move(action)](Application& app) {
+                if (app.gcodeViewer)
+                    action(app);
             }};
 }
 
@@ -83,9 +82,8 @@ DevMenu gcodeControllerMenu()
                             app.gcodeViewer->setDisplayOrigin(
                                 glm::vec3(-0.5f * d.x, -0.5f * d.y, 0.5f * d.z));
                         }),
-             {"showSimulationControls", "", DevMenuItem::Kind::Inline, [] {
-                  Application* app = Application::this_instance;
-                  if (app && app->dexelVisualizer)
-                      app->dexelVisualizer->SetControlsVisible(true);
+             {"showSimulationControls", "", DevMenuItem::Kind::Inline, [](Application& app) {
+                  if (app.dexelVisualizer)
+                      app.dexelVisualizer->SetControlsVisible(true);
               }}}};
 }

@@ -18,12 +18,6 @@ namespace {
 
 using Utility::GeometryHelper::TriangleMesh;
 
-Scene* workspaceScene()
-{
-    Application* app = Application::this_instance;
-    return app ? app->scene.get() : nullptr;
-}
-
 // Every position of the selected meshes and their descendants, in world
 // coordinates, duplicates kept.
 std::vector<glm::vec3> selectionPoints(Scene& scene)
@@ -80,9 +74,9 @@ void appendLoop(std::vector<glm::vec3>& into, const Clipper2Lib::PathD& loop)
 
 } // namespace
 
-void addSelectionConvexHull()
+void addSelectionConvexHull(Application& app)
 {
-    Scene* scene = workspaceScene();
+    Scene* scene = app.scene.get();
     const std::vector<glm::vec3> points =
         scene ? selectionPoints(*scene) : std::vector<glm::vec3>();
     if (points.size() < 4) {
@@ -103,10 +97,10 @@ void addSelectionConvexHull()
     }
 }
 
-void addSelectionSimplified()
+void addSelectionSimplified(Application& app)
 {
     const TriangleMesh model =
-        Utility::GeometryHelper::CollectSelectedWorldTriangleMesh(workspaceScene());
+        Utility::GeometryHelper::CollectSelectedWorldTriangleMesh(app.scene.get());
     if (model.triangles.empty()) {
         std::cout << "Simplify skipped: select a triangle mesh.\n";
         return;
@@ -120,15 +114,15 @@ void addSelectionSimplified()
             std::cout << "Simplify failed: simplifier returned an empty mesh.\n";
             return;
         }
-        addSelected(*workspaceScene(), mesh);
+        addSelected(*app.scene, mesh);
     } catch (const std::exception& e) {
         std::cout << "Simplify failed: " << e.what() << "\n";
     }
 }
 
-void addSelectionSilhouette()
+void addSelectionSilhouette(Application& app)
 {
-    Scene* scene = workspaceScene();
+    Scene* scene = app.scene.get();
     const TriangleMesh model = Utility::GeometryHelper::CollectSelectedWorldTriangleMesh(scene);
     if (model.triangles.empty()) {
         std::cout << "Project2XYPlane skipped: select a triangle mesh.\n";
@@ -171,7 +165,7 @@ void addSelectionSilhouette()
 DevMenu geometryMenu()
 {
     return {"Geometry",
-            {{"convexhull", "", DevMenuItem::Kind::Queued, [] { addSelectionConvexHull(); }},
-             {"simplify 20%", "", DevMenuItem::Kind::Queued, [] { addSelectionSimplified(); }},
-             {"Project2XYPlane", "", DevMenuItem::Kind::Queued, [] { addSelectionSilhouette(); }}}};
+            {{"convexhull", "", DevMenuItem::Kind::Queued, addSelectionConvexHull},
+             {"simplify 20%", "", DevMenuItem::Kind::Queued, addSelectionSimplified},
+             {"Project2XYPlane", "", DevMenuItem::Kind::Queued, addSelectionSilhouette}}};
 }

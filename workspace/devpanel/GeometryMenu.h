@@ -6,7 +6,7 @@
 
 DevMenu geometryMenu();
 
-// The actions behind the items, queued by them.
-void addSelectionConvexHull();
-void addSelectionSimplified();
-void addSelectionSilhouette();
+// The actions behind the items, queued by them, on the scene of `app`.
+void addSelectionConvexHull(Application& app);
+void addSelectionSimplified(Application& app);
+void addSelectionSilhouette(Application& app);

@@ -59,9 +59,9 @@ ImGUIHelper::ImGUIHelper()
             clipperMenu(),
             voxelMenu(),
             gcodeControllerMenu(),
-            {"Toolpath4D", {{"Open Toolpath4D Window", "", DevMenuItem::Kind::Inline, [] {
-                                 toolpath4dWindowState().open = true;
-                             }}}}}
+            {"Toolpath4D",
+             {{"Open Toolpath4D Window", "", DevMenuItem::Kind::Inline,
+               [](Application&) { toolpath4dWindowState().open = true; }}}}}
 {
 }
 
@@ -96,7 +96,7 @@ void ImGUIHelper::noteItem(const std::string& label)
     building[label] = {min.x, min.y, max.x, max.y};
 }
 
-void ImGUIHelper::buildMenu(const DevMenu& menu)
+void ImGUIHelper::buildMenu(const DevMenu& menu, Application& workspace)
 {
     const bool open = ImGui::BeginMenu(menu.label.c_str(), true);
     noteItem(menu.label);
@@ -109,7 +109,7 @@ void ImGUIHelper::buildMenu(const DevMenu& menu)
         }
         if (item.kind == DevMenuItem::Kind::Widget) {
             if (item.action)
-                item.action();
+                item.action(workspace);
             noteItem(item.label);
             continue;
         }
@@ -119,15 +119,17 @@ void ImGUIHelper::buildMenu(const DevMenu& menu)
         noteItem(item.label);
         if (!clicked || !item.action)
             continue;
+        // A queued action runs within this frame's run of the panel, or is
+        // dropped unrun with the panel when the workspace tears down.
         if (item.kind == DevMenuItem::Kind::Queued)
-            pendingActions.push_back(item.action);
+            pendingActions.push_back([action = item.action, &workspace] { action(workspace); });
         else if (item.kind == DevMenuItem::Kind::Inline)
-            item.action();
+            item.action(workspace);
     }
     ImGui::EndMenu();
 }
 
-void ImGUIHelper::displayUI()
+void ImGUIHelper::displayUI(Application& workspace)
 {
     building.clear();
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
@@ -143,29 +145,29 @@ void ImGUIHelper::displayUI()
     if (ImGui::Begin("StatusBar", nullptr, kBarFlags | ImGuiWindowFlags_MenuBar) &&
         ImGui::BeginMenuBar()) {
         for (const DevMenu& menu : menus)
-            buildMenu(menu);
+            buildMenu(menu, workspace);
         ImGui::EndMenuBar();
     }
     ImGui::End();
     // Drawn whether or not a menu is open; each window looks at its own
     // open flag.
-    displayToolpath4dWindow();
-    displayTridexelWindow();
+    displayToolpath4dWindow(workspace);
+    displayTridexelWindow(workspace);
 }
 
-void ImGUIHelper::displayToolpath4dWindow()
+void ImGUIHelper::displayToolpath4dWindow(Application& workspace)
 {
-    ::displayToolpath4dWindow();
+    ::displayToolpath4dWindow(workspace);
 }
 
-void ImGUIHelper::displayTridexelWindow()
+void ImGUIHelper::displayTridexelWindow(Application& workspace)
 {
-    ::displayTridexelWindow();
+    ::displayTridexelWindow(workspace);
 }
 
-void ImGUIHelper::loadDxf()
+void ImGUIHelper::loadDxf(Application& workspace)
 {
-    openDeveloperTestFile("LoadDxfSecond");
+    openDeveloperTestFile(workspace, "LoadDxfSecond");
 }
 
 void ImGUIHelper::displayStatusBar()

@@ -4,7 +4,7 @@
 // empty bar near its bottom, inside the ImGui frame the view opens each
 // paint. Most items queue an action that postProcess runs after the whole
 // panel is built; the workspace reaches the panel only through the hooks
-// that installDeveloperPanel fills.
+// that installDeveloperPanel fills, and hands the panel itself each frame.
 //
 // Main thread only: the queue has no lock.
 
@@ -14,6 +14,8 @@
 #include <map>
 #include <string>
 #include <vector>
+
+class Application;
 
 namespace Utility {
 
@@ -38,14 +40,14 @@ public:
     // The panel object if there is one, without making it.
     static ImGUIHelper* existing() { return instance; }
 
-    // Inside an ImGui frame.
-    void displayUI();
+    // Inside an ImGui frame, over the workspace that draws it.
+    void displayUI(Application& workspace);
     void displayStatusBar();
     // The panel's two windows, drawn by displayUI after the bar.
-    void displayToolpath4dWindow();
-    void displayTridexelWindow();
+    void displayToolpath4dWindow(Application& workspace);
+    void displayTridexelWindow(Application& workspace);
     // The "File" menu's second "Load DXF" test file.
-    void loadDxf();
+    void loadDxf(Application& workspace);
     // Runs and clears the queue. An action that throws ends the run; the
     // rest are dropped and the exception goes to the caller.
     void postProcess();
@@ -64,8 +66,8 @@ public:
     // Contour tests no item calls: as "OneWay" without clearing the
     // generator first, an offset clearing with its tab at (23, 22, 0)
     // likewise, and nothing.
-    void test_contour_inner();
-    void test_contour_outter();
+    void test_contour_inner(Application& workspace);
+    void test_contour_outter(Application& workspace);
     void test_contour_fill();
 
     // The "Image" menu's texture tests on the first selected mesh
@@ -74,12 +76,12 @@ public:
     // basic material with a texture, into that texture; the edge contours
     // become the line mesh of the layer "image contour". Both clear the
     // selection once they have read the texture.
-    void test_image2gray();
-    void test_imageContour();
+    void test_image2gray(Application& workspace);
+    void test_imageContour(Application& workspace);
 
 private:
     ImGUIHelper();
-    void buildMenu(const DevMenu& menu);
+    void buildMenu(const DevMenu& menu, Application& workspace);
 
     static ImGUIHelper* instance;
     std::vector<DevMenu> menus;

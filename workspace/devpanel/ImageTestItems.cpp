@@ -22,20 +22,18 @@
 
 namespace {
 
-// The first selected mesh, or null without the program, its scene or a
-// selection.
-Mesh* firstSelectedMesh()
+// The first selected mesh, or null without a scene or a selection.
+Mesh* firstSelectedMesh(Application& app)
 {
-    Application* app = Application::this_instance;
-    if (!app || !app->scene || app->scene->selectedMeshes.empty())
+    if (!app.scene || app.scene->selectedMeshes.empty())
         return nullptr;
-    return app->scene->selectedMeshes.front();
+    return app.scene->selectedMeshes.front();
 }
 
 DevMenuItem sliceItem(const char* label, const glm::vec3& direction)
 {
-    return {label, "", DevMenuItem::Kind::Inline, [direction] {
-                Mesh* first = firstSelectedMesh();
+    return {label, "", DevMenuItem::Kind::Inline, [direction](Application& app) {
+                Mesh* first = firstSelectedMesh(app);
                 if (!first)
                     return;
                 const auto slicer = std::make_shared<MeshSlicer>();
@@ -49,7 +47,7 @@ DevMenuItem sliceItem(const char* label, const glm::vec3& direction)
 DevMenuItem scheduledViewItem(const char* label,
                               void (*view)(const PictureFileChooser&, const PictureShower&))
 {
-    return {label, "", DevMenuItem::Kind::Queued, [view] {
+    return {label, "", DevMenuItem::Kind::Queued, [view](Application&) {
                 QTimer::singleShot(0, [view] {
                     view([] { return devOpenFileName(QString(), QString(), QString()); },
                          &devShowPicture);
@@ -77,9 +75,9 @@ void appendImageContourSegments(const std::vector<ImagePixel>& contour, int rows
 std::vector<DevMenuItem> imageTestItems()
 {
     return {{"change image gray", "", DevMenuItem::Kind::Inline,
-             [] { Utility::ImGUIHelper::get()->test_image2gray(); }},
+             [](Application& app) { Utility::ImGUIHelper::get()->test_image2gray(app); }},
             {"generate image contour", "", DevMenuItem::Kind::Queued,
-             [] { Utility::ImGUIHelper::get()->test_imageContour(); }},
+             [](Application& app) { Utility::ImGUIHelper::get()->test_imageContour(app); }},
             scheduledViewItem("test image contour", &testImage),
             scheduledViewItem("test potrace", &testPotrace),
             sliceItem("test slice x", glm::vec3(1, 0, 0)),
@@ -88,20 +86,20 @@ std::vector<DevMenuItem> imageTestItems()
 
 DevMenuItem centerLineItem()
 {
-    return {"get centerline", "", DevMenuItem::Kind::Inline, [] {
-                if (!firstSelectedMesh())
+    return {"get centerline", "", DevMenuItem::Kind::Inline, [](Application& app) {
+                if (!firstSelectedMesh(app))
                     return;
                 const auto slicer = std::make_shared<MeshSlicer>();
-                slicer->setMeshes(Application::this_instance->scene->selectedMeshes);
+                slicer->setMeshes(app.scene->selectedMeshes);
                 slicer->getCenterLine(glm::vec3(1, 0, 0));
             }};
 }
 
 namespace Utility {
 
-void ImGUIHelper::test_image2gray()
+void ImGUIHelper::test_image2gray(Application& workspace)
 {
-    Mesh* first = firstSelectedMesh();
+    Mesh* first = firstSelectedMesh(workspace);
     cv::Mat image;
     if (!first || !meshTextureToMat(first, image))
         return;
@@ -112,16 +110,16 @@ void ImGUIHelper::test_image2gray()
     if (auto* material = dynamic_cast<MeshBasicMaterial*>(first->material.get()))
         if (TextureItem* texture = material->texture.get())
             texture->updateImageBuffer(grey.cols, grey.rows, grey.ptr<unsigned char>());
-    Application::this_instance->scene->unselectMeshes();
+    workspace.scene->unselectMeshes();
 }
 
-void ImGUIHelper::test_imageContour()
+void ImGUIHelper::test_imageContour(Application& workspace)
 {
-    Mesh* first = firstSelectedMesh();
+    Mesh* first = firstSelectedMesh(workspace);
     cv::Mat image;
     if (!first || !meshTextureToMat(first, image))
         return;
-    Scene& scene = *Application::this_instance->scene;
+    Scene& scene = *workspace.scene;
     cv::Mat grey;
     cv::cvtColor(image, grey, cv::COLOR_RGBA2GRAY);
     cv::Mat edges;

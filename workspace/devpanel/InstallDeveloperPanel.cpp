@@ -12,11 +12,13 @@ void installDeveloperPanel(DevFileDialogs dialogs)
     devFileDialogs() = std::move(dialogs);
     using Utility::ImGUIHelper;
     DeveloperPanelHooks& hooks = developerPanelHooks();
-    hooks.display = [] { ImGUIHelper::get()->displayUI(); };
+    hooks.display = [](Application& workspace) { ImGUIHelper::get()->displayUI(workspace); };
     hooks.statusBar = [] { ImGUIHelper::get()->displayStatusBar(); };
     hooks.postProcess = [] { ImGUIHelper::get()->postProcess(); };
     hooks.isHover = [] { return ImGUIHelper::isHover(); };
     hooks.release = [] { ImGUIHelper::release(); };
-    hooks.generatorBuilt = [](PathGenerator& generator) { fillDevProbes(generator); };
+    hooks.generatorBuilt = [](Application& workspace, PathGenerator& generator) {
+        fillDevProbes(generator, workspace);
+    };
     toolpath4dJobCalls() = defaultToolpath4dJobCalls();
 }

@@ -16,10 +16,9 @@ namespace {
 DevMenuItem sceneItem(const char* label, const char* shortcut, DevMenuItem::Kind kind,
                       std::function<void(Application&, Scene&)> action)
 {
-    return {label, shortcut, kind, [action = std::move(action)] {
-                Application* app = Application::this_instance;
-                if (app && app->scene)
-                    action(*app, *app->scene);
+    return {label, shortcut, kind, [action = std::move(action)](Application& app) {
+                if (app.scene)
+                    action(app, *app.scene);
             }};
 }
 
@@ -78,25 +77,22 @@ DevMenuItem mirrorSelection(const char* label, MirrorMode mode)
 // A shape where the user clicks the grid, in the active coordinate system.
 template <typename Make> DevMenuItem clickCreator(const char* label, Make make)
 {
-    return {label, "", DevMenuItem::Kind::Queued, [make] {
-                Application* app = Application::this_instance;
-                if (!app)
-                    return;
-                app->placementMode = Application::PlacementGraphic;
-                app->graphicPlacementCallbacks.push_back([make](const glm::vec3& point, float,
-                                                                float, bool, float, float, float,
-                                                                float, float, float) {
-                    Application* owner = Application::this_instance;
-                    if (!owner || !owner->scene)
-                        return;
-                    Scene& scene = *owner->scene;
-                    AxisNodeMesh* node = scene.getCoordinateById(scene.currentCoordinateId);
-                    if (!node)
-                        return;
-                    const glm::vec3 local =
-                        glm::vec3(glm::inverse(node->worldMatrix) * glm::vec4(point, 1.0f));
-                    addToActive(scene, make(local));
-                });
+    return {label, "", DevMenuItem::Kind::Queued, [make](Application& app) {
+                app.placementMode = Application::PlacementGraphic;
+                // The workspace keeps the callback: it asks its own scene.
+                app.graphicPlacementCallbacks.push_back(
+                    [make, owner = &app](const glm::vec3& point, float, float, bool, float, float,
+                                         float, float, float, float) {
+                        if (!owner->scene)
+                            return;
+                        Scene& scene = *owner->scene;
+                        AxisNodeMesh* node = scene.getCoordinateById(scene.currentCoordinateId);
+                        if (!node)
+                            return;
+                        const glm::vec3 local =
+                            glm::vec3(glm::inverse(node->worldMatrix) * glm::vec4(point, 1.0f));
+                        addToActive(scene, make(local));
+                    });
             }};
 }
 
@@ -168,5 +164,5 @@ DevMenu sceneMenu()
          mirrorSelection("MirrorContentYs", MirrorContentY),
          mirrorSelection("MirrorContentZs", MirrorContentZ),
          {"CauseException", "", DevMenuItem::Kind::Inline,
-          [] { throw std::runtime_error("CauseException"); }}}};
+          [](Application&) { throw std::runtime_error("CauseException"); }}}};
 }

@@ -3,8 +3,8 @@
 // typed move, rotate and scale of the selection, a test scene file saved,
 // cleared and loaded again ("test.bin" in the working folder), 2D shapes at
 // the origin or where the user clicks, colours, mirrored copies, and an
-// exception thrown out of the frame. Actions reach the workspace through
-// Application::this_instance and do nothing without one.
+// exception thrown out of the frame, on the workspace the panel is drawn
+// over; nothing without its scene.
 #include "workspace/devpanel/DevMenu.h"
 
 DevMenu sceneMenu();

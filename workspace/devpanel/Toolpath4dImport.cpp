@@ -113,12 +113,11 @@ Tool* makeToolpath4dTool(int stage, const Toolpath4dToolInputs& inputs)
     return tool;
 }
 
-void importToolpath4dLines(std::vector<Path4d::ToolpathLine> lines)
+void importToolpath4dLines(Application& app, std::vector<Path4d::ToolpathLine> lines)
 {
-    Application* app = Application::this_instance;
-    if (!app || !app->scene || lines.empty())
+    if (!app.scene || lines.empty())
         return;
-    Scene& scene = *app->scene;
+    Scene& scene = *app.scene;
     Toolpath4dWindowState& state = toolpath4dWindowState();
 
     std::vector<glm::vec3> points[kToolpath4dStageCount], colours[kToolpath4dStageCount];

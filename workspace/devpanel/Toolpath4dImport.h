@@ -10,10 +10,12 @@
 
 #include <vector>
 
+class Application;
 class Tool;
 
 // The stage's cutter as the job ran it; the caller owns it.
 Tool* makeToolpath4dTool(int stage, const Toolpath4dToolInputs& inputs);
 
-// Lines whose stage number (their tool number) is not 1 to 3 are skipped.
-void importToolpath4dLines(std::vector<Path4d::ToolpathLine> lines);
+// Into the scene of `app`; lines whose stage number (their tool number) is
+// not 1 to 3 are skipped.
+void importToolpath4dLines(Application& app, std::vector<Path4d::ToolpathLine> lines);

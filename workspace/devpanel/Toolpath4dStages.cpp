@@ -37,14 +37,13 @@ Paths* findToolpath4dPath(const Coordinates* system, int stage)
     return nullptr;
 }
 
-void setToolpath4dStageVisible(int stage, bool visible)
+void setToolpath4dStageVisible(Application& app, int stage, bool visible)
 {
     if (stage < 0 || stage >= kToolpath4dStageCount)
         return;
     const Toolpath4dWindowState& state = toolpath4dWindowState();
-    Application* app = Application::this_instance;
-    if (app && app->scene && !state.stageMeshIds[stage].empty())
-        if (Mesh* mesh = app->scene->getMeshById(state.stageMeshIds[stage]))
+    if (app.scene && !state.stageMeshIds[stage].empty())
+        if (Mesh* mesh = app.scene->getMeshById(state.stageMeshIds[stage]))
             mesh->show(visible);
     if (Paths* path = findToolpath4dPath(ProjectManager::getInstance().getCurCoordinates(), stage))
         path->setShowState(visible);

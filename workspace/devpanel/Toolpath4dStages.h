@@ -4,6 +4,7 @@
 // operation on or off. Main thread only.
 #include <string>
 
+class Application;
 class Coordinates;
 class Paths;
 
@@ -15,6 +16,6 @@ std::string toolpath4dPathId(const Coordinates* system, int stage);
 // The first operation of the system whose id is the stage's; null when none
 // or without a system. The system keeps ownership.
 Paths* findToolpath4dPath(const Coordinates* system, int stage);
-// Shows or hides the stage's scene mesh and its operation in the current
-// coordinate system, whichever exists.
-void setToolpath4dStageVisible(int stage, bool visible);
+// Shows or hides the stage's mesh in the scene of `app` and its operation
+// in the current coordinate system, whichever exists.
+void setToolpath4dStageVisible(Application& app, int stage, bool visible);

@@ -100,13 +100,14 @@ void followOperations(Toolpath4dWindowState& state)
             state.stageVisible[stage] = path->getShowState();
 }
 
-void drawStageBoxes(Toolpath4dWindowState& state)
+void drawStageBoxes(Application& app, Toolpath4dWindowState& state)
 {
     for (int stage = 0; stage < kToolpath4dStageCount; ++stage) {
         const std::string label = std::string("Show ") + kStageNames[stage];
         if (ImGui::Checkbox(label.c_str(), &state.stageVisible[stage])) {
             const bool visible = state.stageVisible[stage];
-            queue4dAction([stage, visible] { setToolpath4dStageVisible(stage, visible); });
+            queue4dAction(
+                [&app, stage, visible] { setToolpath4dStageVisible(app, stage, visible); });
         }
         note4dItem(label);
         if (stage + 1 < kToolpath4dStageCount)
@@ -114,7 +115,8 @@ void drawStageBoxes(Toolpath4dWindowState& state)
     }
 }
 
-void drawGenerateRow(const Toolpath4dWindowState& state, const Path4d::GCodeJobStatus& status)
+void drawGenerateRow(Application& app, const Toolpath4dWindowState& state,
+                     const Path4d::GCodeJobStatus& status)
 {
     if (status.running) {
         ImGui::Button("Generating...", ImVec2(-1.0f, 0.0f));
@@ -130,18 +132,18 @@ void drawGenerateRow(const Toolpath4dWindowState& state, const Path4d::GCodeJobS
     const char* const labels[] = {"Generate rough", "Generate middle", "Generate finish"};
     for (int mode = 0; mode < 3; ++mode) {
         if (ImGui::Button(labels[mode], ImVec2(160.0f, 0.0f)))
-            queue4dAction([mode] { generateToolpath4dGCode(mode); });
+            queue4dAction([&app, mode] { generateToolpath4dGCode(app, mode); });
         note4dItem(labels[mode]);
         if (mode < 2)
             ImGui::SameLine(0.0f, -1.0f);
     }
     if (ImGui::Button("Generate all", ImVec2(-1.0f, 0.0f)))
-        queue4dAction([] { generateToolpath4dGCode(3); });
+        queue4dAction([&app] { generateToolpath4dGCode(app, 3); });
     note4dItem("Generate all");
 }
 
-void drawExportAndSimulation(Toolpath4dWindowState& state, const Path4d::GCodeJobStatus& status,
-                             const std::vector<int>& stages)
+void drawExportAndSimulation(Application& app, Toolpath4dWindowState& state,
+                             const Path4d::GCodeJobStatus& status, const std::vector<int>& stages)
 {
     if (!status.running && !state.exportPending) {
         if (ImGui::Button("Export GCode...", ImVec2(-1.0f, 0.0f))) {
@@ -162,7 +164,7 @@ void drawExportAndSimulation(Toolpath4dWindowState& state, const Path4d::GCodeJo
     tridexel.cellSize = std::clamp(tridexel.cellSize, 0.4f, 2.0f);
     if (ImGui::Button("TriDexel simulation", ImVec2(-1.0f, 0.0f))) {
         const float cell = std::clamp(tridexel.cellSize, 0.4f, 2.0f);
-        queue4dAction([stages, cell] { startToolpath4dTridexel(stages, cell); });
+        queue4dAction([&app, stages, cell] { startToolpath4dTridexel(app, stages, cell); });
     }
     note4dItem("TriDexel simulation");
 }
@@ -223,24 +225,23 @@ bool toolpath4dInputsValid(const Toolpath4dToolInputs& in)
            in.finishTipDiameter <= in.finishShankDiameter;
 }
 
-std::vector<int> visibleToolpath4dStages(const Path4d::GCodeJobStatus& status)
+std::vector<int> visibleToolpath4dStages(Application& app, const Path4d::GCodeJobStatus& status)
 {
     const Toolpath4dWindowState& state = toolpath4dWindowState();
-    Application* app = Application::this_instance;
     std::vector<int> stages;
-    if (!app || !app->scene)
+    if (!app.scene)
         return stages;
     for (int stage = 0; stage < kToolpath4dStageCount; ++stage) {
         if (!state.stageVisible[stage] || state.stageMeshIds[stage].empty() ||
             !stageHasProgram(status, stage))
             continue;
-        if (app->scene->getMeshById(state.stageMeshIds[stage]))
+        if (app.scene->getMeshById(state.stageMeshIds[stage]))
             stages.push_back(stage + 1);
     }
     return stages;
 }
 
-void displayToolpath4dWindow()
+void displayToolpath4dWindow(Application& app)
 {
     Toolpath4dWindowState& state = toolpath4dWindowState();
     if (!state.open)
@@ -248,17 +249,17 @@ void displayToolpath4dWindow()
     Toolpath4dJobCalls& job = toolpath4dJobCalls();
     auto lines = std::make_shared<std::vector<Path4d::ToolpathLine>>();
     if (job.ConsumeGeneratedToolpath(*lines))
-        queue4dAction([lines] { importToolpath4dLines(std::move(*lines)); });
+        queue4dAction([&app, lines] { importToolpath4dLines(app, std::move(*lines)); });
     const Path4d::GCodeJobStatus status = job.GetGCodeJobStatus();
 
     ImGui::SetNextWindowSize(ImVec2(560.0f, 360.0f), ImGuiCond_FirstUseEver);
     if (ImGui::Begin("Toolpath4D", &state.open, 0)) {
         drawInputs(state);
         followOperations(state);
-        drawStageBoxes(state);
-        drawGenerateRow(state, status);
-        const std::vector<int> stages = visibleToolpath4dStages(status);
-        drawExportAndSimulation(state, status, stages);
+        drawStageBoxes(app, state);
+        drawGenerateRow(app, state, status);
+        const std::vector<int> stages = visibleToolpath4dStages(app, status);
+        drawExportAndSimulation(app, state, status, stages);
         if (!state.message.empty()) {
             ImGui::TextColored(state.messageIsError ? kErrorColour : kOkColour, "%s",
                                state.message.c_str());
@@ -269,11 +270,10 @@ void displayToolpath4dWindow()
     ImGui::End();
 }
 
-void generateToolpath4dGCode(int mode)
+void generateToolpath4dGCode(Application& app, int mode)
 {
     Toolpath4dWindowState& state = toolpath4dWindowState();
-    Application* app = Application::this_instance;
-    Scene* scene = app ? app->scene.get() : nullptr;
+    Scene* scene = app.scene.get();
     const Utility::GeometryHelper::TriangleMesh model =
         Utility::GeometryHelper::CollectSelectedWorldTriangleMesh(scene);
     if (model.vertices.empty() || model.triangles.empty()) {
@@ -319,7 +319,7 @@ void exportToolpath4dGCode(std::vector<int> stages)
     QTimer::singleShot(0, [stages = std::move(stages)] { runExportDialog(stages); });
 }
 
-void startToolpath4dTridexel(std::vector<int> stages, float cellSize)
+void startToolpath4dTridexel(Application& app, std::vector<int> stages, float cellSize)
 {
     Toolpath4dWindowState& state = toolpath4dWindowState();
     TridexelWindowState& tridexel = tridexelWindowState();
@@ -330,14 +330,13 @@ void startToolpath4dTridexel(std::vector<int> stages, float cellSize)
     }
     if (!tridexel.simulation)
         tridexel.simulation = std::make_unique<tridexel::MillingTridexel>();
-    Application* app = Application::this_instance;
-    if (app && app->scene)
+    if (app.scene)
         for (const std::string& uuid : state.jobMeshUuids)
-            if (Mesh* mesh = app->scene->getMeshById(uuid))
+            if (Mesh* mesh = app.scene->getMeshById(uuid))
                 mesh->show(false);
     for (int stage = 0; stage < kToolpath4dStageCount; ++stage) {
         state.stageVisible[stage] = false;
-        setToolpath4dStageVisible(stage, false);
+        setToolpath4dStageVisible(app, stage, false);
     }
     tridexel.lastCutterMove = -1;
     tridexel.simulation->load(tridexel.gcodeText, cellSize);

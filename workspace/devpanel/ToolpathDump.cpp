@@ -22,12 +22,11 @@ std::string toolpathDumpPath()
         .toStdString();
 }
 
-std::string toolpathDumpText()
+std::string toolpathDumpText(Application& app)
 {
     std::string text;
-    Application* app = Application::this_instance;
     Coordinates* system = ProjectManager::getInstance().getCurCoordinates();
-    if (!app || !app->scene || !system)
+    if (!app.scene || !system)
         return text;
     int block = 0;
     for (Paths* path : system->getPath()) {
@@ -35,7 +34,7 @@ std::string toolpathDumpText()
             continue;
         for (const auto& [key, ids] : path->getMapGcodeMeshesUuid()) {
             for (const std::string& id : ids) {
-                Mesh* mesh = app->scene->getMeshById(id);
+                Mesh* mesh = app.scene->getMeshById(id);
                 auto* lines = mesh ? dynamic_cast<GCodeGeometry*>(mesh->geometry.get()) : nullptr;
                 if (!lines)
                     continue;
@@ -57,14 +56,14 @@ std::string toolpathDumpText()
     return text;
 }
 
-bool writeToolpathDump(const std::string& path)
+bool writeToolpathDump(Application& app, const std::string& path)
 {
     Utility::SafeFileWrite file(path);
     if (!file.open()) {
         std::cerr << "Path Txt File Open Failed\n";
         return false;
     }
-    const std::string text = toolpathDumpText();
+    const std::string text = toolpathDumpText(app);
     if (!file.write(text.data(), text.size()) || !file.commit()) {
         std::cerr << "Path Txt File Write Failed: " << path << "\n";
         return false;

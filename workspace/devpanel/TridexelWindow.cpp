@@ -117,7 +117,8 @@ Mesh* buildCutterMesh(const tridexel::MillingTridexel::Status& status)
     return mesh;
 }
 
-void drawWindowBody(TridexelWindowState& state, const tridexel::MillingTridexel::Status& status)
+void drawWindowBody(Application& app, TridexelWindowState& state,
+                    const tridexel::MillingTridexel::Status& status)
 {
     ImGui::SliderFloat("Cell size (mm)", &state.cellSize, kMinCell, kMaxCell, "%.1f", 0);
     noteSimItem("Cell size (mm)");
@@ -128,9 +129,8 @@ void drawWindowBody(TridexelWindowState& state, const tridexel::MillingTridexel:
 
     ImGui::Text("Applied cell: %.1f mm", static_cast<double>(state.appliedCellSize));
     if (ImGui::Checkbox("Show stock", &state.showStock)) {
-        Application* app = Application::this_instance;
-        if (app && app->scene && !state.stockMeshId.empty())
-            if (Mesh* stock = app->scene->getMeshById(state.stockMeshId))
+        if (app.scene && !state.stockMeshId.empty())
+            if (Mesh* stock = app.scene->getMeshById(state.stockMeshId))
                 stock->show(state.showStock);
     }
     noteSimItem("Show stock");
@@ -193,7 +193,7 @@ tridexel::MillingTridexel::Status idleTridexelStatus()
     return status;
 }
 
-void displayTridexelWindow()
+void displayTridexelWindow(Application& app)
 {
     TridexelWindowState& state = tridexelWindowState();
     const tridexel::MillingTridexel::Status status =
@@ -203,7 +203,7 @@ void displayTridexelWindow()
     if (state.simulation) {
         auto surface = std::make_shared<tridexel::SurfaceMesh>();
         if (state.simulation->consumeSurface(*surface))
-            queueSimAction([surface] { replaceTridexelStockMesh(*surface); });
+            queueSimAction([&app, surface] { replaceTridexelStockMesh(app, *surface); });
     }
 
     if (status.toolValid) {
@@ -212,27 +212,26 @@ void displayTridexelWindow()
             state.lastCutterMove == static_cast<std::int64_t>(status.currentMove);
         if (!unchanged) {
             state.lastCutterMove = static_cast<std::int64_t>(status.currentMove);
-            queueSimAction([status] { updateTridexelCutterMesh(status); });
+            queueSimAction([&app, status] { updateTridexelCutterMesh(app, status); });
         }
     } else if (!state.cutterMeshId.empty()) {
         state.lastCutterMove = -1;
-        queueSimAction([status] { updateTridexelCutterMesh(status); });
+        queueSimAction([&app, status] { updateTridexelCutterMesh(app, status); });
     }
 
     if (!state.windowOpen)
         return;
     ImGui::SetNextWindowSize(ImVec2(440.0f, 230.0f), ImGuiCond_FirstUseEver);
     if (ImGui::Begin("TriDexel Simulation", &state.windowOpen, 0))
-        drawWindowBody(state, status);
+        drawWindowBody(app, state, status);
     ImGui::End();
 }
 
-void replaceTridexelStockMesh(const tridexel::SurfaceMesh& surface)
+void replaceTridexelStockMesh(Application& app, const tridexel::SurfaceMesh& surface)
 {
-    Application* app = Application::this_instance;
-    if (!app || !app->scene)
+    if (!app.scene)
         return;
-    Scene& scene = *app->scene;
+    Scene& scene = *app.scene;
     TridexelWindowState& state = tridexelWindowState();
     if (!state.stockMeshId.empty())
         if (Mesh* old = scene.getMeshById(state.stockMeshId))
@@ -262,12 +261,11 @@ void replaceTridexelStockMesh(const tridexel::SurfaceMesh& surface)
     state.stockMeshId = mesh->uuid;
 }
 
-void updateTridexelCutterMesh(const tridexel::MillingTridexel::Status& status)
+void updateTridexelCutterMesh(Application& app, const tridexel::MillingTridexel::Status& status)
 {
-    Application* app = Application::this_instance;
-    if (!app || !app->scene)
+    if (!app.scene)
         return;
-    Scene& scene = *app->scene;
+    Scene& scene = *app.scene;
     TridexelWindowState& state = tridexelWindowState();
     Mesh* cutter = state.cutterMeshId.empty() ? nullptr : scene.getMeshById(state.cutterMeshId);
     if (!status.toolValid) {

@@ -25,19 +25,21 @@ struct CutterPrimitives
     std::vector<std::uint32_t> indices;
 };
 
+class Application;
+
 // Steps that run every frame whether or not the window is open, then the
-// window itself when it is.
-void displayTridexelWindow();
+// window itself when it is; the scene changes go to the scene of `app`.
+void displayTridexelWindow(Application& app);
 
 // The status the window shows without a simulation.
 tridexel::MillingTridexel::Status idleTridexelStatus();
 
 // Replaces the stock mesh by the surface placed through the display
 // transform; an empty surface only removes the old mesh.
-void replaceTridexelStockMesh(const tridexel::SurfaceMesh& surface);
+void replaceTridexelStockMesh(Application& app, const tridexel::SurfaceMesh& surface);
 // Hides the cutter without a valid tool; otherwise rebuilds it when the tool
 // changed and places it at the tool pose.
-void updateTridexelCutterMesh(const tridexel::MillingTridexel::Status& status);
+void updateTridexelCutterMesh(Application& app, const tridexel::MillingTridexel::Status& status);
 // Offsets the primitive's positions and appends it, its indices shifted past
 // the vertices already gathered.
 void appendCutterPrimitive(CutterPrimitives& into, const Utility::PositionIndices& primitive,

@@ -8,10 +8,7 @@ namespace {
 
 DevMenuItem queuedVoxel(const char* label, void (*action)(Application&))
 {
-    return {label, "", DevMenuItem::Kind::Queued, [action] {
-                if (Application* app = Application::this_instance)
-                    action(*app);
-            }};
+    return {label, "", DevMenuItem::Kind::Queued, action};
 }
 
 // The stock box in voxels of 0.1 mm, on platform 0.

@@ -34,7 +34,7 @@ protected:
     // A frame of the panel as the view's paint runs it.
     void panelFrame(float x = -1.0f, float y = -1.0f, bool down = false)
     {
-        imgui.frame([] { runDeveloperPanel(); }, x, y, down);
+        imgui.frame([this] { runDeveloperPanel(*app); }, x, y, down);
     }
     HeadlessImGui imgui{800.0f, 600.0f};
 };
@@ -66,7 +66,7 @@ TEST_F(DevBarFrame, SwitchedOffThereIsNoPanelAndEventsReachTheView)
     ImGUIHelper::release();
     imgui.frame([&] {
         if (app->developerPanelVisible)
-            runDeveloperPanel();
+            runDeveloperPanel(*app);
     });
     EXPECT_EQ(ImGUIHelper::existing(), nullptr);
     EXPECT_EQ(ImGui::FindWindowByName("StatusBar"), nullptr);
@@ -97,11 +97,21 @@ TEST_F(DevBarFrame, TheBarSpansTheViewAndSwallowsThePointerOverItsItems)
     EXPECT_EQ(app->camera->mouseX, 400);
 }
 
-TEST(DevBarFrameNarrow, ANarrowViewStillGetsBarsFiftyPixelsWide)
+namespace {
+
+// The panel is drawn over a workspace; the bars take the ImGui display's
+// width, not the workspace's.
+class DevBarFrameNarrow : public WorkspaceFixture
+{
+};
+
+} // namespace
+
+TEST_F(DevBarFrameNarrow, ANarrowViewStillGetsBarsFiftyPixelsWide)
 {
     HeadlessImGui imgui(30.0f, 200.0f);
-    imgui.frame([] {
-        ImGUIHelper::get()->displayUI();
+    imgui.frame([this] {
+        ImGUIHelper::get()->displayUI(*app);
         ImGUIHelper::get()->displayStatusBar();
     });
     EXPECT_FLOAT_EQ(ImGui::FindWindowByName("StatusBar")->Size.x, 50.0f);
@@ -113,12 +123,12 @@ TEST_F(DevBarFrame, AQueuedItemClickedInTwoFramesRunsTwice)
 {
     panelFrame();
     const std::size_t before = scene().getCoordinates().size();
-    ASSERT_TRUE(imgui.click("Axis", [] { runDeveloperPanel(); }));
-    ASSERT_TRUE(imgui.click("add coord", [] { runDeveloperPanel(); }));
+    ASSERT_TRUE(imgui.click("Axis", [this] { runDeveloperPanel(*app); }));
+    ASSERT_TRUE(imgui.click("add coord", [this] { runDeveloperPanel(*app); }));
     EXPECT_EQ(scene().getCoordinates().size(), before + 1);
     EXPECT_EQ(ImGUIHelper::get()->pendingCount(), 0u);
-    ASSERT_TRUE(imgui.click("Axis", [] { runDeveloperPanel(); }));
-    ASSERT_TRUE(imgui.click("add coord", [] { runDeveloperPanel(); }));
+    ASSERT_TRUE(imgui.click("Axis", [this] { runDeveloperPanel(*app); }));
+    ASSERT_TRUE(imgui.click("add coord", [this] { runDeveloperPanel(*app); }));
     EXPECT_EQ(scene().getCoordinates().size(), before + 2);
 }
 
@@ -146,8 +156,8 @@ TEST_F(DevBarFrame, AThrowingActionLeavesTheNextFrameBalanced)
     // An inline item that throws inside an open window and menu.
     DeveloperPanelHooks& hooks = developerPanelHooks();
     const auto display = hooks.display;
-    hooks.display = [display] {
-        display();
+    hooks.display = [display](Application& workspace) {
+        display(workspace);
         ImGui::Begin("StatusBar");
         ImGui::BeginMenuBar();
         throw std::invalid_argument("inline");

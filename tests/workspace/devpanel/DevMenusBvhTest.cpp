@@ -24,7 +24,7 @@ protected:
         ASSERT_FALSE(scene()
                          .addCoordinate(glm::vec3(0.0f), glm::vec3(0, 1, 0), glm::vec3(0, 0, 1), "")
                          .empty());
-        imgui.frame([] { runDeveloperPanel(); });
+        imgui.frame([this] { runDeveloperPanel(*app); });
     }
     void TearDown() override
     {
@@ -33,8 +33,8 @@ protected:
     }
     void pick(const char* item)
     {
-        ASSERT_TRUE(imgui.click("Image", [] { runDeveloperPanel(); }));
-        ASSERT_TRUE(imgui.click(item, [] { runDeveloperPanel(); })) << item;
+        ASSERT_TRUE(imgui.click("Image", [this] { runDeveloperPanel(*app); }));
+        ASSERT_TRUE(imgui.click(item, [this] { runDeveloperPanel(*app); })) << item;
     }
     HeadlessImGui imgui{1000.0f, 900.0f};
 };
@@ -116,5 +116,5 @@ TEST_F(DevMenusBvh, CpuRayOverAPlatePrintsItsDistance)
 TEST_F(DevMenusBvh, HeightMapGenerationRunsWithoutASelection)
 {
     EXPECT_NO_THROW(pick("test heightmap generation"));
-    imgui.frame([] { runDeveloperPanel(); });
+    imgui.frame([this] { runDeveloperPanel(*app); });
 }

@@ -35,7 +35,7 @@ protected:
         ASSERT_FALSE(scene()
                          .addCoordinate(glm::vec3(0.0f), glm::vec3(0, 1, 0), glm::vec3(0, 0, 1), "")
                          .empty());
-        imgui.frame([] { runDeveloperPanel(); });
+        imgui.frame([this] { runDeveloperPanel(*app); });
     }
     void TearDown() override
     {
@@ -45,27 +45,27 @@ protected:
     }
     void openMenu()
     {
-        ASSERT_TRUE(imgui.click("Clipper", [] { runDeveloperPanel(); }));
+        ASSERT_TRUE(imgui.click("Clipper", [this] { runDeveloperPanel(*app); }));
     }
     void pick(const char* item)
     {
         openMenu();
-        ASSERT_TRUE(imgui.click(item, [] { runDeveloperPanel(); })) << item;
+        ASSERT_TRUE(imgui.click(item, [this] { runDeveloperPanel(*app); })) << item;
     }
     // One frame each: Backspace pressed, released; then the characters.
     void erase(int times)
     {
         for (int i = 0; i < times; ++i) {
             ImGui::GetIO().KeysDown[kBackspace] = true;
-            imgui.frame([] { runDeveloperPanel(); });
+            imgui.frame([this] { runDeveloperPanel(*app); });
             ImGui::GetIO().KeysDown[kBackspace] = false;
-            imgui.frame([] { runDeveloperPanel(); });
+            imgui.frame([this] { runDeveloperPanel(*app); });
         }
     }
     void type(const char* text)
     {
         ImGui::GetIO().AddInputCharactersUTF8(text);
-        imgui.frame([] { runDeveloperPanel(); });
+        imgui.frame([this] { runDeveloperPanel(*app); });
     }
     // Meshes of that name under the coordinate systems (toolpaths are
     // attached, the rest children).
@@ -107,11 +107,11 @@ TEST_F(DevMenusClipper, TypingSetsTheSliceNumberTheFieldShowsZeroAgain)
 {
     openMenu();
     // Into the field: the click puts the cursor after its "0".
-    ASSERT_TRUE(imgui.click("slice_num", [] { runDeveloperPanel(); }));
+    ASSERT_TRUE(imgui.click("slice_num", [this] { runDeveloperPanel(*app); }));
     erase(1);
     type("12");
     EXPECT_EQ(g_slice_num, 12);
-    imgui.frame([] { runDeveloperPanel(); });
+    imgui.frame([this] { runDeveloperPanel(*app); });
     EXPECT_EQ(g_slice_num, 12);
     erase(2);
     type("abc");
@@ -123,8 +123,8 @@ TEST_F(DevMenusClipper, TypingSetsTheSliceNumberTheFieldShowsZeroAgain)
     erase(4);
     type("33");
     ASSERT_EQ(g_slice_num, 33);
-    imgui.frame([] { runDeveloperPanel(); }, 990.0f, 890.0f, true);
-    imgui.frame([] { runDeveloperPanel(); }, 990.0f, 890.0f, false);
+    imgui.frame([this] { runDeveloperPanel(*app); }, 990.0f, 890.0f, true);
+    imgui.frame([this] { runDeveloperPanel(*app); }, 990.0f, 890.0f, false);
     EXPECT_EQ(g_slice_num, 33);
 }
 

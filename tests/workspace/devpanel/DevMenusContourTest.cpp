@@ -30,7 +30,7 @@ protected:
         ASSERT_FALSE(scene()
                          .addCoordinate(glm::vec3(0.0f), glm::vec3(0, 1, 0), glm::vec3(0, 0, 1), "")
                          .empty());
-        imgui.frame([] { runDeveloperPanel(); });
+        imgui.frame([this] { runDeveloperPanel(*app); });
     }
     void TearDown() override
     {
@@ -39,8 +39,8 @@ protected:
     }
     void pick(const char* menu, const char* item)
     {
-        ASSERT_TRUE(imgui.click(menu, [] { runDeveloperPanel(); })) << menu;
-        ASSERT_TRUE(imgui.click(item, [] { runDeveloperPanel(); })) << item;
+        ASSERT_TRUE(imgui.click(menu, [this] { runDeveloperPanel(*app); })) << menu;
+        ASSERT_TRUE(imgui.click(item, [this] { runDeveloperPanel(*app); })) << item;
     }
     Mesh* addRect(const glm::vec3& centre, float side)
     {
@@ -67,7 +67,7 @@ TEST_F(DevMenusContour, LeftMouseSwitchesTheButtonMode)
     EXPECT_EQ(app->mouseMode, 0);
     pick("LeftMouse", "Pan/Rotate(shift)");
     EXPECT_EQ(app->mouseMode, 1);
-    imgui.frame([] { runDeveloperPanel(); });
+    imgui.frame([this] { runDeveloperPanel(*app); });
     EXPECT_EQ(app->mouseMode, 1);
     pick("LeftMouse", "Pick");
     EXPECT_EQ(app->mouseMode, 0);
@@ -89,8 +89,8 @@ TEST_F(DevMenusContour, EachRunClearsTheGeneratorAndAddsOneTab)
     pick("Contour", "OneWay");
     ASSERT_EQ(tabs().size(), 1u);
 
-    ImGUIHelper::get()->test_contour_inner();
-    ImGUIHelper::get()->test_contour_outter();
+    ImGUIHelper::get()->test_contour_inner(*app);
+    ImGUIHelper::get()->test_contour_outter(*app);
     ImGUIHelper::get()->test_contour_fill();
     EXPECT_EQ(tabs().size(), 3u);
 }

@@ -51,12 +51,12 @@ protected:
     }
     void frame()
     {
-        imgui.frame([] { runDeveloperPanel(); });
+        imgui.frame([this] { runDeveloperPanel(*app); });
     }
     void pick(const char* menu, const char* item)
     {
-        ASSERT_TRUE(imgui.click(menu, [] { runDeveloperPanel(); }));
-        ASSERT_TRUE(imgui.click(item, [] { runDeveloperPanel(); })) << item;
+        ASSERT_TRUE(imgui.click(menu, [this] { runDeveloperPanel(*app); }));
+        ASSERT_TRUE(imgui.click(item, [this] { runDeveloperPanel(*app); })) << item;
     }
     bool drawn(const std::string& label)
     {
@@ -127,7 +127,7 @@ TEST_F(DevMenusFile, TestFilesComeFromTheSettingsAndOpenAsRead)
     EXPECT_EQ(scene().getCoordinateById(coordinate)->children.size(), before + 1);
 
     // Both "Load DXF" items are drawn; the second shows the same text.
-    ASSERT_TRUE(imgui.click("File", [] { runDeveloperPanel(); }));
+    ASSERT_TRUE(imgui.click("File", [this] { runDeveloperPanel(*app); }));
     EXPECT_TRUE(drawn("Load DXF"));
     EXPECT_TRUE(drawn("Load DXF##second"));
     EXPECT_TRUE(drawn("Exit"));
@@ -142,16 +142,16 @@ TEST_F(DevMenusFile, DebugSwitchesWireframeAndAmbientOcclusion)
     EXPECT_NE(model->material->wireframe, before);
 
     app->setAOEnabled(false);
-    ASSERT_TRUE(imgui.click("Debug", [] { runDeveloperPanel(); }));
+    ASSERT_TRUE(imgui.click("Debug", [this] { runDeveloperPanel(*app); }));
     EXPECT_TRUE(drawn("AO"));
     EXPECT_FALSE(drawn("AO Settings"));
-    ASSERT_TRUE(imgui.click("AO", [] { runDeveloperPanel(); }));
+    ASSERT_TRUE(imgui.click("AO", [this] { runDeveloperPanel(*app); }));
     EXPECT_TRUE(app->isAOEnabled());
-    ASSERT_TRUE(imgui.click("Debug", [] { runDeveloperPanel(); }));
+    ASSERT_TRUE(imgui.click("Debug", [this] { runDeveloperPanel(*app); }));
     EXPECT_TRUE(drawn("AO Settings"));
     // The settings submenu shows the workspace's values and leaves them.
     const float radius = app->getAORadiusPixels();
-    ASSERT_TRUE(imgui.click("AO Settings", [] { runDeveloperPanel(); }));
+    ASSERT_TRUE(imgui.click("AO Settings", [this] { runDeveloperPanel(*app); }));
     EXPECT_TRUE(drawn("Radius (px)"));
     EXPECT_TRUE(drawn("Debug View"));
     EXPECT_FLOAT_EQ(app->getAORadiusPixels(), radius);
@@ -203,7 +203,7 @@ TEST_F(DevMenusFile, ArcFitterDumpsTheToolpathPointsWithTheirColours)
     // A home the file cannot go into: the failure on the error stream.
     qputenv("HOME", "/nonexistent-home-for-the-dump");
     testing::internal::CaptureStderr();
-    EXPECT_FALSE(writeToolpathDump(toolpathDumpPath()));
+    EXPECT_FALSE(writeToolpathDump(*app, toolpathDumpPath()));
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "Path Txt File Open Failed\n");
 }
 

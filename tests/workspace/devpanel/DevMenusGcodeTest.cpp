@@ -29,7 +29,7 @@ protected:
         installDeveloperPanel();
         WorkspaceFixture::SetUp();
         app->developerPanelVisible = true;
-        imgui.frame([] { runDeveloperPanel(); });
+        imgui.frame([this] { runDeveloperPanel(*app); });
     }
     void TearDown() override
     {
@@ -38,8 +38,8 @@ protected:
     }
     void pick(const char* item)
     {
-        ASSERT_TRUE(imgui.click("GCODEController", [] { runDeveloperPanel(); }));
-        ASSERT_TRUE(imgui.click(item, [] { runDeveloperPanel(); })) << item;
+        ASSERT_TRUE(imgui.click("GCODEController", [this] { runDeveloperPanel(*app); }));
+        ASSERT_TRUE(imgui.click(item, [this] { runDeveloperPanel(*app); })) << item;
     }
     Controller::GcodeViewer& viewer() { return *app->gcodeViewer; }
     HeadlessImGui imgui{1000.0f, 700.0f};

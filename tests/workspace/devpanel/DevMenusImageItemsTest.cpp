@@ -50,7 +50,7 @@ protected:
         ASSERT_FALSE(scene()
                          .addCoordinate(glm::vec3(0.0f), glm::vec3(0, 1, 0), glm::vec3(0, 0, 1), "")
                          .empty());
-        imgui.frame([] { runDeveloperPanel(); });
+        imgui.frame([this] { runDeveloperPanel(*app); });
     }
     void TearDown() override
     {
@@ -60,8 +60,8 @@ protected:
     }
     void pick(const char* item)
     {
-        ASSERT_TRUE(imgui.click("Image", [] { runDeveloperPanel(); }));
-        ASSERT_TRUE(imgui.click(item, [] { runDeveloperPanel(); })) << item;
+        ASSERT_TRUE(imgui.click("Image", [this] { runDeveloperPanel(*app); }));
+        ASSERT_TRUE(imgui.click(item, [this] { runDeveloperPanel(*app); })) << item;
     }
     // A rectangle showing an RGBA picture of cols x rows: `fill` over the
     // pixels for which `inside` holds, black elsewhere.

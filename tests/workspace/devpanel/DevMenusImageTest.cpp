@@ -23,7 +23,7 @@ protected:
         installDeveloperPanel();
         WorkspaceFixture::SetUp();
         app->developerPanelVisible = true;
-        imgui.frame([] { runDeveloperPanel(); });
+        imgui.frame([this] { runDeveloperPanel(*app); });
     }
     void TearDown() override
     {
@@ -34,8 +34,8 @@ protected:
     }
     void pick(const char* item)
     {
-        ASSERT_TRUE(imgui.click("Image", [] { runDeveloperPanel(); }));
-        ASSERT_TRUE(imgui.click(item, [] { runDeveloperPanel(); })) << item;
+        ASSERT_TRUE(imgui.click("Image", [this] { runDeveloperPanel(*app); }));
+        ASSERT_TRUE(imgui.click(item, [this] { runDeveloperPanel(*app); })) << item;
     }
     int rebuiltMeshes()
     {
@@ -57,9 +57,9 @@ TEST_F(DevMenusImage, TestSliceZIsQueuedAndNeedsCheckedOperations)
         ++asked;
         return QList<Paths*>();
     });
-    ASSERT_TRUE(imgui.click("Image", [] { runDeveloperPanel(); }));
+    ASSERT_TRUE(imgui.click("Image", [this] { runDeveloperPanel(*app); }));
     // The click frame queues the rebuild; it runs after the panel is built.
-    ASSERT_TRUE(imgui.click("test slice z", [] { runDeveloperPanel(); }));
+    ASSERT_TRUE(imgui.click("test slice z", [this] { runDeveloperPanel(*app); }));
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(rebuiltMeshes(), 0);
     // Without a provider the list is empty too.

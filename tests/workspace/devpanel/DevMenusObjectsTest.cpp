@@ -32,7 +32,7 @@ protected:
         ASSERT_FALSE(scene()
                          .addCoordinate(glm::vec3(0.0f), glm::vec3(0, 1, 0), glm::vec3(0, 0, 1), "")
                          .empty());
-        imgui.frame([] { runDeveloperPanel(); });
+        imgui.frame([this] { runDeveloperPanel(*app); });
     }
     void TearDown() override
     {
@@ -42,8 +42,8 @@ protected:
     }
     void pick(const char* item)
     {
-        ASSERT_TRUE(imgui.click("Scene", [] { runDeveloperPanel(); }));
-        ASSERT_TRUE(imgui.click(item, [] { runDeveloperPanel(); })) << item;
+        ASSERT_TRUE(imgui.click("Scene", [this] { runDeveloperPanel(*app); }));
+        ASSERT_TRUE(imgui.click(item, [this] { runDeveloperPanel(*app); })) << item;
     }
     Mesh* addCube(const char* name, const glm::vec3& a, const glm::vec3& b)
     {
@@ -146,8 +146,8 @@ TEST_F(DevMenusObjects, ClickCreatorsAccumulateUntilTheModeIsLeft)
 
 TEST_F(DevMenusObjects, CauseExceptionLeavesTheFrame)
 {
-    ASSERT_TRUE(imgui.click("Scene", [] { runDeveloperPanel(); }));
+    ASSERT_TRUE(imgui.click("Scene", [this] { runDeveloperPanel(*app); }));
     // The frame's hook catches it and the next frame is balanced.
-    EXPECT_NO_THROW(imgui.click("CauseException", [] { runDeveloperPanel(); }));
-    imgui.frame([] { runDeveloperPanel(); });
+    EXPECT_NO_THROW(imgui.click("CauseException", [this] { runDeveloperPanel(*app); }));
+    imgui.frame([this] { runDeveloperPanel(*app); });
 }

@@ -23,7 +23,7 @@ protected:
         installDeveloperPanel();
         WorkspaceFixture::SetUp();
         app->developerPanelVisible = true;
-        imgui.frame([] { runDeveloperPanel(); });
+        imgui.frame([this] { runDeveloperPanel(*app); });
     }
     void TearDown() override
     {
@@ -37,8 +37,8 @@ protected:
     // Opens the menu and clicks the item, each with its own frames.
     void pick(const char* menu, const char* item)
     {
-        ASSERT_TRUE(imgui.click(menu, [] { runDeveloperPanel(); })) << menu;
-        ASSERT_TRUE(imgui.click(item, [] { runDeveloperPanel(); })) << item;
+        ASSERT_TRUE(imgui.click(menu, [this] { runDeveloperPanel(*app); })) << menu;
+        ASSERT_TRUE(imgui.click(item, [this] { runDeveloperPanel(*app); })) << item;
     }
     AxisNodeMesh* newestCoordinate() { return scene().getCoordinates().back(); }
     HeadlessImGui imgui{1000.0f, 700.0f};
@@ -91,7 +91,7 @@ TEST_F(DevMenusViewAxis, ASideBelowATenthGivesNoSimulationAndTheFrameGoesOn)
     stock(0.05f, 50.0f, 20.0f);
     pick("Axis", "simulation display");
     EXPECT_EQ(app->cdlod->heightMap, nullptr);
-    imgui.frame([] { runDeveloperPanel(); });
+    imgui.frame([this] { runDeveloperPanel(*app); });
     ImGUIHelper::LabelRect axis;
     EXPECT_TRUE(ImGUIHelper::get()->labelRect("Axis", axis));
 }

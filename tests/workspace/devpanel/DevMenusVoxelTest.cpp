@@ -20,7 +20,7 @@ protected:
         installDeveloperPanel();
         WorkspaceFixture::SetUp();
         app->developerPanelVisible = true;
-        imgui.frame([] { runDeveloperPanel(); });
+        imgui.frame([this] { runDeveloperPanel(*app); });
     }
     void TearDown() override
     {
@@ -29,8 +29,8 @@ protected:
     }
     void pick(const char* item)
     {
-        ASSERT_TRUE(imgui.click("VoxelSimulation", [] { runDeveloperPanel(); }));
-        ASSERT_TRUE(imgui.click(item, [] { runDeveloperPanel(); })) << item;
+        ASSERT_TRUE(imgui.click("VoxelSimulation", [this] { runDeveloperPanel(*app); }));
+        ASSERT_TRUE(imgui.click(item, [this] { runDeveloperPanel(*app); })) << item;
     }
     int spheres()
     {

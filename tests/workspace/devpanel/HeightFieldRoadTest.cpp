@@ -62,7 +62,7 @@ TEST_F(HeightFieldRoad, TheSeekEqualsTheBruteForceAndTheKeyframesTheReplay)
     ASSERT_TRUE(app->developerPanelVisible);
     ChangeGridCommand(app->scene.get(), glm::vec3(20, 10, 5), false, true).redo();
     HeadlessImGui imgui(1000.0f, 700.0f);
-    clickSimulationDisplay(imgui, [] { runDeveloperPanel(); });
+    clickSimulationDisplay(imgui, [this] { runDeveloperPanel(*app); });
     CDLOD& cdlod = *app->cdlod;
     ASSERT_NE(cdlod.heightMap, nullptr);
     ASSERT_EQ(cdlod.heightMap->getWidth(), 200);

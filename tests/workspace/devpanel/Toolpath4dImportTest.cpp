@@ -80,7 +80,7 @@ TEST_F(Toolpath4dImport, EachStageWithLinesGetsAMeshAndAnOperation)
     Coordinates* system = addSystem("U", 1);
     toolpath4dWindowState().jobMeshUuids = {"m1", "m2"};
     QSignalSpy listed(&ProjectManager::getInstance(), &ProjectManager::sigPathListChanged);
-    importToolpath4dLines({line(1, 0), line(3, 5), line(1, 1), line(0, 9), line(4, 9)});
+    importToolpath4dLines(*app, {line(1, 0), line(3, 5), line(1, 1), line(0, 9), line(4, 9)});
 
     ASSERT_NE(stageMesh(0), nullptr);
     EXPECT_EQ(stageMesh(0)->name, "Toolpath4D Rough");
@@ -106,7 +106,7 @@ TEST_F(Toolpath4dImport, LinesOfNoStageStillMarkTheProjectChanged)
 {
     Coordinates* system = addSystem("U", 1);
     QSignalSpy listed(&ProjectManager::getInstance(), &ProjectManager::sigPathListChanged);
-    importToolpath4dLines({line(0, 0), line(4, 1)});
+    importToolpath4dLines(*app, {line(0, 0), line(4, 1)});
     for (int stage = 0; stage < 3; ++stage)
         EXPECT_TRUE(toolpath4dWindowState().stageMeshIds[stage].empty());
     EXPECT_TRUE(system->getPath().isEmpty());
@@ -116,7 +116,7 @@ TEST_F(Toolpath4dImport, LinesOfNoStageStillMarkTheProjectChanged)
 
 TEST_F(Toolpath4dImport, WithoutACoordinateSystemOnlyMeshesAreMade)
 {
-    importToolpath4dLines({line(1, 0), line(2, 1), line(3, 2)});
+    importToolpath4dLines(*app, {line(1, 0), line(2, 1), line(3, 2)});
     for (int stage = 0; stage < 3; ++stage) {
         ASSERT_NE(stageMesh(stage), nullptr) << stage;
         EXPECT_EQ(stageMesh(stage)->kind, 4);
@@ -127,7 +127,7 @@ TEST_F(Toolpath4dImport, WithoutACoordinateSystemOnlyMeshesAreMade)
 TEST_F(Toolpath4dImport, ASecondImportReusesTheOperationsAndKeepsTheirCreationSettings)
 {
     Coordinates* system = addSystem("U", 1);
-    importToolpath4dLines({line(1, 0), line(2, 1), line(3, 2)});
+    importToolpath4dLines(*app, {line(1, 0), line(2, 1), line(3, 2)});
     RotationVReliefPath* middle = operation(system, 1);
     ASSERT_NE(middle, nullptr);
     middle->setMachiningAllowance({1.5});
@@ -136,7 +136,7 @@ TEST_F(Toolpath4dImport, ASecondImportReusesTheOperationsAndKeepsTheirCreationSe
     const std::string roughMesh = toolpath4dWindowState().stageMeshIds[0];
     ProjectManager::getInstance().setIsProjectChanged(false);
 
-    importToolpath4dLines({line(2, 7)});
+    importToolpath4dLines(*app, {line(2, 7)});
     EXPECT_EQ(system->getPath().size(), 3);
     EXPECT_EQ(operation(system, 1), middle);
     EXPECT_EQ(middle->getMachiningAllowance(), QList<double>{1.5});
@@ -196,7 +196,7 @@ TEST_F(Toolpath4dImport, ToolsAreThoseTheJobRanWithNotTheInputsAtImport)
     // Changed while the job ran.
     state.finishToolKind = 0;
     state.finishTipDiameter = 0.9f;
-    importToolpath4dLines({line(3, 0)});
+    importToolpath4dLines(*app, {line(3, 0)});
     RotationVReliefPath* finish = operation(system, 2);
     ASSERT_NE(finish, nullptr);
     ASSERT_EQ(finish->getTools().size(), 1);
@@ -208,16 +208,16 @@ TEST_F(Toolpath4dImport, HiddenStagesAndSwitchingVisibility)
 {
     Coordinates* system = addSystem("U", 1);
     toolpath4dWindowState().stageVisible[0] = false;
-    importToolpath4dLines({line(1, 0), line(2, 1)});
+    importToolpath4dLines(*app, {line(1, 0), line(2, 1)});
     EXPECT_FALSE(stageMesh(0)->visible);
     EXPECT_FALSE(operation(system, 0)->getShowState());
     EXPECT_TRUE(stageMesh(1)->visible);
 
-    setToolpath4dStageVisible(0, true);
+    setToolpath4dStageVisible(*app, 0, true);
     EXPECT_TRUE(stageMesh(0)->visible);
     EXPECT_TRUE(operation(system, 0)->getShowState());
-    setToolpath4dStageVisible(1, false);
+    setToolpath4dStageVisible(*app, 1, false);
     EXPECT_FALSE(stageMesh(1)->visible);
     EXPECT_FALSE(operation(system, 1)->getShowState());
-    setToolpath4dStageVisible(5, false); // no such stage: nothing happens
+    setToolpath4dStageVisible(*app, 5, false); // no such stage: nothing happens
 }

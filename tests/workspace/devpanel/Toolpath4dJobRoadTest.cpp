@@ -53,7 +53,7 @@ protected:
         imgui.frame([&] {
             if (before)
                 before();
-            runDeveloperPanel();
+            runDeveloperPanel(*app);
         });
     }
     // Frames until `done` holds, as the view paints while the user waits.
@@ -86,7 +86,7 @@ TEST_F(Toolpath4dJobRoad, ABarIsRoughedImportedAndSimulated)
     state.finishTipDiameter = 2.0f;
     frame();
 
-    ASSERT_TRUE(imgui.click("Generate rough", [] { runDeveloperPanel(); }));
+    ASSERT_TRUE(imgui.click("Generate rough", [this] { runDeveloperPanel(*app); }));
     EXPECT_EQ(state.jobMeshUuids, std::vector<std::string>{bar->uuid});
     ASSERT_TRUE(
         framesUntil("the rough stage imported", [&] { return named(state.stageMeshIds[0]); }));
@@ -96,7 +96,8 @@ TEST_F(Toolpath4dJobRoad, ABarIsRoughedImportedAndSimulated)
     EXPECT_GT(named(state.stageMeshIds[0])->geometry->position.data.size(), 0u);
 
     frame();
-    ASSERT_TRUE(imgui.click("TriDexel simulation", [] { runDeveloperPanel(); })) << state.message;
+    ASSERT_TRUE(imgui.click("TriDexel simulation", [this] { runDeveloperPanel(*app); }))
+        << state.message;
     TridexelWindowState& sim = tridexelWindowState();
     ASSERT_NE(sim.simulation, nullptr);
     EXPECT_FALSE(bar->visible);
@@ -110,7 +111,7 @@ TEST_F(Toolpath4dJobRoad, ABarIsRoughedImportedAndSimulated)
     EXPECT_EQ(named(sim.stockMeshId)->name, "TriDexel milling stock");
 
     // Played to the end: the cutter follows the tool.
-    ASSERT_TRUE(imgui.click("Play", [] { runDeveloperPanel(); }));
+    ASSERT_TRUE(imgui.click("Play", [this] { runDeveloperPanel(*app); }));
     ASSERT_TRUE(framesUntil("the program played", [&] {
         const auto s = sim.simulation->status();
         return !s.playing && s.currentMove == s.totalMoves && s.totalMoves > 0;

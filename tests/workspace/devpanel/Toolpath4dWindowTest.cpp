@@ -111,12 +111,12 @@ protected:
         imgui.frame([&] {
             if (before)
                 before();
-            runDeveloperPanel();
+            runDeveloperPanel(*app);
         });
     }
     bool click(const std::string& label)
     {
-        return imgui.click(label, [] { runDeveloperPanel(); });
+        return imgui.click(label, [this] { runDeveloperPanel(*app); });
     }
     bool drawn(const std::string& label)
     {
@@ -282,7 +282,7 @@ TEST_F(Toolpath4dWindow, ExportTakesOnlyVisibleStagesWithAMeshAndAProgram)
     scene().remove(middle);
     delete middle;
     frame();
-    EXPECT_EQ(visibleToolpath4dStages(job.status), std::vector<int>{1});
+    EXPECT_EQ(visibleToolpath4dStages(*app, job.status), std::vector<int>{1});
 
     std::vector<ModalSeam::FileDialogRecord> asked;
     ModalSeam::setFileAnswerer([&](const ModalSeam::FileDialogRecord& record) {
@@ -363,7 +363,7 @@ TEST_F(Toolpath4dWindow, TheSimulationStartLoadsTheStagesAndHidesTheJob)
     }
 
     // Without a program the start only says why.
-    startToolpath4dTridexel({}, 0.8f);
+    startToolpath4dTridexel(*app, {}, 0.8f);
     EXPECT_EQ(state().message, "TriDexel: No visible generated toolpath is available for export.");
     EXPECT_TRUE(state().messageIsError);
 }

@@ -38,7 +38,7 @@ protected:
     }
     void frame(float x = -1.0f, float y = -1.0f, bool down = false)
     {
-        imgui.frame([] { runDeveloperPanel(); }, x, y, down);
+        imgui.frame([this] { runDeveloperPanel(*app); }, x, y, down);
     }
     bool rect(const std::string& label, Utility::ImGUIHelper::LabelRect& r)
     {
@@ -116,7 +116,7 @@ TEST_F(TridexelWindow, AStockSurfaceReplacesTheOldMeshThroughTheDisplayTransform
     tridexel::SurfaceMesh surface;
     surface.vertices = {{{0, 0, 0}, {0, 0, 1}}, {{1, 0, 0}, {0, 0, 1}}, {{0, 1, 0}, {0, 0, 1}}};
     surface.indices = {0, 1, 2};
-    replaceTridexelStockMesh(surface);
+    replaceTridexelStockMesh(*app, surface);
     Mesh* stock = scene().getMeshById(state().stockMeshId);
     ASSERT_NE(stock, nullptr);
     EXPECT_EQ(stock->name, "TriDexel milling stock");
@@ -127,14 +127,14 @@ TEST_F(TridexelWindow, AStockSurfaceReplacesTheOldMeshThroughTheDisplayTransform
     // Without indices the old mesh goes and none comes.
     const std::string old = state().stockMeshId;
     surface.indices.clear();
-    replaceTridexelStockMesh(surface);
+    replaceTridexelStockMesh(*app, surface);
     EXPECT_EQ(scene().getMeshById(old), nullptr);
     EXPECT_TRUE(state().stockMeshId.empty());
 }
 
 TEST_F(TridexelWindow, TheCutterIsRebuiltOnlyWhenTheToolChanges)
 {
-    updateTridexelCutterMesh(tool(false, 1));
+    updateTridexelCutterMesh(*app, tool(false, 1));
     ASSERT_NE(cutter(), nullptr);
     const std::string flat = state().cutterMeshId;
     EXPECT_EQ(cutter()->name, "TriDexel G-code cutter");
@@ -143,22 +143,22 @@ TEST_F(TridexelWindow, TheCutterIsRebuiltOnlyWhenTheToolChanges)
     // The next move with the same tool only moves it.
     tridexel::MillingTridexel::Status next = tool(false, 2);
     next.toolPosition = glm::vec3(5.0f, 0.0f, 0.0f);
-    updateTridexelCutterMesh(next);
+    updateTridexelCutterMesh(*app, next);
     EXPECT_EQ(state().cutterMeshId, flat);
     EXPECT_FLOAT_EQ(cutter()->worldMatrix[3].x, 5.0f);
 
     // Flat to ball nose, same id, diameter and length: a new mesh.
-    updateTridexelCutterMesh(tool(true, 3));
+    updateTridexelCutterMesh(*app, tool(true, 3));
     EXPECT_NE(state().cutterMeshId, flat);
     EXPECT_EQ(scene().getMeshById(flat), nullptr);
     EXPECT_TRUE(state().lastCutterBall);
 
     // No valid tool: hidden, kept.
     const std::string ball = state().cutterMeshId;
-    updateTridexelCutterMesh(tridexel::MillingTridexel::Status());
+    updateTridexelCutterMesh(*app, tridexel::MillingTridexel::Status());
     ASSERT_NE(cutter(), nullptr);
     EXPECT_FALSE(cutter()->visible);
-    updateTridexelCutterMesh(tool(true, 4));
+    updateTridexelCutterMesh(*app, tool(true, 4));
     EXPECT_EQ(state().cutterMeshId, ball);
     EXPECT_TRUE(cutter()->visible);
 }
@@ -201,7 +201,7 @@ TEST_F(TridexelWindow, TheFrameQueuesCutterUpdatesOnlyForANewMoveOrTool)
     frame();
     EXPECT_EQ(Utility::ImGUIHelper::get()->pendingCount(), 0u);
     // A cutter in the scene and an invalid tool: one update hides it.
-    updateTridexelCutterMesh(tool(false, 1));
+    updateTridexelCutterMesh(*app, tool(false, 1));
     ASSERT_NE(cutter(), nullptr);
     state().lastCutterMove = 1;
     frame();
