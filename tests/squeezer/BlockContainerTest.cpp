@@ -351,17 +351,17 @@ TEST_F(SqueezerContainer, RefusesToOverwriteItsInput)
     EXPECT_EQ(readBytes(job + ".verify"), data);
 }
 
-// The trailer's sum is taken eight bytes at a time: every length, start and
-// the largest bytes (where a lane of byte pairs nears its limit) give the
-// byte-by-byte sum, also when the data comes in pieces.
+// The trailer's sum is taken sixteen or eight bytes at a time: every
+// length, start and the largest bytes (where a lane of byte pairs nears its
+// limit) give the byte-by-byte sum, also when the data comes in pieces.
 TEST(SqueezerChecksum, SumsLikeByteByByteAtEveryLengthAndStart)
 {
     const Bytes noise = randomBytes(9000, 17);
     const Bytes full(9000, 0xFF);
     for (const Bytes* data : {&noise, &full}) {
         for (std::size_t start = 0; start < 8; ++start) {
-            for (const std::size_t length :
-                 {0u, 1u, 7u, 8u, 9u, 1023u, 1024u, 1025u, 1031u, 2049u, 8191u}) {
+            for (const std::size_t length : {0u, 1u, 7u, 8u, 9u, 15u, 16u, 17u, 63u, 64u, 65u,
+                                             1023u, 1024u, 1025u, 1031u, 2049u, 8191u}) {
                 std::uint32_t expected = 0;
                 for (std::size_t i = start; i < start + length; ++i)
                     expected += (*data)[i];
