@@ -76,11 +76,13 @@ std::vector<glm::vec3> partTrianglesInFrame(Scene* scene, const std::vector<Mesh
 
 // The height range of the floor mesh's faces that face up or down (the
 // faces a pocket floor is made of; walls standing on it carry none), its
-// face selection respected; false when it has none.
-bool levelFacesRange(Scene* scene, Mesh* floorMesh, double& low, double& high)
+// face selection respected, and whether any of them faces down (a whole
+// solid's bottom); false when it has none.
+bool levelFacesRange(Scene* scene, Mesh* floorMesh, double& low, double& high, bool& facingDown)
 {
     low = std::numeric_limits<double>::infinity();
     high = -low;
+    facingDown = false;
     if (floorMesh == nullptr)
         return false;
     const glm::mat4 inverse = PocketFrame::worldToFrame(scene);
@@ -104,6 +106,7 @@ bool levelFacesRange(Scene* scene, Mesh* floorMesh, double& low, double& high)
             // Steeper than 60 degrees: a wall, not a floor.
             if (area < 1e-12 || std::abs(n.z) < 0.5 * area)
                 continue;
+            facingDown = facingDown || n.z < 0.0;
             for (const glm::dvec3& v : {p, q, r}) {
                 low = std::min(low, v.z);
                 high = std::max(high, v.z);
@@ -153,12 +156,17 @@ std::vector<Mesh*> Pocket3DGenerator::getMeshesFromPolygonList(const std::vector
     floorIsFlat = std::abs(double(floorMaxZ - floorMinZ)) < 0.01;
     if (floors.empty())
         return result;
-    // A flat floor open to the part's outside is roughed out to the
-    // stock's edge there, round what stands above it.
+    // A floor open to the part's outside is roughed out to the stock's
+    // edge there, round what stands above its top. A sloped or curved one
+    // facing up too (a chamfer or a fillet on the part's outer edge): kept
+    // to its own outline it is a strip narrower than most cutters, which
+    // gives no pass, while the stock beyond it stands over open ground. A
+    // whole solid (faces up and down) keeps its outline.
     PocketOpenSides::Region open;
     double levelLow = 0.0, levelHigh = 0.0;
-    if (!stockBox.isEmpty() && levelFacesRange(scene, floorMesh, levelLow, levelHigh) &&
-        levelHigh - levelLow < 0.01) {
+    bool facingDown = false;
+    if (!stockBox.isEmpty() && levelFacesRange(scene, floorMesh, levelLow, levelHigh, facingDown) &&
+        (levelHigh - levelLow < 0.01 || !facingDown)) {
         const double room = openSideRoom;
         if (!openSidePart)
             openSidePart =
