@@ -390,16 +390,11 @@ const char* const kNoObjectsMessage =
 // The flute rule's reason names the depth and the longest flute the
 // collets hold, with its cutter: "shorter than the cut depth" alone leaves
 // the user guessing by how much, and which cutter came nearest.
-void nameTheFluteShortfall(ToolRecommendationResponse& response, const QJsonObject& job,
+void nameTheFluteShortfall(ToolRecommendationResponse& response, double depth,
                            const QList<Tool>& tools)
 {
     const QString reason = QStringLiteral("Flute is shorter than the cut depth");
     const int at = static_cast<int>(response.failure.reasons.indexOf(reason));
-    const QJsonArray toolpaths = job.value(QStringLiteral("toolpaths")).toArray();
-    const double depth =
-        toolpaths.isEmpty()
-            ? 0.0
-            : toolpaths.first().toObject().value(QStringLiteral("requiredCutDepth")).toDouble();
     if (at < 0 || !(depth > 0.0))
         return;
     const Tool* longest = nullptr;
@@ -413,6 +408,31 @@ void nameTheFluteShortfall(ToolRecommendationResponse& response, const QJsonObje
                      "longest flute the project's collets hold, on \"%2\", is %3 mm")
             .arg(QString::number(depth, 'f', 2), longest->getToolName(),
                  QString::number(longest->getFluteLength(), 'g', 6));
+}
+
+// The general job's cut depth, as its toolpath asks it.
+double requiredCutDepth(const QJsonObject& job)
+{
+    const QJsonArray toolpaths = job.value(QStringLiteral("toolpaths")).toArray();
+    return toolpaths.isEmpty()
+               ? 0.0
+               : toolpaths.first().toObject().value(QStringLiteral("requiredCutDepth")).toDouble();
+}
+
+// The model features' kind rule names the kinds the operation takes, as
+// its rules file admits them: a refused kind alone does not say which
+// cutter to choose.
+void nameTheCutterKinds(ToolRecommendationResponse& response, const QString& operation)
+{
+    const QString reason = QStringLiteral("Cutter type does not suit this operation");
+    const int at = static_cast<int>(response.failure.reasons.indexOf(reason));
+    if (at < 0)
+        return;
+    response.failure.reasons[at] =
+        operation == QLatin1String("3d_feature_finishing")
+            ? frontEndText("Cutter type does not suit this operation: it takes a ball nose, a "
+                           "ball-nose engraving bit or a flat end")
+            : frontEndText("Cutter type does not suit this operation: it takes a flat end");
 }
 
 } // namespace
@@ -448,7 +468,7 @@ ToolRecommendationResponse ToolRecommendationAPI::recommend(const QString& toolp
         response.status == ToolRecommendationStatus::EmptyLibrary) {
         sayWhatWouldServe(response, whatWouldServe(engine, job, materialId, diameters,
                                                    project.stModelInfo, response.failure.reasons));
-        nameTheFluteShortfall(response, job, tools);
+        nameTheFluteShortfall(response, requiredCutDepth(job), tools);
     }
     return response;
 }
@@ -620,6 +640,9 @@ ToolRecommendationAPI::recommend3DFeature(Feature3DRecommendParams params)
             hint = noCutterServesAnyCollet();
         sayWhatWouldServe(response, hint);
         nameTheWidthLimit(response, model, params.operation, tools);
+        nameTheFluteShortfall(
+            response, std::max(0.0, params.machiningDepth - params.zReserveThickness), tools);
+        nameTheCutterKinds(response, params.operation);
     }
     return response;
 }

@@ -2,7 +2,9 @@
 
 #include "project/ProjectManager.h"
 #include "recommend/ToolRecommendationAPI.h"
+#include "widgets/MyMessageBox.h"
 
+#include <QCoreApplication>
 #include <QList>
 #include <QVector>
 
@@ -47,6 +49,27 @@ void tickCollet(double collet)
         project.vecClamDiameter.append(code);
     if (!project.lstClamDiameter.contains(collet))
         project.lstClamDiameter.append(collet);
+}
+
+bool askToTake(QWidget* parent, const QString& cardTitle, double collet, const QString& cutter)
+{
+    const QString size = QString::number(collet, 'g', 6);
+    const auto text = [](const char* source) {
+        return QCoreApplication::translate("CutterPathDesignArea", source);
+    };
+    const int answer = MyMessageBox::question(
+        parent, text("Tool Recommendation"),
+        QStringLiteral("[%1] %2").arg(
+            cardTitle,
+            text("No cutter in the library is held by the project's collets and serves this "
+                 "toolpath. A %1 mm collet would hold %2, which serves it. Tick the %1 mm "
+                 "Spindle Collet Diameter and take %2?")
+                .arg(size, cutter)),
+        QMessageBox::StandardButtons(QMessageBox::Yes | QMessageBox::No), QMessageBox::Yes);
+    if (answer != QMessageBox::Yes)
+        return false;
+    tickCollet(collet);
+    return true;
 }
 
 } // namespace colletremedy

@@ -9,6 +9,8 @@
 #include <QString>
 
 #include <functional>
+
+class QWidget;
 #include <utility>
 
 namespace colletremedy {
@@ -23,5 +25,9 @@ std::pair<double, QString> colletThatServes(const std::function<ToolRecommendati
 
 // Ticks `collet` in the project (its size and its set-up code).
 void tickCollet(double collet);
+
+// The card `cardTitle` offered `collet` with the `cutter` it would hold in
+// one question; Yes ticks the collet. True once it is ticked.
+bool askToTake(QWidget* parent, const QString& cardTitle, double collet, const QString& cutter);
 
 } // namespace colletremedy

@@ -8,6 +8,7 @@
 
 #include "tests/audit/AuditFamilies.h"
 #include "tests/audit/AuditRoads.h"
+#include "tests/audit/ColletQuestion.h"
 #include "ui/schemes/cards/BasePathItemWgt.h"
 
 #include <QMessageBox>
@@ -60,21 +61,14 @@ TEST_P(ReliefRemedyOneStep, TheServingColletIsOneYesAway)
     script.dropUnused();
 
     // The question: the collet and the cutter by name, Yes or No.
-    const QRegularExpression asked(
+    const QRegularExpression colletAsked(
         QStringLiteral("A ([0-9.]+) mm collet would hold (.+), which serves it\\. Tick the"));
-    int question = -1;
-    QString collet, cutter;
-    for (std::size_t i = boxes; i < script.boxes.size() && question < 0; ++i) {
-        const QRegularExpressionMatch match = asked.match(script.boxes[i].text);
-        if (!match.hasMatch())
-            continue;
-        question = static_cast<int>(i);
-        collet = match.captured(1);
-        cutter = match.captured(2);
-        EXPECT_TRUE(script.boxes[i].buttons.contains(QStringLiteral("Yes")))
-            << script.boxes[i].buttons.join(QLatin1Char(',')).toStdString();
-    }
-    ASSERT_GE(question, 0) << part.description << boxTexts();
+    const auditroad::ColletQuestion asked =
+        auditroad::colletQuestion(script.boxes, boxes, colletAsked);
+    ASSERT_GE(asked.box, 0) << part.description << boxTexts();
+    EXPECT_TRUE(asked.offersYes) << boxTexts();
+    const int question = asked.box;
+    const QString collet = asked.collet, cutter = asked.cutter;
     EXPECT_FALSE(before.contains(collet.toDouble()));
     // Yes: the collet ticked, and the card holds the cutter named.
     EXPECT_TRUE(auditroad::project().lstClamDiameter.contains(collet.toDouble()));

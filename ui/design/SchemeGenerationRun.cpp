@@ -407,20 +407,8 @@ bool SchemeGenerationRun::offerServingCollet()
             const auto [collet, cutter] = card->colletThatServes();
             if (!(collet > 0.0))
                 continue;
-            const QString size = QString::number(collet, 'g', 6);
-            const int answer = MyMessageBox::question(
-                &m_page, CutterPathDesignArea::tr("Tool Recommendation"),
-                QStringLiteral("[%1] %2").arg(
-                    card->header()->getTitle(),
-                    CutterPathDesignArea::tr(
-                        "No cutter in the library is held by the project's collets and serves "
-                        "this toolpath. A %1 mm collet would hold %2, which serves it. Tick the "
-                        "%1 mm Spindle Collet Diameter and take %2?")
-                        .arg(size, cutter)),
-                QMessageBox::StandardButtons(QMessageBox::Yes | QMessageBox::No), QMessageBox::Yes);
-            if (answer != QMessageBox::Yes)
+            if (!colletremedy::askToTake(&m_page, card->header()->getTitle(), collet, cutter))
                 return false;
-            colletremedy::tickCollet(collet);
             // Shown on the set-up panel as if ticked there.
             if (auto* setUp = qobject_cast<ProjectBasicInfoWidget*>(pages->widget(0)))
                 setUp->updateUIInfo();

@@ -166,6 +166,18 @@ void ProjectBasicInfoWidget::closeEvent(QCloseEvent* event)
 void ProjectBasicInfoWidget::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    // A card's remedy may have ticked a collet while the panel was hidden.
+    __showCollets(openProject());
+}
+
+void ProjectBasicInfoWidget::__showCollets(const ProjectInfo& project)
+{
+    const std::vector<QCheckBox*> collets = {ui->ck_3mm, ui->ck_3_175mm, ui->ck_4mm, ui->ck_6mm,
+                                             ui->ck_6_35mm};
+    for (int code = 0; code < static_cast<int>(collets.size()); ++code) {
+        const QSignalBlocker blocker(collets[code]);
+        collets[code]->setChecked(project.vecClamDiameter.contains(code));
+    }
 }
 
 void ProjectBasicInfoWidget::__relayout()
@@ -457,17 +469,11 @@ void ProjectBasicInfoWidget::updateUIInfo()
     __fillMaterialBoxes(project);
     ui->cmbMachine->setCurrentIndex(project.emMachineType);
 
-    const std::vector<QCheckBox*> collets = {ui->ck_3mm, ui->ck_3_175mm, ui->ck_4mm, ui->ck_6mm,
-                                             ui->ck_6_35mm};
-    for (QCheckBox* box : collets)
-        box->setChecked(false);
     project.lstClamDiameter.clear();
-    for (int code : project.vecClamDiameter) {
-        if (code < 0 || code >= kColletCount)
-            continue;
-        collets[code]->setChecked(true);
-        project.lstClamDiameter.append(kCollets[code].diameter);
-    }
+    for (int code : project.vecClamDiameter)
+        if (code >= 0 && code < kColletCount)
+            project.lstClamDiameter.append(kCollets[code].diameter);
+    __showCollets(project);
 
     ui->cmbShape->setCurrentIndex(stock.StockShape);
     if (project.b4DType) {

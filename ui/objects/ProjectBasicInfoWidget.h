@@ -89,6 +89,8 @@ private:
     bool __applyMachineDefault(ProjectInfo& project);
     void __fillMaterialBoxes(ProjectInfo& project);
     void __showMaterialPicture(const QByteArray& picture);
+    // The collet boxes ticked as the project's set-up codes say.
+    void __showCollets(const ProjectInfo& project);
     void __updateShape(int shape);
     void __updateSizeUI(int shape);
     void __sizeEdited(double value, double stored);

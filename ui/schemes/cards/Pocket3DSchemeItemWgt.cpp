@@ -12,6 +12,7 @@
 #include "recommend/ToolRecommendationAPI.h"
 #include "recommend/strategies/Feature3DToolStrategy.h"
 #include "recommend/strategies/PocketRoughToolStrategy.h"
+#include "recommend/ui/ColletRemedy.h"
 #include "recommend/ui/ToolRecommendationNotifier.h"
 #include "recommend/ui/ToolRecommendationSession.h"
 #include "recommend/ui/ToolSlotHelper.h"
@@ -475,22 +476,39 @@ void Pocket3DSchemeItemWgt::recommendRoughing(const Feature3DRecommendParams& pa
     PocketRoughToolRecommendationBuildResult metrics;
     std::string key;
     ToolRecommendationResponse response;
+    // A recommended main tool kept to the diameters that fit every object.
+    const auto fitting = [&](ToolRecommendationResponse main, const QString& name) {
+        const bool recommended =
+            main.status == ToolRecommendationStatus::Success &&
+            std::any_of(main.results.begin(), main.results.end(),
+                        [](const RecommendedToolResult& r) { return !r.tool.getId().isEmpty(); });
+        if (!recommended)
+            return main;
+        const PocketSuitableDiameters suitable =
+            detectPocketRoughSuitableDiameters(params.objectIds);
+        return PocketRoughToolStrategy::refineMainToolBySuitableDiameters(main, suitable.diameters,
+                                                                          suitable.valid, name);
+    };
     try {
         metrics = services.metrics(params.objectIds);
         if (metrics.analyzed && metrics.holeSetsConsistent)
             key = services.requirementKey(params.objectIds);
         progress.step(60);
         response = services.mainTool(work, metrics);
-        const bool recommended =
-            response.status == ToolRecommendationStatus::Success &&
-            std::any_of(response.results.begin(), response.results.end(),
-                        [](const RecommendedToolResult& r) { return !r.tool.getId().isEmpty(); });
-        if (recommended) {
-            const PocketSuitableDiameters suitable =
-                detectPocketRoughSuitableDiameters(params.objectIds);
-            response = PocketRoughToolStrategy::refineMainToolBySuitableDiameters(
-                response, suitable.diameters, suitable.valid, work.toolpathName);
+        // No held cutter serves, but one a collet the set-up offers would
+        // hold does: offered in one step, and recommended again once taken.
+        if (!colletremedy::serves(response)) {
+            const auto [collet, cutter] = colletremedy::colletThatServes([&] {
+                Feature3DRecommendParams trial = buildRecommendParams();
+                return fitting(services.mainTool(trial, metrics), trial.toolpathName);
+            });
+            if (collet > 0.0 &&
+                colletremedy::askToTake(this, params.toolpathName, collet, cutter)) {
+                work = buildRecommendParams();
+                response = services.mainTool(work, metrics);
+            }
         }
+        response = fitting(response, work.toolpathName);
     } catch (const std::exception& e) {
         progress.close();
         showAnalysisFailure(pocketExceptionText(e));
