@@ -21,9 +21,12 @@ Scene* PCBWorkflowController::boardScene() const
 PCBWorkflowController::PCBWorkflowController(Interaction* facade, PCBPinGizmo pinGizmo,
                                              QStackedWidget* schemePages, QWidget* host,
                                              QObject* parent)
-    : QObject(parent), facade(facade), pcbScene(facade), schemePages(schemePages), host(host)
+    : QObject(parent), facade(facade),
+      projectRecord(openProjectRecord(ProjectManager::getInstance())), pcbScene(facade),
+      schemePages(schemePages), host(host)
 {
-    alignment = new PCBAlignmentController(facade, std::move(pinGizmo), schemePages, this);
+    alignment =
+        new PCBAlignmentController(facade, projectRecord, std::move(pinGizmo), schemePages, this);
     // A repaint request is where derived layers (pins, outline) show their
     // changes; their revision tells whether any did.
     connect(this, &PCBWorkflowController::sigViewUpdateRequested, this, [this] {

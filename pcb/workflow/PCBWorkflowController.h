@@ -9,10 +9,13 @@
 // to it, and hands it the page changes, transforms, project openings and
 // generation; a mode started on an alignment page runs there.
 // The page deletes it with the view's context current (it will own scene
-// meshes). Main thread only.
+// meshes). It reads the open project once, when it is made, and hands that
+// record to its alignment controller and to the board's services it calls.
+// Main thread only.
 
 #include "pcb/model/PCBEnums.h"
 #include "pcb/workflow/alignment/PCBAlignmentController.h"
+#include "project/ProjectRecord.h"
 #include "workspace/WorkspaceScenePort.h"
 
 #include <QList>
@@ -216,7 +219,9 @@ private:
     int indexOrNone(const char* id) const;
 
     Interaction* facade;
-    // The PCB services' view of the facade, handed to each service called.
+    // The open project, and the PCB services' view of the facade, handed to
+    // each service called.
+    ProjectRecord projectRecord;
     WorkspaceScenePort pcbScene;
     PCBAlignmentController* alignment = nullptr;
     QStackedWidget* schemePages;

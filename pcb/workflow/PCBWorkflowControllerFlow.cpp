@@ -11,7 +11,7 @@
 #include "pcb/workflow/alignment/PCBAlignmentWidget.h"
 #include "pcb/workflow/strategy/PCBStrategyWidget.h"
 #include "pcb/workflow/wizard/PCBLayerMappingPanel.h"
-#include "project/ProjectManager.h"
+#include "project/ProjectInfo.h"
 #include "widgets/MyMessageBox.h"
 #include "workspace/Interaction.h"
 
@@ -20,11 +20,6 @@
 #include <QWidget>
 
 namespace {
-
-const SchemeInfoPCB& board()
-{
-    return ProjectManager::getInstance().getProjectInfo().SchemeInfoPCB;
-}
 
 bool isProcessLayer(const PCBSourceRecord& source)
 {
@@ -104,7 +99,7 @@ int PCBWorkflowController::indexOrNone(const char* id) const
 
 bool PCBWorkflowController::hasProcessSource(PCBExecutionSide side) const
 {
-    const SchemeInfoPCB& pcb = board();
+    const SchemeInfoPCB& pcb = projectRecord.info().SchemeInfoPCB;
     for (const PCBSourceRecord& source : pcb.sources)
         if (source.executionSide == side && isProcessLayer(source) &&
             PCBSourceService::isMachiningEligible(source))
@@ -114,7 +109,7 @@ bool PCBWorkflowController::hasProcessSource(PCBExecutionSide side) const
 
 bool PCBWorkflowController::hasDrillProcessSource() const
 {
-    for (const PCBSourceRecord& source : board().sources)
+    for (const PCBSourceRecord& source : projectRecord.info().SchemeInfoPCB.sources)
         if (!isProcessLayer(source) && PCBSourceService::isMachiningEligible(source))
             return true;
     return false;
@@ -125,15 +120,18 @@ int PCBWorkflowController::nextPageIndex(int index) const
     if (!pageAt(index))
         return -1;
     const QString id = pageId(index);
-    const bool doubleSided = board().boardMode == PCBBoardMode::DoubleSided;
+    const bool doubleSided =
+        projectRecord.info().SchemeInfoPCB.boardMode == PCBBoardMode::DoubleSided;
     const auto drillOrNone = [this] {
         return hasDrillProcessSource() ? indexOrNone("strategy_drill") : -1;
     };
     if (id == QLatin1String("setup"))
         return indexOrNone("layer_mapping");
     if (id == QLatin1String("layer_mapping"))
-        return indexOrNone(board().boardMode == PCBBoardMode::SingleBottom ? "alignment_bottom"
-                                                                           : "alignment_top");
+        return indexOrNone(projectRecord.info().SchemeInfoPCB.boardMode ==
+                                   PCBBoardMode::SingleBottom
+                               ? "alignment_bottom"
+                               : "alignment_top");
     if (id == QLatin1String("alignment_top")) {
         if (doubleSided)
             return indexOrNone("alignment_bottom");
@@ -159,7 +157,7 @@ int PCBWorkflowController::previousPageIndex(int index) const
     if (index <= 0 || !pageAt(index))
         return -1;
     const QString id = pageId(index);
-    const PCBBoardMode mode = board().boardMode;
+    const PCBBoardMode mode = projectRecord.info().SchemeInfoPCB.boardMode;
     const bool doubleSided = mode == PCBBoardMode::DoubleSided;
     if (id == QLatin1String("layer_mapping"))
         return 0;
@@ -212,7 +210,7 @@ bool PCBWorkflowController::canAdvance(int index, QString* why) const
         return false;
     if (!pcbwizard::isMappingPage(pageAt(index)))
         return true;
-    return mappingCanAdvance(board());
+    return mappingCanAdvance(projectRecord.info().SchemeInfoPCB);
 }
 
 void PCBWorkflowController::applyMainButtonState(QAbstractButton& button,
@@ -235,7 +233,8 @@ bool PCBWorkflowController::prepareToAdvance(int index)
         return false;
     const QString id = pageId(index);
     if (id == QLatin1String("setup")) {
-        const bool removed = PCBSourceService::removeOrphanedSources(pcbScene.context());
+        const bool removed =
+            PCBSourceService::removeOrphanedSources(projectRecord, pcbScene.context());
         refreshMappingPanel();
         if (removed)
             notifyPCBDataChanged(true, true);
@@ -258,7 +257,8 @@ bool PCBWorkflowController::prepareToAdvance(int index)
     }
     if (pcbwizard::isMappingPage(pageAt(index))) {
         QString error;
-        if (PCBSourceService::reconcileCoordinatePlacement(pcbScene.context(), &error)) {
+        if (PCBSourceService::reconcileCoordinatePlacement(projectRecord, pcbScene.context(),
+                                                           &error)) {
             notifyPCBDataChanged(false, true);
             return true;
         }
@@ -313,7 +313,7 @@ void PCBWorkflowController::focusGenerationError(PCBExecutionSide side, PCBLayer
 
 void PCBWorkflowController::restoreProjectPage(const QString& savedId)
 {
-    ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
+    ProjectInfo& project = projectRecord.info();
     int index = pageIndex(savedId);
     if (index < 0)
         index = project.SchemeInfoPCB.sources.isEmpty()
@@ -339,7 +339,7 @@ void PCBWorkflowController::refreshStrategyPages()
 void PCBWorkflowController::refreshMappingPanel()
 {
     if (PCBLayerMappingPanel* panel = mappingPanel())
-        panel->setSources(board().sources);
+        panel->setSources(projectRecord.info().SchemeInfoPCB.sources);
 }
 
 PCBLayerMappingPanel* PCBWorkflowController::mappingPanel() const

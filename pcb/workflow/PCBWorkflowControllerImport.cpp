@@ -13,7 +13,7 @@
 #include "pcb/workflow/alignment/PCBAlignmentController.h"
 #include "pcb/workflow/wizard/PCBLayerMappingPanel.h"
 #include "pcb/workflow/wizard/PCBSourcePathDisplay.h"
-#include "project/ProjectManager.h"
+#include "project/ProjectInfo.h"
 #include "widgets/ModalSeam.h"
 #include "widgets/MyMessageBox.h"
 #include "workspace/Interaction.h"
@@ -85,12 +85,12 @@ bool PCBWorkflowController::importFiles(const QList<QString>& files)
     QStringList report;
     QWidget* parent = host;
     const bool changed = PCBSourceService::importFiles(
-        pcbScene.context(), files, &report,
+        projectRecord, pcbScene.context(), files, &report,
         [parent](const QString& existing, const QString& incoming,
                  PCBSourceService::ContentMatch match) {
             return askKeepDuplicate(parent, existing, incoming, match);
         });
-    if (ProjectManager::getInstance().getProjectInfo().emSchemeType == SchemeType::PCB)
+    if (projectRecord.info().emSchemeType == SchemeType::PCB)
         refreshMappingPanel();
     if (changed)
         emit sigPCBDataChanged();
@@ -106,12 +106,13 @@ bool PCBWorkflowController::importFiles(const QList<QString>& files)
 
 bool PCBWorkflowController::recoverLegacySources()
 {
-    ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
+    ProjectInfo& project = projectRecord.info();
     const bool layerSynchronized =
         PCBOutlineSelectionService::synchronizeDeletedLayer(boardScene(), project);
     const bool recovered = PCBSourceService::recoverLegacySources(project);
     const bool outlinesRead = tellSavedOutlinesRead(
-        host, PCBSourceService::readSavedOutlinesAlongTheirLines(pcbScene.context()));
+        host,
+        PCBSourceService::readSavedOutlinesAlongTheirLines(projectRecord, pcbScene.context()));
     // A reopened project's board operations select hidden meshes that are
     // not saved; they are built again from the sources.
     const bool board =
@@ -121,8 +122,7 @@ bool PCBWorkflowController::recoverLegacySources()
     // The window takes an opened project as its file until something
     // changes after the open: the outlines read again differ from it.
     if (outlinesRead)
-        QTimer::singleShot(0, this,
-                           [] { ProjectManager::getInstance().setIsProjectChanged(true); });
+        QTimer::singleShot(0, this, [this] { projectRecord.markChanged(); });
     if (layerSynchronized || recovered || outlinesRead)
         emit sigPCBDataChanged();
     return layerSynchronized || recovered || outlinesRead;
@@ -138,7 +138,7 @@ void PCBWorkflowController::clearMappingSelectionUnless(QWidget* page)
 void PCBWorkflowController::applyExecutionView(PCBExecutionSide side)
 {
     executionSide = side;
-    if (ProjectManager::getInstance().getProjectInfo().emSchemeType == SchemeType::PCB)
+    if (projectRecord.info().emSchemeType == SchemeType::PCB)
         PCBSourceService::applyExecutionView(side, pcbScene.context());
     alignment->setRegistrationPinPreviewVisible(side == PCBExecutionSide::Top);
 }

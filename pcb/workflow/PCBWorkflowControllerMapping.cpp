@@ -6,7 +6,7 @@
 #include "pcb/model/SchemeInfoPCB.h"
 #include "pcb/services/source/PCBSourceService.h"
 #include "pcb/workflow/wizard/PCBLayerMappingPanel.h"
-#include "project/ProjectManager.h"
+#include "project/ProjectInfo.h"
 #include "widgets/ModalSeam.h"
 #include "widgets/MyMessageBox.h"
 #include "workspace/Interaction.h"
@@ -15,20 +15,6 @@
 #include <QStackedWidget>
 #include <QTimer>
 
-namespace {
-
-SchemeInfoPCB& mappedBoardPart()
-{
-    return ProjectManager::getInstance().getProjectInfo().SchemeInfoPCB;
-}
-
-void markMappingChanged()
-{
-    ProjectManager::getInstance().setIsProjectChanged(true);
-}
-
-} // namespace
-
 void PCBWorkflowController::bindMappingPanel(PCBLayerMappingPanel* panel)
 {
     connect(panel, &PCBLayerMappingPanel::sigMappingChanged, this,
@@ -36,21 +22,23 @@ void PCBWorkflowController::bindMappingPanel(PCBLayerMappingPanel* panel)
                 // The page is refilled after the click that changed it has
                 // been handled: a refused mapping shows the file as it was.
                 applyMapping(sourceId, PCBSourceSide(side), PCBLayerType(type));
-                QTimer::singleShot(0, panel,
-                                   [panel] { panel->setSources(mappedBoardPart().sources); });
+                QTimer::singleShot(0, panel, [this, panel] {
+                    panel->setSources(projectRecord.info().SchemeInfoPCB.sources);
+                });
             });
     connect(panel, &PCBLayerMappingPanel::sigSourceSelected, this,
             [this, panel](const QString& sourceId) {
                 // A hidden file is not selected: the scene selection is only
                 // cleared.
                 const bool hidden = panel->hiddenSources().contains(sourceId);
-                PCBSourceService::selectSourceGraphics(hidden ? QString() : sourceId,
-                                                       pcbScene.context());
+                PCBSourceService::selectSourceGraphics(
+                    projectRecord.info(), hidden ? QString() : sourceId, pcbScene.context());
             });
     connect(panel, &PCBLayerMappingPanel::sigSourceVisibilityChanged, this, [this, panel] {
         if (!schemePages || schemePages->currentWidget() != panel)
             return;
-        PCBSourceService::applyMappingVisibility(panel->hiddenSources(), pcbScene.context());
+        PCBSourceService::applyMappingVisibility(projectRecord.info(), panel->hiddenSources(),
+                                                 pcbScene.context());
         emit sigViewUpdateRequested();
     });
     connect(panel, &PCBLayerMappingPanel::sigDeleteSourceRequested, this,
@@ -62,7 +50,7 @@ void PCBWorkflowController::bindMappingPanel(PCBLayerMappingPanel* panel)
 bool PCBWorkflowController::applyMapping(const QString& sourceId, PCBSourceSide side,
                                          PCBLayerType type)
 {
-    SchemeInfoPCB& pcb = mappedBoardPart();
+    SchemeInfoPCB& pcb = projectRecord.info().SchemeInfoPCB;
     if (pcb.bReadOnly)
         return false;
     PCBSourceRecord* source = nullptr;
@@ -98,7 +86,8 @@ bool PCBWorkflowController::applyMapping(const QString& sourceId, PCBSourceSide 
     // the area they paint: a role that wants the other reading reads the
     // file again.
     QString refusal;
-    if (!PCBSourceService::readStrokesForRole(pcbScene.context(), *source, oldType, &refusal) &&
+    if (!PCBSourceService::readStrokesForRole(projectRecord, pcbScene.context(), *source, oldType,
+                                              &refusal) &&
         !refusal.isEmpty()) {
         // Its layers would keep the reading of the old role under the new
         // one: an outline cut along both edges of its stroke, or copper
@@ -129,14 +118,14 @@ bool PCBWorkflowController::applyMapping(const QString& sourceId, PCBSourceSide 
         pcb.bottomFace.alignmentMessage.clear();
     }
     source->machiningEnabled = PCBSourceService::isMachiningEligible(*source);
-    markMappingChanged();
+    projectRecord.markChanged();
     emit sigPCBDataChanged();
     return true;
 }
 
 void PCBWorkflowController::deleteSourceAsked(PCBLayerMappingPanel* panel, const QString& sourceId)
 {
-    const SchemeInfoPCB& pcb = mappedBoardPart();
+    const SchemeInfoPCB& pcb = projectRecord.info().SchemeInfoPCB;
     const PCBSourceRecord* source = PCBSourceService::findSourceById(pcb, sourceId);
     if (!source || pcb.bReadOnly)
         return;
@@ -145,8 +134,9 @@ void PCBWorkflowController::deleteSourceAsked(PCBLayerMappingPanel* panel, const
     const int answer = MyMessageBox::warning(
         host, tr("Tip"), tr("This action cannot be undone. Delete PCB file \"%1\"?").arg(name),
         QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::NoButton);
-    if (answer != QMessageBox::Ok || !PCBSourceService::deleteSource(sourceId, pcbScene.context()))
+    if (answer != QMessageBox::Ok ||
+        !PCBSourceService::deleteSource(projectRecord, sourceId, pcbScene.context()))
         return;
-    panel->setSources(mappedBoardPart().sources);
+    panel->setSources(projectRecord.info().SchemeInfoPCB.sources);
     notifyPCBDataChanged(true, false);
 }

@@ -8,7 +8,7 @@
 #include "pcb/model/SchemeInfoPCB.h"
 #include "pcb/workflow/alignment/PCBAlignmentController.h"
 #include "pcb/workflow/alignment/PCBAlignmentWidget.h"
-#include "project/ProjectManager.h"
+#include "project/ProjectInfo.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -54,7 +54,7 @@ void PCBWorkflowController::updateMenuState(QWidget* menu, QAction* moveAction, 
     if (!menu || !moveAction)
         return;
 
-    const ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
+    const ProjectInfo& project = projectRecord.info();
     const bool partReadOnly = readOnly || project.SchemeInfoPCB.bReadOnly;
     const bool pcbPage = project.emSchemeType == SchemeType::PCB && schemePages && pageIndex >= 0 &&
                          pageIndex < schemePages->count();

@@ -10,7 +10,7 @@
 #include "pcb/model/SchemeInfoPCB.h"
 #include "pcb/workflow/alignment/PCBAlignmentController.h"
 #include "pcb/workflow/alignment/PCBAlignmentWidget.h"
-#include "project/ProjectManager.h"
+#include "project/ProjectInfo.h"
 #include "ui/objects/MoveDlg.h"
 #include "widgets/BaseRoundedWgt.h"
 #include "workspace/Interaction.h"
@@ -19,16 +19,6 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QStackedWidget>
-
-namespace {
-
-bool movePanelPartReadOnly(bool controllerReadOnly)
-{
-    return controllerReadOnly ||
-           ProjectManager::getInstance().getProjectInfo().SchemeInfoPCB.bReadOnly;
-}
-
-} // namespace
 
 void PCBWorkflowController::connectMovePanelHandOffs()
 {
@@ -61,7 +51,7 @@ void PCBWorkflowController::bindAlignmentPage(PCBAlignmentWidget* page)
     connect(page, &PCBAlignmentWidget::sigTopObjectsMoveRequested, this, [this, page](bool active) {
         if (page->side() != PCBExecutionSide::Top)
             return;
-        if (movePanelPartReadOnly(readOnly)) {
+        if (readOnly || projectRecord.info().SchemeInfoPCB.bReadOnly) {
             page->setTopObjectsMoveActive(false);
             return;
         }
@@ -109,7 +99,7 @@ bool PCBWorkflowController::eventFilter(QObject* watched, QEvent* event)
 
     if (type == QEvent::Show && widget->parentWidget() == host) {
         if (auto* move = qobject_cast<MoveDlg*>(widget)) {
-            const ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
+            const ProjectInfo& project = projectRecord.info();
             if (project.emSchemeType == SchemeType::PCB && project.bCurSchemeWidget &&
                 schemePages && schemePages->isVisible() && !isCenterAlignmentActive() &&
                 keepsMoveDialogHidden()) {

@@ -15,7 +15,7 @@
 #include "pcb/workflow/alignment/PCBAlignmentWidget.h"
 #include "pcb/workflow/strategy/PCBStrategyWidget.h"
 #include "pcb/workflow/wizard/PCBLayerMappingPanel.h"
-#include "project/ProjectManager.h"
+#include "project/ProjectInfo.h"
 #include "scene/Mesh.h"
 #include "widgets/MyMessageBox.h"
 #include "workspace/Interaction.h"
@@ -29,28 +29,13 @@
 
 namespace {
 
-ProjectInfo& boundProject()
-{
-    return ProjectManager::getInstance().getProjectInfo();
-}
-
-bool boardPartReadOnly()
-{
-    return boundProject().SchemeInfoPCB.bReadOnly;
-}
-
-void markStrategyChanged()
-{
-    ProjectManager::getInstance().setIsProjectChanged(true);
-}
-
 // The outline the board is cut by, previewed on `side` when the page's
 // current layer is the outline and a usable choice exists.
-void showOutlinePreview(Scene* scene, const PCBStrategyWidget& page, PCBExecutionSide side)
+void showOutlinePreview(const ProjectInfo& project, Scene* scene, const PCBStrategyWidget& page,
+                        PCBExecutionSide side)
 {
     if (!page.currentLayerShowsOutline())
         return;
-    const ProjectInfo& project = boundProject();
     const SchemeInfoPCB& pcb = project.SchemeInfoPCB;
     const PCBOutlineFallbackState* state =
         PCBOutlineSelectionService::fallbackState(pcb, PCBOutlineSelectionService::sourceSide(pcb));
@@ -71,14 +56,15 @@ void resetCopperToolSelection(SchemeInfoPCB& pcb)
     }
 }
 
-void applyStrategyPageVisibility(const PCBStrategyWidget& page, PcbSceneContext* interaction)
+void applyStrategyPageVisibility(const ProjectInfo& project, const PCBStrategyWidget& page,
+                                 PcbSceneContext* interaction)
 {
     if (!interaction)
         return;
-    PCBSourceService::applyStrategyVisibility(page.side(), interaction);
+    PCBSourceService::applyStrategyVisibility(project, page.side(), interaction);
     if (page.currentLayerOnlyVisible())
-        PCBSourceService::applySourcesVisibility(boundProject(), page.side(),
-                                                 page.currentLayerSourceIds(), interaction);
+        PCBSourceService::applySourcesVisibility(project, page.side(), page.currentLayerSourceIds(),
+                                                 interaction);
 }
 
 void PCBWorkflowController::bindStrategyPage(PCBStrategyWidget* page)
@@ -96,22 +82,22 @@ void PCBWorkflowController::bindStrategyPage(PCBStrategyWidget* page)
     // the copper tools were recommended for the old one.
     const auto outlineChanged = [this, page](bool keepModePosition, bool resetCopper,
                                              bool applyVisibility) {
-        markStrategyChanged();
+        projectRecord.markChanged();
         if (keepModePosition)
             page->rememberOutlineModePosition();
         if (resetCopper)
-            resetCopperToolSelection(boundProject().SchemeInfoPCB);
+            resetCopperToolSelection(projectRecord.info().SchemeInfoPCB);
         refreshStrategyPages();
         refreshOutlineInteraction(page, page->side(), applyVisibility);
         notifyPCBDataChanged(true, true);
     };
     connect(page, &PCBStrategyWidget::sigOutlineUseCurrentSelectionRequested, this,
             [this, outlineChanged](int side) {
-                if (boardPartReadOnly())
+                if (projectRecord.info().SchemeInfoPCB.bReadOnly)
                     return;
                 QString error;
                 if (!PCBOutlineSelectionService::useCurrentSelection(
-                        boundProject(), pcbScene.context(), PCBExecutionSide(side), &error)) {
+                        projectRecord.info(), pcbScene.context(), PCBExecutionSide(side), &error)) {
                     MyMessageBox::warning(host, tr("Tip"), error, QMessageBox::Ok,
                                           QMessageBox::NoButton);
                     return;
@@ -120,10 +106,10 @@ void PCBWorkflowController::bindStrategyPage(PCBStrategyWidget* page)
             });
     connect(page, &PCBStrategyWidget::sigOutlineCopperBoxRequested, this,
             [this, outlineChanged](int side) {
-                if (boardPartReadOnly())
+                if (projectRecord.info().SchemeInfoPCB.bReadOnly)
                     return;
                 QString error;
-                if (!PCBOutlineSelectionService::useCopperBox(boardScene(), boundProject(),
+                if (!PCBOutlineSelectionService::useCopperBox(boardScene(), projectRecord.info(),
                                                               PCBExecutionSide(side), &error)) {
                     MyMessageBox::warning(host, tr("Tip"), error, QMessageBox::Ok,
                                           QMessageBox::NoButton);
@@ -133,25 +119,26 @@ void PCBWorkflowController::bindStrategyPage(PCBStrategyWidget* page)
             });
     connect(page, &PCBStrategyWidget::sigOutlineSelectionCleared, this,
             [this, outlineChanged](int side) {
-                if (boardPartReadOnly() ||
-                    !PCBOutlineSelectionService::clearSelection(boardScene(), boundProject(),
+                if (projectRecord.info().SchemeInfoPCB.bReadOnly ||
+                    !PCBOutlineSelectionService::clearSelection(boardScene(), projectRecord.info(),
                                                                 PCBExecutionSide(side), false))
                     return;
                 outlineChanged(false, false, false);
             });
     connect(page, &PCBStrategyWidget::sigOutlineModeChanged, this,
             [this, page, outlineChanged](int side, int mode) {
-                if (boardPartReadOnly() || !PCBOutlineSelectionService::setMode(
-                                               boardScene(), boundProject(), PCBExecutionSide(side),
-                                               PCBOutlineFallbackMode(mode)))
+                if (projectRecord.info().SchemeInfoPCB.bReadOnly ||
+                    !PCBOutlineSelectionService::setMode(boardScene(), projectRecord.info(),
+                                                         PCBExecutionSide(side),
+                                                         PCBOutlineFallbackMode(mode)))
                     return;
                 outlineChanged(true, true, false);
                 page->startOutlineSelectionIfAvailable();
             });
     connect(page, &PCBStrategyWidget::sigOutlineSourceSideChanged, this,
             [this, page, outlineChanged](int side) {
-                if (boardPartReadOnly() ||
-                    !PCBOutlineSelectionService::setSourceSide(boardScene(), boundProject(),
+                if (projectRecord.info().SchemeInfoPCB.bReadOnly ||
+                    !PCBOutlineSelectionService::setSourceSide(boardScene(), projectRecord.info(),
                                                                PCBExecutionSide(side)))
                     return;
                 outlineChanged(false, false, true);
@@ -159,11 +146,11 @@ void PCBWorkflowController::bindStrategyPage(PCBStrategyWidget* page)
             });
     connect(page, &PCBStrategyWidget::sigOutlineSourceFileChanged, this,
             [this, page](int side, const QString& sourceId) {
-                if (boardPartReadOnly())
+                if (projectRecord.info().SchemeInfoPCB.bReadOnly)
                     return;
                 if (PCBOutlineSelectionService::setSelectedSourceId(
-                        boardScene(), boundProject(), PCBExecutionSide(side), sourceId)) {
-                    markStrategyChanged();
+                        boardScene(), projectRecord.info(), PCBExecutionSide(side), sourceId)) {
+                    projectRecord.markChanged();
                     page->refreshFromProject();
                     notifyPCBDataChanged(true, false);
                 }
@@ -186,11 +173,11 @@ void PCBWorkflowController::bindStrategyPage(PCBStrategyWidget* page)
                     for (const Mesh* mesh : facade->getSelectedMeshes())
                         if (mesh && !mesh->uuid.empty())
                             picked.push_back(mesh->uuid);
-                applyStrategyPageVisibility(*page, pcbScene.context());
+                applyStrategyPageVisibility(projectRecord.info(), *page, pcbScene.context());
                 PCBOutlineCenterlineService::hideAll(boardScene());
-                showOutlinePreview(boardScene(), *page, page->side());
-                PCBOutlineSelectionService::applySelectionFilter(boundProject(), pcbScene.context(),
-                                                                 PCBExecutionSide(side));
+                showOutlinePreview(projectRecord.info(), boardScene(), *page, page->side());
+                PCBOutlineSelectionService::applySelectionFilter(
+                    projectRecord.info(), pcbScene.context(), PCBExecutionSide(side));
                 if (!picked.empty())
                     facade->selectedMeshes(picked);
                 emit sigViewUpdateRequested();
@@ -202,16 +189,17 @@ void PCBWorkflowController::refreshOutlineInteraction(PCBStrategyWidget* page,
 {
     if (!page)
         return;
-    PCBOutlineSelectionService::applySelectionFilter(boundProject(), pcbScene.context(), side);
+    PCBOutlineSelectionService::applySelectionFilter(projectRecord.info(), pcbScene.context(),
+                                                     side);
     if (applyVisibility)
-        applyStrategyPageVisibility(*page, pcbScene.context());
+        applyStrategyPageVisibility(projectRecord.info(), *page, pcbScene.context());
     PCBOutlineCenterlineService::hideAll(boardScene());
-    showOutlinePreview(boardScene(), *page, side);
+    showOutlinePreview(projectRecord.info(), boardScene(), *page, side);
 }
 
 void PCBWorkflowController::handleAlignmentPageChanged(int page)
 {
-    ProjectInfo& project = boundProject();
+    ProjectInfo& project = projectRecord.info();
     // An outline whose generated layer the user deleted is gone, and with
     // it the area the copper tools were chosen for.
     if (PCBOutlineSelectionService::synchronizeDeletedLayer(boardScene(), project))
@@ -223,13 +211,14 @@ void PCBWorkflowController::handleAlignmentPageChanged(int page)
     // The page entered shows the layers it is about, as the project now is.
     PCBAlignmentWidget* alignmentPage = alignmentWidgetAt(page);
     if (auto* mapping = qobject_cast<PCBLayerMappingPanel*>(pageAt(page))) {
-        PCBSourceService::applyMappingVisibility(mapping->hiddenSources(), pcbScene.context());
+        PCBSourceService::applyMappingVisibility(project, mapping->hiddenSources(),
+                                                 pcbScene.context());
     } else if (PCBStrategyWidget* strategy = strategyWidgetAt(page)) {
         strategy->refreshFromProject();
-        applyStrategyPageVisibility(*strategy, pcbScene.context());
+        applyStrategyPageVisibility(project, *strategy, pcbScene.context());
         PCBOutlineSelectionService::applySelectionFilter(project, pcbScene.context(),
                                                          strategy->side());
-        showOutlinePreview(boardScene(), *strategy, strategy->side());
+        showOutlinePreview(project, boardScene(), *strategy, strategy->side());
     }
 
     // Entering the Top alignment page moves the Top layers by themselves
@@ -242,7 +231,8 @@ void PCBWorkflowController::handleAlignmentPageChanged(int page)
         QTimer::singleShot(0, this, [this, page] {
             PCBAlignmentWidget* shown = alignmentWidgetAt(page);
             if (!schemePages || schemePages->currentIndex() != page || !shown ||
-                shown->side() != PCBExecutionSide::Top || isReadOnly() || boardPartReadOnly())
+                shown->side() != PCBExecutionSide::Top || isReadOnly() ||
+                projectRecord.info().SchemeInfoPCB.bReadOnly)
                 return;
             alignment->selectGraphics(PCBExecutionSide::Top);
             if (facade && facade->isSelectedOutOfStockXY()) {

@@ -76,9 +76,10 @@ protected:
         const QStringList files = {write("contour-top.gtl", top),
                                    write("contour-bottom.gbl", bottom),
                                    write("contour-outline.gko", outline)};
-        ASSERT_TRUE(PCBSourceService::importFiles(&pcbScene, files, nullptr));
+        ASSERT_TRUE(PCBSourceService::importFiles(projectRecord(), &pcbScene, files, nullptr));
         QString error;
-        ASSERT_TRUE(PCBSourceService::reconcileCoordinatePlacement(&pcbScene, &error))
+        ASSERT_TRUE(
+            PCBSourceService::reconcileCoordinatePlacement(projectRecord(), &pcbScene, &error))
             << error.toStdString();
         PCBSourceService::refreshBoardMode(pcb());
         ASSERT_EQ(pcb().boardMode, PCBBoardMode::DoubleSided);
@@ -147,7 +148,8 @@ protected:
 
         makePages();
         stack->setCurrentWidget(bottomPage);
-        ASSERT_TRUE(PCBSourceService::activateExecutionSide(Side::Bottom, &pcbScene));
+        ASSERT_TRUE(
+            PCBSourceService::activateExecutionSide(projectRecord(), Side::Bottom, &pcbScene));
         controller->runAutoAlignment(true);
         EXPECT_EQ(pcb().bottomFace.alignmentState, PCBAlignmentState::Aligned)
             << name << ": " << pcb().bottomFace.alignmentMessage.toStdString();

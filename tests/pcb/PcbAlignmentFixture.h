@@ -48,8 +48,8 @@ protected:
         bottomPage->setContext(pcb().boardMode, PCBExecutionSide::Bottom, false);
         stack->addWidget(topPage);
         stack->addWidget(bottomPage);
-        controller =
-            std::make_unique<PCBAlignmentController>(&facade, boundPinGizmo(), stack.get());
+        controller = std::make_unique<PCBAlignmentController>(&facade, projectRecord(),
+                                                              boundPinGizmo(), stack.get());
         controller->bindPage(topPage);
         controller->bindPage(bottomPage);
     }
@@ -65,7 +65,7 @@ protected:
         for (const char* name :
              {"board-top.gtl", "board-bottom.gbl", "board-outline.gko", "board.drl"})
             files << copyOf(name, name);
-        ASSERT_TRUE(PCBSourceService::importFiles(&pcbScene, files, nullptr));
+        ASSERT_TRUE(PCBSourceService::importFiles(projectRecord(), &pcbScene, files, nullptr));
         if (drillSide != PCBSourceSide::SharedMechanical) {
             PCBSourceRecord* drill = sourceNamed("board.drl");
             ASSERT_NE(drill, nullptr);
@@ -73,7 +73,8 @@ protected:
             drill->classificationSource = PCBClassificationSource::User;
         }
         QString error;
-        ASSERT_TRUE(PCBSourceService::reconcileCoordinatePlacement(&pcbScene, &error))
+        ASSERT_TRUE(
+            PCBSourceService::reconcileCoordinatePlacement(projectRecord(), &pcbScene, &error))
             << error.toStdString();
         PCBSourceService::refreshBoardMode(pcb());
     }

@@ -24,7 +24,8 @@ protected:
         importAndPlaceBoard();
         makePages();
         stack->setCurrentWidget(bottomPage);
-        ASSERT_TRUE(PCBSourceService::activateExecutionSide(PCBExecutionSide::Bottom, &pcbScene));
+        ASSERT_TRUE(PCBSourceService::activateExecutionSide(projectRecord(),
+                                                            PCBExecutionSide::Bottom, &pcbScene));
         ASSERT_EQ(project().emCurMachiningAngle, 1);
         operation = new Paths();
         operation->setPathState(PathState::Success);

@@ -199,7 +199,7 @@ protected:
     // The same for the files at `files`, a double-sided board.
     void importAndAlign(const QStringList& files)
     {
-        ASSERT_TRUE(PCBSourceService::importFiles(&pcbScene, files, nullptr));
+        ASSERT_TRUE(PCBSourceService::importFiles(projectRecord(), &pcbScene, files, nullptr));
         ASSERT_NO_FATAL_FAILURE(placeAndAlign());
     }
     // The imported double-sided board placed, its pins laid out and its
@@ -207,7 +207,8 @@ protected:
     void placeAndAlign()
     {
         QString error;
-        ASSERT_TRUE(PCBSourceService::reconcileCoordinatePlacement(&pcbScene, &error))
+        ASSERT_TRUE(
+            PCBSourceService::reconcileCoordinatePlacement(projectRecord(), &pcbScene, &error))
             << error.toStdString();
         PCBSourceService::refreshBoardMode(pcb());
         ASSERT_EQ(pcb().boardMode, PCBBoardMode::DoubleSided);

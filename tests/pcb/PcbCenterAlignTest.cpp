@@ -24,7 +24,8 @@ protected:
         importAndPlaceBoard(PCBSourceSide::Bottom);
         makePages();
         stack->setCurrentWidget(bottomPage);
-        ASSERT_TRUE(PCBSourceService::activateExecutionSide(PCBExecutionSide::Bottom, &pcbScene));
+        ASSERT_TRUE(PCBSourceService::activateExecutionSide(projectRecord(),
+                                                            PCBExecutionSide::Bottom, &pcbScene));
         operation = new Paths();
         operation->setPathState(PathState::Success);
         Coordinates* bottom = project().lstCoordinate.value(1);

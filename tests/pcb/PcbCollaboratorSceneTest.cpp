@@ -1,7 +1,9 @@
 // The board's builders, analyses, source and outline services and the
 // scheme conversion table, each made over a bare scene and a port of the
 // test's own with no workspace bound: what they read and change is what
-// they are handed, and a second scene beside it stays untouched.
+// they are handed, and a second scene beside it stays untouched. The
+// source services are handed their project record the same way: a record
+// of the test's own is the one they read, change and mark changed.
 
 #include "model/Coordinates.h"
 #include "model/Graphics.h"
@@ -15,6 +17,7 @@
 #include "pcb/services/toolpath/PCBSoldermaskToolpathBuilder.h"
 #include "pcb/services/toolpath/PCBToolpathGeneration.h"
 #include "project/ProjectManager.h"
+#include "project/ProjectRecord.h"
 #include "render/core/Geometry.h"
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
@@ -137,8 +140,10 @@ protected:
         ProjectManager::getInstance().resetProjectInfo();
     }
 
-    SchemeInfoPCB& pcb() { return ProjectManager::getInstance().getProjectInfo().SchemeInfoPCB; }
-    ProjectInfo& project() { return ProjectManager::getInstance().getProjectInfo(); }
+    // The open project, as the services are handed it.
+    ProjectRecord projectRecord() { return openProjectRecord(ProjectManager::getInstance()); }
+    ProjectInfo& project() { return projectRecord().info(); }
+    SchemeInfoPCB& pcb() { return project().SchemeInfoPCB; }
 
     // One layer of line meshes in `into`, a Graphics of the Top system and a
     // source of the board that names it.
@@ -260,17 +265,51 @@ TEST_F(CollaboratorTakesWhatItUses, TheMaskBuilderPocketsTheMeshesOfItsScene)
 TEST_F(CollaboratorTakesWhatItUses, TheSourceServicesWorkThroughTheirPort)
 {
     smallBoard();
-    PCBSourceService::selectSourceGraphics("copper", &port);
+    PCBSourceService::selectSourceGraphics(project(), "copper", &port);
     EXPECT_EQ(port.layersSelected, 1);
     ASSERT_EQ(scene.selectedMeshes.size(), 1u);
 
     const std::string copperMesh = pcb().sources[1].objectReference.meshUuids[0].toStdString();
     ASSERT_NE(scene.getMeshById(copperMesh), nullptr);
-    EXPECT_TRUE(PCBSourceService::deleteSource("copper", &port));
+    EXPECT_TRUE(PCBSourceService::deleteSource(projectRecord(), "copper", &port));
     EXPECT_EQ(port.layersDeleted, 1);
     EXPECT_EQ(scene.getMeshById(copperMesh), nullptr);
     EXPECT_EQ(pcb().sources.size(), 2);
     EXPECT_TRUE(other.selectedMeshes.empty());
+}
+
+TEST_F(CollaboratorTakesWhatItUses, TheSourceServicesWorkOnTheProjectRecordTheyAreHanded)
+{
+    smallBoard();
+    ProjectManager& projects = ProjectManager::getInstance();
+    projects.setIsProjectChanged(false);
+    // A record of the test's own beside the open project: a copy of the
+    // board, whose changed marks are counted here.
+    ProjectInfo own(project());
+    int marks = 0;
+    const ProjectRecord handed(own, [&marks] { ++marks; });
+    // The open project forgets its copper; the handed record still has it.
+    pcb().sources.removeAt(1);
+    PCBSourceService::selectSourceGraphics(own, "copper", &port);
+    EXPECT_EQ(port.layersSelected, 1);
+    ASSERT_EQ(scene.selectedMeshes.size(), 1u);
+
+    // Deleting from the handed record leaves the open project's sources
+    // and its changed mark alone.
+    EXPECT_TRUE(PCBSourceService::deleteSource(handed, "mask", &port));
+    EXPECT_EQ(port.layersDeleted, 1);
+    EXPECT_EQ(marks, 1);
+    ASSERT_EQ(own.SchemeInfoPCB.sources.size(), 2);
+    EXPECT_EQ(own.SchemeInfoPCB.sources[1].sourceId, "copper");
+    ASSERT_EQ(pcb().sources.size(), 2);
+    EXPECT_EQ(pcb().sources[1].sourceId, "mask");
+    EXPECT_FALSE(projects.getIsProjectChanged());
+    // The open project's own deletion marks it.
+    EXPECT_FALSE(PCBSourceService::deleteSource(projectRecord(), "copper", &port));
+    EXPECT_TRUE(PCBSourceService::deleteSource(projectRecord(), "outline", &port));
+    EXPECT_TRUE(projects.getIsProjectChanged());
+    EXPECT_EQ(marks, 1);
+    EXPECT_EQ(own.SchemeInfoPCB.sources.size(), 2);
 }
 
 TEST_F(CollaboratorTakesWhatItUses, TheOutlinePreviewIsMadeInTheSceneItIsHanded)

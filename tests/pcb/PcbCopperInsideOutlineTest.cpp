@@ -150,14 +150,14 @@ TEST_F(CopperInsideOutline, AOneSidedBoardInTheThirdQuadrantIsNotRefused)
     const QByteArray drills = "M48\nMETRIC,LZ\nT1C1.000\n%\nG90\nG05\nT1\nX-50.000Y-30.000\n"
                               "X-20.000Y-30.000\nX-50.000Y-10.000\nM30\n";
     QStringList messages;
-    ASSERT_TRUE(PCBSourceService::importFiles(&pcbScene,
+    ASSERT_TRUE(PCBSourceService::importFiles(projectRecord(), &pcbScene,
                                               {write("mine-F_Cu.gbr", copper),
                                                write("mine-Edge_Cuts.gbr", edge),
                                                write("mine.drl", drills)},
                                               &messages))
         << messages.join('\n').toStdString();
     QString error;
-    ASSERT_TRUE(PCBSourceService::reconcileCoordinatePlacement(&pcbScene, &error))
+    ASSERT_TRUE(PCBSourceService::reconcileCoordinatePlacement(projectRecord(), &pcbScene, &error))
         << error.toStdString();
     PCBSourceService::refreshBoardMode(pcb());
     ASSERT_EQ(pcb().boardMode, PCBBoardMode::SingleTop);

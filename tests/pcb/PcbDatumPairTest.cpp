@@ -19,7 +19,7 @@ protected:
         QStringList files;
         for (const char* name : names)
             files << copyOf(name, name);
-        ASSERT_TRUE(PCBSourceService::importFiles(&pcbScene, files, nullptr));
+        ASSERT_TRUE(PCBSourceService::importFiles(projectRecord(), &pcbScene, files, nullptr));
     }
     PCBSourceRecord& source(const char* name)
     {
@@ -128,7 +128,7 @@ TEST_F(PcbDatumPair, SidesWithoutObjectsOrOnePlacement)
 TEST_F(PcbExecutionSide, ActivationAndView)
 {
     importBoard({"board-top.gtl", "board-bottom.gbl"});
-    ASSERT_TRUE(PCBSourceService::reconcileCoordinatePlacement(&pcbScene));
+    ASSERT_TRUE(PCBSourceService::reconcileCoordinatePlacement(projectRecord(), &pcbScene));
     ASSERT_NE(project().lstCoordinate.value(1, nullptr), nullptr);
     auto* user = new Coordinates();
     user->setId(5);
@@ -136,12 +136,15 @@ TEST_F(PcbExecutionSide, ActivationAndView)
     project().lstCoordinate.insert(5, user);
 
     project().emCurMachiningAngle = 1;
-    EXPECT_FALSE(PCBSourceService::activateExecutionSide(PCBExecutionSide::Unassigned, &pcbScene));
-    EXPECT_FALSE(PCBSourceService::activateExecutionSide(PCBExecutionSide::Top, nullptr));
+    EXPECT_FALSE(PCBSourceService::activateExecutionSide(projectRecord(),
+                                                         PCBExecutionSide::Unassigned, &pcbScene));
+    EXPECT_FALSE(
+        PCBSourceService::activateExecutionSide(projectRecord(), PCBExecutionSide::Top, nullptr));
     EXPECT_EQ(project().emCurMachiningAngle, 1) << "nothing changed";
     EXPECT_TRUE(user->getActiveState());
 
-    ASSERT_TRUE(PCBSourceService::activateExecutionSide(PCBExecutionSide::Top, &pcbScene));
+    ASSERT_TRUE(
+        PCBSourceService::activateExecutionSide(projectRecord(), PCBExecutionSide::Top, &pcbScene));
     EXPECT_EQ(project().emCurMachiningAngle, 0);
     EXPECT_TRUE(project().lstCoordinate.value(0)->getActiveState());
     EXPECT_FALSE(project().lstCoordinate.value(1)->getActiveState());
@@ -151,7 +154,8 @@ TEST_F(PcbExecutionSide, ActivationAndView)
     EXPECT_GT(camera->eye.z, camera->target.z);
     EXPECT_TRUE(camera->viewFromAbove);
 
-    ASSERT_TRUE(PCBSourceService::activateExecutionSide(PCBExecutionSide::Bottom, &pcbScene));
+    ASSERT_TRUE(PCBSourceService::activateExecutionSide(projectRecord(), PCBExecutionSide::Bottom,
+                                                        &pcbScene));
     EXPECT_EQ(project().emCurMachiningAngle, 1);
     EXPECT_TRUE(project().lstCoordinate.value(1)->getActiveState());
     EXPECT_FALSE(project().lstCoordinate.value(0)->getActiveState());
@@ -173,8 +177,9 @@ TEST_F(PcbExecutionSide, ActivationAndView)
     broken.objectReference.graphicsId = 9999;
     pcb().sources.append(broken);
     pcb().boardMode = PCBBoardMode::DoubleSided;
-    PCBSourceService::activateExecutionSide(PCBExecutionSide::Top, &pcbScene);
-    EXPECT_FALSE(PCBSourceService::activateExecutionSide(PCBExecutionSide::Bottom, &pcbScene));
+    PCBSourceService::activateExecutionSide(projectRecord(), PCBExecutionSide::Top, &pcbScene);
+    EXPECT_FALSE(PCBSourceService::activateExecutionSide(projectRecord(), PCBExecutionSide::Bottom,
+                                                         &pcbScene));
     EXPECT_EQ(project().emCurMachiningAngle, 0);
     EXPECT_TRUE(project().lstCoordinate.value(0)->getActiveState());
 }

@@ -13,6 +13,7 @@
 #include "pcb/services/outline/PCBOutlineRepresentationCache.h"
 #include "pcb/services/source/PCBSourceService.h"
 #include "project/ProjectManager.h"
+#include "project/ProjectRecord.h"
 #include "render/core/Geometry.h"
 #include "scene/AxisNodeMesh.h"
 #include "scene/Mesh.h"
@@ -68,7 +69,8 @@ TEST(PcbDatumRoadGl, TheCentrelinePreviewIsDrawnWhereItsContourCuts)
     ProjectManager& projects = ProjectManager::getInstance();
     const ProjectServices services = projects.services();
     projects.resetProjectInfo();
-    ProjectInfo& project = projects.getProjectInfo();
+    const ProjectRecord record = openProjectRecord(projects);
+    ProjectInfo& project = record.info();
     project.emSchemeType = SchemeType::PCB;
     project.emCurMachiningAngle = 0;
     project.stStockInfo.length = 100.0;
@@ -89,9 +91,9 @@ TEST(PcbDatumRoadGl, TheCentrelinePreviewIsDrawnWhereItsContourCuts)
         files.append(path);
     }
     QStringList messages;
-    ASSERT_TRUE(PCBSourceService::importFiles(&pcbScene, files, &messages));
+    ASSERT_TRUE(PCBSourceService::importFiles(record, &pcbScene, files, &messages));
     QString error;
-    ASSERT_TRUE(PCBSourceService::reconcileCoordinatePlacement(&pcbScene, &error))
+    ASSERT_TRUE(PCBSourceService::reconcileCoordinatePlacement(record, &pcbScene, &error))
         << error.toStdString();
 
     PCBOutlineFallbackState state;

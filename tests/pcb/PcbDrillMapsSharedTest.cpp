@@ -126,7 +126,7 @@ TEST_P(DrillMapsShared, DrillFileGivenTheBottom)
         GTEST_SKIP() << "the Bottom is aligned under the Top by the outline";
     const GeneratedBoard board(GetParam());
     const QStringList files = boardFiles(board, true);
-    ASSERT_TRUE(PCBSourceService::importFiles(&pcbScene, files, nullptr));
+    ASSERT_TRUE(PCBSourceService::importFiles(projectRecord(), &pcbScene, files, nullptr));
     PCBSourceRecord* file = sourceNamed("gen.drl");
     ASSERT_NE(file, nullptr);
     file->sourceSide = PCBSourceSide::Bottom;
@@ -149,9 +149,10 @@ TEST_P(DrillMapsShared, DrillFileGivenTheBottom)
 TEST_P(DrillMapsShared, BottomOnlyBoard)
 {
     const GeneratedBoard board(GetParam());
-    ASSERT_TRUE(PCBSourceService::importFiles(&pcbScene, boardFiles(board, false), nullptr));
+    ASSERT_TRUE(PCBSourceService::importFiles(projectRecord(), &pcbScene, boardFiles(board, false),
+                                              nullptr));
     QString error;
-    ASSERT_TRUE(PCBSourceService::reconcileCoordinatePlacement(&pcbScene, &error))
+    ASSERT_TRUE(PCBSourceService::reconcileCoordinatePlacement(projectRecord(), &pcbScene, &error))
         << error.toStdString();
     ASSERT_EQ(pcb().boardMode, PCBBoardMode::SingleBottom);
     EXPECT_EQ(drill().sourceSide, PCBSourceSide::SharedMechanical);

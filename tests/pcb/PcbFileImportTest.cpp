@@ -34,7 +34,8 @@ protected:
     bool import(const QStringList& paths,
                 const PCBSourceService::DuplicateCallback& onDuplicate = {})
     {
-        return PCBSourceService::importFiles(&pcbScene, paths, &messages, onDuplicate);
+        return PCBSourceService::importFiles(projectRecord(), &pcbScene, paths, &messages,
+                                             onDuplicate);
     }
     int boardLayers() const { return top->getGraphics().size(); }
 

@@ -82,7 +82,7 @@ protected:
         top = PCBSourceService::ensureMachiningCoordinate(p, Side::Top, &pcbScene);
         bottom = PCBSourceService::ensureMachiningCoordinate(p, Side::Bottom, &pcbScene);
         ASSERT_TRUE(top && bottom);
-        ASSERT_TRUE(PCBSourceService::activateExecutionSide(Side::Top, &pcbScene));
+        ASSERT_TRUE(PCBSourceService::activateExecutionSide(projectRecord(), Side::Top, &pcbScene));
         // The job export's preview picture, answered at once.
         app.onOffscreenRequest = [this] { app.takeOffscreenRequest().done(QImage()); };
         pcb().boardMode = PCBBoardMode::DoubleSided;
@@ -466,7 +466,7 @@ TEST_F(PcbGeneration, ActivationAndTheCommitChooseTheSidesCoordinate)
     QString error;
 
     // Started on Bottom, with Bottom operations: the run ends on Bottom.
-    ASSERT_TRUE(PCBSourceService::activateExecutionSide(Side::Bottom, &pcbScene));
+    ASSERT_TRUE(PCBSourceService::activateExecutionSide(projectRecord(), Side::Bottom, &pcbScene));
     ASSERT_TRUE(generation.prepare(&pcbScene, &error)) << error.toStdString();
     QList<Paths*> paths = generation.createPaths(scene(), &error);
     ASSERT_EQ(paths.size(), 2);
@@ -487,7 +487,7 @@ TEST_F(PcbGeneration, ActivationAndTheCommitChooseTheSidesCoordinate)
 
     // Started on Top: ends on Top; the former operations went with the
     // commit.
-    ASSERT_TRUE(PCBSourceService::activateExecutionSide(Side::Top, &pcbScene));
+    ASSERT_TRUE(PCBSourceService::activateExecutionSide(projectRecord(), Side::Top, &pcbScene));
     ASSERT_TRUE(generation.prepare(&pcbScene, &error));
     EXPECT_TRUE(top->getPath().isEmpty());
     QList<Paths*> again = generation.createPaths(scene(), &error);
@@ -528,7 +528,7 @@ TEST_F(PcbGeneration, AFailedRunGivesTheFormerOperationsBack)
     const std::string topMesh = meshOf(oldTop);
     const std::string bottomMesh = meshOf(oldBottom);
     scene()->getMeshById(bottomMesh)->show(false); // the user had hidden it
-    ASSERT_TRUE(PCBSourceService::activateExecutionSide(Side::Bottom, &pcbScene));
+    ASSERT_TRUE(PCBSourceService::activateExecutionSide(projectRecord(), Side::Bottom, &pcbScene));
 
     QString error;
     ASSERT_TRUE(generation.prepare(&pcbScene, &error));

@@ -155,7 +155,8 @@ protected:
 TEST_F(PcbImportPlacementRoad, ArchiveToADrilledMirroredBottom)
 {
     QStringList messages;
-    ASSERT_TRUE(PCBSourceService::importFiles(&pcbScene, {boardArchive()}, &messages));
+    ASSERT_TRUE(
+        PCBSourceService::importFiles(projectRecord(), &pcbScene, {boardArchive()}, &messages));
     ASSERT_EQ(pcb().sources.size(), 7);
     for (const PCBSourceRecord& s : pcb().sources)
         EXPECT_TRUE(s.originalFilePath.startsWith("zip:file://"))
@@ -170,7 +171,7 @@ TEST_F(PcbImportPlacementRoad, ArchiveToADrilledMirroredBottom)
     source("board.drl").classificationSource = PCBClassificationSource::User;
 
     QString error;
-    ASSERT_TRUE(PCBSourceService::reconcileCoordinatePlacement(&pcbScene, &error))
+    ASSERT_TRUE(PCBSourceService::reconcileCoordinatePlacement(projectRecord(), &pcbScene, &error))
         << error.toStdString();
     Coordinates* bottom = project().lstCoordinate.value(1, nullptr);
     ASSERT_NE(bottom, nullptr);

@@ -65,10 +65,11 @@ protected:
         for (const char* name : names)
             paths.append(copyOf(name, name));
         QStringList messages;
-        ASSERT_TRUE(PCBSourceService::importFiles(&pcbScene, paths, &messages))
+        ASSERT_TRUE(PCBSourceService::importFiles(projectRecord(), &pcbScene, paths, &messages))
             << messages.join('\n').toStdString();
         QString error;
-        ASSERT_TRUE(PCBSourceService::reconcileCoordinatePlacement(&pcbScene, &error))
+        ASSERT_TRUE(
+            PCBSourceService::reconcileCoordinatePlacement(projectRecord(), &pcbScene, &error))
             << error.toStdString();
     }
 

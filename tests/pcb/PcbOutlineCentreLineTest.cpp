@@ -163,7 +163,7 @@ protected:
         QStringList files{write("seed-top.gtl", board.topCopper()),
                           write("seed-bottom.gbl", board.bottomCopper()),
                           write("seed.drl", board.drills()), write(fileName, outline)};
-        ASSERT_TRUE(PCBSourceService::importFiles(&pcbScene, files, nullptr));
+        ASSERT_TRUE(PCBSourceService::importFiles(projectRecord(), &pcbScene, files, nullptr));
         PCBSourceRecord* record = sourceNamed(name.constData());
         ASSERT_NE(record, nullptr);
         if (c.byHand) {
@@ -179,7 +179,8 @@ protected:
             record->strSourceKind = QStringLiteral("Gerber");
             record->machiningEnabled = PCBSourceService::isMachiningEligible(*record);
             PCBSourceService::refreshBoardMode(pcb());
-            ASSERT_TRUE(PCBSourceService::readStrokesForRole(&pcbScene, *record, was));
+            ASSERT_TRUE(
+                PCBSourceService::readStrokesForRole(projectRecord(), &pcbScene, *record, was));
         }
         ASSERT_EQ(record->layerType, Layer::Outline);
         ASSERT_NO_FATAL_FAILURE(placeAndAlign());
@@ -286,7 +287,7 @@ TEST_F(OutlineCutsOnItsCentreLine, ARoleChangedBackReadsTheFileAgain)
     const GeneratedBoard board({"Back", 7u, false, 'L', {10.0, 10.0}});
     GerberStyle style;
     ASSERT_TRUE(PCBSourceService::importFiles(
-        &pcbScene,
+        projectRecord(), &pcbScene,
         {write("back-outline.gbr", outlineFile(board, Shape::Rectangle, style, false, 0.2))},
         nullptr));
     PCBSourceRecord* record = sourceNamed("back-outline.gbr");
@@ -299,18 +300,18 @@ TEST_F(OutlineCutsOnItsCentreLine, ARoleChangedBackReadsTheFileAgain)
     const double drawn = board.high().x - board.low().x;
     EXPECT_NEAR(width(), drawn, 0.01);
     record->layerType = Layer::Copper;
-    ASSERT_TRUE(PCBSourceService::readStrokesForRole(&pcbScene, *record, Layer::Outline,
-                                                     record->originalFilePath));
+    ASSERT_TRUE(PCBSourceService::readStrokesForRole(projectRecord(), &pcbScene, *record,
+                                                     Layer::Outline, record->originalFilePath));
     EXPECT_NEAR(width(), drawn + 0.2, 0.01);
     record->layerType = Layer::Outline;
-    ASSERT_TRUE(PCBSourceService::readStrokesForRole(&pcbScene, *record, Layer::Copper,
-                                                     record->originalFilePath));
+    ASSERT_TRUE(PCBSourceService::readStrokesForRole(projectRecord(), &pcbScene, *record,
+                                                     Layer::Copper, record->originalFilePath));
     EXPECT_NEAR(width(), drawn, 0.01);
     // A file changed since it was imported is not read in its place.
     write("back-outline.gbr", outlineFile(board, Shape::Notch, style, false, 0.2));
     record->layerType = Layer::Copper;
-    EXPECT_FALSE(PCBSourceService::readStrokesForRole(&pcbScene, *record, Layer::Outline,
-                                                      record->originalFilePath));
+    EXPECT_FALSE(PCBSourceService::readStrokesForRole(projectRecord(), &pcbScene, *record,
+                                                      Layer::Outline, record->originalFilePath));
     EXPECT_NEAR(width(), drawn, 0.01);
 }
 
@@ -392,7 +393,7 @@ protected:
         QStringList files{write("seed-top.gtl", board.topCopper()),
                           write("seed-bottom.gbl", board.bottomCopper()),
                           write("seed.drl", board.drills()), outlinePath};
-        ASSERT_TRUE(PCBSourceService::importFiles(&pcbScene, files, nullptr));
+        ASSERT_TRUE(PCBSourceService::importFiles(projectRecord(), &pcbScene, files, nullptr));
         PCBSourceRecord* record = sourceNamed(c.name);
         ASSERT_NE(record, nullptr);
         if (c.byHand) {
@@ -411,11 +412,11 @@ protected:
             // but .gko: the area its stroke paints.
             ASSERT_EQ(record->layerType, Layer::Outline);
             record->layerType = Layer::Copper;
-            ASSERT_TRUE(PCBSourceService::readStrokesForRole(&pcbScene, *record, Layer::Outline,
-                                                             outlinePath));
+            ASSERT_TRUE(PCBSourceService::readStrokesForRole(projectRecord(), &pcbScene, *record,
+                                                             Layer::Outline, outlinePath));
             record->layerType = Layer::Outline;
         }
-        ASSERT_TRUE(PCBSourceService::outlineHoldsStrokeEdges(scene(), *record));
+        ASSERT_TRUE(PCBSourceService::outlineHoldsStrokeEdges(project(), scene(), *record));
         ASSERT_NO_FATAL_FAILURE(placeAndAlign());
         process(Layer::Drill, Side::Top, "seed.drl");
         for (Side side : {Side::Top, Side::Bottom})
@@ -452,7 +453,7 @@ protected:
 
         // The open road's step for the board's sources.
         const PCBSourceService::SavedOutlineReading reading =
-            PCBSourceService::readSavedOutlinesAlongTheirLines(&pcbScene);
+            PCBSourceService::readSavedOutlinesAlongTheirLines(projectRecord(), &pcbScene);
         PCBToolpathGeneration::restoreHiddenGeometry(scene(), project());
         record = sourceNamed(c.name);
         ASSERT_NE(record, nullptr);
@@ -466,7 +467,7 @@ protected:
                 said.contains(c.file == FileAfterSave::Moved ? "no longer there" : "has changed"))
                 << said.toStdString();
             EXPECT_TRUE(said.contains("Import the outline file again")) << said.toStdString();
-            EXPECT_TRUE(PCBSourceService::outlineHoldsStrokeEdges(scene(), *record));
+            EXPECT_TRUE(PCBSourceService::outlineHoldsStrokeEdges(project(), scene(), *record));
             const glm::AABB box = frameBox(meshesOf(c.name, Side::Bottom), Side::Bottom);
             EXPECT_NEAR(box.min.x, savedBox.min.x, 1e-4);
             EXPECT_NEAR(box.max.y, savedBox.max.y, 1e-4);
@@ -475,7 +476,7 @@ protected:
         }
         ASSERT_TRUE(reading.refused.isEmpty()) << reading.refused.join(' ').toStdString();
         EXPECT_EQ(reading.readAgain, QStringList{fileName});
-        EXPECT_FALSE(PCBSourceService::outlineHoldsStrokeEdges(scene(), *record));
+        EXPECT_FALSE(PCBSourceService::outlineHoldsStrokeEdges(project(), scene(), *record));
         EXPECT_TRUE(projects.getIsProjectChanged());
         // The programs made from the edges are to be made again.
         for (int index : {0, 1})
@@ -550,7 +551,7 @@ TEST_F(OutlineCutsOnItsCentreLine, TheBoardKeepsItsSizeOnceItsTabsAreMade)
                           write("tabs-bottom.gbl", board.bottomCopper()),
                           write("tabs.drl", board.drills()),
                           write(c.name, outlineFile(board, c.shape, style, false, 0.15))};
-        ASSERT_TRUE(PCBSourceService::importFiles(&pcbScene, files, nullptr));
+        ASSERT_TRUE(PCBSourceService::importFiles(projectRecord(), &pcbScene, files, nullptr));
         ASSERT_NO_FATAL_FAILURE(placeAndAlign());
         process(Layer::Drill, Side::Top, "tabs.drl");
         for (Side side : {Side::Top, Side::Bottom})

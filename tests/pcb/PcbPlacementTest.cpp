@@ -40,7 +40,7 @@ protected:
         QStringList files;
         for (const char* name : names)
             files << copyOf(name, name);
-        ASSERT_TRUE(PCBSourceService::importFiles(&pcbScene, files, nullptr));
+        ASSERT_TRUE(PCBSourceService::importFiles(projectRecord(), &pcbScene, files, nullptr));
     }
     PCBSourceRecord& source(const char* name)
     {
@@ -80,7 +80,7 @@ protected:
     }
     bool place(QString* error = nullptr)
     {
-        return PCBSourceService::reconcileCoordinatePlacement(&pcbScene, error);
+        return PCBSourceService::reconcileCoordinatePlacement(projectRecord(), &pcbScene, error);
     }
     std::size_t history() const { return CommandManager::instance()->undoStack.size(); }
 };
@@ -105,7 +105,7 @@ TEST_F(PcbPlacement, ReadOnlyAndEmptyProjects)
     EXPECT_EQ(bottom(), nullptr);
 
     QString error;
-    EXPECT_FALSE(PCBSourceService::reconcileCoordinatePlacement(nullptr, &error));
+    EXPECT_FALSE(PCBSourceService::reconcileCoordinatePlacement(projectRecord(), nullptr, &error));
     EXPECT_EQ(error, "The PCB scene is not available, so the mapped layers could not be placed.");
 }
 

@@ -9,6 +9,7 @@
 #include "pcb/model/SchemeInfoPCB.h"
 #include "pcb/services/source/PCBSourceService.h"
 #include "project/ProjectManager.h"
+#include "project/ProjectRecord.h"
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
 #include "tests/support/TestData.h"
@@ -74,8 +75,10 @@ protected:
         return path;
     }
 
-    SchemeInfoPCB& pcb() { return ProjectManager::getInstance().getProjectInfo().SchemeInfoPCB; }
-    ProjectInfo& project() { return ProjectManager::getInstance().getProjectInfo(); }
+    // The open project, as the board's services are handed it.
+    ProjectRecord projectRecord() { return openProjectRecord(ProjectManager::getInstance()); }
+    ProjectInfo& project() { return projectRecord().info(); }
+    SchemeInfoPCB& pcb() { return project().SchemeInfoPCB; }
     Scene* scene() { return app.getScene(); }
 
     QStringList layerNames(const Coordinates* system) const

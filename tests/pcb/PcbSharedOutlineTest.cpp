@@ -19,7 +19,7 @@ protected:
         QStringList files;
         for (const char* name : {"board-top.gtl", "board-bottom.gbl", "board-outline.gko"})
             files << copyOf(name, name);
-        ASSERT_TRUE(PCBSourceService::importFiles(&pcbScene, files, nullptr));
+        ASSERT_TRUE(PCBSourceService::importFiles(projectRecord(), &pcbScene, files, nullptr));
         ASSERT_EQ(pcb().boardMode, PCBBoardMode::DoubleSided);
     }
     void TearDown() override
@@ -42,7 +42,8 @@ protected:
     }
     bool sync(QString* error = nullptr)
     {
-        return PCBSourceService::synchronizeSharedOutlineRepresentations(&pcbScene, error);
+        return PCBSourceService::synchronizeSharedOutlineRepresentations(projectRecord(), &pcbScene,
+                                                                         error);
     }
     Coordinates* bottom() { return project().lstCoordinate.value(1, nullptr); }
 };

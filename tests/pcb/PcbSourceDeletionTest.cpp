@@ -18,7 +18,7 @@ protected:
         QStringList files;
         for (const char* name : names)
             files << copyOf(name, name);
-        ASSERT_TRUE(PCBSourceService::importFiles(&pcbScene, files, nullptr));
+        ASSERT_TRUE(PCBSourceService::importFiles(projectRecord(), &pcbScene, files, nullptr));
     }
     PCBSourceRecord* source(const char* name)
     {
@@ -62,7 +62,7 @@ TEST_F(PcbSourceDeletion, ASharedOutlineGoesWithItsBottomCopy)
     const std::string ownMesh = own.front()->getMeshesUuidList().front();
 
     ProjectManager::getInstance().setIsProjectChanged(false);
-    EXPECT_TRUE(PCBSourceService::deleteSource(outline->sourceId, &pcbScene));
+    EXPECT_TRUE(PCBSourceService::deleteSource(projectRecord(), outline->sourceId, &pcbScene));
     EXPECT_EQ(source("board-outline.gko"), nullptr);
     EXPECT_TRUE(bottom->getGraphics().isEmpty());
     EXPECT_EQ(scene()->getMeshById(copyMesh), nullptr);
@@ -85,7 +85,7 @@ TEST_F(PcbSourceDeletion, StrategiesLoseTheIdAndTheirLastSourceSwitchesOff)
     pcb().layerStrategies = {only, shared};
     ASSERT_EQ(pcb().boardMode, PCBBoardMode::DoubleSided);
 
-    EXPECT_TRUE(PCBSourceService::deleteSource(topId, &pcbScene));
+    EXPECT_TRUE(PCBSourceService::deleteSource(projectRecord(), topId, &pcbScene));
     EXPECT_TRUE(pcb().layerStrategies[0].sourceIds.isEmpty());
     EXPECT_FALSE(pcb().layerStrategies[0].machiningEnabled);
     EXPECT_EQ(pcb().layerStrategies[1].sourceIds, QStringList{bottomId});
@@ -100,11 +100,11 @@ TEST_F(PcbSourceDeletion, RefusalsChangeNothing)
     importAll({"board-top.gtl"});
     const QString id = pcb().sources[0].sourceId;
     const int layers = top->getGraphics().size();
-    EXPECT_FALSE(PCBSourceService::deleteSource(QString(), &pcbScene));
-    EXPECT_FALSE(PCBSourceService::deleteSource(id, nullptr));
-    EXPECT_FALSE(PCBSourceService::deleteSource("unknown", &pcbScene));
+    EXPECT_FALSE(PCBSourceService::deleteSource(projectRecord(), QString(), &pcbScene));
+    EXPECT_FALSE(PCBSourceService::deleteSource(projectRecord(), id, nullptr));
+    EXPECT_FALSE(PCBSourceService::deleteSource(projectRecord(), "unknown", &pcbScene));
     pcb().bReadOnly = true;
-    EXPECT_FALSE(PCBSourceService::deleteSource(id, &pcbScene));
+    EXPECT_FALSE(PCBSourceService::deleteSource(projectRecord(), id, &pcbScene));
     EXPECT_EQ(pcb().sources.size(), 1);
     EXPECT_EQ(top->getGraphics().size(), layers);
 }
@@ -217,7 +217,7 @@ TEST_F(PcbSourceDeletion, TheSceneWorkGoesThroughTheContextItIsHanded)
     const std::string mesh = layers.front()->getMeshesUuidList().front();
 
     CountingPcbScene context(pcbScene);
-    EXPECT_TRUE(PCBSourceService::deleteSource(top->sourceId, &context));
+    EXPECT_TRUE(PCBSourceService::deleteSource(projectRecord(), top->sourceId, &context));
     EXPECT_EQ(context.selectionsCleared, 1);
     EXPECT_EQ(context.deletedLayers, layers);
     EXPECT_EQ(scene()->getMeshById(mesh), nullptr);

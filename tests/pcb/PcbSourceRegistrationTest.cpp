@@ -34,7 +34,8 @@ protected:
         qDeleteAll(owned);
     }
 
-    SchemeInfoPCB& pcb() { return ProjectManager::getInstance().getProjectInfo().SchemeInfoPCB; }
+    ProjectInfo& project() { return ProjectManager::getInstance().getProjectInfo(); }
+    SchemeInfoPCB& pcb() { return project().SchemeInfoPCB; }
 
     QString file(const QString& name, const QByteArray& content)
     {
@@ -90,8 +91,8 @@ TEST_F(PcbSourceRegistration, ALayerListAlwaysRegistersAsReady)
     Graphics* track = layer(6, {"Layer 1 -- Track"});
     Graphics* two = layer(7, {"basic", "pad"});
     const QString path = file("Board-F_Cu.gbr", "G04 any*");
-    ASSERT_TRUE(
-        PCBSourceService::registerSource(work.scene(), path, {basic, nullptr, pad, track, two}));
+    ASSERT_TRUE(PCBSourceService::registerSource(project(), work.scene(), path,
+                                                 {basic, nullptr, pad, track, two}));
     ASSERT_EQ(pcb().sources.size(), 1);
     const PCBSourceRecord& s = pcb().sources[0];
 
@@ -132,7 +133,7 @@ TEST_F(PcbSourceRegistration, ALayerListAlwaysRegistersAsReady)
     EXPECT_EQ(s.importedLayers[1].objectReference.meshUuids.size(), 1);
 
     // A layer list is enough whatever the suffix says.
-    EXPECT_TRUE(PCBSourceService::registerSource(work.scene(), file("archive.zip", "PK"),
+    EXPECT_TRUE(PCBSourceService::registerSource(project(), work.scene(), file("archive.zip", "PK"),
                                                  {layer(8, {"x"})}));
     EXPECT_EQ(pcb().sources[1].status, PCBParseStatus::Ready);
     EXPECT_EQ(pcb().sources[1].strMappingState, "NeedsReview");
@@ -141,8 +142,8 @@ TEST_F(PcbSourceRegistration, ALayerListAlwaysRegistersAsReady)
 
 TEST_F(PcbSourceRegistration, FilesWithoutGeometryRegisterWithTheirReason)
 {
-    EXPECT_FALSE(
-        PCBSourceService::registerSource(work.scene(), file("board.zip", kEmptyGerber), {}));
+    EXPECT_FALSE(PCBSourceService::registerSource(project(), work.scene(),
+                                                  file("board.zip", kEmptyGerber), {}));
     EXPECT_TRUE(pcb().sources.isEmpty());
 
     const struct
@@ -172,7 +173,7 @@ TEST_F(PcbSourceRegistration, FilesWithoutGeometryRegisterWithTheirReason)
     };
     for (const auto& c : cases) {
         const QString path = c.content ? file(c.name, c.content) : folder.filePath(c.name);
-        ASSERT_TRUE(PCBSourceService::registerSource(work.scene(), path, {})) << c.name;
+        ASSERT_TRUE(PCBSourceService::registerSource(project(), work.scene(), path, {})) << c.name;
         const PCBSourceRecord& s = pcb().sources.last();
         EXPECT_EQ(s.status, c.status) << c.name;
         EXPECT_EQ(s.objectReference.referenceState, PCBReferenceState::Missing) << c.name;
@@ -197,10 +198,11 @@ TEST_F(PcbSourceRegistration, GivenNamesAndHashesWinOverTheFile)
     EXPECT_EQ(PCBSourceService::contentSha256(path), abc);
     EXPECT_TRUE(PCBSourceService::contentSha256(folder.filePath("none.gbr")).isEmpty());
 
-    ASSERT_TRUE(PCBSourceService::registerSource(work.scene(), path, {}));
+    ASSERT_TRUE(PCBSourceService::registerSource(project(), work.scene(), path, {}));
     EXPECT_EQ(pcb().sources.last().importContentSha256, abc);
-    ASSERT_TRUE(PCBSourceService::registerSource(work.scene(), path, {}, "zip:file:///x.zip!/a.gbr",
-                                                 "a.gbr", QStringLiteral("")));
+    ASSERT_TRUE(PCBSourceService::registerSource(project(), work.scene(), path, {},
+                                                 "zip:file:///x.zip!/a.gbr", "a.gbr",
+                                                 QStringLiteral("")));
     const PCBSourceRecord& given = pcb().sources.last();
     EXPECT_TRUE(given.importContentSha256.isEmpty());
     EXPECT_EQ(given.originalFilePath, "zip:file:///x.zip!/a.gbr");
@@ -235,7 +237,7 @@ TEST_F(PcbSourceRegistration, MappingStatesFollowTheClassification)
          "Gerber"},
     };
     for (const auto& c : cases) {
-        ASSERT_TRUE(PCBSourceService::registerSource(work.scene(), file(c.name, "G04*"),
+        ASSERT_TRUE(PCBSourceService::registerSource(project(), work.scene(), file(c.name, "G04*"),
                                                      {layer(1, {"m"})}));
         const PCBSourceRecord& s = pcb().sources.last();
         EXPECT_EQ(s.strMappingState, c.state) << c.name;
@@ -404,10 +406,10 @@ TEST_F(PcbSourceRegistration, AReadOnlyPartRefusesAndStaysUnchanged)
     const QJsonObject newer{{"schemaVersion", 3}, {"sources", QJsonArray{QJsonObject{}}}};
     pcb().fromJson(newer);
     const SchemeInfoPCB before = pcb();
-    EXPECT_FALSE(PCBSourceService::registerSource(work.scene(), file("board.gtl", "G04*"),
-                                                  {layer(1, {"m"})}));
-    EXPECT_FALSE(
-        PCBSourceService::registerSource(work.scene(), file("empty.gbr", kEmptyGerber), {}));
+    EXPECT_FALSE(PCBSourceService::registerSource(project(), work.scene(),
+                                                  file("board.gtl", "G04*"), {layer(1, {"m"})}));
+    EXPECT_FALSE(PCBSourceService::registerSource(project(), work.scene(),
+                                                  file("empty.gbr", kEmptyGerber), {}));
     EXPECT_EQ(pcb(), before);
     EXPECT_EQ(pcb().toJson(), newer);
 }

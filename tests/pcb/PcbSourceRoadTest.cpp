@@ -72,7 +72,8 @@ protected:
         ProjectManager::getInstance().resetProjectInfo();
     }
 
-    SchemeInfoPCB& pcb() { return ProjectManager::getInstance().getProjectInfo().SchemeInfoPCB; }
+    ProjectInfo& project() { return ProjectManager::getInstance().getProjectInfo(); }
+    SchemeInfoPCB& pcb() { return project().SchemeInfoPCB; }
     Coordinates* current() { return ProjectManager::getInstance().getCurCoordinates(); }
 
     // Imports the file as the PCB import does and registers what it made.
@@ -84,7 +85,7 @@ protected:
         for (Graphics* layer : current()->getGraphics())
             if (!before.contains(layer))
                 made.append(layer);
-        return PCBSourceService::registerSource(app.getScene(), path, made);
+        return PCBSourceService::registerSource(project(), app.getScene(), path, made);
     }
 
     const PCBSourceRecord* sourceNamed(const QString& name)

@@ -23,7 +23,7 @@ protected:
         for (const char* name :
              {"board-top.gtl", "board-bottom.gbl", "board.drl", "board-outline.gko", "empty.gbr"})
             files << copyOf(name, name);
-        ASSERT_TRUE(PCBSourceService::importFiles(&pcbScene, files, nullptr));
+        ASSERT_TRUE(PCBSourceService::importFiles(projectRecord(), &pcbScene, files, nullptr));
         ASSERT_EQ(pcb().sources.size(), 5);
 
         // The outline's Bottom copy, as the placement makes it.
@@ -104,7 +104,7 @@ TEST_F(PcbSourceVisibility, LookupByIdAndSide)
 
 TEST_F(PcbSourceVisibility, StrategyPagesShowTheirSide)
 {
-    PCBSourceService::applyStrategyVisibility(Side::Bottom, &pcbScene);
+    PCBSourceService::applyStrategyVisibility(project(), Side::Bottom, &pcbScene);
     EXPECT_TRUE(shown("board-bottom.gbl"));
     EXPECT_TRUE(shown("board.drl"));
     EXPECT_TRUE(shown({outlineCopy}));
@@ -112,7 +112,7 @@ TEST_F(PcbSourceVisibility, StrategyPagesShowTheirSide)
     EXPECT_FALSE(shown("board-top.gtl"));
     EXPECT_FALSE(pinsShown());
 
-    PCBSourceService::applyStrategyVisibility(Side::Top, &pcbScene);
+    PCBSourceService::applyStrategyVisibility(project(), Side::Top, &pcbScene);
     bool pickable = false;
     EXPECT_TRUE(shown(layersOf("board-top.gtl"), &pickable));
     EXPECT_TRUE(pickable);
@@ -126,18 +126,19 @@ TEST_F(PcbSourceVisibility, StrategyPagesShowTheirSide)
     layersOf("board-top.gtl").front()->setShowState(false);
     source("board.drl").layerType = PCBLayerType::Ignore;
     source("board.drl").executionSide = Side::Unassigned;
-    PCBSourceService::applyStrategyVisibility(Side::Top, &pcbScene);
+    PCBSourceService::applyStrategyVisibility(project(), Side::Top, &pcbScene);
     EXPECT_FALSE(shown({layersOf("board-top.gtl").front()}));
     EXPECT_FALSE(shown("board.drl"));
 }
 
 TEST_F(PcbSourceVisibility, MappingPageShowsSourcesNotDerivedLayers)
 {
-    PCBSourceService::applyMappingVisibility({}, &pcbScene);
+    PCBSourceService::applyMappingVisibility(project(), {}, &pcbScene);
     EXPECT_TRUE(shown("board-top.gtl"));
     EXPECT_TRUE(shown("board-outline.gko"));
     EXPECT_FALSE(pinsShown());
-    PCBSourceService::applyMappingVisibility({source("board-top.gtl").sourceId}, &pcbScene);
+    PCBSourceService::applyMappingVisibility(project(), {source("board-top.gtl").sourceId},
+                                             &pcbScene);
     EXPECT_FALSE(shown("board-top.gtl"));
     EXPECT_TRUE(shown("board-bottom.gbl"));
 
@@ -153,7 +154,7 @@ TEST_F(PcbSourceVisibility, EditablePinsStayUnpickableInTheSchemePage)
 {
     pcb().registrationPins.strLayoutMode = "EditableGeometry";
     project().bCurSchemeWidget = true;
-    PCBSourceService::restoreGraphicsVisibility(&pcbScene);
+    PCBSourceService::restoreGraphicsVisibility(project(), &pcbScene);
     bool pickable = true;
     EXPECT_TRUE(pinsShown(&pickable));
     EXPECT_FALSE(pickable);
@@ -161,7 +162,7 @@ TEST_F(PcbSourceVisibility, EditablePinsStayUnpickableInTheSchemePage)
     EXPECT_TRUE(pickable);
 
     project().bCurSchemeWidget = false;
-    PCBSourceService::restoreGraphicsVisibility(&pcbScene);
+    PCBSourceService::restoreGraphicsVisibility(project(), &pcbScene);
     EXPECT_TRUE(pinsShown(&pickable));
     EXPECT_TRUE(pickable);
 }
@@ -169,7 +170,7 @@ TEST_F(PcbSourceVisibility, EditablePinsStayUnpickableInTheSchemePage)
 TEST_F(PcbSourceVisibility, SelectingASourceSelectsItsLayers)
 {
     const QList<Graphics*> copper = layersOf("board-top.gtl");
-    PCBSourceService::selectSourceGraphics(source("board-top.gtl").sourceId, &pcbScene);
+    PCBSourceService::selectSourceGraphics(project(), source("board-top.gtl").sourceId, &pcbScene);
     std::vector<Mesh*> selected = facade.getSelectedMeshes();
     EXPECT_FALSE(selected.empty());
     for (Mesh* mesh : selected) {
@@ -180,6 +181,6 @@ TEST_F(PcbSourceVisibility, SelectingASourceSelectsItsLayers)
         }
         EXPECT_TRUE(inCopper);
     }
-    PCBSourceService::selectSourceGraphics(QString(), &pcbScene);
+    PCBSourceService::selectSourceGraphics(project(), QString(), &pcbScene);
     EXPECT_TRUE(facade.getSelectedMeshes().empty());
 }

@@ -20,7 +20,7 @@ protected:
     {
         PcbProjectFixture::SetUp();
         path = copyOf("board-top.gtl", "board-top.gtl");
-        ASSERT_TRUE(PCBSourceService::importFiles(&pcbScene, {path}, nullptr));
+        ASSERT_TRUE(PCBSourceService::importFiles(projectRecord(), &pcbScene, {path}, nullptr));
         ASSERT_EQ(pcb().sources.size(), 1);
         basic = layerNamed(top->getGraphics().value(0)->getName());
         pad = top->getGraphics().value(1);
@@ -32,8 +32,8 @@ protected:
     Outcome restore(QString* error = nullptr)
     {
         changed = false;
-        return PCBSourceService::restoreMissingGerberSublayers(path, pcb().sources[0], &pcbScene,
-                                                               error, changed);
+        return PCBSourceService::restoreMissingGerberSublayers(project(), path, pcb().sources[0],
+                                                               &pcbScene, error, changed);
     }
     void place(Graphics* layer, const glm::mat4& world)
     {
@@ -67,7 +67,7 @@ TEST_F(PcbSublayerRestore, TheLostPadLayerComesBackInPlace)
     deleteLayer(pad);
 
     QStringList messages;
-    EXPECT_TRUE(PCBSourceService::importFiles(&pcbScene, {path}, &messages));
+    EXPECT_TRUE(PCBSourceService::importFiles(projectRecord(), &pcbScene, {path}, &messages));
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(
         messages[0].contains("Restored missing Gerber sublayers (existing layers were kept):"));
@@ -181,24 +181,26 @@ TEST_F(PcbSublayerRestore, ARolelessParseAndADrillSourceAreNotRestored)
         write("plated.gbr", "%TF.FileFunction,Plated,1,2,PTH,Drill*%\n%FSLAX46Y46*%\n%MOMM*%\n"
                             "%ADD10C,0.800000*%\nD10*\nX1000000Y1000000D03*\nM02*\n");
     QStringList messages;
-    ASSERT_TRUE(PCBSourceService::importFiles(&pcbScene, {drillGerber}, &messages));
+    ASSERT_TRUE(
+        PCBSourceService::importFiles(projectRecord(), &pcbScene, {drillGerber}, &messages));
     ASSERT_EQ(pcb().sources.size(), 2);
     // Its layers are hole groups without a role; a Gerber source's parse
     // like it cannot be matched to layers.
     pcb().sources[1].strSourceKind = "Gerber";
-    EXPECT_FALSE(PCBSourceService::importFiles(&pcbScene, {drillGerber}, &messages));
+    EXPECT_FALSE(
+        PCBSourceService::importFiles(projectRecord(), &pcbScene, {drillGerber}, &messages));
     EXPECT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].contains("plated.gbr: The Gerber sublayers could not be identified "
                                      "safely; no layers were restored."))
         << messages.value(0).toStdString();
 
     const QString drill = copyOf("board.drl", "board.drl");
-    ASSERT_TRUE(PCBSourceService::importFiles(&pcbScene, {drill}, &messages));
+    ASSERT_TRUE(PCBSourceService::importFiles(projectRecord(), &pcbScene, {drill}, &messages));
     PCBSourceRecord& excellon = pcb().sources.last();
     ASSERT_EQ(excellon.strSourceKind, "Excellon");
     bool flag = false;
-    EXPECT_EQ(
-        PCBSourceService::restoreMissingGerberSublayers(drill, excellon, &pcbScene, nullptr, flag),
-        Outcome::NothingRestored);
+    EXPECT_EQ(PCBSourceService::restoreMissingGerberSublayers(project(), drill, excellon, &pcbScene,
+                                                              nullptr, flag),
+              Outcome::NothingRestored);
     EXPECT_FALSE(flag);
 }

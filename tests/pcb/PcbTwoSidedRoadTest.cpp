@@ -126,7 +126,7 @@ TEST_F(PcbTwoSidedRoad, TheAlignedBoardDrillsItsHolesAndPinsWhereTheFilesPutThem
     for (const char* name : {"board-top.gtl", "board-top.gts", "board-top.gto", "board-top.gtp",
                              "board-bottom.gbl", "board.drl", "board-outline.gko"})
         files << copyOf(name, name);
-    ASSERT_TRUE(PCBSourceService::importFiles(&pcbScene, files, nullptr));
+    ASSERT_TRUE(PCBSourceService::importFiles(projectRecord(), &pcbScene, files, nullptr));
     // The user drills this board from the Bottom (a Shared drill file is
     // drilled from the Top).
     for (PCBSourceRecord& source : pcb().sources)
@@ -135,7 +135,7 @@ TEST_F(PcbTwoSidedRoad, TheAlignedBoardDrillsItsHolesAndPinsWhereTheFilesPutThem
             source.classificationSource = PCBClassificationSource::User;
         }
     QString error;
-    ASSERT_TRUE(PCBSourceService::reconcileCoordinatePlacement(&pcbScene, &error))
+    ASSERT_TRUE(PCBSourceService::reconcileCoordinatePlacement(projectRecord(), &pcbScene, &error))
         << error.toStdString();
     PCBSourceService::refreshBoardMode(pcb());
     ASSERT_EQ(pcb().boardMode, PCBBoardMode::DoubleSided);

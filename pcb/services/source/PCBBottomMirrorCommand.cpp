@@ -5,7 +5,7 @@
 
 #include "model/Coordinates.h"
 #include "model/Paths.h"
-#include "project/ProjectManager.h"
+#include "project/ProjectInfo.h"
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
 
@@ -36,9 +36,10 @@ void invalidateBottomOperations(ProjectInfo& project, Scene* scene)
 
 } // namespace
 
-PCBBottomMirrorCommand::PCBBottomMirrorCommand(Scene* scene, std::vector<std::string> rootUuids,
-                                               double planeX)
-    : m_scene(scene), m_roots(std::move(rootUuids)), m_planeX(planeX), m_epoch(g_mirrorEpoch)
+PCBBottomMirrorCommand::PCBBottomMirrorCommand(ProjectRecord project, Scene* scene,
+                                               std::vector<std::string> rootUuids, double planeX)
+    : m_project(std::move(project)), m_scene(scene), m_roots(std::move(rootUuids)),
+      m_planeX(planeX), m_epoch(g_mirrorEpoch)
 {
     name = "PCB Bottom mirror";
 }
@@ -81,15 +82,14 @@ void PCBBottomMirrorCommand::apply(bool mirrored)
     if (isInert())
         return;
     mirrorRoots(m_scene, m_roots, m_planeX);
-    ProjectManager& projects = ProjectManager::getInstance();
-    ProjectInfo& project = projects.getProjectInfo();
+    ProjectInfo& project = m_project.info();
     PCBFaceState& face = project.SchemeInfoPCB.bottomFace;
     face.manualMirrorApplied = mirrored;
     face.alignmentState = PCBAlignmentState::NotChecked;
     face.alignmentAlgorithmVersion.clear();
     face.alignmentMessage.clear();
     invalidateBottomOperations(project, m_scene);
-    projects.setIsProjectChanged(true);
+    m_project.markChanged();
 }
 
 void PCBBottomMirrorCommand::redo()

@@ -11,9 +11,10 @@
 // recorded before inert (they compare an epoch), so no undo can mirror
 // layers that were placed anew.
 //
-// The command is handed the scene its roots live in; the scene outlives
-// the history that holds the command.
+// The command is handed the scene its roots live in and the project whose
+// Bottom face it records; both outlive the history that holds the command.
 
+#include "project/ProjectRecord.h"
 #include "workspace/commands/Command.h"
 
 #include <string>
@@ -24,7 +25,8 @@ class Scene;
 class PCBBottomMirrorCommand : public Command
 {
 public:
-    PCBBottomMirrorCommand(Scene* scene, std::vector<std::string> rootUuids, double planeX);
+    PCBBottomMirrorCommand(ProjectRecord project, Scene* scene, std::vector<std::string> rootUuids,
+                           double planeX);
 
     void redo() override;
     void undo() override;
@@ -39,6 +41,7 @@ public:
 private:
     void apply(bool mirrored);
 
+    ProjectRecord m_project;
     Scene* m_scene;
     std::vector<std::string> m_roots;
     double m_planeX;

@@ -6,7 +6,8 @@
 #include "geometry/Aabb.h"
 #include "model/Coordinates.h"
 #include "pcb/services/PcbSceneContext.h"
-#include "project/ProjectManager.h"
+#include "project/ProjectInfo.h"
+#include "project/ProjectRecord.h"
 #include "render/core/Camera.h"
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
@@ -166,16 +167,17 @@ PCBAlignmentDatumPair PCBSourceService::alignmentDatumPair(const ProjectInfo& pr
     return pair;
 }
 
-bool PCBSourceService::activateExecutionSide(PCBExecutionSide side, PcbSceneContext* interaction)
+bool PCBSourceService::activateExecutionSide(const ProjectRecord& record, PCBExecutionSide side,
+                                             PcbSceneContext* interaction)
 {
     if (!interaction || (side != PCBExecutionSide::Top && side != PCBExecutionSide::Bottom))
         return false;
     if (side == PCBExecutionSide::Bottom) {
         QString error;
-        if (!synchronizeSharedOutlineRepresentations(interaction, &error))
+        if (!synchronizeSharedOutlineRepresentations(record, interaction, &error))
             return false;
     }
-    ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
+    ProjectInfo& project = record.info();
     Coordinates* coordinate =
         project.lstCoordinate.value(side == PCBExecutionSide::Bottom ? 1 : 0, nullptr);
     if (!coordinate || coordinate->getUuid().empty())

@@ -59,9 +59,14 @@ PCBSourceService::DerivedLayer PCBSourceService::derivedLayerKind(const Graphics
 
 Graphics* PCBSourceService::derivedLayer(DerivedLayer layer)
 {
+    return derivedLayer(ProjectManager::getInstance().getProjectInfo(), layer);
+}
+
+Graphics* PCBSourceService::derivedLayer(const ProjectInfo& project, DerivedLayer layer)
+{
     if (layer == Layer::None)
         return nullptr;
-    for (Coordinates* system : ProjectManager::getInstance().getProjectInfo().lstCoordinate)
+    for (Coordinates* system : project.lstCoordinate)
         if (system)
             for (Graphics* candidate : system->getGraphics())
                 if (candidate && derivedLayerKind(candidate) == layer)

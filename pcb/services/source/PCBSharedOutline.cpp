@@ -9,7 +9,8 @@
 #include "model/Coordinates.h"
 #include "model/Graphics.h"
 #include "pcb/services/PcbSceneContext.h"
-#include "project/ProjectManager.h"
+#include "project/ProjectInfo.h"
+#include "project/ProjectRecord.h"
 #include "scene/AxisNodeMesh.h"
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
@@ -29,12 +30,12 @@ bool markValid(PCBObjectReference& reference)
 
 // Whatever happened before a failure stays in memory: the project is
 // marked changed so that a later save does not store half of it unnoticed.
-bool fail(QString* error, const QString& text, bool changed)
+bool fail(const ProjectRecord& record, QString* error, const QString& text, bool changed)
 {
     if (error)
         *error = text;
     if (changed)
-        ProjectManager::getInstance().setIsProjectChanged(true);
+        record.markChanged();
     return false;
 }
 
@@ -77,14 +78,15 @@ bool PCBSourceService::removeSharedBottomCopy(ProjectInfo& project, PCBObjectRef
     return true;
 }
 
-bool PCBSourceService::synchronizeSharedOutlineRepresentations(PcbSceneContext* interaction,
+bool PCBSourceService::synchronizeSharedOutlineRepresentations(const ProjectRecord& record,
+                                                               PcbSceneContext* interaction,
                                                                QString* error)
 {
     if (error)
         error->clear();
     if (!interaction)
         return false;
-    ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
+    ProjectInfo& project = record.info();
     SchemeInfoPCB& pcb = project.SchemeInfoPCB;
     if (pcb.bReadOnly || pcb.sources.isEmpty())
         return true;
@@ -109,7 +111,7 @@ bool PCBSourceService::synchronizeSharedOutlineRepresentations(PcbSceneContext* 
         Mesh* topNode = scene && top ? scene->getCoordinateById(top->getUuid()) : nullptr;
         Mesh* bottomNode = scene && bottom ? scene->getCoordinateById(bottom->getUuid()) : nullptr;
         if (!topNode || !bottomNode)
-            return fail(error,
+            return fail(record, error,
                         tr("The Top or Bottom machining coordinate is unavailable for the shared "
                            "PCB Outline."),
                         changed);
@@ -119,8 +121,8 @@ bool PCBSourceService::synchronizeSharedOutlineRepresentations(PcbSceneContext* 
                 continue;
             QList<Graphics*> topLayers = graphicsForReference(project, source.objectReference);
             if (topLayers.isEmpty())
-                return fail(error, tr("The shared PCB Outline source could not be resolved."),
-                            changed);
+                return fail(record, error,
+                            tr("The shared PCB Outline source could not be resolved."), changed);
             changed = markValid(source.objectReference) || changed;
 
             PCBObjectReference& copyRef = source.sharedBottomObjectReference;
@@ -164,7 +166,7 @@ bool PCBSourceService::synchronizeSharedOutlineRepresentations(PcbSceneContext* 
                 copies.append(copy);
             }
             if (copies.isEmpty())
-                return fail(error,
+                return fail(record, error,
                             tr("The shared PCB Outline could not be copied to the Bottom side."),
                             changed);
             bottom->setGraphics(bottom->getGraphics() + copies);
@@ -174,6 +176,6 @@ bool PCBSourceService::synchronizeSharedOutlineRepresentations(PcbSceneContext* 
         }
     }
     if (changed)
-        ProjectManager::getInstance().setIsProjectChanged(true);
+        record.markChanged();
     return true;
 }

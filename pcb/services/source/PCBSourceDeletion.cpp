@@ -8,7 +8,8 @@
 #include "model/Coordinates.h"
 #include "model/Graphics.h"
 #include "pcb/services/PcbSceneContext.h"
-#include "project/ProjectManager.h"
+#include "project/ProjectInfo.h"
+#include "project/ProjectRecord.h"
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
 
@@ -17,10 +18,10 @@
 
 #include <algorithm>
 
-bool PCBSourceService::deleteSource(const QString& sourceId, PcbSceneContext* interaction)
+bool PCBSourceService::deleteSource(const ProjectRecord& record, const QString& sourceId,
+                                    PcbSceneContext* interaction)
 {
-    ProjectManager& projects = ProjectManager::getInstance();
-    ProjectInfo& project = projects.getProjectInfo();
+    ProjectInfo& project = record.info();
     SchemeInfoPCB& pcb = project.SchemeInfoPCB;
     if (!interaction || sourceId.isEmpty() || pcb.bReadOnly)
         return false;
@@ -31,9 +32,9 @@ bool PCBSourceService::deleteSource(const QString& sourceId, PcbSceneContext* in
     if (index < 0)
         return false;
 
-    const PCBSourceRecord record = pcb.sources[index];
-    QList<Graphics*> doomed = graphicsForReference(project, record.objectReference);
-    for (Graphics* layer : graphicsForReference(project, record.sharedBottomObjectReference))
+    const PCBSourceRecord removed = pcb.sources[index];
+    QList<Graphics*> doomed = graphicsForReference(project, removed.objectReference);
+    for (Graphics* layer : graphicsForReference(project, removed.sharedBottomObjectReference))
         if (!doomed.contains(layer))
             doomed.append(layer);
 
@@ -71,7 +72,7 @@ bool PCBSourceService::deleteSource(const QString& sourceId, PcbSceneContext* in
             strategy.machiningEnabled = false;
     }
     refreshBoardMode(pcb);
-    projects.setIsProjectChanged(true);
+    record.markChanged();
     return true;
 }
 

@@ -13,7 +13,8 @@
 #include "model/Coordinates.h"
 #include "model/Graphics.h"
 #include "pcb/services/PcbSceneContext.h"
-#include "project/ProjectManager.h"
+#include "project/ProjectInfo.h"
+#include "project/ProjectRecord.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -28,6 +29,7 @@ using pcbsource::tr;
 
 struct PCBImportRun
 {
+    const ProjectRecord& project;
     SchemeInfoPCB& pcb;
     QStringList* messages = nullptr;
     PcbSceneContext* interaction = nullptr;
@@ -38,24 +40,26 @@ struct PCBImportRun
     QStringList empty;
 };
 
-QList<Graphics*> currentBoardLayers()
+// The board layers of the project's current coordinate system.
+QList<Graphics*> currentBoardLayers(const ProjectInfo& project)
 {
     QList<Graphics*> layers;
-    if (Coordinates* current = ProjectManager::getInstance().getCurCoordinates())
+    if (Coordinates* current = project.lstCoordinate.value(project.emCurMachiningAngle, nullptr))
         for (Graphics* layer : current->getGraphics())
             if (layer && static_cast<int>(layer->getType()) == pcbsource::kBoardLayerKind)
                 layers.append(layer);
     return layers;
 }
 
-QList<Graphics*> importIntoScene(PcbSceneContext* interaction, const QString& path)
+QList<Graphics*> importIntoScene(const ProjectInfo& project, PcbSceneContext* interaction,
+                                 const QString& path)
 {
     QSet<int> before;
-    for (const Graphics* layer : currentBoardLayers())
+    for (const Graphics* layer : currentBoardLayers(project))
         before.insert(layer->getId());
     interaction->importFile(path);
     QList<Graphics*> made;
-    for (Graphics* layer : currentBoardLayers())
+    for (Graphics* layer : currentBoardLayers(project))
         if (!before.contains(layer->getId()))
             made.append(layer);
     return made;
@@ -130,7 +134,7 @@ void importSourceFile(PCBImportRun& run, const QString& path, const QString& sou
         }
         QString error;
         const Outcome outcome = PCBSourceService::restoreMissingGerberSublayers(
-            path, *found.chosen, run.interaction, &error, run.changed);
+            run.project.info(), path, *found.chosen, run.interaction, &error, run.changed);
         if (outcome == Outcome::NothingRestored)
             run.duplicates.append(displayName);
         else if (outcome == Outcome::Restored)
@@ -146,14 +150,14 @@ void importSourceFile(PCBImportRun& run, const QString& path, const QString& sou
             return;
     }
 
-    const QList<Graphics*> made = importIntoScene(run.interaction, path);
-    if (!PCBSourceService::registerSource(pcbSceneOf(run.interaction), path, made, sourceKey,
-                                          displayName, hash))
+    const QList<Graphics*> made = importIntoScene(run.project.info(), run.interaction, path);
+    if (!PCBSourceService::registerSource(run.project.info(), pcbSceneOf(run.interaction), path,
+                                          made, sourceKey, displayName, hash))
         return;
     run.changed = true;
     // The reader took the file's name for its reading; an outline named
     // otherwise is read again along its centre lines.
-    PCBSourceService::readStrokesForRole(run.interaction, run.pcb.sources.last(),
+    PCBSourceService::readStrokesForRole(run.project, run.interaction, run.pcb.sources.last(),
                                          PCBLayerType::Unknown, path);
     const PCBParseStatus status = run.pcb.sources.last().status;
     if (status == PCBParseStatus::Ready &&
@@ -200,14 +204,15 @@ void importArchive(PCBImportRun& run, const QString& archive)
 
 } // namespace
 
-bool PCBSourceService::importFiles(PcbSceneContext* interaction, const QList<QString>& paths,
-                                   QStringList* messages, const DuplicateCallback& onDuplicate)
+bool PCBSourceService::importFiles(const ProjectRecord& record, PcbSceneContext* interaction,
+                                   const QList<QString>& paths, QStringList* messages,
+                                   const DuplicateCallback& onDuplicate)
 {
     if (messages)
         messages->clear();
     if (!interaction)
         return false;
-    ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
+    ProjectInfo& project = record.info();
     if (project.emSchemeType != SchemeType::PCB) {
         for (const QString& path : paths)
             interaction->importFile(path);
@@ -218,8 +223,9 @@ bool PCBSourceService::importFiles(PcbSceneContext* interaction, const QList<QSt
         return false;
     }
 
-    PCBImportRun run{project.SchemeInfoPCB, messages, interaction, onDuplicate, false, {}, {}, {}};
-    run.changed = removeOrphanedSources(interaction);
+    PCBImportRun run{
+        record, project.SchemeInfoPCB, messages, interaction, onDuplicate, false, {}, {}, {}};
+    run.changed = removeOrphanedSources(record, interaction);
     for (const QString& path : paths) {
         if (QFileInfo(path).suffix().compare(QLatin1String("zip"), Qt::CaseInsensitive) == 0)
             importArchive(run, path);
@@ -237,9 +243,10 @@ bool PCBSourceService::importFiles(PcbSceneContext* interaction, const QList<QSt
     return run.changed;
 }
 
-bool PCBSourceService::removeOrphanedSources(PcbSceneContext* interaction)
+bool PCBSourceService::removeOrphanedSources(const ProjectRecord& record,
+                                             PcbSceneContext* interaction)
 {
-    ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
+    ProjectInfo& project = record.info();
     if (!interaction || project.emSchemeType != SchemeType::PCB || project.SchemeInfoPCB.bReadOnly)
         return false;
     bool deleted = false;
@@ -247,6 +254,6 @@ bool PCBSourceService::removeOrphanedSources(PcbSceneContext* interaction)
     for (const PCBSourceRecord& source : sources)
         if (!source.objectReference.hasReference() ||
             graphicsForReference(project, source.objectReference).isEmpty())
-            deleted = deleteSource(source.sourceId, interaction) || deleted;
+            deleted = deleteSource(record, source.sourceId, interaction) || deleted;
     return deleted;
 }

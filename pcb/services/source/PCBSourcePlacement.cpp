@@ -11,7 +11,8 @@
 #include "model/Coordinates.h"
 #include "model/Graphics.h"
 #include "pcb/services/PcbSceneContext.h"
-#include "project/ProjectManager.h"
+#include "project/ProjectInfo.h"
+#include "project/ProjectRecord.h"
 #include "scene/AxisNodeMesh.h"
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
@@ -170,7 +171,7 @@ bool PCBSourceService::layerRootsWorldBounds(const QList<Graphics*>& layers, Sce
     return !box.isEmpty();
 }
 
-bool PCBSourceService::mirrorBottomPlacement(ProjectInfo& project,
+bool PCBSourceService::mirrorBottomPlacement(const ProjectRecord& record,
                                              const QList<Graphics*>& bottomLayers,
                                              PcbSceneContext* interaction, Scene* scene,
                                              bool recordStep)
@@ -178,7 +179,7 @@ bool PCBSourceService::mirrorBottomPlacement(ProjectInfo& project,
     if (!scene || !interaction)
         return false;
     double cx = 0.0;
-    if (!mirrorPlane(project, bottomLayers, scene, cx))
+    if (!mirrorPlane(record.info(), bottomLayers, scene, cx))
         return false;
     const QList<Mesh*> roots = rootMeshesOfGraphics(bottomLayers, scene);
     if (roots.isEmpty())
@@ -189,7 +190,7 @@ bool PCBSourceService::mirrorBottomPlacement(ProjectInfo& project,
     }
     // One step of the history whichever way the plane was found, so that an
     // undo always clears the mirrored flag with the mirror.
-    CommandManager::instance()->add(new PCBBottomMirrorCommand(scene, uuidsOf(roots), cx));
+    CommandManager::instance()->add(new PCBBottomMirrorCommand(record, scene, uuidsOf(roots), cx));
     return true;
 }
 
@@ -337,12 +338,12 @@ bool moveLayersToTheirSides(const std::vector<std::pair<Graphics*, Side>>& assig
 
 } // namespace
 
-bool PCBSourceService::reconcileCoordinatePlacement(PcbSceneContext* interaction, QString* error)
+bool PCBSourceService::reconcileCoordinatePlacement(const ProjectRecord& record,
+                                                    PcbSceneContext* interaction, QString* error)
 {
     if (error)
         error->clear();
-    ProjectManager& projects = ProjectManager::getInstance();
-    ProjectInfo& project = projects.getProjectInfo();
+    ProjectInfo& project = record.info();
     SchemeInfoPCB& pcb = project.SchemeInfoPCB;
     bool changed = false;
     const auto fail = [&](const QString& text) {
@@ -350,7 +351,7 @@ bool PCBSourceService::reconcileCoordinatePlacement(PcbSceneContext* interaction
             *error = text;
         // What changed before the failure stays; a later save must see it.
         if (changed)
-            projects.setIsProjectChanged(true);
+            record.markChanged();
         return false;
     };
     if (!interaction)
@@ -400,7 +401,7 @@ bool PCBSourceService::reconcileCoordinatePlacement(PcbSceneContext* interaction
         // The mirror is taken back before layers move between the sides.
         if (anyMisplaced(assigned, project, sides, scene) && pcb.bottomFace.manualMirrorApplied &&
             sides.bottom) {
-            mirrorBottomPlacement(project, sides.bottom->getGraphics(), interaction, scene, false);
+            mirrorBottomPlacement(record, sides.bottom->getGraphics(), interaction, scene, false);
             pcb.bottomFace.manualMirrorApplied = false;
             changed = true;
         }
@@ -411,14 +412,14 @@ bool PCBSourceService::reconcileCoordinatePlacement(PcbSceneContext* interaction
         changed = changed || pcb.bottomFace.manualMirrorApplied;
         pcb.bottomFace.manualMirrorApplied = false;
     } else if (!pcb.bottomFace.manualMirrorApplied) {
-        if (!synchronizeSharedOutlineRepresentations(interaction, error))
+        if (!synchronizeSharedOutlineRepresentations(record, interaction, error))
             return fail(error ? *error : QString());
-        if (mirrorBottomPlacement(project, sides.bottom->getGraphics(), interaction, scene)) {
+        if (mirrorBottomPlacement(record, sides.bottom->getGraphics(), interaction, scene)) {
             pcb.bottomFace.manualMirrorApplied = true;
             changed = true;
         }
     }
     if (changed)
-        projects.setIsProjectChanged(true);
-    return synchronizeSharedOutlineRepresentations(interaction, error);
+        record.markChanged();
+    return synchronizeSharedOutlineRepresentations(record, interaction, error);
 }

@@ -6,7 +6,7 @@
 #include "pcb/services/source/PCBLayerTextScan.h"
 
 #include "model/Graphics.h"
-#include "project/ProjectManager.h"
+#include "project/ProjectInfo.h"
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
 
@@ -118,13 +118,13 @@ void setParserState(PCBSourceRecord& record, const QString& path, bool hadLayers
 
 } // namespace
 
-bool PCBSourceService::registerSource(Scene* scene, const QString& path,
+bool PCBSourceService::registerSource(ProjectInfo& project, Scene* scene, const QString& path,
                                       const QList<Graphics*>& layers, const QString& originalPath,
                                       const QString& originalFileName, const QString& contentHash)
 {
     if (layers.isEmpty() && !hasPCBLayerSuffix(path))
         return false;
-    SchemeInfoPCB& pcb = ProjectManager::getInstance().getProjectInfo().SchemeInfoPCB;
+    SchemeInfoPCB& pcb = project.SchemeInfoPCB;
     if (pcb.bReadOnly)
         return false;
 

@@ -4,10 +4,13 @@
 // in a file of its own (PCBSourceClassify.cpp, PCBSourceRegistration.cpp,
 // PCBSourceReferences.cpp). Main thread only; nothing throws.
 //
-// The open project comes from ProjectManager; the scene, its camera and the
-// workspace's scene work are handed to each function that uses them, as a
-// scene context (the workspace's port) or the scene itself. Without one the
-// scene steps are skipped.
+// The project is handed to each function that uses it: its record alone to
+// those that only read it or leave the changed mark to their caller, the
+// record with its changed mark (ProjectRecord) to those that mark it. The
+// scene, its camera and the workspace's scene work are handed the same way,
+// as a scene context (the workspace's port) or the scene itself. Without
+// one the scene steps are skipped. The derived layers and the registration
+// pins still read the open project themselves.
 
 #include "pcb/model/PCBAlignmentDatumPair.h"
 #include "pcb/model/PCBEnums.h"
@@ -30,6 +33,7 @@ namespace glm {
 struct AABB;
 }
 class PCBSourceRecord;
+class ProjectRecord;
 class ProjectInfo;
 class SchemeInfoPCB;
 
@@ -51,7 +55,9 @@ public:
     static QString derivedMeshPrefix(DerivedLayer layer);
     // None for a null layer or one none of whose meshes has a prefix.
     static DerivedLayer derivedLayerKind(const Graphics* layer);
-    // The first such layer in coordinate and layer order, or null.
+    // The first such layer in coordinate and layer order, or null; the
+    // second reads the open project.
+    static Graphics* derivedLayer(const ProjectInfo& project, DerivedLayer layer);
     static Graphics* derivedLayer(DerivedLayer layer);
     // Creates the layer in its home coordinate when missing (Top; Bottom
     // for the Bottom outline) and gives it the meshes.
@@ -109,7 +115,8 @@ public:
     // `contentHash` are taken from the file. False, with nothing changed,
     // for a file with no layers and no layer suffix, or a read-only part.
     // The layers' meshes are read in `scene` (none without one).
-    static bool registerSource(Scene* scene, const QString& path, const QList<Graphics*>& layers,
+    static bool registerSource(ProjectInfo& project, Scene* scene, const QString& path,
+                               const QList<Graphics*>& layers,
                                const QString& originalPath = QString(),
                                const QString& originalFileName = QString(),
                                const QString& contentHash = QString());
@@ -152,11 +159,11 @@ public:
     // file (or layer entry of a ZIP archive) becomes a source; elsewhere the
     // files only go to the scene import. `messages` (may be null) receives
     // at most 20 HTML fragments and one note. True when the PCB part changed.
-    static bool importFiles(PcbSceneContext* interaction, const QList<QString>& paths,
-                            QStringList* messages,
+    static bool importFiles(const ProjectRecord& record, PcbSceneContext* interaction,
+                            const QList<QString>& paths, QStringList* messages,
                             const DuplicateCallback& onDuplicate = DuplicateCallback());
     // Deletes the sources whose scene layers are all gone; true when any.
-    static bool removeOrphanedSources(PcbSceneContext* interaction);
+    static bool removeOrphanedSources(const ProjectRecord& record, PcbSceneContext* interaction);
 
     // --- lookup, visibility and selection (PCBSourceVisibility.cpp) ---
     static const PCBSourceRecord* findSourceById(const SchemeInfoPCB& pcb, const QString& sourceId);
@@ -168,21 +175,25 @@ public:
                                                   const PCBSourceRecord& source,
                                                   PCBExecutionSide side);
     // The layers one machining side's pages show.
-    static void applyStrategyVisibility(PCBExecutionSide side, PcbSceneContext* interaction);
+    static void applyStrategyVisibility(const ProjectInfo& project, PCBExecutionSide side,
+                                        PcbSceneContext* interaction);
     // Every PCB layer as its own show state says.
-    static void restoreGraphicsVisibility(PcbSceneContext* interaction);
+    static void restoreGraphicsVisibility(const ProjectInfo& project, PcbSceneContext* interaction);
     static void applySourcesVisibility(const ProjectInfo& project, PCBExecutionSide side,
                                        const QStringList& sourceIds, PcbSceneContext* interaction);
     // The mapping page: the sources the user did not hide.
-    static void applyMappingVisibility(const QSet<QString>& hiddenSourceIds,
+    static void applyMappingVisibility(const ProjectInfo& project,
+                                       const QSet<QString>& hiddenSourceIds,
                                        PcbSceneContext* interaction);
-    static void selectSourceGraphics(const QString& sourceId, PcbSceneContext* interaction);
+    static void selectSourceGraphics(const ProjectInfo& project, const QString& sourceId,
+                                     PcbSceneContext* interaction);
 
     // --- deletion and legacy recovery (PCBSourceDeletion.cpp) ---
     // The source, its scene layers (its shared Bottom copy's too) and its
     // mentions in the layer strategies. False, with nothing changed, for an
     // unknown id, no scene context or a read-only part.
-    static bool deleteSource(const QString& sourceId, PcbSceneContext* interaction);
+    static bool deleteSource(const ProjectRecord& record, const QString& sourceId,
+                             PcbSceneContext* interaction);
     // A PCB project saved before its layers were sources: one source per
     // file the scene's layers came from, marked for review. Also brings
     // derived layer names up to date. True when anything changed.
@@ -198,7 +209,8 @@ public:
     // deleted from the scene are parsed again and put back with the
     // placement the remaining layers show. A refusal (with `error`) changes
     // nothing; `changed` is set when the record was rewritten.
-    static SublayerRestoreOutcome restoreMissingGerberSublayers(const QString& path,
+    static SublayerRestoreOutcome restoreMissingGerberSublayers(ProjectInfo& project,
+                                                                const QString& path,
                                                                 PCBSourceRecord& source,
                                                                 PcbSceneContext* interaction,
                                                                 QString* error, bool& changed);
@@ -217,19 +229,21 @@ public:
     // match the file's: `refusal` (may be null) then says why in a sentence
     // naming the file (`shownPath`, else `path`), or is empty when no file
     // was to be read.
-    static bool readStrokesForRole(PcbSceneContext* interaction, PCBSourceRecord& source,
-                                   PCBLayerType readFor, const QString& path,
-                                   QString* refusal = nullptr,
+    static bool readStrokesForRole(const ProjectRecord& record, PcbSceneContext* interaction,
+                                   PCBSourceRecord& source, PCBLayerType readFor,
+                                   const QString& path, QString* refusal = nullptr,
                                    const QString& shownPath = QString());
     // The same from the file the source was imported from: the file at its
     // original path, or its entry of the archive it came in, unpacked again.
-    static bool readStrokesForRole(PcbSceneContext* interaction, PCBSourceRecord& source,
-                                   PCBLayerType readFor, QString* refusal = nullptr);
+    static bool readStrokesForRole(const ProjectRecord& record, PcbSceneContext* interaction,
+                                   PCBSourceRecord& source, PCBLayerType readFor,
+                                   QString* refusal = nullptr);
     // An Outline source not named .gko whose layers hold a stroked line's
     // two edges (one outline within another, never farther from it than a
     // stroke is wide), as projects saved before outlines were read along
     // their lines hold them.
-    static bool outlineHoldsStrokeEdges(Scene* scene, const PCBSourceRecord& source);
+    static bool outlineHoldsStrokeEdges(const ProjectInfo& project, Scene* scene,
+                                        const PCBSourceRecord& source);
     struct SavedOutlineReading
     {
         QStringList readAgain; // the files read again along their lines
@@ -239,7 +253,8 @@ public:
     // the mapping reads it, and then every operation of the two sides is to
     // be generated again. One whose file is gone or changed keeps what it
     // has and is told in `refused`.
-    static SavedOutlineReading readSavedOutlinesAlongTheirLines(PcbSceneContext* interaction);
+    static SavedOutlineReading readSavedOutlinesAlongTheirLines(const ProjectRecord& record,
+                                                                PcbSceneContext* interaction);
 
     // World matrices of the mesh's ancestors, the mesh and its subtree
     // brought up to date, from the root down.
@@ -250,14 +265,17 @@ public:
     // Bottom id 1, created when missing), the Bottom side mirrored once
     // and the shared outline copied to it. False with `error` on failure;
     // a failure that changed anything still marks the project changed.
-    static bool reconcileCoordinatePlacement(PcbSceneContext* interaction,
+    static bool reconcileCoordinatePlacement(const ProjectRecord& record,
+                                             PcbSceneContext* interaction,
                                              QString* error = nullptr);
     static Coordinates* ensureMachiningCoordinate(ProjectInfo& project, PCBExecutionSide side,
                                                   PcbSceneContext* interaction);
     // Mirrors the Bottom layers left-right, as one step of the undo history
-    // unless `recordStep` is false (taking the mirror back before layers
-    // move). True when a mesh was mirrored.
-    static bool mirrorBottomPlacement(ProjectInfo& project, const QList<Graphics*>& bottomLayers,
+    // (which marks `project` changed when it runs) unless `recordStep` is
+    // false (taking the mirror back before layers move). True when a mesh
+    // was mirrored.
+    static bool mirrorBottomPlacement(const ProjectRecord& record,
+                                      const QList<Graphics*>& bottomLayers,
                                       PcbSceneContext* interaction, Scene* scene,
                                       bool recordStep = true);
     // The layers' meshes (derived layers left out) that no other of them
@@ -270,7 +288,8 @@ public:
     // --- the shared outline's Bottom copy (PCBSharedOutline.cpp) ---
     // Keeps a copy of every shared outline's layers in the Bottom machining
     // coordinate and drops copies no longer wanted.
-    static bool synchronizeSharedOutlineRepresentations(PcbSceneContext* interaction,
+    static bool synchronizeSharedOutlineRepresentations(const ProjectRecord& record,
+                                                        PcbSceneContext* interaction,
                                                         QString* error = nullptr);
     // Deletes the copy's layers and meshes and clears the reference; true
     // when it named something.
@@ -293,7 +312,8 @@ public:
     // Makes the side's machining coordinate the active one of the project
     // and the scene and turns the camera to it; false, with no coordinate
     // touched, when that cannot be done.
-    static bool activateExecutionSide(PCBExecutionSide side, PcbSceneContext* interaction);
+    static bool activateExecutionSide(const ProjectRecord& record, PCBExecutionSide side,
+                                      PcbSceneContext* interaction);
     // Turns the context's camera only: from above for Top, from below for
     // Bottom.
     static void applyExecutionView(PCBExecutionSide side, PcbSceneContext* interaction);

@@ -8,7 +8,7 @@
 #include "model/Coordinates.h"
 #include "model/Graphics.h"
 #include "pcb/services/PcbSceneContext.h"
-#include "project/ProjectManager.h"
+#include "project/ProjectInfo.h"
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
 #include "scene/Scene.h"
@@ -76,20 +76,21 @@ QList<Graphics*> PCBSourceService::graphicsForSourceSide(const ProjectInfo& proj
                                                     : source.objectReference);
 }
 
-void PCBSourceService::restoreGraphicsVisibility(PcbSceneContext* interaction)
+void PCBSourceService::restoreGraphicsVisibility(const ProjectInfo& project,
+                                                 PcbSceneContext* interaction)
 {
-    applyGraphicsVisibility(ProjectManager::getInstance().getProjectInfo(), nullptr, interaction);
+    applyGraphicsVisibility(project, nullptr, interaction);
 }
 
-void PCBSourceService::applyStrategyVisibility(PCBExecutionSide side, PcbSceneContext* interaction)
+void PCBSourceService::applyStrategyVisibility(const ProjectInfo& project, PCBExecutionSide side,
+                                               PcbSceneContext* interaction)
 {
     if (!interaction)
         return;
     if (side == PCBExecutionSide::Unassigned) {
-        restoreGraphicsVisibility(interaction);
+        restoreGraphicsVisibility(project, interaction);
         return;
     }
-    const ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
     QSet<Graphics*> allowed;
     for (const PCBSourceRecord& source : project.SchemeInfoPCB.sources) {
         if (source.status == PCBParseStatus::Empty ||
@@ -105,7 +106,7 @@ void PCBSourceService::applyStrategyVisibility(PCBExecutionSide side, PcbSceneCo
             addAll(allowed, graphicsForSourceSide(project, source, side));
     }
     if (side == PCBExecutionSide::Top)
-        if (Graphics* pinsLayer = derivedLayer(Layer::RegistrationPins))
+        if (Graphics* pinsLayer = derivedLayer(project, Layer::RegistrationPins))
             allowed.insert(pinsLayer);
     applyGraphicsVisibility(project, &allowed, interaction);
 }
@@ -123,12 +124,12 @@ void PCBSourceService::applySourcesVisibility(const ProjectInfo& project, PCBExe
     applyGraphicsVisibility(project, &allowed, interaction);
 }
 
-void PCBSourceService::applyMappingVisibility(const QSet<QString>& hiddenSourceIds,
+void PCBSourceService::applyMappingVisibility(const ProjectInfo& project,
+                                              const QSet<QString>& hiddenSourceIds,
                                               PcbSceneContext* interaction)
 {
     if (!interaction)
         return;
-    const ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
     QSet<Graphics*> allowed;
     for (const PCBSourceRecord& source : project.SchemeInfoPCB.sources)
         if (!hiddenSourceIds.contains(source.sourceId))
@@ -136,12 +137,12 @@ void PCBSourceService::applyMappingVisibility(const QSet<QString>& hiddenSourceI
     applyGraphicsVisibility(project, &allowed, interaction);
 }
 
-void PCBSourceService::selectSourceGraphics(const QString& sourceId, PcbSceneContext* interaction)
+void PCBSourceService::selectSourceGraphics(const ProjectInfo& project, const QString& sourceId,
+                                            PcbSceneContext* interaction)
 {
     if (!interaction)
         return;
     interaction->clearSelection();
-    const ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
     const PCBSourceRecord* source =
         sourceId.isEmpty() ? nullptr : findSourceById(project.SchemeInfoPCB, sourceId);
     if (!source)

@@ -18,7 +18,8 @@
 #include "model/Graphics.h"
 #include "model/Paths.h"
 #include "pcb/services/PcbSceneContext.h"
-#include "project/ProjectManager.h"
+#include "project/ProjectInfo.h"
+#include "project/ProjectRecord.h"
 #include "render/core/Geometry.h"
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
@@ -286,9 +287,10 @@ bool PCBSourceService::strokesReadAsCentreLines(const PCBSourceRecord& source,
     return layerType == PCBLayerType::Outline || readsAsOutlineByName(source);
 }
 
-bool PCBSourceService::readStrokesForRole(PcbSceneContext* interaction, PCBSourceRecord& source,
-                                          PCBLayerType readFor, const QString& path,
-                                          QString* refusal, const QString& shownPath)
+bool PCBSourceService::readStrokesForRole(const ProjectRecord& record, PcbSceneContext* interaction,
+                                          PCBSourceRecord& source, PCBLayerType readFor,
+                                          const QString& path, QString* refusal,
+                                          const QString& shownPath)
 {
     refuse(refusal, QString());
     const bool centreLines = strokesReadAsCentreLines(source, source.layerType);
@@ -298,7 +300,7 @@ bool PCBSourceService::readStrokesForRole(PcbSceneContext* interaction, PCBSourc
     if (!scene || source.strSourceKind != QLatin1String("Gerber") ||
         source.status != PCBParseStatus::Ready)
         return false;
-    ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
+    ProjectInfo& project = record.info();
     const QList<Graphics*> layers = graphicsForReference(project, source.objectReference);
     if (layers.isEmpty())
         return false;
@@ -389,12 +391,13 @@ bool PCBSourceService::readStrokesForRole(PcbSceneContext* interaction, PCBSourc
         removeSharedBottomCopy(project, source.sharedBottomObjectReference, interaction);
     }
     chooseReplacedOutlines(project, replaced);
-    ProjectManager::getInstance().setIsProjectChanged(true);
+    record.markChanged();
     return true;
 }
 
-bool PCBSourceService::readStrokesForRole(PcbSceneContext* interaction, PCBSourceRecord& source,
-                                          PCBLayerType readFor, QString* refusal)
+bool PCBSourceService::readStrokesForRole(const ProjectRecord& record, PcbSceneContext* interaction,
+                                          PCBSourceRecord& source, PCBLayerType readFor,
+                                          QString* refusal)
 {
     refuse(refusal, QString());
     if (strokesReadAsCentreLines(source, source.layerType) ==
@@ -404,7 +407,7 @@ bool PCBSourceService::readStrokesForRole(PcbSceneContext* interaction, PCBSourc
     const QString zip = QStringLiteral("zip:");
     const int entryAt = key.indexOf(QLatin1String("!/"));
     if (!key.startsWith(zip) || entryAt < 0)
-        return readStrokesForRole(interaction, source, readFor, key, refusal);
+        return readStrokesForRole(record, interaction, source, readFor, key, refusal);
     // An entry of an archive: the archive unpacked again, its entry read.
     const QString archive = QUrl(key.mid(zip.size(), entryAt - zip.size())).toLocalFile();
     const QString entryName = key.mid(entryAt + 2);
@@ -427,20 +430,20 @@ bool PCBSourceService::readStrokesForRole(PcbSceneContext* interaction, PCBSourc
     }
     for (const ExtractedPcbEntry& entry : entries)
         if (entry.sourceKey == key)
-            return readStrokesForRole(interaction, source, readFor, entry.extractedPath, refusal,
-                                      shown);
+            return readStrokesForRole(record, interaction, source, readFor, entry.extractedPath,
+                                      refusal, shown);
     refuse(refusal, pcbsource::tr("Its archive %1 no longer holds %2.")
                         .arg(QDir::toNativeSeparators(archive), entryName));
     return false;
 }
 
-bool PCBSourceService::outlineHoldsStrokeEdges(Scene* scene, const PCBSourceRecord& source)
+bool PCBSourceService::outlineHoldsStrokeEdges(const ProjectInfo& project, Scene* scene,
+                                               const PCBSourceRecord& source)
 {
     if (!scene || source.layerType != PCBLayerType::Outline ||
         source.strSourceKind != QLatin1String("Gerber") || source.status != PCBParseStatus::Ready ||
         readsAsOutlineByName(source))
         return false;
-    const ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
     for (const auto& [layer, group] :
          layerGroups(scene, graphicsForReference(project, source.objectReference)))
         if (holdsStrokeEdges(groupLoops(group)))
@@ -449,22 +452,23 @@ bool PCBSourceService::outlineHoldsStrokeEdges(Scene* scene, const PCBSourceReco
 }
 
 PCBSourceService::SavedOutlineReading
-PCBSourceService::readSavedOutlinesAlongTheirLines(PcbSceneContext* interaction)
+PCBSourceService::readSavedOutlinesAlongTheirLines(const ProjectRecord& record,
+                                                   PcbSceneContext* interaction)
 {
     SavedOutlineReading reading;
     Scene* scene = pcbSceneOf(interaction);
-    ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
+    ProjectInfo& project = record.info();
     if (!scene || project.SchemeInfoPCB.bReadOnly)
         return reading;
     for (PCBSourceRecord& source : project.SchemeInfoPCB.sources) {
-        if (!outlineHoldsStrokeEdges(scene, source))
+        if (!outlineHoldsStrokeEdges(project, scene, source))
             continue;
         const QString name =
             source.originalFileName.isEmpty() ? source.sourceId : source.originalFileName;
         QString why;
         // Read as the reader then took the file's name: the area its
         // strokes paint.
-        if (readStrokesForRole(interaction, source, PCBLayerType::Unknown, &why)) {
+        if (readStrokesForRole(record, interaction, source, PCBLayerType::Unknown, &why)) {
             reading.readAgain.append(name);
             continue;
         }

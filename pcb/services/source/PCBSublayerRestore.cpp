@@ -10,7 +10,7 @@
 #include "model/Coordinates.h"
 #include "model/Graphics.h"
 #include "pcb/services/PcbSceneContext.h"
-#include "project/ProjectManager.h"
+#include "project/ProjectInfo.h"
 #include "scene/AxisNodeMesh.h"
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
@@ -270,10 +270,9 @@ void PCBSourceService::syncMeshHierarchy(Mesh* mesh)
     mesh->traverse([](Mesh* node) { node->syncTransform(); });
 }
 
-PCBSourceService::SublayerRestoreOutcome
-PCBSourceService::restoreMissingGerberSublayers(const QString& path, PCBSourceRecord& source,
-                                                PcbSceneContext* interaction, QString* error,
-                                                bool& changed)
+PCBSourceService::SublayerRestoreOutcome PCBSourceService::restoreMissingGerberSublayers(
+    ProjectInfo& project, const QString& path, PCBSourceRecord& source,
+    PcbSceneContext* interaction, QString* error, bool& changed)
 {
     const auto refuse = [error](const QString& text) {
         if (error)
@@ -283,7 +282,6 @@ PCBSourceService::restoreMissingGerberSublayers(const QString& path, PCBSourceRe
     if (source.strSourceKind != QLatin1String("Gerber"))
         return Outcome::NothingRestored;
     Scene* scene = pcbSceneOf(interaction);
-    ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
     const QList<Graphics*> existing = graphicsForReference(project, source.objectReference);
     if (!scene || existing.isEmpty())
         return Outcome::NothingRestored;

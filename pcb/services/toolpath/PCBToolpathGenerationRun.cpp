@@ -24,6 +24,7 @@
 #include "pcb/services/toolpath/PCBToolNumbers.h"
 #include "pcb/services/toolpath/PCBToolpathBuilderShared.h"
 #include "project/ProjectManager.h"
+#include "project/ProjectRecord.h"
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
 
@@ -106,12 +107,13 @@ bool PCBToolpathGeneration::prepare(PcbSceneContext* interaction, QString* error
         Shared::setError(error, QObject::tr("PCB toolpath interaction is unavailable."));
         return false;
     }
-    if (!PCBSourceService::reconcileCoordinatePlacement(interaction, error))
+    const ProjectRecord record = openProjectRecord(ProjectManager::getInstance());
+    if (!PCBSourceService::reconcileCoordinatePlacement(record, interaction, error))
         return false;
     // An earlier run left unfinished gives its operations back first.
     reattachDetached(interaction);
     preparedWith = interaction;
-    ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
+    ProjectInfo& project = record.info();
     beforeGenerationCoordinate = project.emCurMachiningAngle;
     sides.clear();
 
@@ -228,9 +230,9 @@ bool PCBToolpathGeneration::activateForPath(Paths* path, PcbSceneContext* intera
         return false;
     }
     const int index = side == PCBExecutionSide::Bottom ? 1 : 0;
-    const ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
-    if (usableCoordinate(project, index) && interaction &&
-        PCBSourceService::activateExecutionSide(side, interaction)) {
+    const ProjectRecord record = openProjectRecord(ProjectManager::getInstance());
+    if (usableCoordinate(record.info(), index) && interaction &&
+        PCBSourceService::activateExecutionSide(record, side, interaction)) {
         Shared::setError(error, QString());
         return true;
     }
@@ -252,7 +254,8 @@ bool PCBToolpathGeneration::commitPaths(QList<Paths*>& paths, PcbSceneContext* i
         }
         (sides.value(path) == PCBExecutionSide::Bottom ? bottomList : topList).append(path);
     }
-    const ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
+    const ProjectRecord record = openProjectRecord(ProjectManager::getInstance());
+    const ProjectInfo& project = record.info();
     Coordinates* topSystem = topList.isEmpty() ? nullptr : usableCoordinate(project, 0);
     Coordinates* bottomSystem = bottomList.isEmpty() ? nullptr : usableCoordinate(project, 1);
     if ((!topList.isEmpty() && !topSystem) || (!bottomList.isEmpty() && !bottomSystem)) {
@@ -267,7 +270,7 @@ bool PCBToolpathGeneration::commitPaths(QList<Paths*>& paths, PcbSceneContext* i
         leave = 0;
     if (!project.lstCoordinate.value(leave, nullptr) || !interaction ||
         !PCBSourceService::activateExecutionSide(
-            leave == 1 ? PCBExecutionSide::Bottom : PCBExecutionSide::Top, interaction)) {
+            record, leave == 1 ? PCBExecutionSide::Bottom : PCBExecutionSide::Top, interaction)) {
         Shared::setError(error, QObject::tr("PCB result coordinate could not be activated."));
         return false;
     }
@@ -277,7 +280,7 @@ bool PCBToolpathGeneration::commitPaths(QList<Paths*>& paths, PcbSceneContext* i
         bottomSystem->setPath(bottomList);
     // The former operations go only now that the new ones are stored.
     dropDetached(interaction);
-    PCBSourceService::restoreGraphicsVisibility(interaction);
+    PCBSourceService::restoreGraphicsVisibility(project, interaction);
     PCBOutlineCenterlineService::hideAll(sceneOf(interaction));
     finish();
     Shared::setError(error, QString());
@@ -305,9 +308,10 @@ void PCBToolpathGeneration::restoreBeforeGenerationCoordinate(PcbSceneContext* i
     if (!prepared)
         return;
     reattachDetached(interaction);
-    const ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
-    if (project.lstCoordinate.value(beforeGenerationCoordinate, nullptr) && interaction)
+    const ProjectRecord record = openProjectRecord(ProjectManager::getInstance());
+    if (record.info().lstCoordinate.value(beforeGenerationCoordinate, nullptr) && interaction)
         PCBSourceService::activateExecutionSide(
+            record,
             beforeGenerationCoordinate == 1 ? PCBExecutionSide::Bottom : PCBExecutionSide::Top,
             interaction);
     finish();

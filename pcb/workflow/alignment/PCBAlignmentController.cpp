@@ -11,7 +11,7 @@
 #include "pcb/workflow/alignment/PCBRegistrationPinMeshes.h"
 #include "pcb/workflow/alignment/PCBRegistrationPinsOverBoard.h"
 #include "pcb/workflow/alignment/PCBTopBoardOnStock.h"
-#include "project/ProjectManager.h"
+#include "project/ProjectInfo.h"
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
 #include "scene/Sigs.h"
@@ -27,33 +27,19 @@
 
 namespace {
 
-ProjectInfo& project()
-{
-    return ProjectManager::getInstance().getProjectInfo();
-}
-
-SchemeInfoPCB& pcb()
-{
-    return project().SchemeInfoPCB;
-}
-
-void markChanged()
-{
-    ProjectManager::getInstance().setIsProjectChanged(true);
-}
-
 const char* const kLayoutRule = "horizontal_stock_y_axis_mirror_v1";
 const char* const kXySemantics = "stock_front_left_inward_offset_v1";
 
 } // namespace
 
-PCBAlignmentController::PCBAlignmentController(Interaction* facade, PCBPinGizmo pinGizmo,
-                                               QStackedWidget* stack, QObject* parent)
+PCBAlignmentController::PCBAlignmentController(Interaction* facade, ProjectRecord project,
+                                               PCBPinGizmo pinGizmo, QStackedWidget* stack,
+                                               QObject* parent)
     : QObject(parent), privateState(std::make_unique<PrivateState>()), interaction(facade),
-      pcbScene(facade), gizmo(std::move(pinGizmo)), pages(stack),
+      projectRecord(std::move(project)), pcbScene(facade), gizmo(std::move(pinGizmo)), pages(stack),
       viewWidget(facade ? facade->getParentWidget() : nullptr)
 {
-    pinObserver = new PCBEditablePinObserver(facade, this);
+    pinObserver = new PCBEditablePinObserver(facade, projectRecord, this);
     if (QAbstractEventDispatcher* dispatcher = QThread::currentThread()->eventDispatcher())
         connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, pinObserver,
                 &PCBEditablePinObserver::onAboutToBlock);
@@ -78,6 +64,11 @@ PCBAlignmentController::PCBAlignmentController(Interaction* facade, PCBPinGizmo 
 Scene* PCBAlignmentController::boardScene()
 {
     return pcbSceneOf(pcbScene.context());
+}
+
+SchemeInfoPCB& PCBAlignmentController::pcb() const
+{
+    return project().SchemeInfoPCB;
 }
 
 PCBAlignmentController::~PCBAlignmentController()
@@ -281,7 +272,7 @@ void PCBAlignmentController::handlePageChanged(int index, PCBExecutionSide side)
     const PCBBoardMode modeBefore = pcb().boardMode;
     restorePickability();
     if (side == PCBExecutionSide::Top || side == PCBExecutionSide::Bottom)
-        PCBSourceService::activateExecutionSide(side, pcbScene.context());
+        PCBSourceService::activateExecutionSide(projectRecord, side, pcbScene.context());
     // A board its files place off the stock is put on it before its pins
     // are laid; the Bottom is aligned to it again.
     if (side == PCBExecutionSide::Top && page && placeTopBoardOnStock(project(), boardScene())) {
@@ -352,11 +343,13 @@ void PCBAlignmentController::refreshAfterTransform()
         if (current->side() == PCBExecutionSide::Top &&
             pcb().boardMode == PCBBoardMode::DoubleSided)
             refreshTopPlacementAlignment();
-        PCBSourceService::synchronizeSharedOutlineRepresentations(pcbScene.context(), nullptr);
+        PCBSourceService::synchronizeSharedOutlineRepresentations(projectRecord, pcbScene.context(),
+                                                                  nullptr);
         refreshWidgets(true);
         return;
     }
-    PCBSourceService::synchronizeSharedOutlineRepresentations(pcbScene.context(), nullptr);
+    PCBSourceService::synchronizeSharedOutlineRepresentations(projectRecord, pcbScene.context(),
+                                                              nullptr);
 }
 
 void PCBAlignmentController::restoreProjectState(const QString& path)
@@ -380,7 +373,8 @@ void PCBAlignmentController::prepareForToolpathGeneration()
     cancelCenterAlignment(true);
     if (bPlacementActive)
         finishRegistrationPinPlacement(commitRegistrationPinMove());
-    PCBSourceService::synchronizeSharedOutlineRepresentations(pcbScene.context(), nullptr);
+    PCBSourceService::synchronizeSharedOutlineRepresentations(projectRecord, pcbScene.context(),
+                                                              nullptr);
     restorePickability();
     restoreGraphicsVisibility();
     hideRegistrationPinPreview(boardScene());

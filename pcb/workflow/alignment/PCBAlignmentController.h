@@ -3,9 +3,11 @@
 // into every page, turns the pages' signals into project changes, keeps
 // the registration pin layout, previews and placement mode, shows, dims
 // and makes pickable each page's layers, and follows page changes,
-// transforms and project openings. Main thread only.
+// transforms and project openings, on the project record it is handed.
+// Main thread only.
 
 #include "pcb/model/PCBEnums.h"
+#include "project/ProjectRecord.h"
 #include "workspace/WorkspaceScenePort.h"
 
 #include <QHash>
@@ -19,6 +21,8 @@
 
 class Interaction;
 class Mesh;
+class ProjectInfo;
+class SchemeInfoPCB;
 class Scene;
 class PCBCenterAlignmentSession;
 class PCBEditablePinObserver;
@@ -42,10 +46,10 @@ class PCBAlignmentController : public QObject
     Q_OBJECT
 
 public:
-    // The controller works in the scene of `interaction` (may be null: no
-    // scene) and drives `gizmo` for the pin handle.
-    PCBAlignmentController(Interaction* interaction, PCBPinGizmo gizmo, QStackedWidget* pages,
-                           QObject* parent = nullptr);
+    // The controller works on `project` in the scene of `interaction` (may
+    // be null: no scene) and drives `gizmo` for the pin handle.
+    PCBAlignmentController(Interaction* interaction, ProjectRecord project, PCBPinGizmo gizmo,
+                           QStackedWidget* pages, QObject* parent = nullptr);
     ~PCBAlignmentController() override;
 
     // Connects one alignment page; other widgets are ignored.
@@ -130,9 +134,13 @@ private:
     void refreshTopPlacementAlignment();
     // The scene of the facade the controller was made with; null without.
     Scene* boardScene();
+    ProjectInfo& project() const { return projectRecord.info(); }
+    SchemeInfoPCB& pcb() const;
+    void markChanged() const { projectRecord.markChanged(); }
 
     std::unique_ptr<PrivateState> privateState;
     Interaction* interaction = nullptr;
+    ProjectRecord projectRecord;
     // The PCB services' view of the facade.
     WorkspaceScenePort pcbScene{nullptr};
     PCBPinGizmo gizmo;

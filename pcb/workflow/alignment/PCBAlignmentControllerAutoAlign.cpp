@@ -9,7 +9,7 @@
 #include "pcb/services/outline/PCBAlignmentService.h"
 #include "pcb/services/source/PCBSourceService.h"
 #include "pcb/workflow/alignment/PCBBottomExecutionMove.h"
-#include "project/ProjectManager.h"
+#include "project/ProjectInfo.h"
 #include "workspace/Interaction.h"
 
 #include <QCoreApplication>
@@ -77,7 +77,7 @@ glm::mat4 translation(double x, double y)
 
 void PCBAlignmentController::runAutoAlignment(bool force)
 {
-    ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
+    ProjectInfo& project = this->project();
     SchemeInfoPCB& part = project.SchemeInfoPCB;
     Scene* scene = boardScene();
     if (project.emCurMachiningAngle != 1 || !scene || part.bReadOnly ||
@@ -176,7 +176,7 @@ void PCBAlignmentController::runAutoAlignment(bool force)
                     .arg(result.toleranceMm, 0, 'f', 3);
         }
     }
-    ProjectManager::getInstance().setIsProjectChanged(true);
+    markChanged();
     refreshWidgets(false);
     emit sigViewUpdateRequested();
 }

@@ -11,7 +11,7 @@
 #include "pcb/workflow/alignment/PCBAlignmentWidget.h"
 #include "pcb/workflow/alignment/PCBCenterAlignmentSession.h"
 #include "pcb/workflow/alignment/PCBTopmostGraphicsMeshes.h"
-#include "project/ProjectManager.h"
+#include "project/ProjectInfo.h"
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
 #include "workspace/Interaction.h"
@@ -28,11 +28,6 @@
 #include <vector>
 
 namespace {
-
-ProjectInfo& centreProject()
-{
-    return ProjectManager::getInstance().getProjectInfo();
-}
 
 bool isBottomSideRecord(const PCBSourceRecord& record)
 {
@@ -85,7 +80,7 @@ void PCBAlignmentController::beginCenterAlignment()
     PCBAlignmentWidget* page = currentAlignmentWidget();
     if (!page)
         return;
-    const ProjectInfo& project = centreProject();
+    const ProjectInfo& project = this->project();
     const SchemeInfoPCB& part = project.SchemeInfoPCB;
     if (page->side() != PCBExecutionSide::Bottom || !interaction ||
         project.emSchemeType != SchemeType::PCB || !project.bCurSchemeWidget ||
@@ -136,7 +131,7 @@ void PCBAlignmentController::setCenterAlignmentPickSide(PCBExecutionSide side)
     applyVisibility(PCBExecutionSide::Bottom);
 
     session->candidateIds.clear();
-    const ProjectInfo& project = centreProject();
+    const ProjectInfo& project = this->project();
     for (const PCBSourceRecord& record : project.SchemeInfoPCB.sources) {
         const bool eligible =
             record.status != PCBParseStatus::Empty && record.layerType != PCBLayerType::Ignore;
@@ -201,7 +196,7 @@ bool PCBAlignmentController::handleCenterAlignmentPick(Mesh* mesh)
     const glm::vec2 d = t0 - b0;
     if (!std::isfinite(d.x) || !std::isfinite(d.y))
         return true;
-    ProjectInfo& project = centreProject();
+    ProjectInfo& project = this->project();
     QList<Graphics*> layers;
     for (const PCBSourceRecord& record : project.SchemeInfoPCB.sources)
         if (isBottomSideRecord(record))
@@ -252,7 +247,7 @@ bool PCBAlignmentController::handleCenterAlignmentPick(Mesh* mesh)
                     interaction->showOrhideToolPath(uuid, false, 1);
         }
     }
-    ProjectManager::getInstance().setIsProjectChanged(true);
+    markChanged();
     cancelCenterAlignment(true);
     refreshWidgets(false);
     emit sigValidityMayHaveChanged();

@@ -8,7 +8,7 @@
 #include "pcb/workflow/alignment/PCBAlignmentWidget.h"
 #include "pcb/workflow/alignment/PCBRegistrationPinLayout.h"
 #include "pcb/workflow/alignment/PCBRegistrationPinMeshes.h"
-#include "project/ProjectManager.h"
+#include "project/ProjectInfo.h"
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
 #include "workspace/Interaction.h"
@@ -22,16 +22,6 @@
 
 namespace {
 
-ProjectInfo& pinProject()
-{
-    return ProjectManager::getInstance().getProjectInfo();
-}
-
-SchemeInfoPCB& pinPcb()
-{
-    return pinProject().SchemeInfoPCB;
-}
-
 bool isSelected(Scene* scene, Mesh* mesh)
 {
     const auto& selected = scene->selectedMeshes;
@@ -44,11 +34,11 @@ void PCBAlignmentController::beginRegistrationPinPlacement(PCBAlignmentWidget* p
 {
     if (!page)
         return;
-    const SchemeInfoPCB& part = pinPcb();
+    const SchemeInfoPCB& part = pcb();
     const bool allowed = pages && pages->currentWidget() == page &&
                          page->side() == PCBExecutionSide::Top && viewWidget &&
                          part.boardMode == PCBBoardMode::DoubleSided &&
-                         registrationPinStockFrame(pinProject()).valid &&
+                         registrationPinStockFrame(project()).valid &&
                          part.registrationPins.enabled && !part.bReadOnly;
     if (!allowed) {
         page->setRegistrationPinPlacementActive(false);
@@ -106,10 +96,10 @@ void PCBAlignmentController::synchronizeRegistrationPinMovePreview()
         double y = 0.0;
         if (!registrationPinHandleCenter(boardScene(), x, y))
             return;
-        const PCBRegistrationPinStockFrame frame = registrationPinStockFrame(pinProject());
+        const PCBRegistrationPinStockFrame frame = registrationPinStockFrame(project());
         if (!frame.valid)
             return;
-        const double r = pinPcb().registrationPins.diameterMm / 2.0;
+        const double r = pcb().registrationPins.diameterMm / 2.0;
         if (placementPage)
             placementPage->setRegistrationPinOffsetPreview(registrationPinInsetX(frame, r, x),
                                                            registrationPinInsetY(frame, r, y));
@@ -130,8 +120,8 @@ bool PCBAlignmentController::commitRegistrationPinMove()
     double y = 0.0;
     if (!registrationPinHandleCenter(boardScene(), x, y))
         return false;
-    SchemeInfoPCB& part = pinPcb();
-    const PCBRegistrationPinStockFrame frame = registrationPinStockFrame(pinProject());
+    SchemeInfoPCB& part = pcb();
+    const PCBRegistrationPinStockFrame frame = registrationPinStockFrame(project());
     if (part.bReadOnly || !frame.valid || part.boardMode != PCBBoardMode::DoubleSided)
         return false;
     PCBRegistrationPinState moved = part.registrationPins;
@@ -142,7 +132,7 @@ bool PCBAlignmentController::commitRegistrationPinMove()
     if (!moved.strLayoutMessage.isEmpty() || moved.positions.size() != 2)
         return false;
     part.registrationPins = moved;
-    ProjectManager::getInstance().setIsProjectChanged(true);
+    markChanged();
     return true;
 }
 
@@ -180,7 +170,7 @@ void PCBAlignmentController::commitRegistrationPinPlacement()
 
 void PCBAlignmentController::setRegistrationPinPreviewVisible(bool visible)
 {
-    ProjectInfo& project = pinProject();
+    ProjectInfo& project = this->project();
     SchemeInfoPCB& part = project.SchemeInfoPCB;
     bool present = false;
     bool materialize = false;
@@ -235,6 +225,6 @@ void PCBAlignmentController::deleteRegistrationPinLayer()
     hideRegistrationPinPreview(boardScene());
     deleteRegistrationPinPreviewMeshes(boardScene());
     clearRegistrationPinMachiningPreview(boardScene());
-    resetRegistrationPinReferences(pinPcb().registrationPins);
+    resetRegistrationPinReferences(pcb().registrationPins);
     PCBSourceService::removeDerivedLayer(PCBSourceService::DerivedLayer::RegistrationPins);
 }

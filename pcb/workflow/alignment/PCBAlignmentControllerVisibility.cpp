@@ -12,7 +12,7 @@
 #include "pcb/workflow/alignment/PCBAlignmentWidget.h"
 #include "pcb/workflow/alignment/PCBLayerSelectionPlacement.h"
 #include "pcb/workflow/alignment/PCBTopmostGraphicsMeshes.h"
-#include "project/ProjectManager.h"
+#include "project/ProjectInfo.h"
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
 #include "scene/Scene.h"
@@ -31,11 +31,6 @@
 namespace {
 
 constexpr int kPcbLayerType = 2;
-
-ProjectInfo& viewProject()
-{
-    return ProjectManager::getInstance().getProjectInfo();
-}
 
 // Every PCB layer of the project, coordinate systems in key order.
 QList<Graphics*> pcbLayerGraphics(const ProjectInfo& project)
@@ -136,7 +131,7 @@ void PCBAlignmentController::applyVisibility(PCBExecutionSide side)
     bool showTop = true;
     if (PCBAlignmentWidget* current = currentAlignmentWidget())
         showTop = current->isTopReferenceVisible();
-    const ProjectInfo& project = viewProject();
+    const ProjectInfo& project = this->project();
     const SchemeInfoPCB& part = project.SchemeInfoPCB;
     QSet<Graphics*> shown;
     QSet<Graphics*> dimmed;
@@ -194,7 +189,7 @@ void PCBAlignmentController::restoreGraphicsVisibility()
     if (!interaction)
         return;
     Scene* scene = boardScene();
-    for (Graphics* layer : pcbLayerGraphics(viewProject())) {
+    for (Graphics* layer : pcbLayerGraphics(project())) {
         highlightLayer(layer, scene, false);
         const bool shown = layer->getShowState();
         for (const std::string& uuid : layer->getMeshesUuidList())
@@ -208,7 +203,7 @@ void PCBAlignmentController::applyPickability(PCBExecutionSide side)
     Scene* scene = boardScene();
     if (side != PCBExecutionSide::Bottom || !scene)
         return;
-    const ProjectInfo& project = viewProject();
+    const ProjectInfo& project = this->project();
     for (const PCBSourceRecord& record : project.SchemeInfoPCB.sources) {
         // What the Bottom alignment moves stays pickable; a shared
         // outline's copy follows the Top one and is not picked here.
@@ -248,7 +243,7 @@ void PCBAlignmentController::selectGraphics(PCBExecutionSide side)
         return;
     synchronizeBottomSelectionPlacement();
     interaction->unSelectedMeshes();
-    const ProjectInfo& project = viewProject();
+    const ProjectInfo& project = this->project();
     const bool bottom = side == PCBExecutionSide::Bottom;
     QList<Graphics*> graphics;
     for (const PCBSourceRecord& record : project.SchemeInfoPCB.sources) {
@@ -307,7 +302,7 @@ void PCBAlignmentController::synchronizeBottomSelectionPlacement()
 {
     if (privateState->placements.empty())
         return;
-    const ProjectInfo& project = viewProject();
+    const ProjectInfo& project = this->project();
     Scene* scene = boardScene();
     if (project.emSchemeType != SchemeType::PCB || project.SchemeInfoPCB.bReadOnly || !scene)
         return;

@@ -4,7 +4,7 @@
 #include "model/Paths.h"
 #include "pcb/model/SchemeInfoPCB.h"
 #include "pcb/services/source/PCBSourceService.h"
-#include "project/ProjectManager.h"
+#include "project/ProjectInfo.h"
 #include "scene/Scene.h"
 #include "ui/view3d/MainWidget.h"
 #include "workspace/Interaction.h"
@@ -22,14 +22,15 @@ void collectPinUuids(const PCBRegistrationPinState& pins, std::set<std::string>&
 
 } // namespace
 
-PCBEditablePinObserver::PCBEditablePinObserver(Interaction* facade, QObject* parent)
-    : QObject(parent), interaction(facade)
+PCBEditablePinObserver::PCBEditablePinObserver(Interaction* facade, ProjectRecord project,
+                                               QObject* parent)
+    : QObject(parent), interaction(facade), projectRecord(std::move(project))
 {
 }
 
 void PCBEditablePinObserver::onAboutToBlock()
 {
-    ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
+    ProjectInfo& project = projectRecord.info();
     if (project.bCurSchemeWidget || !PCBSourceService::hasEditableRegistrationPins() ||
         project.SchemeInfoPCB.bReadOnly || !interaction) {
         baseSelections.clear();

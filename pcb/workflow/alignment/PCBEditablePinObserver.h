@@ -5,7 +5,10 @@
 // left out, and back once they exist again), loses its toolpath and has
 // its card refreshed for a new preview. A selection the user makes in
 // between becomes the new base. Runs each time the event loop is about to
-// wait; outside the editable-pin state it only empties its maps.
+// wait; outside the editable-pin state of its project it only empties its
+// maps.
+
+#include "project/ProjectRecord.h"
 
 #include <QObject>
 #include <QString>
@@ -26,7 +29,7 @@ public:
     // for its preview; the Design page installs it.
     using PathCardRefresh = std::function<void(const QString& operationId)>;
 
-    PCBEditablePinObserver(Interaction* interaction, QObject* parent);
+    PCBEditablePinObserver(Interaction* interaction, ProjectRecord project, QObject* parent);
 
     void setPathCardRefresh(PathCardRefresh refresh) { pathCardRefresh = std::move(refresh); }
     void onAboutToBlock();
@@ -38,6 +41,7 @@ public:
 
 private:
     Interaction* interaction;
+    ProjectRecord projectRecord;
     std::map<std::string, std::vector<std::string>> baseSelections;
     std::map<std::string, std::vector<std::string>> writtenSelections;
     PathCardRefresh pathCardRefresh;

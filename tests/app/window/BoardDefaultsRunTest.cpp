@@ -24,6 +24,7 @@
 #include "pcb/workflow/strategy/PCBStrategyWidget.h"
 #include "pcb/workflow/wizard/PCBLayerMappingPanel.h"
 #include "project/ProjectManager.h"
+#include "project/ProjectRecord.h"
 #include "render/core/Geometry.h"
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
@@ -79,10 +80,13 @@ protected:
         FreshLibraryWindow::TearDown();
         resetRegistrationPinMeshListsForTests();
     }
-    static SchemeInfoPCB& pcb()
+    // The open project, as the board's services are handed it.
+    static ProjectRecord projectRecord()
     {
-        return ProjectManager::getInstance().getProjectInfo().SchemeInfoPCB;
+        return openProjectRecord(ProjectManager::getInstance());
     }
+    static ProjectInfo& project() { return projectRecord().info(); }
+    static SchemeInfoPCB& pcb() { return project().SchemeInfoPCB; }
     QWidget* shownPage()
     {
         QStackedWidget* stack = roadsteps::schemeStack(design);
@@ -712,9 +716,10 @@ protected:
         // of the user's: the area the stroke paints.
         WorkspaceScenePort port{Interaction::getInstance()};
         source->layerType = PCBLayerType::Copper;
-        EXPECT_TRUE(PCBSourceService::readStrokesForRole(&port, *source, PCBLayerType::Outline));
+        EXPECT_TRUE(PCBSourceService::readStrokesForRole(projectRecord(), &port, *source,
+                                                         PCBLayerType::Outline));
         source->layerType = PCBLayerType::Outline;
-        EXPECT_TRUE(PCBSourceService::outlineHoldsStrokeEdges(design.scene, *source));
+        EXPECT_TRUE(PCBSourceService::outlineHoldsStrokeEdges(project(), design.scene, *source));
         QWidget* generate = nullptr;
         [&] {
             ASSERT_NO_FATAL_FAILURE(nextToTopStrategyPage());
@@ -769,7 +774,8 @@ TEST_F(OutlineSavedAsItsEdgesInTheWindow, OutlineCutsOnItsCentreLineOnceOpenedAg
     EXPECT_TRUE(box.text.contains(QLatin1String("is now read along the line itself")))
         << box.text.toStdString();
     ASSERT_NE(outlineSource(), nullptr);
-    EXPECT_FALSE(PCBSourceService::outlineHoldsStrokeEdges(design.scene, *outlineSource()));
+    EXPECT_FALSE(
+        PCBSourceService::outlineHoldsStrokeEdges(project(), design.scene, *outlineSource()));
     EXPECT_TRUE(pumpUntil("the project marked changed",
                           [] { return ProjectManager::getInstance().getIsProjectChanged(); }));
     glm::AABB boxes[2];
@@ -818,7 +824,8 @@ TEST_F(OutlineSavedAsItsEdgesInTheWindow, AMovedFileIsToldAndLeavesTheProjectAsS
     EXPECT_TRUE(box.text.contains(QLatin1String("Import the outline file again")))
         << box.text.toStdString();
     ASSERT_NE(outlineSource(), nullptr);
-    EXPECT_TRUE(PCBSourceService::outlineHoldsStrokeEdges(design.scene, *outlineSource()));
+    EXPECT_TRUE(
+        PCBSourceService::outlineHoldsStrokeEdges(project(), design.scene, *outlineSource()));
     EXPECT_FALSE(ProjectManager::getInstance().getIsProjectChanged());
     EXPECT_FALSE(byhand::saveGrab(window, QStringLiteral("plate-reopened-moved")).isEmpty());
 }
