@@ -7,6 +7,7 @@
 
 #include "model/DefaultParamFiles.h"
 #include "model/Graphics.h"
+#include "model/RotaryFinishingStep.h"
 #include "model/RotationReliefPath.h"
 #include "model/Tool.h"
 #include "project/ProjectManager.h"
@@ -92,6 +93,7 @@ protected:
         stock.length = kBarLength;
         stock.width = stock.height = stock.diameter = kBarDiameter;
         barRadius = round ? kBarDiameter / 2.0 : rotaryStockRadius(stock);
+        widest = part.largestRadius();
 
         Scene* scene = app.getScene();
         const std::string work = scene->addCoordinate(
@@ -159,8 +161,10 @@ protected:
         return path;
     }
 
-    // As the guided road makes it: a flat end roughs leaving 0.4 mm, a
-    // ball finishes across.
+    // As the guided road makes it on its defaults: a flat end roughs
+    // leaving 0.4 mm, a ball finishes along the axis and another across
+    // it, each at the step the road's scallop gives it (lines round the
+    // part's widest outside, rings along the axis).
     Carving guided() const
     {
         Carving c;
@@ -168,14 +172,20 @@ protected:
         rough->setListFinishing({false});
         rough->setMachiningAllowance({0.4});
         rough->setLstSideAllowance({0.1});
-        auto fine = operation(rotaryCarvingCutter(2, 0, 4.0));
-        fine->setListFinishing({true});
-        fine->setMachiningAllowance({0.0});
-        fine->setLstSideAllowance({0.0});
-        fine->setDirection(1);
         c.operations.push_back(std::move(rough));
-        c.operations.push_back(std::move(fine));
-        c.cutters = {{1, {4.0, false}}, {2, {4.0, true}}};
+        for (const int number : {2, 3}) {
+            const bool across = number == 3;
+            Tool* ball = rotaryCarvingCutter(number, 0, 4.0);
+            ball->setStepOver(rotaryfinishing::stepOverPercent(*ball, across, widest,
+                                                               rotaryfinishing::kScallop));
+            auto fine = operation(ball);
+            fine->setListFinishing({true});
+            fine->setMachiningAllowance({0.0});
+            fine->setLstSideAllowance({0.0});
+            fine->setDirection(across ? 1 : 0);
+            c.operations.push_back(std::move(fine));
+        }
+        c.cutters = {{1, {4.0, false}}, {2, {4.0, true}}, {3, {4.0, true}}};
         return c;
     }
 
@@ -194,6 +204,7 @@ protected:
     std::string model;
     turned::Placement placed;
     double barRadius = 0.0;
+    double widest = 0.0; // the part's largest radius, as its box about the axis says
 };
 
 } // namespace rotarycarving

@@ -24,6 +24,7 @@
 #include "simulation/LoadOptions.h"
 #include "simulation/ProgramParser.h"
 #include "simulation/TurnedVerdict.h"
+#include "tests/support/fouraxis/RayRemainder.h"
 #include "tests/support/fouraxis/StandingStock.h"
 #include "tests/support/fouraxis/TurnedFamily.h"
 #include "workspace/PartCollisionCheck.h"
@@ -55,6 +56,32 @@ constexpr double kResolved = 1.0;
 using turned::FamilyPart;
 using turned::familyPart;
 using turned::Feature;
+
+// A part every ball of the job fits: a sphere end of the part's radius,
+// then stations whose slopes stay within 10 degrees of the axis, so that
+// no bend between them holds more than a ball leaves within the tolerance
+// (2 x (1 / cos 10 degrees - 1) = 0.03 mm for the 4 mm ball).
+FamilyPart smoothPart(std::uint32_t seed)
+{
+    std::mt19937 random(seed);
+    const auto uniform = [&random](double a, double b) {
+        return std::uniform_real_distribution<double>(a, b)(random);
+    };
+    FamilyPart f;
+    turned::TurnedPart& p = f.part;
+    double radius = uniform(9.0, 13.0);
+    turned::startWithSphereEnd(p, radius);
+    double x = p.profile.back().x;
+    const double slope = std::tan(10.0 * M_PI / 180.0);
+    for (int k = 0, n = 3 + int(random() % 3); k < n; ++k) {
+        const double length = uniform(8.0, 14.0);
+        x += length;
+        radius = std::clamp(radius + uniform(-slope, slope) * length, 7.0, 15.0);
+        p.profile.emplace_back(x, radius);
+    }
+    p.shift = uniform(-10.0, 10.0);
+    return f;
+}
 
 class VerdictOverFamiliesOnABar : public rotarycarving::RotaryCarving,
                                   public ::testing::WithParamInterface<std::uint32_t>
@@ -159,6 +186,42 @@ protected:
         for (const verdict::Region& r : v.regions) {
             std::snprintf(buffer, sizeof buffer, "\n  X%.2f..%.2f A%.1f..%.1f, %.3f high", r.low.x,
                           r.high.x, r.low.y, r.high.y, r.height);
+            out += buffer;
+        }
+        return out;
+    }
+
+    // The regions named that the exact reckoning does not find: on the
+    // ray where one stands highest (or a cell and a degree beside it) the
+    // material the program leaves stands no farther than `over` from the
+    // part's surface. One line each.
+    std::string unconfirmed(const verdict::Verdict& v, const std::string& program,
+                            const Carving& carving, double over) const
+    {
+        const double half = rotarycarving::kBarDiameter / 2.0;
+        const fouraxis::RayRemainder exact(program, carving.cutters, round ? barRadius : half,
+                                           round ? 0.0 : half);
+        std::string out;
+        for (const verdict::Region& region : v.regions) {
+            double farthest = -1.0, radial = 0.0;
+            for (const double dx : {-v.cell, 0.0, v.cell})
+                for (const double da : {-1.0, 0.0, 1.0}) {
+                    const double x = region.at.x + dx;
+                    const double top = exact.top(x, region.at.y + da);
+                    const double off =
+                        fouraxis::distanceFromTurnedSurface(family.part, x - placed.x0, top);
+                    if (off > farthest) {
+                        farthest = off;
+                        radial = top - partRadius(x);
+                    }
+                }
+            if (farthest > over)
+                continue;
+            char buffer[200];
+            std::snprintf(buffer, sizeof buffer,
+                          "\n  X%.2f A%.1f named %.3f high: the program leaves %.3f over the "
+                          "part there, %.3f from its surface",
+                          region.at.x, region.at.y, region.height, radial, farthest);
             out += buffer;
         }
         return out;
@@ -299,6 +362,9 @@ TEST_P(VerdictOverFamiliesOnABar, TurnedPartsWithGroovesNecksAndASphereEnd)
                                 << ", " << region.height << " high, that the voxels find cut"
                                 << told(asMade);
         }
+        // Every region named stands, by the exact reckoning, farther from
+        // the part's surface than the allowance and the tolerance.
+        EXPECT_EQ(unconfirmed(asMade, program, carving, over), "") << told(asMade);
         const turned::Verdict exact =
             turned::judgeProgram(program, family.part, placed, carving.cutters);
         if (exact.gouge() > 0.3) {
@@ -375,6 +441,50 @@ TEST_P(VerdictOverFamiliesOnABar, TurnedPartsWithGroovesNecksAndASphereEnd)
         EXPECT_LE(red.operations.front().intoPart->line, broken);
         EXPECT_GE(red.operations.front().intoPart->depth, into - verdict::kTolerance);
     }
+}
+
+// The guided road on its defaults over parts every ball fits: its
+// finishing passes step so that their scallops stay within the tolerance,
+// so the finishing cards say the part is made within it, and whatever the
+// verdict names on any card the exact reckoning finds standing.
+TEST_P(VerdictOverFamiliesOnABar, PartsEveryBallFitsAreFinishedWithinTheTolerance)
+{
+    family = smoothPart(GetParam());
+    round = GetParam() % 2 == 1;
+    SCOPED_TRACE("seed " + std::to_string(GetParam()) + (round ? " (round bar): " : " (square bar): ") +
+                 family.part.describe());
+    ASSERT_NO_FATAL_FAILURE(openPart(family.part, round));
+
+    Carving carving = guided();
+    QList<Paths*> paths;
+    double allowance = std::numeric_limits<double>::infinity();
+    for (auto& path : carving.operations) {
+        ASSERT_EQ(Interaction::getInstance()->generateRotationReliefPath(path.get()), 0);
+        path->setPathState(PathState::Success);
+        paths.push_back(path.get());
+        allowance = std::min(allowance, std::max(0.0, partcheck::statedAllowance(*path)));
+    }
+    const std::string program = Interaction::getInstance()->exportPathsToGcode(paths, false, false);
+    ASSERT_FALSE(program.empty());
+    Interaction::getInstance()->judgeJob(paths);
+    const verdict::Verdict asMade = judged(program, allowance);
+    ASSERT_TRUE(asMade.standingJudged);
+    EXPECT_EQ(unconfirmed(asMade, program, carving, allowance + verdict::kTolerance), "")
+        << told(asMade);
+    std::string times;
+    for (int k = 0; k < paths.size(); ++k) {
+        const Paths& path = *paths[k];
+        times += " " + std::to_string(int(std::lround(path.getEstimatedProcessingTime()))) + " s";
+        if (k == 0)
+            continue; // the roughing leaves its allowance where the balls take it
+        EXPECT_EQ(verdictShown(path), VerdictShown::Green) << verdictSentence(path).toStdString();
+        EXPECT_TRUE(verdictSentence(path).startsWith(QLatin1String("Made within 0.1 mm")))
+            << verdictSentence(path).toStdString();
+    }
+    std::printf("[ verdict ] seed %u smooth part | %zu regions named, %zu program lines, "
+                "estimated%s\n",
+                GetParam(), asMade.regions.size(),
+                std::size_t(std::count(program.begin(), program.end(), '\n')), times.c_str());
 }
 
 std::vector<std::uint32_t> familySeeds()

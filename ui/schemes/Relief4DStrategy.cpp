@@ -1,11 +1,13 @@
 #include "ui/schemes/Relief4DStrategy.h"
 
 #include "model/CutterChoice.h"
+#include "model/RotaryFinishingStep.h"
 #include "model/RotationReliefPath.h"
 #include "project/ProjectManager.h"
 #include "project/RotaryPlacement.h"
 #include "schemes/core/ISchemeContext.h"
 #include "schemes/core/SchemeOperationBuilding.h"
+#include "simulation/JobVerdict.h"
 #include "ui/schemes/Relief4DSchemeWgt.h"
 
 #include <algorithm>
@@ -30,6 +32,23 @@ struct RotaryInputs
     bool squareStock = false;
     float stockRadius = 0.0f;
 };
+
+static_assert(rotaryfinishing::kScallop <= verdict::kTolerance / 2.0,
+              "the finishing scallop leaves the job's verdict half its tolerance");
+
+// The finishing cutter with its step brought within the road's scallop:
+// rings along the axis, lines round it on the part's outside.
+Tool finishingCutter(const Tool& chosen, bool aroundAxis, double partRadius)
+{
+    Tool tool(chosen);
+    const double percent =
+        rotaryfinishing::stepOverPercent(tool, aroundAxis, partRadius, rotaryfinishing::kScallop);
+    if (percent < tool.getStepOver()) {
+        tool.setStepOver(percent);
+        tool.setStepOverMM(tool.getDiameter() * percent / 100.0);
+    }
+    return tool;
+}
 
 // A rotary carving with a copy of the cutter, working on the objects.
 std::unique_ptr<RotationReliefPath> rotaryOperation(const Tool& tool, int number,
@@ -131,11 +150,17 @@ QList<Paths*> Relief4DStrategy::convertSchemeToPaths(ISchemeContext* context)
     int lastFine = fineCount - 1;
     while (lastFine >= 0 && !isChosenCutter(&scheme.lstFineTools[lastFine]))
         --lastFine;
+    // The lines along the axis stand a step apart round the part's widest
+    // outside (the model's box about the axis; the bar's radius before it
+    // is measured).
+    const ModelInfo& model = project.stModelInfo;
+    const double widest = std::max(model.modelWidth, model.modelHeight) / 2.0;
+    const double partRadius = widest > 0.0 ? widest : double(inputs.stockRadius);
     for (int j = 0; j < fineCount; ++j) {
         if (!isChosenCutter(&scheme.lstFineTools[j]))
             continue;
-        auto path =
-            rotaryOperation(scheme.lstFineTools[j], roughCount + j + 1, fineObjects, inputs);
+        const Tool cutter = finishingCutter(scheme.lstFineTools[j], j == lastFine, partRadius);
+        auto path = rotaryOperation(cutter, roughCount + j + 1, fineObjects, inputs);
         path->setListFinishing({true});
         path->setMachiningAllowance({0.0});
         path->setLstSideAllowance({0.0});
