@@ -149,9 +149,13 @@ void Rotation4dGenerator::runStage(const ContourParam& record, float sideAllowan
     advance();
     // The passes follow the triangles; a curved face of the part stands
     // outside them by up to its facets' bulge, and the cutter keeps off
-    // the part itself by the stage's allowance.
+    // the part itself by the stage's allowance. The bulge is that of the
+    // meshes the stage machines: the cones a guided relief holds its part
+    // by are stock, and their facets would lift every pass over a part of
+    // flat faces off it.
     ContourParam lifted = record;
-    lifted.axialAllowance += static_cast<float>(rotary::facetBulge(models));
+    lifted.axialAllowance +=
+        static_cast<float>(rotary::facetBulge(selectedMeshes.empty() ? models : selectedMeshes));
     rotaryFootprint(e, lifted, sideAllowance);
     advance();
     const int alongAxis = record.reliefDirection == 0 ? 1 : 0;
