@@ -8,10 +8,17 @@
 #include "toolpath/heightmap/rotary/RotaryCells.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <vector>
 
 namespace fbvh::finishing {
 
 namespace {
+
+// How much deeper than both rings beside it the tip must go at a row
+// between them for a ring of its own there: more than the map's own
+// approximation, so that a gently concave face keeps its stride.
+constexpr float kRingDip = 0.03f;
 
 // One cell's vertex: its position, Z flag and the ray start it came from.
 struct FinishingCell
@@ -124,14 +131,40 @@ void recordAroundAxis(FBVH& e, HeightMap<glm::vec3>& tool, int stride, int minRo
     const auto direct = [&](int column, int row) {
         return e.safePathGetPixelInt(tool, column, row, 1, 0).z;
     };
+    // One ring every stride from the last row down, and one more wherever
+    // the tip goes deeper between two rings than at either: a groove
+    // narrower than the stride that the cutter fits is not bridged.
+    std::vector<int> rings;
+    for (int r = tool.height - 1; r >= 0; r -= s)
+        if (minRow - s < r && r < maxRow + s)
+            rings.push_back(clampRow(r));
+    // How deep the tip goes along a ray: never past the axis, where a ray
+    // that meets nothing takes it.
+    const auto axis = float(e.cylinderDiameter * 0.5);
+    const auto depth = [&](int column, int row) { return std::min(direct(column, row), axis); };
+    for (std::size_t k = 0; k + 1 < rings.size();) {
+        const int high = rings[k], low = rings[k + 1];
+        int deepest = -1;
+        float most = kRingDip;
+        for (int row = low + 1; row < high; ++row)
+            for (int column = 0; column < tool.width; ++column) {
+                const float dip =
+                    depth(column, row) - std::max(depth(column, high), depth(column, low));
+                if (dip > most) {
+                    most = dip;
+                    deepest = row;
+                }
+            }
+        if (deepest < 0)
+            ++k;
+        else
+            rings.insert(rings.begin() + std::ptrdiff_t(k) + 1, deepest);
+    }
     FinishingRecorder recorder(e);
-    int ring = 0;
-    for (int r = tool.height - 1; r >= 0; r -= s) {
-        if (!(minRow - s < r && r < maxRow + s))
-            continue;
-        const int row = clampRow(r);
+    for (std::size_t ring = 0; ring < rings.size(); ++ring) {
+        const int row = rings[ring];
         const double speed = ring == 0 ? 0.3 : 1.0;
-        const int turns = ring * 360000;
+        const int turns = int(ring) * 360000;
         for (int column = 0; column < tool.width; ++column) {
             const FinishingCell c = finishingCell(e, column, row, direct(column, row));
             recorder.add(c, finishingCode(e, c.degrees) + turns, speed);
@@ -141,12 +174,11 @@ void recordAroundAxis(FBVH& e, HeightMap<glm::vec3>& tool, int stride, int minRo
         const FinishingCell closing = finishingCell(e, 0, row, direct(0, row));
         const int closed = finishingCode(e, closing.degrees) + turns + 360000;
         recorder.add(closing, closed, speed);
-        if (e.pathVertex.size() >= 2 && row > minRow && row - s < maxRow + s) {
-            const int last = clampRow(row - s);
+        if (e.pathVertex.size() >= 2 && row > minRow) {
+            const int last = ring + 1 < rings.size() ? rings[ring + 1] : clampRow(row - s);
             for (int k = row; k >= last; --k)
                 recorder.add(finishingCell(e, 0, k, direct(0, k)), closed, speed);
         }
-        ++ring;
     }
 }
 

@@ -25,7 +25,9 @@ std::vector<int> passColumns(int columns, int stride);
 void recordAlongAxis(FBVH& e, HeightMap<glm::vec3>& tool, int stride, int minRow, int maxRow);
 
 // Empty the path lists and record the rings round the axis, one every
-// `stride` rows from the last row down, each closed one turn later and
+// `stride` rows from the last row down and one more at the deepest row
+// between two of them wherever the tip goes deeper there than at both
+// (a groove narrower than the stride), each closed one turn later and
 // joined to the next along column 0.
 void recordAroundAxis(FBVH& e, HeightMap<glm::vec3>& tool, int stride, int minRow, int maxRow);
 

@@ -166,6 +166,29 @@ TEST(CylinderMapFinish, RingsTurnOneWayAndCloseAWholeTurnLater)
     }
 }
 
+// A groove narrower than the rings' stride: the rings every stride pass
+// over it at the shaft's radius, and one more ring goes down to its floor.
+TEST(CylinderMapFinish, RingsGoIntoAGrooveNarrowerThanTheirStride)
+{
+    ShaftShape grooved;
+    grooved.sections = {{8.0f, 10.0f}, {1.0f, 8.0f}, {11.0f, 10.0f}};
+    FinishShaft f(grooved);
+    f.engine.generateCylinerMap({f.shaft}, {}, 0, false);
+    const fbvh::FBVH& e = f.engine;
+    ASSERT_GT(e.pathVertex.size(), 4u);
+    int onTheFloor = 0, onTheShaft = 0;
+    for (std::size_t k = 1; k < e.pathVertex.size(); ++k) {
+        const glm::vec4& p = e.pathVertex[k];
+        if (p.x > 8.0f && p.x < 9.0f && std::fabs(fromAxis(p) - 8.0f) < 0.01f)
+            ++onTheFloor;
+        if (std::fabs(fromAxis(p) - 10.0f) < 0.01f)
+            ++onTheShaft;
+    }
+    // A whole ring on the floor, and the rings every stride still there.
+    EXPECT_GE(onTheFloor, e.cylinderColumns);
+    EXPECT_GE(onTheShaft, 4 * e.cylinderColumns);
+}
+
 TEST(CylinderMapFinish, DepthLimitKeepsTheTipOffTheAxis)
 {
     ShaftShape thin;
