@@ -37,29 +37,6 @@ CutterProfile::CutterProfile(const tridexel::MillingTool& tool) : tool_(tool)
     outer_ = std::max(cutting_, shank);
 }
 
-double CutterProfile::cutBottom(double d) const
-{
-    if (!(d <= cutting_) || inCore(d))
-        return kNone;
-    const double R = tool_.radius;
-    switch (tool_.kind) {
-    case 0:
-        return R - std::sqrt(std::max(0.0, R * R - d * d));
-    case 2:
-    case 3: {
-        if (d <= joinRadius_) {
-            if (tool_.kind == 3)
-                return 0.0;
-            const double rt = std::max(tool_.tipRadius, 0.0);
-            return rt - std::sqrt(std::max(0.0, rt * rt - d * d));
-        }
-        return tanA_ > 0.0 ? joinHeight_ + (d - joinRadius_) / tanA_ : 0.0;
-    }
-    default:
-        return 0.0;
-    }
-}
-
 double CutterProfile::cutSlope(double d) const
 {
     if (!(d <= cutting_) || d < 0.0)
@@ -79,17 +56,6 @@ double CutterProfile::cutSlope(double d) const
     default:
         return 0.0;
     }
-}
-
-double CutterProfile::bodyBottom(double d) const
-{
-    if (inCore(d))
-        return 0.0;
-    if (d <= cutting_)
-        return cuttingTop_;
-    if (d <= outer_)
-        return std::max(cuttingTop_, tool_.shoulderLength);
-    return kNone;
 }
 
 } // namespace verdict

@@ -14,6 +14,8 @@
 
 #include "simulation/ParsedProgram.h"
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace verdict {
@@ -62,5 +64,40 @@ private:
     double joinHeight_ = 0.0;
     double tanA_ = 0.0;
 };
+
+// Inline: the replay asks these at every cell a move passes.
+inline double CutterProfile::cutBottom(double d) const
+{
+    if (!(d <= cutting_) || inCore(d))
+        return kNone;
+    const double R = tool_.radius;
+    switch (tool_.kind) {
+    case 0:
+        return R - std::sqrt(std::max(0.0, R * R - d * d));
+    case 2:
+    case 3: {
+        if (d <= joinRadius_) {
+            if (tool_.kind == 3)
+                return 0.0;
+            const double rt = std::max(tool_.tipRadius, 0.0);
+            return rt - std::sqrt(std::max(0.0, rt * rt - d * d));
+        }
+        return tanA_ > 0.0 ? joinHeight_ + (d - joinRadius_) / tanA_ : 0.0;
+    }
+    default:
+        return 0.0;
+    }
+}
+
+inline double CutterProfile::bodyBottom(double d) const
+{
+    if (inCore(d))
+        return 0.0;
+    if (d <= cutting_)
+        return cuttingTop_;
+    if (d <= outer_)
+        return std::max(cuttingTop_, tool_.shoulderLength);
+    return kNone;
+}
 
 } // namespace verdict

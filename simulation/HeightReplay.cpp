@@ -22,13 +22,24 @@ bool turnsStock(const tridexel::ProgramMove& move)
     return !level(move.startOrientation) || !level(move.endOrientation);
 }
 
-double segmentDistance(const glm::dvec2& q, const glm::dvec2& s, const glm::dvec2& t)
+// The distance of points from the segment from s to t.
+class SegmentDistance
 {
-    const glm::dvec2 d = t - s;
-    const double dd = glm::dot(d, d);
-    const double f = dd > 0.0 ? std::clamp(glm::dot(q - s, d) / dd, 0.0, 1.0) : 0.0;
-    return glm::length(q - (s + d * f));
-}
+public:
+    SegmentDistance(const glm::dvec2& s, const glm::dvec2& t)
+        : s_(s), d_(t - s), dd_(glm::dot(d_, d_))
+    {
+    }
+    double operator()(const glm::dvec2& q) const
+    {
+        const double f = dd_ > 0.0 ? std::clamp(glm::dot(q - s_, d_) / dd_, 0.0, 1.0) : 0.0;
+        return glm::length(q - (s_ + d_ * f));
+    }
+
+private:
+    glm::dvec2 s_, d_;
+    double dd_;
+};
 
 class Sweep
 {
@@ -52,21 +63,32 @@ public:
         const int r0 = std::max(0, grid.rowOf(std::min(from.y, to.y) - reach));
         const int r1 = std::min(grid.rows - 1, grid.rowOf(std::max(from.y, to.y) + reach));
         const bool rapid = move.rapid != 0;
+        const bool judgesPart = rapid || !operation_.shapesPart;
+        const double l = intoPartLimit_;
+        const double lifted = z + l; // the shrunk cutter's tip
+        const SegmentDistance distanceTo(from, to);
+        const glm::dvec3 tip(from, z);
         for (int row = r0; row <= r1; ++row)
             for (int column = c0; column <= c1; ++column) {
-                const double d = segmentDistance(grid.centre(column, row), from, to);
-                if (d > reach)
-                    continue;
                 const std::size_t i = grid.index(column, row);
                 double& material = grids_.material[i];
                 // What a rapid or a shank meets is the material as it stood
                 // before this move: a steep move's pieces would otherwise
                 // each find only the last 0.02 mm the piece above took.
                 const double standing = cutInMove_[i] == move_ ? beforeMove_[i] : material;
+                const double top = grids_.part[i];
+                // Every part of the tool stands at or above its tip, so
+                // where nothing stands above the tip, and the shrunk tool's
+                // tip is above the part, the tool changes nothing and finds
+                // nothing here.
+                if (standing <= z && (!judgesPart || lifted >= top))
+                    continue;
+                const double d = distanceTo(grid.centre(column, row));
+                if (d > reach)
+                    continue;
                 const double cut = cutter.cutBottom(d);
                 const double body = cutter.bodyBottom(d);
                 const double bottom = z + std::min(cut, body);
-                const glm::dvec3 tip(from, z);
                 if (rapid) {
                     if (standing > bottom + tolerance_)
                         keepFault(faults_.cannotCut, move.sourceLine, standing - bottom,
@@ -84,11 +106,9 @@ public:
                 // Into the part: the cutter shrunk by the limit all round
                 // still reaches below the part's top here, so the tool is
                 // more than the limit inside it (on a side as on a top).
-                const double top = grids_.part[i];
-                if ((rapid || !operation_.shapesPart) && top != kNoHeight) {
-                    const double l = intoPartLimit_;
+                if (judgesPart && top != kNoHeight && lifted < top) {
                     const double shrunk =
-                        z + l + std::min(cutter.cutBottom(d + l), cutter.bodyBottom(d + l));
+                        lifted + std::min(cutter.cutBottom(d + l), cutter.bodyBottom(d + l));
                     if (shrunk < top) {
                         // How deep: down from the top, and in from the side.
                         const bool core = cutter.inCore(d + l);
