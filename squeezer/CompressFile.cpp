@@ -71,12 +71,14 @@ std::string verifyContainer(const std::string& containerPath, std::int64_t input
 // Blocks are read, summed and written in file order and packed a batch at
 // a time on up to eight threads, each a run of the batch's blocks: every
 // packet is made alone (an encoder packs a block exactly as a fresh one
-// does), so the container does not depend on the number of threads. The
-// calling thread packs nothing: while the threads pack one batch it reads
-// and sums the next and writes the one before, so the file's reading and
-// writing hide behind the packing. A thread's run is 512 KiB: every batch
-// starts and joins its threads, and on a loaded machine each start waits
-// for the scheduler, so runs of 256 KiB left a 50 MB file a third slower.
+// does), so the container does not depend on the number of threads. With
+// more than one core the calling thread packs nothing: while the threads
+// pack one batch it reads and sums the next and writes the one before, so
+// the file's reading and writing hide behind the packing (with one core it
+// packs every block itself, see oneCore). A thread's run is 512 KiB: every
+// batch starts and joins its threads, and on a loaded machine each start
+// waits for the scheduler, so runs of 256 KiB left a 50 MB file a third
+// slower.
 constexpr std::size_t kBlocksPerThread = 128;
 constexpr std::size_t kRecordBytes = kLengthFieldSize + qlz::packetBound(kBlockSize);
 
