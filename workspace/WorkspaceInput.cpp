@@ -71,6 +71,10 @@ void commitGizmoDrag(Application& app)
     auto* command = new TransCommand(meshes, before, after);
     const int op = gizmo->operation;
     command->operationKind = (op & ImGuizmo::TRANSLATE) ? 0 : (op & ImGuizmo::ROTATE) ? 1 : 2;
+    // Reports the transform as a typed move does (the toolpaths made on the
+    // meshes' old poses turn stale); the history then records it without
+    // running it again.
+    command->redo();
     CommandManager::instance()->add(command);
     gizmo->rebind();
     Sigs::get()->sigSelectionChanged(app.scene->selectedMeshes, false);
