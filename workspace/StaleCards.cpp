@@ -1,5 +1,7 @@
 #include "workspace/StaleCards.h"
 
+#include "model/Chamfer3DPath.h"
+#include "model/Contour3DPath.h"
 #include "model/Coordinates.h"
 #include "model/Graphics.h"
 #include "model/Paths.h"
@@ -10,6 +12,7 @@
 
 #include <glm/mat4x4.hpp>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -47,6 +50,17 @@ std::vector<std::string> machinedIds(const ProjectInfo& project, const Coordinat
     std::vector<std::string> ids = path.getSelectedMeshesUuid();
     for (const auto& [id, faces] : path.getStepMeshFaceSelectionMap())
         ids.push_back(id);
+    // A contour or chamfer measured off a model machines the model, not
+    // only the outlines it was projected to: those stay where they were
+    // drawn when the model moves.
+    std::vector<std::string> models;
+    if (const auto* contour = dynamic_cast<const Contour3DPath*>(&path))
+        models = contour->getModelMeshList();
+    else if (const auto* chamfer = dynamic_cast<const Chamfer3DPath*>(&path))
+        models = chamfer->getModelMeshList();
+    for (const std::string& id : models)
+        if (std::find(ids.begin(), ids.end(), id) == ids.end())
+            ids.push_back(id);
     if (!ids.empty())
         return ids;
     for (const Graphics* model : project.lst3DModels)

@@ -21,8 +21,9 @@ namespace StaleCards {
 
 // The basis `path` of `system` stands on now: the system's origin, the
 // project's stock and the world matrices of the meshes it machines (the
-// chosen meshes and STEP models; with none chosen, every model and every
-// drawing of the system).
+// chosen meshes and STEP models, and the models a contour or chamfer was
+// measured off; with none chosen, every model and every drawing of the
+// system).
 WorkBasis present(Scene& scene, const ProjectInfo& project, const Coordinates& system,
                   const Paths& path);
 

@@ -54,6 +54,7 @@
 #include "workspace/Interaction.h"
 #include "workspace/ModelRadialReach.h"
 #include "workspace/ReliefCutDepth.h"
+#include "workspace/StaleCards.h"
 #include "workspace/ToolpathDepths.h"
 #include "workspace/ToolpathGeneration.h"
 #include "workspace/WorkspaceView.h"
@@ -221,6 +222,21 @@ void replaceCoordinateOperations(CutterPathDesignArea& page, Coordinates& system
         }
     }
     system.setPath(paths);
+}
+
+// "Name: reason" for each operation of the run that no longer stands on
+// what it was made on, now that the run's operations are the system's.
+QStringList staleAfterRun(Interaction* facade, const QList<Paths*>& paths)
+{
+    QStringList lines;
+    Scene* scene = facade ? facade->getScene() : nullptr;
+    if (!scene)
+        return lines;
+    for (const Paths* path :
+         StaleCards::check(*scene, ProjectManager::getInstance().getProjectInfo()))
+        if (paths.contains(const_cast<Paths*>(path)))
+            lines << path->getPathName() + QStringLiteral(": ") + path->getStaleReason();
+    return lines;
 }
 
 // A relief operation of roughing stages alone.
@@ -570,6 +586,15 @@ bool SchemeGenerationRun::generateToolpaths()
     }
     transaction.commit();
 
+    // A card the run made before a later one moved what it stands on (a
+    // fit question's Apply takes a drawing's layer onto the stock) holds no
+    // more: it shows stale, and the summary says so.
+    if (const QStringList stale = staleAfterRun(m_in.facade, paths); !stale.isEmpty())
+        m_runNotes << CutterPathDesignArea::tr("Stale: these toolpaths no longer stand on what "
+                                               "they were made on, and are left out of the job "
+                                               "until generated again:\n%1")
+                          .arg(stale.join(QLatin1Char('\n')));
+
     if (cnc3D)
         m_in.facade->SetSelectIgnore(0);
     project.bCurSchemeWidget = false;
@@ -797,6 +822,11 @@ int SchemeGenerationRun::generateOne(Paths* path, const std::vector<std::string>
         return result;
     }
     }
+    // What the toolpath stands on as it was made, as the page's calculation
+    // records it for the kinds it makes: a later move of the part, a new
+    // stock or origin makes the toolpath stale.
+    if (Scene* scene = result == 0 ? m_in.facade->getScene() : nullptr)
+        StaleCards::record(*scene, ProjectManager::getInstance().getProjectInfo(), *path);
     // The page's calculation says why a generator failed; these calls say
     // it here, with the run's failure.
     if (result != 0 && m_itemRefusal.isEmpty()) {
