@@ -27,6 +27,7 @@
 #include "model/VToolPath.h"
 #include "project/ProjectManager.h"
 #include "scene/Mesh.h"
+#include "scene/Scene.h"
 #include "toolpath/engine/PathGenerator.h"
 #include "toolpath/gcode/ProgramCuts.h"
 #include "toolpath/special/ThreadFit.h"
@@ -44,6 +45,7 @@
 #include "workspace/Application.h"
 #include "workspace/CarveDepthStop.h"
 #include "workspace/Interaction.h"
+#include "workspace/OutlinesFollowModel.h"
 #include "workspace/StepFaceLoan.h"
 #include "workspace/ToolpathDepths.h"
 
@@ -527,6 +529,10 @@ int OperationCalculation::generateContour3D(Paths* path)
     if (!op)
         return -1;
     Interaction& facade = *m_facade;
+    // Outlines projected off a model that moved since are made where the
+    // model lies now.
+    if (Scene* scene = facade.getScene())
+        OutlinesFollowModel::follow(*scene, *op);
     const std::vector<std::string> chosen = op->getSelectedMeshesUuid();
     showChosen(facade, chosen);
     // The generator measures each object itself when the depths differ.
