@@ -2,7 +2,8 @@
 // a dialog reused for its kind and replaced for another, its panels bound
 // to the operation, the kind chooser, the return to the list, deleting
 // operations with their scene meshes (and every reference to them), and the
-// depths of a four-axis project after its stock changed.
+// depths of a four-axis project after its stock changed, whose made
+// toolpaths turn stale.
 #include "tests/workspace/DesignBindingFixture.h"
 
 #include "model/Chamfer2DPath.h"
@@ -418,7 +419,10 @@ TEST_F(OperationHosting, FourAxisStockChangeMovesDepthsAndHeightsOnce)
     for (Paths* path : system->getPath()) {
         EXPECT_DOUBLE_EQ(path->getSafePosition().getSafeZ(), r + 3.0);
         EXPECT_DOUBLE_EQ(path->getSafePosition().getStartZ(), r + 3.0);
-        EXPECT_EQ(path->getPathState(), PathState::None);
+        // Made on the old bar: stale, with the stock's reason.
+        EXPECT_EQ(path->getPathState(), PathState::Stale);
+        EXPECT_TRUE(path->getStaleReason().contains("stock"))
+            << path->getStaleReason().toStdString();
     }
     EXPECT_TRUE(list->needPreview());
     ASSERT_EQ(boxes.boxes.size(), 1u);

@@ -2,6 +2,8 @@
 
 #include "model/Chamfer3DPath.h"
 #include "model/Contour3DPath.h"
+#include "model/Paths.h"
+#include "model/WorkBasis.h"
 #include "project/ProjectManager.h"
 #include "scene/Mesh.h"
 #include "ui/design/ChoosingState.h"
@@ -308,8 +310,13 @@ void OperationListBinding::updateForStock()
                 continue;
             path->setDepth(depth);
             path->setSafePosition(safe);
-            path->setPathState(PathState::None);
+            // A made toolpath no longer holds for the new stock: stale, shown
+            // as such and left out of the job until it is made again.
+            if (!path->makeStale(WorkBasisChange::text(WorkBasisChange::Stock)) &&
+                path->getPathState() != PathState::Stale)
+                path->setPathState(PathState::None);
             m_in.form->PathListWidget->sltUpdatePathInfo(path->getId());
+            m_in.form->PathListWidget->updatePathState(path->getId(), path->getPathState());
             changed = true;
         }
     }
