@@ -4,8 +4,10 @@
 // machines every drawing): every card the change touches turns stale with
 // words that say what changed, every other one stays as it was. Stale cards
 // are written with their reason and read back; a project stored before
-// staleness existed reads as before.
+// staleness existed reads as before. A contour measured off a model turns
+// stale when the model moves and its outline follows the model.
 #include "workspace/StaleCards.h"
+#include "model/Contour3DPath.h"
 #include "model/Coordinates.h"
 #include "model/Graphics.h"
 #include "model/Paths.h"
@@ -14,6 +16,7 @@
 #include "scene/MeshType.h"
 #include "scene/Scene.h"
 #include "tests/workspace/FacadeScene.h"
+#include "workspace/OutlinesFollowModel.h"
 
 #include <QJsonObject>
 
@@ -205,6 +208,45 @@ TEST(StaleAfterMove, AnOpenedProjectTakesThePresentBasis)
     EXPECT_EQ(stale.size(), 2);
     EXPECT_TRUE(stale.contains(p.onB));
     EXPECT_TRUE(stale.contains(p.onAll));
+}
+
+// A 3D contour measured off a model machines outlines projected from it,
+// which stand apart from the model: a move of the model makes the contour
+// stale, and before it is made again its outline is carried to where the
+// model lies; a move of both together (the work system's) carries nothing.
+TEST(StaleAfterMove, AContourMeasuredOffAModelFollowsIt)
+{
+    facadetest::FacadeScene work;
+    Mesh* model = work.box(MeshType::Model, glm::vec3(10, 10, 0), glm::vec3(40, 30, 5));
+    Mesh* outline = work.box(MeshType::Vector2D, glm::vec3(10, 10, 0), glm::vec3(40, 30, 0));
+    auto* system = new Coordinates;
+    system->setUuid(work.coordinateId);
+    auto* contour = new Contour3DPath;
+    contour->setSelectedMeshesUuid({outline->uuid});
+    contour->setContourMeshList({outline->uuid});
+    contour->setModelMeshList({model->uuid});
+    system->setPath({contour});
+    ProjectInfo project;
+    project.lstCoordinate.insert(0, system);
+    StaleCards::record(*work.scene(), project, *contour);
+    contour->setPathState(PathState::Success);
+
+    EXPECT_FALSE(OutlinesFollowModel::follow(*work.scene(), *contour));
+    model->move(glm::vec3(10, -4, 0));
+    EXPECT_EQ(StaleCards::check(*work.scene(), project), QList<Paths*>{contour});
+    EXPECT_TRUE(contour->getStaleReason().contains("moved"));
+    ASSERT_TRUE(OutlinesFollowModel::follow(*work.scene(), *contour));
+    outline->updateBoundingBox();
+    const glm::AABB carried = outline->getWorldBounds();
+    EXPECT_NEAR(carried.min.x, 20.0f, 1e-4f);
+    EXPECT_NEAR(carried.min.y, 6.0f, 1e-4f);
+    EXPECT_NEAR(carried.max.x, 50.0f, 1e-4f);
+
+    // Made again there; then the work system moves, outline and model with it.
+    StaleCards::record(*work.scene(), project, *contour);
+    contour->setPathState(PathState::Success);
+    work.scene()->changeCoordinateCenter(work.coordinateId, glm::vec3(50, 50, 0));
+    EXPECT_FALSE(OutlinesFollowModel::follow(*work.scene(), *contour));
 }
 
 TEST(StaleAfterMove, TheStaleStateAndItsReasonAreStoredAndReadBack)

@@ -15,36 +15,50 @@
 // dialogs are answered through the modal seam.
 #include "base/AppSettings.h"
 #include "model/Coordinates.h"
+#include "model/DefaultParamFiles.h"
 #include "model/Paths.h"
 #include "project/ProjectManager.h"
+#include "render/core/Camera.h"
+#include "render/gizmo/GizmoController.h"
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
+#include "tests/app/window/BasisChangeSteps.h"
 #include "tests/app/window/BoxSteps.h"
 #include "tests/app/window/ByHand.h"
+#include "tests/app/window/FreshLibraryWindow.h"
 #include "tests/app/window/OperationDialogRoad.h"
 #include "tests/app/window/RoadSteps.h"
 #include "tests/support/WaitFor.h"
 #include "ui/design/CutterPathDesignArea.h"
-#include "ui/objects/MoveDlg.h"
-#include "ui/objects/SetCoordinateDlg.h"
+#include "ui/objects/ChooseObjBtnWgt.h"
+#include "ui/objects/SelectObject3DCard.h"
+#include "ui/objects/SelectObjectPopupBase.h"
 #include "ui/operations/BasePathWgt.h"
 #include "ui/operations/KnifePathControl.h"
 #include "ui/operations/list/KnifePathDragWdg.h"
-#include "widgets/UnitDoubleSpinBox.h"
+#include "ui/schemes/Relief4DSchemeWgt.h"
+#include "ui/schemes/SchemeStepWidget.h"
+#include "ui/schemes/cards/Contour2DSchemeItemWgt.h"
+#include "ui/schemes/cards/Contour3DSchemeItemWgt.h"
+#include "ui/view3d/MainWidget.h"
+#include "workspace/Application.h"
 #include "workspace/commands/CommandManager.h"
+#include "workspace/commands/TransCommand.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
 #include <QIcon>
-#include <QLabel>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTreeWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -183,32 +197,15 @@ protected:
         return card ? card->findChild<QPushButton*>(QStringLiteral("btnApplyPath")) : nullptr;
     }
 
-    // The origin dialog from the list's origin button, the stock's centre
-    // chosen on it and taken with OK.
     testing::AssertionResult originAtCentre()
     {
-        script.act([](QDialog& dialog, const ModalSeam::BoxRecord&) {
-            EXPECT_NE(qobject_cast<SetCoordinateDlg*>(&dialog), nullptr);
-            dialog.show();
-            byhand::clickMark(byhand::find(&dialog, QStringLiteral("radioButton_center")));
-            byhand::click(&dialog, QStringLiteral("btnOKChange"));
-            const int result = dialog.result();
-            dialog.hide();
-            return result;
-        });
-        const int before = system->getOriginPoint();
-        if (!byhand::click(page, QStringLiteral("btnImgCoordinateEdit")))
-            return testing::AssertionFailure() << "no origin button";
-        return pumpUntil("the new origin", [&] { return system->getOriginPoint() != before; });
+        return basischange::originAtCentre(script, page, *system);
     }
 
-    // The drawing picked in the view, the move panel from the left menu,
-    // its X typed `by` millimetres on with Return, until the history holds
-    // the move.
+    // The drawing picked in the view, then moved `by` millimetres in X in
+    // the move panel.
     testing::AssertionResult drawingMovedByHand(long by = 2)
     {
-        CommandManager& history = *CommandManager::instance();
-        history.clearHistory();
         const glm::AABB bounds = worldBox(drawing);
         if (design.scene->selectedMeshes.empty() &&
             !byhand::clickView(*design.view, glm::vec3((bounds.min.x + bounds.max.x) / 2,
@@ -218,56 +215,19 @@ protected:
                                     [&] { return !design.scene->selectedMeshes.empty(); });
             !picked)
             return picked;
-        if (!byhand::click(page, QStringLiteral("MenuBtn_Move")))
-            return testing::AssertionFailure() << "no move in the menu";
-        auto* move = page->findChild<MoveDlg*>();
-        if (auto shown = pumpUntil("the move panel", [&] { return byhand::onScreen(move); });
-            !shown)
-            return shown;
-        auto* x =
-            qobject_cast<UnitDoubleSpinBox*>(byhand::find(move, QStringLiteral("lineEdt_Move_X")));
-        if (!x)
-            return testing::AssertionFailure() << "no X field";
-        if (!byhand::type(x, QString::number(std::lround(x->getValue()) + by), Qt::Key_Return))
-            return testing::AssertionFailure() << "X cannot be typed";
-        return pumpUntil("the move recorded", [&] { return !history.undoStack.empty(); });
+        return basischange::movedInPanel(page, by);
     }
 
-    // Back to the set-up page, the stock's length typed, on to the list.
+    // The stock made longer on the set-up page, back on the list.
     testing::AssertionResult stockMadeLonger()
     {
-        const double longer =
-            ProjectManager::getInstance().getProjectInfo().stStockInfo.length + 20;
-        // The summary over the list leads back to the set-up page.
-        if (!byhand::click(page, QStringLiteral("btnImgProInfoLabelsSetUp")))
-            return testing::AssertionFailure() << "no way back to the set-up";
-        QWidget* panel = nullptr;
-        if (auto shown = pumpUntil("the set-up page",
-                                   [&] {
-                                       panel = roadsteps::shownNamed(
-                                           page, QStringLiteral("wgtCusProjectInfo"));
-                                       return panel != nullptr;
-                                   });
-            !shown)
-            return shown;
-        if (!byhand::type(panel, QStringLiteral("dspbLength"), QString::number(longer)))
-            return testing::AssertionFailure() << "the length cannot be typed";
-        if (auto typed = pumpUntil(
-                "the stock longer",
-                [&] {
-                    return ProjectManager::getInstance().getProjectInfo().stStockInfo.length ==
-                           longer;
-                });
-            !typed)
-            return typed;
-        if (!byhand::click(page, QStringLiteral("Next")))
-            return testing::AssertionFailure() << "no Next on the set-up page";
+        if (auto longer = basischange::stockMadeLonger(page); !longer)
+            return longer;
         return cardShown();
     }
 
-    // Send to Machine: the preview question answered "Send Anyway", the
-    // export dialog read and closed. What its tree and its left-out note
-    // say comes back.
+    // Send to Machine read back: whether the contour's row can be ticked,
+    // its tip, and the note of what is left out.
     struct Offered
     {
         bool contourOffered = true;
@@ -276,31 +236,15 @@ protected:
     };
     testing::AssertionResult sendToMachine(Offered& offered)
     {
-        script.act([](QDialog& box, const ModalSeam::BoxRecord& record) {
-            EXPECT_EQ(record.text, "This project has not been previewed. Preview it?");
-            return roadsteps::clickInBox(box, QStringLiteral("Send Anyway"));
-        });
-        script.act([&offered](QDialog& dialog, const ModalSeam::BoxRecord&) {
-            dialog.show();
-            auto* tree = dialog.findChild<QTreeWidget*>(QStringLiteral("treeWidget_Paths"));
-            auto* note = dialog.findChild<QLabel*>(QStringLiteral("labelLeftOut"));
-            EXPECT_NE(tree, nullptr);
-            EXPECT_NE(note, nullptr);
-            if (tree && tree->topLevelItemCount() > 0 && tree->topLevelItem(0)->childCount() > 0) {
-                const QTreeWidgetItem* row = tree->topLevelItem(0)->child(0);
-                offered.contourOffered =
-                    (row->flags() & Qt::ItemIsUserCheckable) && (row->flags() & Qt::ItemIsEnabled);
-                offered.tip = row->toolTip(0);
-            }
-            if (note && byhand::onScreen(note))
-                offered.leftOut = note->text();
-            byhand::saveGrab(&dialog, QStringLiteral("stale-left-out"));
-            dialog.hide();
-            return static_cast<int>(QDialog::Rejected);
-        });
-        if (!byhand::click(page, QStringLiteral("btnTxtMainExportPath")))
-            return testing::AssertionFailure() << "no Send to Machine";
-        return pumpUntil("the export dialog answered", [&] { return script.boxes.size() >= 2; });
+        basischange::Offered shown;
+        if (auto read = basischange::sendToMachine(script, page, shown); !read)
+            return read;
+        if (!shown.rows.empty()) {
+            offered.contourOffered = shown.rows.front().offered;
+            offered.tip = shown.rows.front().tip;
+        }
+        offered.leftOut = shown.leftOut;
+        return testing::AssertionSuccess();
     }
 
     QTemporaryDir files;
@@ -468,3 +412,454 @@ TEST_F(StaleAfterMove, AnotherCardsFitApplyMovesTheLayerAndTheFirstCardTurnsStal
     EXPECT_TRUE(offered.leftOut.contains(contour->getPathName())) << offered.leftOut.toStdString();
     EXPECT_FALSE(offered.leftOut.contains(pocket->getPathName())) << offered.leftOut.toStdString();
 }
+
+// The same changes on the guided roads: a new project of the road at every
+// default from a fresh data folder, a small box opened through the left
+// menu's Add, Next through the road's pages (a row left at "None" given a
+// ball nose by hand, the rotary page's Calculate Tools clicked) and Generate
+// Path, which leaves the road's cards made on the list. Each change in turn
+// leaves every card stale on its button, none offered by Send to Machine,
+// each named as left out; each card's own button makes it again, green, its
+// toolpath where the part now lies. The move panel's move, the undo of it,
+// a drag on the move gizmo's X arrow, a longer stock and a new work origin.
+namespace {
+
+struct GuidedRoadCase
+{
+    const char* name;
+    const char* mode;
+    // A box model of this size, or with `drawing` a rectangle drawing of
+    // its length and width.
+    glm::vec3 part;
+    bool drawing;
+    // The cutter a row left at "None" takes.
+    const char* cutter;
+    // A four-axis job's origin is the bar's axis: its dialog offers no
+    // other point.
+    bool originChoice;
+};
+
+void PrintTo(const GuidedRoadCase& road, std::ostream* out)
+{
+    *out << road.name;
+}
+
+class GuidedStaleRoad : public FreshLibraryWindow,
+                        public ::testing::WithParamInterface<GuidedRoadCase>
+{
+protected:
+    void SetUp() override
+    {
+        FreshLibraryWindow::SetUp();
+        QString error;
+        ASSERT_TRUE(DefaultParamFiles::installShippedDefaults(&error)) << error.toStdString();
+    }
+
+    QList<Paths*> cards() const { return system ? system->getPath() : QList<Paths*>(); }
+
+    bool allIn(PathState state) const
+    {
+        const QList<Paths*> made = cards();
+        return !made.isEmpty() && std::all_of(made.begin(), made.end(), [state](const Paths* p) {
+            return p->getPathState() == state;
+        });
+    }
+
+    // The road's project, the box added, every page passed with Next and
+    // Generate Path clicked, until every card the road made is green on the
+    // list.
+    testing::AssertionResult roadGenerated()
+    {
+        if (!files.isValid())
+            return testing::AssertionFailure() << "no folder";
+        if (auto shown = newProjectShown(QString::fromLatin1(GetParam().mode)); !shown)
+            return shown;
+        const glm::vec3 size = GetParam().part;
+        if (GetParam().drawing) {
+            script.answerFile(
+                {roadsteps::writeRectangleDxf(files.filePath("part.dxf"), size.x, size.y)});
+            if (auto added = roadsteps::addAndPickDrawing(design, part); !added)
+                return added << boxTexts();
+        } else {
+            script.answerFile({roadsteps::writeBoxStl(files.filePath("part.stl"), size)});
+            if (auto added = roadsteps::addModel(design, part); !added)
+                return added << boxTexts();
+        }
+        system = ProjectManager::getInstance().getCurCoordinates();
+        if (!system)
+            return testing::AssertionFailure() << "no work system";
+        QWidget* next = nullptr;
+        for (int step = 0; step < 10; ++step) {
+            next = byhand::find(design.page, QStringLiteral("btnTxtMainNext"));
+            if (!next)
+                return testing::AssertionFailure() << "no Next";
+            if (auto added = contourCardOnThePart(); !added)
+                return added;
+            if (auto made = cuttersOnShownPage(); !made)
+                return made;
+            if (byhand::shownText(next) == QLatin1String("Generate Path"))
+                break;
+            const int before = roadsteps::schemeStack(design)->currentIndex();
+            const std::size_t boxes = script.boxes.size();
+            if (!byhand::click(next))
+                return testing::AssertionFailure() << "Next cannot be clicked";
+            if (auto moved = pumpUntil("the next page or a box",
+                                       [&] {
+                                           return roadsteps::schemeStack(design)->currentIndex() !=
+                                                      before ||
+                                                  script.boxes.size() > boxes;
+                                       });
+                !moved)
+                return moved << boxTexts();
+        }
+        if (byhand::shownText(next) != QLatin1String("Generate Path"))
+            return testing::AssertionFailure() << "no Generate Path" << boxTexts();
+        const std::size_t boxes = script.boxes.size();
+        if (!byhand::click(next))
+            return testing::AssertionFailure() << "Generate Path cannot be clicked";
+        if (auto made = pumpUntil("the cards made or a box",
+                                  [&] {
+                                      const QList<Paths*> made = cards();
+                                      return (!made.isEmpty() &&
+                                              std::none_of(made.begin(), made.end(),
+                                                           [](const Paths* p) {
+                                                               return p->getPathState() ==
+                                                                      PathState::None;
+                                                           }) &&
+                                              listShown()) ||
+                                             script.boxes.size() > boxes;
+                                  });
+            !made)
+            return made << boxTexts();
+        // The run's summary is the one word a run may say, and only of
+        // what it left standing.
+        for (std::size_t k = boxes; k < script.boxes.size(); ++k)
+            if (!script.boxes[k].text.contains(QLatin1String("left")))
+                return testing::AssertionFailure() << "the run said" << boxTexts();
+        if (!allIn(PathState::Success))
+            return testing::AssertionFailure() << "not every card made" << boxTexts();
+        script.boxes.clear();
+        return windowActive();
+    }
+
+    // On a contour page with no card (the 3D model road offers none by
+    // itself): Add, the box's top clicked in the view and the selection
+    // card closed, until the card holds it.
+    testing::AssertionResult contourCardOnThePart()
+    {
+        SchemeStepWidget* shown = roadsteps::shownSchemePage(design);
+        if (!shown || !shown->schemeItems().isEmpty())
+            return testing::AssertionSuccess();
+        if (shown->matchesSchemePage(PathType::Contour2D, false)) {
+            auto* card = roadsteps::addSchemeCard<Contour2DSchemeItemWgt>(shown);
+            if (!card)
+                return testing::AssertionFailure() << "no contour card";
+            if (auto drawn = byhand::framesPainted(*design.view); !drawn)
+                return drawn;
+            if (auto chosen = roadsteps::chooseInView(design, card, {part}); !chosen)
+                return chosen;
+            // Not through the stock: 3 mm deep, within the flute of the
+            // shipped small cutters.
+            if (!byhand::click(card, QStringLiteral("chkSwitch_enable_tcut")))
+                return testing::AssertionFailure() << "no through-cut switch";
+            return byhand::type(card, QStringLiteral("lineEdit_end_depth"), QStringLiteral("3"))
+                       ? testing::AssertionSuccess()
+                       : testing::AssertionFailure() << "no end depth";
+        }
+        if (!shown->matchesSchemePage(PathType::Contour3D, false))
+            return testing::AssertionSuccess();
+        auto* card = roadsteps::addSchemeCard<Contour3DSchemeItemWgt>(shown);
+        auto* chooser =
+            card ? card->findChild<ChooseObjBtnWgt*>(QStringLiteral("wgtChooseObj")) : nullptr;
+        if (!chooser)
+            return testing::AssertionFailure() << "no contour card";
+        SelectObjectPopupBase* popup = chooser->popup();
+        if ((!popup || !popup->isOpen()) && !byhand::click(chooser, QStringLiteral("btnChooseObj")))
+            return testing::AssertionFailure() << "no choose button";
+        popup = chooser->popup();
+        if (auto open = pumpUntil("the selection card", [&] { return byhand::onScreen(popup); });
+            !open)
+            return open;
+        if (auto drawn = byhand::framesPainted(*design.view); !drawn)
+            return drawn;
+        const glm::AABB box = worldBox(part);
+        if (auto clicked = byhand::hoverAndClickView(
+                *design.view, glm::vec3(box.getCenter().x, box.getCenter().y, box.max.z));
+            !clicked)
+            return clicked;
+        auto* selection = qobject_cast<SelectObject3DCard*>(popup);
+        if (!selection)
+            return testing::AssertionFailure() << "no selection card";
+        if (auto taken = pumpUntil("the box taken",
+                                   [&] { return selection->chooseObjBtn()->getObjCount() == 1; });
+            !taken)
+            return taken;
+        if (!byhand::click(popup, QStringLiteral("btnClose")))
+            return testing::AssertionFailure() << "the selection card cannot be closed";
+        return pumpUntil("the selection card closed", [&] { return !popup->isVisible(); });
+    }
+
+    // Rows of the shown page left at "None" take a ball nose by hand; the
+    // rotary page's cutters are calculated first.
+    testing::AssertionResult cuttersOnShownPage()
+    {
+        for (auto* rotary : design.page->findChildren<Relief4DSchemeWgt*>()) {
+            auto* rough = rotary->findChild<QListWidget*>(QStringLiteral("lwRoughCutter"));
+            if (!byhand::onScreen(rotary) || !rough || rough->count() > 0)
+                continue;
+            const std::size_t boxes = script.boxes.size();
+            QWidget* calculate = byhand::find(rotary, QStringLiteral("btnTxtGenerateCutter"));
+            if (!byhand::scrollTo(calculate) || !byhand::click(calculate))
+                return testing::AssertionFailure() << "no Calculate Tools";
+            if (auto found =
+                    pumpUntil("the rotary cutters",
+                              [&] { return rough->count() > 0 || script.boxes.size() > boxes; });
+                !found)
+                return found;
+        }
+        if (roadsteps::chooseCutterOnEmptyRows(design.page, script,
+                                               QString::fromLatin1(GetParam().cutter)) < 0)
+            return testing::AssertionFailure() << "a row takes no cutter" << boxTexts();
+        return testing::AssertionSuccess();
+    }
+
+    bool listShown()
+    {
+        list = design.page->findChild<KnifePathControl*>(QStringLiteral("PathListWidget"));
+        return list && byhand::onScreen(list);
+    }
+
+    testing::AssertionResult windowActive()
+    {
+        window->activateWindow();
+        return pumpUntil("the window active",
+                         [&] { return QApplication::activeWindow() == window; });
+    }
+
+    QPushButton* generateButton(const Paths* path)
+    {
+        KnifePathDragWdg* card = list ? list->cardOf(path->getId()) : nullptr;
+        return card ? card->findChild<QPushButton*>(QStringLiteral("btnApplyPath")) : nullptr;
+    }
+
+    // The part picked in the view: a model on its top, a drawing on its
+    // lower edge.
+    testing::AssertionResult partPicked()
+    {
+        if (!GetParam().drawing)
+            return roadsteps::pickModel(design, part);
+        const auto picked = [&] {
+            const std::vector<Mesh*>& chosen = design.scene->selectedMeshes;
+            return std::find(chosen.begin(), chosen.end(), part) != chosen.end();
+        };
+        if (picked())
+            return testing::AssertionSuccess();
+        if (auto drawn = byhand::framesPainted(*design.view, 1); !drawn)
+            return drawn;
+        if (!byhand::clickView(*design.view, roadsteps::lowerEdge(part)))
+            return testing::AssertionFailure() << "the drawing cannot be clicked";
+        return pumpUntil("the drawing picked", picked);
+    }
+
+    // The part moved 10 mm in X in the move panel.
+    testing::AssertionResult movedInPanel()
+    {
+        if (auto picked = partPicked(); !picked)
+            return picked;
+        return basischange::movedInPanel(design.page, 10);
+    }
+
+    // Undo on the left menu, until the box stands where the last move took
+    // it from.
+    testing::AssertionResult moveUndone()
+    {
+        CommandManager& history = *CommandManager::instance();
+        if (history.undoStack.empty() || !dynamic_cast<TransCommand*>(history.undoStack.back()))
+            return testing::AssertionFailure() << "no move to undo";
+        const glm::mat4 moved = part->worldMatrix;
+        if (!byhand::click(design.page, QStringLiteral("MenuBtn_Undo")))
+            return testing::AssertionFailure() << "no Undo";
+        return pumpUntil("the move undone", [&] { return part->worldMatrix != moved; });
+    }
+
+    // "Move" on the left menu, then a drag 40 pixels along the move gizmo's
+    // X arrow in the view, until the history holds the drag.
+    testing::AssertionResult draggedByHand()
+    {
+        if (auto picked = partPicked(); !picked)
+            return picked;
+        CommandManager& history = *CommandManager::instance();
+        history.clearHistory();
+        if (!byhand::click(design.page, QStringLiteral("MenuBtn_Move")))
+            return testing::AssertionFailure() << "no move in the menu";
+        Application& app = *design.view->application();
+        Gizmo::GizmoController& gizmo = *app.gizmoController;
+        if (auto shown = pumpUntil(
+                "the gizmo on the part",
+                [&] { return gizmo.visible && gizmo.enabled && !gizmo.boundMeshes.empty(); });
+            !shown)
+            return shown;
+        if (auto drawn = byhand::framesPainted(*design.view); !drawn)
+            return drawn;
+        const Camera& camera = *app.camera;
+        const float scale = (2.0f / camera.projectionMatrix()[1][1]) * 0.2f *
+                            Gizmo::GizmoController::gizmoSizeSetting;
+        const QPoint onX = byhand::viewPixel(*design.view, gizmo.gizmoTransform.position +
+                                                               0.7f * scale * glm::vec3(1, 0, 0));
+        if (!byhand::dragView(*design.view, onX, onX + QPoint(40, 0), 4, [&] {
+                return static_cast<bool>(byhand::framesPainted(*design.view));
+            }))
+            return testing::AssertionFailure() << "the arrow cannot be dragged";
+        return pumpUntil("the drag recorded", [&] { return !history.undoStack.empty(); });
+    }
+
+    // Every card's own button, one card after the other, until each is
+    // green again.
+    testing::AssertionResult generatedAgain()
+    {
+        for (Paths* path : cards()) {
+            QPushButton* generate = generateButton(path);
+            if (!byhand::scrollTo(generate) || !byhand::click(generate))
+                return testing::AssertionFailure()
+                       << path->getPathName().toStdString() << ": no button";
+            if (auto made = pumpUntil("made again",
+                                      [&] {
+                                          return path->getPathState() == PathState::Success ||
+                                                 !script.boxes.empty();
+                                      });
+                !made)
+                return made;
+            if (!script.boxes.empty())
+                return testing::AssertionFailure()
+                       << path->getPathName().toStdString() << boxTexts();
+            if (auto active = windowActive(); !active)
+                return active;
+        }
+        return testing::AssertionSuccess();
+    }
+
+    // Each card's toolpath drawn, its box in the world, by the card's name.
+    std::map<QString, glm::AABB> toolpathBoxes()
+    {
+        std::map<QString, glm::AABB> boxes;
+        for (const Paths* path : cards()) {
+            glm::AABB drawn;
+            for (Mesh* mesh : dialogroad::toolpathsOf(*path, *design.scene))
+                drawn.extend(worldBox(mesh));
+            boxes[path->getPathName()] = drawn;
+        }
+        return boxes;
+    }
+
+    QTemporaryDir files;
+    Mesh* part = nullptr;
+    Coordinates* system = nullptr;
+    KnifePathControl* list = nullptr;
+};
+
+using StaleAfterMoveOnGuidedRoads = GuidedStaleRoad;
+
+} // namespace
+
+TEST_P(StaleAfterMoveOnGuidedRoads, EachChangeLeavesEveryCardStaleUntilMadeAgain)
+{
+    QDir(AppSettings::appDataDir() + QStringLiteral("/GCodes")).removeRecursively();
+    ASSERT_TRUE(roadGenerated());
+
+    struct Change
+    {
+        const char* what;
+        std::function<testing::AssertionResult()> make;
+        QString says;
+        bool movesPart;
+    };
+    const std::vector<Change> changes = {
+        {"the box moved in the move panel", [this] { return movedInPanel(); }, "moved", true},
+        {"the move undone", [this] { return moveUndone(); }, "moved", true},
+        {"the box dragged by hand", [this] { return draggedByHand(); }, "moved", true},
+        {"the stock made longer", [this] { return basischange::stockMadeLonger(design.page); },
+         "stock", false},
+        {"the work origin at the stock's centre",
+         [this] { return basischange::originAtCentre(script, design.page, *system); },
+         "work origin", false},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        if (change.says == QLatin1String("work origin") && !GetParam().originChoice)
+            continue;
+        ASSERT_TRUE(allIn(PathState::Success));
+        const float partBefore = worldBox(part).getCenter().x;
+        const std::map<QString, glm::AABB> pathsBefore = toolpathBoxes();
+        ASSERT_TRUE(change.make()) << boxTexts();
+        ASSERT_TRUE(pumpUntil("every card stale", [&] { return allIn(PathState::Stale); })) << [&] {
+            std::string states;
+            for (const Paths* path : cards())
+                states += " " + path->getPathName().toStdString() + "=" +
+                          std::to_string(static_cast<int>(path->getPathState()));
+            return states;
+        }();
+        ASSERT_TRUE(listShown());
+        for (const Paths* path : cards()) {
+            QPushButton* generate = generateButton(path);
+            ASSERT_NE(generate, nullptr) << path->getPathName().toStdString();
+            EXPECT_EQ(generate->text(), "Stale: Generate Again");
+            EXPECT_TRUE(generate->toolTip().contains(change.says))
+                << generate->toolTip().toStdString();
+        }
+        EXPECT_FALSE(
+            byhand::saveGrab(window, QStringLiteral("guided-stale-") + GetParam().name).isEmpty());
+
+        // Send to Machine offers none of them, and says why each is out.
+        script.boxes.clear();
+        basischange::Offered offered;
+        ASSERT_TRUE(basischange::sendToMachine(script, design.page, offered));
+        EXPECT_EQ(offered.rows.size(), static_cast<std::size_t>(cards().size()));
+        for (const basischange::Offered::Row& row : offered.rows) {
+            EXPECT_FALSE(row.offered) << row.name.toStdString();
+            EXPECT_TRUE(row.tip.contains(change.says)) << row.tip.toStdString();
+        }
+        for (const Paths* path : cards())
+            EXPECT_TRUE(offered.leftOut.contains(path->getPathName()))
+                << offered.leftOut.toStdString();
+        EXPECT_TRUE(offered.leftOut.contains(change.says)) << offered.leftOut.toStdString();
+        EXPECT_TRUE(jobFiles().isEmpty());
+        script.boxes.clear();
+        ASSERT_TRUE(windowActive());
+
+        // Made again by each card's button: green, where the part lies now.
+        ASSERT_TRUE(generatedAgain());
+        for (const Paths* path : cards())
+            EXPECT_EQ(generateButton(path)->text(), "Generate Toolpath");
+        const float shift = worldBox(part).getCenter().x - partBefore;
+        if (change.movesPart) {
+            EXPECT_GT(std::fabs(shift), 1.0f);
+        }
+        // Each toolpath is made over the part where it lies now: across
+        // its middle, and gone the way the part went.
+        const float partMiddle = worldBox(part).getCenter().x;
+        const std::map<QString, glm::AABB> pathsAfter = toolpathBoxes();
+        for (const auto& [name, before] : pathsBefore) {
+            SCOPED_TRACE(name.toStdString());
+            ASSERT_EQ(pathsAfter.count(name), 1u);
+            const glm::AABB& after = pathsAfter.at(name);
+            ASSERT_FALSE(after.isEmpty());
+            EXPECT_LT(after.min.x, partMiddle);
+            EXPECT_GT(after.max.x, partMiddle);
+            if (change.movesPart) {
+                EXPECT_GT((after.getCenter().x - before.getCenter().x) * shift, 0.0f);
+            }
+        }
+    }
+}
+
+const GuidedRoadCase kGuidedRoads[] = {
+    {"Relief", "3-Axis Relief Carving", {30, 20, 5}, false, "Ball Nose 3.175 mm", true},
+    {"Model3D", "3D Model Machining", {30, 20, 5}, false, "Ball Nose 3.175 mm", true},
+    {"Vector2D", "2D Vector Machining", {60, 40, 0}, true, "Flat End 3.175 mm", true},
+    {"Rotary", "4-Axis Rotary Carving", {30, 20, 20}, false, "Ball Nose 3.175 mm", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Roads, StaleAfterMoveOnGuidedRoads, ::testing::ValuesIn(kGuidedRoads),
+                         [](const ::testing::TestParamInfo<GuidedRoadCase>& info) {
+                             return std::string(info.param.name);
+                         });
