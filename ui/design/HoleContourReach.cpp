@@ -44,10 +44,10 @@ double floorAllowance(const Pocket3DPath& pocket)
 } // namespace
 
 double flutesDepth(Scene* scene, const Contour3DPath& path, const QList<Paths*>& before,
-                   double endDepth, const ClearedDepth& cleared)
+                   double endDepth, const ClearedDepth& cleared, bool chosenHoles)
 {
     const std::vector<std::string> models = path.getModelMeshList();
-    if (!path.innerContourOnly || models.empty() || isDepthNotSet(endDepth))
+    if (!(path.innerContourOnly || chosenHoles) || models.empty() || isDepthNotSet(endDepth))
         return endDepth;
     const double rim = meshdepths::highestOnOutlines(scene, models, path.getSelectedMeshesUuid());
     if (rim == meshdepths::kNoDepth || rim < 0.0 || rim >= endDepth)
@@ -66,12 +66,15 @@ double flutesDepth(Scene* scene, const Contour3DPath& path, const QList<Paths*>&
 }
 
 double flutesDepth(Interaction& facade, const Contour3DPath& path, const QList<Paths*>& before,
-                   double endDepth)
+                   double endDepth, bool chosenHoles)
 {
-    return flutesDepth(facade.getScene(), path, before, endDepth, [&facade](const Paths& pocket) {
-        return facade.getDeepestCutDepth(pocket.getStepMeshFaceSelectionMap(),
-                                         pocket.getSelectedMeshesUuid());
-    });
+    return flutesDepth(
+        facade.getScene(), path, before, endDepth,
+        [&facade](const Paths& pocket) {
+            return facade.getDeepestCutDepth(pocket.getStepMeshFaceSelectionMap(),
+                                             pocket.getSelectedMeshesUuid());
+        },
+        chosenHoles);
 }
 
 } // namespace holecontourreach

@@ -21,16 +21,17 @@ namespace holecontourreach {
 
 // The depth (mm) the reach rule judges `path`'s cutters by: its end depth
 // `endDepth` below the stock's top, or, for a hole contour along its
-// models' inner outlines after a 3D pocket among `before` that clears
-// down to the outlines' highest rim, the end depth below that rim plus
-// the pocket's floor allowance.
+// models' inner outlines (or one that mills `chosenHoles`, picked by their
+// faces, along their bottom outlines, as a thread's pilot does) after a 3D
+// pocket among `before` that clears down to the outlines' highest rim, the
+// end depth below that rim plus the pocket's floor allowance.
 double flutesDepth(Interaction& facade, const Contour3DPath& path, const QList<Paths*>& before,
-                   double endDepth);
+                   double endDepth, bool chosenHoles = false);
 
 // How deep below the stock's top a 3D pocket clears: its lowest chosen face.
 using ClearedDepth = std::function<double(const Paths& pocket)>;
 // The same with the rims measured on `scene` and the pockets by `cleared`.
 double flutesDepth(Scene* scene, const Contour3DPath& path, const QList<Paths*>& before,
-                   double endDepth, const ClearedDepth& cleared);
+                   double endDepth, const ClearedDepth& cleared, bool chosenHoles = false);
 
 } // namespace holecontourreach

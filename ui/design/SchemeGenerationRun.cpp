@@ -853,7 +853,8 @@ int SchemeGenerationRun::generateContour3D(Contour3DPath* path,
     std::vector<std::string> selected = path->getSelectedMeshesUuid();
     std::vector<std::string> contours = path->getContourMeshList();
 
-    if (DrillMillingContours::wanted(*path)) {
+    const bool millsChosenHoles = DrillMillingContours::wanted(*path);
+    if (millsChosenHoles) {
         // The holes chosen by their faces are milled along their bottoms.
         Scene* scene = m_in.facade->getScene();
         const std::vector<std::vector<glm::vec3>> outlines =
@@ -940,11 +941,11 @@ int SchemeGenerationRun::generateContour3D(Contour3DPath* path,
 
     // The depth is final only now: a cutter chosen before the stock or the
     // part changed may no longer reach it.
-    const QStringList shortFlutes =
-        cutterReachFindings(*path,
-                            holecontourreach::flutesDepth(*m_in.facade, *path, m_madeBefore,
-                                                          path->getDepth()->getEndDepth()),
-                            projectCollets());
+    const QStringList shortFlutes = cutterReachFindings(
+        *path,
+        holecontourreach::flutesDepth(*m_in.facade, *path, m_madeBefore,
+                                      path->getDepth()->getEndDepth(), millsChosenHoles),
+        projectCollets());
     const int result = shortFlutes.isEmpty() ? m_in.facade->generate3DContourPath(path, false)
                                              : kSchemeCutterShort;
     if (!shortFlutes.isEmpty())

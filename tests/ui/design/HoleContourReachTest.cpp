@@ -100,6 +100,9 @@ TEST_F(HoleContourReach, TheHolesCutterReachesFromItsRimOnceThePocketClearedAbov
         contour.setSelectedMeshesUuid({outline->uuid});
         Contour3DPath profile = contour;
         profile.innerContourOnly = false;
+        // A thread's pilot: the hole picked by its faces, milled along its
+        // bottom outline (no inner-outline contour of its own).
+        Contour3DPath pilot = profile;
 
         const float allowance = seed % 2 ? 0.4f : 0.0f;
         Pocket3DPath pocket;
@@ -114,21 +117,30 @@ TEST_F(HoleContourReach, TheHolesCutterReachesFromItsRimOnceThePocketClearedAbov
         {
             const char* what;
             const Contour3DPath* path;
+            bool chosenHoles;
             QList<Paths*> before;
             double cleared; // the pocket's lowest face below the stock's top
             double depth;
         } cases[] = {
-            {"pocket down to the rim", &contour, {&pocket}, rim, fromRim},
-            {"pocket below the rim (a floor in the base)", &contour, {&pocket}, rim + 1.0, fromRim},
-            {"no pocket before", &contour, {}, rim, end},
-            {"pocket only down to the step's top", &contour, {&pocket}, -part.stepTop, end},
-            {"pocket on another part", &contour, {&elsewhere}, rim, end},
-            {"the outside profile, not a hole", &profile, {&pocket}, rim, end},
+            {"pocket down to the rim", &contour, false, {&pocket}, rim, fromRim},
+            {"pocket below the rim (a floor in the base)",
+             &contour,
+             false,
+             {&pocket},
+             rim + 1.0,
+             fromRim},
+            {"no pocket before", &contour, false, {}, rim, end},
+            {"pocket only down to the step's top", &contour, false, {&pocket}, -part.stepTop, end},
+            {"pocket on another part", &contour, false, {&elsewhere}, rim, end},
+            {"the outside profile, not a hole", &profile, false, {&pocket}, rim, end},
+            {"a pilot milling its picked hole", &pilot, true, {&pocket}, rim, fromRim},
+            {"a pilot with no pocket before", &pilot, true, {}, rim, end},
         };
         for (const auto& c : cases) {
             SCOPED_TRACE(c.what);
             const double asked = holecontourreach::flutesDepth(
-                &world.scene, *c.path, c.before, end, [&](const Paths&) { return c.cleared; });
+                &world.scene, *c.path, c.before, end, [&](const Paths&) { return c.cleared; },
+                c.chosenHoles);
             EXPECT_NEAR(asked, c.depth, 1e-4);
         }
     }
