@@ -61,7 +61,7 @@ protected:
         bottom = new PCBAlignmentWidget();
         bottom->setContext(pcb().boardMode, Side::Bottom, false);
         pages->addWidget(bottom);
-        move = new MoveDlg(window.get());
+        move = new MoveDlg(&facade, window.get());
         move->hide();
         wizard =
             std::make_unique<PCBWorkflowController>(&facade, boundPinGizmo(), pages, window.get());

@@ -219,11 +219,11 @@ void CutterPathDesignArea::__initUiDlg()
     __initMoveDlg();
     __initRotateDlg();
     __initScaleDlg();
-    m_pArrayDlg = new ArrayDlg(this);
+    m_pArrayDlg = new ArrayDlg(m_pInteraction, this);
     m_pArrayDlg->hide();
-    m_pMirrorDlg = new MirrorDlg(this);
+    m_pMirrorDlg = new MirrorDlg(m_pInteraction, this);
     m_pMirrorDlg->hide();
-    m_pTraceDlg = new TraceDlg(this);
+    m_pTraceDlg = new TraceDlg(m_pInteraction, this);
     m_pTraceDlg->hide();
     __intiObjectDlg();
 

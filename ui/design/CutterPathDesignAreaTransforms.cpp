@@ -9,7 +9,7 @@
 
 void CutterPathDesignArea::__initCreateDlg()
 {
-    m_pCreateDlg = new CreateDlg(this);
+    m_pCreateDlg = new CreateDlg(m_pInteraction, this);
     m_pCreateDlg->hide();
     connect(m_pCreateDlg, &CreateDlg::sigcloseBtnCheckable, m_pMenuListWidget,
             &MenuListWidget::sltCloseMenuCheckable);
@@ -21,7 +21,7 @@ void CutterPathDesignArea::__initCreateDlg()
 
 void CutterPathDesignArea::__initMoveDlg()
 {
-    m_pMoveDlg = new MoveDlg(this);
+    m_pMoveDlg = new MoveDlg(m_pInteraction, this);
     m_pMoveDlg->hide();
     connect(m_pMoveDlg, &MoveDlg::sigcloseBtnCheckable, m_pMenuListWidget,
             &MenuListWidget::sltCloseMenuCheckable);

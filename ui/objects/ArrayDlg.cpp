@@ -12,8 +12,8 @@ constexpr double kMostPerSide = 100.0;
 
 } // namespace
 
-ArrayDlg::ArrayDlg(QWidget* parent)
-    : FloatingObjectDialog(QStringLiteral("ArrayDlg"), parent), ui(new Ui::ArrayDlg)
+ArrayDlg::ArrayDlg(Interaction* facade, QWidget* parent)
+    : FloatingObjectDialog(QStringLiteral("ArrayDlg"), parent), facade(facade), ui(new Ui::ArrayDlg)
 {
     ui->setupUi(this);
     ui->titleWdg->setWindowTitle(tr("Array"));
@@ -62,7 +62,6 @@ void ArrayDlg::on_rbnCustom_clicked()
 
 void ArrayDlg::on_btnArrayOK_clicked()
 {
-    Interaction* facade = Interaction::getInstance();
     if (!facade->isSelected()) {
         MyMessageBox::warning(this, tr("error"), tr("no graphics selected"), QMessageBox::Ok,
                               QMessageBox::NoButton);

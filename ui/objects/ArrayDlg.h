@@ -8,6 +8,8 @@
 
 #include "ui/objects/FloatingObjectDialog.h"
 
+class Interaction;
+
 namespace Ui {
 class ArrayDlg;
 }
@@ -17,7 +19,8 @@ class ArrayDlg : public FloatingObjectDialog
     Q_OBJECT
 
 public:
-    explicit ArrayDlg(QWidget* parent);
+    // Works through `facade`, the facade of the page that holds it.
+    ArrayDlg(Interaction* facade, QWidget* parent);
     ~ArrayDlg() override;
 
 public slots:
@@ -28,5 +31,6 @@ public slots:
 private:
     void __InitUi();
 
+    Interaction* facade;
     Ui::ArrayDlg* ui;
 };

@@ -40,8 +40,9 @@ void setUpperBound(UnitDoubleSpinBox* box, double upper)
 
 } // namespace
 
-CreateDlg::CreateDlg(QWidget* parent)
-    : FloatingObjectDialog(QStringLiteral("CreateDlg"), parent), ui(new Ui::CreateDlg)
+CreateDlg::CreateDlg(Interaction* facade, QWidget* parent)
+    : FloatingObjectDialog(QStringLiteral("CreateDlg"), parent), facade(facade),
+      ui(new Ui::CreateDlg)
 {
     ui->setupUi(this);
     ui->titleWdg->setWindowTitle(tr("Create"));
@@ -215,9 +216,9 @@ void CreateDlg::__shape3DClicked(int id)
 void CreateDlg::__exitPlacement(int kind)
 {
     if (kind < Circle)
-        Interaction::getInstance()->exitCreatModelObj();
+        facade->exitCreatModelObj();
     else
-        Interaction::getInstance()->exitCreatGraphicObj();
+        facade->exitCreatGraphicObj();
 }
 
 void CreateDlg::__chooseKind(int kind)
@@ -276,7 +277,6 @@ static QString createDlgPlacementHint(int kind)
 void CreateDlg::__startPlacement()
 {
     emit sigPlacementHint(createDlgPlacementHint(m_nKind));
-    Interaction* facade = Interaction::getInstance();
     const bool fourAxis = ProjectManager::getInstance().getProjectInfo().b4DType;
     switch (m_nKind) {
     case Cube:

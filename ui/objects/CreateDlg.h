@@ -13,6 +13,8 @@
 class QButtonGroup;
 class QShowEvent;
 
+class Interaction;
+
 namespace Ui {
 class CreateDlg;
 }
@@ -25,7 +27,8 @@ public:
     // Primitive kinds: below 3 models, from 3 on 2D shapes.
     enum Kind { Cube = 0, Cylinder = 1, ConeFrustum = 2, Circle = 3, Rectangle = 4, Ellipse = 5 };
 
-    explicit CreateDlg(QWidget* parent);
+    // Works through `facade`, the facade of the page that holds it.
+    CreateDlg(Interaction* facade, QWidget* parent);
     ~CreateDlg() override;
 
     int currentKind() const { return m_nKind; }
@@ -66,6 +69,7 @@ private:
     QButtonGroup* m_pages = nullptr;
     QButtonGroup* m_shapes2D = nullptr;
     QButtonGroup* m_shapes3D = nullptr;
+    Interaction* facade;
     Ui::CreateDlg* ui;
     int m_nKind = Cube;
     bool m_b3DFirstVisit = true;

@@ -7,8 +7,9 @@
 
 #include <QButtonGroup>
 
-MirrorDlg::MirrorDlg(QWidget* parent)
-    : FloatingObjectDialog(QStringLiteral("MirrorDlg"), parent), ui(new Ui::MirrorDlg)
+MirrorDlg::MirrorDlg(Interaction* facade, QWidget* parent)
+    : FloatingObjectDialog(QStringLiteral("MirrorDlg"), parent), facade(facade),
+      ui(new Ui::MirrorDlg)
 {
     ui->setupUi(this);
     ui->titleWdg->setWindowTitle(tr("Mirror"));
@@ -35,7 +36,6 @@ void MirrorDlg::__InitUi()
 
 void MirrorDlg::on_btnMirrorOK_clicked()
 {
-    Interaction* facade = Interaction::getInstance();
     if (!facade->isSelected()) {
         MyMessageBox::warning(this, tr("error"), tr("no graphics selected"), QMessageBox::Ok,
                               QMessageBox::NoButton);

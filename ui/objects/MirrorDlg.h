@@ -7,6 +7,8 @@
 
 class QButtonGroup;
 
+class Interaction;
+
 namespace Ui {
 class MirrorDlg;
 }
@@ -16,7 +18,8 @@ class MirrorDlg : public FloatingObjectDialog
     Q_OBJECT
 
 public:
-    explicit MirrorDlg(QWidget* parent);
+    // Works through `facade`, the facade of the page that holds it.
+    MirrorDlg(Interaction* facade, QWidget* parent);
     ~MirrorDlg() override;
 
 public slots:
@@ -25,6 +28,7 @@ public slots:
 private:
     void __InitUi();
 
+    Interaction* facade;
     Ui::MirrorDlg* ui;
     QButtonGroup* m_direction = nullptr;
     QButtonGroup* m_centre = nullptr;

@@ -23,8 +23,8 @@ int moveRowHeight(const QWidget* widget)
 
 } // namespace
 
-MoveDlg::MoveDlg(QWidget* parent)
-    : FloatingObjectDialog(QStringLiteral("MoveDlg"), parent), ui(new Ui::MoveDlg)
+MoveDlg::MoveDlg(Interaction* facade, QWidget* parent)
+    : FloatingObjectDialog(QStringLiteral("MoveDlg"), parent), facade(facade), ui(new Ui::MoveDlg)
 {
     ui->setupUi(this);
     ui->titleWdg->setWindowTitle(tr("Move(M)"));
@@ -190,7 +190,7 @@ void MoveDlg::on_btnAlignCenter_clicked()
     emit sigCenterToCenter(true);
     ui->btnAlignCenter->setText(tr("Exit C2C Mode"));
     __setControlsEnabled(false);
-    Interaction::getInstance()->setCentertoCenterMode(1);
+    facade->setCentertoCenterMode(1);
     ui->label_prompt_information->setText(tr("Step 1: Please select original reference graphic."));
     ui->label_prompt_information->show();
     if (!m_bCursorSet) {
@@ -217,7 +217,7 @@ void MoveDlg::__leaveCenterToCenter()
     ui->label_prompt_information->hide();
     ui->btnAlignCenter->setText(tr("Center to Center"));
     __setControlsEnabled(true);
-    Interaction::getInstance()->setCentertoCenterMode(0);
+    facade->setCentertoCenterMode(0);
     if (m_bCursorSet) {
         QApplication::restoreOverrideCursor();
         m_bCursorSet = false;

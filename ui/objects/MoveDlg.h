@@ -16,6 +16,8 @@
 
 #include <array>
 
+class Interaction;
+
 namespace Ui {
 class MoveDlg;
 }
@@ -25,7 +27,8 @@ class MoveDlg : public FloatingObjectDialog
     Q_OBJECT
 
 public:
-    explicit MoveDlg(QWidget* parent);
+    // Works through `facade`, the facade of the page that holds it.
+    MoveDlg(Interaction* facade, QWidget* parent);
     ~MoveDlg() override;
 
     // Shows the Z input and the height column only for a 3D selection.
@@ -73,6 +76,7 @@ private:
     void __endCenterToCenterInPanel();
     void __setControlsEnabled(bool enabled);
 
+    Interaction* facade;
     Ui::MoveDlg* ui;
     bool m_bObj2D = false;
     // The exact position given by setObjPos or last sent, and which axes

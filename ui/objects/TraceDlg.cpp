@@ -8,8 +8,8 @@
 #include <QDebug>
 #include <QSignalBlocker>
 
-TraceDlg::TraceDlg(QWidget* parent)
-    : FloatingObjectDialog(QStringLiteral("TraceDlg"), parent), ui(new Ui::TraceDlg)
+TraceDlg::TraceDlg(Interaction* facade, QWidget* parent)
+    : FloatingObjectDialog(QStringLiteral("TraceDlg"), parent), facade(facade), ui(new Ui::TraceDlg)
 {
     ui->setupUi(this);
     ui->titleWdg->setWindowTitle(tr("Trace Image"));
@@ -99,7 +99,7 @@ void TraceDlg::__setInitValue()
     ui->spinBox_thresholdValue->setValue(128);
     ui->horizontalSlider_threshold->setValue(128);
     m_bFirstTrace = true;
-    Interaction::getInstance()->setTraceImage(0, 128, m_traceColour, m_bFirstTrace, 1.0, 0.0);
+    facade->setTraceImage(0, 128, m_traceColour, m_bFirstTrace, 1.0, 0.0);
     m_bFirstTrace = false;
 }
 
@@ -109,13 +109,12 @@ void TraceDlg::showFor3D()
     ui->titleWdg->setWindowTitle(tr("Trace"));
     ui->stackedWidget->setCurrentWidget(ui->page3D);
     ui->radioButton_model->setChecked(true);
-    Interaction::getInstance()->setStepSelectModeToAll(true, false);
+    facade->setStepSelectModeToAll(true, false);
     setFixedSize(280, 160);
 }
 
 void TraceDlg::__updateSelectedMeshes()
 {
-    Interaction* facade = Interaction::getInstance();
     facade->unSelectedMeshes();
     facade->selectedMeshes(m_lstImageIds);
 }
@@ -123,7 +122,7 @@ void TraceDlg::__updateSelectedMeshes()
 void TraceDlg::__preview()
 {
     __updateSelectedMeshes();
-    Interaction::getInstance()->setTraceImage(
+    facade->setTraceImage(
         ui->spinBox_cutOffValue->getValue(), ui->spinBox_thresholdValue->getValue(), m_traceColour,
         m_bFirstTrace, ui->doubleSpin_Smoothness->getValue(), ui->doubleSpin_Optimize->getValue());
 }
@@ -191,7 +190,6 @@ void TraceDlg::__finish()
 void TraceDlg::on_pushButton_ok_clicked()
 {
     __updateSelectedMeshes();
-    Interaction* facade = Interaction::getInstance();
     facade->setTraceImageEnd(
         ui->spinBox_cutOffValue->getValue(), ui->spinBox_thresholdValue->getValue(), m_traceColour,
         ui->doubleSpin_Smoothness->getValue(), ui->doubleSpin_Optimize->getValue());
@@ -206,7 +204,7 @@ void TraceDlg::on_pushButton_ok_clicked()
 void TraceDlg::on_pushButton_cancel_clicked()
 {
     __updateSelectedMeshes();
-    Interaction::getInstance()->cancelTraceImage();
+    facade->cancelTraceImage();
     __finish();
 }
 
@@ -214,28 +212,28 @@ void TraceDlg::on_radioButton_model_toggled(bool checked)
 {
     if (!checked)
         return;
-    Interaction::getInstance()->unSelectedMeshes();
-    Interaction::getInstance()->setStepSelectModeToAll(true, false);
+    facade->unSelectedMeshes();
+    facade->setStepSelectModeToAll(true, false);
 }
 
 void TraceDlg::on_radioButton_face_toggled(bool checked)
 {
     if (!checked)
         return;
-    Interaction::getInstance()->unSelectedMeshes();
-    Interaction::getInstance()->setStepSelectModeToAll(false, false);
+    facade->unSelectedMeshes();
+    facade->setStepSelectModeToAll(false, false);
 }
 
 void TraceDlg::__leave3DPage()
 {
-    Interaction::getInstance()->setStepSelectModeToAll(true, false);
+    facade->setStepSelectModeToAll(true, false);
     if (ui->radioButton_face->isChecked())
-        Interaction::getInstance()->unSelectedMeshes();
+        facade->unSelectedMeshes();
 }
 
 void TraceDlg::on_pushButton_ok_3D_clicked()
 {
-    if (Interaction::getInstance()->trace3DModelToVector() == -1) {
+    if (facade->trace3DModelToVector() == -1) {
         MyMessageBox::warning(this, tr("error"), tr("No 3D model selected"), QMessageBox::Ok,
                               QMessageBox::NoButton);
         return;
@@ -257,7 +255,7 @@ void TraceDlg::sltCloseWindow()
         __leave3DPage();
     } else {
         __updateSelectedMeshes();
-        Interaction::getInstance()->cancelTraceImage();
+        facade->cancelTraceImage();
     }
     __finish();
 }

@@ -20,6 +20,8 @@
 
 class QSlider;
 
+class Interaction;
+
 namespace Ui {
 class TraceDlg;
 }
@@ -29,7 +31,8 @@ class TraceDlg : public FloatingObjectDialog
     Q_OBJECT
 
 public:
-    explicit TraceDlg(QWidget* parent);
+    // Works through `facade`, the facade of the page that holds it.
+    TraceDlg(Interaction* facade, QWidget* parent);
     ~TraceDlg() override;
 
     // The image page for these image meshes (scene ids), with a first
@@ -72,6 +75,7 @@ private:
     void __finish();
     void __leave3DPage();
 
+    Interaction* facade;
     Ui::TraceDlg* ui;
     QColor m_traceColour;
     bool m_bFirstTrace = false;

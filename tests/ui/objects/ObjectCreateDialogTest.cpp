@@ -23,7 +23,7 @@ protected:
     void SetUp() override
     {
         DialogTest::SetUp();
-        dialog = new CreateDlg(host.get());
+        dialog = new CreateDlg(facade(), host.get());
         dialog->hide();
     }
     void clickOn(const char* name)

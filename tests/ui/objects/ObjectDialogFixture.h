@@ -46,6 +46,8 @@ protected:
     }
 
     Scene& scene() { return *workspace->mainScene; }
+    // The facade the dialogs are handed, as the Design page hands them its.
+    static Interaction* facade() { return Interaction::getInstance(); }
 
     template <class W> static W* child(QWidget* dialog, const char* name)
     {

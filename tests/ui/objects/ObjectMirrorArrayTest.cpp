@@ -30,8 +30,8 @@ protected:
     void SetUp() override
     {
         DialogTest::SetUp();
-        mirror = new MirrorDlg(host.get());
-        array = new ArrayDlg(host.get());
+        mirror = new MirrorDlg(facade(), host.get());
+        array = new ArrayDlg(facade(), host.get());
         mirror->move(0, 0);
         array->move(300, 0);
         mirror->show();
@@ -116,7 +116,7 @@ TEST_F(ObjectMirrorArray, MirrorOptionsReachTheMirrorAndABoxKeepsItsWorldPlace)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         delete mirror;
-        mirror = new MirrorDlg(host.get());
+        mirror = new MirrorDlg(facade(), host.get());
         mirror->show();
         moveSystem(row.systemAt);
         Mesh* model = centredBox({10, 20, 5}, {30, 20, 2.5f});

@@ -23,7 +23,7 @@ protected:
     void SetUp() override
     {
         DialogTest::SetUp();
-        dialog = new MoveDlg(host.get());
+        dialog = new MoveDlg(facade(), host.get());
         dialog->show();
         moves = std::make_unique<QSignalSpy>(dialog, &MoveDlg::sigMoveObj);
         anchors = std::make_unique<QSignalSpy>(dialog, &MoveDlg::sigSetAnchorMode);
@@ -187,7 +187,7 @@ TEST_F(ObjectMoveDialog, CentreToCentreTurnsOnAndOffByItsButton)
 
     // Done by the page: the panel leaves the mode without a signal.
     clickButton("btnAlignCenter");
-    Interaction::getInstance()->setCentertoCenterMode(2);
+    facade()->setCentertoCenterMode(2);
     dialog->sltUpdateMoveDlgInfo(2);
     EXPECT_EQ(modes.size(), 3);
     EXPECT_TRUE(controlsEnabled());
@@ -199,7 +199,7 @@ TEST_F(ObjectMoveDialog, ClosingInStepTwoLeavesTheModeBeforeThePanelHides)
 {
     clickButton("btnAlignCenter");
     dialog->sltUpdateMoveDlgInfo(1);
-    Interaction::getInstance()->setCentertoCenterMode(2);
+    facade()->setCentertoCenterMode(2);
     QSignalSpy modes(dialog, &MoveDlg::sigCenterToCenter);
     struct AtClose
     {

@@ -82,7 +82,7 @@ protected:
         layer->setShowState(true);
         layer->setMeshesUuidList({first->uuid});
         system->setGraphics({layer});
-        dialog = new TraceDlg(host.get());
+        dialog = new TraceDlg(facade(), host.get());
         dialog->hide();
     }
     void TearDown() override
