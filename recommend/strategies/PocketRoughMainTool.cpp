@@ -51,7 +51,11 @@ StepFaceSelection::VerticalToolMetric roughWallMetric(const Feature3DRecommendPa
     options.fullHeightWallsDownToAnchors = true;
     options.excludedFaceIds = facts.holeAnalysisFaceSelection;
     options.requireAnchorContact = true;
-    options.anchorFaceIds = facts.roughFaceSelection;
+    // A large hole's floor is no anchor: the main tool meets it down the
+    // hole from its rim (the large holes' own depth), not beside a wall
+    // that runs to the part's foot.
+    options.anchorFaceIds = facts.wallAnchorFaceSelection.empty() ? facts.roughFaceSelection
+                                                                  : facts.wallAnchorFaceSelection;
     if (!request.faceSelection.empty())
         return StepFaceSelection::getMaxVerticalToolMetricFromFaceSelection(request.faceSelection,
                                                                             options);

@@ -67,5 +67,6 @@ PocketRoughFacts pocketRoughFacts(const PocketRoughToolRecommendationBuildResult
     facts.topFacingOffset = analysis.processingDepthMetric.maxZ;
     facts.roughFaceSelection = analysis.roughFaceSelection;
     facts.holeAnalysisFaceSelection = analysis.roughExcludedOwnFaceSelection;
+    facts.wallAnchorFaceSelection = analysis.wallAnchorFaceSelection;
     return facts;
 }

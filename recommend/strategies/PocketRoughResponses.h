@@ -54,6 +54,7 @@ struct PocketRoughFacts
     double topFacingOffset = 0.0; // highest processing surface against the stock top
     StepFaceSelectionMap roughFaceSelection;
     StepFaceSelectionMap holeAnalysisFaceSelection;
+    StepFaceSelectionMap wallAnchorFaceSelection; // rough faces outside the large holes
 };
 
 PocketRoughFacts pocketRoughFacts(const PocketRoughToolRecommendationBuildResult& analysis);

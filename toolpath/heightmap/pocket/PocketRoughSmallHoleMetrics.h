@@ -72,4 +72,8 @@ struct PocketRoughToolRecommendationBuildResult
     PocketRoughProcessingDepthMetric processingDepthMetric;
     StepFaceSelectionMap roughFaceSelection;
     StepFaceSelectionMap roughExcludedOwnFaceSelection;
+    // The rough faces a wall of the part has its layers down to: those
+    // outside the large holes (a hole's floor is reached down the hole,
+    // not beside the part's outer walls).
+    StepFaceSelectionMap wallAnchorFaceSelection;
 };

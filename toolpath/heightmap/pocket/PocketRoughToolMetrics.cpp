@@ -164,6 +164,19 @@ PocketRoughBuilder::buildToolRecommendationMetrics(const std::vector<std::string
             buildAdjustedAutomaticRoughFaceSelection(
                 services.collectPocket3DAutoFaceSelection(objectIds, kind, true), kind, snapshot));
 
+    r.wallAnchorFaceSelection = r.roughFaceSelection;
+    for (const PocketRoughHoleFeature& hole : snapshot.holeFeatureSets.largeHoles) {
+        // Only a blind round hole has a floor of its own down a bore; the
+        // face a hole opens in stays an anchor, and so does a blind
+        // pocket's floor, which the roughing clears from above.
+        const auto faces = r.wallAnchorFaceSelection.find(hole.objectId);
+        if (!hole.blind || hole.featureKind != 0 || faces == r.wallAnchorFaceSelection.end())
+            continue;
+        std::vector<int32_t>& ids = faces->second;
+        for (const int32_t face : hole.selectionFaceIds)
+            ids.erase(std::remove(ids.begin(), ids.end(), face), ids.end());
+    }
+
     const StepFaceSelection::Pocket3DProcessingDepthMetric depth =
         services.processingDepthMetric(r.roughFaceSelection);
     r.processingDepthMetric.processingFacesFound = depth.hasSelection;

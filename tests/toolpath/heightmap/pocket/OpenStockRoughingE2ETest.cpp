@@ -7,11 +7,14 @@
 // placed anywhere in the stock) every group makes passes, none says that
 // no pass fits, the floors' passes reach the open stock round the part,
 // and no cutting move takes the cutter into the part past its allowance.
+// And a large hole's floor in a base under a taller step: the main tool's
+// reach takes the walls down to the base, not to the hole's floor.
 
 #include "tests/toolpath/heightmap/pocket/PocketRoughScene.h"
 #include "toolpath/heightmap/pocket/PocketRoughBuilder.h"
 
 #include "cad/step/StepFaceSelection.h"
+#include "cad/step/selection/MaxVerticalToolMetric.h"
 #include "cad/step/selection/Pocket3DAutoSelection.h"
 #include "cad/step/selection/StepFaceQueries.h"
 #include "geometry/FileHelper.h"
@@ -197,6 +200,24 @@ protected:
     }
     void TearDown() override { PocketRoughBuilder::clearPreparedThroughContourAnalyses(); }
 
+    // The shape written as STEP and loaded under the work frame: its model
+    // and the STEP mesh with its faces' signatures current.
+    void load(const TopoDS_Shape& shape, Mesh*& model, Mesh*& faces)
+    {
+        const std::string file = folder.filePath("part.step").toStdString();
+        ASSERT_TRUE(brenwick::test::stepkit::writeStep(shape, file));
+        LoadingManager loader;
+        const std::vector<Mesh*> loaded =
+            loader.load(Utility::utf8ToWstring(file), LoadFormat::ByExtension);
+        ASSERT_EQ(loaded.size(), 1u) << loader.lastError();
+        model = underFrame(loaded.front());
+        for (Mesh* child : model->children)
+            if (child->kind == MeshType::StepModel)
+                faces = child;
+        ASSERT_NE(faces, nullptr);
+        ASSERT_TRUE(StepFaceSelection::ensureCurrentStepFaceSignatures(faces));
+    }
+
     QTemporaryDir folder;
 };
 
@@ -204,19 +225,9 @@ TEST_P(OpenStockRoughing, EveryGroupMakesPassesOutOfThePart)
 {
     const OpenStockPart made = openStockPart(GetParam());
     const std::string where = "seed " + std::to_string(GetParam()) + ": " + made.description;
-    const std::string file = folder.filePath("part.step").toStdString();
-    ASSERT_TRUE(brenwick::test::stepkit::writeStep(made.shape, file)) << where;
-    LoadingManager loader;
-    const std::vector<Mesh*> loaded =
-        loader.load(Utility::utf8ToWstring(file), LoadFormat::ByExtension);
-    ASSERT_EQ(loaded.size(), 1u) << loader.lastError();
-    Mesh* model = underFrame(loaded.front());
+    Mesh* model = nullptr;
     Mesh* faces = nullptr;
-    for (Mesh* child : model->children)
-        if (child->kind == MeshType::StepModel)
-            faces = child;
-    ASSERT_NE(faces, nullptr) << where;
-    ASSERT_TRUE(StepFaceSelection::ensureCurrentStepFaceSignatures(faces)) << where;
+    ASSERT_NO_FATAL_FAILURE(load(made.shape, model, faces)) << where;
     std::vector<glm::vec3> triangles;
     for (const glm::vec3& p : faces->geometry->getTriangleList())
         triangles.emplace_back(faces->worldMatrix * glm::vec4(p, 1.0f));
@@ -282,5 +293,50 @@ TEST_P(OpenStockRoughing, EveryGroupMakesPassesOutOfThePart)
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, OpenStockRoughing, ::testing::Range<std::uint32_t>(1, 10));
+
+class LargeHoleUnderAStep : public OpenStockRoughing
+{
+};
+
+// An L block (base 12 high, upright 26) with a blind 5 mm hole 9 deep in
+// the base: the main tool meets the upright's wall from the base's top,
+// 14 mm, and the hole from its rim; the hole's floor, 23 mm under the
+// upright's top, is no floor the outer walls have layers down to.
+TEST_F(LargeHoleUnderAStep, TheHolesFloorAnchorsNoWall)
+{
+    TopoDS_Shape block =
+        brenwick::test::stepkit::boxWithBores(70, 45, 12, {{45.0, 22.5, 2.5, 9.0}});
+    block =
+        BRepAlgoAPI_Fuse(block, BRepPrimAPI_MakeBox(gp_Pnt(0, 0, 0), 12, 45, 26).Shape()).Shape();
+    Mesh* model = nullptr;
+    Mesh* faces = nullptr;
+    ASSERT_NO_FATAL_FAILURE(load(block, model, faces));
+    const PocketRoughToolRecommendationBuildResult r =
+        PocketRoughBuilder::buildToolRecommendationMetrics({model->uuid});
+    ASSERT_TRUE(r.hasLargeHoles);
+    EXPECT_NEAR(r.largeHoleMachiningDepth, 9.0, 0.01);
+
+    // The walls' height as the main tool's reach measures it, with every
+    // rough face as an anchor and with those outside the large hole.
+    const auto wallHeight = [&](const StepFaceSelectionMap& anchors) {
+        StepFaceSelection::StepVerticalFaceFilterOptions options;
+        options.minConcaveDiameter = 3.2;
+        options.fullHeightWallsDownToAnchors = true;
+        options.excludedFaceIds = r.roughExcludedOwnFaceSelection;
+        options.requireAnchorContact = true;
+        options.anchorFaceIds = anchors;
+        return StepFaceSelection::getMaxVerticalToolMetricFromObjects({model->uuid}, options)
+            .maxHeight;
+    };
+    EXPECT_NEAR(wallHeight(r.roughFaceSelection), 23.0, 0.01) << "the floor the fault took";
+    EXPECT_NEAR(wallHeight(r.wallAnchorFaceSelection), 14.0, 0.01);
+    // Only the hole's own faces are left out.
+    std::size_t all = 0, anchors = 0;
+    for (const auto& [id, ids] : r.roughFaceSelection)
+        all += ids.size();
+    for (const auto& [id, ids] : r.wallAnchorFaceSelection)
+        anchors += ids.size();
+    EXPECT_EQ(anchors + 1, all);
+}
 
 } // namespace
