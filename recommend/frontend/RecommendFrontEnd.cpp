@@ -403,11 +403,18 @@ void nameTheFluteShortfall(ToolRecommendationResponse& response, double depth,
             longest = &tool;
     if (!longest)
         return;
+    // A held flute that reaches is on a cutter another rule refuses.
     response.failure.reasons[at] =
-        frontEndText("Flute is shorter than the cut depth: the cut is %1 mm deep, and the "
-                     "longest flute the project's collets hold, on \"%2\", is %3 mm")
-            .arg(QString::number(depth, 'f', 2), longest->getToolName(),
-                 QString::number(longest->getFluteLength(), 'g', 6));
+        longest->getFluteLength() >= depth
+            ? frontEndText("Flute is shorter than the cut depth: the cut is %1 mm deep, and "
+                           "the held cutters whose flute reaches it, as \"%2\" (%3 mm), fail "
+                           "the other rules")
+                  .arg(QString::number(depth, 'f', 2), longest->getToolName(),
+                       QString::number(longest->getFluteLength(), 'g', 6))
+            : frontEndText("Flute is shorter than the cut depth: the cut is %1 mm deep, and the "
+                           "longest flute the project's collets hold, on \"%2\", is %3 mm")
+                  .arg(QString::number(depth, 'f', 2), longest->getToolName(),
+                       QString::number(longest->getFluteLength(), 'g', 6));
 }
 
 // The general job's cut depth, as its toolpath asks it.

@@ -517,16 +517,38 @@ TEST_F(RecommendationSaysWhy, AFeatureRoughingNoMatchSaysWhatWouldServe)
     // The long flute is on a cutter wider than the part's narrowest corner
     // lets the roughing take, the narrow one falls short: a narrow cutter
     // that reaches is what would serve, not one of another duty.
-    expectHints({{"the long flute on a cutter too wide", 1, 30.0,
-                  "The cut depth is 20.0 mm; no cutter in the library that meets the other "
-                  "rules has a flute that long. Add a cutter that reaches the depth."}},
-                [this](ProjectInfo& info) {
-                    info.lstClamDiameter = {3.175};
-                    Feature3DRecommendParams request = featureRequest("3d_feature_roughing", 20);
-                    request.minCornerRadius = 2.0f;
-                    request.metalDutyFilter = 0;
-                    return ToolRecommendationAPI::recommend3DFeature(request);
-                });
+    const auto tooWide = [this](const QList<double>& collets) {
+        return [this, collets](ProjectInfo& info) {
+            info.lstClamDiameter = collets;
+            info.vecClamDiameter = collets.contains(6.0) ? QVector<int>{1, 3} : QVector<int>{1};
+            Feature3DRecommendParams request = featureRequest("3d_feature_roughing", 20);
+            request.minCornerRadius = 2.0f;
+            request.metalDutyFilter = 0;
+            return ToolRecommendationAPI::recommend3DFeature(request);
+        };
+    };
+    const char* const wanted = "The cut depth is 20.0 mm; no cutter in the library that meets "
+                               "the other rules has a flute that long. Add a cutter that "
+                               "reaches the depth.";
+    // The flute rule names its figures: the depth and the longest flute
+    // held where it falls short, or, where a held flute reaches on the
+    // cutter too wide, that cutter and that the other rules refuse it.
+    const auto fluteReason = [](const ToolRecommendationResponse& r) {
+        for (const QString& reason : r.failure.reasons)
+            if (reason.startsWith(QLatin1String("Flute is shorter than the cut depth")))
+                return reason.toStdString();
+        return std::string();
+    };
+    const std::vector<ToolRecommendationResponse> shortHeld =
+        expectHints({{"the long flute on a cutter too wide", 1, 30.0, wanted}}, tooWide({3.175}));
+    EXPECT_EQ(fluteReason(shortHeld.front()),
+              "Flute is shorter than the cut depth: the cut is 20.00 mm deep, and the longest "
+              "flute the project's collets hold, on \"name f3\", is 9.52 mm");
+    const std::vector<ToolRecommendationResponse> reachingHeld = expectHints(
+        {{"the long flute held, on a cutter too wide", 1, 30.0, wanted}}, tooWide({3.175, 6.0}));
+    EXPECT_EQ(fluteReason(reachingHeld.front()),
+              "Flute is shorter than the cut depth: the cut is 20.00 mm deep, and the held "
+              "cutters whose flute reaches it, as \"name f6\" (30 mm), fail the other rules");
 }
 
 // A drawing narrower somewhere than every cutter the collets hold (a
