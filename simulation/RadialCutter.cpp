@@ -96,6 +96,22 @@ double RadialCutter::edgeEntry(const ToolRay& ray, double shrink) const
     return g(rho) >= -1e-6 ? rho : kMiss;
 }
 
+double RadialCutter::edgeEntryBound(const ToolRay& ray) const
+{
+    const Stretch stretch = within(ray, profile_.cuttingRadius(), 0.0);
+    if (stretch.empty())
+        return kMiss;
+    const double c = ray.cosine;
+    // A thread mill's edge does not rise from its axis: inside its core
+    // there is none.
+    if (!(c > 1e-12) || profile_.coreRadius() > 0.0)
+        return stretch.low;
+    // edgeEntry's Newton steps hold the edge's height to within 1e-6 at
+    // the entry they find: the bound keeps ten times that off it.
+    const double lowest = ray.tip + profile_.cutBottom(std::fabs(ray.across)) - 1e-5;
+    return std::max(stretch.low, lowest / c);
+}
+
 double RadialCutter::bodyEntry(const ToolRay& ray, bool* cone, double shrink) const
 {
     const double top = profile_.cuttingTop();

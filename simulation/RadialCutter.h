@@ -44,6 +44,12 @@ public:
     // The nearest point of the ray (from the axis) inside the cutting edge
     // shrunk all round by `shrink`, kMiss when the ray passes it.
     double edgeEntry(const ToolRay& ray, double shrink = 0.0) const;
+    // A point of the ray no farther out than edgeEntry's: kMiss exactly
+    // where edgeEntry misses, and otherwise never beyond it (the edge rises
+    // with the distance from the tool's axis, which the ray passes no
+    // nearer than its distance across), so that where it lies beyond a
+    // height the entry is known to lie beyond it too.
+    double edgeEntryBound(const ToolRay& ray) const;
     // The same for the part of the tool that does not cut (the body above
     // a cone, the shank above the flute); `cone` says whether it is the
     // cone's body (within the cutting radius) that the ray meets first.

@@ -132,16 +132,25 @@ private:
                     continue;
                 const double x = grid.xAt(column);
                 ray.across = x - std::clamp(x, stand.x0, stand.x1);
-                const double edge = cutter.edgeEntry(ray);
-                bool cone = false;
-                const double body = cutter.bodyEntry(ray, &cone);
-                const double entry = std::min(edge, body);
                 // The ray is met, and cut down, only where the tool holds it
                 // out to the material's surface. A ray it crosses beneath
                 // keeps what stands outside; what lay where the tool
                 // crossed may have been cut before (the ray keeps no
                 // hollow), so nothing is said of it.
-                const bool met = entry < material && cutter.holds(ray, material);
+                const bool held = cutter.holds(ray, material);
+                const bool partJudged = judging_ && judgePart && top != kNoRadius;
+                if (!held && !partJudged)
+                    continue;
+                bool cone = false;
+                const double body = cutter.bodyEntry(ray, &cone);
+                // A ray the tool does not hold is asked only whether the
+                // tool enters it below the part: where the edge cannot, the
+                // body's entry answers, and the edge's is not sought.
+                double edge = held ? RadialCutter::kMiss : cutter.edgeEntryBound(ray);
+                if (held || edge < top)
+                    edge = cutter.edgeEntry(ray);
+                const double entry = std::min(edge, body);
+                const bool met = entry < material && held;
                 if (met && judging_) {
                     if (rapid) {
                         if (entry < material - tolerance_)
