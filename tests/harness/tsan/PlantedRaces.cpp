@@ -44,11 +44,19 @@ public:
     // What a delivered slot of ours writes (slotWrites), beside a thread
     // of ours writing it too.
     volatile int slotWrites = 0;
+    // Set by the poster before it posts. Qt's event queue hands events over
+    // under its own locks, which the tool does not see in an uninstrumented
+    // Qt: a worker already awake takes the event with no edge from the
+    // poster, and the control would report the poster's earlier write. The
+    // acquire stands for that hand-over; our writer thread releases
+    // nothing, so the racing case still races.
+    std::atomic<bool> posted{false};
 
 public slots:
     void take(const Record&) { taken.fetch_add(1); }
     void write()
     {
+        (void)posted.load(std::memory_order_acquire);
         slotWrites = slotWrites + 1;
         taken.fetch_add(1);
     }
@@ -106,6 +114,7 @@ void raceInQueuedSlot(Receiver& receiver, bool race)
         stop.store(true, std::memory_order_relaxed);
         writer.join();
     }
+    receiver.posted.store(true, std::memory_order_release);
     for (int i = 0; i < kSends; ++i)
         QMetaObject::invokeMethod(&receiver, "write", Qt::QueuedConnection);
     while (receiver.taken.load() < kSends)
