@@ -59,10 +59,13 @@ std::vector<JobCutter> jobCutters(const std::vector<Operation>& operations,
             const auto same = std::find_if(cutters.begin(), cutters.end(), [&](const JobCutter& c) {
                 return toolKey(c.profile.tool()) == toolKey(tool);
             });
-            if (same == cutters.end())
-                cutters.push_back({CutterProfile(tool), k});
-            else
+            const double allowance = std::max({0.0, operations[k].allowance, operations[k].leaves});
+            if (same == cutters.end()) {
+                cutters.push_back({CutterProfile(tool), k, allowance});
+            } else {
                 same->lastOperation = k;
+                same->allowance = std::min(same->allowance, allowance);
+            }
         }
     }
     return cutters;

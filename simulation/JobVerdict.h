@@ -55,6 +55,9 @@ struct Operation
 {
     tridexel::ParsedProgram program; // its own program, header and all
     double allowance = 0.0;          // what it says it leaves on the part
+    // The most it leaves anywhere by design (a roughing's floor where its
+    // sides keep less); below `allowance`: the same.
+    double leaves = 0.0;
     // Chamfers and threads cut into the model's edges and holes on
     // purpose: only the tool's non-cutting parts are judged on them.
     bool shapesPart = false;
@@ -91,7 +94,12 @@ enum class Reason {
     NotCut,      // a cutter of the job reaches it, its toolpath does not go there
     BeyondFlute, // deeper below the stock's top than the flute of every cutter reaching it
     Web,         // a thin layer over no part: the part is still joined to the stock
-    Tab          // a holding tab its contour leaves on purpose, as the card sets
+    Tab,         // a holding tab its contour leaves on purpose, as the card sets
+    // Within the allowance the cutter that reaches it leaves, where no
+    // cutter of the job that leaves less fits (a groove's corner for the
+    // finishing ball): named on the card of the finer one that reaches
+    // nearest, with the size it would take.
+    NoCutterFits
 };
 
 struct Region
@@ -106,6 +114,11 @@ struct Region
     Reason reason = Reason::NotCut;
     double cutterDiameter = 0.0; // of the finest cutter that reaches it
     double fluteLength = 0.0;
+    // NoCutterFits: the largest cutter of the named card's kind that would
+    // come within the tolerance there, and the allowance the cutter that
+    // reaches it leaves.
+    double neededDiameter = 0.0;
+    double leftAllowance = 0.0;
     // On a bar: low, high and at are (X, A in degrees) and height is radial.
     bool aroundAxis = false;
 };

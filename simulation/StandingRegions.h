@@ -16,6 +16,8 @@ struct JobCutter
 {
     CutterProfile profile;
     std::size_t lastOperation = 0; // the last operation that cuts with it
+    // What the least-leaving of its operations leaves at most, 0 or more.
+    double allowance = 0.0;
 };
 
 struct StandingRule

@@ -18,8 +18,61 @@ struct StandingRay
 {
     bool standing = false;
     double reach = 0.0; // the nearest the axis a cutter reaches there
-    int cutter = -1;    // the cutter that reaches nearest
+    int cutter = -1;    // the cutter whose card names it
+    // Within the reaching cutter's own allowance, where the cutter named
+    // (one that leaves less) does not come within the tolerance: the size
+    // of that cutter that would.
+    bool noneFits = false;
+    double needed = 0.0;
+    int reaching = -1; // the cutter that reaches nearest
 };
+
+// Which card a standing ray is named on. What stands within the
+// allowance of the cutter that reaches nearest is left for a cutter that
+// leaves less: the one of them that reaches nearest should have cut it
+// where it reaches within the tolerance, and where it does not, none of
+// them fits. Its corner's ridge grows with its size, so the size that
+// would come within the tolerance is its own scaled by the tolerance over
+// how far above the nearest reach it stays.
+// `kept` holds, for a cutter that leaves an allowance, its envelope kept
+// that allowance and the tolerance off the part's sides too: beside a
+// groove's wall, what stands radially far above the floor may lie within
+// the allowance of the wall.
+void nameTheCard(StandingRay& ray, double material, double over, double tolerance,
+                 const std::vector<JobCutter>& cutters,
+                 std::vector<std::unique_ptr<RadialEnvelope>>& envelopes,
+                 std::vector<std::unique_ptr<RadialEnvelope>>& kept, int column, int row)
+{
+    const JobCutter& nearest = cutters[std::size_t(ray.cutter)];
+    ray.reaching = ray.cutter;
+    if (!kept[std::size_t(ray.cutter)] ||
+        material > kept[std::size_t(ray.cutter)]->at(column, row) + nearest.allowance + tolerance)
+        return;
+    int finer = -1;
+    double finerReach = std::numeric_limits<double>::infinity();
+    for (std::size_t k = 0; k < cutters.size(); ++k) {
+        if (!(cutters[k].allowance < nearest.allowance))
+            continue;
+        const double reach = envelopes[k]->at(column, row);
+        if (reach < finerReach) {
+            finerReach = reach;
+            finer = int(k);
+        }
+    }
+    if (finer < 0)
+        return;
+    ray.cutter = finer;
+    if (material > finerReach + over) {
+        ray.reach = finerReach;
+        ray.reaching = finer;
+        return;
+    }
+    ray.noneFits = true;
+    const double diameter = 2.0 * cutters[std::size_t(finer)].profile.tool().radius;
+    const double above = finerReach - ray.reach;
+    ray.needed =
+        std::isfinite(above) && above > tolerance ? diameter * tolerance / above : diameter;
+}
 
 } // namespace
 
@@ -43,9 +96,14 @@ std::vector<Region> turnedStandingRegions(const RotaryGrids& grids, const std::v
             for (int r = 0; r < grid.rows; ++r)
                 held[grid.index(c, r)] = bar[grid.index(c, r)];
     }
-    std::vector<std::unique_ptr<RadialEnvelope>> envelopes;
-    for (const JobCutter& cutter : cutters)
+    std::vector<std::unique_ptr<RadialEnvelope>> envelopes, kept;
+    for (const JobCutter& cutter : cutters) {
         envelopes.push_back(std::make_unique<RadialEnvelope>(cutter.profile, grid, held, over));
+        kept.push_back(cutter.allowance > allowance
+                           ? std::make_unique<RadialEnvelope>(cutter.profile, grid, held,
+                                                              cutter.allowance + tolerance)
+                           : nullptr);
+    }
     std::vector<StandingRay> cells(grid.size());
     for (int r = 0; r < grid.rows; ++r)
         for (int c = 0; c < grid.columns; ++c) {
@@ -59,8 +117,10 @@ std::vector<Region> turnedStandingRegions(const RotaryGrids& grids, const std::v
             cell.reach = lowest.reach;
             cell.cutter = lowest.cutter;
             cell.standing = material > cell.reach + over;
+            if (cell.standing)
+                nameTheCard(cell, material, over, tolerance, cutters, envelopes, kept, c, r);
         }
-    // Touching cells form a region; its rows are counted on from where it
+    // Touching cells named on the same card form a region; its rows are counted on from where it
     // was first met, so that one across angle 0 keeps its span.
     const double step = grid.angleStep();
     std::vector<int> label(grid.size(), -1);
@@ -74,9 +134,10 @@ std::vector<Region> turnedStandingRegions(const RotaryGrids& grids, const std::v
             region.low = glm::dvec2(std::numeric_limits<double>::infinity());
             region.high = -region.low;
             region.top = -std::numeric_limits<double>::infinity();
-            int worstCutter = cells[start].cutter;
-            double worstReach = cells[start].reach;
-            double worstBar = bar[start];
+            std::size_t worst = start;
+            // Where the cutter named reaches any of it, it should have cut it.
+            bool reached = !cells[start].noneFits;
+            std::size_t worstReached = start;
             std::deque<std::pair<int, int>> queue{{c, r}};
             label[start] = int(regions.size());
             while (!queue.empty()) {
@@ -94,9 +155,12 @@ std::vector<Region> turnedStandingRegions(const RotaryGrids& grids, const std::v
                 if (height > region.height) {
                     region.height = height;
                     region.at = centre;
-                    worstCutter = cells[i].cutter;
-                    worstReach = cells[i].reach;
-                    worstBar = bar[i];
+                    worst = i;
+                }
+                if (!cells[i].noneFits && (!reached || height > grids.material[worstReached] -
+                                                                    cells[worstReached].reach)) {
+                    reached = true;
+                    worstReached = i;
                 }
                 for (int dr = -1; dr <= 1; ++dr)
                     for (int dc = -1; dc <= 1; ++dc) {
@@ -104,19 +168,29 @@ std::vector<Region> turnedStandingRegions(const RotaryGrids& grids, const std::v
                         if (nc < 0 || nc >= grid.columns)
                             continue;
                         const std::size_t n = grid.index(nc, nr);
-                        if (label[n] >= 0 || !cells[n].standing)
+                        // One card a region.
+                        if (label[n] >= 0 || !cells[n].standing ||
+                            cells[n].cutter != cells[start].cutter)
                             continue;
                         label[n] = int(regions.size());
                         queue.emplace_back(nc, nr);
                     }
             }
-            const JobCutter& cutter = cutters[std::size_t(std::max(0, worstCutter))];
-            region.operation = cutter.lastOperation;
-            region.cutterDiameter = 2.0 * cutter.profile.tool().radius;
-            region.fluteLength = cutter.profile.fluteLength();
-            region.reason = worstBar - worstReach > cutter.profile.fluteLength()
-                                ? Reason::BeyondFlute
-                                : Reason::NotCut;
+            const StandingRay& ray = cells[reached ? worstReached : worst];
+            const JobCutter& named = cutters[std::size_t(std::max(0, ray.cutter))];
+            const JobCutter& reaching = cutters[std::size_t(std::max(0, ray.reaching))];
+            region.operation = named.lastOperation;
+            region.cutterDiameter = 2.0 * reaching.profile.tool().radius;
+            region.fluteLength = reaching.profile.fluteLength();
+            if (ray.noneFits) {
+                region.reason = Reason::NoCutterFits;
+                region.neededDiameter = ray.needed;
+                region.leftAllowance = reaching.allowance;
+            } else {
+                region.reason = bar[worstReached] - ray.reach > reaching.profile.fluteLength()
+                                    ? Reason::BeyondFlute
+                                    : Reason::NotCut;
+            }
             regions.push_back(region);
         }
     std::stable_sort(regions.begin(), regions.end(),

@@ -102,24 +102,44 @@ double holdingTabHeight(const Paths& path)
     return 0.0;
 }
 
+namespace {
+
+// Each allowance list the operation's kind states, in turn.
+template <class Take> void eachAllowanceList(const Paths& path, Take take)
+{
+    if (const auto* relief = dynamic_cast<const ReliefBasePath*>(&path))
+        take(relief->getMachiningAllowance());
+    if (const auto* relief = dynamic_cast<const Relief3DPath*>(&path))
+        take(relief->getLstSideAllowance());
+    if (const auto* pocket = dynamic_cast<const Pocket3DPath*>(&path)) {
+        take(pocket->getRadialAllowanceList());
+        take(pocket->getAxialAllowanceList());
+    }
+    if (const auto* rotary = dynamic_cast<const RotationReliefPath*>(&path)) {
+        take(rotary->getMachiningAllowance());
+        take(rotary->getLstSideAllowance());
+    }
+}
+
+} // namespace
+
+double largestAllowance(const Paths& path)
+{
+    double most = 0.0;
+    eachAllowanceList(path, [&most](const auto& values) {
+        for (const auto value : values)
+            most = std::max(most, static_cast<double>(value));
+    });
+    return most;
+}
+
 double statedAllowance(const Paths& path)
 {
-    const auto smallest = [](double now, const auto& values) {
-        for (const auto value : values)
-            now = std::min(now, static_cast<double>(value));
-        return now;
-    };
     double allowance = std::numeric_limits<double>::infinity();
-    if (const auto* relief = dynamic_cast<const ReliefBasePath*>(&path))
-        allowance = smallest(allowance, relief->getMachiningAllowance());
-    if (const auto* relief = dynamic_cast<const Relief3DPath*>(&path))
-        allowance = smallest(allowance, relief->getLstSideAllowance());
-    if (const auto* pocket = dynamic_cast<const Pocket3DPath*>(&path))
-        allowance = smallest(smallest(allowance, pocket->getRadialAllowanceList()),
-                             pocket->getAxialAllowanceList());
-    if (const auto* rotary = dynamic_cast<const RotationReliefPath*>(&path))
-        allowance = smallest(smallest(allowance, rotary->getMachiningAllowance()),
-                             rotary->getLstSideAllowance());
+    eachAllowanceList(path, [&allowance](const auto& values) {
+        for (const auto value : values)
+            allowance = std::min(allowance, static_cast<double>(value));
+    });
     return std::isfinite(allowance) ? allowance : 0.0;
 }
 

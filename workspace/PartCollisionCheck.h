@@ -35,6 +35,9 @@ double tolerance(const Paths& path);
 // The smallest stock the operation says it leaves on the part (its
 // machining, side, radial and axial allowances), 0 when it states none.
 double statedAllowance(const Paths& path);
+// The most the operation says it leaves anywhere (its floors' allowance
+// where its sides keep less); 0 when it states none.
+double largestAllowance(const Paths& path);
 
 // The thickness of the holding tabs a contour operation leaves on purpose;
 // 0 for one that sets none, and for every other kind.

@@ -65,6 +65,7 @@ void SceneExport::judgeJob(const QList<Paths*>& paths) const
                 operation.program = tridexel::ParsedProgram();
             }
             operation.allowance = partcheck::statedAllowance(*path);
+            operation.leaves = partcheck::largestAllowance(*path);
             operation.shapesPart = !partcheck::machinesPart(*path);
             operation.tabHeight = partcheck::holdingTabHeight(*path);
         }

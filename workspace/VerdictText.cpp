@@ -55,6 +55,10 @@ QString reasonText(const verdict::Region& region)
         return tr("beyond the flute: it lies deeper below the stock's top than the %1 mm flute "
                   "of the \u00d8%2 cutter that would reach it")
             .arg(mm(region.fluteLength, 1), mm(region.cutterDiameter, 1));
+    case verdict::Reason::NoCutterFits:
+        return tr("no chosen cutter fits: it needs at most \u00d8%1; the \u00d8%2 cutter that "
+                  "reaches it leaves its %3 mm allowance")
+            .arg(mm(region.neededDiameter), mm(region.cutterDiameter, 1), mm(region.leftAllowance));
     case verdict::Reason::NotCut:
         break;
     }

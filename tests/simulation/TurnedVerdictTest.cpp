@@ -268,4 +268,65 @@ TEST(TurnedVerdict, WhatStandsWhereACutterReachesIsNamed)
     }
 }
 
+// A 6 mm groove roughed by a flat end leaving 0.4 mm on its floor, then
+// finished by a ball of the same size: what stands is the ball's to cut.
+// Where the ball comes down to the floor and does not go, the groove is
+// named on its card as not cut; once it finishes the floor, the groove's
+// corners, which it does not reach, are named there as fitting none of
+// the job's finer cutters, with the size that would.
+TEST(TurnedVerdict, WhatTheRoughingLeavesForAFinerCutterIsNamedOnItsCard)
+{
+    // The second turning after the first, by way of above the bar.
+    const auto then = [](std::vector<At>& points, const std::vector<At>& more) {
+        points.push_back({points.back().x, kBarRadius + 2.0, points.back().a});
+        points.push_back({more.front().x, kBarRadius + 2.0, more.front().a});
+        points.insert(points.end(), more.begin(), more.end());
+    };
+    const auto job = [&then](bool finishTheFloor) {
+        std::vector<At> rough = turning(3.0, 37.0, 6.4, 1.0);
+        then(rough, turning(14.1, 15.9, 4.4, 0.3));
+        Operation roughing = program(cutter(1, 2.0), rough);
+        roughing.allowance = 0.4;
+        std::vector<At> fine = turning(3.0, 37.0, 6.0, 0.5);
+        if (finishTheFloor)
+            then(fine, turning(14.0, 16.0, 4.0, 0.2));
+        Operation finishing = program(cutter(0, 2.0), fine);
+        finishing.allowance = 0.0;
+        return std::vector<Operation>{roughing, finishing};
+    };
+    struct Case
+    {
+        bool finishTheFloor;
+    } cases[] = {{false}, {true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.finishTheFloor ? "the floor finished" : "the floor left");
+        const verdict::Verdict v =
+            verdict::judgeTurnedJob(job(c.finishTheFloor), corners(shaft(6.0)), bar());
+        ASSERT_TRUE(v.standingJudged);
+        EXPECT_FALSE(v.operations[0].intoPart);
+        EXPECT_FALSE(v.operations[1].intoPart);
+        ASSERT_FALSE(v.regions.empty()) << told(v);
+        bool floorNamed = false;
+        for (const verdict::Region& r : v.regions) {
+            EXPECT_EQ(r.operation, 1u) << told(v);
+            EXPECT_GT(r.at.x, 12.0);
+            EXPECT_LT(r.at.x, 18.0);
+            EXPECT_LT(r.height, 0.4 + 0.15);
+            const bool overTheFloor = r.at.x > 14.0 && r.at.x < 16.0;
+            if (r.reason == verdict::Reason::NotCut) {
+                floorNamed = true;
+                continue;
+            }
+            // In the corners the ball does not reach.
+            EXPECT_EQ(r.reason, verdict::Reason::NoCutterFits) << told(v);
+            EXPECT_FALSE(overTheFloor) << told(v);
+            EXPECT_GT(r.neededDiameter, 0.0);
+            EXPECT_LT(r.neededDiameter, 4.0);
+            EXPECT_NEAR(r.leftAllowance, 0.4, 1e-9);
+            EXPECT_NEAR(r.cutterDiameter, 4.0, 1e-9);
+        }
+        EXPECT_EQ(floorNamed, !c.finishTheFloor) << told(v);
+    }
+}
+
 } // namespace turned_cases

@@ -383,11 +383,23 @@ TEST_P(VerdictOverFamiliesOnABar, TurnedPartsWithGroovesNecksAndASphereEnd)
         } else {
             EXPECT_LT(green, paths.size()) << told(asMade) << cards;
         }
+        if (road == 0) {
+            // What the roughing leaves in the corners the balls do not
+            // reach is the finishing's to say, with the cutter it takes.
+            EXPECT_EQ(verdictShown(*paths.front()), VerdictShown::Green) << cards;
+            if (!clean) {
+                EXPECT_TRUE(verdictSentence(*paths.back())
+                                .contains(QString::fromUtf8("no chosen cutter fits: it needs at "
+                                                            "most \u00d8")))
+                    << cards;
+            }
+        }
         std::printf(
             "[ verdict ] seed %u %s | %zu regions named, %d of %d cards green, exact gouge "
             "%.3f, replay's %.3f\n",
             GetParam(), names[road], asMade.regions.size(), green, int(paths.size()), exact.gouge(),
             asMade.operations.front().intoPart ? asMade.operations.front().intoPart->depth : 0.0);
+        std::printf("%s\n", cards.c_str());
 
         // The cuts over the wide groove lifted off the bar.
         const Feature& wide = family.grooves[0].wide ? family.grooves[0] : family.grooves[1];
