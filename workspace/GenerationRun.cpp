@@ -3,6 +3,7 @@
 #include "model/Paths.h"
 #include "project/ProjectManager.h"
 #include "render/core/GCodeMaterial.h"
+#include "scene/GCodeGeometry.h"
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
 #include "toolpath/engine/ContourParam.h"
@@ -37,6 +38,19 @@ void showOnlyCuttingMoves(Scene* scene, const PreviewMap& map)
             if (auto* material = dynamic_cast<GCodeMaterial*>(mesh->material.get()))
                 material->showOnlySlowMove = true;
         }
+}
+
+bool drawsAMove(Scene* scene, const PreviewMap& map)
+{
+    if (!scene)
+        return false;
+    for (const auto& entry : map)
+        for (const std::string& uuid : entry.second)
+            if (const Mesh* mesh = scene->getMeshById(uuid))
+                if (const auto* line = dynamic_cast<const GCodeGeometry*>(mesh->geometry.get()))
+                    if (line->position.data.size() >= 2)
+                        return true;
+    return false;
 }
 
 void removePreviewMeshes(Scene* scene, const PreviewMap& map)

@@ -29,6 +29,10 @@ ContourParam operationRecord(Paths* path, Tool* tool, bool startPosition);
 // only its cutting moves. Unknown uuids and a null scene are skipped.
 void showOnlyCuttingMoves(Scene* scene, const PreviewMap& map);
 
+// Whether a named mesh holds a toolpath line (two points or more): a run
+// that made drill symbols alone wrote no move.
+bool drawsAMove(Scene* scene, const PreviewMap& map);
+
 // Takes each named mesh out of the scene (and its selection) and frees it:
 // a failed run leaves no preview behind.
 void removePreviewMeshes(Scene* scene, const PreviewMap& map);

@@ -157,8 +157,13 @@ int ToolpathGeneration::drill2D(Drill2DPath* path)
     generator.setGcodeMeshesUuidMap(path->getMapGcodeMeshesUuid());
     int result = 0;
     const auto returned = generator.generateToScene(p, result, false, false);
+    // The older single pipeline's codes are not meaningful to the page;
+    // whether a move was written is: drill symbols alone are no drilling.
+    if (!GenerationRun::drawsAMove(mainScene(), returned)) {
+        GenerationRun::removePreviewMeshes(mainScene(), returned);
+        return PathGenerator::kNoGeometryOfKind;
+    }
     GenerationRun::storePreview(path, returned, generator.getGcodeMeshesUuidMap(),
                                 generator.getProcessingTime(), mainScene());
-    // The older single pipeline's codes are not meaningful to the page.
     return 0;
 }

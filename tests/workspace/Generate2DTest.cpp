@@ -7,6 +7,7 @@
 #include "model/Drill2DPath.h"
 #include "model/Pocket2DPath.h"
 #include "model/Ramping.h"
+#include "toolpath/engine/PathGenerator.h"
 #include "workspace/Interaction.h"
 
 #include <gtest/gtest.h>
@@ -240,7 +241,7 @@ TEST_F(Generate2DTest, FailedPocketLeavesNoPreview)
     EXPECT_EQ(path.getEstimatedProcessingTime(), 5.0);
 }
 
-TEST_F(Generate2DTest, DrillAlwaysReportsSuccess)
+TEST_F(Generate2DTest, DrillReportsSuccessWhenItWritesAMoveWhateverTheEngineSaid)
 {
     const std::pair<int, int> retracts[] = {{2, 2}, {3, 0}};
     for (const auto& [retract, expected] : retracts) {
@@ -261,6 +262,19 @@ TEST_F(Generate2DTest, DrillAlwaysReportsSuccess)
         // The failed run's preview is still the drill's.
         EXPECT_EQ(path.getMapGcodeMeshesUuid(), paths->getGcodeMeshesUuidMap());
     }
+}
+
+// A run that wrote no line is no drilling, whatever code the engine gave:
+// it fails and the drill keeps its earlier preview.
+TEST_F(Generate2DTest, DrillThatWritesNoMoveFails)
+{
+    Drill2DPath path;
+    path.appendTool(cutter());
+    path.setSelectedMeshesUuid({outline->uuid});
+    path.setMapGcodeMeshesUuid({{0, {"kept"}}});
+    paths->script = {0, 0, 3.0, false};
+    EXPECT_EQ(facade.generate2DDrillPath(&path), PathGenerator::kNoGeometryOfKind);
+    EXPECT_EQ(path.getMapGcodeMeshesUuid(), (bridgetest::PreviewMap{{0, {"kept"}}}));
 }
 
 } // namespace

@@ -5,7 +5,6 @@
 // once the program has said a height, runs above the stock top (Z 0). The
 // laser kinds are not among them: their head travels at its focus height.
 
-#include "geometry/MathConstants.h"
 #include "model/Chamfer2DPath.h"
 #include "model/Contour2DPath.h"
 #include "model/DefaultParamFiles.h"
@@ -17,21 +16,16 @@
 #include "model/Tool.h"
 #include "model/VToolPath.h"
 #include "project/ProjectManager.h"
-#include "render/core/Geometry.h"
-#include "render/core/MeshBasicMaterial.h"
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
 #include "scene/Scene.h"
 #include "tests/audit/ProgramAudit.h"
 #include "tests/support/ProgramRules.h"
+#include "tests/workspace/DefaultsWorkspace.h"
 #include "tests/workspace/GCodeMoves.h"
-#include "workspace/Application.h"
 #include "workspace/Interaction.h"
 
-#include <QCoreApplication>
 #include <QJsonObject>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -49,38 +43,8 @@ namespace {
 // The clearance height the shipped defaults give.
 constexpr double kShippedClearance = 10.0;
 
-void ensureDefaultsApplication()
-{
-    if (QCoreApplication::instance())
-        return;
-    static int argc = 1;
-    static char name[] = "shipped-defaults";
-    static char* argv[] = {name, nullptr};
-    new QCoreApplication(argc, argv);
-}
-
-Mesh* drawnOutline(const std::vector<glm::vec3>& corners)
-{
-    auto* geometry = new Geometry();
-    geometry->drawMode = Geometry::kLines;
-    for (size_t i = 0; i < corners.size(); ++i) {
-        geometry->position.data.push_back(corners[i]);
-        geometry->position.data.push_back(corners[(i + 1) % corners.size()]);
-    }
-    auto* mesh = new Mesh(geometry, new MeshBasicMaterial(glm::vec3(1.0f), ""), MeshType::Model);
-    mesh->kind = MeshType::Vector2D;
-    return mesh;
-}
-
-std::vector<glm::vec3> drawnCircle(float x, float y, float radius)
-{
-    std::vector<glm::vec3> points;
-    for (int k = 0; k < 72; ++k) {
-        const double a = 2.0 * Math::kPi * k / 72;
-        points.emplace_back(x + radius * std::cos(a), y + radius * std::sin(a), 0.0f);
-    }
-    return points;
-}
+using shippeddefaults::drawnCircle;
+using shippeddefaults::drawnOutline;
 
 // One kind: the outline it is made on and its generation call.
 struct DefaultsCase
@@ -128,38 +92,9 @@ const std::vector<DefaultsCase>& defaultsCases()
     return cases;
 }
 
-class ShippedOperationDefaults : public ::testing::TestWithParam<DefaultsCase>
+class ShippedOperationDefaults : public shippeddefaults::DefaultsWorkspace<DefaultsCase>
 {
 protected:
-    void SetUp() override
-    {
-        ensureDefaultsApplication();
-        ASSERT_TRUE(home.isValid());
-        previousHome = qgetenv("HOME");
-        qputenv("HOME", home.path().toUtf8());
-        QStandardPaths::setTestModeEnabled(true);
-        QString error;
-        ASSERT_TRUE(DefaultParamFiles::installShippedDefaults(&error)) << error.toStdString();
-
-        ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
-        project.machine.maxFeedRate = 5000.0;
-        project.stStockInfo.StockShape = Square;
-        project.stStockInfo.length = 60.0;
-        project.stStockInfo.width = 40.0;
-        project.stStockInfo.height = 10.0;
-        Interaction::setThumbnailWaitLimit(0);
-        scene = app.getScene();
-        scene->activateCoordinate(scene->addCoordinate(glm::vec3(0.0f), glm::vec3(0.0f, 1.0f, 0.0f),
-                                                       glm::vec3(0.0f, 0.0f, 1.0f), "Work"));
-    }
-    void TearDown() override
-    {
-        Interaction::setThumbnailWaitLimit(5000);
-        ProjectManager::getInstance().resetProjectInfo();
-        QStandardPaths::setTestModeEnabled(false);
-        qputenv("HOME", previousHome);
-    }
-
     // The kind made as the operation list makes it, generated and exported.
     void makeProgram(const DefaultsCase& kind, std::string& program)
     {
@@ -187,15 +122,10 @@ protected:
             blade->setDiameter(2.0);
             path->appendTool(blade);
         }
-        ASSERT_EQ(kind.generate(*Interaction::getInstance(), *path), 0);
-        program = Interaction::getInstance()->exportPathsToGcode({path.get()}, false, false);
+        ASSERT_EQ(kind.generate(facade(), *path), 0);
+        program = facade().exportPathsToGcode({path.get()}, false, false);
         ASSERT_FALSE(program.empty());
     }
-
-    QTemporaryDir home;
-    QByteArray previousHome;
-    Application app{800, 600};
-    Scene* scene = nullptr;
 };
 
 TEST_P(ShippedOperationDefaults, EveryRapidRunsAboveTheStockTop)

@@ -7,6 +7,7 @@
 #include "toolpath/engine/ActiveCoordinate.h"
 #include "toolpath/engine/DrillHoleFit.h"
 #include "toolpath/engine/HoleSearch.h"
+#include "toolpath/engine/LonePeck.h"
 #include "toolpath/engine/PathContant.h"
 #include "toolpath/engine/PathGenerator.h"
 #include "toolpath/engine/SceneModels.h"
@@ -365,6 +366,7 @@ void PathGenerator::parseDrill3D(Mesh* mesh, const ContourParam& param)
             peck(-(static_cast<float>(k) * plan.step) - param.startDepth);
         if (plan.toFullDepth)
             peck(static_cast<float>(-plan.fullDepth) - param.startDepth);
+        OffsetEngine::closeLonePeck(pathHelper->vertices);
     }
 
     // The symbol, lowered into the hole when the model has no surface

@@ -4,6 +4,7 @@
 // point, and the job header of the older entry.
 #include "toolpath/engine/ActiveCoordinate.h"
 #include "toolpath/engine/Format.h"
+#include "toolpath/engine/LonePeck.h"
 #include "toolpath/engine/MeshOutlines.h"
 #include "toolpath/engine/PathContant.h"
 #include "toolpath/engine/PathGenerator.h"
@@ -141,6 +142,7 @@ bool PathGenerator::buildSingleMeshPasses(Mesh* mesh, const ContourParam& param)
             break;
         }
     }
+    closeLonePeck(pathHelper->vertices);
     return true;
 }
 

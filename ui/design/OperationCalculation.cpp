@@ -9,6 +9,7 @@
 #include "model/Contour3DPath.h"
 #include "model/Coordinates.h"
 #include "model/CutterChoice.h"
+#include "model/Depth.h"
 #include "model/DepthMarks.h"
 #include "model/Drill2DPath.h"
 #include "model/Drill3DPath.h"
@@ -280,6 +281,16 @@ int OperationCalculation::generate(Paths* path)
     case PathType::Drill2D: {
         const int r =
             gated(as<Drill2DPath>(path), [&](auto* op) { return facade.generate2DDrillPath(op); });
+        // Nothing written is no drilling: said with the card's name, so the
+        // guided run's box and the card's own say which drill it is.
+        if (r == PathGenerator::kNoGeometryOfKind && path->getDepth())
+            refuse(CutterPathDesignArea::tr("\"%1\" makes no drilling move: none of the objects "
+                                            "chosen gives it a hole to drill from %2 to %3 mm. "
+                                            "Check its depths and the holes chosen, or delete "
+                                            "the operation.")
+                       .arg(path->getPathName(),
+                            QString::number(path->getDepth()->getStartDepth(), 'f', 2),
+                            QString::number(path->getDepth()->getEndDepth(), 'f', 2)));
         // Drilled, not refused: a hole wider than the drill comes out the
         // drill's size, which the user would otherwise find at the machine.
         if (r == 0 && path->getPathState() != PathState::Failed) {

@@ -95,7 +95,8 @@ TEST_F(Drill3DStrategy, PecksAndRetracts)
         {2, false, 0.0f, {-2.5, -5, -7.5, -10}, {-1.5, -4, -6.5, -9}},
         // The finishing layer is left to one last peck at the full depth.
         {0, true, 1.0f, {-2.25, -4.5, -6.75, -9, -10}, {}},
-        {0, true, 12.0f, {-10}, {}},
+        // One peck without a retract: the line from its point to itself.
+        {0, true, 12.0f, {-10, -10}, {}},
         {3, false, 0.0f, {}, {}}, // no such retract: no peck at all
     };
     Mesh* mesh = hole();

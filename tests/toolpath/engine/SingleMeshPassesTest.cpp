@@ -329,9 +329,10 @@ TEST_F(SingleMeshPassesParse, NewestEntrySizesTheSymbolByTheOutline)
         std::map<int, std::vector<std::string>> uuidMap;
         std::vector<std::vector<glm::vec4>> polylines;
         generator.parseNew(mesh, drill, uuids, params, uuidMap, polylines, nullptr);
-        ASSERT_EQ(uuids.size(), 1u) << c.width; // one point: no polyline
+        // The symbol, then the one peck's line from its point to itself.
+        ASSERT_EQ(uuids.size(), 2u) << c.width;
         EXPECT_EQ(uuidMap[4], uuids);
-        EXPECT_EQ(params.size(), 1u);
+        EXPECT_EQ(params.size(), 2u);
         Mesh* symbol = world.scene.getMeshById(uuids[0]);
         ASSERT_NE(symbol, nullptr);
         EXPECT_FLOAT_EQ(dynamic_cast<DrillGeometry*>(symbol->geometry.get())->radius, c.size);

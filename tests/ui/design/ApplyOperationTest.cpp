@@ -10,6 +10,7 @@
 #include "model/Contour3DPath.h"
 #include "model/DefaultParamFiles.h"
 #include "model/DepthMarks.h"
+#include "model/Drill2DPath.h"
 #include "model/Drill3DPath.h"
 #include "model/Pocket2DPath.h"
 #include "model/Relief3DPath.h"
@@ -824,4 +825,30 @@ TEST_F(NoCutNoSuccessOnCards, ACardWhoseToolpathCutsNothingFailsNamed)
         EXPECT_EQ(card->getPathState(), PathState::Success);
         EXPECT_TRUE(shownTexts().isEmpty()) << shownTexts().join('\n').toStdString();
     }
+}
+
+// A drill that writes no move (its holes gave it none) fails, its box
+// naming the card and its depths; the same drill with a move is made.
+TEST_F(NoCutNoSuccessOnCards, ADrillThatWritesNoMoveFailsByTheCardsName)
+{
+    Mesh* hole = work->rectangle(0, 0, 10, 10);
+    Drill2DPath drill;
+    drill.setType(PathType::Drill2D);
+    drill.setPathName(QStringLiteral("2D Drilling-4"));
+    drill.appendTool(bridgetest::cutter(3.0));
+    drill.setSelectedMeshesUuid({hole->uuid});
+    drill.setDepth(Depth(0.0, 3.0));
+    drill.setSafePosition(bridgetest::shippedHeights());
+    work->paths->script.previews = 0;
+    EXPECT_NE(page->sltApplyPath(&drill), 0);
+    EXPECT_EQ(drill.getPathState(), PathState::Failed);
+    const QString said = shownTexts().join('\n');
+    EXPECT_TRUE(said.contains(QLatin1String("\"2D Drilling-4\" makes no drilling move")))
+        << said.toStdString();
+    EXPECT_TRUE(said.contains(QLatin1String("from 0.00 to 3.00 mm"))) << said.toStdString();
+
+    boxes->boxes.clear();
+    work->paths->script.previews = 1;
+    EXPECT_EQ(page->sltApplyPath(&drill), 0);
+    EXPECT_EQ(drill.getPathState(), PathState::Success);
 }
