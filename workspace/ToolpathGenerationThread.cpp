@@ -278,6 +278,9 @@ int ToolpathGeneration::thread2D(Thread2DPath* path)
 
 int ToolpathGeneration::thread3D(Thread3DPath* path)
 {
+    // The generator reads the walls to thread from the models' faces: the
+    // operation's own (a guided card's) are lent to them for the run.
+    StepFaceSelectionLoan loan(path);
     return runThread<Thread3DPara>(selection, stockFit, mainScene, path, engines.thread3D(),
                                    MeshType::StepModel);
 }

@@ -14,10 +14,17 @@ struct Thread3DSchemeItemInfo : BaseSchemeItemInfo
     bool sameDepth = false;
     QString cutterID; // the thread cutter
     QString drillID;  // the pilot-hole cutter
+    // The thread the card told its cutter when the mill's own does not fit
+    // the holes (a nominal of 0: the mill's own thread). Written only when
+    // told, so that files without it read as before.
+    double toldNominal = 0.0;
+    double toldPitch = 0.0;
+    double toldPilot = 0.0;
 
     // Writes this item's face map over the base one.
     QJsonObject toJson() const;
     // Both face maps receive the map of the file; "bEnableDrilling" missing
-    // or not a boolean reads true.
+    // or not a boolean reads true; a "toldThread" without a positive
+    // nominal and pitch reads as none.
     void fromJson(QJsonObject object);
 };

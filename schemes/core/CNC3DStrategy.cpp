@@ -4,7 +4,9 @@
 #include "model/Drill3DPath.h"
 #include "model/Pocket3DPath.h"
 #include "model/Thread3DPath.h"
+#include "model/Tool.h"
 #include "project/ProjectManager.h"
+#include "project/scheme/Thread3DSchemeItemInfo.h"
 #include "schemes/core/CNC3DHolePages.h"
 #include "schemes/core/CNC3DOperations.h"
 #include "schemes/core/CNC3DRoughPockets.h"
@@ -12,6 +14,7 @@
 #include "schemes/core/SchemeConversionServices.h"
 #include "schemes/core/SchemeScenePort.h"
 
+#include <functional>
 #include <utility>
 
 namespace {
@@ -26,6 +29,21 @@ constexpr double kCNC3DFinishingStepOver = 0.1;
 constexpr int32_t kCNC3DEngravingCutter = 3;
 constexpr int32_t kCNC3DTaperedBallNose = 7;
 
+// A thread card that told its mill the thread of its holes: the mill
+// cuts that one, as the custom road's operation does once told.
+std::function<void(Tool&)> toldThread(const Thread3DSchemeItemInfo& item)
+{
+    if (!(item.toldNominal > 0.0))
+        return {};
+    return
+        [nominal = item.toldNominal, pitch = item.toldPitch, pilot = item.toldPilot](Tool& mill) {
+            mill.setThreadSpecification(nominal);
+            mill.setPitch(pitch);
+            if (pilot > 0.0)
+                mill.setDrillDiameter(pilot);
+        };
+}
+
 void setFinishingStepOver(Tool& tool)
 {
     tool.setStepOverMM(kCNC3DFinishingStepOver);
@@ -38,13 +56,15 @@ void setFinishingStepOver(Tool& tool)
         tool.setStepOver(kCNC3DFinishingStepOver * 100.0 / reference);
 }
 
-// The item's own faces on a drilled or threaded operation.
+// The item's own faces on a drilled or threaded operation, its cutter
+// adjusted by `adjust` when given.
 template <class T, class Item>
 std::unique_ptr<T> makeHoleOperation(PathType kind, const char* defaults, const QString& cutterId,
-                                     const QString& name, const Item& item)
+                                     const QString& name, const Item& item,
+                                     const std::function<void(Tool&)>& adjust = {})
 {
-    auto path = makeSchemeOperation<T>(kind, defaults, CNC3DOperations::libraryCutter(cutterId),
-                                       name, item);
+    auto path = makeSchemeOperation<T>(
+        kind, defaults, CNC3DOperations::libraryCutter(cutterId, adjust), name, item);
     path->setStepMeshFaceSelectionMap(item.stepmesh_face_selection_map);
     return path;
 }
@@ -174,7 +194,7 @@ QList<Paths*> CNC3DStrategy::convertSchemeToPaths(ISchemeContext*)
             makeHoleOperation<Thread3DPath>(
                 PathType::Thread3D, "Thread3DPath.json", item.cutterID,
                 CNC3DOperations::numberedName(QT_TRANSLATE_NOOP("QObject", "3D Thread-"), k + 1),
-                item),
+                item, toldThread(item)),
             PathType::Thread3D, false, k);
     }
 

@@ -304,6 +304,40 @@ TEST(SchemeItemJson, ThreadDrillingFlagIsTrueUnlessFalse)
     }
 }
 
+// The thread a card told its mill goes to the file and comes back; a card
+// that told none writes no key, and a damaged one reads as none.
+TEST(SchemeItemJson, ThreadToldOnTheCardRoundTrips)
+{
+    Thread3DSchemeItemInfo own;
+    EXPECT_FALSE(own.toJson().contains("toldThread"));
+    Thread3DSchemeItemInfo told;
+    told.toldNominal = 5.0;
+    told.toldPitch = 0.8;
+    told.toldPilot = 4.2;
+    Thread3DSchemeItemInfo read;
+    read.fromJson(told.toJson());
+    EXPECT_DOUBLE_EQ(read.toldNominal, 5.0);
+    EXPECT_DOUBLE_EQ(read.toldPitch, 0.8);
+    EXPECT_DOUBLE_EQ(read.toldPilot, 4.2);
+    const struct
+    {
+        const char* label;
+        QJsonValue told;
+    } damaged[] = {
+        {"no pitch", QJsonObject{{"nominal", 5.0}, {"pilot", 4.2}}},
+        {"text", QJsonObject{{"nominal", "5"}, {"pitch", 0.8}}},
+        {"negative", QJsonObject{{"nominal", -5.0}, {"pitch", 0.8}}},
+        {"an array", QJsonArray{5.0, 0.8}},
+    };
+    for (const auto& c : damaged) {
+        Thread3DSchemeItemInfo thread = told;
+        thread.fromJson(QJsonObject{{"toldThread", c.told}});
+        EXPECT_EQ(thread.toldNominal, 0.0) << c.label;
+        EXPECT_EQ(thread.toldPitch, 0.0) << c.label;
+        EXPECT_EQ(thread.toldPilot, 0.0) << c.label;
+    }
+}
+
 TEST(SchemeItemJson, ThreeDimensionalKindsWriteTheirOwnFaceMap)
 {
     Pocket3DSchemeItemInfo pocket;

@@ -5,12 +5,10 @@
 #include "model/Paths.h"
 #include "model/Tool.h"
 #include "model/ToolType.h"
+#include "recommend/ui/FittingThreadQuestion.h"
 #include "toolpath/special/ThreadFit.h"
 #include "ui/design/CutterPathDesignArea.h"
-#include "widgets/ModalSeam.h"
 #include "widgets/MyMessageBox.h"
-
-#include <QPushButton>
 
 #include <algorithm>
 #include <cmath>
@@ -33,11 +31,6 @@ bool sharesACircle(const Paths& a, const Paths& b)
 QString number(double value)
 {
     return QString::number(value, 'f', 2);
-}
-
-QString threadName(double nominal, double pitch)
-{
-    return QStringLiteral("M%1 x %2").arg(nominal).arg(pitch);
 }
 
 } // namespace
@@ -94,21 +87,7 @@ bool offerFittingThread(QWidget* parent, Paths& thread, const SpecialPaths::Thre
                               QMessageBox::NoButton);
         return false;
     }
-    const QString name = threadName(misfit.nominal, misfit.pitch);
-    QString question = said + QStringLiteral("\n\n");
-    question += misfit.drillDiameter > 0.0
-                    ? CutterPathDesignArea::tr("Use %1 with a pilot hole of %2 mm instead?")
-                          .arg(name, number(misfit.drillDiameter))
-                    : CutterPathDesignArea::tr("Use %1 instead?").arg(name);
-    MyMessageBox box(MyMessageBox::Warning, CutterPathDesignArea::tr("error"), question,
-                     QMessageBox::NoButton, parent);
-    QPushButton* take =
-        box.addButton(CutterPathDesignArea::tr("Use %1").arg(name), MyMessageBox::AcceptRole);
-    QPushButton* keep = box.addButton(CutterPathDesignArea::tr("Keep"), MyMessageBox::RejectRole);
-    box.setDefaultButton(keep);
-    ModalSeam::execBox(box, box.modalRecord());
-    // A closed box keeps the thread as it was.
-    if (box.clickedButton() != take)
+    if (!fittingthread::taken(parent, said, misfit.nominal, misfit.pitch, misfit.drillDiameter))
         return false;
     for (Tool* tool : thread.getTools()) {
         if (!tool)

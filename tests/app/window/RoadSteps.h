@@ -736,6 +736,22 @@ inline testing::AssertionResult clickHoleWall(const DesignPage& design, const gl
     return byhand::hoverAndClickView(*design.view, point);
 }
 
+// The choose button of `card` (its "wgtChooseObj"), until its 3D selection
+// card shows; that card into `selection`.
+inline testing::AssertionResult openFaceSelection(QWidget* card, SelectObject3DCard*& selection)
+{
+    auto* chooser =
+        card ? card->findChild<ChooseObjBtnWgt*>(QStringLiteral("wgtChooseObj")) : nullptr;
+    if (!chooser)
+        return testing::AssertionFailure() << "no choose button";
+    if (!byhand::click(chooser, QStringLiteral("btnChooseObj")))
+        return testing::AssertionFailure() << "the choose button cannot be clicked";
+    selection = qobject_cast<SelectObject3DCard*>(chooser->popup());
+    if (!selection)
+        return testing::AssertionFailure() << "no selection card";
+    return testwait::pumpUntil("the selection card", [&] { return byhand::onScreen(selection); });
+}
+
 // The Design page's stack of scheme pages, the one shown, and the page of
 // `kind` (not a finishing one).
 inline QStackedWidget* schemeStack(const DesignPage& design)

@@ -100,18 +100,10 @@ protected:
     testing::AssertionResult chooseHoles(QWidget* card, const QString& sameDiameter,
                                          const std::vector<Hole>& holes, int count)
     {
-        auto* chooser = card->findChild<ChooseObjBtnWgt*>(QStringLiteral("wgtChooseObj"));
-        if (!chooser)
-            return testing::AssertionFailure() << "no choose button";
-        if (!byhand::click(chooser, QStringLiteral("btnChooseObj")))
-            return testing::AssertionFailure() << "the choose button cannot be clicked";
-        auto* selection = qobject_cast<SelectObject3DCard*>(chooser->popup());
-        if (!selection)
-            return testing::AssertionFailure() << "no selection card";
-        if (auto open =
-                pumpUntil("the selection card", [&] { return byhand::onScreen(selection); });
-            !open)
+        SelectObject3DCard* selection = nullptr;
+        if (auto open = roadsteps::openFaceSelection(card, selection); !open)
             return open;
+        auto* chooser = card->findChild<ChooseObjBtnWgt*>(QStringLiteral("wgtChooseObj"));
         if (!sameDiameter.isEmpty()) {
             auto* same = byhand::findAs<QAbstractButton>(selection, sameDiameter);
             if (!same)

@@ -116,6 +116,44 @@ TEST_F(SchemeConvert3D, ThreadsWithAndWithoutTheirPilots)
     EXPECT_EQ(pilot->getEndOffset(), 0.0);
 }
 
+// A card that told its mill the holes' thread hands that thread to the
+// operation's cutter; one that told none leaves the mill's own.
+TEST_F(SchemeConvert3D, AThreadToldOnTheCardReachesItsMill)
+{
+    addModelLayer({"m2"});
+    meshesWithHoles = {"m2"};
+    Tool mill = libraryTool("{m4}", 4);
+    mill.setThreadSpecification(4.0);
+    mill.setPitch(0.7);
+    mill.setDrillDiameter(3.3);
+    library["{m4}"] = mill;
+    Thread3DSchemeItemInfo own;
+    own.bEnableDrilling = false;
+    own.cutterID = "{m4}";
+    own.lstSelectMashID = {"m2"};
+    own.nSelectObjCount = 1;
+    own.stepmesh_face_selection_map = {{"m2", {3}}};
+    Thread3DSchemeItemInfo told = own;
+    told.toldNominal = 5.0;
+    told.toldPitch = 0.8;
+    told.toldPilot = 4.2;
+    scheme().lstThread3DScheme = {own, told};
+    convert();
+    ASSERT_EQ(paths.size(), 2);
+    const struct
+    {
+        double nominal, pitch, pilot;
+    } expected[] = {{4.0, 0.7, 3.3}, {5.0, 0.8, 4.2}};
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_EQ(paths[i]->getTools().size(), 1);
+        const Tool& cutter = *paths[i]->getTools()[0];
+        EXPECT_EQ(cutter.getId(), "{m4}");
+        EXPECT_DOUBLE_EQ(cutter.getThreadSpecification(), expected[i].nominal) << i;
+        EXPECT_DOUBLE_EQ(cutter.getPitch(), expected[i].pitch) << i;
+        EXPECT_DOUBLE_EQ(cutter.getDrillDiameter(), expected[i].pilot) << i;
+    }
+}
+
 TEST_F(SchemeConvert3D, FinishingStepOverFollowsTheCutterKind)
 {
     struct Case

@@ -2,6 +2,9 @@
 // card takes a thread mill for a tapped hole exactly when the custom
 // road's thread operation, given that mill, threads the hole without
 // refusing its holder; and each refusal names the figures it judged by.
+// Where the held mills have other threads than the hole's, the card offers
+// one told the hole's thread exactly when the custom operation, told the
+// thread its refusal offers, cuts the hole with it.
 // Over seeded blind tapped holes in STEP blocks written through
 // OpenCASCADE, with a library of thread mills whose reach lies around the
 // hole's depth.
@@ -13,9 +16,11 @@
 #include "cad/step/StepFaceCache.h"
 #include "model/CutterReachRule.h"
 #include "recommend/strategies/Thread2DToolStrategy.h"
+#include "recommend/strategies/ThreadRespecification.h"
 #include "scene/Mesh.h"
 #include "scene/SceneView.h"
 #include "toolpath/special/Thread3DGenerator.h"
+#include "toolpath/special/ThreadFit.h"
 
 #include <QTemporaryDir>
 
@@ -26,6 +31,7 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -117,6 +123,14 @@ protected:
     // when it threads the hole, else what it said.
     std::string custom(const Tool& mill)
     {
+        return customWith(mill, hole.tap.nominal, hole.tap.pitch, hole.tap.pilot);
+    }
+
+    // The same, the operation told the thread `nominal` x `pitch` with its
+    // pilot `drill`; a refused thread's offer into `offered` when given.
+    std::string customWith(const Tool& mill, double nominal, double pitch, double drill,
+                           ThreadRespecification* offered = nullptr)
+    {
         std::vector<int32_t> wall;
         for (const StepFaceRecord& r : model->stepFaceCache->stepFaceWorldRecords)
             if (r.surfaceKind == 1 && std::abs(r.radius - 0.5 * hole.tap.pilot) < 1e-3)
@@ -130,9 +144,9 @@ protected:
         Thread3DPara para;
         para.tool = mill;
         para.toolRadius = static_cast<float>(0.5 * mill.getDiameter());
-        para.threadSpecification = hole.tap.nominal;
-        para.pitch = hole.tap.pitch;
-        para.drillDiameter = hole.tap.pilot;
+        para.threadSpecification = nominal;
+        para.pitch = pitch;
+        para.drillDiameter = drill;
         para.startZ = para.safeZ = 15.0f;
         para.feedRate = 650.0f;
         para.plungeFeedRate = 216.0f;
@@ -140,6 +154,13 @@ protected:
         try {
             const int code = generator.CreateThreadMesh(para);
             return code == 0 ? std::string() : "code " + std::to_string(code);
+        } catch (const SpecialPaths::ThreadMisfit& misfit) {
+            if (offered) {
+                offered->nominal = misfit.nominal;
+                offered->pitch = misfit.pitch;
+                offered->pilot = misfit.drillDiameter;
+            }
+            return misfit.what();
         } catch (const std::exception& error) {
             return error.what();
         }
@@ -192,6 +213,57 @@ TEST_P(ThreadReachOneRule, TheGuidedCardTakesWhatTheCustomOperationCuts)
         EXPECT_TRUE(said.contains(QStringLiteral("reaches %1 mm").arg(mm(farthest))))
             << said.toStdString();
     }
+}
+
+// Held mills of other threads than the hole's: the guided card offers one
+// told the hole's thread exactly when the custom road's operation, given
+// that mill and taking the thread its refusal offers, threads the hole;
+// and the card offers the same thread.
+TEST_P(ThreadReachOneRule, TheCardOffersAToldMillWhereTheCustomOperationCutsWithIt)
+{
+    std::mt19937 random(GetParam() * 7919u);
+    QList<Tool> others;
+    for (int k = 0; k < 2; ++k) {
+        Tap other = hole.tap;
+        while (other.nominal == hole.tap.nominal)
+            other = kTaps[std::uniform_int_distribution<int>(0, 3)(random)];
+        others << threadMill(QStringLiteral("o%1").arg(k), other, hole.reaches[k]);
+    }
+    library.reset();
+    library = std::make_unique<ThreadMillLibrary>(others);
+    const Thread2DRecommendParams request = [&] {
+        Thread2DRecommendParams p;
+        p.toolpathName = QStringLiteral("3D Thread");
+        p.materialId = QStringLiteral("alu");
+        p.chuckDiameters = {6.0};
+        p.isInternalThread = p.internalDiameterWindow = true;
+        p.holeDiameters = {hole.tap.pilot};
+        p.minHoleDiameter = hole.tap.pilot;
+        p.machiningDepth = hole.depth;
+        return p;
+    }();
+    const ThreadRespecification offer = ThreadRespecification::heldMillFor(request);
+    bool anyCuts = false;
+    for (const Tool& mill : others) {
+        ThreadRespecification refused;
+        const std::string own = customWith(mill, mill.getThreadSpecification(), mill.getPitch(),
+                                           mill.getDrillDiameter(), &refused);
+        EXPECT_NE(own, "") << mill.getToolName().toStdString() << " cut with its own thread";
+        const bool cuts = refused.offered() &&
+                          customWith(mill, refused.nominal, refused.pitch, refused.pilot).empty();
+        anyCuts = anyCuts || cuts;
+        if (offer.offered() && offer.mill.getId() == mill.getId()) {
+            EXPECT_TRUE(cuts) << mill.getToolName().toStdString() << ": " << own;
+            EXPECT_DOUBLE_EQ(offer.nominal, refused.nominal);
+            EXPECT_DOUBLE_EQ(offer.pitch, refused.pitch);
+            EXPECT_DOUBLE_EQ(offer.pilot, refused.pilot);
+            // The custom road's sentence, but for the place it names.
+            EXPECT_EQ(own.rfind(offer.said.left(40).toStdString(), 0), 0u) << own;
+        }
+    }
+    EXPECT_EQ(offer.offered(), anyCuts)
+        << "M" << hole.tap.nominal << " " << hole.depth << " deep: "
+        << (offer.offered() ? offer.mill.getToolName().toStdString() : std::string("none"));
 }
 
 INSTANTIATE_TEST_SUITE_P(TappedHoles, ThreadReachOneRule, ::testing::Range(1u, 13u));

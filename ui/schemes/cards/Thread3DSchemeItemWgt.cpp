@@ -11,6 +11,7 @@
 #include "recommend/Feature3DRecommendParams.h"
 #include "recommend/strategies/Feature3DToolStrategy.h"
 #include "recommend/strategies/Thread2DToolStrategy.h"
+#include "recommend/ui/FittingThreadQuestion.h"
 #include "recommend/ui/ToolRecommendationNotifier.h"
 #include "recommend/ui/ToolSlotHelper.h"
 #include "ui/objects/ChooseObjBtnWgt.h"
@@ -38,7 +39,7 @@ constexpr int thread3DCutterType = 6;
 Thread3DSchemeItemWgt::Recommenders thread3DDefaultRecommenders()
 {
     return {&Thread2DToolStrategy::recommendThreadSpec, &Thread2DToolStrategy::recommendOpeningTool,
-            &Feature3DToolStrategy::recommendHoleMilling};
+            &Feature3DToolStrategy::recommendHoleMilling, &ThreadRespecification::heldMillFor};
 }
 
 Thread3DSchemeItemWgt::Recommenders& thread3DRecommenders()
@@ -82,6 +83,8 @@ void Thread3DSchemeItemWgt::setRecommenders(Recommenders replacement)
         replacement.drillOpening ? std::move(replacement.drillOpening) : real.drillOpening;
     installed.holeMilling =
         replacement.holeMilling ? std::move(replacement.holeMilling) : real.holeMilling;
+    installed.toldThread =
+        replacement.toldThread ? std::move(replacement.toldThread) : real.toldThread;
 }
 
 void Thread3DSchemeItemWgt::buildForm()
@@ -222,6 +225,7 @@ void Thread3DSchemeItemWgt::showPilotOfChosenThreadTool(const Tool& tool)
 
 void Thread3DSchemeItemWgt::clearThreadToolSlot()
 {
+    m_told = ThreadRespecification();
     ToolSlotHelper::clearSlot(threadSlot, m_threadTool);
     updatePilotHoleDiameter(0.0);
 }
@@ -318,10 +322,48 @@ void Thread3DSchemeItemWgt::refreshThreadTool(ToolApplyMode mode,
         return;
     }
     const ToolRecommendationResponse response = thread3DRecommenders().thread(request);
+    // Asked when the user asks for a cutter, not over a mill the card keeps.
+    const bool asking = policy == ToolRecommendationNotifyPolicy::Immediate &&
+                        (mode == ApplyFresh || !ToolSlotHelper::isPersistedSelection(m_threadTool));
+    const ToldThreadAnswer told = asking && !thread3DUsable(response)
+                                      ? offerToldThread(request, response)
+                                      : ToldThreadAnswer::NotOffered;
+    if (told == ToldThreadAnswer::Taken)
+        return;
     putIntoSlot(threadSlot, response, m_threadTool, mode);
-    ToolRecommendationNotifier::notify(this, response, policy);
+    // A mill told a thread stays told only while the card keeps it.
+    if (mode == ApplyFresh || m_threadTool.getId() != m_told.mill.getId())
+        m_told = ThreadRespecification();
+    // An offer declined has said all the notice would.
+    if (told == ToldThreadAnswer::NotOffered)
+        ToolRecommendationNotifier::notify(this, response, policy);
     updatePilotHoleDiameter(
         ToolSlotHelper::isPersistedSelection(m_threadTool) ? m_threadTool.getDrillDiameter() : 0.0);
+}
+
+Thread3DSchemeItemWgt::ToldThreadAnswer
+Thread3DSchemeItemWgt::offerToldThread(const Thread2DRecommendParams& request,
+                                       const ToolRecommendationResponse& response)
+{
+    const ThreadRespecification offer = thread3DRecommenders().toldThread(request);
+    if (!offer.offered())
+        return ToldThreadAnswer::NotOffered;
+    // What the recommendation found, then what the custom road's operation
+    // says of the held mill, then its question.
+    const QString said =
+        ToolRecommendationNotifier::buildUserMessage(
+            ToolRecommendationNotifier::failureToReport(response)) +
+        QStringLiteral("\n\n") + offer.said + QLatin1Char(' ') +
+        tr("\"%1\" turns in the hole and reaches the thread's depth: a thread mill cuts the "
+           "thread it is told.")
+            .arg(offer.mill.getToolName());
+    if (!fittingthread::taken(this, said, offer.nominal, offer.pitch, offer.pilot))
+        return ToldThreadAnswer::Declined;
+    m_told = offer;
+    putIntoSlot(threadSlot, RecommendedToolResult{offer.respecifiedMill(), {}, {}, {}},
+                m_threadTool, ApplyFresh);
+    updatePilotHoleDiameter(m_threadTool.getDrillDiameter());
+    return ToldThreadAnswer::Taken;
 }
 
 void Thread3DSchemeItemWgt::refreshDrillTool(ToolApplyMode mode,
@@ -427,6 +469,8 @@ void Thread3DSchemeItemWgt::refreshOpeningToolIfActive()
 
 void Thread3DSchemeItemWgt::sltCurCutterChanged(Tool cutterInfo)
 {
+    if (cutterInfo.getId() != m_told.mill.getId())
+        m_told = ThreadRespecification();
     m_threadTool = cutterInfo;
     showPilotOfChosenThreadTool(cutterInfo);
     if (ToolSlotHelper::isPersistedSelection(cutterInfo))
@@ -534,8 +578,10 @@ void Thread3DSchemeItemWgt::setSchemeItemInfo(const int& objCount,
     m_bDrillMethod = millingOpening;
     if (!cutterId.isEmpty()) {
         const Tool known = cardform::libraryTool(cutterId);
-        if (!known.getId().isEmpty())
+        if (!known.getId().isEmpty()) {
             m_threadTool = known;
+            m_told = ThreadRespecification();
+        }
     }
     if (!drillId.isEmpty()) {
         const Tool known = cardform::libraryTool(drillId);
@@ -571,6 +617,15 @@ void Thread3DSchemeItemWgt::setSchemeItemInfo(const Thread3DSchemeItemInfo& info
     m_drillTool = cardform::libraryTool(info.drillID);
     setSchemeItemInfo(info.nSelectObjCount, info.lstSelectMashID, info.cutterID, info.drillID,
                       info.bEnableDrilling, info.bDrillMethod);
+    // The thread the card told its mill comes back with it.
+    if (info.toldNominal > 0.0 && ToolSlotHelper::isPersistedSelection(m_threadTool)) {
+        m_told.mill = m_threadTool;
+        m_told.nominal = info.toldNominal;
+        m_told.pitch = info.toldPitch;
+        m_told.pilot = info.toldPilot > 0.0 ? info.toldPilot : m_threadTool.getDrillDiameter();
+        m_threadTool = m_told.respecifiedMill();
+        showPilotOfChosenThreadTool(m_threadTool);
+    }
     chooser()->setSameDiameter(info.sameDiameter);
     chooser()->setSameDepth(info.sameDepth);
     m_mapStepFaceSelection = info.stepmesh_face_selection_map;
@@ -606,6 +661,11 @@ Thread3DSchemeItemInfo Thread3DSchemeItemWgt::getSchemeItemInfo() const
         info.cutterID = shown.getId();
     else if (ToolSlotHelper::isPersistedSelection(m_threadTool))
         info.cutterID = m_threadTool.getId();
+    if (m_told.offered() && !info.cutterID.isEmpty() && info.cutterID == m_told.mill.getId()) {
+        info.toldNominal = m_told.nominal;
+        info.toldPitch = m_told.pitch;
+        info.toldPilot = m_told.pilot;
+    }
     const Tool drill = drillSlot->getCurrentTool();
     if (ToolSlotHelper::isPersistedSelection(drill))
         info.drillID = drill.getId().trimmed();

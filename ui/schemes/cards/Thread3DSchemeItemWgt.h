@@ -3,12 +3,15 @@
 // on STEP models, the thread mill recommended for every distinct hole
 // diameter, and, when the drilling switch is on, an opening tool that
 // drills or mills each hole first from the thread mill's pilot diameter.
-// When no drill fits, the opening turns to milling by itself.
+// When no drill fits, the opening turns to milling by itself. When no held
+// mill has the holes' own thread, one that can cut it is offered told that
+// thread, as the custom road's thread operation offers.
 
 #include "cad/step/selection/StepFaceSelectionMap.h"
 #include "model/Tool.h"
 #include "project/scheme/Thread3DSchemeItemInfo.h"
 #include "recommend/strategies/Thread2DRecommendParams.h"
+#include "recommend/strategies/ThreadRespecification.h"
 #include "ui/schemes/cards/SchemeItemCardBase.h"
 
 #include <QList>
@@ -45,13 +48,14 @@ public:
     bool noValidClosedHole() const { return m_bNoValidClosedHole; }
     QString pilotHoleText() const;
 
-    // Who answers the three questions; the defaults are the thread rules
+    // Who answers the four questions; the defaults are the thread rules
     // and the 3D hole milling. A null member restores its default.
     struct Recommenders
     {
         std::function<ToolRecommendationResponse(const Thread2DRecommendParams&)> thread;
         std::function<ToolRecommendationResponse(const Thread2DRecommendParams&)> drillOpening;
         std::function<ToolRecommendationResponse(Feature3DRecommendParams&)> holeMilling;
+        std::function<ThreadRespecification(const Thread2DRecommendParams&)> toldThread;
     };
     static void setRecommenders(Recommenders recommenders);
 
@@ -79,6 +83,9 @@ private:
     void refreshDrillTool(ToolApplyMode mode, ToolRecommendationNotifyPolicy policy);
     void refreshMillingOpeningTool(ToolApplyMode mode, ToolRecommendationNotifyPolicy policy);
     void keepOrClearThread(ToolApplyMode mode);
+    enum class ToldThreadAnswer { NotOffered, Taken, Declined };
+    ToldThreadAnswer offerToldThread(const Thread2DRecommendParams& request,
+                                     const ToolRecommendationResponse& response);
     void updateSelectionMetrics();
     Thread2DRecommendParams buildThreadRecommendParams() const;
     Feature3DRecommendParams buildHoleMillingRecommendParams() const;
@@ -107,6 +114,9 @@ private:
     CutterCmbWgt* drillSlot = nullptr;
 
     Tool m_threadTool;
+    // The mill the user took told the holes' thread; none offered when the
+    // slot holds a mill with its own thread.
+    ThreadRespecification m_told;
     Tool m_drillTool;
     bool m_bEnableDrilling = true;
     bool m_bDrillMethod = false;

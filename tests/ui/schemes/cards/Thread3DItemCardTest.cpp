@@ -63,18 +63,20 @@ protected:
         library.official({group("g", "Cutters", "", {m6, drill5, flat3})});
         threadAnswer = offer(m6);
         drillAnswer = offer(drill5);
-        Thread3DSchemeItemWgt::setRecommenders({[this](const Thread2DRecommendParams& p) {
-                                                    threadRequests.push_back(p);
-                                                    return threadAnswer;
-                                                },
-                                                [this](const Thread2DRecommendParams& p) {
-                                                    drillRequests.push_back(p);
-                                                    return drillAnswer;
-                                                },
-                                                [this](Feature3DRecommendParams& p) {
-                                                    millingRequests.push_back(p);
-                                                    return offer(flat3);
-                                                }});
+        Thread3DSchemeItemWgt::setRecommenders(
+            {[this](const Thread2DRecommendParams& p) {
+                 threadRequests.push_back(p);
+                 return threadAnswer;
+             },
+             [this](const Thread2DRecommendParams& p) {
+                 drillRequests.push_back(p);
+                 return drillAnswer;
+             },
+             [this](Feature3DRecommendParams& p) {
+                 millingRequests.push_back(p);
+                 return offer(flat3);
+             },
+             [](const Thread2DRecommendParams&) { return ThreadRespecification(); }});
         plate = scene.boredPlate();
     }
     ~Thread3DItemCard() override { Thread3DSchemeItemWgt::setRecommenders({}); }
@@ -258,4 +260,34 @@ TEST_F(Thread3DItemCard, AChoiceStartsAsTypeOneAndShowsItsDisplayUnits)
     EXPECT_EQ(card.chooser()->getObjCount(), units);
     EXPECT_EQ(card.getSchemeItemInfo().nSelectObjCount, units);
     EXPECT_EQ(card.getSchemeItemInfo().lstSelectMashID, Ids{plate->uuid});
+}
+
+// A card saved with its mill told another thread opens with that mill told
+// it (the pilot hole its own); the answer failing on opening keeps it, and
+// the card writes the told thread back.
+TEST_F(Thread3DItemCard, AToldThreadComesBackWithItsMill)
+{
+    threadAnswer = noTool("No thread mill the project's collets hold fits the hole.");
+    Thread3DSchemeItemWgt card("3D Thread-1", 0, {}, QString(), QString(), nullptr);
+    Thread3DSchemeItemInfo saved;
+    saved.stepmesh_face_selection_map = {{plate->uuid, {1}}};
+    saved.lstSelectMashID = {plate->uuid};
+    saved.nSelectObjCount = 1;
+    saved.bEnableDrilling = false;
+    saved.cutterID = "m6";
+    saved.toldNominal = 8.0;
+    saved.toldPitch = 1.25;
+    saved.toldPilot = 6.8;
+    card.setSchemeItemInfo(saved);
+    const Tool shown = card.threadToolSlot()->getCurrentTool();
+    EXPECT_EQ(shown.getId(), "m6");
+    EXPECT_DOUBLE_EQ(shown.getThreadSpecification(), 8.0);
+    EXPECT_DOUBLE_EQ(shown.getPitch(), 1.25);
+    EXPECT_EQ(card.pilotHoleText(), QStringLiteral("6.80mm"));
+    const Thread3DSchemeItemInfo back = card.getSchemeItemInfo();
+    EXPECT_EQ(back.cutterID, "m6");
+    EXPECT_DOUBLE_EQ(back.toldNominal, 8.0);
+    EXPECT_DOUBLE_EQ(back.toldPitch, 1.25);
+    EXPECT_DOUBLE_EQ(back.toldPilot, 6.8);
+    EXPECT_TRUE(boxes.boxes.empty());
 }
