@@ -7,7 +7,8 @@
 // meets is a fault, whatever the toolpath meant.
 //
 // A thread mill cuts with its teeth alone, a ring from its radius in to
-// its core's: the core cuts nothing, from the tip up.
+// its core's: the core cuts nothing, from the tip up. Above the teeth it
+// is a neck no wider than the core up to its length out of the holder.
 //
 // The holder's width is not in a job's header: the shank is taken to rise
 // for ever, so a holder is caught only where it is no wider than the shank.
@@ -93,6 +94,8 @@ inline double CutterProfile::bodyBottom(double d) const
 {
     if (inCore(d))
         return 0.0;
+    if (core_ > 0.0 && d <= outer_)
+        return std::max(cuttingTop_, tool_.neckTop);
     if (d <= cutting_)
         return cuttingTop_;
     if (d <= outer_)

@@ -58,14 +58,18 @@ void shapeTaperedTool(const std::string& line, MillingTool& tool)
 
 // A thread mill's core: inside the minor diameter its header names (a
 // record without one, or one no narrower than the mill, names no core).
+// Its neck reaches up to its length out of the holder, the reach every
+// road judges a thread mill by.
 void readThreadMillCore(const std::string& line, MillingTool& tool)
 {
     const auto type = cutsim::headerField(line, "type");
     if (!type || lowercase(*type) != "thread")
         return;
     const double minor = headerNumber(line, "minordiameter").value_or(0.0);
-    if (minor > 0.0 && minor / 2.0 < tool.radius)
+    if (minor > 0.0 && minor / 2.0 < tool.radius) {
         tool.coreRadius = minor / 2.0;
+        tool.neckTop = headerNumber(line, "sticklength").value_or(0.0);
+    }
 }
 
 } // namespace

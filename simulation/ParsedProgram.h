@@ -28,6 +28,10 @@ struct MillingTool
     // A thread mill's teeth reach in from its radius to here only: inside
     // lies its core, which cuts nothing. 0 for every other cutter.
     double coreRadius = 0.0;
+    // Above its teeth a thread mill stands no wider than its core up to
+    // here above the tip (its length out of the holder), as the reach rule
+    // takes it. 0: no such neck.
+    double neckTop = 0.0;
     bool mechanicalTool = true; // false for a laser
 };
 

@@ -368,6 +368,7 @@ TEST(JobVerdict, AThreadMillsCoreMeetsWhatNoDrillCleared)
         double drilled; // 0: no drill before the thread
         bool withCore;
         double coreMeets; // 0: nothing
+        bool shortTeeth = false;
     };
     const Case cases[] = {
         {"no drill: the core plunges 8 into the stock", 0.0, true, 8.0},
@@ -376,13 +377,22 @@ TEST(JobVerdict, AThreadMillsCoreMeetsWhatNoDrillCleared)
         {"a drill deeper than the thread", 9.0, true, 0.0},
         // A mill whose record names no core is judged as a flat end.
         {"no drill, a mill without its minor diameter", 0.0, false, 0.0},
+        // Teeth 1.6 long on a neck out to 13.4, the thread 8 deep in a full
+        // drill: the neck goes down the drilled hole untouched.
+        {"short teeth on a neck, a full drill", 8.0, true, 0.0, true},
+        {"short teeth on a neck, no drill", 0.0, true, 8.0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<Operation> job;
         if (c.drilled > 0.0)
             job.push_back(pilot(c.drilled));
-        job.push_back(threadPasses(threadMill(c.withCore)));
+        MillingTool mill = threadMill(c.withCore);
+        if (c.shortTeeth) {
+            mill.fluteLength = 1.6;
+            mill.neckTop = 13.4;
+        }
+        job.push_back(threadPasses(mill));
         const verdict::Verdict verdict = judgeJob(job, kPart);
         const verdict::OperationFaults& thread = verdict.operations.back();
         ASSERT_TRUE(thread.replayed);
@@ -412,6 +422,14 @@ TEST(JobVerdict, CutterProfileOfAThreadMill)
     EXPECT_NEAR(mill.bodyBottom(core + 0.01), 12.0, 1e-12);
     EXPECT_NEAR(mill.cuttingRadius(), 1.9, 1e-12);
     EXPECT_EQ(verdict::CutterProfile(threadMill(false)).coreRadius(), 0.0);
+    // Teeth 1.6 long on a neck out to 13.4: past the teeth the ring is free
+    // up to the neck's top, as the reach rule lets the mill go that deep.
+    MillingTool shortTeeth = threadMill();
+    shortTeeth.fluteLength = 1.6;
+    shortTeeth.neckTop = 13.4;
+    const verdict::CutterProfile necked(shortTeeth);
+    EXPECT_NEAR(necked.bodyBottom(core + 0.01), 13.4, 1e-12);
+    EXPECT_NEAR(necked.bodyBottom(core - 0.01), 0.0, 1e-12);
 }
 
 TEST(JobVerdict, ACellTiedToTheAllowance)

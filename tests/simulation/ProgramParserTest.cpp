@@ -339,20 +339,32 @@ TEST(TriDexelReader, HeaderToolsTakeTheirKindAndSize)
 
 // A thread mill's core is the minor diameter its line names; a line
 // without one, one no narrower than the mill, or another kind's names none.
+// A mill with a core stands on a neck up to its length out of the holder.
 TEST(TriDexelReader, AThreadMillTakesItsCoreFromItsMinorDiameter)
 {
-    const std::pair<const char*, double> cases[] = {
-        {"|number=1|type=Thread|diameter=3.8|flutelength=12|pitch=0.8|minordiameter=2.934", 1.467},
-        {"|number=1|type=Thread|diameter=3.8|flutelength=12|pitch=0.8", 0.0},
-        {"|number=1|type=Thread|diameter=3.8|flutelength=12|minordiameter=3.8", 0.0},
-        {"|number=1|type=Flat End|diameter=3.8|flutelength=12|minordiameter=2", 0.0},
+    const struct
+    {
+        const char* line;
+        double core;
+        double neck;
+    } cases[] = {
+        {"|number=1|type=Thread|diameter=3.8|flutelength=12|pitch=0.8|minordiameter=2.934", 1.467,
+         0.0},
+        {"|number=1|type=Thread|diameter=3.8|sticklength=13.4|flutelength=1.6|pitch=0.8|"
+         "minordiameter=2.934",
+         1.467, 13.4},
+        {"|number=1|type=Thread|diameter=3.8|sticklength=13.4|flutelength=12|pitch=0.8", 0.0, 0.0},
+        {"|number=1|type=Thread|diameter=3.8|flutelength=12|minordiameter=3.8", 0.0, 0.0},
+        {"|number=1|type=Flat End|diameter=3.8|sticklength=13.4|flutelength=12|minordiameter=2",
+         0.0, 0.0},
     };
-    for (const auto& [line, core] : cases) {
+    for (const auto& c : cases) {
         const ParsedProgram program =
-            tridexel::parseProgram(kSizedStock + ";@KSW|TOOL" + line + "\n", {});
-        ASSERT_EQ(program.tools.count(1), 1u) << line;
-        EXPECT_DOUBLE_EQ(program.tools.at(1).coreRadius, core) << line;
-        EXPECT_DOUBLE_EQ(program.tools.at(1).radius, 1.9) << line;
+            tridexel::parseProgram(kSizedStock + ";@KSW|TOOL" + c.line + "\n", {});
+        ASSERT_EQ(program.tools.count(1), 1u) << c.line;
+        EXPECT_DOUBLE_EQ(program.tools.at(1).coreRadius, c.core) << c.line;
+        EXPECT_DOUBLE_EQ(program.tools.at(1).neckTop, c.neck) << c.line;
+        EXPECT_DOUBLE_EQ(program.tools.at(1).radius, 1.9) << c.line;
     }
 }
 
