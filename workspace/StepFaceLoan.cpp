@@ -9,14 +9,20 @@
 #include <algorithm>
 #include <string>
 
-StepFaceSelectionBackup applyPathStepFaceSelection(Paths* path)
+StepFaceSelectionBackup applyPathStepFaceSelection(Paths* path, WholePickedModels whole)
 {
     StepFaceSelectionBackup backup;
     Application* app = Application::this_instance;
     if (!path || !app || !app->getScene())
         return backup;
     Scene* scene = app->getScene();
-    for (const auto& [uuid, ids] : path->getStepMeshFaceSelectionMap()) {
+    Paths::FaceSelectionMap lent = path->getStepMeshFaceSelectionMap();
+    // A model picked whole is kept out of the map; its selection in the view
+    // is then another card's pick.
+    if (whole == WholePickedModels::SelectNoFace)
+        for (const std::string& uuid : path->getSelectedMeshesUuid())
+            lent.emplace(uuid, std::vector<int32_t>());
+    for (const auto& [uuid, ids] : lent) {
         Mesh* mesh = scene->getMeshById(uuid);
         if (!mesh || mesh->kind != MeshType::StepModel)
             continue;

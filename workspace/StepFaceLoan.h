@@ -21,12 +21,21 @@ struct MeshFaceSelectionState
 
 using StepFaceSelectionBackup = std::map<Mesh*, MeshFaceSelectionState>;
 
+// What a lent selection makes of a STEP model the operation picked whole
+// (one it selects but holds no faces of).
+enum class WholePickedModels {
+    KeepViewSelection, // the faces the view shows stay on it
+    SelectNoFace,      // it has no face selected, as a whole-body pick reads
+};
+
 // Gives each STEP model mesh the operation names (in the workspace's scene)
 // the operation's face ids above 0, each once in their first order, as its
 // selected and stored faces, the last of them as its current and stored
-// current face (-1 for none). Returns what the meshes held; empty without an
-// operation, a workspace or a scene.
-StepFaceSelectionBackup applyPathStepFaceSelection(Paths* path);
+// current face (-1 for none); a model picked whole as `whole` says. Returns
+// what the meshes held; empty without an operation, a workspace or a scene.
+StepFaceSelectionBackup
+applyPathStepFaceSelection(Paths* path,
+                           WholePickedModels whole = WholePickedModels::KeepViewSelection);
 
 // Gives every mesh of the backup its saved selection back and empties it.
 void restoreStepFaceSelectionBackup(StepFaceSelectionBackup& backup);
@@ -36,7 +45,11 @@ void restoreStepFaceSelectionBackup(StepFaceSelectionBackup& backup);
 class StepFaceSelectionLoan
 {
 public:
-    explicit StepFaceSelectionLoan(Paths* path) : backup(applyPathStepFaceSelection(path)) {}
+    explicit StepFaceSelectionLoan(Paths* path,
+                                   WholePickedModels whole = WholePickedModels::KeepViewSelection)
+        : backup(applyPathStepFaceSelection(path, whole))
+    {
+    }
     StepFaceSelectionLoan(const StepFaceSelectionLoan&) = delete;
     StepFaceSelectionLoan& operator=(const StepFaceSelectionLoan&) = delete;
     ~StepFaceSelectionLoan() { restoreStepFaceSelectionBackup(backup); }

@@ -278,9 +278,11 @@ int ToolpathGeneration::thread2D(Thread2DPath* path)
 
 int ToolpathGeneration::thread3D(Thread3DPath* path)
 {
-    // The generator reads the walls to thread from the models' faces: the
-    // operation's own (a guided card's) are lent to them for the run.
-    StepFaceSelectionLoan loan(path);
+    // The generator reads the walls to thread from the models' faces, which
+    // the view leaves at the last card's pick: the operation's own (a guided
+    // card's) are lent to them for the run, and a model it picked whole has
+    // none, so that a body picked for roughing never reads as its pick.
+    StepFaceSelectionLoan loan(path, WholePickedModels::SelectNoFace);
     return runThread<Thread3DPara>(selection, stockFit, mainScene, path, engines.thread3D(),
                                    MeshType::StepModel);
 }
@@ -290,8 +292,9 @@ QStringList ToolpathGeneration::thread3DNoHoleRefusals(Thread3DPath* path)
     QStringList refusals;
     if (!path)
         return refusals;
-    // The faces the operation holds, lent to its models for the look.
-    StepFaceSelectionLoan loan(path);
+    // The faces the operation holds, lent to its models for the look, as
+    // the generation reads them.
+    StepFaceSelectionLoan loan(path, WholePickedModels::SelectNoFace);
     const std::vector<Mesh*> meshes =
         selection.resolveOfKind(path->getSelectedMeshesUuid(), MeshType::StepModel);
     for (const std::string& text : DrillNoHolePick::threadRefusals(meshes))

@@ -113,6 +113,8 @@ TEST_F(SpecialToGCode3D, ThreadInABoreOfALoadedPlate)
     tool->setPlungeFeedrate(300);
     path.appendTool(tool);
     path.setSelectedMeshesUuid({model->uuid});
+    // The card holds the faces it was given, as a pick leaves them.
+    path.setStepMeshFaceSelectionMap({{model->uuid, wall}});
     SafePosition safe;
     safe.setSafeZ(15.0);
     safe.setStartX(0.0);

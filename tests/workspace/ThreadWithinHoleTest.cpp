@@ -195,6 +195,35 @@ protected:
         return nullptr;
     }
 
+    // A 3D drill and a 3D thread card on `model`, holding `faces` (the
+    // thread none when empty: its card picked the whole part).
+    Drill3DPath* drillCard(const Case& c, const Mesh* model, const Paths::FaceSelectionMap& faces)
+    {
+        auto* drill = new Drill3DPath();
+        drill->setType(PathType::Drill3D);
+        drill->setPathName(QStringLiteral("Drill"));
+        drill->appendTool(drillOf(c));
+        drill->setSelectedMeshesUuid({model->uuid});
+        drill->setStepMeshFaceSelectionMap(faces);
+        return drill;
+    }
+    Thread3DPath* threadCard(const Case& c, const Mesh* model, const Paths::FaceSelectionMap& faces)
+    {
+        auto* thread = new Thread3DPath();
+        thread->setType(PathType::Thread3D);
+        thread->setPathName(QStringLiteral("Thread"));
+        thread->appendTool(threadMillOf(c));
+        thread->setSelectedMeshesUuid({model->uuid});
+        if (!faces.empty())
+            thread->setStepMeshFaceSelectionMap(faces);
+        thread->offset = c.threadOffset;
+        SafePosition safe;
+        safe.setSafeZ(15.0);
+        safe.setStartZ(15.0);
+        thread->setSafePosition(safe);
+        return thread;
+    }
+
     void clearOperations()
     {
         const QList<Paths*> held = system->getPath();
@@ -301,22 +330,9 @@ TEST_F(ThreadWithinHole, LowestTurnWithinTheDrillsFullDiameterOrRefusedWithItsRe
         Paths::FaceSelectionMap faces;
         faces[model->uuid] = walls;
 
-        auto* drill = new Drill3DPath();
-        drill->setType(PathType::Drill3D);
+        Drill3DPath* drill = drillCard(c, model, faces);
         drill->setPathName(QStringLiteral("Drill the taps"));
-        drill->appendTool(drillOf(c));
-        drill->setSelectedMeshesUuid({model->uuid});
-        drill->setStepMeshFaceSelectionMap(faces);
-        auto* thread = new Thread3DPath();
-        thread->setType(PathType::Thread3D);
-        thread->appendTool(threadMillOf(c));
-        thread->setSelectedMeshesUuid({model->uuid});
-        thread->setStepMeshFaceSelectionMap(faces);
-        thread->offset = c.threadOffset;
-        SafePosition safe;
-        safe.setSafeZ(15.0);
-        safe.setStartZ(15.0);
-        thread->setSafePosition(safe);
+        Thread3DPath* thread = threadCard(c, model, faces);
         system->setPath({drill, thread});
 
         ASSERT_EQ(facade.generate3DDrillPath(drill, false), 0);
@@ -399,16 +415,7 @@ TEST_F(ThreadWithinHole, HolesOfTwoDDrillsAndMilledBoresCount)
             }
             maker->setSelectedMeshesUuid(circles);
             maker->setDepth(Depth(0.0, depth));
-            auto* thread = new Thread3DPath();
-            thread->setType(PathType::Thread3D);
-            thread->appendTool(threadMillOf(c));
-            thread->setSelectedMeshesUuid({model->uuid});
-            thread->setStepMeshFaceSelectionMap(faces);
-            thread->offset = c.threadOffset;
-            SafePosition safe;
-            safe.setSafeZ(15.0);
-            safe.setStartZ(15.0);
-            thread->setSafePosition(safe);
+            Thread3DPath* thread = threadCard(c, model, faces);
             system->setPath({maker, thread});
 
             if (milled) {
@@ -468,25 +475,10 @@ TEST_F(ThreadWithinHole, SimulationShowsHoles)
     model->pickedFace = walls.back();
     Paths::FaceSelectionMap faces;
     faces[model->uuid] = walls;
-    auto* drill = new Drill3DPath();
-    drill->setType(PathType::Drill3D);
-    drill->setPathName(QStringLiteral("Drill"));
-    drill->appendTool(drillOf(c));
+    Drill3DPath* drill = drillCard(c, model, faces);
     drill->getTools().first()->setToolNumber(1);
-    drill->setSelectedMeshesUuid({model->uuid});
-    drill->setStepMeshFaceSelectionMap(faces);
-    auto* thread = new Thread3DPath();
-    thread->setType(PathType::Thread3D);
-    thread->setPathName(QStringLiteral("Thread"));
-    thread->appendTool(threadMillOf(c));
+    Thread3DPath* thread = threadCard(c, model, faces);
     thread->getTools().first()->setToolNumber(2);
-    thread->setSelectedMeshesUuid({model->uuid});
-    thread->setStepMeshFaceSelectionMap(faces);
-    thread->offset = c.threadOffset;
-    SafePosition safe;
-    safe.setSafeZ(15.0);
-    safe.setStartZ(15.0);
-    thread->setSafePosition(safe);
     system->setPath({drill, thread});
     ASSERT_EQ(facade.generate3DDrillPath(drill, false), 0);
     ASSERT_EQ(facade.generate3DThreadPath(thread, false), 0);
@@ -549,6 +541,80 @@ TEST_F(ThreadWithinHole, SimulationShowsHoles)
             EXPECT_NEAR(widest, 0.5 * c.tap.nominal, 0.4)
                 << "hole " << k << ": its thread does not show";
         }
+    }
+}
+
+// The models' selection in the view is the last card's pick, not the
+// thread's: whatever another card picked or generated before, the thread
+// threads the holes its own card holds, and a thread card that picked the
+// whole part is refused as such, whatever the view shows.
+TEST_F(ThreadWithinHole, ThreadJudgesOnlyItsOwnPick)
+{
+    Case c = seeded(3);
+    c.drillPoint = 118.0;
+    c.threadOffset = -4.0;
+    Mesh* model = load(c);
+    ASSERT_NE(model, nullptr);
+    Interaction& facade = *Interaction::getInstance();
+    facade.changeGrid(2000.0f, 200.0f, float(c.height + 5.0), true, true);
+    ASSERT_TRUE(StepFaceSelection::ensureCurrentStepFaceSignatures(model));
+    std::vector<int32_t> walls, every;
+    int32_t noHoleFace = -1;
+    for (const StepFaceRecord& r : model->stepFaceCache->stepFaceWorldRecords) {
+        every.push_back(r.faceIndex);
+        if (r.surfaceKind == 1 && std::abs(r.radius - 0.5 * c.tap.drill) < 1e-3)
+            walls.push_back(r.faceIndex);
+        else if (r.surfaceKind != 1)
+            noHoleFace = r.faceIndex;
+    }
+    ASSERT_GE(walls.size(), 2u);
+    ASSERT_GT(noHoleFace, 0);
+
+    struct Row
+    {
+        const char* label;
+        bool threadPicksHoles; // else its card picked the whole part
+        std::vector<int32_t> viewShows;
+    };
+    const Row rows[] = {
+        {"another card picked the body", true, {}},
+        {"another card picked every face", true, every},
+        {"another card picked a face of no hole", true, {noHoleFace}},
+        {"the thread card picked the whole part, the view the holes", false, walls},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        Paths::FaceSelectionMap holes;
+        holes[model->uuid] = walls;
+        Drill3DPath* drill = drillCard(c, model, holes);
+        Thread3DPath* thread =
+            threadCard(c, model, row.threadPicksHoles ? holes : Paths::FaceSelectionMap());
+        system->setPath({drill, thread});
+
+        model->selectedFaces = row.viewShows;
+        model->pickedFace = row.viewShows.empty() ? -1 : row.viewShows.back();
+        ASSERT_EQ(facade.generate3DDrillPath(drill, false), 0);
+        std::string refusal;
+        int code = -100;
+        try {
+            code = facade.generate3DThreadPath(thread, false);
+        } catch (const std::invalid_argument& error) {
+            refusal = error.what();
+        }
+        if (row.threadPicksHoles) {
+            ASSERT_EQ(refusal, "");
+            ASSERT_EQ(code, 0);
+            const audit::ProgramRecord cut =
+                audit::readProgram(facade.exportPathsToGcode({thread}, false, false));
+            for (const BlindHole& h : c.holes)
+                EXPECT_LT(lowestNear(cut, h.x, h.y, 0.5 * c.tap.drill), -1.0)
+                    << "no thread in the hole at " << h.x << ", " << h.y;
+        } else {
+            EXPECT_NE(refusal.find("The whole part is picked"), std::string::npos) << refusal;
+        }
+        // The view keeps what the other card picked.
+        EXPECT_EQ(model->selectedFaces, row.viewShows);
+        clearOperations();
     }
 }
 
