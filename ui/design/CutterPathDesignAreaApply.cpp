@@ -150,6 +150,9 @@ int CutterPathDesignArea::sltApplyPath(Paths* path)
         path->save_file(defaults, QString());
     }
     ui->PathListWidget->updatePathState(path->getId(), path->getPathState());
+    // The job was judged again with this operation: its other cards' verdicts
+    // changed too (one made while the others were stale was judged alone).
+    ui->PathListWidget->showJobVerdicts();
     ui->lblOperationObjects->refresh();
     m_pProgressDialog->close();
     return result;

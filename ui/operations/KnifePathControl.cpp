@@ -460,6 +460,13 @@ void KnifePathControl::updatePathState(const std::string& id, const PathState& s
         path->setPathState(state);
 }
 
+void KnifePathControl::showJobVerdicts()
+{
+    for (KnifePathDragWdg* card : cards())
+        if (const Paths* path = card->getPathInfo())
+            card->updatePathState(path->getPathState());
+}
+
 void KnifePathControl::on_btnTxtAddPath_clicked()
 {
     emit sigOpenKnifeTypeDlg();

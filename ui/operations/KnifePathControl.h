@@ -65,6 +65,9 @@ public:
     // Shows the state on the operation's card, which sets it on the
     // operation; an operation without a card just takes the state.
     void updatePathState(const std::string& id, const PathState& state);
+    // Every card shown again with its operation's state and verdict: one
+    // operation made judges its whole job, the cards made before included.
+    void showJobVerdicts();
     // Hands chosen objects to the card that asked for them; `end` finishes
     // that choice.
     void setChooseObjList(const std::vector<std::string>& ids, const int& count, const bool& end);

@@ -80,9 +80,10 @@ inline testing::AssertionResult stockMadeLonger(QWidget* page)
 }
 
 // The move panel from the left menu (the object to move already picked),
-// its X typed `by` millimetres on with Return, until the history holds the
-// move. The history is cleared first, so the move is its one step.
-inline testing::AssertionResult movedInPanel(QWidget* page, long by)
+// its X typed `by` millimetres on with Return (and its Y `byY` on, when
+// given, first), until the history holds the move. The history is cleared
+// first, so the move is its one step.
+inline testing::AssertionResult movedInPanel(QWidget* page, long by, long byY = 0)
 {
     CommandManager& history = *CommandManager::instance();
     history.clearHistory();
@@ -94,10 +95,17 @@ inline testing::AssertionResult movedInPanel(QWidget* page, long by)
         return shown;
     auto* x =
         qobject_cast<UnitDoubleSpinBox*>(byhand::find(move, QStringLiteral("lineEdt_Move_X")));
-    if (!x)
-        return testing::AssertionFailure() << "no X field";
-    if (!byhand::type(x, QString::number(std::lround(x->getValue()) + by), Qt::Key_Return))
-        return testing::AssertionFailure() << "X cannot be typed";
+    auto* y =
+        qobject_cast<UnitDoubleSpinBox*>(byhand::find(move, QStringLiteral("lineEdt_Move_Y")));
+    if (!x || !y)
+        return testing::AssertionFailure() << "no X or Y field";
+    if (by != 0 && byY != 0 &&
+        !byhand::type(y, QString::number(std::lround(y->getValue()) + byY), Qt::Key_Tab))
+        return testing::AssertionFailure() << "Y cannot be typed";
+    UnitDoubleSpinBox* last = by != 0 ? x : y;
+    if (!byhand::type(last, QString::number(std::lround(last->getValue()) + (by != 0 ? by : byY)),
+                      Qt::Key_Return))
+        return testing::AssertionFailure() << "the field cannot be typed";
     return testwait::pumpUntil("the move recorded", [&] { return !history.undoStack.empty(); });
 }
 

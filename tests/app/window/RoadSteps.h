@@ -396,17 +396,18 @@ inline std::vector<Mesh*> workModels(Scene& scene, MeshType kind = MeshType::Mod
 
 // The left menu's "MenuBtn_Add" (the road answers its file dialog with a
 // model first), until a model stands under the work coordinate system that
-// did not before.
-inline testing::AssertionResult addModel(const DesignPage& design, Mesh*& model)
+// did not before (a mesh of `kind`: a STEP file's is a StepModel).
+inline testing::AssertionResult addModel(const DesignPage& design, Mesh*& model,
+                                         MeshType kind = MeshType::Model)
 {
     using testwait::pumpUntil;
     Scene& scene = *design.scene;
-    const std::vector<Mesh*> before = workModels(scene);
+    const std::vector<Mesh*> before = workModels(scene, kind);
     if (!byhand::click(design.page, QStringLiteral("MenuBtn_Add")))
         return testing::AssertionFailure() << "MenuBtn_Add cannot be clicked";
     model = nullptr;
     const auto modelAdded = [&] {
-        for (Mesh* node : workModels(scene))
+        for (Mesh* node : workModels(scene, kind))
             if (!model && std::find(before.begin(), before.end(), node) == before.end())
                 model = node;
         return model != nullptr;

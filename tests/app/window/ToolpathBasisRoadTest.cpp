@@ -16,6 +16,7 @@
 #include "base/AppSettings.h"
 #include "model/Coordinates.h"
 #include "model/DefaultParamFiles.h"
+#include "model/OperationVerdict.h"
 #include "model/Paths.h"
 #include "project/ProjectManager.h"
 #include "render/core/Camera.h"
@@ -26,6 +27,7 @@
 #include "tests/app/window/BoxSteps.h"
 #include "tests/app/window/ByHand.h"
 #include "tests/app/window/FreshLibraryWindow.h"
+#include "tests/app/window/HexKnobPart.h"
 #include "tests/app/window/OperationDialogRoad.h"
 #include "tests/app/window/RoadSteps.h"
 #include "tests/support/WaitFor.h"
@@ -52,6 +54,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -481,8 +484,12 @@ protected:
             if (auto added = roadsteps::addAndPickDrawing(design, part); !added)
                 return added << boxTexts();
         } else {
-            script.answerFile({roadsteps::writeBoxStl(files.filePath("part.stl"), size)});
-            if (auto added = roadsteps::addModel(design, part); !added)
+            script.answerFile({modelFile.isEmpty()
+                                   ? roadsteps::writeBoxStl(files.filePath("part.stl"), size)
+                                   : modelFile});
+            if (auto added = roadsteps::addModel(
+                    design, part, modelFile.isEmpty() ? MeshType::Model : MeshType::StepModel);
+                !added)
                 return added << boxTexts();
         }
         system = ProjectManager::getInstance().getCurCoordinates();
@@ -646,7 +653,7 @@ protected:
     // lower edge.
     testing::AssertionResult partPicked()
     {
-        if (!GetParam().drawing)
+        if (!GetParam().drawing && modelFile.isEmpty())
             return roadsteps::pickModel(design, part);
         const auto picked = [&] {
             const std::vector<Mesh*>& chosen = design.scene->selectedMeshes;
@@ -656,17 +663,22 @@ protected:
             return testing::AssertionSuccess();
         if (auto drawn = byhand::framesPainted(*design.view, 1); !drawn)
             return drawn;
-        if (!byhand::clickView(*design.view, roadsteps::lowerEdge(part)))
-            return testing::AssertionFailure() << "the drawing cannot be clicked";
-        return pumpUntil("the drawing picked", picked);
+        // A STEP model is picked with its face under the click.
+        const glm::AABB box = worldBox(part);
+        const glm::vec3 at = GetParam().drawing
+                                 ? roadsteps::lowerEdge(part)
+                                 : glm::vec3(box.getCenter().x, box.getCenter().y, box.max.z);
+        if (!byhand::clickView(*design.view, at))
+            return testing::AssertionFailure() << "the part cannot be clicked";
+        return pumpUntil("the part picked", picked);
     }
 
-    // The part moved 10 mm in X in the move panel.
-    testing::AssertionResult movedInPanel()
+    // The part moved in the move panel, 10 mm in X unless told.
+    testing::AssertionResult movedInPanel(long dx = 10, long dy = 0)
     {
         if (auto picked = partPicked(); !picked)
             return picked;
-        return basischange::movedInPanel(design.page, 10);
+        return basischange::movedInPanel(design.page, dx, dy);
     }
 
     // Undo on the left menu, until the box stands where the last move took
@@ -752,6 +764,8 @@ protected:
     }
 
     QTemporaryDir files;
+    // A model file the road opens instead of the box.
+    QString modelFile;
     Mesh* part = nullptr;
     Coordinates* system = nullptr;
     KnifePathControl* list = nullptr;
@@ -860,6 +874,106 @@ const GuidedRoadCase kGuidedRoads[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Roads, StaleAfterMoveOnGuidedRoads, ::testing::ValuesIn(kGuidedRoads),
+                         [](const ::testing::TestParamInfo<GuidedRoadCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// A knob with a hexagonal through bore (whose corners the contour's cutter
+// cannot clear) and a pocket, opened on a guided road and generated; each
+// card's verdict read from its button's tip. Then, for each move of a
+// table, the knob moved in the move panel and the job made again with the
+// list's Recalculate: each card's tip says its operation's verdict, the
+// same as at the old place, its places shifted by the move. One card made
+// while the others were stale is judged alone; the cards made after it
+// judge it again with them, and its card shows that.
+namespace {
+
+struct KnobMove
+{
+    const char* name;
+    long dx;
+    long dy;
+};
+
+// The verdict's places ("at X36.7 Y47.6") moved by (dx, dy).
+QString placesShifted(const QString& text, long dx, long dy)
+{
+    static const QRegularExpression place(QStringLiteral("X(-?\\d+\\.\\d) Y(-?\\d+\\.\\d)"));
+    QString shifted;
+    qsizetype from = 0;
+    for (auto it = place.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        shifted += text.mid(from, match.capturedStart() - from);
+        shifted += QStringLiteral("X%1 Y%2").arg(
+            QString::number(match.captured(1).toDouble() + dx, 'f', 1),
+            QString::number(match.captured(2).toDouble() + dy, 'f', 1));
+        from = match.capturedEnd();
+    }
+    return shifted + text.mid(from);
+}
+
+class VerdictAfterMove : public GuidedStaleRoad
+{
+protected:
+    // Each card's tip by the card's name, each the verdict of its
+    // operation.
+    std::map<QString, QString> cardVerdicts()
+    {
+        std::map<QString, QString> tips;
+        for (Paths* path : cards()) {
+            QPushButton* generate = generateButton(path);
+            EXPECT_NE(generate, nullptr) << path->getPathName().toStdString();
+            if (!generate)
+                continue;
+            EXPECT_EQ(generate->toolTip().toStdString(), verdictSentence(*path).toStdString())
+                << path->getPathName().toStdString();
+            tips[path->getPathName()] = generate->toolTip();
+        }
+        return tips;
+    }
+};
+
+} // namespace
+
+TEST_P(VerdictAfterMove, EveryCardKeepsItsVerdictShiftedWithThePart)
+{
+    modelFile = files.filePath(QStringLiteral("knob.step"));
+    ASSERT_TRUE(knobpart::writeHexKnob(modelFile.toStdString()));
+    ASSERT_TRUE(roadGenerated());
+    std::map<QString, QString> before = cardVerdicts();
+    // The contour's cutter leaves the bore's corners: a verdict with places.
+    ASSERT_TRUE(std::any_of(before.begin(), before.end(), [](const auto& tip) {
+        return tip.second.contains(QLatin1String(" Y"));
+    }));
+
+    const KnobMove moves[] = {
+        {"10 mm in X", 10, 0}, {"10 mm in Y", 0, 10}, {"a diagonal", -15, -10}};
+    for (const KnobMove& move : moves) {
+        SCOPED_TRACE(move.name);
+        ASSERT_TRUE(movedInPanel(move.dx, move.dy));
+        ASSERT_TRUE(pumpUntil("every card stale", [&] { return allIn(PathState::Stale); }));
+        ASSERT_TRUE(listShown());
+        script.boxes.clear();
+        ASSERT_TRUE(byhand::click(design.page, QStringLiteral("btnTxtReCalcPath")));
+        ASSERT_TRUE(pumpUntil("every card made", [&] { return allIn(PathState::Success); }))
+            << boxTexts();
+        const std::map<QString, QString> after = cardVerdicts();
+        for (const auto& [name, tip] : before) {
+            SCOPED_TRACE(name.toStdString());
+            ASSERT_EQ(after.count(name), 1u);
+            EXPECT_EQ(after.at(name).toStdString(),
+                      placesShifted(tip, move.dx, move.dy).toStdString());
+        }
+        before = after;
+    }
+}
+
+const GuidedRoadCase kKnobRoads[] = {
+    {"Relief", "3-Axis Relief Carving", {}, false, "Ball Nose 3.175 mm", true},
+    {"Model3D", "3D Model Machining", {}, false, "Ball Nose 3.175 mm", true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Roads, VerdictAfterMove, ::testing::ValuesIn(kKnobRoads),
                          [](const ::testing::TestParamInfo<GuidedRoadCase>& info) {
                              return std::string(info.param.name);
                          });
