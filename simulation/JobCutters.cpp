@@ -54,7 +54,10 @@ std::vector<JobCutter> jobCutters(const std::vector<Operation>& operations,
             if (move.rapid)
                 continue;
             const MillingTool& tool = toolOf(program, move.toolNumber);
-            if (!tool.mechanicalTool || !(tool.radius > 0.0))
+            // A thread mill cuts its thread in a hole another cutter made
+            // and clears no ground: what stands elsewhere is never its to
+            // cut, so it is no cutter that would have reached it.
+            if (!tool.mechanicalTool || !(tool.radius > 0.0) || tool.coreRadius > 0.0)
                 continue;
             const auto same = std::find_if(cutters.begin(), cutters.end(), [&](const JobCutter& c) {
                 return toolKey(c.profile.tool()) == toolKey(tool);

@@ -19,7 +19,8 @@ struct JobFigures
 JobFigures jobFigures(const std::vector<Operation>& operations);
 
 // The cutters each replayed operation cuts with, in the order first used;
-// a cutter two operations share is known by the later.
+// a cutter two operations share is known by the later. Thread mills are
+// left out: they clear no ground.
 std::vector<JobCutter> jobCutters(const std::vector<Operation>& operations,
                                   const std::vector<OperationFaults>& faults);
 

@@ -215,6 +215,11 @@ TEST(JobVerdict, AHoldingTabIsToldFromAWeb)
     }
 }
 
+// A thread mill of Ø3.8 with a core, and its passes in a hole at (5, 5):
+// defined below.
+MillingTool threadMill(bool withCore = true);
+Operation threadPasses(const MillingTool& mill);
+
 TEST(JobVerdict, AnUncutCornerOfThePartsTopIsLeftStanding)
 {
     std::vector<Operation> job = madePart();
@@ -239,6 +244,16 @@ TEST(JobVerdict, AnUncutCornerOfThePartsTopIsLeftStanding)
     EXPECT_GT(left.low.y, 21.5);
     EXPECT_NEAR(left.high.x, 30.0, 0.15);
     EXPECT_NEAR(left.high.y, 30.0, 0.15);
+
+    // A thread milled first (a hole of its own, judged for its core apart)
+    // changes nothing of that: a thread mill clears no ground, so the corner
+    // is never named on the thread's card, though its mill reaches as low.
+    std::vector<Operation> threadFirst = {threadPasses(threadMill())};
+    threadFirst.insert(threadFirst.end(), job.begin(), job.end());
+    const verdict::Verdict withThread = judgeJob(threadFirst, kPart);
+    ASSERT_EQ(withThread.regions.size(), 1u);
+    EXPECT_EQ(withThread.regions.front().operation, left.operation + 1);
+    EXPECT_NEAR(withThread.regions.front().cutterDiameter, left.cutterDiameter, 1e-9);
 }
 
 struct CannotCutCase
@@ -325,7 +340,7 @@ TEST(JobVerdict, AChamferAlongAConcaveCornerMeetsTheUprightWithItsBody)
 
 // An M5 thread mill of Ø3.8: its teeth reach in to the profile's minor
 // diameter, 3.8 - 1.0825 x 0.8; inside them its core cuts nothing.
-MillingTool threadMill(bool withCore = true)
+MillingTool threadMill(bool withCore)
 {
     MillingTool tool = flat(1.9, 12.0);
     tool.coreRadius = withCore ? (3.8 - 1.0825 * 0.8) / 2.0 : 0.0;
