@@ -67,11 +67,15 @@ void nameTheCard(StandingRay& ray, double material, double over, double toleranc
         ray.reaching = finer;
         return;
     }
+    // Within the tolerance of the nearest reach it reaches there too.
+    const double above = finerReach - ray.reach;
+    if (!(above > tolerance)) {
+        ray.reaching = finer;
+        return;
+    }
     ray.noneFits = true;
     const double diameter = 2.0 * cutters[std::size_t(finer)].profile.tool().radius;
-    const double above = finerReach - ray.reach;
-    ray.needed =
-        std::isfinite(above) && above > tolerance ? diameter * tolerance / above : diameter;
+    ray.needed = std::isfinite(above) ? diameter * tolerance / above : 0.0;
 }
 
 } // namespace
