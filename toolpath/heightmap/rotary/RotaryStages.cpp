@@ -149,13 +149,9 @@ void Rotation4dGenerator::runStage(const ContourParam& record, float sideAllowan
     advance();
     // The passes follow the triangles; a curved face of the part stands
     // outside them by up to its facets' bulge, and the cutter keeps off
-    // the part itself by the stage's allowance. The bulge is that of the
-    // meshes the stage machines: the cones a guided relief holds its part
-    // by are stock, and their facets would lift every pass over a part of
-    // flat faces off it.
+    // the part itself by the stage's allowance.
     ContourParam lifted = record;
-    lifted.axialAllowance +=
-        static_cast<float>(rotary::facetBulge(selectedMeshes.empty() ? models : selectedMeshes));
+    lifted.axialAllowance += static_cast<float>(rotary::facetBulge(models));
     rotaryFootprint(e, lifted, sideAllowance);
     advance();
     const int alongAxis = record.reliefDirection == 0 ? 1 : 0;
