@@ -59,8 +59,8 @@ double stepOverPercent(const Tool& tool, bool aroundAxis, double surfaceRadius, 
     const double width = 2.0 * stepRadius(tool);
     if (!(radius > 0.0) || !(width > 0.0) || !(scallop > 0.0))
         return own;
-    const double spacing = aroundAxis ? ringSpacing(radius, scallop)
-                                      : lineSpacing(radius, surfaceRadius, scallop);
+    const double spacing =
+        aroundAxis ? ringSpacing(radius, scallop) : lineSpacing(radius, surfaceRadius, scallop);
     // Whole tenths of a percent, rounded down, as a card shows them.
     const double percent = std::floor(spacing / width * 1000.0) / 10.0;
     return percent > 0.0 ? std::min(own, percent) : own;

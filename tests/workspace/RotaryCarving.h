@@ -176,8 +176,8 @@ protected:
         for (const int number : {2, 3}) {
             const bool across = number == 3;
             Tool* ball = rotaryCarvingCutter(number, 0, 4.0);
-            ball->setStepOver(rotaryfinishing::stepOverPercent(*ball, across, widest,
-                                                               rotaryfinishing::kScallop));
+            ball->setStepOver(
+                rotaryfinishing::stepOverPercent(*ball, across, widest, rotaryfinishing::kScallop));
             auto fine = operation(ball);
             fine->setListFinishing({true});
             fine->setMachiningAllowance({0.0});

@@ -463,8 +463,8 @@ TEST_P(VerdictOverFamiliesOnABar, PartsEveryBallFitsAreFinishedWithinTheToleranc
 {
     family = smoothPart(GetParam());
     round = GetParam() % 2 == 1;
-    SCOPED_TRACE("seed " + std::to_string(GetParam()) + (round ? " (round bar): " : " (square bar): ") +
-                 family.part.describe());
+    SCOPED_TRACE("seed " + std::to_string(GetParam()) +
+                 (round ? " (round bar): " : " (square bar): ") + family.part.describe());
     ASSERT_NO_FATAL_FAILURE(openPart(family.part, round));
 
     Carving carving = guided();

@@ -92,9 +92,9 @@ public:
     {
         const double theta = degrees * M_PI / 180.0;
         std::vector<std::pair<double, double>> taken;
-        const auto first = std::lower_bound(
-            poses_.begin(), poses_.end(), x - widest_,
-            [](const Pose& p, double value) { return p.x < value; });
+        const auto first =
+            std::lower_bound(poses_.begin(), poses_.end(), x - widest_,
+                             [](const Pose& p, double value) { return p.x < value; });
         for (auto it = first; it != poses_.end() && it->x <= x + widest_; ++it) {
             const turned::Cutter& cutter = cutters_.at(it->tool);
             std::pair<double, double> cut;
