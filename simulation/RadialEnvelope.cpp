@@ -20,12 +20,18 @@ RadialEnvelope::RadialEnvelope(const CutterProfile& cutter, const RotaryLayout& 
     for (int k = 0; k <= grid.rows / 2 + 1; ++k) {
         sines_.push_back(std::sin(k * grid.angleStep()));
         cosines_.push_back(std::cos(k * grid.angleStep()));
+        if (cosines_.back() > 1e-12)
+            facing_ = k;
     }
     columnTop_.assign(std::size_t(grid.columns), 0.0);
+    columnFoot_.assign(std::size_t(grid.columns), std::numeric_limits<double>::infinity());
     for (int column = 0; column < grid.columns; ++column)
-        for (int row = 0; row < grid.rows; ++row)
-            columnTop_[std::size_t(column)] =
-                std::max(columnTop_[std::size_t(column)], part[grid.index(column, row)]);
+        for (int row = 0; row < grid.rows; ++row) {
+            const double radius = part[grid.index(column, row)];
+            columnTop_[std::size_t(column)] = std::max(columnTop_[std::size_t(column)], radius);
+            columnFoot_[std::size_t(column)] =
+                std::min(columnFoot_[std::size_t(column)], std::max(0.0, radius));
+        }
     drops_.assign(std::size_t(grid.columns + 2 * pad_) * std::size_t(grid.rows),
                   std::numeric_limits<double>::quiet_NaN());
 }
@@ -88,7 +94,8 @@ double RadialEnvelope::dropAt(int column, int row)
 
 double RadialEnvelope::at(int column, int row)
 {
-    const double reach = cutter_.profile().cuttingRadius();
+    const CutterProfile& profile = cutter_.profile();
+    const double reach = profile.cuttingRadius();
     const double step = grid_.angleStep();
     // The cutting edge enters this ray no nearer the axis than the part's
     // surface less the margin: the stands round it that far cover it.
@@ -96,19 +103,39 @@ double RadialEnvelope::at(int column, int row)
     const double half = base > reach ? std::asin(reach / base) + step : Math::kHalfPi;
     const int rows = std::min(grid_.rows / 2, int(std::ceil(half / step)));
     const int columns = int(std::ceil(reach / grid_.cell));
-    // Nearest stands first: a stand whose tip is already farther out than
-    // the nearest entry found cannot come nearer (every point of the tool
-    // stands at least its tip's height from the axis).
+    // Nearest stands first, each passed over where it cannot come nearer
+    // than the nearest entry found: its edge enters no nearer than its tip
+    // raised by the edge's height that far across, over the turn's cosine
+    // (as edgeEntryBound reckons it), and its drop is never below the part
+    // on its own ray, nor so below the part's least radius along its
+    // column. Where that least radius passes a row over, it passes over
+    // every row turned farther that still faces the ray. A thread mill's
+    // core leaves no edge to bound by.
+    const bool bounded = profile.coreRadius() <= 0.0;
     double nearest = std::numeric_limits<double>::infinity();
     for (int i = 0; i <= 2 * columns; ++i) {
         const int dc = (i + 1) / 2 * (i % 2 ? 1 : -1);
         const int c = column + dc;
         if (c < -pad_ || c >= grid_.columns + pad_)
             continue;
+        const bool inside = c >= 0 && c < grid_.columns;
+        const double rise = profile.cutBottom(std::abs(dc) * grid_.cell) - 1e-5;
+        const double foot = inside ? columnFoot_[std::size_t(c)] : 0.0;
         for (int j = 0; j <= 2 * rows; ++j) {
             const int dr = (j + 1) / 2 * (j % 2 ? 1 : -1);
+            const double cosine = cosines_[std::size_t(std::abs(dr))];
+            const bool bounds = bounded && cosine > 1e-12;
+            if (bounds && (foot + rise) / cosine >= nearest) {
+                j = std::max(j, 2 * facing_);
+                continue;
+            }
+            if (bounds && inside) {
+                const double own = std::max(0.0, part_[grid_.index(c, row + dr)]);
+                if ((own + rise) / cosine >= nearest)
+                    continue;
+            }
             const double tip = dropAt(c, row + dr);
-            if (tip >= nearest)
+            if (tip >= nearest || (bounds && (tip + rise) / cosine >= nearest))
                 continue;
             ToolRay ray = rayFrom(-dc, -dr);
             ray.tip = tip;

@@ -38,8 +38,10 @@ private:
     const std::vector<double>& part_;
     double off_ = 0.0;
     int pad_ = 0;
+    int facing_ = 0;                      // the most rows a stand turns and still faces the ray
     std::vector<double> sines_, cosines_; // of k rows' turn, k from 0 to half round
     std::vector<double> columnTop_;       // the part's farthest radius by column
+    std::vector<double> columnFoot_;      // its nearest (0 where a ray meets none)
     std::vector<double> drops_;           // NaN until measured, padded along X
 };
 
