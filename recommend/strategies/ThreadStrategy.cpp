@@ -3,6 +3,7 @@
 #include "model/CutterReachRule.h"
 #include "recommend/strategies/FixedRuleResponses.h"
 #include "recommend/strategies/ToolFilter.h"
+#include "toolpath/special/ThreadFit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,8 +40,8 @@ double cutterSize(const Tool& tool)
     return tool.getDiameter() > 0.0 ? tool.getDiameter() : tool.getDrillDiameter();
 }
 
-// Whether every hole lies within the cutter's diameter window, widened by
-// 0.05 mm either side.
+// Whether every hole takes the cutter's thread by the rule its generation
+// judges it with: a card must not offer a mill the Generate then refuses.
 bool fitsHoles(const Tool& tool, const QList<double>& holes, bool internalWindow)
 {
     const double drill = tool.getDrillDiameter();
@@ -48,13 +49,9 @@ bool fitsHoles(const Tool& tool, const QList<double>& holes, bool internalWindow
     const double spec = tool.getThreadSpecification();
     if (!(drill > 0.0 && pitch > 0.0 && spec > 0.0 && drill <= spec))
         return false;
-    const double hi = spec;
-    // Else the basic minor diameter of a metric thread.
-    const double lo = internalWindow ? drill : spec - 1.0825 * pitch;
-    if (!(lo < hi))
-        return false;
     for (double hole : holes)
-        if (!(hole > 0.0 && hole >= lo - 0.05 && hole <= hi + 0.05))
+        if (!SpecialPaths::threadFits(hole, spec, pitch, internalWindow ? drill : 0.0,
+                                      internalWindow))
             return false;
     return true;
 }
@@ -80,11 +77,12 @@ QString threadOf(const Tool& tool, bool internalWindow)
 {
     const double spec = tool.getThreadSpecification();
     const double pitch = tool.getPitch();
-    const double lo = internalWindow ? tool.getDrillDiameter() : spec - 1.0825 * pitch;
+    const SpecialPaths::ThreadFitWindow window = SpecialPaths::threadFitWindow(
+        spec, pitch, internalWindow ? tool.getDrillDiameter() : 0.0, internalWindow);
     return FixedRule::text("\"%1\" cuts M%2 x %3 in holes of %4 to %5 mm and stands %6 mm out "
                            "of its holder")
-        .arg(tool.getToolName(), QString::number(spec), QString::number(pitch), mm(lo), mm(spec),
-             mm(cutterreach::threadMillReach(tool)));
+        .arg(tool.getToolName(), QString::number(spec), QString::number(pitch),
+             mm(window.narrowest), mm(window.widest), mm(cutterreach::threadMillReach(tool)));
 }
 
 // Why no held thread mill that reaches the thread's depth fits the hole:

@@ -115,6 +115,19 @@ std::string millWiderThanHole(double mill, double diameter, double x, double y)
                        mill, diameter, x, y);
 }
 
+ThreadFitWindow threadFitWindow(double nominal, double pitch, double drill, bool inner)
+{
+    const double minor = threadMinorDiameter(nominal, pitch);
+    if (!inner)
+        return {minor, nominal};
+    return {drill > 0.0 ? std::min(minor, drill) : minor, widestHole(nominal, pitch)};
+}
+
+bool threadFits(double diameter, double nominal, double pitch, double drill, bool inner)
+{
+    return fits(diameter, nominal, pitch, drill, inner);
+}
+
 std::string threadFitProblem(double diameter, double nominal, double pitch, double drill,
                              bool inner, ThreadHoleKind kind, const std::string& place)
 {
@@ -124,11 +137,8 @@ std::string threadFitProblem(double diameter, double nominal, double pitch, doub
     std::string text = fmt::format(
         "The thread {} does not fit the {} of diameter {:.2f}{}: ", sizeText(nominal, pitch), what,
         diameter, place.empty() ? "" : " " + place);
-    double minor = threadMinorDiameter(nominal, pitch);
-    if (inner && drill > 0.0)
-        minor = std::min(minor, drill);
-    const double widest = widestHole(nominal, pitch);
-    if (inner && diameter > widest) {
+    const ThreadFitWindow window = threadFitWindow(nominal, pitch, drill, inner);
+    if (inner && diameter > window.widest) {
         // The mill's edge stops at the major diameter: the wall of a hole
         // that wide is never reached, or is only grazed.
         const char* how = diameter > nominal + 0.005    ? "wider than"
@@ -137,11 +147,10 @@ std::string threadFitProblem(double diameter, double nominal, double pitch, doub
         text += fmt::format("the hole is {} the thread's major diameter {:.2f}, so the thread "
                             "mill would cut no thread in its wall. Its hole must lie between "
                             "{:.2f} and {:.2f}.",
-                            how, nominal, minor, widest);
-    } else if (inner) {
-        text += fmt::format("its hole must lie between {:.2f} and {:.2f}.", minor, widest);
+                            how, nominal, window.narrowest, window.widest);
     } else {
-        text += fmt::format("its boss must lie between {:.2f} and {:.2f}.", minor, nominal);
+        text += fmt::format("its {} must lie between {:.2f} and {:.2f}.", what, window.narrowest,
+                            window.widest);
     }
     double fitPitch = 0.0;
     const double fitting = metricCoarseThreadFor(diameter, inner, kind, &fitPitch);

@@ -40,6 +40,23 @@ std::string millWiderThanHole(double mill, double diameter, double x, double y);
 std::string threadFitProblem(double diameter, double nominal, double pitch, double drill,
                              bool inner, ThreadHoleKind kind, const std::string& place = {});
 
+// The diameters a thread of `nominal` x `pitch` is milled in, as its
+// refusal names them: a hole (inner) from the thread's minor diameter, or
+// the cutter's pre-drill `drill` where that is narrower (0: none), to just
+// under the nominal; a boss from the minor diameter to the nominal. The
+// fit itself allows the measuring tolerance beyond either end but the
+// hole's widest.
+struct ThreadFitWindow
+{
+    double narrowest = 0.0;
+    double widest = 0.0;
+};
+ThreadFitWindow threadFitWindow(double nominal, double pitch, double drill, bool inner);
+
+// True when threadFitProblem has nothing to say: every reader that offers
+// or judges a thread mill for a hole asks this one rule.
+bool threadFits(double diameter, double nominal, double pitch, double drill, bool inner);
+
 // The ISO metric coarse thread whose hole (inner) or bolt (outer) a
 // diameter is; 0 when none of M1 to M64 fits it.
 double metricCoarseThreadFor(double diameter, bool inner, ThreadHoleKind kind, double* pitch);

@@ -1,10 +1,9 @@
 // The 3D thread and drill cards by hand in the program's window, with the
-// seeded library database (an 8 mm drill and an M6 thread cutter added
-// before the window starts) and the program's own rule sets: a new 3D
-// model project, a STEP plate with two through holes of 6 and one of 8
-// opened through the menu's Add; on the thread page a card whose choice,
-// with "same diameter" on the selection card and a click on one hole's
-// wall in the tilted view, takes both holes of 6 and gets the M6 cutter;
+// seeded library database (an 8 mm drill and an M7 x 1 thread cutter, whose thread a hole of 6
+// takes, added before the window starts) and the program's own rule sets: a new 3D model project, a
+// STEP plate with two through holes of 6 and one of 8 opened through the menu's Add; on the thread
+// page a card whose choice, with "same diameter" on the selection card and a click on one hole's
+// wall in the tilted view, takes both holes of 6 and gets the M7 cutter;
 // on the drill page a card that cannot take those holes, takes the hole
 // of 8 and gets the 8 mm drill. Ctrl+S and Ctrl+O bring both cards back
 // with the same faces and cutters. Only input events reach the widgets;
@@ -84,7 +83,7 @@ protected:
         ASSERT_TRUE(roadsteps::seedLibrary(
             *library,
             {{"road-drill-8", "Drill 8", ToolType::Drill, 6.0, 8.0, 30.0},
-             {"road-thread-m6", "Thread M6", ToolType::Thread, 6.0, 4.8, 20.0, 6.0, 1.0, 5.0}}));
+             {"road-thread-m7", "Thread M7", ToolType::Thread, 6.0, 4.8, 20.0, 7.0, 1.0, 6.0}}));
     }
     void TearDown() override
     {
@@ -193,7 +192,7 @@ TEST_F(SchemeCards3DRoad, ThreadAndDrillCardsChooseHolesInTheViewAndOpenAgain)
     auto* thread =
         roadsteps::addSchemeCard<Thread3DSchemeItemWgt>(roadsteps::shownSchemePage(design));
     ASSERT_NE(thread, nullptr);
-    // No pilot holes: the library has no drill for an M6 pilot, and the
+    // No pilot holes: the library has no drill for an M7 pilot, and the
     // plate's holes are drilled already.
     auto* pilots = byhand::findAs<QAbstractButton>(thread, "chkSwitch_enableDrilling");
     ASSERT_TRUE(byhand::scrollTo(pilots));
@@ -203,7 +202,7 @@ TEST_F(SchemeCards3DRoad, ThreadAndDrillCardsChooseHolesInTheViewAndOpenAgain)
         chooseHoles(thread, QStringLiteral("chkSwitch_3DThread_Diameter"), {kSmallHoles[0]}, 2))
         << boxTexts();
     ASSERT_TRUE(pumpUntil("the thread cutter", [&] {
-        return thread->getSchemeItemInfo().cutterID == QLatin1String("road-thread-m6");
+        return thread->getSchemeItemInfo().cutterID == QLatin1String("road-thread-m7");
     })) << boxTexts();
     EXPECT_EQ(thread->diameters(), QList<double>{6.0});
     const Thread3DSchemeItemInfo threadInfo = thread->getSchemeItemInfo();

@@ -5,6 +5,7 @@
 #include "recommend/strategies/Thread2DToolStrategy.h"
 #include "recommend/strategies/ToolFilter.h"
 #include "tests/recommend/strategies/StrategyLibrary.h"
+#include "toolpath/special/ThreadFit.h"
 
 #include <gtest/gtest.h>
 
@@ -195,18 +196,18 @@ TEST_F(DeterministicStrategies, ThreadMillFitsTheHoleWindow)
         const char* message;
     };
     const Case cases[] = {
-        {"internal low edge", {2.45}, true, false, 0, "m3", {}, ""},
-        {"internal high edge", {3.05}, true, false, 0, "m3", {}, ""},
-        {"internal below", {2.44}, true, false, 0, "", {}, kNoFittingThread},
-        {"internal above", {3.06}, true, false, 0, "", {}, kNoFittingThread},
-        {"external minor edge", {2.41}, false, false, 0, "m3", {}, ""},
-        {"external below", {2.40}, false, false, 0, "", {}, kNoFittingThread},
+        {"internal low edge", {2.42}, true, false, 0, "m3", {}, ""},
+        {"internal high edge", {2.94}, true, false, 0, "m3", {}, ""},
+        {"internal below", {2.40}, true, false, 0, "", {}, kNoFittingThread},
+        {"internal above", {2.96}, true, false, 0, "", {}, kNoFittingThread},
+        {"external minor edge", {2.52}, false, false, 0, "m3", {}, ""},
+        {"external below", {2.50}, false, false, 0, "", {}, kNoFittingThread},
         {"smaller pilot first", {3.5}, true, false, 0, "m4b", {"m4a"}, ""},
         {"two sizes", {3.0, 6.0}, true, false, 0, "", {}, kDifferentSpecs},
         {"unusable mill never fits", {2.0}, true, false, 0, "", {}, kNoFittingThread},
         {"no hole: smallest thread size", {}, true, false, 0, "odd", {"m3", "m4b", "m4a"}, ""},
         {"reach equal to depth reaches", {}, true, false, 10, "odd", {"m3", "m4b", "m4a"}, ""},
-        {"flutes shorter than the depth", {3.0}, true, false, 11.5, "m3", {}, ""},
+        {"flutes shorter than the depth", {2.6}, true, false, 11.5, "m3", {}, ""},
         {"not a circle, holes", {3.0}, true, true, 0, "", {}, kDifferentSpecs},
         {"not a circle, no hole",
          {},
@@ -258,6 +259,40 @@ TEST_F(DeterministicStrategies, ThreadMillFitsTheHoleWindow)
     unnamed.materialId.clear();
     EXPECT_EQ(Thread2DToolStrategy::recommendThreadSpec(unnamed).status,
               ToolRecommendationStatus::InvalidInput);
+}
+
+// The card offers a mill for a hole exactly where the thread's generation
+// takes the hole with that mill's thread, inside and outside, over a sweep
+// of sizes across each mill's window: one rule, so a card never offers a
+// mill the Generate then refuses.
+TEST_F(DeterministicStrategies, ThreadMillOfferedWhereItsGenerationTakesTheHole)
+{
+    const QList<Tool> mills = {threadMill("m3", 3, 0.5, 2.5), threadMill("m4", 4, 0.7, 3.3),
+                               threadMill("m5", 5, 0.8, 4.2), threadMill("m6", 6, 1.0, 5.0)};
+    library.official({group("t", "Threads", "", mills)});
+    ToolFilter::invalidateInitialToolsCache();
+    for (const bool inner : {true, false})
+        for (int step = 0; step <= 450; ++step) {
+            const double hole = 2.0 + 0.01 * step;
+            Thread2DRecommendParams p = threadRequest();
+            p.holeDiameters = {hole};
+            p.internalDiameterWindow = p.isInternalThread = inner;
+            const ToolRecommendationResponse r = Thread2DToolStrategy::recommendThreadSpec(p);
+            QStringList offered;
+            if (r.status == ToolRecommendationStatus::Success)
+                offered << r.results[0].tool.getId() << fixedRuleIds(r.results[0].alternatives);
+            offered.sort();
+            QStringList taken;
+            for (const Tool& mill : mills)
+                if (SpecialPaths::threadFitProblem(hole, mill.getThreadSpecification(),
+                                                   mill.getPitch(),
+                                                   inner ? mill.getDrillDiameter() : 0.0, inner,
+                                                   SpecialPaths::ThreadHoleKind::ModelWall)
+                        .empty())
+                    taken << mill.getId();
+            taken.sort();
+            EXPECT_EQ(offered, taken) << (inner ? "hole " : "boss ") << hole;
+        }
 }
 
 TEST_F(DeterministicStrategies, PilotHoleDrillAndMillingCutter)

@@ -288,7 +288,7 @@ TEST(ThreadReachOneRuleText, TheHeldMillsAndTheOneThatFitsAreNamed)
     ASSERT_EQ(r.status, ToolRecommendationStatus::NoMatchingTool);
     EXPECT_EQ(r.failure.message.toStdString(),
               "No thread mill the project's collets hold fits the 4.20 mm hole 12.00 mm deep: "
-              "\"Thread m4 reach 13.4\" cuts M4 x 0.7 in holes of 3.30 to 4.00 mm and stands "
+              "\"Thread m4 reach 13.4\" cuts M4 x 0.7 in holes of 3.24 to 3.93 mm and stands "
               "13.40 mm out of its holder. \"Thread m5 reach 13.6\" (M5 x 0.8, 13.60 mm out of "
               "its holder) fits it, held by a 4 mm collet: tick the 4 mm Spindle Collet "
               "Diameter in the project settings.");
