@@ -39,6 +39,26 @@ bool finiteCircle(const Circle& c)
     return std::isfinite(c.centerX) && std::isfinite(c.centerY) && std::isfinite(c.radius);
 }
 
+// Hands `visit` the arc's point a degree from its start angle on, as
+// FitHelper::sampleArc lists them: the vertices take them straight from
+// here, without a list of their own for every arc.
+template <class Visit>
+void forEachArcPoint(bool ccw, double centerX, double centerY, double radius, double startAngle,
+                     double endAngle, Visit visit)
+{
+    constexpr double kTurn = 2.0 * Math::kPiTo9Places;
+    constexpr double kDegree = Math::kPiTo9Places / 180.0;
+    if (ccw) {
+        const double end = endAngle < startAngle ? endAngle + kTurn : endAngle;
+        for (double theta = startAngle; theta < end; theta += kDegree)
+            visit(centerX + radius * std::cos(theta), centerY + radius * std::sin(theta));
+    } else {
+        float theta = static_cast<float>(startAngle < endAngle ? startAngle + kTurn : startAngle);
+        for (; theta > endAngle; theta -= static_cast<float>(kDegree))
+            visit(centerX + radius * std::cos(theta), centerY + radius * std::sin(theta));
+    }
+}
+
 } // namespace
 
 Circle FitHelper::fitWindow(const Run& run, int start, int count) const
@@ -239,9 +259,11 @@ void FitHelper::genVerticesAndGCode(const Run& run)
                 builder.addLine(run[static_cast<size_t>(i)]);
         }
         const Circle& c = arc.circle;
-        for (const glm::dvec2& p :
-             sampleArc(c.ccw, c.centerX, c.centerY, c.radius, c.startAngle, c.endAngle))
-            vertices.push_back(pathVertex(p, PathContant::working_height, feed));
+        forEachArcPoint(c.ccw, c.centerX, c.centerY, c.radius, c.startAngle, c.endAngle,
+                        [this](double x, double y) {
+                            vertices.push_back(pathVertex(glm::dvec2(x, y),
+                                                          PathContant::working_height, feed));
+                        });
         if (writeGcode)
             builder.addArc(arc);
         t = span.last;
@@ -282,19 +304,8 @@ size_t FitHelper::vertexRoom(const Run& run) const
 FitHelper::Run FitHelper::sampleArc(bool ccw, double centerX, double centerY, double radius,
                                     double startAngle, double endAngle)
 {
-    constexpr double kTurn = 2.0 * Math::kPiTo9Places;
-    constexpr double kDegree = Math::kPiTo9Places / 180.0;
     Run points;
-    if (ccw) {
-        const double end = endAngle < startAngle ? endAngle + kTurn : endAngle;
-        for (double theta = startAngle; theta < end; theta += kDegree)
-            points.emplace_back(centerX + radius * std::cos(theta),
-                                centerY + radius * std::sin(theta));
-    } else {
-        float theta = static_cast<float>(startAngle < endAngle ? startAngle + kTurn : startAngle);
-        for (; theta > endAngle; theta -= static_cast<float>(kDegree))
-            points.emplace_back(centerX + radius * std::cos(theta),
-                                centerY + radius * std::sin(theta));
-    }
+    forEachArcPoint(ccw, centerX, centerY, radius, startAngle, endAngle,
+                    [&points](double x, double y) { points.emplace_back(x, y); });
     return points;
 }

@@ -164,7 +164,11 @@ std::vector<PathVertex> fittedRingPasses(const std::vector<glm::polygon>& rings)
         const size_t k = static_cast<size_t>(i);
         try {
             PointList& points = runs[k];
-            points = rings[k].points;
+            // Room for the closing point: appending it to an exact copy
+            // moved the whole ring once more.
+            const std::vector<glm::dvec2>& ring = rings[k].points;
+            points.reserve(ring.size() + 1);
+            points.assign(ring.begin(), ring.end());
             if (!points.empty() && points.back() != points.front())
                 points.push_back(points.front());
             fitters[k].writeGcode = false;
