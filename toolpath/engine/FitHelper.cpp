@@ -2,6 +2,7 @@
 
 #include "geometry/MathConstants.h"
 #include "toolpath/engine/GCodeGenerateHelper.h"
+#include "toolpath/engine/HyperFit.h"
 #include "toolpath/engine/OnCircleWindows.h"
 #include "toolpath/engine/PathContant.h"
 
@@ -37,6 +38,31 @@ PathVertex pathVertex(const glm::dvec2& p, double z, int32_t kind)
 bool finiteCircle(const Circle& c)
 {
     return std::isfinite(c.centerX) && std::isfinite(c.centerY) && std::isfinite(c.radius);
+}
+
+// The centre and radius of the window's circle, the bits fitWindow gives
+// them: an arc start's circle is read for those alone, so neither the
+// deviations nor the angles fitWindow adds are worked out, nor the points
+// copied.
+Circle windowCentre(const FitHelper::Run& run, int start, int count)
+{
+    const int n = static_cast<int>(run.size());
+    const int m = std::max(0, std::min(count, n - start));
+    const auto x = [&](int i) { return run[static_cast<size_t>(start + i)].x; };
+    const auto y = [&](int i) { return run[static_cast<size_t>(start + i)].y; };
+    double sx = 0.0;
+    double sy = 0.0;
+    for (int i = 0; i < m; ++i) {
+        sx += x(i);
+        sy += y(i);
+    }
+    const HyperCentre fit =
+        hyperCentre(m, m > 0 ? sx / m : 0.0, m > 0 ? sy / m : 0.0, x, y);
+    Circle circle;
+    circle.centerX = fit.centerX;
+    circle.centerY = fit.centerY;
+    circle.radius = fit.radius;
+    return circle;
 }
 
 // Hands `visit` the arc's point a degree from its start angle on, as
@@ -128,7 +154,7 @@ std::pair<std::vector<FitArc>, std::vector<FitSpan>> FitHelper::fitSegments(cons
             continue;
         if (K >= 0 && i + M <= K + span[static_cast<size_t>(K)])
             continue;
-        const Circle circle = fitWindow(run, i, M);
+        const Circle circle = windowCentre(run, i, M);
         if (starts.empty() || i - K > 4) {
             starts.push_back(i);
             circles.push_back(circle);
