@@ -56,8 +56,7 @@ Circle windowCentre(const FitHelper::Run& run, int start, int count)
         sx += x(i);
         sy += y(i);
     }
-    const HyperCentre fit =
-        hyperCentre(m, m > 0 ? sx / m : 0.0, m > 0 ? sy / m : 0.0, x, y);
+    const HyperCentre fit = hyperCentre(m, m > 0 ? sx / m : 0.0, m > 0 ? sy / m : 0.0, x, y);
     Circle circle;
     circle.centerX = fit.centerX;
     circle.centerY = fit.centerY;
@@ -287,8 +286,8 @@ void FitHelper::genVerticesAndGCode(const Run& run)
         const Circle& c = arc.circle;
         forEachArcPoint(c.ccw, c.centerX, c.centerY, c.radius, c.startAngle, c.endAngle,
                         [this](double x, double y) {
-                            vertices.push_back(pathVertex(glm::dvec2(x, y),
-                                                          PathContant::working_height, feed));
+                            vertices.push_back(
+                                pathVertex(glm::dvec2(x, y), PathContant::working_height, feed));
                         });
         if (writeGcode)
             builder.addArc(arc);
