@@ -2,6 +2,7 @@
 
 #include "geometry/DisjointSets.h"
 #include "pcb/services/toolpath/PCBClearanceRegions.h"
+#include "pcb/services/toolpath/PCBTileCoverage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -138,8 +139,20 @@ CopperJoin closestBeside(const PathsD& a, const PathsD& b, const ClearanceBox& n
     return join;
 }
 
+double finestRadius(const std::vector<CutPiece>& cut)
+{
+    double finest = std::numeric_limits<double>::infinity();
+    for (const CutPiece& piece : cut)
+        finest = std::min(finest, piece.radius);
+    return finest;
+}
+
 // What the cut leaves of the board's face beside the copper, tile by
-// tile: each tile's face less the copper and the bands that reach it.
+// tile: each tile's face less the copper and the bands that reach it. The
+// booleans look only at the blocks of the tile the pieces do not cover
+// beyond doubt, with the pieces that reach those: most of a cleared board
+// is covered many times over, and the bands' union there is most of the
+// cost while nothing of it is left.
 PathsD uncutFace(const PathsD& board, const std::vector<CopperItem>& items,
                  const std::vector<ClearanceBox>& itemBoxes, const std::vector<CutPiece>& cut)
 {
@@ -173,13 +186,19 @@ PathsD uncutFace(const PathsD& board, const std::vector<CopperItem>& items,
             for (int c = c0; c <= c1; ++c)
                 piecesOf[std::size_t(r) * std::size_t(columns) + std::size_t(c)].push_back(k);
     }
+    const int cells = TileCoverage::cellsPerBlockFor(kTile, finestRadius(cut));
     PathsD left;
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < columns; ++c) {
             const ClearanceBox t = tileBox(c, r);
-            const PathD rect{PointD(t.minX, t.minY), PointD(t.maxX, t.minY), PointD(t.maxX, t.maxY),
-                             PointD(t.minX, t.maxY)};
-            PathsD face = booleanOf(ClipType::Intersection, board, {rect});
+            const std::vector<std::size_t>& reaching =
+                piecesOf[std::size_t(r) * std::size_t(columns) + std::size_t(c)];
+            TileCoverage coverage(t, kTile, cells);
+            for (std::size_t k : reaching)
+                coverage.add(cut[k]);
+            if (coverage.allCovered())
+                continue;
+            PathsD face = booleanOf(ClipType::Intersection, board, coverage.uncovered());
             PathsD copper;
             for (std::size_t k = 0; k < items.size(); ++k)
                 if (overlaps(itemBoxes[k], t))
@@ -188,13 +207,15 @@ PathsD uncutFace(const PathsD& board, const std::vector<CopperItem>& items,
                 face = booleanOf(ClipType::Difference, face, copper);
             if (!hasArea(face))
                 continue;
-            const std::vector<std::size_t>& reaching =
-                piecesOf[std::size_t(r) * std::size_t(columns) + std::size_t(c)];
-            if (!reaching.empty()) {
+            std::vector<std::size_t> near;
+            for (std::size_t k : reaching)
+                if (coverage.reachesUncovered(cut[k]))
+                    near.push_back(k);
+            if (!near.empty()) {
                 // The bands overlap one another: non-zero filling.
                 ClipperD clipper(pcbclearance::kPrecision);
                 clipper.AddSubject(face);
-                clipper.AddClip(bandsOf(cut, reaching));
+                clipper.AddClip(bandsOf(cut, near));
                 face.clear();
                 clipper.Execute(ClipType::Difference, FillRule::NonZero, face);
             }
