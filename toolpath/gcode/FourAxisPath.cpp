@@ -8,6 +8,7 @@
 #include "toolpath/gcode/GCodeNumbers.h"
 #include "toolpath/gcode/MillingPath.h"
 #include "toolpath/gcode/ProgramText.h"
+#include "toolpath/gcode/TurnCorridor.h"
 #include "toolpath/gcode/WriterLines.h"
 
 #include <fmt/format.h>
@@ -171,6 +172,7 @@ public:
         previousX_ = static_cast<float>(gridValue(p.x));
         previousZ_ = static_cast<float>(gridValue(r0));
         previousA_ = a0;
+        corridor_.restart(gridAngleValue(a0), previousZ_);
         lastFactor_.reset();
     }
 
@@ -181,16 +183,8 @@ public:
         const float r = v_.distance(i, v_.negativeSide(i));
         const auto z = static_cast<float>(gridValue(r));
         const double a = v_.angle(i);
-        if (x == previousX_) {
-            if (heldTurn(i, r, a))
-                return;
-            if (heldHeight(i, z)) {
-                state_.currentZ = p.z;
-                remember(p);
-                state_.lastFeed = param_.feedRate;
-                return;
-            }
-        }
+        if (x == previousX_ && heldTurn(i, r, a))
+            return;
 
         const bool xChanged = x != previousX_;
         const bool zChanged = z != previousZ_;
@@ -224,6 +218,7 @@ public:
         previousX_ = x;
         previousZ_ = z;
         previousA_ = a;
+        corridor_.restart(gridAngleValue(a), z);
         state_.currentZ = p.z;
         remember(p);
         state_.lastFeed = param_.feedRate;
@@ -286,26 +281,16 @@ private:
     // A turn in place is written at every whole turn it passes.
     static bool wholeTurn(double a) { return static_cast<int64_t>(a * 100.0) % 36000 == 0; }
 
-    // A turn in place: this vertex and the next stay within 0.05 of the
-    // height written last, and this one is not at a whole turn.
-    bool heldTurn(std::size_t i, float r, double a) const
+    // A turn in place: the next vertex stays at this X and moves as this
+    // one does, the angle keeps turning one way, this one is not at a whole
+    // turn, and the move from the vertex written last to the next passes
+    // this one and every one left out before it within the corridor.
+    bool heldTurn(std::size_t i, float r, double a)
     {
-        if (std::fabs(previousZ_ - r) > 0.05f || !nextAtSameX(i) || !nextSameKind(i))
+        if (!nextAtSameX(i) || !nextSameKind(i) || !turnsOneWay(i) || wholeTurn(a))
             return false;
         const float next = v_.distance(i + 1, v_.negativeSide(i + 1));
-        if (std::fabs(previousZ_ - next) > 0.05f || !turnsOneWay(i))
-            return false;
-        return !wholeTurn(a);
-    }
-
-    // A level step: the next vertex stays at this X and height on the 0.01
-    // grid and the angle keeps turning one way.
-    bool heldHeight(std::size_t i, float z) const
-    {
-        if (z != previousZ_ || !nextAtSameX(i) || !nextSameKind(i) || wholeTurn(v_.angle(i)))
-            return false;
-        const float next = v_.distance(i + 1, v_.negativeSide(i + 1));
-        return static_cast<float>(gridValue(next)) == z && turnsOneWay(i);
+        return corridor_.leaveOut(a, r, gridAngleValue(v_.angle(i + 1)), gridValue(next));
     }
 
     GCodeGenerator& state_;
@@ -316,6 +301,10 @@ private:
     float previousZ_ = 0.0f;
     double previousA_ = 0.0;
     std::optional<double> lastFactor_;
+    // Under a vertex by no more than the 0.01 grid rounds it writing it,
+    // over it by a little more: a turn over a curved face is written as a
+    // few moves, never below the toolpath the cutter's envelope laid out.
+    gcode::TurnCorridor corridor_{0.005, 0.02};
     std::vector<std::string> lines_;
 };
 

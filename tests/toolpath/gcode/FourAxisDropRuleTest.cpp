@@ -136,9 +136,10 @@ double farthestMissed(const std::vector<AxisState>& toolpath,
     return farthestFrom(sampledOnCylinder(toolpath), sampledOnCylinder(replayed(program)));
 }
 
-// The writer may merge moves whose heights lie 0.05 apart; the 0.01 grid
-// adds at most 0.005 along each axis.
-constexpr double strayTolerance = 0.05 + 0.01;
+// A merged turn passes its vertices at most 0.02 over them (and never
+// under them but for the grid); the 0.01 grid adds at most 0.005 along
+// each axis.
+constexpr double strayTolerance = 0.02 + 0.01;
 
 TEST(FourAxisDropRule, TurnThenPlungeStaysTwoMoves)
 {
@@ -243,6 +244,73 @@ TEST(FourAxisDropRule, ReplayedProgramStaysOnTheToolpath)
             ASSERT_LE(farthestStray(states, program), strayTolerance) << form;
             ASSERT_LE(farthestMissed(states, program), strayTolerance) << form;
         }
+    }
+}
+
+// Rings round the axis at one X over faces a cutter's envelope lays out
+// (a round face, a polygon's flats and corners, a flat across the bar,
+// each with noise a tenth of the grid): where the program turns through a
+// vertex's angle, its height is never under the vertex's by more than the
+// 0.01 grid's rounding, nor over it by more than the corridor's 0.02 and
+// that rounding. The old rule kept any height within 0.05 of the one
+// written last, and its moves ran up to that far into the part.
+TEST(FourAxisDropRule, ATurnInPlacePassesEveryVertexWithinItsCorridor)
+{
+    std::mt19937 random(41);
+    auto uniform = [&](double low, double high) {
+        return std::uniform_real_distribution<double>(low, high)(random);
+    };
+    // The 0.01 grid rounds a written height by up to 0.005 and its angle by
+    // 0.005 degrees, which on a polygon's steep corners moves the height a
+    // few thousandths more.
+    constexpr double kGrid = 0.01;
+    for (int trial = 0; trial < 24; ++trial) {
+        SCOPED_TRACE(trial);
+        const double radius = uniform(8.0, 18.0);
+        const int sides = 3 + trial % 6;
+        const double flatAt = uniform(0.85, 0.98) * radius, flatFacing = uniform(0.0, 360.0);
+        const double step = uniform(0.1, 0.4);
+        const auto height = [&](double degrees) {
+            const double a = degrees * Math::kPi / 180.0;
+            double r = radius;
+            if (trial % 3 == 1) {
+                // A polygon's face: the ray's distance to the side it meets.
+                const double side = 2.0 * Math::kPi / sides;
+                const double within = std::fmod(a, side) - side / 2.0;
+                r = radius * std::cos(side / 2.0) / std::cos(within);
+            } else if (trial % 3 == 2) {
+                // A flat across the bar: the nearer of the round and the flat.
+                const double off = std::cos(a - flatFacing * Math::kPi / 180.0);
+                if (off > 0.0)
+                    r = std::min(r, flatAt / off);
+            }
+            return r + uniform(-0.001, 0.001);
+        };
+        std::vector<AxisState> toolpath;
+        for (double degrees = 0.0; degrees <= 720.0; degrees += step)
+            toolpath.push_back({20.0, height(std::fmod(degrees, 360.0)), degrees});
+        GCodeGenerator writer;
+        const auto geometry = rotaryToolpath(toolpath);
+        const std::vector<AxisState> program = replayed(lines(writer.getGCodeForAaxis(
+            geometry.get(), millingParam(), true, glm::AABB(glm::vec3(0), glm::vec3(40)))));
+        ASSERT_GE(program.size(), 2u);
+        EXPECT_LT(program.size(), toolpath.size() / 2) << "the turns are thinned";
+        std::size_t move = 0;
+        double lowest = HUGE_VAL, highest = -HUGE_VAL;
+        for (const AxisState& v : toolpath) {
+            while (move + 2 < program.size() && program[move + 1].a < v.a)
+                ++move;
+            const AxisState& from = program[move];
+            const AxisState& to = program[move + 1];
+            ASSERT_TRUE(from.a - kGrid <= v.a && v.a <= to.a + kGrid) << v.a;
+            const double t =
+                to.a > from.a ? std::clamp((v.a - from.a) / (to.a - from.a), 0.0, 1.0) : 0.0;
+            const double off = from.z + t * (to.z - from.z) - v.z;
+            lowest = std::min(lowest, off);
+            highest = std::max(highest, off);
+        }
+        EXPECT_GE(lowest, -kGrid) << "the program turns under the toolpath";
+        EXPECT_LE(highest, 0.02 + kGrid) << "the program turns far over the toolpath";
     }
 }
 
