@@ -3,8 +3,9 @@
 // smooth normals of its curved face, whose sides lie up to 0.08 mm inside
 // the true circle. Carved on the A axis as the guided road makes it
 // (roughed, then finished) and as the custom road's single carving does,
-// leaving 0 and 0.1 mm: the last stage's tip keeps off the true cylinder
-// by its allowance, less the tolerance the rotary generator states.
+// leaving 0 and 0.1 mm, the part chosen by its faces or by the node they
+// hang from: the last stage's tip keeps off the true cylinder by its
+// allowance, less the tolerance the rotary generator states.
 
 #include "geometry/MathConstants.h"
 #include "model/RotationReliefPath.h"
@@ -27,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <ostream>
 #include <string>
@@ -94,6 +96,31 @@ Mesh* coarseCylinder()
     return mesh;
 }
 
+// A square bar's worth of flat faces from X x0 to x1, `half` from the axis
+// each side, flat shaded: every face its own corners with its own normal.
+Mesh* flatBlock(float x0, float x1, float half)
+{
+    auto* geometry = new Geometry();
+    const auto face = [&](const glm::vec3& normal, const std::array<glm::vec3, 4>& corners) {
+        const auto first = uint32_t(geometry->position.data.size());
+        for (const glm::vec3& c : corners) {
+            geometry->position.data.push_back(c);
+            geometry->normal.data.push_back(normal);
+        }
+        for (const uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u})
+            geometry->indices.data.push_back(first + k);
+    };
+    const float h = half;
+    face({0, 0, 1}, {{{x0, -h, h}, {x1, -h, h}, {x1, h, h}, {x0, h, h}}});
+    face({0, 0, -1}, {{{x0, h, -h}, {x1, h, -h}, {x1, -h, -h}, {x0, -h, -h}}});
+    face({0, 1, 0}, {{{x0, h, h}, {x1, h, h}, {x1, h, -h}, {x0, h, -h}}});
+    face({0, -1, 0}, {{{x0, -h, -h}, {x1, -h, -h}, {x1, -h, h}, {x0, -h, h}}});
+    face({-1, 0, 0}, {{{x0, -h, -h}, {x0, -h, h}, {x0, h, h}, {x0, h, -h}}});
+    face({1, 0, 0}, {{{x1, -h, -h}, {x1, h, -h}, {x1, h, h}, {x1, -h, h}}});
+    geometry->updateBoundingBox();
+    return new Mesh(geometry, new MeshBasicMaterial(glm::vec3(1.0f), ""), MeshType::Model);
+}
+
 Tool* cutter(int type, double diameter, double stepOverPercent)
 {
     auto* tool = new Tool();
@@ -113,6 +140,8 @@ struct Road
     const char* name;
     bool guided; // roughed, then finished; else one carving pass
     double allowance;
+    // The part chosen as a STEP import is: by the node its faces hang from.
+    bool choosesTheNode = false;
 };
 
 void PrintTo(const Road& road, std::ostream* out)
@@ -137,8 +166,12 @@ protected:
         const std::string work =
             scene->addCoordinate(glm::vec3(0.0f), glm::vec3(0, 1, 0), glm::vec3(0, 0, 1), "Rotary");
         scene->activateCoordinate(work);
+        // As a STEP part comes in: a node of no geometry, the faces under it.
+        node = new Mesh(std::string(), nullptr, MeshType::Model);
+        node->kind = MeshType::StepModel;
         part = coarseCylinder();
-        ASSERT_NE(scene->addToCoordinate(part), nullptr);
+        node->add(part);
+        ASSERT_NE(scene->addToCoordinate(node), nullptr);
         auto* grid = dynamic_cast<GridMesh*>(scene->getMeshByName("grid"));
         ASSERT_NE(grid, nullptr);
         const float side = kRadius + 1.0f;
@@ -153,6 +186,7 @@ protected:
 
     Application app{800, 600};
     Scene* scene = nullptr;
+    Mesh* node = nullptr;
     Mesh* part = nullptr;
 };
 
@@ -175,7 +209,7 @@ TEST_P(FinishOutsidePart, TheLastStageKeepsOffTheTrueSurface)
     path.setLstSideAllowance({0.0});
     path.setDirection(0);
     path.setIsSquareStockShape(true);
-    path.setSelectedMeshesUuid({part->uuid});
+    path.setSelectedMeshesUuid({road.choosesTheNode ? node->uuid : part->uuid});
     SafePosition safe = path.getSafePosition();
     safe.setStartZ(30.0);
     safe.setSafeZ(30.0);
@@ -207,11 +241,71 @@ TEST_P(FinishOutsidePart, TheLastStageKeepsOffTheTrueSurface)
     EXPECT_LE(nearest, kRadius + road.allowance + 0.1);
 }
 
+// A part of flat faces beside a coarse curved mesh it is not (the cone a
+// guided relief holds its part by, here the cylinder): the finishing stage
+// on the part stands on its faces, not lifted by the other mesh's facets.
+TEST_F(FinishOutsidePart, AFinishOnFlatFacesIsNotLiftedByAnotherMeshsFacets)
+{
+    constexpr float kHalf = 8.0f;
+    Mesh* block = flatBlock(kLength + 6.0f, kLength + 18.0f, kHalf);
+    ASSERT_NE(scene->addToCoordinate(block), nullptr);
+    auto* grid = dynamic_cast<GridMesh*>(scene->getMeshByName("grid"));
+    ASSERT_NE(grid, nullptr);
+    const float side = kRadius + 1.0f;
+    grid->changeTo(glm::vec3(-4.0f, -side, -side), glm::vec3(kLength + 22.0f, side, side));
+    grid->updateBoundingBox();
+    ASSERT_GT(rotary::facetBulge({part}), 0.07);
+    ASSERT_EQ(rotary::facetBulge({block}), 0.0);
+
+    RotationReliefPath path;
+    path.appendTool(cutter(0, 2.0, 10.0));
+    path.setListFinishing({true});
+    path.setMachiningAllowance({0.0});
+    path.setLstSideAllowance({0.0});
+    path.setDirection(1);
+    path.setIsSquareStockShape(true);
+    path.setSelectedMeshesUuid({block->uuid});
+    SafePosition safe = path.getSafePosition();
+    safe.setStartZ(30.0);
+    safe.setSafeZ(30.0);
+    path.setSafePosition(safe);
+    ASSERT_EQ(Interaction::getInstance()->generateRotationReliefPath(&path), 0);
+    const auto map = path.getMapGcodeMeshesUuid();
+    ASSERT_TRUE(map.count(0) && !map.at(0).empty());
+    const Mesh* preview = scene->getMeshById(map.at(0).front());
+    ASSERT_NE(preview, nullptr);
+    const auto* g = dynamic_cast<const GCodeGeometry*>(preview->geometry.get());
+    ASSERT_NE(g, nullptr);
+
+    // The ball over the faces' middles, a cutter's width in from the
+    // block's ends (away from the edges it leans on): its centre, a radius
+    // out from the tip along the tip's ray, stands a radius off the face.
+    constexpr float kBall = 1.0f;
+    float highest = -1e9f, lowest = 1e9f;
+    int over = 0;
+    for (const glm::vec3& p : g->position.data) {
+        const float out = std::hypot(p.y, p.z);
+        if (p.x < kLength + 8.0f || p.x > kLength + 16.0f || !(out > 0.0f))
+            continue;
+        const glm::vec2 centre = glm::vec2(p.y, p.z) * ((out + kBall) / out);
+        if (std::min(std::fabs(centre.x), std::fabs(centre.y)) > kHalf / 2.0f)
+            continue;
+        ++over;
+        const float off = std::max(std::fabs(centre.x), std::fabs(centre.y)) - kHalf - kBall;
+        highest = std::max(highest, off);
+        lowest = std::min(lowest, off);
+    }
+    ASSERT_GT(over, 100);
+    EXPECT_GE(lowest, -Rotation4dGenerator::kSurfaceTolerance);
+    EXPECT_LE(highest, 0.03) << "the pass stands off the faces it finishes";
+}
+
 INSTANTIATE_TEST_SUITE_P(Rotary, FinishOutsidePart,
                          ::testing::Values(Road{"GuidedLeavingNothing", true, 0.0},
                                            Road{"GuidedLeavingATenth", true, 0.1},
                                            Road{"CustomLeavingNothing", false, 0.0},
-                                           Road{"CustomLeavingATenth", false, 0.1}),
+                                           Road{"CustomLeavingATenth", false, 0.1},
+                                           Road{"GuidedChosenByItsNode", true, 0.0, true}),
                          [](const ::testing::TestParamInfo<Road>& info) {
                              return std::string(info.param.name);
                          });

@@ -134,12 +134,10 @@ TEST_F(GuidedFourAxisRoad, ABlockOnTheDefaultBarReachesItsToolpaths)
     ASSERT_TRUE(pumpUntil("every stage", [&] {
         return generatedOperations() == rough->count() + fine->count();
     })) << boxTexts();
-    // The job's replay on the bar is the only word after generating: what
-    // the finishing passes leave on the block's faces, named on its cards.
-    for (std::size_t k = boxesBeforeGenerate; k < script.boxes.size(); ++k)
-        EXPECT_TRUE(script.boxes[k].text.contains(QLatin1String("regions left")) ||
-                    script.boxes[k].text.contains(QLatin1String("region left")))
-            << boxTexts();
+    // The finishing passes step so that their scallops on the block's
+    // faces stay within the job verdict's tolerance, and stand on them:
+    // the replay on the bar has nothing to say.
+    EXPECT_EQ(script.boxes.size(), boxesBeforeGenerate) << boxTexts();
     // The first metal pass with the 2 mm ball, the second with the 1.5 mm.
     QStringList cutters;
     for (const Coordinates* system : project().lstCoordinate)

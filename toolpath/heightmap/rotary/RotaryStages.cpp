@@ -10,6 +10,7 @@
 #include "toolpath/heightmap/engine/Fbvh.h"
 #include "toolpath/heightmap/rotary/FacetBulge.h"
 
+#include "scene/Mesh.h"
 #include "scene/Sigs.h"
 
 #include <QString>
@@ -64,6 +65,23 @@ void rotaryFootprint(fbvh::FBVH& e, const ContourParam& r, float sideAllowance)
         break;
     }
     }
+}
+
+// The models a stage machines: those in the selection or under a node of
+// it, every model of the scene where the selection holds none (nothing
+// chosen, or only the line that bounds the passes along the axis).
+std::vector<Mesh*> machinedModels(const std::vector<Mesh*>& selected,
+                                  const std::vector<Mesh*>& models)
+{
+    std::vector<Mesh*> chosen;
+    for (Mesh* node : selected)
+        if (node != nullptr)
+            node->traverse([&](Mesh* mesh) {
+                if (std::find(models.begin(), models.end(), mesh) != models.end() &&
+                    std::find(chosen.begin(), chosen.end(), mesh) == chosen.end())
+                    chosen.push_back(mesh);
+            });
+    return chosen.empty() ? models : chosen;
 }
 
 } // namespace
@@ -149,9 +167,13 @@ void Rotation4dGenerator::runStage(const ContourParam& record, float sideAllowan
     advance();
     // The passes follow the triangles; a curved face of the part stands
     // outside them by up to its facets' bulge, and the cutter keeps off
-    // the part itself by the stage's allowance.
+    // the part itself by the stage's allowance. The bulge is that of the
+    // meshes the stage machines: the cones a guided relief holds its part
+    // by are stock, and their facets would lift every pass over a part of
+    // flat faces off it.
     ContourParam lifted = record;
-    lifted.axialAllowance += static_cast<float>(rotary::facetBulge(models));
+    lifted.axialAllowance +=
+        static_cast<float>(rotary::facetBulge(machinedModels(selectedMeshes, models)));
     rotaryFootprint(e, lifted, sideAllowance);
     advance();
     const int alongAxis = record.reliefDirection == 0 ? 1 : 0;
