@@ -228,10 +228,22 @@ int OperationCalculation::calculate(Paths* path)
         return -1;
     } catch (const SpecialPaths::ThreadMisfit& misfit) {
         path->setPathState(PathState::Failed);
+        const QString why = QString::fromStdString(misfit.what());
         // The thread that fits is taken in one step and computed at once;
-        // once only, so that circles of two sizes cannot ask for ever.
-        if (m_threadTaken || !ThreadPilotHole::offerFittingThread(m_parent, *path, misfit))
+        // once only, so that circles of two sizes cannot ask for ever: the
+        // taken thread that misfits again is refused with its reason.
+        if (m_threadTaken) {
+            refuse(why);
             return -1;
+        }
+        if (!ThreadPilotHole::offerFittingThread(m_parent, *path, misfit)) {
+            // Kept, or no thread fits: its box said why. A run that gathers
+            // its refusals says it again where it stops, not a bare failure.
+            m_refused = true;
+            if (m_refusals && !m_refusals->contains(why))
+                m_refusals->append(why);
+            return -1;
+        }
         m_threadTaken = true;
         path->setPathState(PathState::None);
         return calculate(path);

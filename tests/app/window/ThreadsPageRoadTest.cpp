@@ -8,7 +8,8 @@
 // thread mills have another thread of their own, the thread card offers
 // the held mill told M5 x 0.8, as the custom road's thread operation does;
 // its button takes the mill onto the card and Generate Path makes the
-// thread. Only input events reach the widgets; boxes and file dialogs are
+// thread. A thread kept at both questions that does not fit stops the run
+// with its reason. Only input events reach the widgets; boxes and file dialogs are
 // answered by the modal seam.
 
 #include "model/Paths.h"
@@ -24,6 +25,7 @@
 #include "toolpath/gcode/ProgramCuts.h"
 #include "ui/objects/ChooseObjBtnWgt.h"
 #include "ui/objects/SelectObject3DCard.h"
+#include "ui/operations/cutter/CutterCmbWgt.h"
 #include "ui/operations/list/KnifePathDragWdg.h"
 #include "ui/schemes/SchemeStepWidget.h"
 #include "ui/schemes/cards/Thread3DSchemeItemWgt.h"
@@ -252,6 +254,61 @@ TEST_F(ThreadsPageRoad, TheHeldMillToldTheHolesThreadCutsIt)
     EXPECT_DOUBLE_EQ(mill.getPitch(), 0.8);
     EXPECT_TRUE(gcode::programCuts(thread->getGcodeString()));
     byhand::saveGrab(window, QStringLiteral("threads-page-told-thread"));
+}
+
+// The same hole with the held M4 mill chosen on the card by hand and its
+// thread kept at both questions: the run stops on the thread's card, and
+// its box says why, as the custom road's refusal does, not a bare failure.
+TEST_F(ThreadsPageRoad, AThreadKeptThatDoesNotFitStopsTheRunWithItsReason)
+{
+    ASSERT_TRUE(roadsteps::addLibraryCutters(
+        *library, {{"road-flat-3", "Flat End 3 mm long", ToolType::FlatEnd, 6.0, 3.0, 15.0, 0.0,
+                    0.0, 0.0, 1}}));
+    ASSERT_TRUE(showProgramWindow(1280, 1000));
+    Mesh* plate = nullptr;
+    ASSERT_TRUE(partProject(holepageparts::parts().front(), plate)) << boxTexts();
+    ASSERT_TRUE(roadsteps::holdShank(design.page, 6.0));
+    ASSERT_TRUE(next()) << boxTexts();
+    ASSERT_TRUE(roadsteps::nextSchemePageUntil(design, PathType::Thread3D)) << boxTexts();
+    auto* card =
+        roadsteps::addSchemeCard<Thread3DSchemeItemWgt>(roadsteps::shownSchemePage(design));
+    ASSERT_NE(card, nullptr);
+
+    // The card's question kept; the library's box, opened from the card's
+    // thread row, takes the held M4 mill; the run's question kept too.
+    const auto keep = [](QDialog& box, const ModalSeam::BoxRecord&) {
+        return roadsteps::clickInBox(box, QStringLiteral("Keep"));
+    };
+    script.act(keep);
+    const std::size_t before = script.boxes.size();
+    ASSERT_TRUE(chooseTheHole(*card, *plate)) << boxTexts();
+    ASSERT_TRUE(pumpUntil("the card's question", [&] { return script.boxes.size() > before; }));
+    CutterCmbWgt* row = nullptr;
+    for (CutterCmbWgt* shown : card->findChildren<CutterCmbWgt*>())
+        if (!row && byhand::onScreen(shown))
+            row = shown;
+    ASSERT_NE(row, nullptr);
+    const QString mill = QStringLiteral("Thread 3.175 mm");
+    script.act([mill](QDialog& box, const ModalSeam::BoxRecord&) {
+        return roadsteps::chooseInLibraryByHand(box, mill);
+    });
+    ASSERT_TRUE(byhand::click(row, QStringLiteral("btnImgEdit")));
+    ASSERT_TRUE(pumpUntil("the held mill chosen", [&] {
+        return row->getCurrentTool().getToolName() == mill;
+    })) << boxTexts();
+
+    ASSERT_TRUE(roadsteps::nextSchemePageUntil(design, PathType::Contour3D)) << boxTexts();
+    QWidget* generate = byhand::find(design.page, QStringLiteral("btnTxtMainNext"));
+    const std::size_t boxes = script.boxes.size();
+    script.act(keep);
+    ASSERT_TRUE(byhand::click(generate));
+    EXPECT_EQ(madeThread(*window, script, boxes), nullptr) << boxTexts();
+    QString failed;
+    for (std::size_t i = boxes; i < script.boxes.size(); ++i)
+        if (script.boxes[i].text.contains(QLatin1String("generation failed")))
+            failed = script.boxes[i].text;
+    EXPECT_TRUE(failed.contains(QLatin1String("does not fit the hole of diameter 4.20")))
+        << boxTexts();
 }
 
 } // namespace
