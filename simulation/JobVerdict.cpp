@@ -100,7 +100,7 @@ Verdict judgeJob(const std::vector<Operation>& operations, const std::vector<glm
     rule.floor = std::isfinite(foot) ? std::max(foot, low.z) : low.z;
     for (const JobCutter& cutter : cutters)
         rule.band = std::max(rule.band, 2.0 * cutter.profile.cuttingRadius());
-    verdict.regions = standingRegions(grids, cutters, rule);
+    verdict.regions = standingRegions(grids, part, cutters, rule);
     markHoldingTabs(verdict.regions, operations, grid.cell, kTolerance);
     return verdict;
 }

@@ -1,67 +1,207 @@
 #include "simulation/ReachEnvelope.h"
 
+#include <glm/geometric.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
 namespace verdict {
 
+namespace {
+
+// A second difference of the drop over a cell that a tool over a plain
+// slope or a top rounder than its cell does not reach: beyond it the drop
+// bends (a wall's or a rim's contact begins) between the centres.
+constexpr double kBend = 0.02;
+
+} // namespace
+
 ReachEnvelope::ReachEnvelope(const CutterProfile& cutter, const GridLayout& grid,
-                             const std::vector<double>& part, double floor, double margin)
-    : grid_(grid), part_(part), floor_(floor)
+                             const std::vector<double>& top, const PartDrop& part, double floor,
+                             double margin)
+    : cutter_(cutter), grid_(grid), top_(top), part_(part), floor_(floor),
+      margin_(std::max(0.0, margin))
 {
     const double cell = grid.cell;
-    // A side of the part lies somewhere within a cell of the last centre
-    // it covers: the tool is kept a cell (and the margin) further off, so
-    // that no stand it is given comes nearer the true side than the
-    // margin. What lies that close to a side passes unjudged.
-    const double off = cell + std::max(0.0, margin);
-    pad_ = int(std::ceil((cutter.outerRadius() + off) / cell));
-    for (int dr = -pad_; dr <= pad_; ++dr)
-        for (int dc = -pad_; dc <= pad_; ++dc) {
-            const double d = std::hypot(dc * cell, dr * cell);
-            const double in = std::max(0.0, d - off);
+    // The stands that matter lie within the cutting radius of a cell; the
+    // drops a stand's bend is read from, one cell beyond; the lattice's
+    // offsets are kept with the least lift of their stands.
+    pad_ = int(std::ceil(cutter.cuttingRadius() / cell)) + 2;
+    const int wide = int(std::ceil((cutter.outerRadius() + margin_) / cell));
+    for (int dr = -wide; dr <= wide; ++dr)
+        for (int dc = -wide; dc <= wide; ++dc) {
+            const double in = std::max(0.0, std::hypot(dc * cell, dr * cell) - margin_);
             const double lowest = std::min(cutter.cutBottom(in), cutter.bodyBottom(in));
             if (std::isfinite(lowest))
                 whole_.push_back({dc, dr, lowest});
+        }
+    for (int dr = -pad_; dr <= pad_; ++dr)
+        for (int dc = -pad_; dc <= pad_; ++dc) {
+            const double d = std::hypot(dc * cell, dr * cell);
             const double cut = cutter.cutBottom(d);
             if (std::isfinite(cut))
                 cutting_.push_back({dc, dr, cut});
+            // A lattice stand lies within half a cell's diagonal of its
+            // centre.
+            if (d <= cutter.cuttingRadius() + cell * std::sqrt(0.5))
+                near_.push_back({dc, dr, 0.0});
         }
+    // Nearest first: once the floor plus an offset's lift is no lower than
+    // the lowest found, no farther stand can pass lower.
+    const auto byLift = [](const Offset& a, const Offset& b) { return a.lift < b.lift; };
+    std::stable_sort(cutting_.begin(), cutting_.end(), byLift);
+    for (Offset& o : near_) {
+        const double nearest =
+            std::max(0.0, std::hypot(o.dc, o.dr) * cell - cell * std::sqrt(0.5));
+        o.lift = cutter.cutBottom(std::min(nearest, cutter.cuttingRadius()));
+    }
+    std::stable_sort(near_.begin(), near_.end(), byLift);
     paddedColumns_ = grid.columns + 2 * pad_;
-    drops_.assign(std::size_t(paddedColumns_) * std::size_t(grid.rows + 2 * pad_),
-                  std::numeric_limits<double>::quiet_NaN());
+    const std::size_t padded = std::size_t(paddedColumns_) * std::size_t(grid.rows + 2 * pad_);
+    drops_.assign(padded, std::numeric_limits<double>::quiet_NaN());
+    bends_.assign(padded, -1);
+}
+
+bool ReachEnvelope::inPad(int column, int row) const
+{
+    return column >= -pad_ && row >= -pad_ && column < grid_.columns + pad_ &&
+           row < grid_.rows + pad_;
 }
 
 double ReachEnvelope::dropAt(int column, int row)
 {
     double& drop =
         drops_[std::size_t(row + pad_) * std::size_t(paddedColumns_) + std::size_t(column + pad_)];
-    if (!std::isnan(drop))
-        return drop;
+    if (std::isnan(drop))
+        drop = part_.drop(cutter_, margin_, grid_.centre(column, row), sampledDropAt(column, row));
+    return drop;
+}
+
+double ReachEnvelope::sampledDropAt(int column, int row) const
+{
     double highest = floor_;
     for (const Offset& o : whole_) {
         const int c = column + o.dc;
         const int r = row + o.dr;
         if (c < 0 || r < 0 || c >= grid_.columns || r >= grid_.rows)
             continue;
-        const double top = part_[grid_.index(c, r)];
+        const double top = top_[grid_.index(c, r)];
         if (top != kNoHeight)
             highest = std::max(highest, top - o.lift);
     }
-    drop = highest;
-    return drop;
+    return highest;
 }
 
-double ReachEnvelope::at(int column, int row)
+double ReachEnvelope::sampledDropAt(const glm::dvec2& at) const
+{
+    const double reach = cutter_.outerRadius() + margin_;
+    const int c0 = std::max(0, grid_.columnOf(at.x - reach));
+    const int c1 = std::min(grid_.columns - 1, grid_.columnOf(at.x + reach));
+    const int r0 = std::max(0, grid_.rowOf(at.y - reach));
+    const int r1 = std::min(grid_.rows - 1, grid_.rowOf(at.y + reach));
+    double highest = floor_;
+    for (int r = r0; r <= r1; ++r)
+        for (int c = c0; c <= c1; ++c) {
+            const double top = top_[grid_.index(c, r)];
+            if (top == kNoHeight || top <= highest)
+                continue;
+            const double in = std::max(0.0, glm::length(grid_.centre(c, r) - at) - margin_);
+            const double lowest = std::min(cutter_.cutBottom(in), cutter_.bodyBottom(in));
+            if (std::isfinite(lowest))
+                highest = std::max(highest, top - lowest);
+        }
+    return highest;
+}
+
+bool ReachEnvelope::bendsAt(int column, int row)
+{
+    signed char& bends =
+        bends_[std::size_t(row + pad_) * std::size_t(paddedColumns_) + std::size_t(column + pad_)];
+    if (bends >= 0)
+        return bends != 0;
+    bends = 0;
+    const double here = dropAt(column, row);
+    static constexpr int kAxes[4][2] = {{1, 0}, {0, 1}, {1, 1}, {1, -1}};
+    for (const auto& axis : kAxes) {
+        const int ac = column + axis[0], ar = row + axis[1];
+        const int bc = column - axis[0], br = row - axis[1];
+        if (!inPad(ac, ar) || !inPad(bc, br))
+            continue;
+        if (std::fabs(dropAt(ac, ar) + dropAt(bc, br) - 2.0 * here) > kBend) {
+            bends = 1;
+            break;
+        }
+    }
+    return bends != 0;
+}
+
+glm::dvec2 ReachEnvelope::fineStand(int column, int row, int k) const
+{
+    const double step = grid_.cell / kFine;
+    const int i = k % kFine, j = k / kFine;
+    return grid_.centre(column, row) +
+           glm::dvec2((i - 0.5 * (kFine - 1)) * step, (j - 0.5 * (kFine - 1)) * step);
+}
+
+double ReachEnvelope::fineDropAt(int column, int row, int k, double below)
+{
+    const std::size_t key =
+        std::size_t(row + pad_) * std::size_t(paddedColumns_) + std::size_t(column + pad_);
+    auto found = fine_.find(key);
+    if (found == fine_.end()) {
+        FineDrops unknown;
+        unknown.sampled.fill(std::numeric_limits<double>::quiet_NaN());
+        unknown.exact.fill(std::numeric_limits<double>::quiet_NaN());
+        found = fine_.emplace(key, unknown).first;
+    }
+    double& exact = found->second.exact[std::size_t(k)];
+    if (!std::isnan(exact))
+        return exact;
+    // The samples' drop bounds it from below: where that is already no
+    // lower than asked, the exact one is not needed yet.
+    double& sampled = found->second.sampled[std::size_t(k)];
+    if (std::isnan(sampled))
+        sampled = sampledDropAt(fineStand(column, row, k));
+    if (sampled >= below)
+        return sampled;
+    exact = part_.drop(cutter_, margin_, fineStand(column, row, k), sampled);
+    return exact;
+}
+
+double ReachEnvelope::at(int column, int row, double judged)
 {
     double lowest = std::numeric_limits<double>::infinity();
     for (const Offset& o : cutting_) {
+        if (floor_ + o.lift >= lowest)
+            break;
         const int c = column + o.dc;
         const int r = row + o.dr;
-        if (c < -pad_ || r < -pad_ || c >= grid_.columns + pad_ || r >= grid_.rows + pad_)
+        if (!inPad(c, r))
             continue;
         lowest = std::min(lowest, dropAt(c, r) + o.lift);
+    }
+    if (lowest < judged || lowest <= floor_)
+        return lowest;
+    // Between the centres where the drop bends, the lattice's stands.
+    const glm::dvec2 centre = grid_.centre(column, row);
+    for (const Offset& o : near_) {
+        // No stand of the lattice lies lower than the floor; its lift is
+        // the least of its stands'.
+        const double bound = std::min(lowest, judged);
+        if (floor_ + o.lift >= bound)
+            break;
+        const int c = column + o.dc;
+        const int r = row + o.dr;
+        if (!inPad(c, r) || !bendsAt(c, r))
+            continue;
+        for (int k = 0; k < kFine * kFine; ++k) {
+            const double d = glm::length(fineStand(c, r, k) - centre);
+            const double cut = cutter_.cutBottom(d);
+            const double limit = std::min(lowest, judged) - cut;
+            if (std::isfinite(cut) && floor_ < limit)
+                lowest = std::min(lowest, fineDropAt(c, r, k, limit) + cut);
+        }
     }
     return lowest;
 }

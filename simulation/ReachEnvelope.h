@@ -1,18 +1,26 @@
 #pragma once
 // How low one cutter's edge can go over each cell from above without the
-// cutter entering the part: the drop envelope. The tool's centre stands
-// over cell centres only (anywhere over the stock and up to its reach
-// beyond it); at each the lowest tip height that keeps the whole tool (the
-// flute and the shank above it) out of the part is its drop height, and
-// the envelope over a cell is the lowest the cutting edge passes over it
-// from any of those stands. Standing over centres only, the envelope is
-// never lower than the true one: what it calls reachable is.
+// cutter entering the part: the drop envelope. The tool stands over cell
+// centres (anywhere over the stock and up to its reach beyond it), and,
+// where the drop between neighbouring centres bends (beside a wall, over
+// a rim, in a corner), also on a lattice a quarter of a cell apart inside
+// those cells, so that a tool beside a wall stands about as near it as it
+// truly can. At each stand the drop is exact against the part's triangles
+// (PartDrop): the lowest tip height that keeps the whole tool (the flute
+// and the shank above it), widened sideways by the margin, out of the
+// part. The envelope over a cell is the lowest the cutting edge passes
+// over its centre from any of those stands. Standing only where it is
+// given, the tool never goes where it could not: what the envelope calls
+// reachable is.
 //
 // Computed on demand for the cells asked, each drop height once.
 
 #include "simulation/CutterProfile.h"
 #include "simulation/HeightGrid.h"
+#include "simulation/PartDrop.h"
 
+#include <array>
+#include <unordered_map>
 #include <vector>
 
 namespace verdict {
@@ -20,32 +28,59 @@ namespace verdict {
 class ReachEnvelope
 {
 public:
-    // `part` is the part's top on `grid` (kNoHeight where none), `floor`
-    // the lowest any tool goes (the part's foot), `margin` how far beyond
-    // its own cell the tool is kept off the part's sides (the allowance
-    // and the tolerance: a side is not asked to be nearer than that).
+    // `top` is the part's top sampled on `grid` (kNoHeight where none),
+    // `part` holds its triangles, `floor` is the lowest any tool goes (the
+    // part's foot), `margin` how far the tool is kept off the part's sides
+    // (a side is not asked to be nearer than that).
     ReachEnvelope(const CutterProfile& cutter, const GridLayout& grid,
-                  const std::vector<double>& part, double floor, double margin);
+                  const std::vector<double>& top, const PartDrop& part, double floor,
+                  double margin);
 
-    // The envelope over the cell (column, row) of the grid.
-    double at(int column, int row);
+    // The envelope over the cell (column, row) of the grid where it lies
+    // below `judged`; where it does not, a height no lower than `judged`.
+    double at(int column, int row, double judged);
 
 private:
+    static constexpr int kFine = 4; // lattice stands a side within a cell
     struct Offset
     {
         int dc = 0, dr = 0;
         double lift = 0.0;
     };
-    double dropAt(int column, int row);
+    struct FineDrops
+    {
+        std::array<double, kFine * kFine> sampled, exact; // NaN until measured
+    };
 
+    bool inPad(int column, int row) const;
+    double dropAt(int column, int row);
+    // The drop over the samples alone: no higher than the exact one, since
+    // each sample is a point of the part.
+    double sampledDropAt(int column, int row) const;
+    double sampledDropAt(const glm::dvec2& at) const;
+    // Whether the drop bends at the stand: a second difference across it,
+    // along a row, a column or a diagonal, larger than a tool's drop over
+    // a plain slope or a round top varies.
+    bool bendsAt(int column, int row);
+    // The drop at the lattice's stand k in the cell, exact where it may lie
+    // below `below`; elsewhere a height no lower than `below`.
+    double fineDropAt(int column, int row, int k, double below);
+    glm::dvec2 fineStand(int column, int row, int k) const;
+
+    const CutterProfile cutter_;
     const GridLayout& grid_;
-    const std::vector<double>& part_;
+    const std::vector<double>& top_;
+    const PartDrop& part_;
     double floor_ = 0.0;
+    double margin_ = 0.0;
     int pad_ = 0;
     int paddedColumns_ = 0;
-    std::vector<Offset> whole_;   // the lowest of the tool by offset
+    std::vector<Offset> whole_;   // the lowest of the widened tool by offset
     std::vector<Offset> cutting_; // the cutting edge by offset
+    std::vector<Offset> near_;    // the stands whose lattice may reach a cell
     std::vector<double> drops_;   // NaN until measured, on the padded grid
+    std::vector<signed char> bends_; // -1 until asked, on the padded grid
+    std::unordered_map<std::size_t, FineDrops> fine_;
 };
 
 } // namespace verdict

@@ -1,6 +1,6 @@
 #include "simulation/StandingRegions.h"
 
-#include "simulation/LowestReach.h"
+#include "simulation/PartDrop.h"
 #include "simulation/ReachEnvelope.h"
 
 #include <algorithm>
@@ -47,28 +47,6 @@ std::vector<double> distanceToPart(const GridLayout& grid, const std::vector<dou
     return d;
 }
 
-// The part's top grown by a cell all round (the highest of each cell and
-// its eight neighbours): sampled at cell centres, the part's side may lie
-// up to a cell's diagonal half into a cell its centre calls free, so a tool
-// held off the grown part is off the true one. What the envelope then
-// calls reachable is, at a vertical wall and in an inside corner too.
-std::vector<double> grownByACell(const GridLayout& grid, const std::vector<double>& part)
-{
-    std::vector<double> grown(part);
-    for (int r = 0; r < grid.rows; ++r)
-        for (int c = 0; c < grid.columns; ++c) {
-            double& top = grown[grid.index(c, r)];
-            for (int dr = -1; dr <= 1; ++dr)
-                for (int dc = -1; dc <= 1; ++dc) {
-                    const int nc = c + dc, nr = r + dr;
-                    if (nc < 0 || nr < 0 || nc >= grid.columns || nr >= grid.rows)
-                        continue;
-                    top = std::max(top, part[grid.index(nc, nr)]); // kNoHeight is lowest
-                }
-        }
-    return grown;
-}
-
 struct Standing
 {
     bool standing = false;
@@ -79,20 +57,25 @@ struct Standing
 
 } // namespace
 
-std::vector<Region> standingRegions(const ReplayGrids& grids, const std::vector<JobCutter>& cutters,
-                                    const StandingRule& rule)
+std::vector<Region> standingRegions(const ReplayGrids& grids, const std::vector<glm::dvec3>& part,
+                                    const std::vector<JobCutter>& cutters, const StandingRule& rule)
 {
     const GridLayout& grid = grids.grid;
     std::vector<Region> regions;
     if (cutters.empty() || grid.size() == 0)
         return regions;
     const std::vector<double> distance = distanceToPart(grid, grids.part);
-    const std::vector<double> guarded = grownByACell(grid, grids.part);
+    const double over = rule.allowance + rule.tolerance;
+    // The tool is kept off the part's sides by the allowance the job leaves
+    // there and half the tolerance: what stands nearer a wall than that is
+    // within the tolerance of it, and a finishing pass that stands a few
+    // hundredths further off than it could, where its edge rises steeply,
+    // is not taken for one that left material.
+    const PartDrop drops(part, rule.stockTop);
     std::vector<std::unique_ptr<ReachEnvelope>> envelopes;
     for (const JobCutter& cutter : cutters)
         envelopes.push_back(std::make_unique<ReachEnvelope>(
-            cutter.profile, grid, guarded, rule.floor, rule.allowance + rule.tolerance));
-    const double over = rule.allowance + rule.tolerance;
+            cutter.profile, grid, grids.part, drops, rule.floor, rule.allowance + 0.5 * rule.tolerance));
     std::vector<Standing> cells(grid.size());
     for (int r = 0; r < grid.rows; ++r)
         for (int c = 0; c < grid.columns; ++c) {
@@ -105,9 +88,16 @@ std::vector<Region> standingRegions(const ReplayGrids& grids, const std::vector<
             if (!(material > std::min(surface, rule.stockTop) + over))
                 continue;
             Standing& cell = cells[i];
-            const LowestReach lowest = lowestReach(envelopes, c, r);
-            cell.reach = lowest.reach;
-            cell.cutter = lowest.cutter;
+            // Each cutter's envelope, exact where it lies below what it
+            // must for the material to stand.
+            cell.reach = std::numeric_limits<double>::infinity();
+            for (std::size_t k = 0; k < envelopes.size(); ++k) {
+                const double reach = envelopes[k]->at(c, r, material - over);
+                if (reach < cell.reach) {
+                    cell.reach = reach;
+                    cell.cutter = int(k);
+                }
+            }
             cell.standing = material > cell.reach + over;
             cell.web =
                 top == kNoHeight && material - rule.floor < 0.5 * (rule.stockTop - rule.floor);

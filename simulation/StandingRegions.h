@@ -29,8 +29,10 @@ struct StandingRule
     double band = 0.0;  // how far beside the part's outline material counts
 };
 
-// Largest region first; equal areas by their place, low Y then low X.
-std::vector<Region> standingRegions(const ReplayGrids& grids, const std::vector<JobCutter>& cutters,
-                                    const StandingRule& rule);
+// `part` is the part's triangles (three corners each), the reach near its
+// walls is measured against them. Largest region first; equal areas by
+// their place, low Y then low X.
+std::vector<Region> standingRegions(const ReplayGrids& grids, const std::vector<glm::dvec3>& part,
+                                    const std::vector<JobCutter>& cutters, const StandingRule& rule);
 
 } // namespace verdict
