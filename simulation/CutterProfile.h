@@ -103,4 +103,25 @@ inline double CutterProfile::bodyBottom(double d) const
     return kNone;
 }
 
+inline double CutterProfile::cutSlope(double d) const
+{
+    if (!(d <= cutting_) || d < 0.0)
+        return 0.0;
+    const auto arc = [d](double r) {
+        const double under = r * r - d * d;
+        return under > 1e-12 ? d / std::sqrt(under) : 1e12;
+    };
+    switch (tool_.kind) {
+    case 0:
+        return arc(tool_.radius);
+    case 2:
+    case 3:
+        if (d <= joinRadius_)
+            return tool_.kind == 3 ? 0.0 : arc(std::max(tool_.tipRadius, 0.0));
+        return tanA_ > 0.0 ? 1.0 / tanA_ : 0.0;
+    default:
+        return 0.0;
+    }
+}
+
 } // namespace verdict

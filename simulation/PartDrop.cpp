@@ -4,14 +4,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <array>
 #include <limits>
+#include <map>
+#include <tuple>
 
 namespace verdict {
 
 namespace {
 
 constexpr double kBin = 1.0;       // mm: a tool's footprint meets a few bins
-constexpr int kBisections = 36;    // halves the search below a nanometre
+constexpr int kBisections = 18;    // the span left: a quarter-millionth
 constexpr double kFlat = 1e-12;    // a facet seen edge on from +Z
 constexpr double kInside = 1e-9;   // barycentric slack at a facet's border
 constexpr double kNone = -std::numeric_limits<double>::infinity();
@@ -39,6 +42,19 @@ struct Shape
         return edge->cutSlope(std::min(d - margin, edge->cuttingRadius()));
     }
 };
+
+// Where `rise`, falling over [lo, hi] from above nil to below it, turns,
+// by bisection: at a concave top the height misses by the square of the
+// span left, a sixtieth of a micrometre on a millimetre.
+template <class Rise>
+double turnOf(Rise&& rise, double lo, double hi)
+{
+    for (int k = 0; k < kBisections; ++k) {
+        const double m = 0.5 * (lo + hi);
+        (rise(m) > 0.0 ? lo : hi) = m;
+    }
+    return 0.5 * (lo + hi);
+}
 
 struct Corner
 {
@@ -79,17 +95,9 @@ double overEdge(const Corner& a, const Corner& b, const glm::dvec2& p, const Sha
     double s = lo;
     if (dz == 0.0) {
         s = std::clamp(s0, lo, hi); // level: highest nearest the axis
-    } else if (rise(lo) > 0.0) {
-        if (rise(hi) >= 0.0) {
-            s = hi;
-        } else {
-            double l = lo, h = hi;
-            for (int k = 0; k < kBisections; ++k) {
-                const double m = 0.5 * (l + h);
-                (rise(m) > 0.0 ? l : h) = m;
-            }
-            s = 0.5 * (l + h);
-        }
+    } else if (const double riseLo = rise(lo); riseLo > 0.0) {
+        const double riseHi = rise(hi);
+        s = riseHi >= 0.0 ? hi : turnOf(rise, lo, hi);
     }
     return a.z + dz * s - shape.height(std::min(distance(s), shape.radius));
 }
@@ -110,16 +118,10 @@ double overFacet(const Corner& a, const Corner& b, const Corner& c, const glm::d
     const double G = glm::length(g);
     double d = 0.0;
     if (G > 0.0) {
-        if (shape.slope(shape.radius) < G) {
-            d = shape.radius;
-        } else {
-            double l = 0.0, h = shape.radius;
-            for (int k = 0; k < kBisections; ++k) {
-                const double m = 0.5 * (l + h);
-                (shape.slope(m) < G ? l : h) = m;
-            }
-            d = h;
-        }
+        const auto rise = [&](double r) { return G - shape.slope(r); };
+        d = rise(shape.radius) > 0.0 ? shape.radius
+            : rise(0.0) <= 0.0       ? 0.0
+                                     : turnOf(rise, 0.0, shape.radius);
     }
     const glm::dvec2 q = G > 0.0 ? p + g * (d / G) : p;
     const glm::dvec2 w = q - a.xy;
@@ -130,16 +132,19 @@ double overFacet(const Corner& a, const Corner& b, const Corner& c, const glm::d
     return a.z + glm::dot(g, w) - shape.height(d);
 }
 
-double overTriangle(const Corner (&k)[3], const glm::dvec2& p, const Shape& shape, double best)
+// `fresh` says which of its edges (k[0]k[1], k[1]k[2], k[2]k[0]) no
+// triangle met before has looked at for this shape and stand.
+double overTriangle(const Corner (&k)[3], const bool (&fresh)[3], const glm::dvec2& p,
+                    const Shape& shape, double best)
 {
     for (const Corner& corner : k) {
         const double d = glm::length(corner.xy - p);
         if (d <= shape.radius)
             best = std::max(best, corner.z - shape.height(d));
     }
-    best = std::max(best, overEdge(k[0], k[1], p, shape, best));
-    best = std::max(best, overEdge(k[1], k[2], p, shape, best));
-    best = std::max(best, overEdge(k[2], k[0], p, shape, best));
+    for (int e = 0; e < 3; ++e)
+        if (fresh[e])
+            best = std::max(best, overEdge(k[e], k[(e + 1) % 3], p, shape, best));
     return std::max(best, overFacet(k[0], k[1], k[2], p, shape));
 }
 
@@ -161,6 +166,21 @@ PartDrop::PartDrop(const std::vector<glm::dvec3>& corners, double top) : top_(to
         triangles_.push_back(t);
     }
     seen_.assign(triangles_.size(), 0);
+    // An edge two triangles share is looked at once.
+    using Ends = std::array<double, 6>;
+    std::map<Ends, std::uint32_t> edges;
+    for (Triangle& t : triangles_) {
+        const glm::dvec3* k[3] = {&t.a, &t.b, &t.c};
+        for (int e = 0; e < 3; ++e) {
+            const glm::dvec3 &p = *k[e], &q = *k[(e + 1) % 3];
+            const bool ordered = std::tie(p.x, p.y, p.z) < std::tie(q.x, q.y, q.z);
+            const glm::dvec3 &u = ordered ? p : q, &v = ordered ? q : p;
+            const auto found =
+                edges.emplace(Ends{u.x, u.y, u.z, v.x, v.y, v.z}, std::uint32_t(edges.size()));
+            t.edges[e] = found.first->second;
+        }
+    }
+    edgeSeen_.assign(edges.size(), 0);
     if (triangles_.empty())
         return;
     low_ = low;
@@ -180,26 +200,31 @@ PartDrop::PartDrop(const std::vector<glm::dvec3>& corners, double top) : top_(to
             for (int c = clampColumn(t.low.x); c <= clampColumn(t.high.x); ++c)
                 bins_[std::size_t(r) * std::size_t(columns_) + std::size_t(c)].push_back(i);
     }
+    binTops_.assign(bins_.size(), kNone);
+    for (std::size_t b = 0; b < bins_.size(); ++b)
+        for (std::uint32_t i : bins_[b])
+            binTops_[b] = std::max(binTops_[b], triangles_[i].top);
 }
 
 double PartDrop::drop(const CutterProfile& cutter, double margin, const glm::dvec2& at,
                       double atLeast) const
 {
-    const double m = std::max(0.0, margin);
+    const double m = margin;
     // The flute's edge, the body over it and the shank beside it.
     Shape shapes[3];
     int count = 0;
     shapes[count++] = {&cutter, m, cutter.cuttingRadius() + m, 0.0};
     shapes[count++] = {nullptr, m, cutter.cuttingRadius() + m, cutter.bodyBottom(0.0)};
-    if (cutter.outerRadius() > cutter.cuttingRadius())
+    if (cutter.outerRadius() > cutter.cuttingRadius() && cutter.outerRadius() + m > 0.0)
         shapes[count++] = {nullptr, m, cutter.outerRadius() + m,
                            cutter.bodyBottom(cutter.outerRadius())};
     const double reach = cutter.outerRadius() + m;
     double best = atLeast;
-    if (triangles_.empty() || !(best < top_))
+    if (triangles_.empty() || !(best < top_) || !(reach > 0.0))
         return std::min(best, top_);
-    if (++query_ == 0) {
+    if (++query_ == 0 || query_ > std::numeric_limits<std::uint32_t>::max() / 4) {
         std::fill(seen_.begin(), seen_.end(), 0);
+        std::fill(edgeSeen_.begin(), edgeSeen_.end(), 0);
         query_ = 1;
     }
     const int c0 = std::max(0, int(std::floor((at.x - reach - low_.x) / binSize_)));
@@ -207,7 +232,15 @@ double PartDrop::drop(const CutterProfile& cutter, double margin, const glm::dve
     const int r0 = std::max(0, int(std::floor((at.y - reach - low_.y) / binSize_)));
     const int r1 = std::min(rows_ - 1, int(std::floor((at.y + reach - low_.y) / binSize_)));
     for (int r = r0; r <= r1; ++r)
-        for (int c = c0; c <= c1; ++c)
+        for (int c = c0; c <= c1; ++c) {
+            const glm::dvec2 binLow = low_ + glm::dvec2(c, r) * binSize_;
+            const double binAway =
+                glm::length(glm::clamp(at, binLow, binLow + glm::dvec2(binSize_)) - at);
+            if (binAway > reach ||
+                binTops_[std::size_t(r) * std::size_t(columns_) + std::size_t(c)] -
+                        shapes[0].height(binAway) <=
+                    best)
+                continue;
             for (std::uint32_t i : bin(c, r)) {
                 if (seen_[i] == query_)
                     continue;
@@ -221,12 +254,21 @@ double PartDrop::drop(const CutterProfile& cutter, double margin, const glm::dve
                     continue;
                 const Corner k[3] = {
                     {glm::dvec2(t.a), t.a.z}, {glm::dvec2(t.b), t.b.z}, {glm::dvec2(t.c), t.c.z}};
-                for (int s = 0; s < count; ++s)
-                    if (t.top - shapes[s].height(0.0) > best)
-                        best = overTriangle(k, at, shapes[s], best);
+                for (int s = 0; s < count; ++s) {
+                    if (!(shapes[s].radius > 0.0) || t.top - shapes[s].height(0.0) <= best)
+                        continue;
+                    bool fresh[3];
+                    const std::uint32_t stamp = query_ * 4 + std::uint32_t(s);
+                    for (int e = 0; e < 3; ++e) {
+                        fresh[e] = edgeSeen_[t.edges[e]] != stamp;
+                        edgeSeen_[t.edges[e]] = stamp;
+                    }
+                    best = overTriangle(k, fresh, at, shapes[s], best);
+                }
                 if (best >= top_)
                     return top_;
             }
+        }
     return std::min(best, top_);
 }
 

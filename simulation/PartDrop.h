@@ -32,7 +32,9 @@ public:
     PartDrop(const std::vector<glm::dvec3>& corners, double top);
 
     // The lowest tip height over `at` that keeps `cutter`, widened sideways
-    // by `margin`, out of every triangle, and no lower than `atLeast` (the
+    // by `margin` (narrowed where it is negative: the least the tool
+    // drops to anywhere that near `at`), out of every triangle, and no
+    // lower than `atLeast` (the
     // part's foot, or a drop already known not to be higher: a triangle
     // that cannot raise the tool above it is not looked at).
     double drop(const CutterProfile& cutter, double margin, const glm::dvec2& at,
@@ -44,6 +46,7 @@ private:
         glm::dvec3 a, b, c;
         glm::dvec2 low, high; // its box seen from +Z
         double top = 0.0;
+        std::uint32_t edges[3] = {0, 0, 0}; // ab, bc, ca among the part's edges
     };
     const std::vector<std::uint32_t>& bin(int column, int row) const
     {
@@ -52,6 +55,7 @@ private:
 
     std::vector<Triangle> triangles_;
     std::vector<std::vector<std::uint32_t>> bins_; // the triangles whose box meets each bin
+    std::vector<double> binTops_;                  // the highest of each bin's triangles
     glm::dvec2 low_{0.0};
     double binSize_ = 1.0;
     int columns_ = 0, rows_ = 0;
@@ -59,6 +63,7 @@ private:
     // Which query last met each triangle, so that one met in two bins is
     // looked at once.
     mutable std::vector<std::uint32_t> seen_;
+    mutable std::vector<std::uint32_t> edgeSeen_; // the query and shape, as 4 q + s
     mutable std::uint32_t query_ = 0;
 };
 

@@ -13,7 +13,7 @@ namespace {
 // A second difference of the drop over a cell that a tool over a plain
 // slope or a top rounder than its cell does not reach: beyond it the drop
 // bends (a wall's or a rim's contact begins) between the centres.
-constexpr double kBend = 0.02;
+constexpr double kBend = 0.1;
 
 } // namespace
 
@@ -35,6 +35,12 @@ ReachEnvelope::ReachEnvelope(const CutterProfile& cutter, const GridLayout& grid
             const double lowest = std::min(cutter.cutBottom(in), cutter.bodyBottom(in));
             if (std::isfinite(lowest))
                 whole_.push_back({dc, dr, lowest});
+            // The tool anywhere within the stand's cell comes no nearer a
+            // sample than half the cell's diagonal less than from its centre.
+            const double far = in + cell * std::sqrt(0.5);
+            const double least = std::min(cutter.cutBottom(far), cutter.bodyBottom(far));
+            if (std::isfinite(least))
+                shrunk_.push_back({dc, dr, least});
         }
     for (int dr = -pad_; dr <= pad_; ++dr)
         for (int dc = -pad_; dc <= pad_; ++dc) {
@@ -60,7 +66,14 @@ ReachEnvelope::ReachEnvelope(const CutterProfile& cutter, const GridLayout& grid
     paddedColumns_ = grid.columns + 2 * pad_;
     const std::size_t padded = std::size_t(paddedColumns_) * std::size_t(grid.rows + 2 * pad_);
     drops_.assign(padded, std::numeric_limits<double>::quiet_NaN());
+    sampled_.assign(padded, std::numeric_limits<double>::quiet_NaN());
+    cellBounds_.assign(padded, std::numeric_limits<double>::quiet_NaN());
     bends_.assign(padded, -1);
+}
+
+std::size_t ReachEnvelope::padded(int column, int row) const
+{
+    return std::size_t(row + pad_) * std::size_t(paddedColumns_) + std::size_t(column + pad_);
 }
 
 bool ReachEnvelope::inPad(int column, int row) const
@@ -71,17 +84,36 @@ bool ReachEnvelope::inPad(int column, int row) const
 
 double ReachEnvelope::dropAt(int column, int row)
 {
-    double& drop =
-        drops_[std::size_t(row + pad_) * std::size_t(paddedColumns_) + std::size_t(column + pad_)];
+    double& drop = drops_[padded(column, row)];
     if (std::isnan(drop))
-        drop = part_.drop(cutter_, margin_, grid_.centre(column, row), sampledDropAt(column, row));
+        drop = part_.drop(cutter_, margin_, grid_.centre(column, row), sampledAt(column, row));
     return drop;
 }
 
-double ReachEnvelope::sampledDropAt(int column, int row) const
+double ReachEnvelope::sampledAt(int column, int row)
+{
+    double& drop = sampled_[padded(column, row)];
+    if (std::isnan(drop))
+        drop = samplesDrop(whole_, column, row);
+    return drop;
+}
+
+double ReachEnvelope::cellBoundAt(int column, int row)
+{
+    // Anywhere within the cell the tool stands no nearer any point of the
+    // part than, less half the cell's diagonal, it does over the centre:
+    // it drops at least as low as the tool narrowed by that.
+    double& bound = cellBounds_[padded(column, row)];
+    if (std::isnan(bound))
+        bound = part_.drop(cutter_, margin_ - grid_.cell * std::sqrt(0.5),
+                           grid_.centre(column, row), samplesDrop(shrunk_, column, row));
+    return bound;
+}
+
+double ReachEnvelope::samplesDrop(const std::vector<Offset>& offsets, int column, int row) const
 {
     double highest = floor_;
-    for (const Offset& o : whole_) {
+    for (const Offset& o : offsets) {
         const int c = column + o.dc;
         const int r = row + o.dr;
         if (c < 0 || r < 0 || c >= grid_.columns || r >= grid_.rows)
@@ -93,31 +125,9 @@ double ReachEnvelope::sampledDropAt(int column, int row) const
     return highest;
 }
 
-double ReachEnvelope::sampledDropAt(const glm::dvec2& at) const
-{
-    const double reach = cutter_.outerRadius() + margin_;
-    const int c0 = std::max(0, grid_.columnOf(at.x - reach));
-    const int c1 = std::min(grid_.columns - 1, grid_.columnOf(at.x + reach));
-    const int r0 = std::max(0, grid_.rowOf(at.y - reach));
-    const int r1 = std::min(grid_.rows - 1, grid_.rowOf(at.y + reach));
-    double highest = floor_;
-    for (int r = r0; r <= r1; ++r)
-        for (int c = c0; c <= c1; ++c) {
-            const double top = top_[grid_.index(c, r)];
-            if (top == kNoHeight || top <= highest)
-                continue;
-            const double in = std::max(0.0, glm::length(grid_.centre(c, r) - at) - margin_);
-            const double lowest = std::min(cutter_.cutBottom(in), cutter_.bodyBottom(in));
-            if (std::isfinite(lowest))
-                highest = std::max(highest, top - lowest);
-        }
-    return highest;
-}
-
 bool ReachEnvelope::bendsAt(int column, int row)
 {
-    signed char& bends =
-        bends_[std::size_t(row + pad_) * std::size_t(paddedColumns_) + std::size_t(column + pad_)];
+    signed char& bends = bends_[padded(column, row)];
     if (bends >= 0)
         return bends != 0;
     bends = 0;
@@ -136,6 +146,16 @@ bool ReachEnvelope::bendsAt(int column, int row)
     return bends != 0;
 }
 
+double ReachEnvelope::lowestAround(int column, int row)
+{
+    double lowest = std::numeric_limits<double>::infinity();
+    for (int dr = -1; dr <= 1; ++dr)
+        for (int dc = -1; dc <= 1; ++dc)
+            if (inPad(column + dc, row + dr))
+                lowest = std::min(lowest, dropAt(column + dc, row + dr));
+    return lowest;
+}
+
 glm::dvec2 ReachEnvelope::fineStand(int column, int row, int k) const
 {
     const double step = grid_.cell / kFine;
@@ -144,40 +164,32 @@ glm::dvec2 ReachEnvelope::fineStand(int column, int row, int k) const
            glm::dvec2((i - 0.5 * (kFine - 1)) * step, (j - 0.5 * (kFine - 1)) * step);
 }
 
-double ReachEnvelope::fineDropAt(int column, int row, int k, double below)
+double ReachEnvelope::fineDropAt(int column, int row, int k)
 {
-    const std::size_t key =
-        std::size_t(row + pad_) * std::size_t(paddedColumns_) + std::size_t(column + pad_);
-    auto found = fine_.find(key);
+    auto found = fine_.find(padded(column, row));
     if (found == fine_.end()) {
         FineDrops unknown;
-        unknown.sampled.fill(std::numeric_limits<double>::quiet_NaN());
-        unknown.exact.fill(std::numeric_limits<double>::quiet_NaN());
-        found = fine_.emplace(key, unknown).first;
+        unknown.fill(std::numeric_limits<double>::quiet_NaN());
+        found = fine_.emplace(padded(column, row), unknown).first;
     }
-    double& exact = found->second.exact[std::size_t(k)];
-    if (!std::isnan(exact))
-        return exact;
-    // The samples' drop bounds it from below: where that is already no
-    // lower than asked, the exact one is not needed yet.
-    double& sampled = found->second.sampled[std::size_t(k)];
-    if (std::isnan(sampled))
-        sampled = sampledDropAt(fineStand(column, row, k));
-    if (sampled >= below)
-        return sampled;
-    exact = part_.drop(cutter_, margin_, fineStand(column, row, k), sampled);
-    return exact;
+    double& drop = found->second[std::size_t(k)];
+    if (std::isnan(drop))
+        drop = part_.drop(cutter_, margin_, fineStand(column, row, k), cellBoundAt(column, row));
+    return drop;
 }
 
 double ReachEnvelope::at(int column, int row, double judged)
 {
+    // Each stand is measured only where the samples' bound on its drop
+    // leaves it able to pass below both the lowest found and `judged`.
     double lowest = std::numeric_limits<double>::infinity();
     for (const Offset& o : cutting_) {
-        if (floor_ + o.lift >= lowest)
+        const double bound = std::min(lowest, judged);
+        if (floor_ + o.lift >= bound)
             break;
         const int c = column + o.dc;
         const int r = row + o.dr;
-        if (!inPad(c, r))
+        if (!inPad(c, r) || sampledAt(c, r) + o.lift >= bound)
             continue;
         lowest = std::min(lowest, dropAt(c, r) + o.lift);
     }
@@ -186,21 +198,17 @@ double ReachEnvelope::at(int column, int row, double judged)
     // Between the centres where the drop bends, the lattice's stands.
     const glm::dvec2 centre = grid_.centre(column, row);
     for (const Offset& o : near_) {
-        // No stand of the lattice lies lower than the floor; its lift is
-        // the least of its stands'.
-        const double bound = std::min(lowest, judged);
-        if (floor_ + o.lift >= bound)
+        if (floor_ + o.lift >= std::min(lowest, judged))
             break;
         const int c = column + o.dc;
         const int r = row + o.dr;
-        if (!inPad(c, r) || !bendsAt(c, r))
+        if (!inPad(c, r) || !bendsAt(c, r) || lowestAround(c, r) + o.lift >= std::min(lowest, judged) ||
+            cellBoundAt(c, r) + o.lift >= std::min(lowest, judged))
             continue;
         for (int k = 0; k < kFine * kFine; ++k) {
-            const double d = glm::length(fineStand(c, r, k) - centre);
-            const double cut = cutter_.cutBottom(d);
-            const double limit = std::min(lowest, judged) - cut;
-            if (std::isfinite(cut) && floor_ < limit)
-                lowest = std::min(lowest, fineDropAt(c, r, k, limit) + cut);
+            const double cut = cutter_.cutBottom(glm::length(fineStand(c, r, k) - centre));
+            if (std::isfinite(cut) && cellBoundAt(c, r) + cut < std::min(lowest, judged))
+                lowest = std::min(lowest, fineDropAt(c, r, k) + cut);
         }
     }
     return lowest;

@@ -47,24 +47,28 @@ private:
         int dc = 0, dr = 0;
         double lift = 0.0;
     };
-    struct FineDrops
-    {
-        std::array<double, kFine * kFine> sampled, exact; // NaN until measured
-    };
+    using FineDrops = std::array<double, kFine * kFine>; // NaN until measured
 
+    std::size_t padded(int column, int row) const;
     bool inPad(int column, int row) const;
+    // The exact drop at the stand over the cell's centre.
     double dropAt(int column, int row);
     // The drop over the samples alone: no higher than the exact one, since
-    // each sample is a point of the part.
-    double sampledDropAt(int column, int row) const;
-    double sampledDropAt(const glm::dvec2& at) const;
+    // each sample is a point of the part; over the centre, and the least
+    // anywhere within the cell.
+    double sampledAt(int column, int row);
+    double cellBoundAt(int column, int row);
+    double samplesDrop(const std::vector<Offset>& offsets, int column, int row) const;
     // Whether the drop bends at the stand: a second difference across it,
     // along a row, a column or a diagonal, larger than a tool's drop over
     // a plain slope or a round top varies.
     bool bendsAt(int column, int row);
-    // The drop at the lattice's stand k in the cell, exact where it may lie
-    // below `below`; elsewhere a height no lower than `below`.
-    double fineDropAt(int column, int row, int k, double below);
+    // The lowest drop over the cell's centre and its eight neighbours': the
+    // lattice refines where a tool beside it already stands about as low
+    // as asked, the stand that lets the tool nearest a wall.
+    double lowestAround(int column, int row);
+    // The exact drop at the lattice's stand k in the cell.
+    double fineDropAt(int column, int row, int k);
     glm::dvec2 fineStand(int column, int row, int k) const;
 
     const CutterProfile cutter_;
@@ -76,9 +80,11 @@ private:
     int pad_ = 0;
     int paddedColumns_ = 0;
     std::vector<Offset> whole_;   // the lowest of the widened tool by offset
+    std::vector<Offset> shrunk_;  // the same from anywhere within the cell
     std::vector<Offset> cutting_; // the cutting edge by offset
     std::vector<Offset> near_;    // the stands whose lattice may reach a cell
-    std::vector<double> drops_;   // NaN until measured, on the padded grid
+    // NaN until measured, on the padded grid.
+    std::vector<double> drops_, sampled_, cellBounds_;
     std::vector<signed char> bends_; // -1 until asked, on the padded grid
     std::unordered_map<std::size_t, FineDrops> fine_;
 };

@@ -66,16 +66,18 @@ std::vector<Region> standingRegions(const ReplayGrids& grids, const std::vector<
         return regions;
     const std::vector<double> distance = distanceToPart(grid, grids.part);
     const double over = rule.allowance + rule.tolerance;
-    // The tool is kept off the part's sides by the allowance the job leaves
-    // there and half the tolerance: what stands nearer a wall than that is
-    // within the tolerance of it, and a finishing pass that stands a few
-    // hundredths further off than it could, where its edge rises steeply,
-    // is not taken for one that left material.
+    // The rule near walls: each cutter's reach is its drop envelope against
+    // the part's triangles (not a sample of them), with the tool kept off
+    // the part's sides by the allowance the job leaves and the tolerance.
+    // What stands nearer a wall than that lies within the tolerance of the
+    // part, sideways as the tolerance is read downwards; what stands
+    // further off and more than the allowance and the tolerance above
+    // where the cutter's edge could pass is named, however near the wall.
     const PartDrop drops(part, rule.stockTop);
     std::vector<std::unique_ptr<ReachEnvelope>> envelopes;
     for (const JobCutter& cutter : cutters)
         envelopes.push_back(std::make_unique<ReachEnvelope>(
-            cutter.profile, grid, grids.part, drops, rule.floor, rule.allowance + 0.5 * rule.tolerance));
+            cutter.profile, grid, grids.part, drops, rule.floor, rule.allowance + rule.tolerance));
     std::vector<Standing> cells(grid.size());
     for (int r = 0; r < grid.rows; ++r)
         for (int c = 0; c < grid.columns; ++c) {
