@@ -3,8 +3,8 @@
 #include <glm/geometric.hpp>
 
 #include <algorithm>
-#include <cmath>
 #include <array>
+#include <cmath>
 #include <limits>
 #include <map>
 #include <tuple>
@@ -13,10 +13,10 @@ namespace verdict {
 
 namespace {
 
-constexpr double kBin = 1.0;       // mm: a tool's footprint meets a few bins
-constexpr int kBisections = 18;    // the span left: a quarter-millionth
-constexpr double kFlat = 1e-12;    // a facet seen edge on from +Z
-constexpr double kInside = 1e-9;   // barycentric slack at a facet's border
+constexpr double kBin = 1.0;     // mm: a tool's footprint meets a few bins
+constexpr int kBisections = 18;  // the span left: a quarter-millionth
+constexpr double kFlat = 1e-12;  // a facet seen edge on from +Z
+constexpr double kInside = 1e-9; // barycentric slack at a facet's border
 constexpr double kNone = -std::numeric_limits<double>::infinity();
 
 // One radial shape of the cutter seen from below, widened by the margin:
@@ -46,8 +46,7 @@ struct Shape
 // Where `rise`, falling over [lo, hi] from above nil to below it, turns,
 // by bisection: at a concave top the height misses by the square of the
 // span left, a sixtieth of a micrometre on a millimetre.
-template <class Rise>
-double turnOf(Rise&& rise, double lo, double hi)
+template <class Rise> double turnOf(Rise&& rise, double lo, double hi)
 {
     for (int k = 0; k < kBisections; ++k) {
         const double m = 0.5 * (lo + hi);

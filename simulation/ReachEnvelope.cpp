@@ -58,8 +58,7 @@ ReachEnvelope::ReachEnvelope(const CutterProfile& cutter, const GridLayout& grid
     const auto byLift = [](const Offset& a, const Offset& b) { return a.lift < b.lift; };
     std::stable_sort(cutting_.begin(), cutting_.end(), byLift);
     for (Offset& o : near_) {
-        const double nearest =
-            std::max(0.0, std::hypot(o.dc, o.dr) * cell - cell * std::sqrt(0.5));
+        const double nearest = std::max(0.0, std::hypot(o.dc, o.dr) * cell - cell * std::sqrt(0.5));
         o.lift = cutter.cutBottom(std::min(nearest, cutter.cuttingRadius()));
     }
     std::stable_sort(near_.begin(), near_.end(), byLift);
@@ -146,16 +145,6 @@ bool ReachEnvelope::bendsAt(int column, int row)
     return bends != 0;
 }
 
-double ReachEnvelope::lowestAround(int column, int row)
-{
-    double lowest = std::numeric_limits<double>::infinity();
-    for (int dr = -1; dr <= 1; ++dr)
-        for (int dc = -1; dc <= 1; ++dc)
-            if (inPad(column + dc, row + dr))
-                lowest = std::min(lowest, dropAt(column + dc, row + dr));
-    return lowest;
-}
-
 glm::dvec2 ReachEnvelope::fineStand(int column, int row, int k) const
 {
     const double step = grid_.cell / kFine;
@@ -202,8 +191,8 @@ double ReachEnvelope::at(int column, int row, double judged)
             break;
         const int c = column + o.dc;
         const int r = row + o.dr;
-        if (!inPad(c, r) || !bendsAt(c, r) || lowestAround(c, r) + o.lift >= std::min(lowest, judged) ||
-            cellBoundAt(c, r) + o.lift >= std::min(lowest, judged))
+        if (!inPad(c, r) || cellBoundAt(c, r) + o.lift >= std::min(lowest, judged) ||
+            !bendsAt(c, r))
             continue;
         for (int k = 0; k < kFine * kFine; ++k) {
             const double cut = cutter_.cutBottom(glm::length(fineStand(c, r, k) - centre));

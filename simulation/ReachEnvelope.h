@@ -63,10 +63,6 @@ private:
     // along a row, a column or a diagonal, larger than a tool's drop over
     // a plain slope or a round top varies.
     bool bendsAt(int column, int row);
-    // The lowest drop over the cell's centre and its eight neighbours': the
-    // lattice refines where a tool beside it already stands about as low
-    // as asked, the stand that lets the tool nearest a wall.
-    double lowestAround(int column, int row);
     // The exact drop at the lattice's stand k in the cell.
     double fineDropAt(int column, int row, int k);
     glm::dvec2 fineStand(int column, int row, int k) const;

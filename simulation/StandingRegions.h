@@ -33,6 +33,7 @@ struct StandingRule
 // walls is measured against them. Largest region first; equal areas by
 // their place, low Y then low X.
 std::vector<Region> standingRegions(const ReplayGrids& grids, const std::vector<glm::dvec3>& part,
-                                    const std::vector<JobCutter>& cutters, const StandingRule& rule);
+                                    const std::vector<JobCutter>& cutters,
+                                    const StandingRule& rule);
 
 } // namespace verdict
