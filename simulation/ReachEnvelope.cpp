@@ -67,6 +67,7 @@ ReachEnvelope::ReachEnvelope(const CutterProfile& cutter, const GridLayout& grid
     drops_.assign(padded, std::numeric_limits<double>::quiet_NaN());
     sampled_.assign(padded, std::numeric_limits<double>::quiet_NaN());
     cellBounds_.assign(padded, std::numeric_limits<double>::quiet_NaN());
+    cellSamples_.assign(padded, std::numeric_limits<double>::quiet_NaN());
     bends_.assign(padded, -1);
 }
 
@@ -105,7 +106,15 @@ double ReachEnvelope::cellBoundAt(int column, int row)
     double& bound = cellBounds_[padded(column, row)];
     if (std::isnan(bound))
         bound = part_.drop(cutter_, margin_ - grid_.cell * std::sqrt(0.5),
-                           grid_.centre(column, row), samplesDrop(shrunk_, column, row));
+                           grid_.centre(column, row), cellSamplesAt(column, row));
+    return bound;
+}
+
+double ReachEnvelope::cellSamplesAt(int column, int row)
+{
+    double& bound = cellSamples_[padded(column, row)];
+    if (std::isnan(bound))
+        bound = samplesDrop(shrunk_, column, row);
     return bound;
 }
 
@@ -191,8 +200,8 @@ double ReachEnvelope::at(int column, int row, double judged)
             break;
         const int c = column + o.dc;
         const int r = row + o.dr;
-        if (!inPad(c, r) || cellBoundAt(c, r) + o.lift >= std::min(lowest, judged) ||
-            !bendsAt(c, r))
+        if (!inPad(c, r) || cellSamplesAt(c, r) + o.lift >= std::min(lowest, judged) ||
+            !bendsAt(c, r) || cellBoundAt(c, r) + o.lift >= std::min(lowest, judged))
             continue;
         for (int k = 0; k < kFine * kFine; ++k) {
             const double cut = cutter_.cutBottom(glm::length(fineStand(c, r, k) - centre));

@@ -58,6 +58,7 @@ private:
     // anywhere within the cell.
     double sampledAt(int column, int row);
     double cellBoundAt(int column, int row);
+    double cellSamplesAt(int column, int row); // the samples' bound on that
     double samplesDrop(const std::vector<Offset>& offsets, int column, int row) const;
     // Whether the drop bends at the stand: a second difference across it,
     // along a row, a column or a diagonal, larger than a tool's drop over
@@ -80,7 +81,7 @@ private:
     std::vector<Offset> cutting_; // the cutting edge by offset
     std::vector<Offset> near_;    // the stands whose lattice may reach a cell
     // NaN until measured, on the padded grid.
-    std::vector<double> drops_, sampled_, cellBounds_;
+    std::vector<double> drops_, sampled_, cellBounds_, cellSamples_;
     std::vector<signed char> bends_; // -1 until asked, on the padded grid
     std::unordered_map<std::size_t, FineDrops> fine_;
 };
