@@ -14,7 +14,7 @@ namespace verdict {
 namespace {
 
 constexpr double kBin = 1.0;     // mm: a tool's footprint meets a few bins
-constexpr int kBisections = 18;  // the span left: a quarter-millionth
+constexpr int kBisections = 14;  // the span left: a sixteen-thousandth
 constexpr double kFlat = 1e-12;  // a facet seen edge on from +Z
 constexpr double kInside = 1e-9; // barycentric slack at a facet's border
 constexpr double kNone = -std::numeric_limits<double>::infinity();
@@ -44,8 +44,9 @@ struct Shape
 };
 
 // Where `rise`, falling over [lo, hi] from above nil to below it, turns,
-// by bisection: at a concave top the height misses by the square of the
-// span left, a sixtieth of a micrometre on a millimetre.
+// by bisection. The top found lies no higher than the true one, and below
+// it by at most the slope there times the span left: a few micrometres
+// on an edge of a millimetre where the flank stands at 80 degrees.
 template <class Rise> double turnOf(Rise&& rise, double lo, double hi)
 {
     for (int k = 0; k < kBisections; ++k) {
