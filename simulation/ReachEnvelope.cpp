@@ -162,18 +162,43 @@ glm::dvec2 ReachEnvelope::fineStand(int column, int row, int k) const
            glm::dvec2((i - 0.5 * (kFine - 1)) * step, (j - 0.5 * (kFine - 1)) * step);
 }
 
-double ReachEnvelope::fineDropAt(int column, int row, int k)
+ReachEnvelope::FineDrops& ReachEnvelope::fineDropsAt(int column, int row)
 {
     auto found = fine_.find(padded(column, row));
     if (found == fine_.end()) {
         FineDrops unknown;
-        unknown.fill(std::numeric_limits<double>::quiet_NaN());
+        unknown.exact.fill(std::numeric_limits<double>::quiet_NaN());
+        unknown.quarters.fill(std::numeric_limits<double>::quiet_NaN());
         found = fine_.emplace(padded(column, row), unknown).first;
     }
-    double& drop = found->second[std::size_t(k)];
+    return found->second;
+}
+
+double ReachEnvelope::fineDropAt(int column, int row, int k)
+{
+    double& drop = fineDropsAt(column, row).exact[std::size_t(k)];
     if (std::isnan(drop))
-        drop = part_.drop(cutter_, margin_, fineStand(column, row, k), cellBoundAt(column, row));
+        drop =
+            part_.drop(cutter_, margin_, fineStand(column, row, k), quarterBoundAt(column, row, k));
     return drop;
+}
+
+double ReachEnvelope::quarterBoundAt(int column, int row, int k)
+{
+    // The quarter of the cell that holds stand k: its four stands lie
+    // within half a lattice step's diagonal of the quarter's centre.
+    const int i = k % kFine, j = k / kFine;
+    const int quarter = (i / 2) + 2 * (j / 2);
+    double& bound = fineDropsAt(column, row).quarters[std::size_t(quarter)];
+    if (std::isnan(bound)) {
+        const double step = grid_.cell / kFine;
+        const glm::dvec2 centre =
+            grid_.centre(column, row) +
+            glm::dvec2((i / 2 - 0.5) * 2.0 * step, (j / 2 - 0.5) * 2.0 * step);
+        bound =
+            part_.drop(cutter_, margin_ - step * std::sqrt(0.5), centre, cellBoundAt(column, row));
+    }
+    return bound;
 }
 
 double ReachEnvelope::at(int column, int row, double judged)
@@ -205,7 +230,8 @@ double ReachEnvelope::at(int column, int row, double judged)
             continue;
         for (int k = 0; k < kFine * kFine; ++k) {
             const double cut = cutter_.cutBottom(glm::length(fineStand(c, r, k) - centre));
-            if (std::isfinite(cut) && cellBoundAt(c, r) + cut < std::min(lowest, judged))
+            if (std::isfinite(cut) && cellBoundAt(c, r) + cut < std::min(lowest, judged) &&
+                quarterBoundAt(c, r, k) + cut < std::min(lowest, judged))
                 lowest = std::min(lowest, fineDropAt(c, r, k) + cut);
         }
     }

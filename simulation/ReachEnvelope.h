@@ -47,7 +47,11 @@ private:
         int dc = 0, dr = 0;
         double lift = 0.0;
     };
-    using FineDrops = std::array<double, kFine * kFine>; // NaN until measured
+    struct FineDrops // NaN until measured
+    {
+        std::array<double, kFine * kFine> exact;
+        std::array<double, 4> quarters; // the least anywhere within each quarter
+    };
 
     std::size_t padded(int column, int row) const;
     bool inPad(int column, int row) const;
@@ -64,8 +68,12 @@ private:
     // along a row, a column or a diagonal, larger than a tool's drop over
     // a plain slope or a round top varies.
     bool bendsAt(int column, int row);
-    // The exact drop at the lattice's stand k in the cell.
+    // The exact drop at the lattice's stand k in the cell, and the least
+    // the tool drops to anywhere within the quarter of the cell that holds
+    // it (the tool narrowed by that quarter's reach).
+    FineDrops& fineDropsAt(int column, int row);
     double fineDropAt(int column, int row, int k);
+    double quarterBoundAt(int column, int row, int k);
     glm::dvec2 fineStand(int column, int row, int k) const;
 
     const CutterProfile cutter_;
