@@ -5,6 +5,7 @@
 // (machine position minus work position, from the machine's last status)
 // turns a work target into the machine's frame.
 
+#include "geometry/ArcBox.h"
 #include "machine/protocol/CNCStatus.h"
 
 // A target per axis; NaN leaves that axis where it is.
@@ -31,12 +32,5 @@ bool stepTarget(char axis, double step, const AxisPosition& machinePos, AxisTarg
 // centre start + (i, j), clockwise or not; an arc that ends where it starts
 // is a full circle. The end point is included even where it lies off the
 // circle (the controller corrects the radius, not the end).
-struct ArcBox
-{
-    double minX;
-    double minY;
-    double maxX;
-    double maxY;
-};
 ArcBox arcBoxXY(double startX, double startY, double endX, double endY, double i, double j,
                 bool clockwise);

@@ -1,5 +1,6 @@
 #include "toolpath/gcode/ProgramBurns.h"
 
+#include "geometry/ArcBox.h"
 #include "geometry/MathConstants.h"
 #include "toolpath/gcode/BurnRule.h"
 #include "toolpath/gcode/ProgramLines.h"
@@ -20,9 +21,69 @@ namespace gcode {
 
 namespace {
 
-// Arcs are followed in steps of at most a degree: a step's chord then
-// lies within 0.00015 of the radius of the arc itself.
-constexpr double kArcStep = Math::kPi / 180.0;
+// An arc from `from` turning `sweep` radians (negative clockwise) about
+// the centre (cu, cv) in the plane's (u, v), climbing straight along w.
+struct PlaneArc
+{
+    glm::dvec3 from, to;
+    int u, v, w;
+    double cu, cv, radius, start, sweep;
+
+    // Where the arc is after the share t of its way; its ends are the
+    // interpreter's own (an end may lie off the circle by the radius the
+    // controller corrects).
+    glm::dvec3 at(double t) const
+    {
+        if (t <= 0.0)
+            return from;
+        if (t >= 1.0)
+            return to;
+        glm::dvec3 p(0.0);
+        p[u] = cu + radius * std::cos(start + sweep * t);
+        p[v] = cv + radius * std::sin(start + sweep * t);
+        p[w] = from[w] + (to[w] - from[w]) * t;
+        return p;
+    }
+
+    // The shares of the way, in (0, 1) and in order, where the arc's Z
+    // passes `top`: along w in G17, round the circle (Z its v) in G18/G19.
+    std::vector<double> crossings(double top) const
+    {
+        std::vector<double> shares;
+        if (!std::isfinite(top))
+            return shares;
+        if (w == 2) {
+            if (to.z != from.z)
+                shares.push_back((top - from.z) / (to.z - from.z));
+        } else {
+            const double s = (top - cv) / radius;
+            if (std::fabs(s) < 1.0) {
+                const double low = std::min(start, start + sweep);
+                const double high = std::max(start, start + sweep);
+                for (const double root : {std::asin(s), Math::kPi - std::asin(s)})
+                    for (double angle =
+                             root + Math::kTwoPi * std::ceil((low - root) / Math::kTwoPi);
+                         angle < high; angle += Math::kTwoPi)
+                        shares.push_back((angle - start) / sweep);
+            }
+        }
+        shares.erase(std::remove_if(shares.begin(), shares.end(),
+                                    [](double t) { return !(t > 0.0 && t < 1.0); }),
+                     shares.end());
+        std::sort(shares.begin(), shares.end());
+        return shares;
+    }
+
+    // Whether the arc runs below `top` between two of its crossings.
+    bool below(double t0, double t1, double top) const
+    {
+        // A circle whose highest point reaches the top lies below it but
+        // for the point it touches.
+        if (w != 2 && (top - cv) / radius >= 1.0)
+            return true;
+        return at((t0 + t1) / 2.0).z < top;
+    }
+};
 
 // The farthest the pieces the interpreter makes of a line reach out of
 // the box while they burn, or while they cut below `top`.
@@ -74,29 +135,47 @@ struct BurnReach
     {
         if (!burning)
             return;
-        const int w = 3 - axes.u - axes.v;
-        const double cu = from[axes.u] + centre.u, cv = from[axes.v] + centre.v;
-        const double radius = std::hypot(centre.u, centre.v);
-        const double start = std::atan2(from[axes.v] - cv, from[axes.u] - cu);
-        // The same sweep the program's time measures the arc by; past one
-        // turn an arc only goes round the same circle again.
-        const bool negative = clockwise != axes.flipped;
-        const double sweep =
-            turns > 1 ? Math::kTwoPi
-                      : std::fabs(cutsim::arcSweep(from[axes.u], from[axes.v], to[axes.u],
-                                                   to[axes.v], cu, cv, negative, 1));
-        const auto steps = static_cast<int>(std::ceil(sweep / kArcStep));
-        point(from);
-        for (int k = 1; k <= steps; ++k) {
-            const double t = static_cast<double>(k) / steps;
-            const double angle = start + (negative ? -sweep : sweep) * t;
-            glm::dvec3 p;
-            p[axes.u] = cu + radius * std::cos(angle);
-            p[axes.v] = cv + radius * std::sin(angle);
-            p[w] = from[w] + (to[w] - from[w]) * t;
-            point(p);
+        PlaneArc path{from,
+                      to,
+                      axes.u,
+                      axes.v,
+                      3 - axes.u - axes.v,
+                      from[axes.u] + centre.u,
+                      from[axes.v] + centre.v,
+                      std::hypot(centre.u, centre.v),
+                      0.0,
+                      0.0};
+        path.start = std::atan2(from[axes.v] - path.cv, from[axes.u] - path.cu);
+        // The same sweep the program's time measures the arc by.
+        path.sweep = cutsim::arcSweep(from[axes.u], from[axes.v], to[axes.u], to[axes.v], path.cu,
+                                      path.cv, clockwise != axes.flipped, turns);
+        if (!(path.radius > 0.0)) {
+            point(from);
+            point(to);
+            return;
         }
-        point(to);
+        // Each stretch below the top is measured by its exact box, from
+        // where it crosses the top as a straight move is.
+        std::vector<double> shares = path.crossings(top);
+        shares.insert(shares.begin(), 0.0);
+        shares.push_back(1.0);
+        for (std::size_t k = 0; k + 1 < shares.size(); ++k)
+            if (path.below(shares[k], shares[k + 1], top))
+                measureStretch(path, shares[k], shares[k + 1]);
+    }
+
+    void measureStretch(const PlaneArc& path, double t0, double t1)
+    {
+        const glm::dvec3 a = path.at(t0), b = path.at(t1);
+        const ArcBox box = arcBox(a[path.u], a[path.v], b[path.u], b[path.v], path.cu - a[path.u],
+                                  path.cv - a[path.v], path.sweep * (t1 - t0));
+        glm::dvec3 least(0.0), most(0.0);
+        least[path.u] = box.minX, most[path.u] = box.maxX;
+        least[path.v] = box.minY, most[path.v] = box.maxY;
+        least[path.w] = std::min(a[path.w], b[path.w]),
+        most[path.w] = std::max(a[path.w], b[path.w]);
+        measure(least);
+        measure(most);
     }
 };
 
