@@ -15,6 +15,7 @@
 #include <glm/gtc/matrix_inverse.hpp>
 
 #include <iostream>
+#include <utility>
 
 namespace {
 
@@ -121,7 +122,10 @@ void PostPassAO::draw(Camera* camera, int width, int height)
     if (colour == 0 || depth == 0 || normal == 0)
         return;
 
-    const auto [halfWidth, halfHeight] = ssaoHalfSize(width, height);
+    // Plain names, not a structured binding: the blur's lambda below takes
+    // them, which C++17 allows of variables only.
+    const std::pair<int, int> half = ssaoHalfSize(width, height);
+    const int halfWidth = half.first, halfHeight = half.second;
     if (!aoTarget)
         aoTarget = std::make_unique<FrameBuffer>(halfWidth, halfHeight, false,
                                                  std::vector<uint32_t>{FrameBuffer::kRedHalf});

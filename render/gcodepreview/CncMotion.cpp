@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -202,7 +203,10 @@ std::vector<Point4D> CNC::motionPath()
         const PlaneAxes ax = planeAxes(st);
         // In XZ the sense of G2 and G3 is exchanged.
         const bool clockwise = st.plane == 1 ? st.motion == 3 : st.motion == 2;
-        const auto [c1, c2] = motionCenter();
+        // Plain names: the lambda below takes them, which C++17 allows of
+        // variables only, not of a structured binding.
+        const std::pair<double, double> centre = motionCenter();
+        const double c1 = centre.first, c2 = centre.second;
         const double r = st.r;
         const double start = std::atan2(*ax.s2 - c2, *ax.s1 - c1);
         double end = std::atan2(*ax.t2 - c2, *ax.t1 - c1);

@@ -17,7 +17,9 @@
 #include <utility>
 #include <vector>
 
-namespace {
+// Named: in the unnamed one the fixture would share its name with the
+// AppLog functions at the global scope, which clang takes as ambiguous.
+namespace applogtest {
 
 // The program's own messages carry no source position.
 void logPlain(const char* text)
@@ -79,8 +81,6 @@ private:
     QTemporaryFile file;
     int saved = -1;
 };
-
-} // namespace
 
 TEST_F(AppLog, WritesTheDocumentedLine)
 {
@@ -236,3 +236,5 @@ TEST_F(AppLog, InstallsNothingWithoutAFolder)
     qInstallMessageHandler(current);
     EXPECT_NE(current, &myMessageOutput);
 }
+
+} // namespace applogtest

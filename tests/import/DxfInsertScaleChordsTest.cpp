@@ -101,7 +101,11 @@ TEST_F(DxfInsertScaleChords, BulgesAndSplinesKeepTheChordErrorOnceScaled)
     // The scale as the file writes it and as a number, apart: reading the
     // text back would follow the locale the suite runs under.
     const std::pair<const char*, double> scales[] = {{"1", 1.0}, {"25.4", 25.4}, {"1000", 1000.0}};
-    for (const auto& [scale, s] : scales) {
+    // Not a structured binding: the lambdas below take the size, which
+    // C++17 allows of variables only.
+    for (const std::pair<const char*, double>& entry : scales) {
+        const char* const scale = entry.first;
+        const double s = entry.second;
         SCOPED_TRACE(scale);
         const auto bulged = read(drawing(section("BLOCKS", block("B", bulge)) +
                                          section("ENTITIES", scaled(scale, scale))));

@@ -86,9 +86,13 @@ TEST_F(AxisGizmoStockRoad, TheCornerOriginFollowsTheStockAndItsUndo)
     ASSERT_TRUE(reread.load(path, &error)) << error;
     for (const std::string& name : gizmoNames(collection))
         EXPECT_EQ(reread.getMeshByName(name), nullptr) << name;
-    for (const auto& [layer, meshes] : reread.layers)
-        for (Mesh* mesh : meshes)
+    for (const auto& entry : reread.layers) {
+        // The lambda takes the layer's name, which C++17 allows of a
+        // variable only, not of a structured binding.
+        const auto& layer = entry.first;
+        for (Mesh* mesh : entry.second)
             mesh->traverse([&](Mesh* node) {
                 EXPECT_NE(node->name.rfind("axis", 0), 0u) << layer << ": " << node->name;
             });
+    }
 }

@@ -526,9 +526,9 @@ protected:
             return testing::AssertionFailure() << "Generate Path cannot be clicked";
         if (auto made = pumpUntil("the cards made or a box",
                                   [&] {
-                                      const QList<Paths*> made = cards();
-                                      return (!made.isEmpty() &&
-                                              std::none_of(made.begin(), made.end(),
+                                      const QList<Paths*> listed = cards();
+                                      return (!listed.isEmpty() &&
+                                              std::none_of(listed.begin(), listed.end(),
                                                            [](const Paths* p) {
                                                                return p->getPathState() ==
                                                                       PathState::None;
