@@ -110,12 +110,37 @@ FIRST_CASE = 'TheFirstSourceIsLeftToTheBuild'
 CASES[FIRST_CASE] = INCLUDING
 
 
+# A source GCC takes and clang refuses (GCC folds std::sqrt in a constant
+# expression, clang does not) fails the check, the batch's first source as
+# well: no build compiles any with clang. case -> the source that holds it.
+ONLY_GCC_TAKES = ('#include <cmath>\n\nconstexpr double kRootTwo = std::sqrt(2.0);\n'
+                  'double rootTwo() { return kRootTwo; }\n')
+CLANG_CASES = {
+    'ASourceOnlyGccTakesFails': 'Second.cpp',
+    'AFirstSourceOnlyGccTakesFails': 'First.cpp',
+}
+CLANG_REFUSES = 'does not compile with clang++-14:'
+
+
 def left_to_the_build(checked):
     said = ('check-unbatched: 1 of 3 sources are first in their batch',
             'check-unbatched: 2 sources compile alone')
     if checked.returncode != 0 or not all(line in checked.stdout for line in said):
         print(f'expected First.cpp left to the build and two sources compiled, '
               f'got status {checked.returncode}:\n{checked.stdout}')
+        return 1
+    return 0
+
+
+def refused_by_clang(checked, source):
+    """Whether the check failed naming `source` as clang's refusal only."""
+    refused = [line.split(':')[0] for line in checked.stdout.splitlines()
+               if line.endswith(CLANG_REFUSES)]
+    alone = [line for line in checked.stdout.splitlines()
+             if line.endswith('compiles only inside its batch (include what it uses):')]
+    if checked.returncode != 1 or refused != [source] or alone:
+        print(f'expected only {source} refused by clang, got status '
+              f'{checked.returncode}:\n{checked.stdout}')
         return 1
     return 0
 
@@ -226,8 +251,8 @@ def main():
     name = sys.argv[2]
     if name in EVERY_COMMIT_CASES:
         return every_commit(root, name)
-    if name not in CASES and name not in SINCE_CASES:
-        every = list(CASES) + list(SINCE_CASES) + list(EVERY_COMMIT_CASES)
+    if name not in CASES and name not in SINCE_CASES and name not in CLANG_CASES:
+        every = list(CASES) + list(SINCE_CASES) + list(EVERY_COMMIT_CASES) + list(CLANG_CASES)
         print(f'no case {name}; the cases: {", ".join(every)}')
         return 1
     since = []
@@ -235,6 +260,12 @@ def main():
         if name in CASES:
             second, uses, named = CASES[name]
             write(tree, dict(TREE, **{'Second.cpp': second, 'Uses.h': uses}))
+        elif name in CLANG_CASES:
+            second, uses, _ = INCLUDING
+            named = CLANG_CASES[name]
+            write(tree, dict(TREE, **{'Second.cpp': second, 'Uses.h': uses}))
+            with open(os.path.join(tree, named), 'a', encoding='utf-8') as f:
+                f.write(ONLY_GCC_TAKES)
         else:
             (second, uses), change, revision, named = SINCE_CASES[name]
             write(tree, dict(TREE, **{'Second.cpp': second, 'Uses.h': uses,
@@ -255,6 +286,8 @@ def main():
                        '--build', build, '--jobs', '2'] + since, tree)
     if name == FIRST_CASE:
         return left_to_the_build(checked)
+    if name in CLANG_CASES:
+        return refused_by_clang(checked, os.path.join(tree, named))
     failing = [line.split(':')[0] for line in checked.stdout.splitlines()
                if line.endswith('compiles only inside its batch (include what it uses):')]
     if named is None:
