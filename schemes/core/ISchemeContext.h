@@ -10,10 +10,12 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 class QWidget;
+class SchemeScenePort;
 class SchemeStepWidget;
 struct SchemeStepConfig;
 
@@ -42,4 +44,8 @@ public:
     // The rotary support meshes a four-axis relief operation works on too,
     // so that the four-axis strategy never needs the page itself.
     virtual std::vector<std::string> get4DReliefSupportMeshes() = 0;
+    // The workspace the pages a strategy adds work on (their scene, its
+    // selection and toolpaths), shared with each page, which may outlive
+    // the Design page while it is taken down; null without one.
+    virtual std::shared_ptr<SchemeScenePort> pageScene() = 0;
 };

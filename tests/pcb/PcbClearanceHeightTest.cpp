@@ -149,7 +149,7 @@ TEST_F(PcbClearanceHeight, TheOperationDefaultsGiveTheHeights)
               "STEP1_Copper 8/3, STEP3_Solder Mask 8/3, STEP3_Hole Pocket 0.6 mm 8/3, "
               "STEP3_Drill 1 mm 6/2.5, STEP3_Dowel Pins 6/2.5");
 
-    PCBStrategyWidget page;
+    PCBStrategyWidget page(projectRecord(), pageScene());
     page.setContext(pcb().boardMode, Side::Top);
     auto* note = page.findChild<QLabel*>(QStringLiteral("pcbClearanceHeights"));
     ASSERT_NE(note, nullptr);

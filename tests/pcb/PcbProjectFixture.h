@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -77,6 +79,11 @@ protected:
 
     // The open project, as the board's services are handed it.
     ProjectRecord projectRecord() { return openProjectRecord(ProjectManager::getInstance()); }
+    // The workspace the wizard's pages work on, as the Design page hands it.
+    std::shared_ptr<SchemeScenePort> pageScene()
+    {
+        return std::make_shared<WorkspaceScenePort>(&facade);
+    }
     ProjectInfo& project() { return projectRecord().info(); }
     SchemeInfoPCB& pcb() { return project().SchemeInfoPCB; }
     Scene* scene() { return app.getScene(); }

@@ -43,7 +43,7 @@ protected:
     // A side page, or the drilling page, configured as the wizard does.
     PCBStrategyWidget& makePage(Side side, bool drill = false)
     {
-        page = std::make_unique<PCBStrategyWidget>();
+        page = std::make_unique<PCBStrategyWidget>(projectRecord(), pageScene());
         page->resize(360, 720);
         page->setDrillPage(drill);
         page->setContext(pcb().boardMode, side);

@@ -27,7 +27,7 @@ protected:
 
 TEST_F(PcbStrategyFrame, BeforeTheFirstRefreshOnlyTheEmptyLabelShows)
 {
-    PCBStrategyWidget bare;
+    PCBStrategyWidget bare(projectRecord(), pageScene());
     EXPECT_EQ(bare.objectName(), "PCBStrategyWidget");
     EXPECT_EQ(bare.windowTitle(), "PCB Machining Strategy");
     EXPECT_EQ(bare.size(), QSize(360, 720));

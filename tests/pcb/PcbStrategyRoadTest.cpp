@@ -42,7 +42,7 @@ protected:
     // recorded.
     PCBStrategyWidget& makePage(Side side, bool drill)
     {
-        auto page = std::make_unique<PCBStrategyWidget>();
+        auto page = std::make_unique<PCBStrategyWidget>(projectRecord(), pageScene());
         page->resize(360, 900);
         page->setDrillPage(drill);
         page->setContext(pcb().boardMode, side);

@@ -117,7 +117,7 @@ protected:
 
     PCBStrategyWidget* addStrategyPage(Side side)
     {
-        auto* page = new PCBStrategyWidget();
+        auto* page = new PCBStrategyWidget(projectRecord(), pageScene());
         page->setContext(pcb().boardMode, side);
         stack->addWidget(page);
         wizard->bindPage(page);
@@ -412,7 +412,7 @@ TEST_F(PcbWizardBinding, StrategyEditsReachTheMainButtonOnce)
     add("cu", SourceSide::Top, Layer::Copper, "UserConfirmed");
     pcb().boardMode = PCBBoardMode::SingleTop;
     makeWizard();
-    auto* page = new PCBStrategyWidget();
+    auto* page = new PCBStrategyWidget(projectRecord(), pageScene());
     page->setContext(pcb().boardMode, Side::Top);
     stack->addWidget(page);
     wizard->bindPage(page);
@@ -436,7 +436,7 @@ TEST_F(PcbWizardBinding, EnteringAPageShowsItsLayersAsTheProjectNowIs)
 {
     importAndPlaceBoard();
     makeWizard();
-    auto* topStrategy = new PCBStrategyWidget();
+    auto* topStrategy = new PCBStrategyWidget(projectRecord(), pageScene());
     topStrategy->setContext(pcb().boardMode, Side::Top);
     stack->addWidget(topStrategy);
     wizard->bindPage(topStrategy);

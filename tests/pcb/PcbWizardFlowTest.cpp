@@ -64,7 +64,7 @@ protected:
 
     PCBStrategyWidget* strategyPage(Side side, bool drill)
     {
-        auto* page = new PCBStrategyWidget();
+        auto* page = new PCBStrategyWidget(projectRecord(), pageScene());
         page->setDrillPage(drill);
         page->setContext(pcb().boardMode, side);
         return page;

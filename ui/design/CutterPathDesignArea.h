@@ -51,6 +51,8 @@ class CreateDlg;
 class Graphics;
 class Mesh;
 class Interaction;
+class SchemeScenePort;
+class WorkspaceScenePort;
 class MainWidget;
 class MenuListWidget;
 class MirrorDlg;
@@ -135,6 +137,7 @@ public:
     void prepareSchemeExecutionViewForToolpathGeneration() override;
     void restoreSchemeExecutionViewAfterToolpathGenerationFailure() override;
     std::vector<std::string> get4DReliefSupportMeshes() override;
+    std::shared_ptr<SchemeScenePort> pageScene() override;
 
     PCBWorkflowController* pcbWorkflow() const { return m_pPCBWorkflowController; }
 
@@ -361,6 +364,8 @@ private:
     void __onChooseSelectionChanged(const std::vector<Mesh*>& meshes);
 
     std::unique_ptr<ActivationHighlighter> m_pHighlighter;
+    // The scheme pages' port over the facade, made when first asked for.
+    std::shared_ptr<WorkspaceScenePort> m_pPageScene;
 
 signals:
     void sigNewProject();

@@ -10,6 +10,7 @@
 #include "ui/schemes/SchemeStepWidget.h"
 #include "ui/schemes/base/SchemeContourPreviewScene.h"
 #include "workspace/Interaction.h"
+#include "workspace/WorkspaceScenePort.h"
 
 #include <QStackedWidget>
 
@@ -126,4 +127,13 @@ void CutterPathDesignArea::prepareSchemeExecutionViewForToolpathGeneration()
 void CutterPathDesignArea::restoreSchemeExecutionViewAfterToolpathGenerationFailure()
 {
     m_pPCBWorkflowController->restoreCurrentPageView();
+}
+
+std::shared_ptr<SchemeScenePort> CutterPathDesignArea::pageScene()
+{
+    if (!m_pInteraction)
+        return nullptr;
+    if (!m_pPageScene)
+        m_pPageScene = std::make_shared<WorkspaceScenePort>(m_pInteraction);
+    return m_pPageScene;
 }

@@ -15,7 +15,6 @@
 #include "pcb/workflow/strategy/PCBDrillHoleSummary.h"
 #include "pcb/workflow/strategy/PCBStrategyProcesses.h"
 #include "project/ProjectInfo.h"
-#include "project/ProjectManager.h"
 #include "ui/operations/cutter/CutterCmbWgt.h"
 #include "widgets/MyMessageBox.h"
 
@@ -39,11 +38,6 @@ QString cardText(const char* text)
     return QCoreApplication::translate("PCBStrategyWidget", text);
 }
 
-const SchemeInfoPCB& currentPcb()
-{
-    return ProjectManager::getInstance().getProjectInfo().SchemeInfoPCB;
-}
-
 // A panel of the section that shows while the process is enabled.
 QWidget* sectionPanel(QVBoxLayout* section, QAbstractButton* enable, QVBoxLayout*& layout)
 {
@@ -59,7 +53,8 @@ QWidget* sectionPanel(QVBoxLayout* section, QAbstractButton* enable, QVBoxLayout
     return panel;
 }
 
-PCBMillimeterInput* endDepthRow(QVBoxLayout* layout, QWidget* parent, double value, double step)
+PCBMillimeterInput* endDepthRow(QVBoxLayout* layout, QWidget* parent, double value, double step,
+                                bool editable)
 {
     auto* row = new QWidget(parent);
     auto* rowLayout = new QHBoxLayout(row);
@@ -75,7 +70,7 @@ PCBMillimeterInput* endDepthRow(QVBoxLayout* layout, QWidget* parent, double val
     input->setSingleStep(step);
     input->setFixedWidth(196);
     input->setValue(value);
-    input->setEnabled(!currentPcb().bReadOnly);
+    input->setEnabled(editable);
     rowLayout->addWidget(input);
     layout->addWidget(row);
     return input;
@@ -92,7 +87,7 @@ double parameterOr(const PCBLayerStrategyInfo& strategy, const char* key, double
 void PCBStrategyWidget::addLayerCardContents(QVBoxLayout* section, QAbstractButton* enable,
                                              PCBLayerType type, bool dowelPins)
 {
-    const SchemeInfoPCB& pcb = currentPcb();
+    const SchemeInfoPCB& pcb = record.info().SchemeInfoPCB;
     const PCBLayerStrategyInfo* strategy = findLayerStrategy(pcb, pageSide, type);
     if (!strategy)
         return;
@@ -118,8 +113,9 @@ void PCBStrategyWidget::addLayerCardContents(QVBoxLayout* section, QAbstractButt
         QVBoxLayout* layout = nullptr;
         QWidget* panel = sectionPanel(section, enable, layout);
         const bool copper = type == PCBLayerType::Copper;
-        PCBMillimeterInput* depth = endDepthRow(
-            layout, panel, parameterOr(*strategy, "endDepthMm", copper ? 0.05 : 0.2), 0.01);
+        PCBMillimeterInput* depth =
+            endDepthRow(layout, panel, parameterOr(*strategy, "endDepthMm", copper ? 0.05 : 0.2),
+                        0.01, !pcb.bReadOnly);
         if (copper)
             connect(depth, &UnitDoubleSpinBox::editingFinished, this,
                     [this, depth]() { commitCopperEndDepth(depth->getValue()); });
@@ -142,8 +138,7 @@ void PCBStrategyWidget::commitCopperEndDepth(double value)
 {
     if (refreshing)
         return;
-    ProjectManager& projects = ProjectManager::getInstance();
-    SchemeInfoPCB& pcb = projects.getProjectInfo().SchemeInfoPCB;
+    SchemeInfoPCB& pcb = record.info().SchemeInfoPCB;
     if (pcb.bReadOnly)
         return;
     PCBLayerStrategyInfo* copper = findLayerStrategy(pcb, pageSide, PCBLayerType::Copper);
@@ -158,7 +153,7 @@ void PCBStrategyWidget::commitCopperEndDepth(double value)
     copper->parameters.insert(QStringLiteral("copperToolIds"), QJsonArray());
     copper->parameters.insert(QStringLiteral("copperSecondToolVisible"), false);
     copper->toolId.clear();
-    projects.setIsProjectChanged(true);
+    record.markChanged();
     refreshFromProject();
     emit sigStrategyChanged();
 }
@@ -166,7 +161,7 @@ void PCBStrategyWidget::commitCopperEndDepth(double value)
 void PCBStrategyWidget::addToolsPanel(QVBoxLayout* section, QAbstractButton* enable,
                                       PCBLayerType type)
 {
-    const SchemeInfoPCB& pcb = currentPcb();
+    const SchemeInfoPCB& pcb = record.info().SchemeInfoPCB;
     const PCBLayerStrategyInfo* strategy = findLayerStrategy(pcb, pageSide, type);
     const bool editable = !pcb.bReadOnly;
     QVBoxLayout* layout = nullptr;
@@ -180,12 +175,11 @@ void PCBStrategyWidget::addToolsPanel(QVBoxLayout* section, QAbstractButton* ena
         tabs->setChecked(pcb.outlineSupportEnabled);
         tabs->setEnabled(editable);
         connect(tabs, &QCheckBox::toggled, this, [this](bool checked) {
-            ProjectManager& projects = ProjectManager::getInstance();
-            SchemeInfoPCB& part = projects.getProjectInfo().SchemeInfoPCB;
+            SchemeInfoPCB& part = record.info().SchemeInfoPCB;
             if (refreshing || part.bReadOnly || part.outlineSupportEnabled == checked)
                 return;
             part.outlineSupportEnabled = checked;
-            projects.setIsProjectChanged(true);
+            record.markChanged();
             emit sigStrategyChanged();
         });
         layout->addWidget(tabs);
@@ -287,7 +281,8 @@ QString dowelToolMismatchText(const PCBDrillGroupInfo& group, const QString& too
 // depth and the drill the user sets them with: a drill of another width,
 // or holes deeper than its flute (the drilling page could only say so on
 // its disabled Generate button, pages later).
-void showDowelToolFit(QLabel* warning, const PCBDrillGroupInfo& group, const QString& toolId)
+void showDowelToolFit(QLabel* warning, const SchemeInfoPCB& pcb, const PCBDrillGroupInfo& group,
+                      const QString& toolId)
 {
     QStringList texts;
     const QString mismatch = dowelToolMismatchText(group, toolId);
@@ -295,7 +290,6 @@ void showDowelToolFit(QLabel* warning, const PCBDrillGroupInfo& group, const QSt
         texts << mismatch;
     Tool tool;
     if (!toolId.isEmpty() && CutterLibraryStore::instance().getCutterFromSql(toolId, tool)) {
-        const SchemeInfoPCB& pcb = ProjectManager::getInstance().getProjectInfo().SchemeInfoPCB;
         const QString depth = PCBMechanicalToolpathBuilderDetail::pinDepthBeyondFluteText(
             PCBMechanicalToolpathBuilderDetail::registrationPinEndDepth(pcb, group.executionSide,
                                                                         &tool),
@@ -320,7 +314,7 @@ double defaultDowelDepth(const QString& toolId)
 
 void PCBStrategyWidget::addDowelPinGroups(QVBoxLayout* section, QAbstractButton* enable)
 {
-    const SchemeInfoPCB& pcb = currentPcb();
+    const SchemeInfoPCB& pcb = record.info().SchemeInfoPCB;
     const PCBLayerStrategyInfo* drill = findLayerStrategy(pcb, pageSide, PCBLayerType::Drill);
     bool any = false;
     for (const PCBDrillGroupInfo& group : pcb.drillGroups) {
@@ -343,7 +337,7 @@ void PCBStrategyWidget::addDowelPinGroups(QVBoxLayout* section, QAbstractButton*
         PCBMillimeterInput* depth = endDepthRow(
             layout, panel,
             drill ? parameterOr(*drill, "registrationPinEndDepthMm", shippedDepth) : shippedDepth,
-            0.1);
+            0.1, !pcb.bReadOnly);
         depth->setObjectName(QStringLiteral("dowelPinsEndDepth"));
         if (auto* field = depth->findChild<QDoubleSpinBox*>())
             field->setKeyboardTracking(false);
@@ -354,7 +348,7 @@ void PCBStrategyWidget::addDowelPinGroups(QVBoxLayout* section, QAbstractButton*
         fit->setProperty("state", QStringLiteral("warning"));
         fit->setWordWrap(true);
         fit->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        showDowelToolFit(fit, group, group.toolId);
+        showDowelToolFit(fit, record.info().SchemeInfoPCB, group, group.toolId);
         connect(depth, qOverload<double>(&UnitDoubleSpinBox::valueChanged), this,
                 [this, fit, group](double value) {
                     if (refreshing)
@@ -363,17 +357,17 @@ void PCBStrategyWidget::addDowelPinGroups(QVBoxLayout* section, QAbstractButton*
                                       QStringLiteral("registrationPinEndDepthMm"), value);
                     // The group's drill as the project now holds it.
                     QString toolId = group.toolId;
-                    for (const PCBDrillGroupInfo& stored : currentPcb().drillGroups)
+                    for (const PCBDrillGroupInfo& stored : record.info().SchemeInfoPCB.drillGroups)
                         if (stored.groupId == group.groupId)
                             toolId = stored.toolId;
-                    showDowelToolFit(fit, group, toolId);
+                    showDowelToolFit(fit, record.info().SchemeInfoPCB, group, toolId);
                 });
         connect(selector, &CutterCmbWgt::sigCutterChanged, this,
                 [this, fit, group](const Tool& tool) {
                     if (refreshing)
                         return;
                     setDrillGroupTool(group.groupId, tool.getId());
-                    showDowelToolFit(fit, group, tool.getId());
+                    showDowelToolFit(fit, record.info().SchemeInfoPCB, group, tool.getId());
                 });
         layout->addWidget(selector);
 

@@ -10,8 +10,7 @@
 #include "pcb/workflow/strategy/PCBStrategyProcesses.h"
 #include "pcb/workflow/strategy/PCBStrategyWidgetUi.h"
 #include "project/ProjectInfo.h"
-#include "project/ProjectManager.h"
-#include "workspace/Interaction.h"
+#include "schemes/core/SchemeScenePort.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -25,6 +24,7 @@
 #include <QVBoxLayout>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -46,14 +46,15 @@ void restyleStrategyWidget(QWidget* widget)
 
 } // namespace
 
-Scene* PCBStrategyWidget::boardScene()
+Scene* PCBStrategyWidget::boardScene() const
 {
-    Interaction* facade = Interaction::getInstance();
-    return facade ? facade->getScene() : nullptr;
+    return scenePort ? scenePort->currentScene() : nullptr;
 }
 
-PCBStrategyWidget::PCBStrategyWidget(QWidget* parent)
-    : QWidget(parent), ui(std::make_unique<PCBStrategyWidgetUi>())
+PCBStrategyWidget::PCBStrategyWidget(ProjectRecord record, std::shared_ptr<SchemeScenePort> scene,
+                                     QWidget* parent)
+    : QWidget(parent), ui(std::make_unique<PCBStrategyWidgetUi>()), record(std::move(record)),
+      scene(std::move(scene)), scenePort(this->scene.get())
 {
     ui->setupUi(this);
     // A widget class of our own paints its style sheet background only so.
@@ -110,7 +111,7 @@ QStringList PCBStrategyWidget::currentLayerSourceIds() const
 {
     if (currentLayerOnlyTarget == -1)
         return {};
-    const ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
+    const ProjectInfo& project = record.info();
     if (currentLayerOnlyTarget == kOutlineSetupLayerKey) {
         const QString chosen =
             PCBOutlineSelectionService::viewState(boardScene(), project, pageSide).selectedSourceId;
@@ -261,7 +262,7 @@ void PCBStrategyWidget::startOutlineSelectionOnShow()
 {
     if (autoOutlineSelectionStarted || !isVisible() || drillPage)
         return;
-    const ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
+    const ProjectInfo& project = record.info();
     if (project.SchemeInfoPCB.bReadOnly)
         return;
     const PCBOutlineViewState view =

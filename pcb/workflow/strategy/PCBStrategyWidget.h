@@ -7,6 +7,7 @@
 // with it.
 
 #include "pcb/model/PCBEnums.h"
+#include "project/ProjectRecord.h"
 
 #include <QPointer>
 #include <QString>
@@ -18,6 +19,7 @@
 #include <optional>
 
 class CutterCmbWgt;
+class SchemeScenePort;
 class PCBLayerStrategyInfo;
 class SchemeInfoPCB;
 class Scene;
@@ -41,7 +43,10 @@ public:
     // QProgressDialog unless replaced); the page configures and destroys it.
     using ProgressDialogMaker = std::function<QProgressDialog*(QWidget* parent)>;
 
-    explicit PCBStrategyWidget(QWidget* parent = nullptr);
+    // Every edit goes into `record`; the page's scene work goes through
+    // `scene` (null without a workspace: the scene work is skipped).
+    PCBStrategyWidget(ProjectRecord record, std::shared_ptr<SchemeScenePort> scene,
+                      QWidget* parent = nullptr);
     ~PCBStrategyWidget() override;
 
     // Stores the board mode and the side and sets the page's texts; call
@@ -135,9 +140,9 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    // The scene the page's outline and layers live in: the facade's, as
-    // the page's other scene work reaches it; null without one.
-    static Scene* boardScene();
+    // The scene the page's outline and layers live in: the port's, as the
+    // page's other scene work reaches it; null without one.
+    Scene* boardScene() const;
     void rebuildCards();
     void scheduleCopperRecommendation();
     void recommendCopperToolsWithProgress();
@@ -175,6 +180,10 @@ private:
     void deleteDrillTool(const QString& entryId);
 
     std::unique_ptr<PCBStrategyWidgetUi> ui;
+    ProjectRecord record;
+    // The port `scene` and the raw pointer the services take.
+    std::shared_ptr<SchemeScenePort> scene;
+    SchemeScenePort* scenePort = nullptr;
     PCBBoardMode boardMode = PCBBoardMode::Unknown;
     PCBExecutionSide pageSide = PCBExecutionSide::Unassigned;
     PCBLayerType generationErrorLayer = PCBLayerType::Unknown;

@@ -11,7 +11,6 @@
 #include "pcb/workflow/strategy/PCBStrategyProcesses.h"
 #include "pcb/workflow/strategy/PCBStrategyWidgetUi.h"
 #include "project/ProjectInfo.h"
-#include "project/ProjectManager.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -54,7 +53,7 @@ void PCBStrategyWidget::rebuildCards()
         addDrillSideSwitch(count);
         addDrillCard(count);
     } else {
-        const ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
+        const ProjectInfo& project = record.info();
         const PCBOutlineViewState pageView =
             PCBOutlineSelectionService::viewState(boardScene(), project, pageSide);
         // The Bottom page of a board whose outline comes from Top has
@@ -99,7 +98,7 @@ const PCBLayerStrategyInfo* PCBStrategyWidget::shownLayerProcess(const SchemeInf
 
 void PCBStrategyWidget::addLayerCards(int& count)
 {
-    const SchemeInfoPCB& pcb = ProjectManager::getInstance().getProjectInfo().SchemeInfoPCB;
+    const SchemeInfoPCB& pcb = record.info().SchemeInfoPCB;
     for (const LayerCardText& text : kLayerCards) {
         const PCBLayerStrategyInfo* strategy = shownLayerProcess(pcb, text.type);
         const bool drill = text.type == PCBLayerType::Drill;

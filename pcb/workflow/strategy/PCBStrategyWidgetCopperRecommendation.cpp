@@ -10,7 +10,6 @@
 #include "pcb/services/toolpath/PCBToolRecommendationService.h"
 #include "pcb/workflow/strategy/PCBStrategyProcesses.h"
 #include "project/ProjectInfo.h"
-#include "project/ProjectManager.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -27,10 +26,9 @@ void PCBStrategyWidget::recommendCopperToolsWithProgress()
 {
     if (!isVisible() || drillPage || refreshing || copperRecommendationRunning)
         return;
-    ProjectManager& projects = ProjectManager::getInstance();
     const PCBExecutionSide side = pageSide;
     {
-        const ProjectInfo& project = projects.getProjectInfo();
+        const ProjectInfo& project = record.info();
         const PCBLayerStrategyInfo* copper =
             findLayerStrategy(project.SchemeInfoPCB, side, PCBLayerType::Copper);
         if (!copper || project.SchemeInfoPCB.bReadOnly || !copper->machiningEnabled ||
@@ -39,7 +37,7 @@ void PCBStrategyWidget::recommendCopperToolsWithProgress()
             return;
     }
     const PCBLayerStrategyInfo snapshot =
-        *findLayerStrategy(projects.getProjectInfo().SchemeInfoPCB, side, PCBLayerType::Copper);
+        *findLayerStrategy(record.info().SchemeInfoPCB, side, PCBLayerType::Copper);
 
     // Lets the page paint its new cards before the analysis holds the
     // thread, without a refresh slipping in.
@@ -79,9 +77,9 @@ void PCBStrategyWidget::recommendCopperToolsWithProgress()
     };
     report(0);
     const PCBCopperToolRecommendation result = PCBToolRecommendationService::recommendCopperTools(
-        boardScene(), projects.getProjectInfo(), side, report);
+        boardScene(), record.info(), side, report);
 
-    ProjectInfo& project = projects.getProjectInfo();
+    ProjectInfo& project = record.info();
     PCBLayerStrategyInfo* copper =
         findLayerStrategy(project.SchemeInfoPCB, side, PCBLayerType::Copper);
     const bool accepted =
@@ -96,7 +94,7 @@ void PCBStrategyWidget::recommendCopperToolsWithProgress()
         copper->parameters.insert(QStringLiteral("copperSecondToolVisible"),
                                   result.toolIds.size() >= 2);
         copper->toolId = result.toolIds.first();
-        projects.setIsProjectChanged(true);
+        record.markChanged();
         copperRecommendationRunning = savedRunning;
         refreshFromProject();
         emit sigStrategyChanged();

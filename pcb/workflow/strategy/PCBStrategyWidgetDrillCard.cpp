@@ -10,7 +10,6 @@
 #include "pcb/workflow/strategy/PCBStrategyProcesses.h"
 #include "pcb/workflow/strategy/PCBStrategyWidgetUi.h"
 #include "project/ProjectInfo.h"
-#include "project/ProjectManager.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -69,7 +68,7 @@ QString drillFileNames(const SchemeInfoPCB& pcb, PCBExecutionSide side)
 
 void PCBStrategyWidget::addDrillSideSwitch(int& count)
 {
-    const SchemeInfoPCB& pcb = ProjectManager::getInstance().getProjectInfo().SchemeInfoPCB;
+    const SchemeInfoPCB& pcb = record.info().SchemeInfoPCB;
     const QList<PCBExecutionSide> sides = drillFileSides(pcb);
     if (sides.size() < 2)
         return;
@@ -155,7 +154,7 @@ QWidget* PCBStrategyWidget::addDrillToolsArea(QWidget* content, QVBoxLayout* sum
 
 void PCBStrategyWidget::addDrillCard(int& count)
 {
-    const SchemeInfoPCB& pcb = ProjectManager::getInstance().getProjectInfo().SchemeInfoPCB;
+    const SchemeInfoPCB& pcb = record.info().SchemeInfoPCB;
     const PCBLayerStrategyInfo* strategy = findLayerStrategy(pcb, pageSide, PCBLayerType::Drill);
     if (!strategy || strategy->sourceIds.isEmpty())
         return;

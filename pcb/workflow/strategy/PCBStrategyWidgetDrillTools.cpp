@@ -13,11 +13,9 @@
 #include "pcb/services/toolpath/PCBDrillToolAssignmentService.h"
 #include "pcb/workflow/strategy/PCBDrillHoleSummary.h"
 #include "project/ProjectInfo.h"
-#include "project/ProjectManager.h"
+#include "schemes/core/SchemeScenePort.h"
 #include "ui/operations/cutter/CutterCmbWgt.h"
 #include "widgets/MyMessageBox.h"
-#include "workspace/Interaction.h"
-#include "workspace/WorkspaceScenePort.h"
 
 #include <QCoreApplication>
 #include <QFrame>
@@ -87,7 +85,7 @@ void scrollDrillToolsToEntry(QWidget* page, const QString& entryId)
 void PCBStrategyWidget::addDrillToolSettings(QVBoxLayout* layout, QWidget* parent,
                                              QVBoxLayout* summaryLayout)
 {
-    const SchemeInfoPCB& pcb = ProjectManager::getInstance().getProjectInfo().SchemeInfoPCB;
+    const SchemeInfoPCB& pcb = record.info().SchemeInfoPCB;
     QVBoxLayout* summaryTarget = summaryLayout ? summaryLayout : layout;
     QWidget* summaryParent = summaryLayout ? summaryLayout->parentWidget() : parent;
     for (const PCBDrillGroupInfo& group : pcb.drillGroups)
@@ -163,10 +161,8 @@ void PCBStrategyWidget::replaceDrillTool(const QString& entryId, const Tool& too
         return;
     setActiveDrillToolEntry(entryId);
     QString message;
-    WorkspaceScenePort scene(Interaction::getInstance());
-    const bool ok = PCBDrillToolAssignmentService::replaceTool(
-        ProjectManager::getInstance().getProjectInfo(), pageSide, entryId, tool.getId(), &message,
-        scene.context());
+    const bool ok = PCBDrillToolAssignmentService::replaceTool(record.info(), pageSide, entryId,
+                                                               tool.getId(), &message, scenePort);
     finishDrillToolEdit(ok, message, true);
 }
 
@@ -175,7 +171,7 @@ void PCBStrategyWidget::deleteDrillTool(const QString& entryId)
     if (refreshing)
         return;
     setActiveDrillToolEntry(entryId);
-    ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
+    ProjectInfo& project = record.info();
     QString reason;
     if (!PCBDrillToolAssignmentService::canRemove(project.SchemeInfoPCB, pageSide, entryId,
                                                   &reason)) {
@@ -189,9 +185,8 @@ void PCBStrategyWidget::deleteDrillTool(const QString& entryId)
         QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer != QMessageBox::Yes)
         return;
-    WorkspaceScenePort scene(Interaction::getInstance());
-    const bool removed = PCBDrillToolAssignmentService::removeTool(project, pageSide, entryId,
-                                                                   &reason, scene.context());
+    const bool removed =
+        PCBDrillToolAssignmentService::removeTool(project, pageSide, entryId, &reason, scenePort);
     finishDrillToolEdit(removed, reason, false);
 }
 
@@ -199,11 +194,10 @@ void PCBStrategyWidget::addDrillTool()
 {
     if (refreshing)
         return;
-    ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
+    ProjectInfo& project = record.info();
     QString message;
-    WorkspaceScenePort scene(Interaction::getInstance());
     const bool added =
-        PCBDrillToolAssignmentService::addEmptyTool(project, pageSide, &message, scene.context());
+        PCBDrillToolAssignmentService::addEmptyTool(project, pageSide, &message, scenePort);
     if (added) {
         const QList<PCBDrillToolEntry> entries =
             PCBDrillToolAssignmentService::entries(project.SchemeInfoPCB, pageSide);
@@ -215,7 +209,7 @@ void PCBStrategyWidget::addDrillTool()
 
 void PCBStrategyWidget::resetDrillTools()
 {
-    ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
+    ProjectInfo& project = record.info();
     if (refreshing || project.SchemeInfoPCB.bReadOnly)
         return;
     const int answer = MyMessageBox::question(
@@ -226,8 +220,7 @@ void PCBStrategyWidget::resetDrillTools()
         QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer != QMessageBox::Yes)
         return;
-    WorkspaceScenePort scene(Interaction::getInstance());
-    PCBDrillToolAssignmentService::resetTools(project, pageSide, scene.context());
+    PCBDrillToolAssignmentService::resetTools(project, pageSide, scenePort);
     finishDrillToolEdit(true, QString(), false);
 }
 
@@ -240,7 +233,7 @@ void PCBStrategyWidget::finishDrillToolEdit(bool changed, const QString& message
     refreshFromProject();
     if (!changed)
         return;
-    ProjectManager::getInstance().setIsProjectChanged(true);
+    record.markChanged();
     emit sigStrategyChanged();
     if (!drillPage || !scrollToActive)
         return;

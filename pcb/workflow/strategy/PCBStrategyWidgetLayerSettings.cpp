@@ -12,8 +12,7 @@
 #include "pcb/workflow/strategy/PCBStrategyProcesses.h"
 #include "pcb/workflow/strategy/PCBStrategyWidgetUi.h"
 #include "project/ProjectInfo.h"
-#include "project/ProjectManager.h"
-#include "workspace/Interaction.h"
+#include "schemes/core/SchemeScenePort.h"
 
 #include <QCoreApplication>
 #include <QJsonValue>
@@ -34,13 +33,12 @@ PCBLayerStrategyInfo* settableStrategy(SchemeInfoPCB& pcb, PCBExecutionSide side
 
 // The dowel-pin operations drill the old depth: out of date, their
 // toolpaths hidden.
-void invalidateDowelPinOperations(const ProjectInfo& project)
+void invalidateDowelPinOperations(const ProjectInfo& project, SchemeScenePort* scene)
 {
     QSet<QString> pinMeshes;
     for (const PCBPointInfo& position : project.SchemeInfoPCB.registrationPins.positions)
         for (const QString& uuid : position.geometryReference.meshUuids)
             pinMeshes.insert(uuid);
-    Interaction* interaction = Interaction::getInstance();
     for (Coordinates* system : project.lstCoordinate) {
         if (!system)
             continue;
@@ -51,11 +49,11 @@ void invalidateDowelPinOperations(const ProjectInfo& project)
             if (!pins)
                 continue;
             path->setPathState(static_cast<PathState>(0));
-            if (!interaction)
+            if (!scene)
                 continue;
             for (const auto& entry : path->getMapGcodeMeshesUuid())
                 for (const std::string& uuid : entry.second)
-                    interaction->showOrhideToolPath(uuid, false, 1);
+                    scene->showToolpath(uuid, false, 1);
         }
     }
 }
@@ -64,8 +62,7 @@ void invalidateDowelPinOperations(const ProjectInfo& project)
 
 void PCBStrategyWidget::setLayerEnabled(PCBLayerType type, bool enabled)
 {
-    ProjectManager& projects = ProjectManager::getInstance();
-    ProjectInfo& project = projects.getProjectInfo();
+    ProjectInfo& project = record.info();
     SchemeInfoPCB& pcb = project.SchemeInfoPCB;
     // Edits of a read-only part would look applied and vanish on save.
     if (pcb.bReadOnly)
@@ -89,14 +86,14 @@ void PCBStrategyWidget::setLayerEnabled(PCBLayerType type, bool enabled)
                 if (group.executionSide == pageSide)
                     group.machiningEnabled = enabled;
     }
-    projects.setIsProjectChanged(true);
+    record.markChanged();
     updateSummary();
     emit sigStrategyChanged();
 }
 
 void PCBStrategyWidget::updateSummary()
 {
-    const ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
+    const ProjectInfo& project = record.info();
     const SchemeInfoPCB& pcb = project.SchemeInfoPCB;
     // The processes the page shows a card with a switch for.
     int enabled = 0;
@@ -129,8 +126,7 @@ void PCBStrategyWidget::updateClearanceNote()
 void PCBStrategyWidget::setLayerParameter(PCBLayerType type, const QString& key,
                                           const QJsonValue& value)
 {
-    ProjectManager& projects = ProjectManager::getInstance();
-    ProjectInfo& project = projects.getProjectInfo();
+    ProjectInfo& project = record.info();
     if (project.SchemeInfoPCB.bReadOnly)
         return;
     PCBLayerStrategyInfo* strategy = findLayerStrategy(project.SchemeInfoPCB, pageSide, type);
@@ -138,15 +134,14 @@ void PCBStrategyWidget::setLayerParameter(PCBLayerType type, const QString& key,
         return;
     strategy->parameters.insert(key, value);
     if (type == PCBLayerType::Drill && key == QLatin1String("registrationPinEndDepthMm"))
-        invalidateDowelPinOperations(project);
-    projects.setIsProjectChanged(true);
+        invalidateDowelPinOperations(project, scenePort);
+    record.markChanged();
     emit sigStrategyChanged();
 }
 
 void PCBStrategyWidget::setLayerTool(PCBLayerType type, const QString& toolId, int slot)
 {
-    ProjectManager& projects = ProjectManager::getInstance();
-    ProjectInfo& project = projects.getProjectInfo();
+    ProjectInfo& project = record.info();
     SchemeInfoPCB& pcb = project.SchemeInfoPCB;
     if (pcb.bReadOnly || slot < 0)
         return;
@@ -155,7 +150,7 @@ void PCBStrategyWidget::setLayerTool(PCBLayerType type, const QString& toolId, i
         if (type == PCBLayerType::Outline &&
             PCBOutlineSelectionService::setTool(
                 project, PCBOutlineSelectionService::sourceSide(pcb), toolId)) {
-            projects.setIsProjectChanged(true);
+            record.markChanged();
             emit sigStrategyChanged();
         }
         return;
@@ -164,7 +159,7 @@ void PCBStrategyWidget::setLayerTool(PCBLayerType type, const QString& toolId, i
         if (strategy->toolId == toolId)
             return;
         strategy->toolId = toolId;
-        projects.setIsProjectChanged(true);
+        record.markChanged();
         emit sigStrategyChanged();
         return;
     }
@@ -179,7 +174,7 @@ void PCBStrategyWidget::setLayerTool(PCBLayerType type, const QString& toolId, i
         tools.removeLast();
     strategy->parameters.insert(QStringLiteral("copperToolIds"), PCBJson::stringListToJson(tools));
     strategy->toolId = tools.isEmpty() ? QString() : tools.first();
-    projects.setIsProjectChanged(true);
+    record.markChanged();
     if (replacement) {
         // The handler of the replacement may refresh other pages; this one
         // must not rebuild under the selector that made the change.
@@ -194,8 +189,7 @@ void PCBStrategyWidget::setLayerTool(PCBLayerType type, const QString& toolId, i
 
 void PCBStrategyWidget::setDrillGroupTool(const QString& groupId, const QString& toolId)
 {
-    ProjectManager& projects = ProjectManager::getInstance();
-    SchemeInfoPCB& pcb = projects.getProjectInfo().SchemeInfoPCB;
+    SchemeInfoPCB& pcb = record.info().SchemeInfoPCB;
     if (pcb.bReadOnly)
         return;
     for (PCBDrillGroupInfo& group : pcb.drillGroups) {
@@ -204,7 +198,7 @@ void PCBStrategyWidget::setDrillGroupTool(const QString& groupId, const QString&
         if (group.toolId == toolId)
             return;
         group.toolId = toolId;
-        projects.setIsProjectChanged(true);
+        record.markChanged();
         emit sigStrategyChanged();
         return;
     }

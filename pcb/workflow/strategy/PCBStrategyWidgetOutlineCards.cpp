@@ -18,10 +18,8 @@
 #include "pcb/workflow/strategy/PCBStrategyProcesses.h"
 #include "pcb/workflow/strategy/PCBStrategyWidgetUi.h"
 #include "project/ProjectInfo.h"
-#include "project/ProjectManager.h"
+#include "schemes/core/SchemeScenePort.h"
 #include "ui/operations/cutter/CutterCmbWgt.h"
-#include "workspace/Interaction.h"
-#include "workspace/WorkspaceScenePort.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -264,7 +262,7 @@ QPushButton* copperBoxButton(PCBStrategyWidget* page, const PCBOutlineViewState&
 
 void PCBStrategyWidget::addOutlineSetupCard()
 {
-    const ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
+    const ProjectInfo& project = record.info();
     const SchemeInfoPCB& pcb = project.SchemeInfoPCB;
     const PCBOutlineViewState view =
         PCBOutlineSelectionService::viewState(boardScene(), project, pageSide);
@@ -358,8 +356,8 @@ void PCBStrategyWidget::addOutlineSetupCard()
         if (refreshing || outlineSelectionActive || row->ready || !row->editable)
             return;
         outlineSelectionActive = true;
-        if (Interaction* interaction = Interaction::getInstance())
-            interaction->unSelectedMeshes();
+        if (scenePort)
+            scenePort->clearSelection();
         updateOutlineSelectionRow(*row, true, 0);
         poll->start();
     });
@@ -368,18 +366,15 @@ void PCBStrategyWidget::addOutlineSetupCard()
             poll->stop();
             return;
         }
-        WorkspaceScenePort scene(Interaction::getInstance());
         updateOutlineSelectionRow(
             *row, true,
-            PCBOutlineSelectionService::currentSelectionCount(
-                ProjectManager::getInstance().getProjectInfo(), scene.context(), pageSide));
+            PCBOutlineSelectionService::currentSelectionCount(record.info(), scenePort, pageSide));
     });
     connect(row->confirm, &QPushButton::clicked, this, [this, row, side]() {
         if (!outlineSelectionActive)
             return;
-        WorkspaceScenePort scene(Interaction::getInstance());
-        const int count = PCBOutlineSelectionService::currentSelectionCount(
-            ProjectManager::getInstance().getProjectInfo(), scene.context(), pageSide);
+        const int count =
+            PCBOutlineSelectionService::currentSelectionCount(record.info(), scenePort, pageSide);
         if (count <= 0)
             updateOutlineSelectionRow(*row, true, 0);
         else
@@ -389,8 +384,8 @@ void PCBStrategyWidget::addOutlineSetupCard()
         if (outlineSelectionActive) {
             outlineSelectionActive = false;
             poll->stop();
-            if (Interaction* interaction = Interaction::getInstance())
-                interaction->unSelectedMeshes();
+            if (scenePort)
+                scenePort->clearSelection();
             updateOutlineSelectionRow(*row, false, 0);
         } else if (row->ready && row->editable) {
             emit sigOutlineSelectionCleared(side);
@@ -406,8 +401,7 @@ void PCBStrategyWidget::addOutlineSetupCard()
 
 void PCBStrategyWidget::addOutlineFallbackMachiningCard()
 {
-    ProjectManager& projects = ProjectManager::getInstance();
-    const ProjectInfo& project = projects.getProjectInfo();
+    const ProjectInfo& project = record.info();
     const SchemeInfoPCB& pcb = project.SchemeInfoPCB;
     // The card cuts the outline of the outline source side, which need not
     // be the page's.
@@ -482,12 +476,11 @@ void PCBStrategyWidget::addOutlineFallbackMachiningCard()
             setLayerTool(PCBLayerType::Outline, tool.getId(), 0);
     });
     connect(tabs, &QCheckBox::toggled, this, [this](bool checked) {
-        ProjectManager& manager = ProjectManager::getInstance();
-        SchemeInfoPCB& part = manager.getProjectInfo().SchemeInfoPCB;
+        SchemeInfoPCB& part = record.info().SchemeInfoPCB;
         if (refreshing || part.bReadOnly || part.outlineSupportEnabled == checked)
             return;
         part.outlineSupportEnabled = checked;
-        manager.setIsProjectChanged(true);
+        record.markChanged();
         emit sigStrategyChanged();
     });
     if (collapse)

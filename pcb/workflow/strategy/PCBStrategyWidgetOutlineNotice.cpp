@@ -10,13 +10,13 @@
 #include "pcb/services/toolpath/PCBToolpathBuilderShared.h"
 #include "pcb/workflow/strategy/PCBStrategyProcesses.h"
 #include "pcb/workflow/strategy/PCBStrategyWidgetUi.h"
-#include "project/ProjectManager.h"
+#include "project/ProjectInfo.h"
 
 #include <QLabel>
 
 void PCBStrategyWidget::updateOutlineNotice()
 {
-    const ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
+    const ProjectInfo& project = record.info();
     const PCBLayerStrategyInfo* copper =
         drillPage ? nullptr
                   : findLayerStrategy(project.SchemeInfoPCB, pageSide, PCBLayerType::Copper);

@@ -19,9 +19,7 @@
 #include "pcb/services/toolpath/PCBToolRecommendationService.h"
 #include "pcb/workflow/strategy/PCBStrategyProcesses.h"
 #include "project/ProjectInfo.h"
-#include "project/ProjectManager.h"
-#include "workspace/Interaction.h"
-#include "workspace/WorkspaceScenePort.h"
+#include "schemes/core/SchemeScenePort.h"
 
 #include <QCheckBox>
 #include <QJsonArray>
@@ -250,17 +248,16 @@ PCBExecutionSide drillingSide(const SchemeInfoPCB& pcb)
 
 // The other side's drill files get their process and hole groups too, so
 // that each is drilled from its side and its page shows it when turned to.
-bool refreshOtherDrillSides(ProjectInfo& project, PCBExecutionSide shown)
+bool refreshOtherDrillSides(ProjectInfo& project, SchemeScenePort* scenePort,
+                            PCBExecutionSide shown)
 {
     bool changed = false;
     for (PCBExecutionSide side : drillFileSides(project.SchemeInfoPCB)) {
         if (side == shown)
             continue;
         changed |= refreshLayerStrategy(project.SchemeInfoPCB, side, PCBLayerType::Drill);
-        WorkspaceScenePort scene(Interaction::getInstance());
         changed |= PCBDrillToolAssignmentService::rebuild(
-            project, side, detectDrillGroups(pcbSceneOf(scene.context()), project, side),
-            scene.context());
+            project, side, detectDrillGroups(pcbSceneOf(scenePort), project, side), scenePort);
     }
     return changed;
 }
@@ -269,7 +266,7 @@ bool refreshOtherDrillSides(ProjectInfo& project, PCBExecutionSide shown)
 
 bool PCBStrategyWidget::refreshSideProcesses(PCBExecutionSide side)
 {
-    ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
+    ProjectInfo& project = record.info();
     SchemeInfoPCB& pcb = project.SchemeInfoPCB;
     bool changed = false;
     const PCBExecutionSide outlineSide = PCBOutlineSelectionService::sourceSide(pcb);
@@ -288,10 +285,8 @@ bool PCBStrategyWidget::refreshSideProcesses(PCBExecutionSide side)
         changed |= refreshLayerStrategy(pcb, side, type);
     changed |= refreshSoldermaskStrategy(project, side);
     changed |= fillDefaultTools(pcb, side);
-    WorkspaceScenePort scene(Interaction::getInstance());
     changed |= PCBDrillToolAssignmentService::rebuild(
-        project, side, detectDrillGroups(pcbSceneOf(scene.context()), project, side),
-        scene.context());
+        project, side, detectDrillGroups(pcbSceneOf(scenePort), project, side), scenePort);
     return changed;
 }
 
@@ -300,8 +295,7 @@ void PCBStrategyWidget::refreshFromProject()
     if (refreshing || copperRecommendationRunning || copperToolReplacing)
         return;
     const int previousTarget = currentLayerOnlyTarget;
-    ProjectManager& projects = ProjectManager::getInstance();
-    const SchemeInfoPCB& pcb = projects.getProjectInfo().SchemeInfoPCB;
+    const SchemeInfoPCB& pcb = record.info().SchemeInfoPCB;
     boardMode = pcb.boardMode;
     updateClearanceNote();
     if (drillPage)
@@ -314,7 +308,7 @@ void PCBStrategyWidget::refreshFromProject()
 
     bool changed = !pcb.bReadOnly && refreshSideProcesses(pageSide);
     if (drillPage && !pcb.bReadOnly)
-        changed |= refreshOtherDrillSides(projects.getProjectInfo(), pageSide);
+        changed |= refreshOtherDrillSides(record.info(), scenePort, pageSide);
     rebuildCards();
 
     if (currentLayerOnlyTarget != -1 && currentLayerSourceIds().isEmpty() &&
@@ -325,7 +319,7 @@ void PCBStrategyWidget::refreshFromProject()
     }
     updateOutlineNotice();
     if (changed)
-        projects.setIsProjectChanged(true);
+        record.markChanged();
     refreshing = false;
     scheduleCopperRecommendation();
     if (previousTarget != -1 || currentLayerOnlyTarget != -1)

@@ -9,6 +9,7 @@
 #include "pcb/workflow/wizard/PCBLayerMappingPanel.h"
 #include "project/ProjectDefaultConfigManager.h"
 #include "project/ProjectManager.h"
+#include "project/ProjectRecord.h"
 #include "schemes/core/ISchemeContext.h"
 #include "schemes/core/SchemeScenePort.h"
 
@@ -26,10 +27,12 @@ PCBStrategy::PCBStrategy(std::unique_ptr<PCBToolpathGeneration> generation)
 
 PCBStrategy::~PCBStrategy() = default;
 
-void PCBStrategy::addPCBWizardPages(ISchemeContext* context, const SchemeInfoPCB& pcb)
+void PCBStrategy::addPCBWizardPages(ISchemeContext* context, const ProjectRecord& record)
 {
     if (!context)
         return;
+    const SchemeInfoPCB& pcb = record.info().SchemeInfoPCB;
+    const std::shared_ptr<SchemeScenePort> scene = context->pageScene();
     auto* mapping = new PCBLayerMappingPanel;
     mapping->setSources(pcb.sources);
     context->addSchemeWidget(mapping, false);
@@ -41,13 +44,13 @@ void PCBStrategy::addPCBWizardPages(ISchemeContext* context, const SchemeInfoPCB
         context->addSchemeWidget(alignment, false);
     }
     for (const PCBExecutionSide side : {PCBExecutionSide::Top, PCBExecutionSide::Bottom}) {
-        auto* strategy = new PCBStrategyWidget;
+        auto* strategy = new PCBStrategyWidget(record, scene);
         strategy->setContext(pcb.boardMode, side);
         context->addSchemeWidget(strategy, false);
     }
     // A board milled from the Top only is drilled from the Top; every
     // other board is drilled from the Bottom.
-    auto* drill = new PCBStrategyWidget;
+    auto* drill = new PCBStrategyWidget(record, scene);
     drill->setDrillPage(true);
     drill->setContext(pcb.boardMode, pcb.boardMode == PCBBoardMode::SingleTop
                                          ? PCBExecutionSide::Top
@@ -57,12 +60,13 @@ void PCBStrategy::addPCBWizardPages(ISchemeContext* context, const SchemeInfoPCB
 
 void PCBStrategy::initSchemeUI(ISchemeContext* context)
 {
-    addPCBWizardPages(context, ProjectManager::getInstance().getProjectInfo().SchemeInfoPCB);
+    addPCBWizardPages(context, openProjectRecord(ProjectManager::getInstance()));
 }
 
 void PCBStrategy::onSelectScheme(ISchemeContext* context, QList<QString> files)
 {
-    ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
+    ProjectManager& projects = ProjectManager::getInstance();
+    ProjectInfo& project = projects.getProjectInfo();
     project.b4DType = false;
     project.bCurSchemeWidget = true;
     // Saved PCB defaults already gave the stock its material and size.
@@ -77,7 +81,7 @@ void PCBStrategy::onSelectScheme(ISchemeContext* context, QList<QString> files)
         return;
     context->editCoordinate(true, false, OriginPoint(0));
     context->importModelFiles(files);
-    addPCBWizardPages(context, project.SchemeInfoPCB);
+    addPCBWizardPages(context, openProjectRecord(projects));
 }
 
 QList<Paths*> PCBStrategy::convertSchemeToPaths(ISchemeContext*)

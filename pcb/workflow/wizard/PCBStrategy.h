@@ -11,7 +11,7 @@
 #include <memory>
 
 class PCBToolpathGeneration;
-class SchemeInfoPCB;
+class ProjectRecord;
 
 class PCBStrategy : public SchemeStrategy
 {
@@ -35,7 +35,7 @@ public:
                                    PCBLayerType& layer) const;
 
     // The six wizard pages, in their fixed order, into the scheme stack.
-    static void addPCBWizardPages(ISchemeContext* context, const SchemeInfoPCB& pcb);
+    static void addPCBWizardPages(ISchemeContext* context, const ProjectRecord& record);
 
 protected:
     // Tests hand in a generation of their own, or none.

@@ -56,11 +56,13 @@ public:
         calls << QStringLiteral("supports");
         return supportIds;
     }
+    std::shared_ptr<SchemeScenePort> pageScene() override { return scene; }
 
     QStringList calls;
     std::vector<SchemeStepConfig> pages;
     std::vector<std::string> imageIds;
     std::vector<std::string> modelIds;
     std::vector<std::string> supportIds;
+    std::shared_ptr<SchemeScenePort> scene;        // what the pages handed to it work on
     std::vector<std::unique_ptr<QWidget>> widgets; // as the page owns them
 };

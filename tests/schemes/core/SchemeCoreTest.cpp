@@ -106,6 +106,7 @@ public:
     void prepareSchemeExecutionViewForToolpathGeneration() override { ++prepared; }
     void restoreSchemeExecutionViewAfterToolpathGenerationFailure() override { ++restored; }
     std::vector<std::string> get4DReliefSupportMeshes() override { return {}; }
+    std::shared_ptr<SchemeScenePort> pageScene() override { return nullptr; }
 
     int prepared = 0;
     int restored = 0;

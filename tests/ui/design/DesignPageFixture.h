@@ -8,6 +8,7 @@
 #include "model/Coordinates.h"
 #include "model/Graphics.h"
 #include "project/ProjectManager.h"
+#include "project/ProjectRecord.h"
 #include "render/core/Geometry.h"
 #include "render/core/MeshBasicMaterial.h"
 #include "scene/Mesh.h"
@@ -93,7 +94,12 @@ protected:
         QApplication::processEvents();
     }
 
-    static ProjectInfo& project() { return ProjectManager::getInstance().getProjectInfo(); }
+    // The open project, as the pages are handed it.
+    static ProjectRecord projectRecord()
+    {
+        return openProjectRecord(ProjectManager::getInstance());
+    }
+    static ProjectInfo& project() { return projectRecord().info(); }
     Scene* scene() { return workspace->mainScene.get(); }
 
     // A node of `kind` whose geometry spans `low` to `high`, under `parent`

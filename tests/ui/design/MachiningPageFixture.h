@@ -8,6 +8,7 @@
 
 #include "model/Coordinates.h"
 #include "project/ProjectManager.h"
+#include "project/ProjectRecord.h"
 #include "render/core/MeshBasicMaterial.h"
 #include "tests/support/FacadeReset.h"
 #include "tests/support/ModalScript.h"
@@ -90,7 +91,12 @@ protected:
         qputenv("HOME", previousHome);
     }
 
-    static ProjectInfo& project() { return ProjectManager::getInstance().getProjectInfo(); }
+    // The open project, as the pages are handed it.
+    static ProjectRecord projectRecord()
+    {
+        return openProjectRecord(ProjectManager::getInstance());
+    }
+    static ProjectInfo& project() { return projectRecord().info(); }
     Scene* scene() { return work->app.getScene(); }
 
     // The texts of the boxes shown so far.

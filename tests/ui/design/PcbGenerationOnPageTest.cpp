@@ -130,7 +130,7 @@ protected:
         page->addSchemeWidget(new QWidget(), false);
         if (boardWizard)
             for (Side side : {Side::Top, Side::Bottom}) {
-                auto* strategyPage = new PCBStrategyWidget;
+                auto* strategyPage = new PCBStrategyWidget(projectRecord(), page->pageScene());
                 strategyPage->setContext(pcb.boardMode, side);
                 page->addSchemeWidget(strategyPage, false);
                 strategyPage->refreshFromProject();

@@ -45,7 +45,7 @@ protected:
         page->findChild<QWidget*>(QStringLiteral("widgetRight"))->show();
         rightPanel->setCurrentIndex(0);
 
-        strategy = new PCBStrategyWidget();
+        strategy = new PCBStrategyWidget(projectRecord(), page->pageScene());
         strategy->setContext(pcb.boardMode, PCBExecutionSide::Top);
         page->addSchemeWidget(strategy, false);
         pages->setCurrentWidget(strategy); // entering fills the page
