@@ -12,7 +12,12 @@
 //   holds standing voxels, a region is named there; every region named
 //   stands on the voxels beyond the part by more than the allowance and
 //   the tolerance; a tool the exact judge finds deep in the part is red;
-//   and the cards are green exactly when the verdict names nothing.
+//   and the cards are green exactly when the verdict names nothing. On
+//   the guided road, sharper than the voxels: wherever a ball of the job,
+//   kept the allowance and the tolerance off the exact part, reaches more
+//   than those below the exact remainder of the program
+//   (RayRemainder), in the grooves' and the neck's corners too, a region
+//   is named there.
 // - With the cuts over the wide groove lifted off the bar: the voxels
 //   stand in it, and a region is named over it.
 // - With one finishing cut taken 1 mm deeper: red at that line or before,
@@ -52,6 +57,9 @@ constexpr double kProbeMargin = 0.4;
 constexpr double kFinest = 4.0; // both roads' cutters are 4 across
 // The least height of a region over the part the voxels tell from cut.
 constexpr double kResolved = 1.0;
+// What the exact reckoning allows the verdict's cells beyond the allowance
+// and the tolerance.
+constexpr double kSlack = 0.02;
 
 using turned::FamilyPart;
 using turned::familyPart;
@@ -227,6 +235,63 @@ protected:
         return out;
     }
 
+    // Where a ball of the job truly reaches and the program leaves more
+    // than `over` above it, by the exact reckoning, unnamed: each ball
+    // stands anywhere along the part clear of its ends, kept `over` off
+    // the part's exact surface all round (its centre's lowest height over
+    // a station, from the distance to the surface, which only grows
+    // outward there); the material is the exact remainder on rays a tenth
+    // of a millimetre apart and a quarter turn round. A ray between two of
+    // the verdict's cells is taken as named by either. One line each.
+    std::string unnamedWhereABallReaches(const verdict::Verdict& v, const std::string& program,
+                                         const Carving& carving, double over) const
+    {
+        const double half = rotarycarving::kBarDiameter / 2.0;
+        const double length = family.part.length();
+        constexpr double kStation = 0.02;
+        // The lowest any ball reaches over each ray's station.
+        const double first = kFinest + over, step = 0.1; // a finest ball's stands all on the part
+        std::vector<double> reach(std::size_t(std::max(0.0, (length - 2.0 * first) / step)),
+                                  std::numeric_limits<double>::infinity());
+        for (const auto& [number, cutter] : carving.cutters) {
+            if (!cutter.ball)
+                continue;
+            const double r = cutter.diameter / 2.0;
+            for (double xs = r + over; xs <= length - r - over; xs += kStation) {
+                double low = family.part.profileRadius(xs), high = 2.0 * half;
+                for (int k = 0; k < 40; ++k) {
+                    const double mid = 0.5 * (low + high);
+                    const double off = fouraxis::distanceFromTurnedSurface(family.part, xs, mid);
+                    (off >= r + over ? high : low) = mid;
+                }
+                for (std::size_t i = 0; i < reach.size(); ++i) {
+                    const double u = first + double(i) * step - xs;
+                    if (std::fabs(u) < r)
+                        reach[i] = std::min(reach[i], high - std::sqrt(r * r - u * u));
+                }
+            }
+        }
+        const fouraxis::RayRemainder exact(program, carving.cutters, round ? barRadius : half,
+                                           round ? 0.0 : half);
+        std::string out;
+        for (std::size_t i = 0; i < reach.size(); ++i) {
+            const double x = first + double(i) * step, at = x + placed.x0;
+            for (double turn = 0.0; turn < 360.0; turn += 90.0) {
+                const double top = exact.top(at, turn);
+                if (!(top > reach[i] + over + kSlack) ||
+                    fouraxis::distanceFromTurnedSurface(family.part, x, top) <= over + kSlack ||
+                    namedAt(v, at, turn, v.cell, 1.0))
+                    continue;
+                char buffer[160];
+                std::snprintf(buffer, sizeof buffer,
+                              "\n  X%.2f A%.0f: %.3f over the part, a ball reaches %.3f over it",
+                              at, turn, top - partRadius(at), reach[i] - partRadius(at));
+                out += buffer;
+            }
+        }
+        return out;
+    }
+
     std::map<int, fouraxis::CutterShape> shapes(const Carving& carving) const
     {
         std::map<int, fouraxis::CutterShape> out;
@@ -384,6 +449,9 @@ TEST_P(VerdictOverFamiliesOnABar, TurnedPartsWithGroovesNecksAndASphereEnd)
             EXPECT_LT(green, paths.size()) << told(asMade) << cards;
         }
         if (road == 0) {
+            // Sharper than the voxels: down to the tolerance, beside the
+            // grooves' and the neck's walls too.
+            EXPECT_EQ(unnamedWhereABallReaches(asMade, program, carving, over), "") << told(asMade);
             // What the roughing leaves in the corners the balls do not
             // reach is the finishing's to say, with the cutter it takes.
             EXPECT_EQ(verdictShown(*paths.front()), VerdictShown::Green) << cards;
