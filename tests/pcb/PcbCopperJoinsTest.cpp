@@ -121,6 +121,24 @@ TEST(BoardCopperJoins, NothingCutLeavesEveryItemJoinedAndOneItemNothingToJoin)
               1u);
 }
 
+TEST(BoardCopperJoins, TheOpeningKeepsTheFaceBesideASliverTheOffsetsGridTurnsOver)
+{
+    // Two slivers of uncut face as the booleans leave them on their binary
+    // grid, the lower winding forwards there and backwards once rounded to
+    // the offsets' decimal grid, beside a stretch of face 0.256 x 0.74 that
+    // the opening keeps but for its rounded corners.
+    const PathsD face = {
+        box(6.63, 2.13, 6.886, 2.87),
+        {PointD(6.93780517578125, 2.857421875), PointD(6.935791015625, 2.855224609375),
+         PointD(6.8900146484375, 2.801513671875), PointD(6.8896484375, 2.80108642578125)},
+        {PointD(6.99810791015625, 2.90948486328125), PointD(6.9976806640625, 2.90911865234375),
+         PointD(6.94268798828125, 2.8621826171875), PointD(6.9420166015625, 2.861572265625)},
+    };
+    const double corners = (4.0 - Math::kPi) * kJoinTolerance * kJoinTolerance;
+    EXPECT_NEAR(pcbclearance::netArea(pcbclearance::opened(face, kJoinTolerance)),
+                0.256 * 0.74 - corners, 1e-5);
+}
+
 tridexel::MillingTool vBit()
 {
     tridexel::MillingTool tool;

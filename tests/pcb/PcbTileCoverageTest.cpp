@@ -1,11 +1,17 @@
-// Where an isolation sweep covers a tile of the board's face beyond doubt:
-// passes a radius apart cover it and what they miss is left, and over
-// seeded families of pieces every point of a block said covered lies
-// inside some piece's band by the margin, and a piece said not to reach
-// the blocks left keeps its band off them.
+// Where an isolation sweep covers a tile of the board's face beyond doubt,
+// and what the copper joins find through it: passes a radius apart cover
+// a tile and what they miss is left; over seeded families of pieces every
+// point of a block said covered lies inside some piece's band by the
+// margin, and a piece said not to reach the blocks left keeps its band off
+// them; over seeded boards pocketed ring by ring, the items the joins
+// leave as one are those a whole-board boolean, with no tiles and no
+// blocks, leaves as one.
 
 #include "pcb/services/toolpath/PCBTileCoverage.h"
+
+#include "geometry/DisjointSets.h"
 #include "pcb/services/toolpath/PCBClearanceRegions.h"
+#include "pcb/services/toolpath/PCBCopperJoins.h"
 
 #include <gtest/gtest.h>
 
@@ -184,6 +190,123 @@ TEST(BoardTileCoverage, EveryPointOfACoveredBlockLiesInsideABandByTheMargin)
     }
     EXPECT_TRUE(someCovered);
     EXPECT_TRUE(someLeft);
+}
+
+// A board of cells, a track between two pads, each gap narrower or wider
+// than the cutter, and its pocket as the path generator clears it: rings
+// offset inward from the clearance's edge half a width apart.
+struct PocketedBoard
+{
+    PathsD copper;
+    PathsD outline;
+    std::vector<CutPiece> cut;
+};
+
+PathD disc(double x, double y, double r)
+{
+    PathD ring;
+    for (int k = 0; k < 40; ++k) {
+        const double a = 2.0 * 3.14159265358979323846 * k / 40;
+        ring.emplace_back(x + r * std::cos(a), y + r * std::sin(a));
+    }
+    return ring;
+}
+
+PocketedBoard pocketedBoard(std::uint32_t seed)
+{
+    std::mt19937 random(seed);
+    const auto uniform = [&](double low, double high) {
+        return std::uniform_real_distribution<double>(low, high)(random);
+    };
+    PocketedBoard board;
+    const double w = uniform(0.12, 0.3);
+    const double side = 9.0;
+    board.outline = {box(0.0, 0.0, side, side)};
+    for (const double y : {2.5, 6.5})
+        for (const double x : {2.5, 6.5}) {
+            const double track = uniform(0.15, 0.3);
+            double gaps[2];
+            for (double& gap : gaps)
+                gap = uniform(0.0, 1.0) < 0.5 ? uniform(0.35, 0.75) * w : uniform(1.35, 2.5) * w;
+            const double pad = uniform(0.4, 0.7);
+            board.copper.push_back(box(x - 0.5 * track, y - 1.5, x + 0.5 * track, y + 1.5));
+            board.copper.push_back(disc(x - 0.5 * track - gaps[0] - pad, y, pad));
+            board.copper.push_back(disc(x + 0.5 * track + gaps[1] + pad, y, pad));
+        }
+    const PathsD clearance =
+        pcbclearance::booleanOf(ClipType::Difference, board.outline, board.copper);
+    for (double d = 0.5 * w;; d += 0.5 * w) {
+        const PathsD ring = pcbclearance::inflated(clearance, -d);
+        if (!pcbclearance::hasArea(ring))
+            break;
+        for (const PathD& path : ring)
+            for (std::size_t k = 0; k < path.size(); ++k)
+                board.cut.push_back({path[k], path[(k + 1) % path.size()], 0.5 * w});
+    }
+    return board;
+}
+
+// The items as one piece of copper each joined set makes: each item's
+// lowest fellow.
+std::vector<std::size_t> joinedSets(std::size_t count, const std::vector<CopperJoin>& joins)
+{
+    geometry::DisjointSets sets(count);
+    for (const CopperJoin& join : joins)
+        sets.joinUnderLowest(join.first, join.second);
+    std::vector<std::size_t> lowest(count);
+    for (std::size_t k = 0; k < count; ++k)
+        lowest[k] = sets.root(k);
+    return lowest;
+}
+
+// The same sets from the face left over the whole board at once: the
+// board less the copper and every band, opened by the tolerance, each
+// piece joining the items it comes within twice the tolerance of.
+std::vector<std::size_t> wholeBoardSets(const PocketedBoard& board,
+                                        const std::vector<CopperItem>& items)
+{
+    std::vector<std::size_t> all(board.cut.size());
+    for (std::size_t k = 0; k < all.size(); ++k)
+        all[k] = k;
+    PathsD face = pcbclearance::booleanOf(ClipType::Difference, board.outline, board.copper);
+    Clipper2Lib::ClipperD clipper(pcbclearance::kPrecision);
+    clipper.AddSubject(face);
+    clipper.AddClip(bandsOf(board.cut, all));
+    face.clear();
+    clipper.Execute(ClipType::Difference, Clipper2Lib::FillRule::NonZero, face);
+    const PathsD opened = pcbclearance::opened(face, kJoinTolerance);
+    geometry::DisjointSets sets(items.size());
+    for (const PathsD& piece : pcbclearance::splitIntoRegions(opened)) {
+        const PathsD reach = pcbclearance::inflated(piece, 2.0 * kJoinTolerance);
+        std::vector<std::size_t> touched;
+        for (std::size_t k = 0; k < items.size(); ++k)
+            if (pcbclearance::hasArea(
+                    pcbclearance::booleanOf(ClipType::Intersection, reach, items[k].shape)))
+                touched.push_back(k);
+        for (std::size_t k = 1; k < touched.size(); ++k)
+            sets.joinUnderLowest(touched.front(), touched[k]);
+    }
+    std::vector<std::size_t> lowest(items.size());
+    for (std::size_t k = 0; k < items.size(); ++k)
+        lowest[k] = sets.root(k);
+    return lowest;
+}
+
+TEST(BoardCopperJoins, TheTilesBlocksJoinTheItemsTheWholeBoardsFaceJoins)
+{
+    bool someJoined = false;
+    bool someApart = false;
+    for (std::uint32_t seed = 3; seed <= 8; ++seed) {
+        const PocketedBoard board = pocketedBoard(seed);
+        const CopperJoins found = copperJoins(board.copper, board.outline, board.cut);
+        ASSERT_EQ(found.items.size(), 12u) << "seed " << seed;
+        const std::vector<std::size_t> tiled = joinedSets(found.items.size(), found.joins);
+        EXPECT_EQ(tiled, wholeBoardSets(board, found.items)) << "seed " << seed;
+        someJoined = someJoined || !found.joins.empty();
+        someApart = someApart || found.joins.size() < found.items.size() - 1;
+    }
+    EXPECT_TRUE(someJoined);
+    EXPECT_TRUE(someApart);
 }
 
 } // namespace tilecoverage

@@ -28,6 +28,22 @@ PathsD inflated(const PathsD& paths, double delta)
     });
 }
 
+PathsD opened(const PathsD& paths, double by)
+{
+    // The booleans round to a binary grid, the offsets to a decimal one: a
+    // ring the booleans leave thin enough can wind the other way once the
+    // offset rounds it, and the offsetter, which takes every ring's sense
+    // from the lowest one, then reads the whole region inside out and
+    // loses it. Rounded to the offsets' grid and resolved there first,
+    // each ring keeps its sense.
+    const double scale = std::pow(10.0, kPrecision);
+    Clipper64 clipper;
+    clipper.AddSubject(ScalePaths64(paths, scale));
+    Paths64 onGrid;
+    clipper.Execute(ClipType::Union, FillRule::EvenOdd, onGrid);
+    return inflated(inflated(ScalePathsD(onGrid, scale), -by), by);
+}
+
 double netArea(const PathsD& paths)
 {
     double total = 0.0;

@@ -23,6 +23,9 @@ struct ClearanceBox
 PathsD booleanOf(Clipper2Lib::ClipType type, const PathsD& subjects, const PathsD& clips);
 // Round joins, closed polygons, miter limit 2, default arc density.
 PathsD inflated(const PathsD& paths, double delta);
+// The region less what is thinner than twice `by`: eroded by it, then
+// grown back.
+PathsD opened(const PathsD& paths, double by);
 // Sum of the signed path areas: holes count negative.
 double netArea(const PathsD& paths);
 // Some path of three or more points encloses more than 1e-8 mm².

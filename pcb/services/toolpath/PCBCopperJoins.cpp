@@ -261,7 +261,7 @@ CopperJoins copperJoins(const PathsD& copper, const PathsD& outline,
 
     // The face left between the items, less what is too thin to join.
     const PathsD uncut = uncutFace(board, found.items, boxes, cut);
-    const PathsD opened = inflated(inflated(uncut, -kJoinTolerance), kJoinTolerance);
+    const PathsD opened = pcbclearance::opened(uncut, kJoinTolerance);
 
     geometry::DisjointSets sets(found.items.size());
     for (const PathsD& piece : pcbclearance::splitIntoRegions(opened)) {
