@@ -6,8 +6,14 @@
 # mains switch the cache folders of Mesa, PoCL and XDG into the build tree.
 include(GoogleTest)
 
-# Test units build at -O1: they are parsed far more than they run.
-set(BRENWICK_TEST_OPTIMIZE -O1)
+# Test units build at -Og: they are parsed far more than they run, and
+# -Og compiles a test unit about a fifth faster than -O1 (most of a unit's
+# time is its own test bodies, not the headers). The product code they call
+# keeps its own flags. The test libraries that do real work over whole
+# programs and meshes (the program audit) keep -O1
+# (BRENWICK_TEST_TOOL_OPTIMIZE).
+set(BRENWICK_TEST_OPTIMIZE -Og)
+set(BRENWICK_TEST_TOOL_OPTIMIZE -O1)
 # A test unit (sixteen test files over the product's headers) makes GCC
 # collect its garbage many times at the default 128 MB threshold; from
 # 1 GB on it collects about once, which compiles a test unit about a tenth
@@ -15,6 +21,7 @@ set(BRENWICK_TEST_OPTIMIZE -O1)
 # be worth it).
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   list(APPEND BRENWICK_TEST_OPTIMIZE --param=ggc-min-heapsize=1048576)
+  list(APPEND BRENWICK_TEST_TOOL_OPTIMIZE --param=ggc-min-heapsize=1048576)
 endif()
 
 # The empty OpenCL vendor folder of the tests that run without a platform,
