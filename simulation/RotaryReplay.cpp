@@ -115,6 +115,22 @@ private:
         }
         const bool rapid = move.rapid != 0;
         const bool judgePart = rapid || !operation_.shapesPart;
+        const CutterProfile& profile = cutter.profile();
+        // Every point of the tool a ray passes `across` from its axis stands
+        // at least the tool's bottom there above its tip (the bottom rises
+        // from the axis, but for a thread mill's core): material lower than
+        // that is not held. And the body stands no lower than the cutting
+        // edge's top: where that lies beyond the edge's entry (and the
+        // material held), the body's entry changes nothing.
+        const bool rising = profile.coreRadius() <= 0.0;
+        const double bodyLow = stand.z + profile.cuttingTop();
+        bottoms_.resize(std::size_t(std::max(0, c1 - c0 + 1)));
+        for (int column = c0; column <= c1; ++column) {
+            const double x = grid.xAt(column);
+            const double across = std::fabs(x - std::clamp(x, stand.x0, stand.x1));
+            bottoms_[std::size_t(column - c0)] =
+                std::min(profile.cutBottom(across), profile.bodyBottom(across));
+        }
         for (int row = r0; row <= r1; ++row) {
             const double angle = grid.angleAt(row);
             ToolRay ray;
@@ -137,18 +153,23 @@ private:
                 // keeps what stands outside; what lay where the tool
                 // crossed may have been cut before (the ray keeps no
                 // hollow), so nothing is said of it.
-                const bool held = cutter.holds(ray, material);
+                const bool held = (!rising || material * ray.cosine - stand.z >=
+                                                  bottoms_[std::size_t(column - c0)] - 1e-9) &&
+                                  cutter.holds(ray, material);
                 const bool partJudged = judging_ && judgePart && top != kNoRadius;
                 if (!held && !partJudged)
                     continue;
-                bool cone = false;
-                const double body = cutter.bodyEntry(ray, &cone);
                 // A ray the tool does not hold is asked only whether the
                 // tool enters it below the part: where the edge cannot, the
                 // body's entry answers, and the edge's is not sought.
                 double edge = held ? RadialCutter::kMiss : cutter.edgeEntryBound(ray);
                 if (held || edge < top)
                     edge = cutter.edgeEntry(ray);
+                bool cone = false;
+                const bool bodyBelow =
+                    !(ray.cosine > 1e-12) ||
+                    bodyLow / ray.cosine < std::max(edge, held ? material : edge);
+                const double body = bodyBelow ? cutter.bodyEntry(ray, &cone) : RadialCutter::kMiss;
                 const double entry = std::min(edge, body);
                 const bool met = entry < material && held;
                 if (met && judging_) {
@@ -191,6 +212,7 @@ private:
     double intoPartLimit_ = 0.0;
     bool lowering_ = true;
     bool judging_ = true;
+    std::vector<double> bottoms_; // the tool's bottom over each column a piece spans
     OperationFaults faults_;
 };
 
