@@ -912,6 +912,29 @@ QString placesShifted(const QString& text, long dx, long dy)
     return shifted + text.mid(from);
 }
 
+// Whether two verdicts say the same in the same words and figures, a
+// figure allowed its last printed hundredth either way: the replay samples
+// the moved part at other points of its cells, so a height on the edge of
+// a rounding may print one hundredth apart.
+testing::AssertionResult sameVerdict(const QString& seen, const QString& expected)
+{
+    static const QRegularExpression figure(QStringLiteral("-?\\d+\\.\\d+"));
+    const QString seenWords = QString(seen).replace(figure, QStringLiteral("#"));
+    const QString expectedWords = QString(expected).replace(figure, QStringLiteral("#"));
+    std::vector<double> seenFigures, expectedFigures;
+    for (auto it = figure.globalMatch(seen); it.hasNext();)
+        seenFigures.push_back(it.next().captured().toDouble());
+    for (auto it = figure.globalMatch(expected); it.hasNext();)
+        expectedFigures.push_back(it.next().captured().toDouble());
+    bool alike = seenWords == expectedWords && seenFigures.size() == expectedFigures.size();
+    for (std::size_t i = 0; alike && i < seenFigures.size(); ++i)
+        alike = std::abs(seenFigures[i] - expectedFigures[i]) <= 0.0101;
+    if (alike)
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure()
+           << "seen: " << seen.toStdString() << "\nexpected: " << expected.toStdString();
+}
+
 class VerdictAfterMove : public GuidedStaleRoad
 {
 protected:
@@ -961,8 +984,7 @@ TEST_P(VerdictAfterMove, EveryCardKeepsItsVerdictShiftedWithThePart)
         for (const auto& [name, tip] : before) {
             SCOPED_TRACE(name.toStdString());
             ASSERT_EQ(after.count(name), 1u);
-            EXPECT_EQ(after.at(name).toStdString(),
-                      placesShifted(tip, move.dx, move.dy).toStdString());
+            EXPECT_TRUE(sameVerdict(after.at(name), placesShifted(tip, move.dx, move.dy)));
         }
         before = after;
     }
