@@ -82,6 +82,31 @@ protected:
                          [&] { return (model = plateroad::stepModelOf(*design.scene)); });
     }
 
+    // The plate's tap hole on the thread page with a new card: a long 3 mm
+    // flat end added to mill the pilot, on the 6 mm shank the project is
+    // told it holds.
+    testing::AssertionResult threadCardOnThePlate(Mesh*& plate, Thread3DSchemeItemWgt*& card)
+    {
+        if (!roadsteps::addLibraryCutters(*library,
+                                          {{"road-flat-3", "Flat End 3 mm long", ToolType::FlatEnd,
+                                            6.0, 3.0, 15.0, 0.0, 0.0, 0.0, 1}}))
+            return testing::AssertionFailure() << "the flat end cannot be added";
+        if (!showProgramWindow(1280, 1000))
+            return testing::AssertionFailure() << "the window does not show";
+        if (auto made = partProject(holepageparts::parts().front(), plate); !made)
+            return made;
+        if (!roadsteps::holdShank(design.page, 6.0))
+            return testing::AssertionFailure() << "the 6 mm shank cannot be told";
+        if (auto shown = next(); !shown)
+            return shown;
+        if (!roadsteps::nextSchemePageUntil(design, PathType::Thread3D))
+            return testing::AssertionFailure() << "no thread page";
+        card = roadsteps::addSchemeCard<Thread3DSchemeItemWgt>(roadsteps::shownSchemePage(design));
+        if (!card)
+            return testing::AssertionFailure() << "no thread card";
+        return testing::AssertionSuccess();
+    }
+
     // Next from the page shown, the fit question (when the part stands out
     // of the stock) answered with its Apply, until another page shows.
     testing::AssertionResult next()
@@ -193,20 +218,9 @@ Paths* madeThread(QWidget& window, const ModalScript& script, std::size_t boxesB
 
 TEST_F(ThreadsPageRoad, TheHeldMillToldTheHolesThreadCutsIt)
 {
-    // A flat end that mills the pilot hole, on the 6 mm shank the project
-    // is told it holds.
-    ASSERT_TRUE(roadsteps::addLibraryCutters(
-        *library, {{"road-flat-3", "Flat End 3 mm long", ToolType::FlatEnd, 6.0, 3.0, 15.0, 0.0,
-                    0.0, 0.0, 1}}));
-    ASSERT_TRUE(showProgramWindow(1280, 1000));
     Mesh* plate = nullptr;
-    ASSERT_TRUE(partProject(holepageparts::parts().front(), plate)) << boxTexts();
-    ASSERT_TRUE(roadsteps::holdShank(design.page, 6.0));
-    ASSERT_TRUE(next()) << boxTexts();
-    ASSERT_TRUE(roadsteps::nextSchemePageUntil(design, PathType::Thread3D)) << boxTexts();
-    auto* card =
-        roadsteps::addSchemeCard<Thread3DSchemeItemWgt>(roadsteps::shownSchemePage(design));
-    ASSERT_NE(card, nullptr);
+    Thread3DSchemeItemWgt* card = nullptr;
+    ASSERT_TRUE(threadCardOnThePlate(plate, card)) << boxTexts();
 
     // The hole's wall clicked in the tilted view, the choice confirmed: the
     // card asks, and its button takes the thread.
@@ -261,18 +275,9 @@ TEST_F(ThreadsPageRoad, TheHeldMillToldTheHolesThreadCutsIt)
 // its box says why, as the custom road's refusal does, not a bare failure.
 TEST_F(ThreadsPageRoad, AThreadKeptThatDoesNotFitStopsTheRunWithItsReason)
 {
-    ASSERT_TRUE(roadsteps::addLibraryCutters(
-        *library, {{"road-flat-3", "Flat End 3 mm long", ToolType::FlatEnd, 6.0, 3.0, 15.0, 0.0,
-                    0.0, 0.0, 1}}));
-    ASSERT_TRUE(showProgramWindow(1280, 1000));
     Mesh* plate = nullptr;
-    ASSERT_TRUE(partProject(holepageparts::parts().front(), plate)) << boxTexts();
-    ASSERT_TRUE(roadsteps::holdShank(design.page, 6.0));
-    ASSERT_TRUE(next()) << boxTexts();
-    ASSERT_TRUE(roadsteps::nextSchemePageUntil(design, PathType::Thread3D)) << boxTexts();
-    auto* card =
-        roadsteps::addSchemeCard<Thread3DSchemeItemWgt>(roadsteps::shownSchemePage(design));
-    ASSERT_NE(card, nullptr);
+    Thread3DSchemeItemWgt* card = nullptr;
+    ASSERT_TRUE(threadCardOnThePlate(plate, card)) << boxTexts();
 
     // The card's question kept; the library's box, opened from the card's
     // thread row, takes the held M4 mill; the run's question kept too.
