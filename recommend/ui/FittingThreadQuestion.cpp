@@ -30,7 +30,8 @@ bool taken(QWidget* parent, const QString& said, double nominal, double pitch, d
     question += pilot > 0.0 ? text("Use %1 with a pilot hole of %2 mm instead?")
                                   .arg(name, QString::number(pilot, 'f', 2))
                             : text("Use %1 instead?").arg(name);
-    MyMessageBox box(MyMessageBox::Warning, text("error"), question, QMessageBox::NoButton, parent);
+    MyMessageBox box(MyMessageBox::Warning, text("Warning"), question, QMessageBox::NoButton,
+                     parent);
     QPushButton* take = box.addButton(text("Use %1").arg(name), MyMessageBox::AcceptRole);
     QPushButton* keep = box.addButton(text("Keep"), MyMessageBox::RejectRole);
     box.setDefaultButton(keep);

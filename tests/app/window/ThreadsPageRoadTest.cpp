@@ -236,6 +236,8 @@ TEST_F(ThreadsPageRoad, TheHeldMillToldTheHolesThreadCutsIt)
     ASSERT_EQ(script.boxes.size(), before + 1) << boxTexts();
     const ModalSeam::BoxRecord& asked = script.boxes.back();
     EXPECT_TRUE(asked.buttons.contains(take)) << asked.buttons.join('|').toStdString();
+    // A question offering another thread, not an error report.
+    EXPECT_EQ(asked.title, QStringLiteral("Warning"));
     // The custom road's sentence and question, after what the card found.
     for (const char* said : {"No thread mill the project's collets hold fits the 4.20 mm hole "
                              "10.00 mm deep",
