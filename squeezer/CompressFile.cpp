@@ -1,3 +1,4 @@
+#include "squeezer/BatchPacker.h"
 #include "squeezer/BlockContainer.h"
 #include "squeezer/ContainerFormat.h"
 #include "squeezer/ContainerReader.h"
@@ -9,14 +10,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
-#include <functional>
 #include <memory>
 #include <stdexcept>
-#include <thread>
 #include <utility>
 #include <vector>
-
-#include <sched.h>
 
 namespace squeezer {
 
@@ -68,123 +65,21 @@ std::string verifyContainer(const std::string& containerPath, std::int64_t input
     return {};
 }
 
-// Blocks are read, summed and written in file order and packed a batch at
-// a time on up to eight threads, each a run of the batch's blocks: every
-// packet is made alone (an encoder packs a block exactly as a fresh one
-// does), so the container does not depend on the number of threads. With
-// more than one core the calling thread packs nothing: while the threads
-// pack one batch it reads and sums the next and writes the one before, so
-// the file's reading and writing hide behind the packing (with one core it
-// packs every block itself, see oneCore). A thread's run is 512 KiB: every
-// batch starts and joins its threads, and on a loaded machine each start
-// waits for the scheduler, so runs of 256 KiB left a 50 MB file a third
-// slower.
+// Blocks are read, summed and written in file order. With more than one
+// thread to pack, while the helpers pack one batch the calling thread reads
+// and sums the next and writes the one before, then packs what is left of
+// the batch beside them: the file's reading and writing hide behind the
+// packing, and every processor packs. A batch is 512 KiB a packing thread.
 constexpr std::size_t kBlocksPerThread = 128;
-constexpr std::size_t kRecordBytes = kLengthFieldSize + qlz::packetBound(kBlockSize);
 
-// Up to eight threads whatever the CPU mask allows: pinned to two cores,
-// eight runs a batch kept both cores busy (the scheduler hands each core
-// the next run while the calling thread reads and writes) and packed the
-// 50 MB job at 1.6 x lz4's time, two runs at 2.2 x, each batch waiting for
-// the slower of the two; on one core the count made no difference.
-std::size_t packingThreads()
-{
-    const unsigned cores = std::thread::hardware_concurrency();
-    return std::size_t(std::clamp(cores, 1u, 8u));
-}
-
-// Whether the CPU mask leaves the process one core: then the calling
-// thread packs every block itself, a batch of kInlineBlocks at a time.
-// Threads there only took turns with it, each batch's data and each
-// thread's tables pushed out of the caches by the others': packing inline
-// took a sixteenth less time (50 MB job, one core).
-bool oneCore()
-{
-    cpu_set_t mask;
-    CPU_ZERO(&mask);
-    return sched_getaffinity(0, sizeof mask, &mask) == 0 && CPU_COUNT(&mask) == 1;
-}
-
-// 1 MiB, the input stream's buffer: a read of the batch goes straight into
-// it (a smaller one is copied through the buffer).
+// With one processor the calling thread packs every block itself, a batch
+// of kInlineBlocks at a time, each packed while its data is still in the
+// caches: threads there only took turns with it, each batch's data and each
+// thread's tables pushed out of the caches by the others', and packing
+// inline took a sixteenth less time (50 MB job, one core). 1 MiB, the input
+// stream's buffer: a read of the batch goes straight into it (a smaller one
+// is copied through the buffer).
 constexpr std::size_t kInlineBlocks = 256;
-
-struct Batch
-{
-    explicit Batch(std::size_t blocks)
-        : data(blocks * kBlockSize), records(blocks * kRecordBytes), counts(blocks),
-          recordSizes(blocks)
-    {
-    }
-    std::vector<std::uint8_t> data;
-    std::vector<std::uint8_t> records;
-    std::vector<std::size_t> counts;
-    std::vector<std::size_t> recordSizes;
-    std::size_t blocks = 0; // filled this round
-};
-
-// Packs blocks first to last of the batch into their records.
-void packRecords(qlz::QuickLzEncoder& encoder, Batch& batch, std::size_t first, std::size_t last)
-{
-    for (std::size_t k = first; k < last; ++k) {
-        std::uint8_t* record = batch.records.data() + k * kRecordBytes;
-        const std::size_t packetSize = encoder.compress(batch.data.data() + k * kBlockSize,
-                                                        batch.counts[k], record + kLengthFieldSize);
-        writeBe32(record, std::uint32_t(packetSize));
-        batch.recordSizes[k] = kLengthFieldSize + packetSize;
-    }
-}
-
-// Packs the blocks of one batch on helper threads, each its run of blocks
-// with its own encoder. The threads are always joined before the batch or
-// the encoders go, also when the caller throws meanwhile; a failure on a
-// thread (no memory) is thrown on the calling thread by join().
-class BatchPacker
-{
-public:
-    explicit BatchPacker(std::size_t threads) : encoders_(threads), failures_(threads) {}
-    BatchPacker(const BatchPacker&) = delete;
-    BatchPacker& operator=(const BatchPacker&) = delete;
-    ~BatchPacker() { waitForThreads(); }
-
-    void start(Batch& batch)
-    {
-        const std::size_t runs = (batch.blocks + kBlocksPerThread - 1) / kBlocksPerThread;
-        for (std::size_t t = 0; t < runs; ++t)
-            threads_.emplace_back(&BatchPacker::pack, this, std::ref(batch), t,
-                                  t * kBlocksPerThread,
-                                  std::min(batch.blocks, (t + 1) * kBlocksPerThread));
-    }
-
-    void join()
-    {
-        waitForThreads();
-        for (std::exception_ptr& failure : failures_)
-            if (failure)
-                std::rethrow_exception(std::exchange(failure, nullptr));
-    }
-
-private:
-    void pack(Batch& batch, std::size_t thread, std::size_t first, std::size_t last)
-    {
-        try {
-            packRecords(encoders_[thread], batch, first, last);
-        } catch (...) {
-            failures_[thread] = std::current_exception();
-        }
-    }
-
-    void waitForThreads()
-    {
-        for (std::thread& t : threads_)
-            t.join();
-        threads_.clear();
-    }
-
-    std::vector<qlz::QuickLzEncoder> encoders_;
-    std::vector<std::exception_ptr> failures_;
-    std::vector<std::thread> threads_;
-};
 
 class ContainerWriter
 {
@@ -198,10 +93,11 @@ public:
 
     void write()
     {
-        if (oneCore())
+        const std::size_t threads = packingThreads();
+        if (threads == 1)
             packInline();
         else
-            packOnThreads();
+            packOnThreads(threads);
         writeProgress(progressPath_, 100.0);
         const std::uint16_t sum = checksum_.value();
         const std::uint8_t trailer[kChecksumSize] = {std::uint8_t(sum >> 8), std::uint8_t(sum)};
@@ -219,25 +115,25 @@ private:
         }
     }
 
-    void packOnThreads()
+    void packOnThreads(std::size_t threads)
     {
-        const std::size_t threads = packingThreads();
         const std::size_t perBatch = threads * kBlocksPerThread;
         Batch batches[2] = {Batch(perBatch), Batch(perBatch)};
-        // Declared after the batches: its threads are joined before they go.
-        BatchPacker packer(threads);
+        // Declared after the batches: its threads are done with them before
+        // they go.
+        BatchPacker packer(threads - 1);
         Batch* packing = &batches[0];
         Batch* next = &batches[1];
         read(*packing);
         packer.start(*packing);
         while (packing->blocks > 0) {
             read(*next);
-            packer.join();
             packer.start(*next);
+            packer.finish();
             writeRecords(*packing);
             std::swap(packing, next);
         }
-        packer.join();
+        packer.finish();
     }
 
     // Fills the batch with the next blocks of the file; none at its end.

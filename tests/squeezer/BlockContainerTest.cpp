@@ -1,6 +1,7 @@
 // The block container on disk: golden files, round trips with verification,
 // progress, damaged containers and refused paths.
 #include "squeezer/BlockContainer.h"
+#include "squeezer/BatchPacker.h"
 #include "squeezer/ContainerFormat.h"
 #include "squeezer/QuickLzEncoder.h"
 #include "squeezer/QuickLzFormat.h"
@@ -214,6 +215,21 @@ TEST_F(SqueezerContainer, SameResultAnyThreads)
         ASSERT_TRUE(pin.pinned()) << processors;
         EXPECT_EQ(compressBytes(data), expected) << processors << " processors";
     }
+}
+
+// Under a CPU mask of one or two processors (taskset -c) the packing
+// threads are as many, however many the machine has.
+TEST(SqueezerPackingThreads, FollowTheProcessorsTheMaskAllows)
+{
+    for (const int processors : {1, 2}) {
+        const ProcessorPin pin(processors);
+        ASSERT_TRUE(pin.pinned()) << processors;
+        EXPECT_EQ(squeezer::allowedProcessors(), std::size_t(pin.processors())) << processors;
+        EXPECT_EQ(squeezer::packingThreads(), std::size_t(pin.processors())) << processors;
+    }
+    const ProcessorPin all(CPU_SETSIZE);
+    ASSERT_TRUE(all.pinned());
+    EXPECT_EQ(squeezer::packingThreads(), std::min<std::size_t>(std::size_t(all.processors()), 9));
 }
 
 TEST_F(SqueezerContainer, LevelIsRecordedButDoesNotChangeThePackets)
