@@ -1,9 +1,12 @@
-// Compresses and restores a 50 MB G-code job through squeezer's container
-// and, on the same file, through `gzip -1` and `lz4` (Debian's programs), so
+// Compresses and restores a 50 MB G-code job with the squeezer program
+// and, on the same file, with `gzip -1` and `lz4` (Debian's programs), so
 // one run prints the time and size ratio (% of the original) of each, and
-// adds both directions against both programs to the summary table. Every
-// side writes its output the same way: into the file, flushed to the disk,
-// then renamed into place and its folder flushed, as squeezer does.
+// adds both directions against both programs to the summary table. Each
+// side is one process the bench starts itself, no shell between, and
+// writes its output the same way: into a file beside the result, flushed
+// to the disk, renamed into place and its folder flushed (squeezer does
+// this itself; for a peer, which writes to its standard output, the bench
+// makes the same calls once it exits, within its time).
 // A file of zeros as long as the job is restored too: it is all runs
 // (matches from a few bytes back), and its bytes per second are set against
 // the job's in the table. The two sides of a comparison run in turns, and
@@ -20,6 +23,7 @@
 #include "bench/squeezer/EarlierQuickLzEncoder.h"
 #include "bench/support/BenchConsole.h"
 #include "bench/support/BenchSummary.h"
+#include "bench/support/ProgramRun.h"
 #include "squeezer/BlockContainer.h"
 #include "squeezer/ContainerFormat.h"
 #include "squeezer/QuickLzDecoder.h"
@@ -43,10 +47,13 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 namespace {
 
@@ -191,21 +198,46 @@ bool toolPresent(const char* tool)
     return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-void run(benchmark::State& state, const std::string& command)
+// The words of a command line split at its spaces.
+std::vector<std::string> words(const std::string& line)
 {
-    if (std::system(command.c_str()) != 0)
-        state.SkipWithError(("failed: " + command).c_str());
+    std::istringstream in(line);
+    return {std::istream_iterator<std::string>(in), {}};
 }
 
-// `tool` reading `in` and writing `out` as squeezer writes its files: into
-// a file beside the result, flushed to the disk (sync FILE), renamed, and
-// the folder flushed so that the new name lasts (sync FOLDER), as squeezer
-// flushes it after its rename.
-std::string durably(const std::string& tool, const std::string& in, const std::string& out)
+bool flushToDisk(const std::string& path, int flags)
+{
+    const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool flushed = ::fsync(fd) == 0;
+    return ::close(fd) == 0 && flushed;
+}
+
+// Gives `part` the name `out` as squeezer gives its output its name: the
+// file flushed to the disk, renamed, and the folder flushed so that the new
+// name lasts.
+bool keepDurably(const std::string& part, const std::string& out)
 {
     const std::string folder = std::filesystem::path(out).parent_path().string();
-    return tool + " <'" + in + "' >'" + out + ".part' && sync '" + out + ".part' && mv '" + out +
-           ".part' '" + out + "' && sync '" + (folder.empty() ? "." : folder) + "'";
+    return flushToDisk(part, O_RDONLY) && std::rename(part.c_str(), out.c_str()) == 0 &&
+           flushToDisk(folder.empty() ? "." : folder, O_RDONLY | O_DIRECTORY);
+}
+
+// `tool options` reading `in` on standard input, its standard output in
+// `out`, kept as squeezer keeps its files.
+bool runPeer(const std::string& tool, const std::string& options, const std::string& in,
+             const std::string& out)
+{
+    return runProgram(words(tool + " " + options), in, out + ".part") &&
+           keepDurably(out + ".part", out);
+}
+
+// The squeezer program, as a user runs it: it flushes and renames its
+// output itself.
+bool runSqueezer(const char* mode, const std::string& in, const std::string& out)
+{
+    return runProgram({BRENWICK_SQUEEZER_PROGRAM, mode, "-i", in, "-o", out}, "", "");
 }
 
 void squeeze(benchmark::State& state, const std::string& in, const std::string& out)
@@ -243,10 +275,14 @@ void CompressVs(benchmark::State& state, const char* tool, const char* options, 
         key += ", " + std::to_string(processors) + " core" + (processors > 1 ? "s" : "");
     }
     runPaired(
-        state, key, [&] { squeeze(state, w.job, w.path("job.lz")); },
+        state, key,
         [&] {
-            run(state,
-                durably(std::string(tool) + " " + options + " -c", w.job, w.path("job.ext")));
+            if (!runSqueezer("-c", w.job, w.path("job.lz")))
+                state.SkipWithError("squeezer failed to compress the job");
+        },
+        [&] {
+            if (!runPeer(tool, std::string(options) + " -c", w.job, w.path("job.ext")))
+                state.SkipWithError((std::string(tool) + " failed to compress the job").c_str());
         });
     measured()[key].oursPacked = std::filesystem::file_size(w.path("job.lz"));
     measured()[key].peerPacked = std::filesystem::file_size(w.path("job.ext"));
@@ -261,11 +297,21 @@ void DecompressVs(benchmark::State& state, const char* tool, const char* options
     const auto& w = workspace();
     const std::string ours = w.path("job.lz"), theirs = w.path("job.ext");
     squeeze(state, w.job, ours);
-    run(state, std::string(tool) + " " + options + " -c <'" + w.job + "' >'" + theirs + "'");
+    if (!runPeer(tool, std::string(options) + " -c", w.job, theirs)) {
+        state.SkipWithError((std::string(tool) + " failed to compress the job").c_str());
+        return;
+    }
     const std::string key = std::string("decompress vs ") + tool;
     runPaired(
-        state, key, [&] { unsqueeze(state, ours, w.path("job.out")); },
-        [&] { run(state, durably(std::string(tool) + " -d -c", theirs, w.path("job.ext.out"))); });
+        state, key,
+        [&] {
+            if (!runSqueezer("-d", ours, w.path("job.out")))
+                state.SkipWithError("squeezer failed to restore the job");
+        },
+        [&] {
+            if (!runPeer(tool, "-d -c", theirs, w.path("job.ext.out")))
+                state.SkipWithError((std::string(tool) + " failed to restore the job").c_str());
+        });
     measured()[key].oursPacked = std::filesystem::file_size(ours);
     measured()[key].peerPacked = std::filesystem::file_size(theirs);
 }
