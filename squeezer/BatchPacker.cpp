@@ -34,12 +34,15 @@ std::size_t packingThreads()
 
 void packRecords(qlz::QuickLzEncoder& encoder, Batch& batch, std::size_t first, std::size_t last)
 {
+    std::size_t at = first * kRecordBytes;
     for (std::size_t k = first; k < last; ++k) {
-        std::uint8_t* record = batch.records.data() + k * kRecordBytes;
-        const std::size_t packetSize = encoder.compress(batch.data.data() + k * kBlockSize,
+        std::uint8_t* record = batch.records.get() + at;
+        const std::size_t packetSize = encoder.compress(batch.data.get() + k * kBlockSize,
                                                         batch.counts[k], record + kLengthFieldSize);
         writeBe32(record, std::uint32_t(packetSize));
+        batch.recordStarts[k] = at;
         batch.recordSizes[k] = kLengthFieldSize + packetSize;
+        at += batch.recordSizes[k];
     }
 }
 

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <deque>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -30,17 +31,23 @@ std::size_t allowedProcessors();
 std::size_t packingThreads();
 
 // Blocks read end to end from the file, and their records (length field
-// and packet) a fixed stride apart.
+// and packet). The records of a run of blocks packed together lie end to
+// end from the place of the run's first block, kRecordBytes a block, so
+// that they go to the file in one write. The bytes are not cleared first:
+// each is written before it is read.
 struct Batch
 {
     explicit Batch(std::size_t capacity)
-        : data(capacity * kBlockSize), records(capacity * kRecordBytes), counts(capacity),
-          recordSizes(capacity)
+        : capacity(capacity), data(new std::uint8_t[capacity * kBlockSize]),
+          records(new std::uint8_t[capacity * kRecordBytes]), counts(capacity),
+          recordStarts(capacity), recordSizes(capacity)
     {
     }
-    std::vector<std::uint8_t> data;
-    std::vector<std::uint8_t> records;
+    std::size_t capacity;
+    std::unique_ptr<std::uint8_t[]> data;
+    std::unique_ptr<std::uint8_t[]> records;
     std::vector<std::size_t> counts;
+    std::vector<std::size_t> recordStarts;
     std::vector<std::size_t> recordSizes;
     std::size_t blocks = 0; // filled this round
 };

@@ -76,9 +76,7 @@ constexpr std::size_t kBlocksPerThread = 128;
 // of kInlineBlocks at a time, each packed while its data is still in the
 // caches: threads there only took turns with it, each batch's data and each
 // thread's tables pushed out of the caches by the others', and packing
-// inline took a sixteenth less time (50 MB job, one core). 1 MiB, the input
-// stream's buffer: a read of the batch goes straight into it (a smaller one
-// is copied through the buffer).
+// inline took a sixteenth less time (50 MB job, one core). 1 MiB a batch.
 constexpr std::size_t kInlineBlocks = 256;
 
 class ContainerWriter
@@ -138,14 +136,15 @@ private:
 
     // Fills the batch with the next blocks of the file; none at its end.
     // One read for the whole batch: the blocks lie end to end in it, and a
-    // read that large goes straight into it past the stream's buffer.
+    // read that large goes straight into it past the stream's small buffer
+    // (the input has no larger one: no read would go through it).
     void read(Batch& batch)
     {
         batch.blocks = 0;
         if (end_)
             return;
-        const std::size_t wanted = batch.counts.size() * kBlockSize;
-        const std::size_t got = std::fread(batch.data.data(), 1, wanted, input_);
+        const std::size_t wanted = batch.capacity * kBlockSize;
+        const std::size_t got = std::fread(batch.data.get(), 1, wanted, input_);
         if (got < wanted) {
             if (std::ferror(input_))
                 throw std::runtime_error("Cannot read input file: " + inputPath_);
@@ -156,15 +155,21 @@ private:
             totalRead_ += count;
             if (inputSize_ > 0)
                 writeProgress(progressPath_, double(totalRead_) / double(inputSize_) * 100.0);
-            checksum_.add(batch.data.data() + at, count);
+            checksum_.add(batch.data.get() + at, count);
             batch.counts[batch.blocks++] = count;
         }
     }
 
     void writeRecords(const Batch& batch)
     {
-        for (std::size_t k = 0; k < batch.blocks; ++k)
-            output_.write(batch.records.data() + k * kRecordBytes, batch.recordSizes[k]);
+        // Each run of records end to end in one write.
+        for (std::size_t k = 0; k < batch.blocks;) {
+            const std::size_t start = batch.recordStarts[k];
+            std::size_t end = start + batch.recordSizes[k];
+            for (++k; k < batch.blocks && batch.recordStarts[k] == end; ++k)
+                end += batch.recordSizes[k];
+            output_.write(batch.records.get() + start, end - start);
+        }
     }
 
     std::FILE* input_;
@@ -190,13 +195,11 @@ Result compressFile(const std::string& inputPath, const std::string& outputPath,
             result.error = "Input and output must be different files";
             return result;
         }
-        StreamBuffer inputBuffer;
         FilePtr input = openFile(inputPath, "rb");
         if (!input) {
             result.error = "Cannot open input file: " + inputPath;
             return result;
         }
-        inputBuffer.attach(input.get());
         OutputFile output;
         if (!output.open(outputPath)) {
             result.error = "Cannot open output file: " + outputPath;

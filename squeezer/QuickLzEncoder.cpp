@@ -392,8 +392,13 @@ std::size_t QuickLzEncoder::compress(const std::uint8_t* source, std::size_t siz
     return packetSize;
 }
 
-std::size_t QuickLzEncoder::compressBody(const std::uint8_t* source, std::size_t size,
-                                         std::uint8_t* body, std::size_t capacity)
+// On a cache line's start: where other code moved it, its time changed by
+// up to a fortieth from one build to the next (where its loops' branches
+// and targets fell in the lines).
+__attribute__((aligned(64))) std::size_t QuickLzEncoder::compressBody(const std::uint8_t* source,
+                                                                      std::size_t size,
+                                                                      std::uint8_t* body,
+                                                                      std::size_t capacity)
 {
     if (size <= std::numeric_limits<std::uint16_t>::max())
         return packBody(source, size, body, capacity, head16_, chain16_);
