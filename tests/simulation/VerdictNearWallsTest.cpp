@@ -132,7 +132,11 @@ Opening opening(std::uint32_t seed, std::mt19937& random)
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     const auto between = [&](double a, double b) { return a + (b - a) * unit(random); };
     Opening o;
-    o.centre = glm::dvec2(kSide / 2.0 + between(-2.0, 2.0), kSide / 2.0 + between(-2.0, 2.0));
+    // Drawn one statement each: a constructor's arguments are evaluated in
+    // an order each compiler chooses, and the plate must be the same plate.
+    const double dy = between(-2.0, 2.0);
+    const double dx = between(-2.0, 2.0);
+    o.centre = glm::dvec2(kSide / 2.0 + dx, kSide / 2.0 + dy);
     const double turn = between(0.0, kPi / 2.0);
     const auto turned = [&](double x, double y) {
         return o.centre + glm::dvec2(x * std::cos(turn) - y * std::sin(turn),
@@ -326,24 +330,26 @@ TEST_P(VerdictNearWalls, TheBestProgramIsGreenAndAFinOffAWallIsNamed)
         ADD_FAILURE() << p.where << ": the best program has a region at X" << region.at.x << " Y"
                       << region.at.y << ", " << region.height << " high";
 
-    // A fin two millimetres along a wall.
+    // A fin two millimetres along a wall, longer where no cell's centre of
+    // those two millimetres stands far enough off the wall to be named.
     std::mt19937 random(GetParam() * 7919u + 1u);
     glm::dvec2 at, inward;
     wallPoint(p.opening, random, at, inward);
     const glm::dvec2 along(-inward.y, inward.x);
     const verdict::GridLayout& grid = p.grids.grid;
     std::vector<glm::dvec2> named; // the fin's cells that must be named
-    for (int r = 0; r < grid.rows; ++r)
-        for (int c = 0; c < grid.columns; ++c) {
-            const glm::dvec2 x = grid.centre(c, r);
-            const double off = p.opening.inside(x);
-            if (off < 0.12 || off > 0.2 || std::fabs(glm::dot(x - at, along)) > 1.0 ||
-                glm::dot(x - at, inward) > 1.0)
-                continue;
-            p.grids.material[grid.index(c, r)] = 0.0;
-            if (off >= kNearest)
-                named.push_back(x);
-        }
+    for (double half = 1.0; named.empty() && half <= 3.0; half += 0.5)
+        for (int r = 0; r < grid.rows; ++r)
+            for (int c = 0; c < grid.columns; ++c) {
+                const glm::dvec2 x = grid.centre(c, r);
+                const double off = p.opening.inside(x);
+                if (off < 0.12 || off > 0.2 || std::fabs(glm::dot(x - at, along)) > half ||
+                    glm::dot(x - at, inward) > 1.0)
+                    continue;
+                p.grids.material[grid.index(c, r)] = 0.0;
+                if (off >= kNearest)
+                    named.push_back(x);
+            }
     ASSERT_FALSE(named.empty()) << p.where;
     const std::vector<verdict::Region> fin = regionsOf(p);
     for (const glm::dvec2& x : named) {
