@@ -93,8 +93,11 @@ namespace {
 
 // Write-back is started every this many bytes: large enough that the calls
 // cost nothing beside the copying, small enough that the disk works while
-// the rest is decoded.
-constexpr std::size_t kWriteBackStep = std::size_t{8} << 20;
+// the rest is packed or decoded and commit's flush finds little left to
+// wait for. Every 8 MiB it waited about 5 ms at the end of the 50 MB job's
+// compression (its 15 MB container) and of its restoration; every MiB
+// about 3.
+constexpr std::size_t kWriteBackStep = std::size_t{1} << 20;
 
 } // namespace
 

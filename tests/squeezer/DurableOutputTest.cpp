@@ -91,13 +91,15 @@ TEST_F(SqueezerDurableOutput, AFailedFlushKeepsTheOldOutputAndLeavesNothingBehin
 }
 
 // Outputs around and past the size at which the writer starts the disk's
-// write-back early (every 8 MiB) come out whole, byte for byte, and are
-// still flushed once before the rename and the folder once after.
+// write-back early (every MiB), and many times past it, come out whole,
+// byte for byte, and are still flushed once before the rename and the
+// folder once after.
 TEST_F(SqueezerDurableOutput, LargeOutputsAreWholeAndFlushedBeforeTheRename)
 {
-    constexpr std::size_t kStep = std::size_t{8} << 20;
+    constexpr std::size_t kStep = std::size_t{1} << 20;
     const Bytes job = gcodeJob();
-    for (const std::size_t size : {kStep - 1, kStep, kStep + 1, 2 * kStep + 4099}) {
+    for (const std::size_t size :
+         {kStep - 1, kStep, kStep + 1, 2 * kStep + 4099, 16 * kStep + 4099}) {
         SCOPED_TRACE("size " + std::to_string(size));
         // Noise (stored as it is) and the job's text (packed), so both the
         // container and the restored file pass the step.
