@@ -228,16 +228,19 @@ private:
     // them.
     const BoundedCircle& fastCircle(int start, int m)
     {
-        for (int w = 0; w < kFitLanes; ++w)
+        for (int w = 0; w < kFastWindows; ++w)
             if (fastBatch_[w].start == start && fastBatch_[w].count == m)
                 return fastCentres_[w];
-        guessBatch(start, m, fastBatch_);
-        LaneSums lanes;
-        for (int w = 0; w < kFitLanes; ++w) {
+        guessBatch(start, m, fastBatch_, kFastWindows);
+        LaneSums lanes[kFastWindows / kFitLanes];
+        for (int w = 0; w < kFastWindows; ++w) {
             const LaneWindow& window = fastBatch_[w];
-            lanes.set(w, windowSums_.of(window.start, window.start + window.count), window.count);
+            lanes[w / kFitLanes].set(w % kFitLanes,
+                                     windowSums_.of(window.start, window.start + window.count),
+                                     window.count);
         }
-        boundedCircles(lanes, largest_, fastCentres_);
+        for (int b = 0; b < kFastWindows / kFitLanes; ++b)
+            boundedCircles(lanes[b], largest_, fastCentres_ + b * kFitLanes);
         return fastCentres_[0];
     }
 
@@ -256,7 +259,8 @@ private:
     // may differ from the window's own by so much that a single-precision
     // deviation about it lies up to `slack` from the one about the
     // window's own circle. With no slack the answer is never Open.
-    Verdict judge(int start, int m, const WindowCircle& circle, double slack)
+    inline __attribute__((always_inline)) Verdict judge(int start, int m,
+                                                        const WindowCircle& circle, double slack)
     {
         const double below = kFitOnCircle - slack;
         const double above = kFitOnCircle + slack;
@@ -332,7 +336,7 @@ private:
         for (int w = 0; w < kFitLanes; ++w)
             if (batch_[w].start == start && batch_[w].count == m)
                 return circleOf(w);
-        guessBatch(start, m, batch_);
+        guessBatch(start, m, batch_, kFitLanes);
         WindowBatch b;
         b.xs = xs_.data();
         b.ys = ys_.data();
@@ -373,14 +377,14 @@ private:
 
     // The window asked for and the kFitLanes - 1 the search will likely ask
     // for next.
-    void guessBatch(int start, int m, LaneWindow* batch) const
+    void guessBatch(int start, int m, LaneWindow* batch, int lanes) const
     {
         const int n = static_cast<int>(run_.size());
         batch[0] = {start, m};
         // After a window off its circle the next starts tend to stop at
         // the same point: one window up to it, one a point past it.
         const bool stopping = lastRejected_;
-        for (int w = 1; w < kFitLanes; ++w) {
+        for (int w = 1; w < lanes; ++w) {
             LaneWindow next = batch[w - 1];
             if (stopping && w % 2 == 0 && next.count > 4) {
                 ++next.start;
@@ -433,8 +437,9 @@ private:
     double sumY_ = 0.0;
 
     LaneWindow batch_[kFitLanes];
-    LaneWindow fastBatch_[kFitLanes];
-    BoundedCircle fastCentres_[kFitLanes];
+    static constexpr int kFastWindows = 2 * kFitLanes;
+    LaneWindow fastBatch_[kFastWindows];
+    BoundedCircle fastCentres_[kFastWindows];
     double meanX_[kFitLanes] = {};
     double meanY_[kFitLanes] = {};
     HyperMoments sums_[kFitLanes];

@@ -523,28 +523,6 @@ void windowCircles(const WindowBatch& batch, double* meanX, double* meanY, Hyper
     batchMomentsPlain(batch, meanX, meanY, sums, centres);
 }
 
-void LaneSums::set(int w, const RawSums& r, int points)
-{
-    ox[w] = r.ox;
-    oy[w] = r.oy;
-    count[w] = points;
-    s10[w] = r.s10;
-    s01[w] = r.s01;
-    s20[w] = r.s20;
-    s11[w] = r.s11;
-    s02[w] = r.s02;
-    s30[w] = r.s30;
-    s21[w] = r.s21;
-    s12[w] = r.s12;
-    s03[w] = r.s03;
-    s40[w] = r.s40;
-    s22[w] = r.s22;
-    s04[w] = r.s04;
-    reach[w] = r.reach;
-    steps[w] = r.steps;
-    most[w] = r.most;
-}
-
 void boundedCircles(const LaneSums& lanes, double largest, BoundedCircle* out)
 {
 #if defined(__x86_64__) && defined(__GNUC__)

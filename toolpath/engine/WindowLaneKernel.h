@@ -84,7 +84,27 @@ struct alignas(kFitLanes * sizeof(double)) LaneSums
     double steps[kFitLanes];
     double most[kFitLanes];
 
-    void set(int w, const RawSums& r, int points);
+    void set(int w, const RawSums& r, int points)
+    {
+        ox[w] = r.ox;
+        oy[w] = r.oy;
+        count[w] = points;
+        s10[w] = r.s10;
+        s01[w] = r.s01;
+        s20[w] = r.s20;
+        s11[w] = r.s11;
+        s02[w] = r.s02;
+        s30[w] = r.s30;
+        s21[w] = r.s21;
+        s12[w] = r.s12;
+        s03[w] = r.s03;
+        s40[w] = r.s40;
+        s22[w] = r.s22;
+        s04[w] = r.s04;
+        reach[w] = r.reach;
+        steps[w] = r.steps;
+        most[w] = r.most;
+    }
 };
 
 // A circle solved from a window's running sums, and how far the exact
