@@ -10,12 +10,6 @@
 
 namespace {
 
-glm::dvec2 wrapped(const std::vector<glm::dvec2>& run, int i)
-{
-    const int n = static_cast<int>(run.size());
-    return run[static_cast<size_t>(((i % n) + n) % n)];
-}
-
 glm::dvec2 chordMiddle(const std::vector<glm::dvec2>& run, int k)
 {
     const glm::dvec2& a = run[static_cast<size_t>(k)];
@@ -46,10 +40,11 @@ class LongSteps
 public:
     explicit LongSteps(const std::vector<glm::dvec2>& run) : n_(static_cast<int>(run.size()))
     {
-        long_.reserve(run.size());
+        long_.resize(run.size());
         for (int i = 0; i < n_; ++i)
-            long_.push_back(glm::distance(run[static_cast<size_t>(i)], wrapped(run, i + 1)) >
-                            kFitLongStep);
+            long_[static_cast<size_t>(i)] =
+                glm::distance(run[static_cast<size_t>(i)],
+                              run[static_cast<size_t>(i + 1 < n_ ? i + 1 : 0)]) > kFitLongStep;
     }
 
     // The step from point i to point i + 1, both taken round the run.
@@ -91,17 +86,24 @@ public:
         const int count = end - first;
         if (end <= first_ || first >= end_ || first < first_ - 1 || sums_.steps > 2 * count + 16)
             rebuild(first, end);
+        // Worked on a copy, which the compiler may keep in registers: the
+        // coordinates read might otherwise be the sums written.
+        RawSums s = sums_;
+        int from = first_;
+        int to = end_;
         // The most points the sums hold on the way.
-        sums_.most = std::max(sums_.most,
-                              static_cast<double>(std::max(end_, end) - std::min(first_, first)));
-        for (; first_ > first; --first_)
-            add(first_ - 1, 1.0);
-        for (; end_ < end; ++end_)
-            add(end_, 1.0);
-        for (; first_ < first; ++first_)
-            add(first_, -1.0);
-        for (; end_ > end; --end_)
-            add(end_ - 1, -1.0);
+        s.most = std::max(s.most, static_cast<double>(std::max(to, end) - std::min(from, first)));
+        for (; from > first; --from)
+            add(s, from - 1, 1.0);
+        for (; to < end; ++to)
+            add(s, to, 1.0);
+        for (; from < first; ++from)
+            add(s, from, -1.0);
+        for (; to > end; --to)
+            add(s, to - 1, -1.0);
+        sums_ = s;
+        first_ = from;
+        end_ = to;
         return sums_;
     }
 
@@ -115,9 +117,8 @@ private:
         first_ = end_ = middle;
     }
 
-    void add(int i, double sign)
+    void add(RawSums& s, int i, double sign) const
     {
-        RawSums& s = sums_;
         const double dx = xs_[i] - s.ox;
         const double dy = ys_[i] - s.oy;
         const double x2 = dx * dx;
@@ -162,12 +163,17 @@ public:
                  WindowDecisionCounts* counts)
         : run_(run), longSteps_(run), fast_(decisions == WindowDecisions::Fast), counts_(counts)
     {
-        xs_.reserve(run.size());
-        ys_.reserve(run.size());
-        for (const glm::dvec2& p : run) {
-            largest_ = std::max({largest_, std::abs(p.x), std::abs(p.y)});
-            xs_.push_back(p.x);
-            ys_.push_back(p.y);
+        xs_.resize(run.size());
+        ys_.resize(run.size());
+        for (size_t i = 0; i < run.size(); ++i) {
+            const glm::dvec2& p = run[i];
+            // The first largest, as std::max of the three would keep it.
+            if (largest_ < std::abs(p.x))
+                largest_ = std::abs(p.x);
+            if (largest_ < std::abs(p.y))
+                largest_ = std::abs(p.y);
+            xs_[i] = p.x;
+            ys_[i] = p.y;
         }
         windowSums_ = WindowSums(xs_.data(), ys_.data());
     }
@@ -223,9 +229,10 @@ private:
         return judge(start, m, circle, slack);
     }
 
-    // The running sums' circle of a window, solved in a batch with the
-    // windows the search will likely ask for next, as the exact fit guesses
-    // them.
+    // The running sums' circle of a window, solved with the windows the
+    // search will likely ask for next, as the exact fit guesses them: two
+    // batches' worth, whose chains of divisions and roots the processor
+    // overlaps.
     const BoundedCircle& fastCircle(int start, int m)
     {
         for (int w = 0; w < kFastWindows; ++w)
