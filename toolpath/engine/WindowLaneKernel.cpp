@@ -260,7 +260,8 @@ inline __attribute__((always_inline)) void laneMoments(const LaneSums& lanes, La
     std::memcpy(&m.steps, lanes.steps, sizeof m.steps);
     std::memcpy(&m.most, lanes.most, sizeof m.most);
     const FitLanes n = m.n;
-    const FitLanes inv = m.inv = 1.0 / n;
+    std::memcpy(&m.inv, lanes.inverse, sizeof m.inv);
+    const FitLanes inv = m.inv;
     const FitLanes t = s10 * inv;
     const FitLanes u = s01 * inv;
     const FitLanes tt = t * t, uu = u * u, tu = t * u;

@@ -68,6 +68,7 @@ struct alignas(kFitLanes * sizeof(double)) LaneSums
     double ox[kFitLanes];
     double oy[kFitLanes];
     double count[kFitLanes];
+    double inverse[kFitLanes];
     double s10[kFitLanes];
     double s01[kFitLanes];
     double s20[kFitLanes];
@@ -89,6 +90,7 @@ struct alignas(kFitLanes * sizeof(double)) LaneSums
         ox[w] = r.ox;
         oy[w] = r.oy;
         count[w] = points;
+        inverse[w] = 1.0 / points;
         s10[w] = r.s10;
         s01[w] = r.s01;
         s20[w] = r.s20;
