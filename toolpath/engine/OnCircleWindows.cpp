@@ -80,43 +80,45 @@ public:
     WindowSums() = default;
     WindowSums(const double* xs, const double* ys) : xs_(xs), ys_(ys) {}
 
-    // The sums of the window's points; their count is the caller's.
-    const RawSums& of(int first, int end)
+    // The sums of each of `count` windows, in turn, into lane w % kFitLanes
+    // of lanes[w / kFitLanes]. They are worked on a copy, which the
+    // compiler may keep in registers from one window to the next: the
+    // coordinates read might otherwise be the sums written.
+    void fill(const LaneWindow* windows, int count, LaneSums* lanes)
     {
-        const int count = end - first;
-        if (end <= first_ || first >= end_ || first < first_ - 1 || sums_.steps > 2 * count + 16)
-            rebuild(first, end);
-        // Worked on a copy, which the compiler may keep in registers: the
-        // coordinates read might otherwise be the sums written.
         RawSums s = sums_;
         int from = first_;
         int to = end_;
-        // The most points the sums hold on the way.
-        s.most = std::max(s.most, static_cast<double>(std::max(to, end) - std::min(from, first)));
-        for (; from > first; --from)
-            add(s, from - 1, 1.0);
-        for (; to < end; ++to)
-            add(s, to, 1.0);
-        for (; from < first; ++from)
-            add(s, from, -1.0);
-        for (; to > end; --to)
-            add(s, to - 1, -1.0);
+        for (int w = 0; w < count; ++w) {
+            const int first = windows[w].start;
+            const int end = first + windows[w].count;
+            if (end <= from || first >= to || first < from - 1 ||
+                s.steps > 2 * windows[w].count + 16) {
+                const int middle = first + (end - first) / 2;
+                s = RawSums();
+                s.ox = xs_[middle];
+                s.oy = ys_[middle];
+                from = to = middle;
+            }
+            // The most points the sums hold on the way.
+            s.most =
+                std::max(s.most, static_cast<double>(std::max(to, end) - std::min(from, first)));
+            for (; from > first; --from)
+                add(s, from - 1, 1.0);
+            for (; to < end; ++to)
+                add(s, to, 1.0);
+            for (; from < first; ++from)
+                add(s, from, -1.0);
+            for (; to > end; --to)
+                add(s, to - 1, -1.0);
+            lanes[w / kFitLanes].set(w % kFitLanes, s, windows[w].count);
+        }
         sums_ = s;
         first_ = from;
         end_ = to;
-        return sums_;
     }
 
 private:
-    void rebuild(int first, int end)
-    {
-        const int middle = first + (end - first) / 2;
-        sums_ = RawSums();
-        sums_.ox = xs_[middle];
-        sums_.oy = ys_[middle];
-        first_ = end_ = middle;
-    }
-
     void add(RawSums& s, int i, double sign) const
     {
         const double dx = xs_[i] - s.ox;
@@ -240,12 +242,7 @@ private:
                 return fastCentres_[w];
         guessBatch(start, m, fastBatch_, kFastWindows);
         LaneSums lanes[kFastWindows / kFitLanes];
-        for (int w = 0; w < kFastWindows; ++w) {
-            const LaneWindow& window = fastBatch_[w];
-            lanes[w / kFitLanes].set(w % kFitLanes,
-                                     windowSums_.of(window.start, window.start + window.count),
-                                     window.count);
-        }
+        windowSums_.fill(fastBatch_, kFastWindows, lanes);
         for (int b = 0; b < kFastWindows / kFitLanes; ++b)
             boundedCircles(lanes[b], largest_, fastCentres_ + b * kFitLanes);
         return fastCentres_[0];
