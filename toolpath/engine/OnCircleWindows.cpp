@@ -237,10 +237,17 @@ private:
     // overlaps.
     const BoundedCircle& fastCircle(int start, int m)
     {
+        // The search mostly asks for the guessed windows in their order.
+        if (fastNext_ < kFastWindows && fastBatch_[fastNext_].start == start &&
+            fastBatch_[fastNext_].count == m)
+            return fastCentres_[fastNext_++];
         for (int w = 0; w < kFastWindows; ++w)
-            if (fastBatch_[w].start == start && fastBatch_[w].count == m)
+            if (fastBatch_[w].start == start && fastBatch_[w].count == m) {
+                fastNext_ = w + 1;
                 return fastCentres_[w];
+            }
         guessBatch(start, m, fastBatch_, kFastWindows);
+        fastNext_ = 1;
         LaneSums lanes[kFastWindows / kFitLanes];
         windowSums_.fill(fastBatch_, kFastWindows, lanes);
         for (int b = 0; b < kFastWindows / kFitLanes; ++b)
@@ -444,6 +451,7 @@ private:
     static constexpr int kFastWindows = 2 * kFitLanes;
     LaneWindow fastBatch_[kFastWindows];
     BoundedCircle fastCentres_[kFastWindows];
+    int fastNext_ = kFastWindows;
     double meanX_[kFitLanes] = {};
     double meanY_[kFitLanes] = {};
     HyperMoments sums_[kFitLanes];
