@@ -386,7 +386,7 @@ private:
         return circleOf(0);
     }
 
-    // The window asked for and the kFitLanes - 1 the search will likely ask
+    // The window asked for and the `lanes` - 1 the search will likely ask
     // for next.
     void guessBatch(int start, int m, LaneWindow* batch, int lanes) const
     {

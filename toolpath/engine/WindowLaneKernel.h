@@ -68,6 +68,8 @@ struct alignas(kFitLanes * sizeof(double)) LaneSums
     double ox[kFitLanes];
     double oy[kFitLanes];
     double count[kFitLanes];
+    // 1 / count, divided as the lanes are filled rather than at the head of
+    // the solve's chain.
     double inverse[kFitLanes];
     double s10[kFitLanes];
     double s01[kFitLanes];
