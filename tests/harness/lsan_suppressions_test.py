@@ -12,11 +12,18 @@ would pass over a leak or a race of ours made inside that library's call
 as well, and a header's name over any of our code inlined into it. The
 one pattern a ThreadSanitizer entry may hold is "<*>", a class
 template's arguments: that template's function over every instantiation.
+One header may stand in a ThreadSanitizer race_top entry, and only a
+header Qt installs (QtCore/<name>.h): the top frame is the racing access
+itself, and code of ours inlined into Qt's templates is reported as a
+frame of its own file above them, so such an entry passes over Qt's own
+accesses in that header alone (its templates inlined into a caller keep
+only their short names, which no function entry can name narrowly).
 
 The cases: the repository's files pass; planted files with a module, a
 wildcard, an entry without a comment and one naming our own class fail,
-each naming its line; for tsan.supp also a header, a module and a
-wildcard beyond the template arguments.
+each naming its line; for tsan.supp also a header in a race entry (any
+frame), a header of ours or a bare header name in a race_top entry, a
+module and a wildcard beyond the template arguments.
 """
 
 import glob
@@ -88,6 +95,8 @@ def faults_of(path, root):
                 continue
             if not commented:
                 faults.append(f'{where}: {pattern} has no comment saying why')
+            if tsan and kind == 'race_top' and QT_HEADER.fullmatch(pattern):
+                continue
             # A tsan entry may name a class template's function over any of
             # its arguments; nothing else may be a pattern.
             bare = pattern.replace('<*>', '') if tsan else pattern
@@ -112,6 +121,11 @@ def faults_of(path, root):
     return faults
 
 
+# A header Qt installs, named from its module's folder, which no folder of
+# ours is called.
+QT_HEADER = re.compile(r'Qt(Core|Gui|Widgets|Network)/q\w+\.h')
+
+
 def check(files, root):
     faults = []
     for path in files:
@@ -128,8 +142,13 @@ PLANTED = {
                                     'FcFini has no comment'),
     'OurOwnCodeFails': ('lsan-planted.supp', '# why\nleak:dimeDXFReader::readDXFFile\n',
                         'names our own code'),
-    'ATsanHeaderFails': ('tsan-planted.supp', '# why\nrace_top:qobjectdefs_impl.h\n',
+    'ATsanHeaderFails': ('tsan-planted.supp', '# why\nrace:QtCore/qobjectdefs_impl.h\n',
                          'is a library, a file or a pattern'),
+    'ATsanTopHeaderOfOursFails': ('tsan-planted.supp',
+                                  '# why\nrace_top:workspace/WorkspaceView.h\n',
+                                  'is a library, a file or a pattern'),
+    'ATsanBareTopHeaderFails': ('tsan-planted.supp', '# why\nrace_top:qobjectdefs_impl.h\n',
+                                'is a library, a file or a pattern'),
     'ATsanModuleFails': ('tsan-planted.supp', '# why\nrace:swrast_dri.so\n',
                          'is a library, a file or a pattern'),
     'ATsanWildcardBeyondTheTemplateFails': ('tsan-planted.supp',

@@ -1,4 +1,4 @@
-// Races planted in the three shapes that suppressions of Qt's own frames
+// Races planted in the four shapes that suppressions of Qt's own frames
 // can hide, each beside a control that is the same program without the race,
 // for tests/harness/tsan_suppressions_test.py. Built with ThreadSanitizer
 // on its own; each case runs alone: PlantedRaces CASE.
@@ -19,9 +19,12 @@ struct Record
     int values[8] = {};
 };
 
+enum class Status : unsigned char { Idle, Gone };
+
 } // namespace
 
 Q_DECLARE_METATYPE(Record)
+Q_DECLARE_METATYPE(Status)
 
 namespace {
 
@@ -30,6 +33,7 @@ class Sender : public QObject
     Q_OBJECT
 signals:
     void sent(const Record& record);
+    void statusSent(Status status);
 };
 
 // Counts what arrives without reading it: the receiving side's reading of
@@ -124,6 +128,46 @@ void raceInQueuedSlot(Receiver& receiver, bool race)
         writer.join();
 }
 
+// A small value sent by a queued signal from a thread of ours and read on
+// the worker by Qt's slot-call templates, which the compiler may inline
+// into the functor's call so that their frame keeps only its short name.
+// The value is Qt's own copy, which nothing of ours writes; the functor
+// itself writes what our thread writes at the same time (race), or after
+// it has finished (control).
+void queuedValueToAFunctor(Sender& sender, Receiver& receiver, bool race)
+{
+    QObject::connect(
+        &sender, &Sender::statusSent, &receiver,
+        [&](Status status) {
+            (void)receiver.posted.load(std::memory_order_acquire);
+            if (status == Status::Gone)
+                receiver.slotWrites = receiver.slotWrites + 1;
+            receiver.taken.fetch_add(1);
+        },
+        Qt::QueuedConnection);
+    std::atomic<bool> stop{false};
+    std::thread writer([&] {
+        do {
+            receiver.slotWrites = receiver.slotWrites + 1;
+        } while (!stop.load(std::memory_order_relaxed));
+    });
+    if (!race) {
+        stop.store(true, std::memory_order_relaxed);
+        writer.join();
+    }
+    receiver.posted.store(true, std::memory_order_release);
+    std::thread emitter([&] {
+        for (int i = 0; i < kSends; ++i)
+            emit sender.statusSent(i % 2 ? Status::Gone : Status::Idle);
+    });
+    emitter.join();
+    while (receiver.taken.load() < kSends)
+        QThread::yieldCurrentThread();
+    stop.store(true, std::memory_order_relaxed);
+    if (writer.joinable())
+        writer.join();
+}
+
 // A lambda connection disconnected on another thread, which destroys the
 // lambda and the capture it holds last there. Our thread keeps writing the
 // captured object without holding it meanwhile (race), or has finished
@@ -159,6 +203,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     qRegisterMetaType<Record>();
+    qRegisterMetaType<Status>();
     const char* name = argc > 1 ? argv[1] : "";
     // Everything the worker uses is made before it starts, so that only the
     // case's own accesses are left for the tool to judge.
@@ -177,6 +222,10 @@ int main(int argc, char** argv)
         raceInQueuedSlot(receiver, true);
     else if (!std::strcmp(name, "AQueuedSlotAfterOurWrite"))
         raceInQueuedSlot(receiver, false);
+    else if (!std::strcmp(name, "AQueuedFunctorRacingOurWrite"))
+        queuedValueToAFunctor(sender, receiver, true);
+    else if (!std::strcmp(name, "AQueuedFunctorAfterOurWrite"))
+        queuedValueToAFunctor(sender, receiver, false);
     else if (!std::strcmp(name, "ACaptureDestroyedRacingOurWrite"))
         captureDestroyedElsewhere(true);
     else if (!std::strcmp(name, "ACaptureDestroyedAfterOurWrite"))
