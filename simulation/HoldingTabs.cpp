@@ -53,7 +53,7 @@ void markHoldingTabs(std::vector<Region>& regions, const std::vector<Operation>&
             tabbed.push_back(cut);
     }
     for (Region& region : regions) {
-        if (region.reason != Reason::Web)
+        if (!region.layer)
             continue;
         for (const TabbedCut& cut : tabbed) {
             const double above = region.top - cut.lowest;

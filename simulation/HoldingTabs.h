@@ -10,7 +10,7 @@
 
 namespace verdict {
 
-// Marks as Reason::Tab each web region that one of `operations` with a tab
+// Marks as Reason::Tab each layer region that one of `operations` with a tab
 // height left on purpose: its top lies above that operation's lowest cut
 // (the contour rose there) by no more than the tab's height plus the
 // tolerance, and the operation's toolpath passes over it (within its

@@ -121,6 +121,9 @@ struct Region
     double leftAllowance = 0.0;
     // On a bar: low, high and at are (X, A in degrees) and height is radial.
     bool aroundAxis = false;
+    // A thin layer over no part near the part's foot: a web, or a side's
+    // foot left rounded where the ground beyond it is cut through.
+    bool layer = false;
 };
 
 struct Verdict

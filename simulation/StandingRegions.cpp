@@ -78,6 +78,13 @@ std::vector<Region> standingRegions(const ReplayGrids& grids, const std::vector<
     for (const JobCutter& cutter : cutters)
         envelopes.push_back(std::make_unique<ReachEnvelope>(
             cutter.profile, grid, grids.part, drops, rule.floor, rule.allowance + rule.tolerance));
+    // Stock that stands beyond a cut lies at least the cut's width off the
+    // part, twice the finest cutter's radius; nearer stands only what the
+    // cutters left against the part's sides (a corner none reaches).
+    double finest = std::numeric_limits<double>::infinity();
+    for (const JobCutter& cutter : cutters)
+        finest = std::min(finest, cutter.profile.cuttingRadius());
+    const double beyondCut = 2.0 * finest;
     std::vector<Standing> cells(grid.size());
     for (int r = 0; r < grid.rows; ++r)
         for (int c = 0; c < grid.columns; ++c) {
@@ -118,6 +125,10 @@ std::vector<Region> standingRegions(const ReplayGrids& grids, const std::vector<
             region.top = -std::numeric_limits<double>::infinity();
             int worstCutter = cells[start].cutter;
             double worstReach = cells[start].reach;
+            // Whether, going away from the part, the region meets ground
+            // over no part, and whether it meets stock beyond a cut.
+            bool meetsOutward = false;
+            bool meetsStanding = false;
             int count = 0;
             std::deque<std::pair<int, int>> queue{{c, r}};
             label[start] = int(regions.size());
@@ -143,7 +154,14 @@ std::vector<Region> standingRegions(const ReplayGrids& grids, const std::vector<
                         if (nc < 0 || nr < 0 || nc >= grid.columns || nr >= grid.rows)
                             continue;
                         const std::size_t n = grid.index(nc, nr);
-                        if (label[n] >= 0 || !cells[n].standing || cells[n].web != web)
+                        const bool alike = cells[n].standing && cells[n].web == web;
+                        if (!alike && grids.part[n] == kNoHeight && distance[n] > distance[i]) {
+                            meetsOutward = true;
+                            meetsStanding =
+                                meetsStanding ||
+                                (distance[n] >= beyondCut && grids.material[n] > rule.floor + over);
+                        }
+                        if (label[n] >= 0 || !alike)
                             continue;
                         label[n] = int(regions.size());
                         queue.emplace_back(nc, nr);
@@ -151,11 +169,20 @@ std::vector<Region> standingRegions(const ReplayGrids& grids, const std::vector<
             }
             region.area = count * grid.cell * grid.cell;
             region.thickness = region.top - rule.floor;
+            region.layer = web;
             const JobCutter& cutter = cutters[std::size_t(std::max(0, worstCutter))];
             region.operation = cutter.lastOperation;
             region.cutterDiameter = 2.0 * cutter.profile.tool().radius;
             region.fluteLength = cutter.profile.fluteLength();
-            if (web)
+            // A thin layer over no part joins the part to the stock where,
+            // going away from the part, it meets stock beyond a cut (round
+            // the part, a bore's slug) or nothing (it covers the whole
+            // opening). One that meets only ground cut through to the foot
+            // and what stands against the sides is the side's foot left
+            // rounded or stepped (a ball's fillet along a through bore's
+            // bottom edge): material the job's cutters could have cut,
+            // joining nothing.
+            if (web && (meetsStanding || !meetsOutward))
                 region.reason = Reason::Web;
             else if (rule.stockTop - worstReach > cutter.profile.fluteLength())
                 region.reason = Reason::BeyondFlute;

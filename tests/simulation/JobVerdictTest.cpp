@@ -163,28 +163,33 @@ TEST(JobVerdict, ALowerRoundLeavesAWebNamedOnItsCard)
     EXPECT_NEAR(web.height, 2.0, 0.05);
 }
 
-// The round's last pass rising over a stretch beside the part leaves a
-// bridge to the stock: a holding tab where the card sets tabs that thick,
-// a web where it sets none or the bridge is thicker than its tabs.
+// The round's last depth rising over a stretch beside the part, every
+// ring of it, leaves a bridge to the stock: a holding tab where the card
+// sets tabs that thick, a web where it sets none or the bridge is thicker
+// than its tabs. Only the innermost ring rising leaves a ledge along the
+// part's foot with the ground beyond it cut through: it joins nothing.
 TEST(JobVerdict, AHoldingTabIsToldFromAWeb)
 {
     struct Case
     {
         const char* name;
-        double rise;      // how far the last pass rises over the stretch
+        double rise;      // how far the last depth rises over the stretch
         double tabHeight; // what the card sets
+        bool everyRing;   // false: the innermost ring alone
         Reason reason;
     };
     const Case cases[] = {
-        {"tab as set", 1.0, 1.0, Reason::Tab},
-        {"no tabs set", 1.0, 0.0, Reason::Web},
-        {"thicker than its tabs", 2.0, 1.0, Reason::Web},
+        {"tab as set", 1.0, 1.0, true, Reason::Tab},
+        {"no tabs set", 1.0, 0.0, true, Reason::Web},
+        {"thicker than its tabs", 2.0, 1.0, true, Reason::Web},
+        {"a ledge, the ground beyond cut through", 1.0, 0.0, false, Reason::NotCut},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<Operation> job = madePart();
-        // The last pass of the innermost ring (x = 7, beside the part's
-        // left side) goes over Y 18..22 at Z -10 + rise.
+        // Each ring's left side (x = 10 - ring, from y = 30 + ring down to
+        // y = 10 - ring) goes over Y 14..26 at Z -10 + rise: longer than
+        // the cutter is wide, so that a bridge stands between its ends.
         std::vector<glm::dvec3> round;
         for (const tridexel::ProgramMove& move : job[1].program.moves)
             round.push_back(move.endPosition);
@@ -192,14 +197,15 @@ TEST(JobVerdict, AHoldingTabIsToldFromAWeb)
         for (std::size_t i = 0; i < round.size(); ++i) {
             const glm::dvec3 p = round[i];
             withTab.push_back(p);
-            const bool leftSideDown = i + 1 < round.size() && p.z < -9.99 &&
-                                      std::abs(p.x - 7.0) < 1e-9 && std::abs(p.y - 33.0) < 1e-9 &&
-                                      std::abs(round[i + 1].y - 7.0) < 1e-9;
+            const bool leftSideDown =
+                i + 1 < round.size() && p.z < -9.99 && p.x < 10.0 &&
+                (c.everyRing || std::abs(p.x - 7.0) < 1e-9) && std::abs(p.x + p.y - 40.0) < 1e-9 &&
+                std::abs(round[i + 1].x - p.x) < 1e-9 && std::abs(round[i + 1].y - p.x) < 1e-9;
             if (leftSideDown)
-                withTab.insert(withTab.end(), {{7.0, 22.0, -10.0},
-                                               {7.0, 22.0, -10.0 + c.rise},
-                                               {7.0, 18.0, -10.0 + c.rise},
-                                               {7.0, 18.0, -10.0}});
+                withTab.insert(withTab.end(), {{p.x, 26.0, -10.0},
+                                               {p.x, 26.0, -10.0 + c.rise},
+                                               {p.x, 14.0, -10.0 + c.rise},
+                                               {p.x, 14.0, -10.0}});
         }
         job[1] = operation(flat(3.0), withTab);
         job[1].tabHeight = c.tabHeight;
@@ -209,8 +215,8 @@ TEST(JobVerdict, AHoldingTabIsToldFromAWeb)
             EXPECT_EQ(region.reason, c.reason) << region.low.x << " " << region.low.y;
             EXPECT_EQ(region.operation, 1u);
             EXPECT_NEAR(region.thickness, c.rise, 0.05);
-            EXPECT_GT(region.low.y, 18.0 - 3.5);
-            EXPECT_LT(region.high.y, 22.0 + 3.5);
+            EXPECT_GT(region.low.y, 14.0);
+            EXPECT_LT(region.high.y, 26.0);
         }
     }
 }

@@ -13,6 +13,9 @@
 //   tolerance (0.1 mm) is within it; between the two, a region names it
 //   only where a stand of the envelope's lattice (a twentieth of a
 //   millimetre apart) finds it.
+// - In a through bore cut by a flat, a fillet left along the walls' foot
+//   is named, but not as a web: the bore's middle is cut through and the
+//   fillet joins nothing. A layer left over the whole bore is a web.
 #include "simulation/CutterProfile.h"
 #include "simulation/HeightGrid.h"
 #include "simulation/JobVerdict.h"
@@ -127,7 +130,9 @@ std::vector<glm::dvec2> circle(const glm::dvec2& centre, double radius)
     return points;
 }
 
-Opening opening(std::uint32_t seed, std::mt19937& random)
+// An opening of kind 0 (a pocket), 1 (a round bore), 2 (a D-bore) or 3
+// (a hexagonal bore).
+Opening opening(std::uint32_t kind, std::mt19937& random)
 {
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     const auto between = [&](double a, double b) { return a + (b - a) * unit(random); };
@@ -142,7 +147,7 @@ Opening opening(std::uint32_t seed, std::mt19937& random)
         return o.centre + glm::dvec2(x * std::cos(turn) - y * std::sin(turn),
                                      x * std::sin(turn) + y * std::cos(turn));
     };
-    switch (seed % 4) {
+    switch (kind % 4) {
     case 0: { // a blind pocket with sharp corners
         const double w = between(8.0, 14.0) / 2.0, h = between(8.0, 14.0) / 2.0;
         o.outline = {turned(-w, -h), turned(w, -h), turned(w, h), turned(-w, h)};
@@ -185,7 +190,8 @@ Opening opening(std::uint32_t seed, std::mt19937& random)
 
 // The plate as triangles: its top round the opening (each outline point
 // joined to where the ray from the opening's centre through it meets the
-// plate's edge), the opening's walls, a pocket's floor and the plate's foot.
+// plate's edge), the opening's walls, a pocket's floor and the plate's
+// foot, round a bore as its top is.
 std::vector<glm::dvec3> plateCorners(const Opening& o)
 {
     std::vector<glm::dvec3> out;
@@ -213,27 +219,33 @@ std::vector<glm::dvec3> plateCorners(const Opening& o)
     for (std::size_t k = 0; k < n; ++k) {
         const glm::dvec2 p = o.outline[k], q = o.outline[(k + 1) % n];
         const glm::dvec2 hp = edgeHit(p), hq = edgeHit(q);
-        triangle({p, 0.0}, {q, 0.0}, {hq, 0.0});
-        triangle({p, 0.0}, {hq, 0.0}, {hp, 0.0});
-        double from = angleOf(p), to = angleOf(q);
-        if (to < from)
-            to += 2.0 * kPi;
-        glm::dvec2 last = hp;
-        for (int turn = 0; turn < 2; ++turn)
-            for (const glm::dvec2& corner : squareCorners) {
-                const double a = angleOf(corner) + 2.0 * kPi * turn;
-                if (a > from && a < to) {
-                    triangle({last, 0.0}, {corner, 0.0}, {hq, 0.0});
-                    last = corner;
+        for (const double z : {0.0, -kPlate}) {
+            if (z < 0.0 && o.floor > -kPlate)
+                break;
+            triangle({p, z}, {q, z}, {hq, z});
+            triangle({p, z}, {hq, z}, {hp, z});
+            double from = angleOf(p), to = angleOf(q);
+            if (to < from)
+                to += 2.0 * kPi;
+            glm::dvec2 last = hp;
+            for (int turn = 0; turn < 2; ++turn)
+                for (const glm::dvec2& corner : squareCorners) {
+                    const double a = angleOf(corner) + 2.0 * kPi * turn;
+                    if (a > from && a < to) {
+                        triangle({last, z}, {corner, z}, {hq, z});
+                        last = corner;
+                    }
                 }
-            }
+        }
         triangle({p, 0.0}, {q, 0.0}, {q, o.floor});
         triangle({p, 0.0}, {q, o.floor}, {p, o.floor});
         if (o.floor > -kPlate)
             triangle({o.centre, o.floor}, {p, o.floor}, {q, o.floor});
     }
-    triangle({0.0, 0.0, -kPlate}, {kSide, 0.0, -kPlate}, {kSide, kSide, -kPlate});
-    triangle({0.0, 0.0, -kPlate}, {kSide, kSide, -kPlate}, {0.0, kSide, -kPlate});
+    if (o.floor > -kPlate) {
+        triangle({0.0, 0.0, -kPlate}, {kSide, 0.0, -kPlate}, {kSide, kSide, -kPlate});
+        triangle({0.0, 0.0, -kPlate}, {kSide, kSide, -kPlate}, {0.0, kSide, -kPlate});
+    }
     return out;
 }
 
@@ -259,11 +271,10 @@ struct Plate
     std::string where;
 };
 
-Plate plate(std::uint32_t seed)
+Plate plate(std::uint32_t seed, std::uint32_t kind, const tridexel::MillingTool& tool)
 {
     std::mt19937 random(seed);
-    Opening o = opening(seed, random);
-    const tridexel::MillingTool tool = cutter(seed);
+    Opening o = opening(kind, random);
     Plate p{o, plateCorners(o), verdict::CutterProfile(tool), {}, {}, {}};
     verdict::GridLayout& grid = p.grids.grid;
     grid.cell = verdict::replayCell(0.0, tool.radius, kSide, kSide);
@@ -292,6 +303,11 @@ Plate plate(std::uint32_t seed)
           << grid.cell;
     p.where = where.str();
     return p;
+}
+
+Plate plate(std::uint32_t seed)
+{
+    return plate(seed, seed % 4, cutter(seed));
 }
 
 std::vector<verdict::Region> regionsOf(const Plate& p)
@@ -363,5 +379,71 @@ TEST_P(VerdictNearWalls, TheBestProgramIsGreenAndAFinOffAWallIsNamed)
 
 INSTANTIATE_TEST_SUITE_P(Seeds, VerdictNearWalls,
                          ::testing::Range(std::uint32_t(1), std::uint32_t(17)));
+
+// A through bore of any kind, turned at random, cut by a flat to the
+// plate's foot. A fillet left along its walls' foot (a ball's radius of a
+// fifth to a half of the plate's thickness, the bore's middle cut through)
+// is named as material the flat could have cut, never as a web; a layer
+// left over the whole bore closes it and is a web.
+TEST_P(VerdictNearWalls, AFilletAtAThroughBoresFootIsNoWebALayerAcrossItIs)
+{
+    const std::uint32_t seed = GetParam();
+    std::mt19937 random(seed * 104729u + 3u);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    tridexel::MillingTool flat;
+    flat.kind = 1;
+    flat.radius = flat.tipRadius = 1.5 + unit(random);
+    flat.fluteLength = flat.shoulderLength = 20.0;
+    const Plate cut = plate(seed, 1 + seed % 3, flat);
+    const verdict::GridLayout& grid = cut.grids.grid;
+    const Opening& o = cut.opening;
+    const double floor = -kPlate;
+
+    Plate filleted = cut;
+    const double round = kPlate * (0.2 + 0.3 * unit(random));
+    std::vector<glm::dvec2> named; // the fillet's cells that must be named
+    for (int r = 0; r < grid.rows; ++r)
+        for (int c = 0; c < grid.columns; ++c) {
+            const glm::dvec2 x = grid.centre(c, r);
+            const double off = o.inside(x);
+            if (off <= 0.0 || off >= round)
+                continue;
+            double& material = filleted.grids.material[grid.index(c, r)];
+            const double fillet =
+                floor + round - std::sqrt(round * round - (round - off) * (round - off));
+            if (fillet <= material)
+                continue;
+            material = fillet;
+            if (off >= kNearest && fillet - floor > 0.3 &&
+                distanceToStands(o, flat.radius + 0.1, x) <= flat.radius - 0.05)
+                named.push_back(x);
+        }
+    ASSERT_FALSE(named.empty()) << cut.where;
+    const std::vector<verdict::Region> fillets = regionsOf(filleted);
+    for (const verdict::Region& region : fillets)
+        EXPECT_NE(region.reason, verdict::Reason::Web)
+            << cut.where << ", a fillet R" << round << ": named a web at X" << region.at.x << " Y"
+            << region.at.y << ", " << region.height << " high";
+    for (const glm::dvec2& x : named) {
+        const bool covered =
+            std::any_of(fillets.begin(), fillets.end(), [&](const verdict::Region& r) {
+                return x.x >= r.low.x && x.x <= r.high.x && x.y >= r.low.y && x.y <= r.high.y;
+            });
+        EXPECT_TRUE(covered) << cut.where << ", a fillet R" << round << ": X" << x.x << " Y" << x.y
+                             << " is not named";
+    }
+
+    Plate closed = cut;
+    const double layer = 0.3 + 2.0 * unit(random);
+    for (double& material : closed.grids.material)
+        if (material < floor + layer)
+            material = floor + layer;
+    const std::vector<verdict::Region> webs = regionsOf(closed);
+    ASSERT_FALSE(webs.empty()) << cut.where << ", a layer " << layer << " thick";
+    for (const verdict::Region& region : webs)
+        EXPECT_EQ(region.reason, verdict::Reason::Web)
+            << cut.where << ", a layer " << layer << " thick: at X" << region.at.x << " Y"
+            << region.at.y << ", " << region.height << " high";
+}
 
 } // namespace
