@@ -57,6 +57,7 @@ double RadialEnvelope::dropAt(int column, int row)
     const CutterProfile& profile = cutter_.profile();
     const double shoulder = std::max(profile.cuttingTop(), profile.tool().shoulderLength);
     double highest = 0.0; // never past the axis
+    const bool rising = profile.coreRadius() <= 0.0;
     // From the stand's own column outward, so that the tip rises early
     // and the far rays are passed over.
     for (int i = 0; i <= 2 * pad_; ++i) {
@@ -82,6 +83,13 @@ double RadialEnvelope::dropAt(int column, int row)
                     continue;
                 const double radius = part_[grid_.index(c, row + sign * k)];
                 if (radius == kNoRadius || radius <= highest)
+                    continue;
+                // The bound the row's break reads, on this ray's own
+                // radius: a tip no higher than the highest changes nothing
+                // (kept a hair off it against rounding). A thread mill's
+                // edge does not rise from its axis, so nothing bounds it.
+                const double near = s > 1e-12 ? std::min(radius, wide / s) : radius;
+                if (rising && near * cosines_[std::size_t(k)] - rise + 1e-9 <= highest)
                     continue;
                 highest = std::max(
                     highest, cutter_.lowestClearTip(rayFrom(c - column, sign * k), radius, off_));
