@@ -20,6 +20,7 @@
 #include "toolpath/gcode/MillingPath.h"
 #include "toolpath/special/Screw2DGenerator.h"
 #include "toolpath/special/Thread3DGenerator.h"
+#include "toolpath/special/ThreadFit.h"
 #include "toolpath/special/VPathGenerator.h"
 #include "workspace/GenerationRun.h"
 #include "workspace/RecordConversions.h"
@@ -43,7 +44,7 @@ namespace {
 // thread (external), shared out over the layers.
 double threadLayerDepth(double nominal, double pitch, double drill, bool inside, int layers)
 {
-    const double minor = inside ? drill : nominal - 1.0825 * pitch;
+    const double minor = inside ? drill : SpecialPaths::threadMinorDiameter(nominal, pitch);
     return ((nominal - minor) * 0.5) / static_cast<double>(layers);
 }
 

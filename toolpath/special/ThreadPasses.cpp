@@ -1,5 +1,7 @@
 #include "toolpath/special/ThreadPasses.h"
 
+#include "toolpath/special/ThreadFit.h"
+
 #include "geometry/MathConstants.h"
 
 #include <algorithm>
@@ -129,8 +131,8 @@ HoleLayers outerHoleLayers(double cx, double cy, double rc, const ThreadShape& s
 {
     HoleLayers hole;
     const double startRadius = rc + shape.toolRadius;
-    const double finalRadius =
-        (shape.nominalDiameter - 1.0825 * shape.pitch) / 2.0 + shape.toolRadius + shape.offsetXY;
+    const double finalRadius = threadMinorDiameter(shape.nominalDiameter, shape.pitch) / 2.0 +
+                               shape.toolRadius + shape.offsetXY;
     if (finalRadius > startRadius)
         return hole;
     hole.cut = true;

@@ -199,7 +199,8 @@ bool withinRadialLimits(ThreadWallSide side, double rc, const Thread3DPara& para
     if (side == Inner)
         return !(para.threadSpecification / 2.0 - tool - para.offsetXY < 0.0);
     const double rs = rc + tool;
-    const double re = (para.threadSpecification - 1.0825 * para.pitch) / 2.0 + tool + para.offsetXY;
+    const double re =
+        threadMinorDiameter(para.threadSpecification, para.pitch) / 2.0 + tool + para.offsetXY;
     return !(re > rs);
 }
 
