@@ -3,6 +3,7 @@
 // is written, the file forms with their field checks and a round trip, and
 // the same text under a comma-decimal locale.
 
+#include "tests/support/ProgramMoveLines.h"
 #include "tests/support/fouraxis/FourAxisShapes.h"
 #include "toolpath/fouraxis/middle/MiddleCoordinate.h"
 #include "toolpath/fouraxis/middle/MiddleToolStage4Connector.h"
@@ -59,14 +60,10 @@ std::string readAll(const std::string& path)
     return text.str();
 }
 
+// The moving lines of a program, as the interpreter reads them.
 std::vector<std::string> blocksOf(const std::string& program)
 {
-    std::vector<std::string> out;
-    std::istringstream in(program);
-    for (std::string line; std::getline(in, line);)
-        if (line.rfind("G0", 0) == 0 || line.rfind("G1", 0) == 0)
-            out.push_back(line);
-    return out;
+    return brenwick::test::programMoveTexts(program);
 }
 
 void writeText(const std::string& path, const std::string& text)
@@ -396,8 +393,8 @@ TEST_F(MiddleProgram, TheConnectorRunsFromItsFiles)
 std::string rapidFeedRuns(const std::string& program)
 {
     std::string runs;
-    for (const std::string& block : blocksOf(program)) {
-        const char kind = block.rfind("G0", 0) == 0 ? '0' : '1';
+    for (const brenwick::test::ProgramMoveLine& block : brenwick::test::programMoveLines(program)) {
+        const char kind = block.rapid() ? '0' : '1';
         if (runs.empty() || runs.back() != kind)
             runs += kind;
     }
@@ -432,7 +429,8 @@ TEST_F(MiddleProgram, TheWaysInToThePassesAreFedAndTheWaysOutRapid)
     // The opening rapid onto the cylinder, in and cut, out and across, in
     // and cut, out.
     EXPECT_EQ(rapidFeedRuns(direct), "01010");
-    EXPECT_EQ(blocksOf(direct).at(1).rfind("G1 ", 0), 0u);
+    EXPECT_EQ(brenwick::test::programMoveLines(direct).at(1).motion,
+              gcode::LineMotionReader::Motion::Feed);
     MiddleToolStage4Connector::WriteGCode(path("connected.csv"), path("b.gcode"), programTool(),
                                           1200.0, true);
     EXPECT_EQ(readAll(path("b.gcode")), direct);

@@ -3,6 +3,7 @@
 // words, the refusals, and the same text under a comma-decimal locale.
 
 #include "geometry/MathConstants.h"
+#include "tests/support/ProgramMoveLines.h"
 #include "toolpath/fouraxis/roughing/CoarsePlanner.h"
 
 #include <gtest/gtest.h>
@@ -74,14 +75,10 @@ std::vector<std::string> linesOf(const std::string& text)
     return lines;
 }
 
-// The motion lines (G0 and G1) of a program.
+// The motion lines of a program, as the interpreter reads them.
 std::vector<std::string> motionLines(const std::string& text)
 {
-    std::vector<std::string> out;
-    for (const std::string& line : linesOf(text))
-        if (line.rfind("G0", 0) == 0 || line.rfind("G1 ", 0) == 0)
-            out.push_back(line);
-    return out;
+    return brenwick::test::programMoveTexts(text);
 }
 
 class RoughingFiles : public ::testing::Test
