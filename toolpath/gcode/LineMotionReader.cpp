@@ -61,18 +61,24 @@ LineMotionReader::LineMotionReader() : reader_(ownLineRules())
 LineMotionReader::Motion LineMotionReader::read(std::string_view line, std::uint64_t lineNumber)
 {
     reader_.read(line, words_);
-    const std::vector<std::int32_t> tenths = cutsim::gWordTenths(words_);
-    if (std::find(tenths.begin(), tenths.end(), 280) != tenths.end())
+    return follow(words_, lineNumber);
+}
+
+LineMotionReader::Motion LineMotionReader::follow(const std::vector<cutsim::Word>& words,
+                                                  std::uint64_t lineNumber)
+{
+    cutsim::gWordTenths(words, tenths_);
+    if (std::find(tenths_.begin(), tenths_.end(), 280) != tenths_.end())
         return Motion::None;
     MotionPiece piece;
     try {
         const cutsim::LineOutcome outcome =
-            cutsim::interpretLine(words_, tenths, lineNumber, state_, piece);
+            cutsim::interpretLine(words, tenths_, lineNumber, state_, piece);
         if (outcome.kind == cutsim::LineOutcome::Kind::BareMotion)
             return motionInForce();
         return piece.motion;
     } catch (const cutsim::ProgramRefusal&) {
-        return namesMotion(words_, tenths) ? motionInForce() : Motion::None;
+        return namesMotion(words, tenths_) ? motionInForce() : Motion::None;
     }
 }
 

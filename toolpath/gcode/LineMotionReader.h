@@ -34,6 +34,11 @@ public:
     // is the motion it names, for its reader to refuse by its own rules.
     Motion read(std::string_view line, std::uint64_t lineNumber);
 
+    // The same for a line whose words a caller has read already, by rules
+    // that give the words read() would; words() is left as it was. A
+    // reader of its own coordinates need then read each line once.
+    Motion follow(const std::vector<cutsim::Word>& words, std::uint64_t lineNumber);
+
     // The words of the line read last: upper case words; a lower case
     // letter, a letter without its number or a comment is none.
     const std::vector<cutsim::Word>& words() const { return words_; }
@@ -43,6 +48,7 @@ private:
 
     cutsim::WordReader reader_;
     std::vector<cutsim::Word> words_;
+    std::vector<std::int32_t> tenths_; // reused from line to line
     cutsim::ProgramState<double> state_;
 };
 

@@ -246,16 +246,23 @@ inline std::int32_t toolNumberOf(double value)
 }
 
 // The G words in tenths, in line order: G01 is 10, G92.1 921; -1 for a
-// number no code has.
-inline std::vector<std::int32_t> gWordTenths(const std::vector<Word>& words)
+// number no code has. Into `tenths` (cleared first), for a reader that
+// keeps one buffer from line to line.
+inline void gWordTenths(const std::vector<Word>& words, std::vector<std::int32_t>& tenths)
 {
-    std::vector<std::int32_t> tenths;
+    tenths.clear();
     for (const Word& word : words) {
         if (word.letter != 'G')
             continue;
         const double rounded = std::round(word.value * 10.0);
         tenths.push_back(std::fabs(rounded) < 1e6 ? static_cast<std::int32_t>(rounded) : -1);
     }
+}
+
+inline std::vector<std::int32_t> gWordTenths(const std::vector<Word>& words)
+{
+    std::vector<std::int32_t> tenths;
+    gWordTenths(words, tenths);
     return tenths;
 }
 

@@ -11,23 +11,23 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <sstream>
 #include <stdexcept>
+#include <string_view>
 
 namespace FourAxisPipeline {
 namespace {
 
 constexpr const char* kBlank = " \t\n\v\f\r";
 
-std::string trimmed(const std::string& line)
+std::string_view trimmed(std::string_view line)
 {
     const std::size_t first = line.find_first_not_of(kBlank);
-    if (first == std::string::npos)
+    if (first == std::string_view::npos)
         return {};
     return line.substr(first, line.find_last_not_of(kBlank) - first + 1);
 }
 
-bool isToolChange(const std::string& t)
+bool isToolChange(std::string_view t)
 {
     if (t.empty() || t[0] != 'T')
         return false;
@@ -36,7 +36,7 @@ bool isToolChange(const std::string& t)
         ++i;
     while (i < t.size() && std::strchr(kBlank, t[i]) != nullptr)
         ++i;
-    return t.compare(i, std::string::npos, "M6") == 0;
+    return t.substr(i) == "M6";
 }
 
 struct MotionWords
@@ -45,24 +45,25 @@ struct MotionWords
 };
 
 // The blank-delimited text around column: what a refused word looked like.
-std::string textAround(const std::string& line, std::size_t column)
+std::string textAround(std::string_view line, std::size_t column)
 {
     const std::size_t from = line.find_last_of(kBlank, column);
-    const std::size_t first = from == std::string::npos ? 0 : from + 1;
+    const std::size_t first = from == std::string_view::npos ? 0 : from + 1;
     const std::size_t end = std::min(line.find_first_of(kBlank, column), line.size());
-    return line.substr(first, end - first);
+    return std::string(line.substr(first, end - first));
 }
 
-// Reads the X, Y, Z, A words of a motion line into the modal values.
-MotionWords readMotionWords(const std::string& trimmedLine, MachineAxes& modal,
-                            gcode::WordReader& reader, std::vector<gcode::Word>& read)
+// Takes the X, Y, Z, A words of a motion line, as `reader` read them (or
+// refused them: `read` false), into the modal values.
+MotionWords takeMotionWords(std::string_view trimmedLine, bool read, MachineAxes& modal,
+                            const gcode::WordReader& reader, const std::vector<gcode::Word>& words)
 {
-    if (!reader.read(trimmedLine, read))
+    if (!read)
         throw std::runtime_error(std::string(FourAxisContours::messages::kInvalidCoordinate) +
                                  textAround(trimmedLine, reader.error().column));
-    MotionWords words;
+    MotionWords given;
     const char* axes = "XYZA";
-    for (const gcode::Word& word : read) {
+    for (const gcode::Word& word : words) {
         const char* axis = std::strchr(axes, word.letter);
         if (axis == nullptr)
             continue;
@@ -71,35 +72,36 @@ MotionWords readMotionWords(const std::string& trimmedLine, MachineAxes& modal,
                                      textAround(trimmedLine, word.column));
         const std::size_t k = std::size_t(axis - axes);
         modal[k] = word.value;
-        words.given[k] = true;
+        given.given[k] = true;
     }
-    return words;
+    return given;
 }
 
 // The first A word's number of the untrimmed line, shifted: `words` are
 // the word reader's of the trimmed line, whose columns start at the
 // line's first non-blank.
-std::string shiftedA(const std::string& line, const std::vector<gcode::Word>& words, double shift)
+std::string shiftedA(std::string_view line, const std::vector<gcode::Word>& words, double shift)
 {
     const auto a = std::find_if(words.begin(), words.end(),
                                 [](const gcode::Word& word) { return word.letter == 'A'; });
     if (a == words.end())
-        return line;
+        return std::string(line);
     const std::size_t at = line.find_first_not_of(kBlank) + a->column;
-    return line.substr(0, at + 1) + gcode::fixedText(a->value + shift, 5) +
-           line.substr(at + a->length);
+    return std::string(line.substr(0, at + 1)) + gcode::fixedText(a->value + shift, 5) +
+           std::string(line.substr(at + a->length));
 }
 
-std::string renumberedTool(const std::string& line, std::int32_t toolNumber)
+std::string renumberedTool(std::string_view line, std::int32_t toolNumber)
 {
     const std::size_t at = line.find("number=");
-    if (at == std::string::npos)
-        return line;
+    if (at == std::string_view::npos)
+        return std::string(line);
     const std::size_t digits = at + 7;
     std::size_t end = digits;
     while (end < line.size() && line[end] >= '0' && line[end] <= '9')
         ++end;
-    return line.substr(0, digits) + std::to_string(toolNumber) + line.substr(end);
+    return std::string(line.substr(0, digits)) + std::to_string(toolNumber) +
+           std::string(line.substr(end));
 }
 
 class Combination
@@ -137,7 +139,11 @@ public:
     }
 
 private:
-    void line(const std::string& text) { out_ += CompactGCodeNumbers(text) + '\n'; }
+    void line(std::string_view text)
+    {
+        AppendCompactGCodeNumbers(text, out_);
+        out_ += '\n';
+    }
 
     // The height of the section's own tool, on the program's grid.
     double handoffHeight(int toolNumber) const
@@ -165,18 +171,21 @@ private:
         MachineAxes modal{0.0, 0.0, 0.0, 0.0};
         double shift = 0.0;
         bool firstPending = true;
-        std::istringstream in(section.text);
-        std::string raw;
         gcode::LineMotionReader lines;
         std::uint64_t number = 0;
-        while (std::getline(in, raw)) {
+        const std::string& text = section.text;
+        for (std::size_t begin = 0; begin < text.size();) {
+            const std::size_t end = std::min(text.find('\n', begin), text.size());
+            const std::string_view raw(text.data() + begin, end - begin);
+            begin = end + 1;
             ++number;
-            const std::string t = trimmed(raw);
+            const std::string_view t = trimmed(raw);
             if (t == "G21" || t == "G90" || t == "G94" || t == "M30" || isToolChange(t))
                 continue;
-            const gcode::LineMotionReader::Motion motion = lines.read(t, number);
+            bool read = false;
+            const gcode::LineMotionReader::Motion motion = readLine(t, number, lines, read);
             if (motion != gcode::LineMotionReader::Motion::None) {
-                const MotionWords words = readMotionWords(t, modal, reader_, words_);
+                const MotionWords words = takeMotionWords(t, read, modal, reader_, words_);
                 if (firstPending) {
                     firstPending = false;
                     const bool full =
@@ -196,15 +205,38 @@ private:
                     current_ = {modal[0], modal[1], modal[2], a};
                 }
                 hasPosition_ = true;
-                line(shift != 0.0 ? shiftedA(raw, words_, shift) : raw);
+                if (shift != 0.0)
+                    line(shiftedA(raw, words_, shift));
+                else
+                    line(raw);
                 continue;
             }
-            if (raw.rfind(";@KSW|TOOL|", 0) == 0) {
+            if (raw.substr(0, 11) == ";@KSW|TOOL|") {
                 line(renumberedTool(raw, section.toolNumber));
                 continue;
             }
             line(raw);
         }
+    }
+
+    // The motion of trimmed line `t`, its coordinate words read into
+    // words_ (`read` false when refused) wherever it moves. A line without
+    // parentheses has the same words by our writers' rules, when they read
+    // it, as by the motion reader's, which only pass over what ours refuse:
+    // it is read once, its words handed to the motion reader. Around a
+    // comment ours part the words and the motion reader's join them, so
+    // each reads such a line by its own rules.
+    gcode::LineMotionReader::Motion readLine(std::string_view t, std::uint64_t number,
+                                             gcode::LineMotionReader& lines, bool& read)
+    {
+        if (t.find_first_of("()") == std::string_view::npos) {
+            read = reader_.read(t, words_);
+            return read ? lines.follow(words_, number) : lines.read(t, number);
+        }
+        const gcode::LineMotionReader::Motion motion = lines.read(t, number);
+        if (motion != gcode::LineMotionReader::Motion::None)
+            read = reader_.read(t, words_);
+        return motion;
     }
 
     // Retract, turn, cross and plunge onto the stage's opening pose, its A

@@ -8,6 +8,7 @@
 #include "toolpath/fouraxis/pipeline/GCodeSections.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace FourAxisPipeline {
@@ -20,5 +21,7 @@ std::string CombineGCode(const std::vector<GCodeTextSection>& sections, const GC
 // Trailing fractional zeros (and a bare point) dropped from the numbers
 // after X, Y, Z, A, B, C, I, J, K, R and F, up to a comment.
 std::string CompactGCodeNumbers(const std::string& line);
+// The same, appended to `out`, for a writer of many lines.
+void AppendCompactGCodeNumbers(std::string_view line, std::string& out);
 
 } // namespace FourAxisPipeline

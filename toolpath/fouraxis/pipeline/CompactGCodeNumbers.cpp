@@ -10,11 +10,21 @@ std::string CompactGCodeNumbers(const std::string& line)
         return line;
     std::string out;
     out.reserve(line.size());
+    AppendCompactGCodeNumbers(line, out);
+    return out;
+}
+
+void AppendCompactGCodeNumbers(std::string_view line, std::string& out)
+{
+    if (line.empty() || line[0] == ';') {
+        out += line;
+        return;
+    }
     std::size_t i = 0;
     while (i < line.size()) {
         const char c = line[i];
         if (c == ';' || c == '(') {
-            out.append(line, i, std::string::npos);
+            out += line.substr(i);
             break;
         }
         out.push_back(c);
@@ -27,25 +37,27 @@ std::string CompactGCodeNumbers(const std::string& line)
         while (i < line.size() && line[i] >= '0' && line[i] <= '9')
             ++i;
         if (i >= line.size() || line[i] != '.') {
-            out.append(line, start, i - start);
+            out += line.substr(start, i - start);
             continue;
         }
         ++i;
         while (i < line.size() && line[i] >= '0' && line[i] <= '9')
             ++i;
-        std::string number = line.substr(start, i - start);
+        // Trailing zeros and then a bare point dropped: the point stops the
+        // zeros' run.
+        std::string_view number = line.substr(start, i - start);
         while (number.back() == '0')
-            number.pop_back();
+            number.remove_suffix(1);
         if (number.back() == '.')
-            number.pop_back();
-        if (number.empty() || number == "+" || number == "-")
-            number += '0';
-        // "-0.00000" compacts to "-0": a zero has no sign on the machine.
-        if (number == "-0")
-            number = "0";
-        out += number;
+            number.remove_suffix(1);
+        // "-0.00000" compacts to "0": a zero has no sign on the machine.
+        if (number.empty() || number == "-" || number == "-0")
+            out += '0';
+        else if (number == "+")
+            out += "+0";
+        else
+            out += number;
     }
-    return out;
 }
 
 } // namespace FourAxisPipeline
