@@ -3,6 +3,7 @@
 // temporary meshes freed), the 3D drill entry's holes, and one outside
 // contour from an outline to its preview and G-code.
 #include "geometry/MathConstants.h"
+#include "tests/support/ProgramMoveLines.h"
 #include "tests/toolpath/engine/EngineMeshes.h"
 #include "tests/toolpath/engine/PipelineScene.h"
 #include "tests/toolpath/engine/ProgressLog.h"
@@ -16,9 +17,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <locale>
 #include <memory>
-#include <sstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -406,16 +406,15 @@ TEST_F(GenerationEntry, OutsideContourFromOutlineToGCode)
     std::vector<glm::dvec3> feeds;
     glm::dvec3 tool(0.0);
     size_t matched = 0;
-    for (const std::string& line : generator.getGCode()) {
-        const bool rapid = line.rfind("G0 ", 0) == 0;
-        if (!rapid && line.rfind("G1 ", 0) != 0)
+    for (const brenwick::test::ProgramMoveLine& move :
+         brenwick::test::programMoveLines(generator.getGCode())) {
+        if (move.arc())
             continue;
-        std::istringstream in(line.substr(3));
-        in.imbue(std::locale::classic());
-        char word = 0;
-        glm::dvec3 at(0.0);
-        in >> word >> at.x >> word >> at.y >> word >> at.z;
-        ASSERT_FALSE(in.fail()) << line;
+        const std::string& line = move.text;
+        const bool rapid = move.rapid();
+        const std::optional<double> x = move.word('X'), y = move.word('Y'), z = move.word('Z');
+        ASSERT_TRUE(x && y && z) << line;
+        const glm::dvec3 at(*x, *y, *z);
         if (rapid) {
             EXPECT_NEAR(at.z, PathContant::safe_height, 1e-6) << line;
         } else if (matched < expected.size() &&

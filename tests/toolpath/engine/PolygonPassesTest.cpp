@@ -1,6 +1,7 @@
 // One polygon to the passes of a layer: contours, fitted pocket rings and
 // scan lines, with the offsets they rest on.
 #include "toolpath/engine/PolygonPasses.h"
+#include "tests/support/ProgramMoveLines.h"
 #include "tests/toolpath/engine/EngineTestSupport.h"
 #include "toolpath/engine/PathHelper.h"
 
@@ -169,9 +170,10 @@ TEST(PolygonPasses, RoundedOffsetsLieOnTheirArcsAndFitAsArcs)
         Points points = ring.points;
         const auto [lines, pass] = helper.fitClosedPolygonArcs(points);
         EXPECT_EQ(points.back(), points.front()); // closed in place
-        const auto arcLines = std::count_if(lines.begin(), lines.end(), [](const std::string& l) {
-            return l.rfind("G2 ", 0) == 0 || l.rfind("G3 ", 0) == 0;
-        });
+        const std::vector<gcode::LineMotionReader::Motion> motions =
+            brenwick::test::programLineMotions(lines);
+        const auto arcLines =
+            std::count(motions.begin(), motions.end(), gcode::LineMotionReader::Motion::Arc);
         EXPECT_EQ(arcLines, 1);
         EXPECT_EQ(pass.front().z, PathContant::safe_height);
     }

@@ -1,4 +1,5 @@
 // Segment fitting: circle stretches of a point run become G2/G3 arcs.
+#include "tests/support/ProgramMoveLines.h"
 #include "tests/toolpath/engine/EngineTestSupport.h"
 #include "toolpath/engine/FitHelper.h"
 #include "toolpath/engine/GCodeGenerateHelper.h"
@@ -99,8 +100,12 @@ TEST_F(RingArcFit, StraightRunsAndLongStepsStayStraight)
     ASSERT_EQ(straight.vertices.size(), line.size() + 4);
     EXPECT_EQ(straight.vertices.back().moveKind, PathVertex::kRapid);
     EXPECT_EQ(straight.vertices.back().x, 0.0);
-    for (const std::string& l : straight.gcodeLines)
-        EXPECT_TRUE(l.rfind("G0 ", 0) == 0 || l.rfind("G1 ", 0) == 0) << l;
+    const std::vector<gcode::LineMotionReader::Motion> motions =
+        brenwick::test::programLineMotions(straight.gcodeLines);
+    for (std::size_t k = 0; k < motions.size(); ++k)
+        EXPECT_TRUE(motions[k] == gcode::LineMotionReader::Motion::Rapid ||
+                    motions[k] == gcode::LineMotionReader::Motion::Feed)
+            << straight.gcodeLines[k];
 
     // An arc of radius 50 with a 15 step in the middle of it: no arc spans
     // the long step.

@@ -2,6 +2,7 @@
 // the numbers a controller cannot run: a tiny, a large and a negative-zero
 // coordinate come out as plain five-decimal numbers, never "-0.00000", and a
 // NaN or an infinity is refused, naming its move, before any file is touched.
+#include "tests/support/ProgramMoveLines.h"
 #include "tests/support/fouraxis/BallOverCylinder.h"
 #include "tests/support/fouraxis/ReportCapture.h"
 #include "toolpath/fouraxis/finishing/FinishProgramBlocks.h"
@@ -110,10 +111,7 @@ std::vector<std::string> badWords(const std::string& program)
     static const std::regex plain("[+-]?[0-9]+(\\.[0-9]+)?");
     static const std::regex negativeZero("-0(\\.0*)?");
     std::vector<std::string> bad;
-    std::istringstream lines(program);
-    for (std::string line; std::getline(lines, line);) {
-        if (line.rfind("G0", 0) != 0 && line.rfind("G1", 0) != 0)
-            continue;
+    for (const std::string& line : brenwick::test::programMoveTexts(program)) {
         std::istringstream words(line);
         for (std::string word; words >> word;) {
             const std::string number = word.substr(1);

@@ -3,6 +3,7 @@
 // the program written with fitted arcs, read back and sampled, passes over
 // every input cutting segment in order, within the fitting tolerance.
 #include "geometry/MathConstants.h"
+#include "tests/support/ProgramMoveLines.h"
 #include "tests/toolpath/gcode/ProgramWords.h"
 #include "tests/toolpath/gcode/WriterFixtures.h"
 #include "toolpath/gcode/ArcFitter.h"
@@ -292,8 +293,9 @@ TEST(ArcRunGrouping, ArcsOnNearlyStraightRunsStayWithinTheFittingTolerance)
         GCodeGenerator writer;
         const std::vector<std::string> program =
             lines(writer.getGCodeToArc(&geometry, millingParam(), true));
-        for (const std::string& line : program)
-            arcs += line.rfind("G2", 0) == 0 || line.rfind("G3", 0) == 0;
+        for (const brenwick::test::ProgramMoveLine& move :
+             brenwick::test::programMoveLines(program))
+            arcs += move.arc();
         ASSERT_LE(farthestArcPoint(program, cuts), tolerance);
         ASSERT_EQ(firstUncovered(cuts, feedPieces(program), tolerance), "");
     }

@@ -5,7 +5,7 @@
 // tolerance. A turn followed by a plunge or a step along X is never merged
 // into one diagonal move.
 #include "geometry/MathConstants.h"
-#include "tests/toolpath/gcode/ProgramWords.h"
+#include "tests/support/ProgramMoveLines.h"
 #include "tests/toolpath/gcode/WriterFixtures.h"
 #include "toolpath/gcode/GCodeGenerator.h"
 
@@ -25,7 +25,6 @@ namespace {
 
 using brenwick::test::lines;
 using brenwick::test::millingParam;
-using brenwick::test::programWords;
 
 // One vertex in machine terms: along the axis, signed distance, degrees.
 struct AxisState
@@ -62,19 +61,17 @@ std::vector<AxisState> replayed(const std::vector<std::string>& program)
     std::vector<AxisState> states;
     AxisState at;
     bool entered = false;
-    std::vector<std::string> motion;
-    for (const std::string& line : program)
-        if (line.rfind("G0", 0) == 0 || line.rfind("G1", 0) == 0)
-            motion.push_back(line);
+    std::vector<brenwick::test::ProgramMoveLine> motion;
+    for (brenwick::test::ProgramMoveLine& move : brenwick::test::programMoveLines(program))
+        if (!move.arc())
+            motion.push_back(std::move(move));
     for (std::size_t i = 0; i + 2 < motion.size(); ++i) {
-        auto words = programWords(motion[i]);
-        if (words.count('X'))
-            at.x = words['X'];
-        if (words.count('Z'))
-            at.z = words['Z'];
-        if (words.count('A'))
-            at.a = words['A'];
-        entered = entered || (motion[i].rfind("G1 Z", 0) == 0);
+        const brenwick::test::ProgramMoveLine& move = motion[i];
+        at.x = move.word('X').value_or(at.x);
+        at.z = move.word('Z').value_or(at.z);
+        at.a = move.word('A').value_or(at.a);
+        // The plunge: a feed in Z (turning A perhaps) that moves no X or Y.
+        entered = entered || (move.feed() && move.word('Z') && !move.word('X') && !move.word('Y'));
         if (entered)
             states.push_back(at);
     }

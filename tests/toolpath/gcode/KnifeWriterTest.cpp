@@ -1,5 +1,6 @@
 // The tangential knife writer: the C axis turned before each point, lifts
 // and travels compared on the 0.01 grid, and the state a job carries over.
+#include "tests/support/ProgramMoveLines.h"
 #include "tests/toolpath/gcode/WriterFixtures.h"
 #include "toolpath/gcode/GCodeGenerator.h"
 
@@ -201,11 +202,14 @@ namespace {
 // Comments (the tool's name) hold no words.
 std::string feedMoveBeforeAnyFeed(const Lines& program)
 {
-    for (const std::string& line : program) {
+    const std::vector<gcode::LineMotionReader::Motion> motions =
+        brenwick::test::programLineMotions(program);
+    for (std::size_t k = 0; k < program.size(); ++k) {
+        const std::string& line = program[k];
         if (line.rfind(";", 0) == 0)
             continue;
-        const bool feeds =
-            line.rfind("G1", 0) == 0 || line.rfind("G2", 0) == 0 || line.rfind("G3", 0) == 0;
+        const bool feeds = motions[k] == gcode::LineMotionReader::Motion::Feed ||
+                           motions[k] == gcode::LineMotionReader::Motion::Arc;
         if (line.find('F') != std::string::npos)
             return {};
         if (feeds)

@@ -4,6 +4,7 @@
 // at the picture's four edges as inside it, is burnt over its whole width
 // when dark and not at all when white.
 #include "scene/PlaneGeometry.h"
+#include "tests/support/ProgramMoveLines.h"
 #include "toolpath/gcode/GCodeGenerator.h"
 
 #include <QImage>
@@ -11,10 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -30,25 +29,10 @@ std::vector<Burn> burns(const std::string& program)
 {
     std::vector<Burn> out;
     double x = 0.0, y = 0.0, power = 0.0;
-    std::istringstream in(program);
-    for (std::string line; std::getline(in, line);) {
-        const bool feed = line.rfind("G1", 0) == 0;
-        if (!feed && line.rfind("G0", 0) != 0)
-            continue;
-        double toX = x, toY = y;
-        for (std::size_t pos = line.find(' '); pos != std::string::npos;
-             pos = line.find(' ', pos + 1)) {
-            double value = 0.0;
-            std::from_chars(line.data() + pos + 2, line.data() + line.size(), value);
-            const char letter = line[pos + 1];
-            if (letter == 'X')
-                toX = value;
-            else if (letter == 'Y')
-                toY = value;
-            else if (letter == 'S')
-                power = value;
-        }
-        if (feed && power > 0.0)
+    for (const brenwick::test::ProgramMoveLine& move : brenwick::test::programMoveLines(program)) {
+        const double toX = move.word('X').value_or(x), toY = move.word('Y').value_or(y);
+        power = move.word('S').value_or(power);
+        if (move.feed() && power > 0.0)
             out.push_back({x, y, toX, toY});
         x = toX;
         y = toY;

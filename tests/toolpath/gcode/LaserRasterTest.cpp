@@ -3,6 +3,7 @@
 // rows or columns. A raster line runs through the middle of its row or
 // column; a dark run is burnt from its first pixel's edge to its last's.
 #include "scene/PlaneGeometry.h"
+#include "tests/support/ProgramMoveLines.h"
 #include "tests/toolpath/gcode/WriterFixtures.h"
 #include "toolpath/gcode/GCodeGenerator.h"
 
@@ -12,7 +13,7 @@
 #include <glm/vec2.hpp>
 #include <gtest/gtest.h>
 
-#include <charconv>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -222,27 +223,15 @@ std::vector<PowerMove> powerMoves(const Lines& program)
     std::vector<PowerMove> moves;
     glm::vec2 at(0.0f);
     double power = 0.0;
-    for (const std::string& line : program) {
-        const bool feed = line.rfind("G1", 0) == 0;
-        const bool rapid = line.rfind("G0", 0) == 0;
-        if (!feed && !rapid)
-            continue;
+    for (const brenwick::test::ProgramMoveLine& move : brenwick::test::programMoveLines(program)) {
         glm::vec2 to = at;
-        std::size_t pos = 0;
-        while ((pos = line.find(' ', pos)) != std::string::npos) {
-            ++pos;
-            const char letter = line[pos];
-            double value = 0.0;
-            std::from_chars(line.data() + pos + 1, line.data() + line.size(), value);
-            if (letter == 'X')
-                to.x = static_cast<float>(value);
-            else if (letter == 'Y')
-                to.y = static_cast<float>(value);
-            else if (letter == 'S')
-                power = value;
-        }
-        if (feed && power > 0.0)
-            moves.push_back({at, to, line});
+        if (const std::optional<double> x = move.word('X'))
+            to.x = static_cast<float>(*x);
+        if (const std::optional<double> y = move.word('Y'))
+            to.y = static_cast<float>(*y);
+        power = move.word('S').value_or(power);
+        if (move.feed() && power > 0.0)
+            moves.push_back({at, to, move.text});
         at = to;
     }
     return moves;

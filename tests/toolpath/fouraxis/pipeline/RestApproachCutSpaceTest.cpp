@@ -4,6 +4,7 @@
 // earlier job milled the rest: its standing stock holds what the machine
 // has cut by then, the roughing and that rest milling, so the finish is
 // judged against the stock it will meet.
+#include "tests/support/ProgramMoveLines.h"
 #include "tests/support/WaitFor.h"
 #include "tests/support/fouraxis/FourAxisShapes.h"
 #include "tests/support/fouraxis/ReportCapture.h"
@@ -94,9 +95,12 @@ std::set<std::size_t> approachLines(const std::string& program)
     std::istringstream in(program);
     for (std::string line; std::getline(in, line);)
         lines.push_back(line);
+    const std::vector<gcode::LineMotionReader::Motion> motions =
+        brenwick::test::programLineMotions(program);
     std::set<std::size_t> approaches;
     for (std::size_t k = 1; k < lines.size(); ++k) {
-        if (lines[k].rfind("G1", 0) == 0 && lines[k - 1].rfind("G0", 0) == 0)
+        if (motions[k] == gcode::LineMotionReader::Motion::Feed &&
+            motions[k - 1] == gcode::LineMotionReader::Motion::Rapid)
             approaches.insert(k + 1);
         if (lines[k].find("short transfer") != std::string::npos && k + 2 < lines.size())
             approaches.insert(k + 3);

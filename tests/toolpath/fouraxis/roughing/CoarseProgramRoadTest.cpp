@@ -8,6 +8,7 @@
 // every layer's circuit closes and keeps the finishing ball off the part.
 
 #include "geometry/MathConstants.h"
+#include "tests/support/ProgramMoveLines.h"
 #include "tests/support/fouraxis/ContactOracle.h"
 #include "tests/support/fouraxis/FourAxisShapes.h"
 #include "tests/support/fouraxis/RoughingCoverage.h"
@@ -109,14 +110,14 @@ std::vector<ReadBlock> readMotion(const std::string& text)
 {
     std::vector<ReadBlock> blocks;
     ReadBlock modal;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        if (line.rfind("G0", 0) != 0 && line.rfind("G1", 0) != 0)
-            continue;
+    for (const brenwick::test::ProgramMoveLine& move : brenwick::test::programMoveLines(text)) {
+        const std::string& line = move.text;
         ReadBlock b = modal;
-        b.rapid = line[1] == '0';
-        std::istringstream words(line.substr(2));
+        b.rapid = move.rapid();
+        std::istringstream words(line);
         for (std::string word; words >> word;) {
+            if (word == "G0" || word == "G1" || word == "G00" || word == "G01")
+                continue; // the motion, read above
             double value = 0.0;
             const auto parsed = std::from_chars(word.data() + 1, word.data() + word.size(), value);
             EXPECT_EQ(parsed.ec, std::errc()) << line;
