@@ -1,16 +1,17 @@
 #pragma once
 // G-code text read back move by move for the special generators' road
-// tests: every G0 or G1 line as the machine stands after it.
+// tests: every rapid or straight feed, as the interpreter reads the lines
+// (tests/support/ProgramMoveLines.h), as the machine stands after it.
 
-#include <algorithm>
-#include <charconv>
+#include "tests/support/ProgramMoveLines.h"
+
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace specialroad {
 
-// A G0 or G1 line as the machine stands after it: the words it leaves out
+// A rapid or straight feed line as the machine stands after it: the words it leaves out
 // keep their values.
 struct Position
 {
@@ -32,40 +33,14 @@ inline std::vector<Position> readMoves(const std::string& text)
 {
     std::vector<Position> moves;
     Position at;
-    for (const std::string& line : splitLines(text)) {
-        const bool g0 = line.rfind("G0 ", 0) == 0;
-        if (!g0 && line.rfind("G1 ", 0) != 0)
+    for (const brenwick::test::ProgramMoveLine& move : brenwick::test::programMoveLines(text)) {
+        if (move.arc())
             continue;
-        at.rapid = g0;
-        at.c.reset();
-        size_t pos = 3;
-        while (pos < line.size()) {
-            const size_t end = std::min(line.find(' ', pos), line.size());
-            if (end > pos + 1) {
-                double value = 0.0;
-                const auto parsed =
-                    std::from_chars(line.data() + pos + 1, line.data() + end, value);
-                if (parsed.ec == std::errc()) {
-                    switch (line[pos]) {
-                    case 'X':
-                        at.x = value;
-                        break;
-                    case 'Y':
-                        at.y = value;
-                        break;
-                    case 'Z':
-                        at.z = value;
-                        break;
-                    case 'C':
-                        at.c = value;
-                        break;
-                    default:
-                        break;
-                    }
-                }
-            }
-            pos = end + 1;
-        }
+        at.rapid = move.rapid();
+        at.x = move.word('X').value_or(at.x);
+        at.y = move.word('Y').value_or(at.y);
+        at.z = move.word('Z').value_or(at.z);
+        at.c = move.word('C');
         moves.push_back(at);
     }
     return moves;

@@ -8,6 +8,7 @@
 // simulation the workspace binds; the job export writes all three, and a
 // relief's job is the same bytes on one thread and on four. Built twice:
 // with the OpenCL platform and with none.
+#include "tests/support/ProgramMoveLines.h"
 #include "tests/toolpath/heightmap/HemisphereFixture.h"
 
 #include "tests/support/HeadlessWorkspace.h"
@@ -39,12 +40,12 @@
 #include <omp.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -409,31 +410,13 @@ std::vector<Move> readMoves(const std::string& text)
 {
     std::vector<Move> moves;
     Move m;
-    std::size_t start = 0;
-    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
-        const std::string line = text.substr(start, end - start);
-        const bool g0 = line.rfind("G0", 0) == 0;
-        if (!g0 && line.rfind("G1", 0) != 0)
+    for (const brenwick::test::ProgramMoveLine& move : brenwick::test::programMoveLines(text)) {
+        if (move.arc())
             continue;
-        m.rapid = g0;
-        for (std::size_t pos = 2; pos < line.size();) {
-            const std::size_t stop = std::min(line.find(' ', pos), line.size());
-            if (stop > pos + 1) {
-                double value = 0.0;
-                const auto parsed =
-                    std::from_chars(line.data() + pos + 1, line.data() + stop, value);
-                if (parsed.ec == std::errc() && parsed.ptr == line.data() + stop) {
-                    const char axis = line[pos];
-                    if (axis == 'X')
-                        m.at.x = value;
-                    else if (axis == 'Y')
-                        m.at.y = value;
-                    else if (axis == 'Z')
-                        m.at.z = value;
-                }
-            }
-            pos = stop + 1;
-        }
+        m.rapid = move.rapid();
+        m.at.x = move.word('X').value_or(m.at.x);
+        m.at.y = move.word('Y').value_or(m.at.y);
+        m.at.z = move.word('Z').value_or(m.at.z);
         moves.push_back(m);
     }
     return moves;
@@ -678,19 +661,16 @@ TEST_F(RELIEF_ROAD_SUITE, ShippedOperationDefaultsKeepEveryRapidAboveTheStockTop
     bool heightKnown = false;
     double lowest = 1e9;
     double z = 0.0;
-    std::size_t start = 0;
-    for (std::size_t end; (end = program.find('\n', start)) != std::string::npos; start = end + 1) {
-        const std::string line = program.substr(start, end - start);
-        if (line.rfind("G0", 0) != 0 && line.rfind("G1", 0) != 0)
+    for (const brenwick::test::ProgramMoveLine& move : brenwick::test::programMoveLines(program)) {
+        if (move.arc())
             continue;
-        const std::size_t at = line.find(" Z");
-        if (at != std::string::npos) {
-            std::from_chars(line.data() + at + 2, line.data() + line.size(), z);
+        if (const std::optional<double> height = move.word('Z')) {
+            z = *height;
             heightKnown = true;
         }
-        if (line.rfind("G0", 0) == 0 && heightKnown) {
+        if (move.rapid() && heightKnown) {
             lowest = std::min(lowest, z);
-            EXPECT_GT(z, 0.0) << line;
+            EXPECT_GT(z, 0.0) << move.text;
         }
     }
     EXPECT_EQ(brenwick::test::travelBeforeLift(program, relief.getSafePosition().getSafeZ()), "");

@@ -12,6 +12,7 @@
 #include "geometry/MathConstants.h"
 #include "tests/audit/ProgramAudit.h"
 #include "tests/import/ImportFiles.h"
+#include "tests/support/ProgramMoveLines.h"
 #include "tests/support/fouraxis/StandingStock.h"
 
 #include "model/RotationReliefPath.h"
@@ -32,13 +33,12 @@
 #include <omp.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <set>
-#include <sstream>
 
 #ifndef ROTARY_BARREL_SUITE
 #define ROTARY_BARREL_SUITE RotaryReliefBarrel
@@ -113,20 +113,11 @@ float fromAxis(const glm::vec3& p)
 std::vector<long> writtenAngles(const std::string& text)
 {
     std::vector<long> angles;
-    std::istringstream lines(text);
-    std::string line;
-    while (std::getline(lines, line)) {
-        if (line.rfind("G0", 0) != 0 && line.rfind("G1", 0) != 0)
+    for (const brenwick::test::ProgramMoveLine& move : brenwick::test::programMoveLines(text)) {
+        if (move.arc())
             continue;
-        std::istringstream words(line);
-        std::string word;
-        while (words >> word)
-            if (word.size() > 1 && word[0] == 'A') {
-                // The job's numbers have a decimal point whatever the locale.
-                double value = 0.0;
-                std::from_chars(word.data() + 1, word.data() + word.size(), value);
-                angles.push_back(std::lround(value * 1000.0));
-            }
+        if (const std::optional<double> a = move.word('A'))
+            angles.push_back(std::lround(*a * 1000.0));
     }
     return angles;
 }

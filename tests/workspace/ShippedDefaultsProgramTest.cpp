@@ -20,6 +20,7 @@
 #include "scene/MeshType.h"
 #include "scene/Scene.h"
 #include "tests/audit/ProgramAudit.h"
+#include "tests/support/ProgramMoveLines.h"
 #include "tests/support/ProgramRules.h"
 #include "tests/workspace/DefaultsWorkspace.h"
 #include "tests/workspace/GCodeMoves.h"
@@ -134,22 +135,22 @@ TEST_P(ShippedOperationDefaults, EveryRapidRunsAboveTheStockTop)
     std::string program;
     ASSERT_NO_FATAL_FAILURE(makeProgram(kind, program));
     // Before its first Z word the program has not said where the tool is.
-    std::vector<std::string> motionLines;
-    for (const std::string& line : specialroad::splitLines(program))
-        if (line.rfind("G0 ", 0) == 0 || line.rfind("G1 ", 0) == 0)
-            motionLines.push_back(line);
+    std::vector<brenwick::test::ProgramMoveLine> motionLines;
+    for (brenwick::test::ProgramMoveLine& move : brenwick::test::programMoveLines(program))
+        if (!move.arc())
+            motionLines.push_back(std::move(move));
     const std::vector<specialroad::Position> moves = specialroad::readMoves(program);
     ASSERT_EQ(moves.size(), motionLines.size());
     bool heightKnown = false;
     int rapids = 0;
     double lowest = std::numeric_limits<double>::infinity();
     for (std::size_t i = 0; i < moves.size(); ++i) {
-        heightKnown = heightKnown || motionLines[i].find(" Z") != std::string::npos;
+        heightKnown = heightKnown || motionLines[i].word('Z');
         if (!moves[i].rapid || !heightKnown)
             continue;
         ++rapids;
         lowest = std::min(lowest, moves[i].z);
-        EXPECT_GT(moves[i].z, 0.0) << kind.name << ": " << motionLines[i];
+        EXPECT_GT(moves[i].z, 0.0) << kind.name << ": " << motionLines[i].text;
     }
     ASSERT_GT(rapids, 0) << program;
     std::cout << "[ lowest rapid ] " << kind.name << ": " << lowest << " mm above the stock top\n";

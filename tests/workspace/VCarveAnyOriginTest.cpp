@@ -8,6 +8,7 @@
 #include "model/VToolPath.h"
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
+#include "tests/support/ProgramMoveLines.h"
 #include "tests/workspace/VCarveScene.h"
 #include "workspace/Application.h"
 #include "workspace/Interaction.h"
@@ -15,7 +16,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <charconv>
 #include <limits>
 #include <string>
 
@@ -34,21 +34,12 @@ Heights heightsOf(const std::string& text)
 {
     Heights out;
     double z = std::numeric_limits<double>::quiet_NaN();
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        const std::string line = text.substr(start, end - start);
-        start = end + 1;
-        const bool cut = line.rfind("G1 ", 0) == 0;
-        if (!cut && line.rfind("G0 ", 0) != 0)
+    for (const brenwick::test::ProgramMoveLine& move : brenwick::test::programMoveLines(text)) {
+        if (move.arc())
             continue;
-        if (const std::size_t at = line.find('Z'); at != std::string::npos)
-            std::from_chars(line.data() + at + 1, line.data() + line.size(), z);
-        const bool across =
-            line.find('X') != std::string::npos || line.find('Y') != std::string::npos;
-        if (cut && across) {
+        z = move.word('Z').value_or(z);
+        const bool across = move.word('X') || move.word('Y');
+        if (move.feed() && across) {
             ++out.cuts;
             out.lowestCut = std::min(out.lowestCut, z);
             out.highestCut = std::max(out.highestCut, z);

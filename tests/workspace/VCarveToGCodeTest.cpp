@@ -12,13 +12,13 @@
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
 #include "scene/Scene.h"
+#include "tests/workspace/GCodeMoves.h"
 #include "tests/workspace/VCarveScene.h"
 #include "workspace/Application.h"
 #include "workspace/Interaction.h"
 
 #include <gtest/gtest.h>
 
-#include <charconv>
 #include <cmath>
 #include <map>
 #include <string>
@@ -26,47 +26,8 @@
 
 namespace vcarve_road {
 
-struct Move
-{
-    bool rapid = false;
-    double x = 0, y = 0, z = 0;
-};
-
-// G0 and G1 lines as the machine stands after each: left-out words keep their values.
-std::vector<Move> readGCodeMoves(const std::string& text)
-{
-    std::vector<Move> moves;
-    Move at;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        const std::string line = text.substr(start, end - start);
-        start = end + 1;
-        const bool g0 = line.rfind("G0 ", 0) == 0;
-        if (!g0 && line.rfind("G1 ", 0) != 0)
-            continue;
-        at.rapid = g0;
-        for (size_t pos = 3; pos < line.size();) {
-            const size_t stop = std::min(line.find(' ', pos), line.size());
-            double value = 0;
-            if (stop > pos + 1 &&
-                std::from_chars(line.data() + pos + 1, line.data() + stop, value).ec ==
-                    std::errc()) {
-                if (line[pos] == 'X')
-                    at.x = value;
-                else if (line[pos] == 'Y')
-                    at.y = value;
-                else if (line[pos] == 'Z')
-                    at.z = value;
-            }
-            pos = stop + 1;
-        }
-        moves.push_back(at);
-    }
-    return moves;
-}
+using specialroad::Position;
+using specialroad::readMoves;
 
 Mesh* drawnSquare(float side)
 {
@@ -159,10 +120,10 @@ TEST_F(VCarveToGCode, SquareCarvedAlongItsHalfDiagonals)
 
     const std::string text = Interaction::getInstance()->exportPathsToGcode({&path}, false, false);
     ASSERT_FALSE(text.empty());
-    Move deepest;
+    Position deepest;
     deepest.z = 1e9;
     size_t cuts = 0;
-    for (const Move& m : readGCodeMoves(text)) {
+    for (const Position& m : readMoves(text)) {
         if (m.rapid || m.z > 1e-9)
             continue;
         ++cuts;

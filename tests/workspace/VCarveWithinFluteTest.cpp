@@ -17,6 +17,7 @@
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
 #include "scene/Scene.h"
+#include "tests/support/ProgramMoveLines.h"
 #include "tests/workspace/VCarveScene.h"
 #include "workspace/Application.h"
 #include "workspace/CarveDepthStop.h"
@@ -27,7 +28,6 @@
 #include <glm/vec2.hpp>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <random>
 #include <string>
@@ -128,21 +128,9 @@ double lowestFeedZ(const std::string& text)
 {
     double z = 0.0;
     double lowest = 0.0;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        const std::string line = text.substr(start, end - start);
-        start = end + 1;
-        const bool feed =
-            line.rfind("G1 ", 0) == 0 || line.rfind("G2 ", 0) == 0 || line.rfind("G3 ", 0) == 0;
-        const size_t at = line.find('Z');
-        if (at != std::string::npos && line.rfind("G0 ", 0) != 0 && !feed)
-            continue;
-        if (at != std::string::npos)
-            std::from_chars(line.data() + at + 1, line.data() + line.size(), z);
-        if (feed)
+    for (const brenwick::test::ProgramMoveLine& move : brenwick::test::programMoveLines(text)) {
+        z = move.word('Z').value_or(z);
+        if (!move.rapid())
             lowest = std::min(lowest, z);
     }
     return lowest;
