@@ -11,6 +11,7 @@
 #include "tests/audit/AuditRoads.h"
 #include "tests/audit/ProgramAudit.h"
 #include "tests/audit/RunCases.h"
+#include "tests/support/ProgramMoveLines.h"
 #include "tests/support/ProgramNumberText.h"
 #include "tests/support/TestPaths.h"
 
@@ -47,14 +48,16 @@ std::string caseName(const testing::TestParamInfo<CollisionCase>& info)
 // feed to `target`, deep in the part. Its line number is `line`.
 std::string withGouge(const std::string& program, const glm::dvec3& target, std::uint64_t& line)
 {
+    const std::vector<gcode::LineMotionReader::Motion> motions =
+        brenwick::test::programLineMotions(program);
     std::istringstream in(program);
     std::string out, text;
     std::uint64_t number = 0;
     bool added = false;
-    while (std::getline(in, text)) {
+    for (std::size_t k = 0; std::getline(in, text); ++k) {
         out += text + "\n";
         ++number;
-        if (!added && text.rfind("G1 ", 0) == 0) {
+        if (!added && motions[k] == gcode::LineMotionReader::Motion::Feed) {
             out += "G1 X" + brenwick::test::numberText(target.x) + " Y" +
                    brenwick::test::numberText(target.y) + " Z" +
                    brenwick::test::numberText(target.z) + "\n";

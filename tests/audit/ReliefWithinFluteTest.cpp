@@ -12,6 +12,7 @@
 
 #include "tests/audit/AuditFamilies.h"
 #include "tests/support/HeadlessWorkspace.h"
+#include "tests/support/ProgramMoveLines.h"
 
 #include "model/CutterReachRule.h"
 #include "model/Depth.h"
@@ -33,7 +34,6 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -74,26 +74,16 @@ Tool* cutter(const char* name, int type, double diameter, double flute)
 }
 
 // The deepest feed move of a written program below Z 0 (the stock's top):
-// the Z of every G1 line and of the lines a G1 leaves in force.
+// the Z of every feed, as the interpreter reads the lines, the motion in
+// force carried from line to line.
 double deepestFeed(const std::string& program)
 {
     double deepest = 0.0;
-    bool feed = false;
-    std::size_t start = 0;
-    for (std::size_t end; (end = program.find('\n', start)) != std::string::npos; start = end + 1) {
-        const std::string line = program.substr(start, end - start);
-        if (line.rfind("G0", 0) == 0 && (line.size() == 2 || line[2] == ' '))
-            feed = false;
-        else if (line.rfind("G1", 0) == 0 && (line.size() == 2 || line[2] == ' '))
-            feed = true;
-        const std::size_t z = line.find('Z');
-        if (!feed || z == std::string::npos || line.find(';') < z)
+    for (const brenwick::test::ProgramMoveLine& move : brenwick::test::programMoveLines(program)) {
+        if (move.rapid())
             continue;
-        double value = 0.0;
-        const char* from = line.data() + z + 1;
-        const auto parsed = std::from_chars(from, line.data() + line.size(), value);
-        if (parsed.ec == std::errc())
-            deepest = std::max(deepest, -value);
+        if (const std::optional<double> z = move.word('Z'))
+            deepest = std::max(deepest, -*z);
     }
     return deepest;
 }

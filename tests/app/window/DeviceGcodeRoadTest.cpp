@@ -14,6 +14,7 @@
 #include "tests/app/window/ByHand.h"
 #include "tests/app/window/WindowFixture.h"
 #include "tests/support/PanelParts.h"
+#include "tests/support/ProgramMoveLines.h"
 #include "tests/support/WaitFor.h"
 #include "tests/support/fakemachine/FakeMachine.h"
 #include "tests/workspace/PlateJobExport.h"
@@ -34,6 +35,7 @@
 #include <algorithm>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -125,8 +127,13 @@ int pocketLine(const QString& path, int lastLine)
     for (int i = 0; i < lines.size(); ++i)
         if (lines[i].startsWith(QLatin1String(";@KSW|TOOLPATH_START")))
             start = i;
+    std::vector<std::string> program;
+    for (const QString& line : lines)
+        program.push_back(line.toStdString());
+    const std::vector<gcode::LineMotionReader::Motion> motions =
+        brenwick::test::programLineMotions(program);
     for (int i = (start + lastLine) / 2; i < lastLine; ++i)
-        if (lines[i].startsWith(QLatin1String("G1")))
+        if (motions[std::size_t(i)] == gcode::LineMotionReader::Motion::Feed)
             return i + 1;
     return 0;
 }

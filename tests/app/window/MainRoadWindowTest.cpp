@@ -13,6 +13,7 @@
 #include "scene/Scene.h"
 #include "tests/app/window/WindowFixture.h"
 #include "tests/support/FacadeReset.h"
+#include "tests/support/ProgramMoveLines.h"
 #include "tests/support/WaitFor.h"
 #include "ui/design/CutterPathDesignArea.h"
 #include "ui/device/ControlWidget.h"
@@ -357,7 +358,11 @@ TEST_F(MainRoadWindow, PlateModelThroughAContourToAJobAndBackFromTheProjectFile)
     glm::dvec3 at(0.0);
     double lowest = INFINITY, highestCut = -INFINITY, worst = 0.0;
     std::vector<std::string> program;
+    const std::vector<gcode::LineMotionReader::Motion> motions =
+        brenwick::test::programLineMotions(lines);
+    std::size_t number = 0;
     for (const std::string& line : lines) {
+        const gcode::LineMotionReader::Motion motion = motions[number++];
         if (line.rfind(";@KSW|ORIGIN|", 0) == 0)
             origin = {recordValue(line, "x"), recordValue(line, "y"), recordValue(line, "z")};
         if (line.rfind(";@KSW|TOOLPATH_START|", 0) == 0)
@@ -371,7 +376,7 @@ TEST_F(MainRoadWindow, PlateModelThroughAContourToAJobAndBackFromTheProjectFile)
             EXPECT_TRUE(std::regex_match(line.substr(from, end - from), plainWord)) << line;
             from = end + 1;
         }
-        const bool cut = line.rfind("G1 ", 0) == 0;
+        const bool cut = motion == gcode::LineMotionReader::Motion::Feed;
         wordValue(line, 'X', at.x);
         wordValue(line, 'Y', at.y);
         wordValue(line, 'Z', at.z);
