@@ -172,12 +172,19 @@ private:
                 const double body = bodyBelow ? cutter.bodyEntry(ray, &cone) : RadialCutter::kMiss;
                 const double entry = std::min(edge, body);
                 const bool met = entry < material && held;
+                // Met when the tool shrunk all round by the tolerance still
+                // enters the material, as into the part: a ray on the tool's
+                // very side (a cell's centre on its rim) only grazes it,
+                // however far the ray runs along that side.
                 if (met && judging_) {
                     if (rapid) {
-                        if (entry < material - tolerance_)
+                        if (entry < material - tolerance_ &&
+                            std::min(cutter.edgeEntry(ray, tolerance_),
+                                     cutter.bodyEntry(ray, nullptr, tolerance_)) < material)
                             keepFault(faults_.cannotCut, move.sourceLine, material - entry,
                                       Piece::Rapid, tip);
-                    } else if (body < material - tolerance_) {
+                    } else if (body < material - tolerance_ &&
+                               cutter.bodyEntry(ray, nullptr, tolerance_) < material) {
                         keepFault(faults_.cannotCut, move.sourceLine, material - body,
                                   cone ? Piece::ConeBody : Piece::Shank, tip);
                     }

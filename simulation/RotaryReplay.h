@@ -4,10 +4,12 @@
 // axis beside it) sweeps its cutter, pointing at the axis, over the rays
 // it passes, lowers the material's radius under the cutting edge, and
 // records the first and deepest move whose cutting edge goes into the part
-// and whose non-cutting parts meet standing material. A move is followed
-// in pieces at most 0.02 mm apart in Z and Y, each held at its lower end;
-// a piece that turns the bar while it travels along it is cut short where
-// either way it goes is 0.05 mm at the tip.
+// and whose non-cutting parts meet standing material (each judged with the
+// tool shrunk all round by the tolerance, so that grazing its side is not
+// meeting it). A move is followed in pieces at most 0.02 mm apart in Z
+// and Y, each held at its lower end; a piece that turns the bar while it
+// travels along it is cut short where either way it goes is 0.05 mm at
+// the tip.
 
 #include "simulation/JobVerdict.h"
 #include "simulation/RotaryGrid.h"

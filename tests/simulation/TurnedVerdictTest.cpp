@@ -214,6 +214,45 @@ TEST(TurnedVerdict, FaultsNameThePieceTheLineAndTheDepth)
     }
 }
 
+// Material left standing beyond a short flute right at the tool's side: a
+// cell's centre on the rim of a flat end (its side running along the ray
+// as the bar turns) only grazes it; 0.2 mm further in, the shank meets it.
+TEST(TurnedVerdict, ATurnGrazingStandingMaterialWithItsSideMeetsNothing)
+{
+    struct Case
+    {
+        const char* name;
+        double inside; // how far the standing edge lies inside the tool's rim
+        bool met;
+    } cases[] = {{"on the rim", 0.0, false}, {"0.2 inside it", 0.2, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        verdict::RotaryGrids grids = barGrids();
+        const verdict::RotaryLayout& g = grids.grid;
+        // Down to radius 6 from X20 on: the cells from X19.9 down stand.
+        const double edge = g.xAt(g.columnOf(20.0));
+        const auto down = program(cutter(1, 2.0), turning(22.0, 34.0, 6.0, 1.0));
+        ASSERT_TRUE(verdict::replayTurnedOperation(down, grids, verdict::kTolerance).replayed);
+        for (int row = 0; row < g.rows; ++row) {
+            ASSERT_NEAR(grids.material[g.index(g.columnOf(19.95), row)], kBarRadius, 1e-9);
+            ASSERT_NEAR(grids.material[g.index(g.columnOf(20.05), row)], 6.0, 1e-9);
+        }
+        // A 2 mm flute turned at radius 6, its rim on the last standing
+        // cell's centre or that much beyond it.
+        const double station = edge - g.cell + 2.0 - c.inside;
+        const auto grazing =
+            program(cutter(1, 2.0, 2.0), {{station, 6.0, 0.0}, {station, 6.0, 360.0}});
+        const verdict::OperationFaults faults =
+            verdict::replayTurnedOperation(grazing, grids, verdict::kTolerance);
+        EXPECT_FALSE(faults.intoPart);
+        EXPECT_EQ(bool(faults.cannotCut), c.met);
+        if (c.met && faults.cannotCut) {
+            EXPECT_EQ(faults.cannotCut->piece, Piece::Shank);
+            EXPECT_NEAR(faults.cannotCut->depth, 2.0, 0.05);
+        }
+    }
+}
+
 // Turned down to the part over its whole length, the job names nothing; a
 // stretch left out is named where it is, as high as it stands; a groove
 // narrower than the cutter is never asked of it, a wider one is until cut.
