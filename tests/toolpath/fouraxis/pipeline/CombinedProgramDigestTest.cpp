@@ -37,6 +37,9 @@ public:
     }
 
 private:
+    // Each line draws its numbers one by one, last word first, in statements
+    // of their own: the order a call's arguments are worked out in is the
+    // compiler's, and the texts must not differ from one compiler to another.
     std::uint32_t pick(std::uint32_t n) { return std::uint32_t(random_() % n); }
 
     // A coordinate on the writers' grid, now and then a signed zero or a
@@ -62,7 +65,8 @@ private:
     std::string fullRapid()
     {
         a_ = (double(pick(1441)) - 720.0);
-        return fmt::format("G0 X{} Y{} Z{} A{:.5f}", number(40.0), number(5.0), number(30.0), a_);
+        const std::string z = number(30.0), y = number(5.0), x = number(40.0);
+        return fmt::format("G0 X{} Y{} Z{} A{:.5f}", x, y, z, a_);
     }
 
     std::string line()
@@ -70,14 +74,21 @@ private:
         switch (pick(24)) {
         case 0:
             return fmt::format("G00 Z{}", number(30.0));
-        case 1:
-            return fmt::format("G01 X{} A{} F{}", number(40.0), angle(), pick(2000) + 1);
-        case 2:
-            return fmt::format("X{} A{}", number(40.0), angle()); // the motion in force
+        case 1: {
+            const std::uint32_t f = pick(2000) + 1;
+            const std::string a = angle(), x = number(40.0);
+            return fmt::format("G01 X{} A{} F{}", x, a, f);
+        }
+        case 2: {
+            const std::string a = angle(), x = number(40.0);
+            return fmt::format("X{} A{}", x, a); // the motion in force
+        }
         case 3:
             return fmt::format("G1 X{} ; along", number(40.0));
-        case 4:
-            return fmt::format("G1 Y{} (across) Z{}", number(5.0), number(30.0));
+        case 4: {
+            const std::string z = number(30.0), y = number(5.0);
+            return fmt::format("G1 Y{} (across) Z{}", y, z);
+        }
         case 5:
             return fmt::format(";@KSW|TOOL|number={}|id=stage|name=Cutter", pick(9) + 1);
         case 6:
@@ -97,9 +108,10 @@ private:
             return fmt::format("G1 Z+{:.5f}", double(pick(3001)) / 100.0);
         case 13:
             return fmt::format("G0 A{}", angle());
-        default:
-            return fmt::format("G1 X{} Y{} Z{} A{}", number(40.0), number(5.0), number(30.0),
-                               angle());
+        default: {
+            const std::string a = angle(), z = number(30.0), y = number(5.0), x = number(40.0);
+            return fmt::format("G1 X{} Y{} Z{} A{}", x, y, z, a);
+        }
         }
     }
 
