@@ -78,6 +78,25 @@ void nameTheCard(StandingRay& ray, double material, double over, double toleranc
     ray.needed = std::isfinite(above) ? diameter * tolerance / above : 0.0;
 }
 
+// How far out, along the tool's axis, the material the job leaves stands
+// over a cutter of `radius` pointed at the ray of cell (column, row): what
+// its flute would have to cut through, or its shank meet, there.
+double highestUnder(const RotaryGrids& grids, int column, int row, double radius)
+{
+    const RotaryLayout& grid = grids.grid;
+    const int columns = int(std::ceil(radius / grid.cell));
+    const double own = grids.material[grid.index(column, row)];
+    const double half = own > radius ? std::asin(radius / own) : Math::kHalfPi;
+    const int rows = std::min(grid.rows / 2, int(std::ceil(half / grid.angleStep())));
+    double highest = own;
+    for (int c = std::max(0, column - columns); c <= std::min(grid.columns - 1, column + columns);
+         ++c)
+        for (int k = -rows; k <= rows; ++k)
+            highest = std::max(highest, grids.material[grid.index(c, row + k)] *
+                                            std::cos(k * grid.angleStep()));
+    return highest;
+}
+
 } // namespace
 
 std::vector<Region> turnedStandingRegions(const RotaryGrids& grids, const std::vector<double>& bar,
@@ -191,7 +210,14 @@ std::vector<Region> turnedStandingRegions(const RotaryGrids& grids, const std::v
                 region.neededDiameter = ray.needed;
                 region.leftAllowance = reaching.allowance;
             } else {
-                region.reason = bar[worstReached] - ray.reach > reaching.profile.fluteLength()
+                // Beyond the flute where what the job leaves over the cutter
+                // there stands farther above its reach than its flute: not
+                // where the bar stood so, which a roughing cleared.
+                const std::size_t named = reached ? worstReached : worst;
+                const double above = highestUnder(grids, int(named % std::size_t(grid.columns)),
+                                                  int(named / std::size_t(grid.columns)),
+                                                  reaching.profile.cuttingRadius());
+                region.reason = above - ray.reach > reaching.profile.fluteLength()
                                     ? Reason::BeyondFlute
                                     : Reason::NotCut;
             }

@@ -307,6 +307,45 @@ TEST(TurnedVerdict, WhatStandsWhereACutterReachesIsNamed)
     }
 }
 
+// A stretch the finishing ball skips, 4 mm below the bar and deeper than
+// its 3 mm flute: beyond the flute only where the bar still stands over
+// it; once a roughing cleared the bar down to its allowance, the ball
+// could have gone there.
+TEST(TurnedVerdict, BeyondTheFluteIsWhatTheJobLeavesAboveTheReach)
+{
+    struct Case
+    {
+        const char* name;
+        bool roughed;
+        verdict::Reason reason;
+    } cases[] = {{"the bar roughed first", true, verdict::Reason::NotCut},
+                 {"the bar standing", false, verdict::Reason::BeyondFlute}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Operation> job;
+        if (c.roughed) {
+            job.push_back(program(cutter(1, 2.0), turning(3.0, 37.0, 6.4, 1.0)));
+            job.back().allowance = 0.4;
+        }
+        std::vector<At> fine = turning(3.0, 37.0, 6.0, 0.5);
+        for (At& p : fine)
+            if (p.x >= 14.5 && p.x <= 20.5)
+                p.z = kBarRadius + 1.0;
+        job.push_back(program(cutter(0, 2.0, 3.0), fine));
+        const verdict::Verdict v = verdict::judgeTurnedJob(job, corners(shaft()), bar());
+        ASSERT_TRUE(v.standingJudged);
+        bool named = false;
+        for (const verdict::Region& r : v.regions) {
+            if (r.at.x < 15.0 || r.at.x > 20.0)
+                continue;
+            named = true;
+            EXPECT_EQ(r.operation, job.size() - 1) << told(v);
+            EXPECT_EQ(r.reason, c.reason) << told(v);
+        }
+        EXPECT_TRUE(named) << told(v);
+    }
+}
+
 // A 6 mm groove roughed by a flat end leaving 0.4 mm on its floor, then
 // finished by a ball of the same size: what stands is the ball's to cut.
 // Where the ball comes down to the floor and does not go, the groove is
