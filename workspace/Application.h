@@ -278,9 +278,9 @@ public:
 
     // The view installed for the scene, and the hub connections.
     SceneView sceneView;
-    // This workspace's answer to the facade and the commands, bound while
-    // the workspace stands.
-    std::unique_ptr<WorkspaceView> services;
+    // This workspace's view, which the facade is handed, over the services
+    // bound for the commands while the workspace stands.
+    std::unique_ptr<WorkspaceView> workspaceView;
     std::vector<boost::signals2::connection> hubConnections;
 
     // --- Off-screen pictures (ApplicationOffscreen.cpp) ---

@@ -1,24 +1,21 @@
 #include "workspace/ApplicationWorkspace.h"
 
+#include "workspace/ApplicationServices.h"
+
 #include "render/gizmo/Gizmo3D.h"
 #include "render/gizmo/GizmoCollection.h"
 #include "render/gizmo/GizmoController.h"
 #include "workspace/Application.h"
 
 #include "import/LoadingManager.h"
-#include "import/image/ImageProgress.h"
 #include "scene/Scene.h"
 
 #include <algorithm>
+#include <memory>
 
-Scene* ApplicationWorkspace::scene()
+ApplicationWorkspace::ApplicationWorkspace(Application& app)
+    : WorkspaceView(std::make_unique<ApplicationServices>(app)), app(app)
 {
-    return app.scene.get();
-}
-
-Camera* ApplicationWorkspace::camera()
-{
-    return app.camera.get();
 }
 
 void ApplicationWorkspace::bindGizmo(const std::vector<Mesh*>& meshes)
@@ -31,12 +28,6 @@ void ApplicationWorkspace::rebindGizmo()
 {
     if (app.gizmoController)
         app.gizmoController->rebind();
-}
-
-void ApplicationWorkspace::forceGizmoUpdate()
-{
-    if (app.gizmoController)
-        app.gizmoController->forceUpdate();
 }
 
 int ApplicationWorkspace::gizmoOperation() const
@@ -115,44 +106,10 @@ void ApplicationWorkspace::setMousePickPending(bool on)
     app.clickPending = on;
 }
 
-bool ApplicationWorkspace::hasGizmoCollection() const
-{
-    return app.gizmoCollection != nullptr;
-}
-
-void ApplicationWorkspace::setWorkAreaSize(const glm::vec3& size)
-{
-    if (app.gizmoCollection)
-        app.gizmoCollection->set_value(size);
-}
-
-void ApplicationWorkspace::placeGizmosForHalfSize(const glm::vec3& half)
-{
-    if (app.gizmoCollection)
-        app.gizmoCollection->updatePositionWithHalfSize(half);
-}
-
-void ApplicationWorkspace::updateRulerMesh(const glm::vec4& area, float scale)
-{
-    if (app.gizmoCollection)
-        app.gizmoCollection->updateRulerMesh(area, scale);
-}
-
-std::vector<Mesh*> ApplicationWorkspace::gizmoMeshes() const
-{
-    return app.gizmoCollection ? app.gizmoCollection->partMeshes : std::vector<Mesh*>();
-}
-
 void ApplicationWorkspace::selectAxis(const glm::vec3& point)
 {
     if (app.gizmoCollection)
         app.gizmoCollection->selectAxis(point);
-}
-
-void ApplicationWorkspace::setWorkAreaExtent(float x, float y)
-{
-    app.workAreaExtent[0] = x;
-    app.workAreaExtent[1] = y;
 }
 
 PathGenerator* ApplicationWorkspace::pathGenerator()
@@ -160,19 +117,9 @@ PathGenerator* ApplicationWorkspace::pathGenerator()
     return app.pathGenerator.get();
 }
 
-ImageProgress* ApplicationWorkspace::imageProgress()
-{
-    return app.imageProgress.get();
-}
-
 cutsim::DexelVisualizer* ApplicationWorkspace::preview()
 {
     return app.dexelVisualizer.get();
-}
-
-MCHelper* ApplicationWorkspace::marchingCubesHelper()
-{
-    return app.mcHelper;
 }
 
 std::vector<std::string> ApplicationWorkspace::open(const std::wstring& path, LoadFormat format,

@@ -1,7 +1,7 @@
 #pragma once
 // The workspace owner's answer to WorkspaceView: every operation reaches
-// the parts of one Application. Bound while the workspace is built, unbound
-// before its parts go (WorkspaceHooks).
+// the parts of one Application, over the owner's ApplicationServices. Made
+// while the workspace is built, gone before its parts go (WorkspaceHooks).
 
 #include "workspace/WorkspaceView.h"
 
@@ -10,14 +10,10 @@ class Application;
 class ApplicationWorkspace : public WorkspaceView
 {
 public:
-    explicit ApplicationWorkspace(Application& app) : app(app) {}
-
-    Scene* scene() override;
-    Camera* camera() override;
+    explicit ApplicationWorkspace(Application& app);
 
     void bindGizmo(const std::vector<Mesh*>& meshes) override;
     void rebindGizmo() override;
-    void forceGizmoUpdate() override;
     int gizmoOperation() const override;
     void setGizmoOperation(int operation) override;
     int gizmoAnchorMode() const override;
@@ -33,18 +29,10 @@ public:
     bool mousePickPending() const override;
     void setMousePickPending(bool on) override;
 
-    bool hasGizmoCollection() const override;
-    void setWorkAreaSize(const glm::vec3& size) override;
-    void placeGizmosForHalfSize(const glm::vec3& half) override;
-    void updateRulerMesh(const glm::vec4& area, float scale) override;
-    std::vector<Mesh*> gizmoMeshes() const override;
     void selectAxis(const glm::vec3& point) override;
-    void setWorkAreaExtent(float x, float y) override;
 
     PathGenerator* pathGenerator() override;
-    ImageProgress* imageProgress() override;
     cutsim::DexelVisualizer* preview() override;
-    MCHelper* marchingCubesHelper() override;
 
     std::vector<std::string> open(const std::wstring& path, LoadFormat format, bool lift) override;
     std::string openError() const override;

@@ -36,11 +36,11 @@ template <class Engine> Reach<Engine> appEngine(std::unique_ptr<Engine> Applicat
     };
 }
 
-// The bound view, or the idle one, whose operations do nothing.
-WorkspaceView& boundOrIdleView()
+// The view's answer, or the idle view, whose operations do nothing.
+WorkspaceView& viewOrIdle(const Reach<WorkspaceView>& view)
 {
-    WorkspaceView* bound = facadereach::view();
-    return bound ? *bound : WorkspaceView::idle();
+    WorkspaceView* held = view();
+    return held ? *held : WorkspaceView::idle();
 }
 
 } // namespace
@@ -52,20 +52,14 @@ WorkspaceServices& workspace()
     return WorkspaceServices::get();
 }
 
-WorkspaceView* view()
-{
-    return WorkspaceView::bound();
-}
-
 Scene* scene()
 {
     return workspace().scene();
 }
 
-PathGenerator* pathGenerator()
+Reach<PathGenerator> pathGenerator(Reach<WorkspaceView> view)
 {
-    WorkspaceView* bound = view();
-    return bound ? bound->pathGenerator() : nullptr;
+    return [view = std::move(view)] { return viewOrIdle(view).pathGenerator(); };
 }
 
 ImageProgress* imageProgress()
@@ -78,16 +72,19 @@ glm::AABB gridBox()
     return workspace().gridBox();
 }
 
-void paintBackground(const glm::vec3& colour)
+std::function<void(const glm::vec3&)> paintBackground(Reach<WorkspaceView> view)
 {
-    if (WorkspaceView* bound = view())
-        bound->setBackgroundColor(colour);
+    return [view = std::move(view)](const glm::vec3& colour) {
+        viewOrIdle(view).setBackgroundColor(colour);
+    };
 }
 
-std::vector<std::string> openFile(const std::wstring& path, LoadFormat format, bool lift)
+std::function<std::vector<std::string>(const std::wstring&, LoadFormat, bool)>
+openFile(Reach<WorkspaceView> view)
 {
-    WorkspaceView* bound = view();
-    return bound ? bound->open(path, format, lift) : std::vector<std::string>();
+    return [view = std::move(view)](const std::wstring& path, LoadFormat format, bool lift) {
+        return viewOrIdle(view).open(path, format, lift);
+    };
 }
 
 PathGenerator* viewPathGenerator()
@@ -96,15 +93,17 @@ PathGenerator* viewPathGenerator()
     return app ? app->pathGenerator.get() : nullptr;
 }
 
-SceneSelection::View selectionView()
+SceneSelection::View selectionView(Reach<WorkspaceView> view)
 {
-    SceneSelection::View view;
-    view.bindGizmo = [](const std::vector<Mesh*>& meshes) { boundOrIdleView().bindGizmo(meshes); };
-    view.enableGizmo = [](bool on) { boundOrIdleView().setGizmoEnabled(on); };
-    view.gizmoPlanar = [] { return boundOrIdleView().gizmoPlanar(); };
-    view.setMousePickPending = [](bool on) { boundOrIdleView().setMousePickPending(on); };
-    view.setShiftHeld = [](bool on) { boundOrIdleView().setKeyShiftSimulation(on); };
-    return view;
+    SceneSelection::View calls;
+    calls.bindGizmo = [view](const std::vector<Mesh*>& meshes) {
+        viewOrIdle(view).bindGizmo(meshes);
+    };
+    calls.enableGizmo = [view](bool on) { viewOrIdle(view).setGizmoEnabled(on); };
+    calls.gizmoPlanar = [view] { return viewOrIdle(view).gizmoPlanar(); };
+    calls.setMousePickPending = [view](bool on) { viewOrIdle(view).setMousePickPending(on); };
+    calls.setShiftHeld = [view](bool on) { viewOrIdle(view).setKeyShiftSimulation(on); };
+    return calls;
 }
 
 ToolpathGeneration::Engines generationEngines()
@@ -131,7 +130,7 @@ TabClickPlacement::Clicks viewClicks()
                                      &app->supportPlacementCallbacks};
 }
 
-SceneExport::View exportView()
+SceneExport::View exportView(Reach<WorkspaceView> shown)
 {
     SceneExport::View view;
     view.contentBox = []() -> std::optional<glm::AABB> {
@@ -148,21 +147,21 @@ SceneExport::View exportView()
         app->requestOffscreenScreenshot(ids, width, height, preset, false, std::move(done));
         return true;
     };
-    view.picture = [](const std::vector<std::string>& ids, int width, int height, int preset,
-                      bool changed, SceneExport::PictureDone done) {
-        return boundOrIdleView().requestOffscreenPicture(ids, width, height, preset, changed,
+    view.picture = [shown](const std::vector<std::string>& ids, int width, int height, int preset,
+                           bool changed, SceneExport::PictureDone done) {
+        return viewOrIdle(shown).requestOffscreenPicture(ids, width, height, preset, changed,
                                                          std::move(done));
     };
-    view.cancelPicture = [] { boundOrIdleView().cancelOffscreenPicture(); };
+    view.cancelPicture = [shown] { viewOrIdle(shown).cancelOffscreenPicture(); };
     return view;
 }
 
-SceneStockFit::Gizmo stockFitGizmo()
+SceneStockFit::Gizmo stockFitGizmo(Reach<WorkspaceView> view)
 {
     SceneStockFit::Gizmo gizmo;
-    gizmo.matrix = [] { return boundOrIdleView().gizmoMatrix(); };
-    gizmo.setOperation = [](int operation) { boundOrIdleView().setGizmoOperation(operation); };
-    gizmo.rebind = [] { boundOrIdleView().rebindGizmo(); };
+    gizmo.matrix = [view] { return viewOrIdle(view).gizmoMatrix(); };
+    gizmo.setOperation = [view](int operation) { viewOrIdle(view).setGizmoOperation(operation); };
+    gizmo.rebind = [view] { viewOrIdle(view).rebindGizmo(); };
     return gizmo;
 }
 

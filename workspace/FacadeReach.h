@@ -1,11 +1,13 @@
 #pragma once
 // What the workspace facade is handed when it is made, and what it hands
 // each of its collaborators when it makes them (Interaction's constructor):
-// answers from the workspace the view has bound (WorkspaceServices for the
-// scene, WorkspaceView for the rest) and from the view's own workspace (its
-// engines and click state), each asked when it is used, since the view is
-// made after the facade and may be made again. This is the one place the
-// facade's and the collaborators' inputs reach those globals; a facade or
+// answers from the workspace whose services are bound for the commands
+// (its scene, its image tracer, its floor grid's box), from the view the
+// facade holds (the gizmo, picking, files, pictures, the background) and
+// from the view's own workspace (its engines and click state), each asked
+// when it is used, since the view is made after the facade and may be made
+// again. This is the one place the facade's and the collaborators' inputs
+// reach the bound services and the view's workspace; a facade or
 // collaborator made elsewhere, as in a test, is handed answers of its own.
 
 #include "workspace/SceneExport.h"
@@ -19,6 +21,7 @@
 
 #include <glm/vec3.hpp>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,27 +34,28 @@ enum class LoadFormat;
 
 namespace facadereach {
 
-// The bound workspace: its scene, its 2.5D generator, its image tracer,
-// its floor grid's box, its background and its file reading.
+// The bound workspace: its scene, its image tracer, its floor grid's box.
 WorkspaceServices& workspace();
-// The bound view (the gizmo, picking, files, pictures, click state), or
-// null: the facade's own.
-WorkspaceView* view();
 Scene* scene();
-PathGenerator* pathGenerator();
 ImageProgress* imageProgress();
 glm::AABB gridBox();
-void paintBackground(const glm::vec3& colour);
-std::vector<std::string> openFile(const std::wstring& path, LoadFormat format, bool lift);
 
-// The bound workspace's gizmo and picking, for the selection and the fits.
-SceneSelection::View selectionView();
-SceneStockFit::Gizmo stockFitGizmo();
+// What the view `view` answers (the idle view's nothing while it gives
+// none): its 2.5D generator, its background, its file reading.
+Reach<PathGenerator> pathGenerator(Reach<WorkspaceView> view);
+std::function<void(const glm::vec3&)> paintBackground(Reach<WorkspaceView> view);
+std::function<std::vector<std::string>(const std::wstring&, LoadFormat, bool)>
+openFile(Reach<WorkspaceView> view);
 
-// The view's own workspace: its generators, its click state, its pictures.
+// The view's gizmo and picking, for the selection and the fits.
+SceneSelection::View selectionView(Reach<WorkspaceView> view);
+SceneStockFit::Gizmo stockFitGizmo(Reach<WorkspaceView> view);
+
+// The view's own workspace: its generators, its click state, its pictures
+// (the view's, and the thumbnail its workspace draws).
 PathGenerator* viewPathGenerator();
 ToolpathGeneration::Engines generationEngines();
 TabClickPlacement::Clicks viewClicks();
-SceneExport::View exportView();
+SceneExport::View exportView(Reach<WorkspaceView> view);
 
 } // namespace facadereach

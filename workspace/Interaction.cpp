@@ -24,7 +24,7 @@ Scene* Interaction::getScene() const
 
 WorkspaceView& Interaction::view() const
 {
-    WorkspaceView* handed = viewReach();
+    WorkspaceView* handed = viewSeat.view();
     return handed ? *handed : WorkspaceView::idle();
 }
 

@@ -18,8 +18,9 @@
 //   feature measures: FeatureMeasures
 // Each is handed what it works on (its scene, its engines, the view calls
 // it makes) when the facade makes it, from FacadeReach; none reaches the
-// bound workspace itself. The facade itself is handed its scene and its
-// workspace view when it is made, and the pages work with its view.
+// bound workspace itself. The facade is handed its scene when it is made
+// and its workspace view by whoever holds the view's maker (takeView), and
+// the pages work with its view.
 //
 // Main thread only. Generation results: 0 done (or nothing to do), -3 ramp
 // settings that cannot be met, -4 and -7 a cutter unfit for a chamfer (-7
@@ -36,6 +37,7 @@
 #include "workspace/Same2DGroupCache.h"
 #include "workspace/SameShape2D.h"
 #include "workspace/WorkspaceReach.h"
+#include "workspace/WorkspaceViewSeat.h"
 
 #include <QList>
 #include <QString>
@@ -96,8 +98,8 @@ class WorkspaceView;
 class Interaction
 {
 public:
-    // The process-wide facade, made on the first call. A non-null view is
-    // bound when none is yet; a bound view is never replaced.
+    // The process-wide facade, made on the first call. A non-null widget is
+    // kept when none is yet; a kept widget is never replaced.
     static Interaction* getInstance(MainWidget* widget = nullptr);
     // Destroys the facade with its hub connections, for tests that start
     // afresh; the next getInstance makes a new one.
@@ -115,6 +117,15 @@ public:
     // pictures, creation by click, the engines), which the pages work with
     // too; the idle view while there is none.
     WorkspaceView& view() const;
+    // Works with `view` (not owned; null: none) from now on: the Design page
+    // hands it its 3D view's each time that view makes its workspace, a
+    // test the workspace of its own. A view that goes leaves the facade.
+    void takeView(WorkspaceView* view);
+    // Told after each view the facade takes, in the order they were added:
+    // what a page installs on a workspace's engines reaches each new one.
+    // Returns the id that removes the listener again.
+    int addViewListener(std::function<void(WorkspaceView&)> listener);
+    void removeViewListener(int id);
 
     // --- Core (InteractionCore.cpp) ---
     // Paints each named mesh and every node below it, support triangles
@@ -774,7 +785,7 @@ public:
 private:
     // Connects the hub's model-created, pasted, mirrored and layer-restore
     // signals (in that order) to the project's model layers.
-    Interaction(MainWidget* widget, Reach<Scene> scene, Reach<WorkspaceView> view);
+    Interaction(MainWidget* widget, Reach<Scene> scene);
     static void installProjectFileHooks();
     static void removeProjectFileHooks();
 
@@ -790,7 +801,9 @@ private:
     // Asked each time: the view is made after the facade and may be made
     // again, and opening a project replaces the scene.
     Reach<Scene> sceneReach;
-    Reach<WorkspaceView> viewReach;
+    // The view it was handed, which its collaborators' view calls ask for.
+    WorkspaceViewSeat viewSeat;
+    Reach<WorkspaceView> heldView();
     // The collaborators the members forward to.
     // Made before the collaborators it is handed to.
     std::unique_ptr<SceneSelection> selection;

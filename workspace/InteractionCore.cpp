@@ -49,7 +49,7 @@ Interaction* Interaction::getInstance(MainWidget* widget)
 {
     std::unique_ptr<Interaction>& instance = facadeInstance();
     if (!instance)
-        instance.reset(new Interaction(widget, facadereach::scene, facadereach::view));
+        instance.reset(new Interaction(widget, facadereach::scene));
     else if (widget && !instance->parentWidget)
         instance->parentWidget = widget;
     return instance.get();
@@ -83,26 +83,48 @@ GenerationTabs Interaction::generationTabs()
     return tabs;
 }
 
-Interaction::Interaction(MainWidget* widget, Reach<Scene> scene, Reach<WorkspaceView> view)
-    : parentWidget(widget), sceneReach(std::move(scene)), viewReach(std::move(view)),
-      selection(std::make_unique<SceneSelection>(facadereach::scene, facadereach::pathGenerator,
-                                                 facadereach::selectionView())),
+Reach<WorkspaceView> Interaction::heldView()
+{
+    return [this] { return viewSeat.view(); };
+}
+
+void Interaction::takeView(WorkspaceView* view)
+{
+    viewSeat.take(view);
+}
+
+int Interaction::addViewListener(std::function<void(WorkspaceView&)> listener)
+{
+    return viewSeat.addListener(std::move(listener));
+}
+
+void Interaction::removeViewListener(int id)
+{
+    viewSeat.removeListener(id);
+}
+
+Interaction::Interaction(MainWidget* widget, Reach<Scene> scene)
+    : parentWidget(widget), sceneReach(std::move(scene)),
+      selection(std::make_unique<SceneSelection>(facadereach::scene,
+                                                 facadereach::pathGenerator(heldView()),
+                                                 facadereach::selectionView(heldView()))),
       tabPlacement(std::make_unique<TabClickPlacement>(
           facadereach::scene, facadereach::viewPathGenerator, facadereach::viewClicks)),
       stockFit(std::make_unique<SceneStockFit>(*selection, selectionMoves(), facadereach::scene,
-                                               facadereach::stockFitGizmo())),
+                                               facadereach::stockFitGizmo(heldView()))),
       arrays(std::make_unique<SceneArrays>(facadereach::scene, facadereach::gridBox)),
-      visibility(
-          std::make_unique<SceneVisibility>(facadereach::scene, facadereach::paintBackground)),
+      visibility(std::make_unique<SceneVisibility>(facadereach::scene,
+                                                   facadereach::paintBackground(heldView()))),
       importer(std::make_unique<SceneImport>(*selection, *stockFit, *visibility, selectionMoves(),
-                                             facadereach::scene, facadereach::openFile)),
+                                             facadereach::scene,
+                                             facadereach::openFile(heldView()))),
       sameShapes(std::make_unique<SameShapeGroups>(same2DGroups, same2DGroupIndex,
                                                    same2DCircleGroups, facadereach::scene)),
       tracing(std::make_unique<SceneTrace>(traceImageMeshIds, *importer, *visibility,
                                            facadereach::scene, facadereach::imageProgress,
-                                           facadereach::pathGenerator)),
-      exporter(
-          std::make_unique<SceneExport>(*stockFit, facadereach::scene, facadereach::exportView())),
+                                           facadereach::pathGenerator(heldView()))),
+      exporter(std::make_unique<SceneExport>(*stockFit, facadereach::scene,
+                                             facadereach::exportView(heldView()))),
       generation(std::make_unique<ToolpathGeneration>(*selection, *stockFit, *exporter, *visibility,
                                                       generationTabs(), facadereach::scene,
                                                       facadereach::generationEngines())),

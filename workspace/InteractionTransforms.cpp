@@ -161,7 +161,7 @@ void Interaction::moveModeltoCenter(int originPoint)
     Scene* scene = getScene();
     if (!scene || scene->selectedMeshes.empty())
         return;
-    const glm::vec3 size = workspace.gridBox().getDiagonal();
+    const glm::vec3 size = workspace.services().gridBox().getDiagonal();
     const auto target = stockfit::centreTarget(originPoint, size.x, size.y, size.z, false);
     if (target)
         moveAnchorTo(*this, *target, -1.0f);

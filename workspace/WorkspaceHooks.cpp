@@ -6,8 +6,9 @@
 // - meshes ask whether the main scene picks STEP faces one by one;
 // - mirror copies pivot on the file loader's content box;
 // - a recorded command marks the project changed;
-// - the facade's maker and the commands reach the workspace as its
-//   WorkspaceView (the project files reach the scene through the facade).
+// - the commands reach the workspace as its view's WorkspaceServices (the
+//   facade is handed the view by whoever holds both, the Design page or a
+//   test; the project files reach the scene through the facade).
 #include "workspace/WorkspaceHooks.h"
 
 #include "render/gizmo/GizmoCollection.h"
@@ -25,11 +26,12 @@
 #include "scene/SceneView.h"
 #include "workspace/commands/CommandManager.h"
 #include "workspace/commands/TypedTransformUndo.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 void installWorkspaceHooks(Application& app)
 {
-    app.services = std::make_unique<ApplicationWorkspace>(app);
-    WorkspaceView::bind(app.services.get());
+    app.workspaceView = std::make_unique<ApplicationWorkspace>(app);
+    WorkspaceServices::bind(&app.workspaceView->services());
     app.sceneView.camera = app.camera.get();
     app.sceneView.mainScene = app.scene.get();
     app.sceneView.bindGizmo = [&app](const std::vector<Mesh*>& meshes) {
@@ -60,8 +62,9 @@ void installWorkspaceHooks(Application& app)
 
 void removeWorkspaceHooks(Application& app)
 {
-    WorkspaceView::unbind(app.services.get());
-    app.services.reset();
+    if (app.workspaceView)
+        WorkspaceServices::unbind(&app.workspaceView->services());
+    app.workspaceView.reset();
     if (SceneView::current() == &app.sceneView)
         SceneView::install(nullptr);
     app.sceneView = SceneView();

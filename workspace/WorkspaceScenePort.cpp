@@ -12,7 +12,7 @@ Scene* WorkspaceScenePort::currentScene() const
 // workspace view's, as its scene is (Interaction::getScene).
 Camera* WorkspaceScenePort::currentCamera() const
 {
-    return (facade ? facade->view() : WorkspaceView::idle()).camera();
+    return (facade ? facade->view() : WorkspaceView::idle()).services().camera();
 }
 
 std::vector<Mesh*> WorkspaceScenePort::meshesWithIds(const std::vector<std::string>& uuids)

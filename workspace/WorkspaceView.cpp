@@ -1,68 +1,23 @@
 #include "workspace/WorkspaceView.h"
 
-#include <map>
+#include "workspace/WorkspaceViewSeat.h"
+
 #include <utility>
 
-namespace {
-
-WorkspaceView* boundView = nullptr;
-
-std::map<int, WorkspaceView::BindListener>& viewBindListeners()
+WorkspaceView::WorkspaceView(std::unique_ptr<WorkspaceServices> services)
+    : ownServices(services ? std::move(services) : std::make_unique<WorkspaceServices>())
 {
-    static std::map<int, WorkspaceView::BindListener> listeners;
-    return listeners;
 }
-
-} // namespace
 
 WorkspaceView::~WorkspaceView()
 {
-    // A view that forgot to unbind must not be reached once it is gone.
-    if (boundView == this)
-        boundView = nullptr;
-}
-
-void WorkspaceView::bind(WorkspaceView* view)
-{
-    boundView = view;
-    WorkspaceServices::bind(view);
-    if (!view)
-        return;
-    // A copy: a listener may add or remove listeners (a removed one is not
-    // told any more).
-    const std::map<int, BindListener> listeners = viewBindListeners();
-    for (const auto& [id, listener] : listeners)
-        if (listener && viewBindListeners().count(id))
-            listener(*view);
-}
-
-void WorkspaceView::unbind(WorkspaceView* view)
-{
-    if (boundView != view)
-        return;
-    boundView = nullptr;
-    WorkspaceServices::unbind(view);
-}
-
-WorkspaceView* WorkspaceView::bound()
-{
-    return boundView;
+    // A seat must not hand out a view that is gone.
+    if (seat)
+        seat->take(nullptr);
 }
 
 WorkspaceView& WorkspaceView::idle()
 {
     static WorkspaceView idleView;
     return idleView;
-}
-
-int WorkspaceView::addBindListener(BindListener listener)
-{
-    static int lastId = 0;
-    viewBindListeners()[++lastId] = std::move(listener);
-    return lastId;
-}
-
-void WorkspaceView::removeBindListener(int id)
-{
-    viewBindListeners().erase(id);
 }

@@ -1,16 +1,13 @@
 #pragma once
-// The 3D workspace as the facade and the pages work with it: what the undo
-// commands reach (WorkspaceServices) and the rest of the view: the transform
+// The 3D workspace as the facade and the pages work with it: the transform
 // gizmo, picking, the engines, file reading and the scene file, off-screen
 // pictures, creation by click, the background colour and centre-to-centre
-// picking. The workspace owner binds its answer when it is built and
-// unbinds it when it goes (which binds and unbinds it for the commands as
-// well); tests bind a headless one. Only the facade's maker reads the bound
-// one (FacadeReach): the facade is handed it when it is made, and the pages
-// work with the facade's view. The idle view's operations do nothing and
-// return empty results.
+// picking, over the services the undo commands use (services()), which it
+// holds. Its maker owns it and hands it to the facade that fronts it
+// (Interaction::takeView); the pages work with the facade's view. The idle
+// view's operations do nothing and return empty results.
 //
-// Main thread only; the bound object is not owned.
+// Main thread only.
 
 #include "workspace/commands/WorkspaceServices.h"
 
@@ -22,6 +19,7 @@
 #include <array>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,12 +29,9 @@ enum class LoadFormat;
 namespace cutsim {
 class DexelVisualizer;
 }
-class WorkspaceView;
-namespace facadereach {
-WorkspaceView* view();
-}
+class WorkspaceViewSeat;
 
-class WorkspaceView : public WorkspaceServices
+class WorkspaceView
 {
 public:
     // A drawing placed by a click: the point, the first and second size,
@@ -56,22 +51,18 @@ public:
         CreationModel = 3,
     };
 
-    WorkspaceView() = default;
-    ~WorkspaceView() override;
+    // Over `services`, which it owns: the idle workspace's when none.
+    explicit WorkspaceView(std::unique_ptr<WorkspaceServices> services = nullptr);
+    WorkspaceView(const WorkspaceView&) = delete;
+    WorkspaceView& operator=(const WorkspaceView&) = delete;
+    // Leaves the seat that holds it.
+    virtual ~WorkspaceView();
 
-    // Binds `view` (not owned) for the facade's maker and for the commands,
-    // replacing any other, and tells the bind listeners.
-    static void bind(WorkspaceView* view);
-    // Unbinds `view` when it is the bound one; another stays bound.
-    static void unbind(WorkspaceView* view);
+    // What the undo commands reach of this workspace: its scene, camera,
+    // floor grid, gizmo collection and image processor.
+    WorkspaceServices& services() const { return *ownServices; }
     // The view whose operations do nothing.
     static WorkspaceView& idle();
-    // Told after every bind of a view, with it, in the order they were
-    // added: what the pages install on a workspace's engines reaches each
-    // new one. Returns the id that removes the listener again.
-    using BindListener = std::function<void(WorkspaceView&)>;
-    static int addBindListener(BindListener listener);
-    static void removeBindListener(int id);
 
     // --- transform gizmo (operation bits as the gizmo maths has them) ---
     virtual void bindGizmo(const std::vector<Mesh*>&) {}
@@ -176,8 +167,8 @@ protected:
     static std::string unboundText() { return "There is no 3D workspace."; }
 
 private:
-    // The bound view, or null: the facade's maker hands it to the facade,
-    // and nothing else asks for it.
-    static WorkspaceView* bound();
-    friend WorkspaceView* facadereach::view();
+    std::unique_ptr<WorkspaceServices> ownServices;
+    // The seat holding it, or null (WorkspaceViewSeat keeps both sides).
+    WorkspaceViewSeat* seat = nullptr;
+    friend class WorkspaceViewSeat;
 };

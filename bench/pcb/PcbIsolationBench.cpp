@@ -133,7 +133,7 @@ void BM_PcbIsolationAnalyses(benchmark::State& state)
     int argc = 0;
     QCoreApplication qt(argc, nullptr);
     Application app(800, 600);
-    Interaction::getInstance();
+    Interaction::getInstance()->takeView(app.workspaceView.get());
     buildBoard(app);
     const ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
     timeRuns(state, g_ours, [&] {

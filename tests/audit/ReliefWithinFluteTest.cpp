@@ -11,6 +11,7 @@
 // depth seen from above, which on a plate lies well above the part's foot.
 
 #include "tests/audit/AuditFamilies.h"
+#include "tests/support/FacadeView.h"
 #include "tests/support/HeadlessWorkspace.h"
 #include "tests/support/ProgramMoveLines.h"
 
@@ -180,7 +181,7 @@ protected:
     Application app{800, 600};
     HeadlessWorkspace workspace{glm::vec3(-kStockSide / 2, -kStockSide / 2, -kStockHeight / 2),
                                 glm::vec3(kStockSide / 2, kStockSide / 2, kStockHeight / 2)};
-    Interaction& facade = *Interaction::getInstance();
+    Interaction& facade = facadeWorkingWith(*Interaction::getInstance(), &workspace);
     QTemporaryDir folder;
 };
 

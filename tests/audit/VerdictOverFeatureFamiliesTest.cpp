@@ -23,6 +23,7 @@
 
 #include "tests/audit/AuditProgram.h"
 #include "tests/audit/SharpBlock.h"
+#include "tests/support/FacadeView.h"
 
 #include "cad/step/StepFaceCache.h"
 #include "cad/step/selection/StepFaceQueries.h"
@@ -343,7 +344,7 @@ protected:
 
     ProjectManager& projects = ProjectManager::getInstance();
     Application app{800, 600};
-    Interaction& facade = *Interaction::getInstance();
+    Interaction& facade = facadeWorkingWith(*Interaction::getInstance(), app.workspaceView.get());
     Scene* scene = nullptr;
     QTemporaryDir folder;
     Coordinates* system = nullptr;

@@ -34,7 +34,7 @@ TEST_F(PcbAlignmentController, OnlyAlignmentPagesAreBoundAndFoundByIndex)
     auto* other = new QLabel();
     stack->addWidget(other);
     controller = std::make_unique<::PCBAlignmentController>(&facade, projectRecord(),
-                                                            boundPinGizmo(), stack.get());
+                                                            boundPinGizmo(facade), stack.get());
     controller->bindPage(other);
     EXPECT_TRUE(pcb().registrationPins.layoutRuleVersion.isEmpty()) << "no refresh ran";
     EXPECT_FALSE(changed());
@@ -48,7 +48,7 @@ TEST_F(PcbAlignmentController, OnlyAlignmentPagesAreBoundAndFoundByIndex)
     EXPECT_EQ(controller->alignmentWidgetAt(1), topPage);
     EXPECT_EQ(controller->alignmentWidgetAt(-1), nullptr);
     EXPECT_EQ(controller->alignmentWidgetAt(stack->count()), nullptr);
-    ::PCBAlignmentController without(&facade, projectRecord(), boundPinGizmo(), nullptr);
+    ::PCBAlignmentController without(&facade, projectRecord(), boundPinGizmo(facade), nullptr);
     EXPECT_EQ(without.alignmentWidgetAt(0), nullptr);
     EXPECT_EQ(without.currentAlignmentWidget(), nullptr);
 }

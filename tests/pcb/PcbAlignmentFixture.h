@@ -49,7 +49,7 @@ protected:
         stack->addWidget(topPage);
         stack->addWidget(bottomPage);
         controller = std::make_unique<PCBAlignmentController>(&facade, projectRecord(),
-                                                              boundPinGizmo(), stack.get());
+                                                              boundPinGizmo(facade), stack.get());
         controller->bindPage(topPage);
         controller->bindPage(bottomPage);
     }

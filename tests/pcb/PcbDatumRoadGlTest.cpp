@@ -5,6 +5,7 @@
 // not midway between it and the board's middle.
 
 #include "model/Contour2DPath.h"
+#include "tests/support/FacadeView.h"
 #include "model/Coordinates.h"
 #include "model/Graphics.h"
 #include "model/Tool.h"
@@ -64,7 +65,7 @@ TEST(PcbDatumRoadGl, TheCentrelinePreviewIsDrawnWhereItsContourCuts)
     ASSERT_TRUE(host.valid());
     Application& app = *host.app;
     Scene* scene = app.getScene();
-    Interaction& facade = *Interaction::getInstance();
+    Interaction& facade = facadeWorkingWith(*Interaction::getInstance(), app.workspaceView.get());
     WorkspaceScenePort pcbScene(&facade);
     ProjectManager& projects = ProjectManager::getInstance();
     const ProjectServices services = projects.services();

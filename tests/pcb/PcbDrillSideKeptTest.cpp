@@ -60,7 +60,7 @@ protected:
         mappingStack->addWidget(new QWidget());
         panel = new PCBLayerMappingPanel();
         mappingStack->addWidget(panel);
-        wizard = std::make_unique<PCBWorkflowController>(&facade, boundPinGizmo(),
+        wizard = std::make_unique<PCBWorkflowController>(&facade, boundPinGizmo(facade),
                                                          mappingStack.get(), &host);
         wizard->bindPage(panel);
         wizard->refreshMappingPanel();

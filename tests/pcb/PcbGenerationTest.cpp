@@ -642,7 +642,7 @@ TEST_F(PcbGeneration, AReopenedProjectFindsItsHiddenMeshesUnderTheSameIds)
     // what it can; that changes nothing of the project.
     QStackedWidget pages;
     QWidget host;
-    PCBWorkflowController wizard(&facade, boundPinGizmo(), &pages, &host);
+    PCBWorkflowController wizard(&facade, boundPinGizmo(facade), &pages, &host);
     EXPECT_FALSE(wizard.recoverLegacySources());
     for (const std::string& id : selected)
         EXPECT_NE(scene()->getMeshById(id), nullptr);

@@ -1,22 +1,16 @@
 #pragma once
-// The bound workspace's transform gizmo as the board wizard's alignment
-// controller drives it, for tests that make the controller over a headless
+// The facade's transform gizmo as the board wizard's alignment controller
+// drives it, for tests that make the controller over a headless
 // application.
 
 #include "pcb/workflow/alignment/PCBAlignmentController.h"
-#include "workspace/FacadeReach.h"
+#include "workspace/Interaction.h"
 #include "workspace/WorkspaceView.h"
 
-inline PCBPinGizmo boundPinGizmo()
+inline PCBPinGizmo boundPinGizmo(Interaction& facade)
 {
     PCBPinGizmo gizmo;
-    gizmo.bind = [](const std::vector<Mesh*>& meshes) {
-        if (WorkspaceView* view = facadereach::view())
-            view->bindGizmo(meshes);
-    };
-    gizmo.dragging = [] {
-        WorkspaceView* view = facadereach::view();
-        return view && view->gizmoDragging();
-    };
+    gizmo.bind = [&facade](const std::vector<Mesh*>& meshes) { facade.view().bindGizmo(meshes); };
+    gizmo.dragging = [&facade] { return facade.view().gizmoDragging(); };
     return gizmo;
 }

@@ -33,6 +33,7 @@ class PcbProjectFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
+        facade.takeView(app.workspaceView.get());
         ProjectManager& projects = ProjectManager::getInstance();
         projects.resetProjectInfo();
         ProjectInfo& project = projects.getProjectInfo();

@@ -13,6 +13,7 @@
 #include "project/ProjectManager.h"
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
+#include "tests/support/FacadeView.h"
 #include "tests/support/TestData.h"
 #include "tests/workspace/EngineHeightsGuard.h"
 #include "tests/workspace/ProgramMoves.h"
@@ -98,7 +99,7 @@ protected:
 
     EngineHeightsGuard heights;
     Application app{800, 600};
-    Interaction& facade = *Interaction::getInstance();
+    Interaction& facade = facadeWorkingWith(*Interaction::getInstance(), app.workspaceView.get());
     Coordinates* top = nullptr;
     ProjectServices services = ProjectManager::getInstance().services();
 };

@@ -74,8 +74,8 @@ protected:
         stack->addWidget(new QWidget());
         panel = new PCBLayerMappingPanel();
         stack->addWidget(panel);
-        wizard =
-            std::make_unique<PCBWorkflowController>(&facade, boundPinGizmo(), stack.get(), &host);
+        wizard = std::make_unique<PCBWorkflowController>(&facade, boundPinGizmo(facade),
+                                                         stack.get(), &host);
         wizard->bindPage(panel);
         wizard->refreshMappingPanel();
         stack->setCurrentWidget(panel);

@@ -56,8 +56,8 @@ protected:
         stack->addWidget(topStrategy);
         stack->addWidget(bottomStrategy);
         stack->addWidget(drillStrategy);
-        wizard =
-            std::make_unique<PCBWorkflowController>(&facade, boundPinGizmo(), stack.get(), &host);
+        wizard = std::make_unique<PCBWorkflowController>(&facade, boundPinGizmo(facade),
+                                                         stack.get(), &host);
         for (int i = 1; i < stack->count(); ++i)
             wizard->bindPage(stack->widget(i));
     }
@@ -171,7 +171,7 @@ TEST_F(PcbWizardFlow, EveryPageIsNamedAndFoundByItsId)
     EXPECT_EQ(wizard->pageIndex(QString()), -1);
     EXPECT_EQ(wizard->pageIndex(QStringLiteral("strategy_nowhere")), -1);
     // Without a stack there are no pages at all.
-    PCBWorkflowController bare(&facade, boundPinGizmo(), nullptr, &host);
+    PCBWorkflowController bare(&facade, boundPinGizmo(facade), nullptr, &host);
     EXPECT_EQ(bare.pageIndex(QStringLiteral("setup")), -1);
     EXPECT_EQ(bare.nextPageIndex(0), -1);
     EXPECT_FALSE(bare.canAdvance(0));

@@ -63,8 +63,8 @@ protected:
         pages->addWidget(bottom);
         move = new MoveDlg(&facade, window.get());
         move->hide();
-        wizard =
-            std::make_unique<PCBWorkflowController>(&facade, boundPinGizmo(), pages, window.get());
+        wizard = std::make_unique<PCBWorkflowController>(&facade, boundPinGizmo(facade), pages,
+                                                         window.get());
         for (QWidget* page : {static_cast<QWidget*>(panel), static_cast<QWidget*>(top),
                               static_cast<QWidget*>(bottom)})
             wizard->bindPage(page);

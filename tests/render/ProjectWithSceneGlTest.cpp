@@ -96,7 +96,7 @@ TEST(ProjectWithScene, SavedProjectsCarryTheSceneAndOpenBackIntoTheWorkspace)
     Application& app = *host.app;
     app.onOffscreenRequest = [&host] { host.frame(); };
     // The project files reach the scene through the facade.
-    Interaction::getInstance();
+    Interaction::getInstance()->takeView(app.workspaceView.get());
     ProjectManager& pm = ProjectManager::getInstance();
     pm.newProjectFile();
 
@@ -162,7 +162,7 @@ TEST(ProjectWithScene, RecoveryRestoresTheAutoSavedSceneOrFailsWithoutChanges)
         GTEST_SKIP() << "no OpenGL 4.1 context";
     Application& app = *host.app;
     // The project files reach the scene through the facade.
-    Interaction::getInstance();
+    Interaction::getInstance()->takeView(app.workspaceView.get());
     ProjectManager& pm = ProjectManager::getInstance();
     pm.newProjectFile();
     Scene& scene = *app.scene;

@@ -1,6 +1,7 @@
 #pragma once
-// A 3D workspace without a view or GL context, bound as WorkspaceView
-// for as long as it lives: a real main scene with the floor grid ("grid"),
+// A 3D workspace without a view or GL context, its services bound for the
+// commands for as long as it lives (a test hands the facade the workspace
+// itself: Interaction::takeView): a real main scene with the floor grid ("grid"),
 // the axis marker ("axishelper") and one active coordinate system at the
 // origin, a camera, the real 2.5D generator, a gizmo and gizmo collection
 // that record what they are told (useRealGizmoController and
@@ -29,6 +30,7 @@
 #include "workspace/HeightMapServiceBinding.h"
 #include "workspace/WorkspaceView.h"
 #include "workspace/commands/OpenedMeshes.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 #include <QString>
 #include <glm/gtc/matrix_transform.hpp>
@@ -55,7 +57,8 @@ public:
     // A grid from gridMin to gridMax (world), bound at once.
     explicit HeadlessWorkspace(const glm::vec3& gridMin = glm::vec3(-200.0f, -200.0f, -5.0f),
                                const glm::vec3& gridMax = glm::vec3(200.0f, 200.0f, 5.0f))
-        : mainScene(std::make_unique<Scene>()), mainCamera(std::make_unique<Camera>(800.0f, 600.0f))
+        : WorkspaceView(std::make_unique<Services>(*this)), mainScene(std::make_unique<Scene>()),
+          mainCamera(std::make_unique<Camera>(800.0f, 600.0f))
     {
         Mesh* grid = MeshHelper::createGridCube2(gridMin, gridMax, glm::vec3(0.529f));
         // The factory draws the outline at its default size: refit it too.
@@ -84,14 +87,14 @@ public:
             pendingPicture = PictureRequest{uuids, width, height, preset, std::move(done)};
             return true;
         };
-        WorkspaceView::bind(this);
+        WorkspaceServices::bind(&services());
         HeightMapServiceBinding::bind();
     }
 
     ~HeadlessWorkspace() override
     {
         HeightMapServiceBinding::unbind();
-        WorkspaceView::unbind(this);
+        WorkspaceServices::unbind(&services());
         // The collection takes its meshes out of the scene; the generator
         // holds the scene: both go first.
         realCollection.reset();
@@ -226,9 +229,10 @@ public:
         return false;
     }
 
-    // --- WorkspaceView ---
-    Scene* scene() override { return mainScene.get(); }
-    Camera* camera() override { return mainCamera.get(); }
+    // --- what the commands reach (its services forward here) ---
+    Scene* scene() { return mainScene.get(); }
+    Camera* camera() { return mainCamera.get(); }
+    glm::AABB gridBox() { return services().gridBox(); }
 
     void bindGizmo(const std::vector<Mesh*>& meshes) override
     {
@@ -255,7 +259,7 @@ public:
         }
         bindGizmo(std::vector<Mesh*>(gizmoBound));
     }
-    void forceGizmoUpdate() override
+    void forceGizmoUpdate()
     {
         ++gizmoUpdates;
         if (realController)
@@ -312,26 +316,26 @@ public:
     bool mousePickPending() const override { return pickPending; }
     void setMousePickPending(bool on) override { pickPending = on; }
 
-    bool hasGizmoCollection() const override { return gizmoCollection; }
-    void setWorkAreaSize(const glm::vec3& size) override
+    bool hasGizmoCollection() const { return gizmoCollection; }
+    void setWorkAreaSize(const glm::vec3& size)
     {
         workAreaSizes.push_back(size);
         if (realCollection)
             realCollection->set_value(size);
     }
-    void placeGizmosForHalfSize(const glm::vec3& half) override
+    void placeGizmosForHalfSize(const glm::vec3& half)
     {
         halfSizes.push_back(half);
         if (realCollection)
             realCollection->updatePositionWithHalfSize(half);
     }
-    void updateRulerMesh(const glm::vec4& area, float value) override
+    void updateRulerMesh(const glm::vec4& area, float value)
     {
         rulerAreas.push_back(area);
         if (realCollection)
             realCollection->updateRulerMesh(area, value);
     }
-    std::vector<Mesh*> gizmoMeshes() const override
+    std::vector<Mesh*> gizmoMeshes() const
     {
         return realCollection ? realCollection->partMeshes : collectionMeshes;
     }
@@ -341,10 +345,10 @@ public:
         if (realCollection)
             realCollection->selectAxis(point);
     }
-    void setWorkAreaExtent(float x, float y) override { workAreaExtent = glm::vec2(x, y); }
+    void setWorkAreaExtent(float x, float y) { workAreaExtent = glm::vec2(x, y); }
 
     PathGenerator* pathGenerator() override { return generator.get(); }
-    ImageProgress* imageProgress() override { return images; }
+    ImageProgress* imageProgress() { return images; }
 
     std::vector<std::string> open(const std::wstring& path, LoadFormat format, bool lift) override
     {
@@ -402,4 +406,32 @@ public:
     void setBackgroundColor(const glm::vec3& colour) override { background = colour; }
     int centerToCenterMode() const override { return centreMode; }
     void setCenterToCenterMode(int mode) override { centreMode = mode; }
+
+private:
+    // The commands' part of the workspace: what it is asked, the workspace
+    // answers.
+    class Services : public WorkspaceServices
+    {
+    public:
+        explicit Services(HeadlessWorkspace& workspace) : workspace(workspace) {}
+        Scene* scene() override { return workspace.scene(); }
+        Camera* camera() override { return workspace.camera(); }
+        void forceGizmoUpdate() override { workspace.forceGizmoUpdate(); }
+        bool hasGizmoCollection() const override { return workspace.hasGizmoCollection(); }
+        void setWorkAreaSize(const glm::vec3& size) override { workspace.setWorkAreaSize(size); }
+        void placeGizmosForHalfSize(const glm::vec3& half) override
+        {
+            workspace.placeGizmosForHalfSize(half);
+        }
+        void updateRulerMesh(const glm::vec4& area, float value) override
+        {
+            workspace.updateRulerMesh(area, value);
+        }
+        std::vector<Mesh*> gizmoMeshes() const override { return workspace.gizmoMeshes(); }
+        void setWorkAreaExtent(float x, float y) override { workspace.setWorkAreaExtent(x, y); }
+        ImageProgress* imageProgress() override { return workspace.imageProgress(); }
+
+    private:
+        HeadlessWorkspace& workspace;
+    };
 };

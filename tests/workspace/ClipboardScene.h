@@ -4,6 +4,7 @@
 // and the project's 3D-model layers, made in code.
 
 #include "tests/support/FacadeReset.h"
+#include "tests/support/FacadeView.h"
 #include "tests/support/HeadlessWorkspace.h"
 
 #include "model/Graphics.h"
@@ -34,7 +35,7 @@ public:
     ClipboardScene(const ClipboardScene&) = delete;
     ClipboardScene& operator=(const ClipboardScene&) = delete;
 
-    Interaction& facade() { return *Interaction::getInstance(); }
+    Interaction& facade() { return facadeWorkingWith(*Interaction::getInstance(), &workspace); }
     Scene& scene() { return *workspace.scene(); }
     ProjectInfo& project() { return ProjectManager::getInstance().getProjectInfo(); }
     Mesh* system() { return scene().getCoordinateById(workspace.coordinateId); }

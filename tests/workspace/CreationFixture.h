@@ -6,6 +6,7 @@
 // meshes it holds; commands never destroy the ones they take out.
 
 #include "tests/support/FacadeReset.h"
+#include "tests/support/FacadeView.h"
 #include "tests/support/HeadlessWorkspace.h"
 
 #include "model/Coordinates.h"
@@ -43,7 +44,7 @@ protected:
     void TearDown() override { resetFacadeState(); }
 
     ProjectInfo& project() { return ProjectManager::getInstance().getProjectInfo(); }
-    Interaction& facade() { return *Interaction::getInstance(); }
+    Interaction& facade() { return facadeWorkingWith(*Interaction::getInstance(), &workspace); }
     Scene* scene() { return workspace.mainScene.get(); }
     AxisNodeMesh* system() { return scene()->getCoordinateById(workspace.coordinateId); }
     CommandManager& history() { return *CommandManager::instance(); }

@@ -12,6 +12,7 @@
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
 #include "scene/Scene.h"
+#include "tests/support/FacadeView.h"
 #include "workspace/Application.h"
 #include "workspace/Interaction.h"
 
@@ -92,7 +93,10 @@ protected:
         qputenv("HOME", previousHome);
     }
 
-    Interaction& facade() const { return *Interaction::getInstance(); }
+    Interaction& facade() const
+    {
+        return facadeWorkingWith(*Interaction::getInstance(), app.workspaceView.get());
+    }
 
     QTemporaryDir home;
     QByteArray previousHome;

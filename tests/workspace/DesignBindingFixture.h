@@ -22,6 +22,7 @@
 #include "ui/operations/KnifePathControl.h"
 #include "ui/schemes/SchemeStepWidget.h"
 #include "ui/schemes/SchemeStrategyFactory.h"
+#include "workspace/Interaction.h"
 
 #include <QPushButton>
 #include <QStackedWidget>
@@ -78,6 +79,9 @@ protected:
         resetFacadeState();
         StepFaceSelection::resetStepFaceChooseStateForTest();
         workspace = std::make_unique<HeadlessWorkspace>();
+        // The facade works with the test's workspace from before the page
+        // is made, as with a view that drew before the page was built.
+        Interaction::getInstance()->takeView(workspace.get());
         page = std::make_unique<BindingPage>(1.0f);
         rightPanel = child<QStackedWidget>("stackedWidget");
         schemePages = child<QStackedWidget>("stackedWidgetScheme");

@@ -250,18 +250,24 @@ bool hasSceneDownLines(const PathGenerator& generator)
     return installed && *installed == &boundChamferDownLines;
 }
 
-TEST_F(DesignProjectBinding, EveryWorkspaceThatBindsGetsTheChamferDownLines)
+TEST_F(DesignProjectBinding, EveryWorkspaceTheFacadeIsHandedGetsTheChamferDownLines)
 {
-    // Bound before the page was made, and one bound while it stands (as the
-    // view's workspace binds after the page), with no dialog ever opened.
+    // Handed before the page was made, and one handed while it stands (as
+    // the view's workspace is made after the page), with no dialog ever
+    // opened.
+    Interaction& facade = *Interaction::getInstance();
     EXPECT_TRUE(hasSceneDownLines(*workspace->generator));
     {
         HeadlessWorkspace later;
+        EXPECT_FALSE(later.generator->chamferDownLines) << "not the facade's yet";
+        facade.takeView(&later);
         EXPECT_TRUE(hasSceneDownLines(*later.generator));
     }
+    EXPECT_EQ(&facade.view(), &WorkspaceView::idle()) << "the workspace left as it went";
     // Once the page is gone it installs nothing more.
     page.reset();
     HeadlessWorkspace after;
+    facade.takeView(&after);
     EXPECT_FALSE(after.generator->chamferDownLines);
 }
 

@@ -1,6 +1,7 @@
 // The common road of a generation run and the 2D contour, pocket and drill
 // operations, over a recording path generator.
 
+#include "tests/support/FacadeView.h"
 #include "tests/workspace/BridgeFixture.h"
 
 #include "model/Contour2DPath.h"
@@ -31,7 +32,7 @@ Ramping impossibleRamp()
 class BridgeRunTest : public ::testing::Test, protected BridgeWorkspace
 {
 protected:
-    Interaction& facade = *Interaction::getInstance();
+    Interaction& facade = facadeWorkingWith(*Interaction::getInstance(), app.workspaceView.get());
 };
 
 TEST_F(BridgeRunTest, NoCutterMeansNothingToDo)

@@ -2,6 +2,7 @@
 // face loan around them, over recording generators.
 
 #include "geometry/MathConstants.h"
+#include "tests/support/FacadeView.h"
 #include "tests/workspace/BridgeFakes.h"
 
 #include "model/Contour3DPath.h"
@@ -38,7 +39,7 @@ Ramping lengthRamp(double length, double height = 0.0)
 class Generate3DTest : public ::testing::Test, protected FakeWorkspace
 {
 protected:
-    Interaction& facade = *Interaction::getInstance();
+    Interaction& facade = facadeWorkingWith(*Interaction::getInstance(), app.workspaceView.get());
     Mesh* model = stepModel({}, -1);
 };
 

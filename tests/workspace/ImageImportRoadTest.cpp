@@ -5,6 +5,7 @@
 // into line meshes (the final ones under the active layer); an oversized
 // PNG changes nothing and leaves its reason.
 #include "tests/support/FacadeReset.h"
+#include "tests/support/FacadeView.h"
 #include "tests/support/HeadlessWorkspace.h"
 
 #include "tests/import/ImageMeshFixtures.h"
@@ -74,7 +75,7 @@ QByteArray picturePng()
 
 TEST_F(ImageImportRoad, PictureToGreyImageMeshToTraces)
 {
-    Interaction& facade = *Interaction::getInstance();
+    Interaction& facade = facadeWorkingWith(*Interaction::getInstance(), &workspace);
     const Interaction::ImportResult imported =
         facade.importImageModel(writeFile("picture.png", picturePng()), 4, false);
     ASSERT_EQ(imported.size(), 1u) << Interaction::getInstance()->view().openError();
@@ -134,7 +135,7 @@ TEST_F(ImageImportRoad, OversizedPictureChangesNothing)
     const char wide[4] = {0, 0, 0x4e, 0x20};
     bytes.replace(16, 4, QByteArray(wide, 4));
     const std::size_t before = system().size();
-    WorkspaceView& services = Interaction::getInstance()->view();
+    WorkspaceView& services = facadeWorkingWith(*Interaction::getInstance(), &workspace).view();
     EXPECT_TRUE(Interaction::getInstance()
                     ->importImageModel(writeFile("huge.png", bytes), 1, false)
                     .empty());

@@ -3,6 +3,7 @@
 // picture, a null image, later from the event loop, or never), the
 // four-axis warning, and the file written whole or not at all.
 #include "workspace/Interaction.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 #include "model/Coordinates.h"
 #include "model/Pocket2DPath.h"
@@ -14,7 +15,6 @@
 #include "scene/Scene.h"
 #include "tests/audit/ProgramAudit.h"
 #include "workspace/Application.h"
-#include "workspace/FacadeReach.h"
 #include "workspace/WorkspaceView.h"
 
 #include <QCoreApplication>
@@ -61,6 +61,7 @@ protected:
     void SetUp() override
     {
         ensureExportApplication();
+        facade.takeView(app.workspaceView.get());
         ProjectInfo& info = ProjectManager::getInstance().getProjectInfo();
         info.machine.g_ID = "m-1";
         info.machine.model = "LK1";
@@ -108,12 +109,12 @@ protected:
         };
     }
 
-    std::string exportJob()
-    {
-        return Interaction::getInstance()->exportPathsToGcode({&pocket}, false, false);
-    }
+    std::string exportJob() { return facade.exportPathsToGcode({&pocket}, false, false); }
 
     Application app{800, 600};
+    // The facade the job is exported through, working with the view of
+    // the test's workspace.
+    Interaction& facade = *Interaction::getInstance();
     Mesh* model = nullptr;
     Mesh* toolpath = nullptr;
     Pocket2DPath pocket;
@@ -124,7 +125,7 @@ protected:
 
 TEST_F(JobExportFacade, HeaderFromTheCurrentProject)
 {
-    const std::string header = Interaction::getInstance()->getMetadataHeader({&pocket}, true);
+    const std::string header = facade.getMetadataHeader({&pocket}, true);
     EXPECT_NE(header.find(";@KSW|MACHINE|id=m-1|name=LK1\n"), std::string::npos);
     EXPECT_NE(header.find(";@KSW|MAXFEEDRATE|value=4000\n"), std::string::npos);
     EXPECT_NE(header.find(";@KSW|ORIGIN|id=5|type_name=bottomFrontLeft|"), std::string::npos);
@@ -134,8 +135,7 @@ TEST_F(JobExportFacade, HeaderFromTheCurrentProject)
     auto* system = new Coordinates();
     system->setOriginPoint(static_cast<OriginPoint>(2));
     info.lstCoordinate.insert(info.emCurMachiningAngle, system);
-    EXPECT_NE(Interaction::getInstance()->getMetadataHeader({}, false).find(";@KSW|ORIGIN|id=2|"),
-              std::string::npos);
+    EXPECT_NE(facade.getMetadataHeader({}, false).find(";@KSW|ORIGIN|id=2|"), std::string::npos);
 }
 
 TEST_F(JobExportFacade, ThumbnailAnswers)
@@ -194,11 +194,13 @@ TEST_F(JobExportFacade, WithoutWorkspaceNoPictureIsAsked)
     {
         // No workspace: the toolpath meshes are gone with it as well.
         Application* saved = Application::this_instance;
-        WorkspaceView* bound = facadereach::view();
+        WorkspaceServices& services = app.workspaceView->services();
         Application::this_instance = nullptr;
-        WorkspaceView::unbind(bound);
+        WorkspaceServices::unbind(&services);
+        facade.takeView(nullptr);
         text = exportJob();
-        WorkspaceView::bind(bound);
+        facade.takeView(app.workspaceView.get());
+        WorkspaceServices::bind(&services);
         Application::this_instance = saved;
     }
     EXPECT_TRUE(requests.empty());
@@ -213,16 +215,15 @@ TEST_F(JobExportFacade, FileWrittenWholeOrNotAtAll)
     answerWith([](Application::OffscreenRequest r) { r.done(QImage()); });
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    Interaction* facade = Interaction::getInstance();
     QString error;
 
-    EXPECT_FALSE(facade->exportToolPaths({&pocket}, QString(), false, &error));
+    EXPECT_FALSE(facade.exportToolPaths({&pocket}, QString(), false, &error));
     EXPECT_FALSE(error.isEmpty());
 
     // Over an existing file: replaced by the job.
     const QString job = folder.filePath("job.nc");
     writeFile(job, "old job\n");
-    ASSERT_TRUE(facade->exportToolPaths({&pocket}, job, true, &error)) << error.toStdString();
+    ASSERT_TRUE(facade.exportToolPaths({&pocket}, job, true, &error)) << error.toStdString();
     EXPECT_TRUE(error.isEmpty());
     const std::string written = fileText(job);
     EXPECT_EQ(written, exportJob());
@@ -232,13 +233,13 @@ TEST_F(JobExportFacade, FileWrittenWholeOrNotAtAll)
     // the file in the way is left as it was.
     const QString blocker = folder.filePath("blocker");
     writeFile(blocker, "keep me");
-    EXPECT_FALSE(facade->exportToolPaths({&pocket}, blocker + "/job.nc", false, &error));
+    EXPECT_FALSE(facade.exportToolPaths({&pocket}, blocker + "/job.nc", false, &error));
     EXPECT_TRUE(error.contains("blocker")) << error.toStdString();
     EXPECT_EQ(fileText(blocker), "keep me");
 
     // No job (a toolpath entry without its cutter): the old file stays.
     pocket.setMapGcodeMeshesUuid({{3, {toolpath->uuid}}});
-    EXPECT_FALSE(facade->exportToolPaths({&pocket}, job, false, &error));
+    EXPECT_FALSE(facade.exportToolPaths({&pocket}, job, false, &error));
     EXPECT_TRUE(error.contains("Pocket")) << error.toStdString();
     EXPECT_EQ(fileText(job), written);
 }
@@ -258,14 +259,13 @@ TEST_F(HeaderTimeFromMoves, FourAxisProgramIsTimedFromItsMoves)
     ASSERT_EQ(fourAxis.calculate(), 0);
     fourAxis.setPathState(PathState::Success);
     ProjectManager::getInstance().getProjectInfo().machine.maxFeedRate = 600.0;
-    Interaction::getInstance()->storeProgramTime(&fourAxis);
+    facade.storeProgramTime(&fourAxis);
     // The rise at 600 mm/min, 60 mm at F60, a quarter turn at 10 mm.
     const double expected = 1.0 + 60.0 + 3.14159265358979323846 * 5.0;
     EXPECT_NEAR(fourAxis.getEstimatedProcessingTime(), expected, 1e-9);
 
     answerWith([this](Application::OffscreenRequest r) { r.done(picture); });
-    const std::string job =
-        Interaction::getInstance()->exportPathsToGcode({&fourAxis}, false, false);
+    const std::string job = facade.exportPathsToGcode({&fourAxis}, false, false);
     EXPECT_NE(job.find(";@KSW|TIME|seconds=76.708\n"), std::string::npos) << job;
 }
 
@@ -289,8 +289,7 @@ TEST_F(RotaryHeaderTime, CustomFourAxisJobTellsItsMovesTime)
     ProjectManager::getInstance().getProjectInfo().machine.maxFeedRate = 3000.0;
     fourAxis.setEstimatedProcessingTime(18404.0); // a stale estimate
     answerWith([this](Application::OffscreenRequest r) { r.done(picture); });
-    const std::string job =
-        Interaction::getInstance()->exportPathsToGcode({&fourAxis}, false, false);
+    const std::string job = facade.exportPathsToGcode({&fourAxis}, false, false);
     const audit::ProgramRecord record = audit::readProgram(job);
     const double moves = audit::movesSeconds(record);
     ASSERT_GT(moves, 0.0) << job;
@@ -309,8 +308,7 @@ TEST_F(JobExportFacade, FourAxisBesideAnotherIsRefusedWithAWarning)
     fourAxis.setPathState(PathState::Success);
     answerWith([this](Application::OffscreenRequest r) { r.done(picture); });
 
-    const std::string alone =
-        Interaction::getInstance()->exportPathsToGcode({&fourAxis}, false, false);
+    const std::string alone = facade.exportPathsToGcode({&fourAxis}, false, false);
     EXPECT_NE(alone.find("\n\n;@KSW|TRIDEXEL_TRANSFORM|m00=1\nG1 A90\n;(thumbnail_image_begin)\n"),
               std::string::npos);
     EXPECT_TRUE(warnings.empty());
@@ -320,8 +318,7 @@ TEST_F(JobExportFacade, FourAxisBesideAnotherIsRefusedWithAWarning)
     writeFile(job, "old job\n");
     requests.clear();
     QString error;
-    EXPECT_FALSE(
-        Interaction::getInstance()->exportToolPaths({&pocket, &fourAxis}, job, false, &error));
+    EXPECT_FALSE(facade.exportToolPaths({&pocket, &fourAxis}, job, false, &error));
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_EQ(warnings[0], "4-Axis: Calculate and export one complete 4-axis scheme at a time.");
     EXPECT_EQ(error, "Calculate and export one complete 4-axis scheme at a time.");

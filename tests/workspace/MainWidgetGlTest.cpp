@@ -15,6 +15,7 @@
 
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
+#include <QSignalSpy>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -116,9 +117,12 @@ TEST_F(MainWidgetGl, WorkspaceComesWithTheFirstContextAndEveryFrameDrawsIt)
     EXPECT_FALSE(WorkspaceServices::isBound());
 
     ViewLogCapture log;
+    QSignalSpy made(w.view, &MainWidget::workspaceMade);
     ASSERT_TRUE(w.showAndWaitForFrames(2));
     Application* app = w.view->application();
     ASSERT_NE(app, nullptr);
+    // Told once, when the workspace was there to be handed on.
+    EXPECT_EQ(made.count(), 1);
     EXPECT_EQ(Application::this_instance, app);
     EXPECT_EQ(WorkspaceServices::get().scene(), app->getScene());
     EXPECT_EQ(w.status.left(4), QStringLiteral(" X: "));

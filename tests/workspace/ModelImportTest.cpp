@@ -3,6 +3,7 @@
 // names per list, placement by the project's options, and real STL files
 // through the workspace's loader.
 
+#include "tests/support/FacadeView.h"
 #include "tests/workspace/FacadeScene.h"
 
 #include "tests/import/ImportFiles.h"
@@ -98,7 +99,8 @@ protected:
     void useRealLoader() { std::swap(work.app.loadingManager, realLoader); }
 
     FacadeScene work;
-    Interaction* facade = Interaction::getInstance();
+    Interaction* facade =
+        &facadeWorkingWith(*Interaction::getInstance(), work.app.workspaceView.get());
     Coordinates* coordinates = nullptr;
     ScriptedLoader* loader = nullptr;
     std::unique_ptr<LoadingManager> fakeLoader;

@@ -5,6 +5,7 @@
 // the holes by size, under the ids and names the import hands back. A
 // truncated drill file changes nothing and leaves the reader's error.
 #include "tests/support/FacadeReset.h"
+#include "tests/support/FacadeView.h"
 #include "tests/support/HeadlessWorkspace.h"
 
 #include "model/Coordinates.h"
@@ -50,8 +51,9 @@ protected:
     std::vector<Mesh*> importLayer(const char* name, const std::string& text, int firstId)
     {
         QList<QString> names;
-        const Interaction::ImportResult result = Interaction::getInstance()->importPCBModel(
-            QString::fromStdWString(writeFile(name, text)), firstId, names);
+        const Interaction::ImportResult result =
+            facadeWorkingWith(*Interaction::getInstance(), &workspace)
+                .importPCBModel(QString::fromStdWString(writeFile(name, text)), firstId, names);
         std::vector<Mesh*> groups;
         EXPECT_EQ(names.size(), int(result.size()));
         for (const auto& [id, uuids] : result) {

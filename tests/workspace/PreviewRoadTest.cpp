@@ -7,6 +7,7 @@
 // fails with the reader's message.
 #include "geometry/MathConstants.h"
 #include "tests/workspace/PlateJobExport.h"
+#include "workspace/Interaction.h"
 
 #include "model/Coordinates.h"
 #include "model/Graphics.h"
@@ -158,6 +159,9 @@ protected:
         if (!host->valid())
             GTEST_SKIP() << "no OpenGL 4.1 context";
         app = host->app.get();
+        // The facade works with the host's workspace, as the page's own view
+        // would hand it its.
+        Interaction::getInstance()->takeView(app->workspaceView.get());
         thumbnail.fill(qRgb(200, 200, 200));
         app->onOffscreenRequest = [this] { app->takeOffscreenRequest().done(thumbnail); };
 

@@ -8,6 +8,7 @@
 // simulation the workspace binds; the job export writes all three, and a
 // relief's job is the same bytes on one thread and on four. Built twice:
 // with the OpenCL platform and with none.
+#include "tests/support/FacadeView.h"
 #include "tests/support/ProgramMoveLines.h"
 #include "tests/toolpath/heightmap/HemisphereFixture.h"
 
@@ -272,7 +273,8 @@ protected:
             ASSERT_TRUE(out.open(QIODevice::WriteOnly));
             ASSERT_EQ(out.write(bytes.data(), qint64(bytes.size())), qint64(bytes.size()));
         }
-        const Interaction::ImportResult opened = Interaction::getInstance()->import3DModel(file, 1);
+        const Interaction::ImportResult opened =
+            facadeWorkingWith(*Interaction::getInstance(), &workspace).import3DModel(file, 1);
         ASSERT_EQ(opened.size(), 1u) << workspace.files.lastError();
         ASSERT_EQ(opened.begin()->second.size(), 1u);
         modelId = opened.begin()->second.front();

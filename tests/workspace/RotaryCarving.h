@@ -17,6 +17,7 @@
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
 #include "tests/import/ImportFiles.h"
+#include "tests/support/FacadeView.h"
 #include "tests/support/RotaryCarvingCutter.h"
 #include "tests/support/fouraxis/RotaryProgramJudge.h"
 #include "workspace/Application.h"
@@ -111,7 +112,8 @@ protected:
         const std::string file =
             write("turned.stl", importtest::binaryStl(uint32_t(triangles.size()), triangles));
         const Interaction::ImportResult opened =
-            Interaction::getInstance()->import3DModel(QString::fromStdString(file), 1);
+            facadeWorkingWith(*Interaction::getInstance(), app.workspaceView.get())
+                .import3DModel(QString::fromStdString(file), 1);
         ASSERT_EQ(opened.size(), 1u);
         ASSERT_EQ(opened.begin()->second.size(), 1u);
         model = opened.begin()->second[0];

@@ -12,6 +12,7 @@
 #include "geometry/MathConstants.h"
 #include "tests/audit/ProgramAudit.h"
 #include "tests/import/ImportFiles.h"
+#include "tests/support/FacadeView.h"
 #include "tests/support/ProgramMoveLines.h"
 #include "tests/support/fouraxis/StandingStock.h"
 
@@ -137,7 +138,8 @@ protected:
             write("barrel.stl",
                   importtest::binaryStl(uint32_t(barrelTriangles().size()), barrelTriangles()));
         const Interaction::ImportResult opened =
-            Interaction::getInstance()->import3DModel(QString::fromStdString(file), 1);
+            facadeWorkingWith(*Interaction::getInstance(), app.workspaceView.get())
+                .import3DModel(QString::fromStdString(file), 1);
         ASSERT_EQ(opened.size(), 1u);
         ASSERT_EQ(opened.begin()->second.size(), 1u);
         barrel = opened.begin()->second[0];

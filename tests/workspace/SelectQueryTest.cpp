@@ -2,6 +2,7 @@
 // after undo and redo, the kind queries in their selection and id-list
 // forms, grouping per owner and the picking switches.
 
+#include "tests/support/FacadeView.h"
 #include "tests/workspace/FacadeScene.h"
 
 #include "render/gizmo/GizmoController.h"
@@ -80,7 +81,8 @@ protected:
     void TearDown() override { CommandManager::instance()->clearHistory(); }
 
     FacadeScene work;
-    Interaction* facade = Interaction::getInstance();
+    Interaction* facade =
+        &facadeWorkingWith(*Interaction::getInstance(), work.app.workspaceView.get());
 };
 
 TEST_F(SelectQuery, LayerSelectionTakesDrawnNodesBelowGroupsAndLeavesMarkers)

@@ -1,6 +1,7 @@
 // Thread, V-bit, rotary relief, knife and laser generation over recording
 // generators.
 
+#include "tests/support/FacadeView.h"
 #include "tests/workspace/BridgeFakes.h"
 
 #include "model/LaserImagePath.h"
@@ -48,7 +49,7 @@ bool showsOnlyCuts(Scene* scene, const PreviewMap& map)
 class ThreadVBitTest : public ::testing::Test, protected FakeWorkspace
 {
 protected:
-    Interaction& facade = *Interaction::getInstance();
+    Interaction& facade = facadeWorkingWith(*Interaction::getInstance(), app.workspaceView.get());
     Mesh* hole = rectangle(0, 0, 10, 10);
     Mesh* model = stepModel({}, -1);
 };
@@ -171,7 +172,7 @@ protected:
         path->setHaveTailTop(true);
         return path;
     }
-    Interaction& facade = *Interaction::getInstance();
+    Interaction& facade = facadeWorkingWith(*Interaction::getInstance(), app.workspaceView.get());
     std::vector<std::unique_ptr<Paths>> owned;
 };
 
@@ -229,7 +230,7 @@ TEST_F(RotaryReliefGenTest, SecondCuttersRampFailureStopsTheRun)
 class KnifeLaserGenTest : public ::testing::Test, protected FakeWorkspace
 {
 protected:
-    Interaction& facade = *Interaction::getInstance();
+    Interaction& facade = facadeWorkingWith(*Interaction::getInstance(), app.workspaceView.get());
     Mesh* outline = rectangle(0, 0, 40, 30);
 };
 

@@ -3,6 +3,7 @@
 // empty undo steps, scaling to the stock (a stock of size 0 leaves the
 // model alone), the long-axis turn and the refit after a stock change.
 
+#include "tests/support/FacadeView.h"
 #include "tests/workspace/FacadeScene.h"
 
 #include "geometry/GizmoMath.h"
@@ -78,7 +79,8 @@ protected:
     }
 
     FacadeScene work;
-    Interaction* facade = Interaction::getInstance();
+    Interaction* facade =
+        &facadeWorkingWith(*Interaction::getInstance(), work.app.workspaceView.get());
     Coordinates* coordinates = nullptr;
     GridMesh* grid = nullptr;
 };

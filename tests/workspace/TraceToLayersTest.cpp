@@ -263,9 +263,9 @@ TEST_F(TraceToLayers, ARealPlateGivesClosedOutlinesAndASecondTraceAddsToThem)
         out << importtest::binaryStl(static_cast<uint32_t>(triangles.size()), triangles);
     }
     const std::vector<std::string> opened =
-        Interaction::getInstance()->view().open(file.wstring(), LoadFormat::ByExtension, false);
+        facade().view().open(file.wstring(), LoadFormat::ByExtension, false);
     std::filesystem::remove_all(dir);
-    ASSERT_EQ(opened.size(), 1u) << Interaction::getInstance()->view().openError();
+    ASSERT_EQ(opened.size(), 1u) << facade().view().openError();
     Mesh* plate = scene()->getMeshById(opened.front());
     ASSERT_NE(plate, nullptr);
     Mesh* holder = group(MeshType::ModelLayer, "models/plate.stl");

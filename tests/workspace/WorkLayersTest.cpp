@@ -1,6 +1,7 @@
 // Coordinate systems, layer nodes and the stock boundary through the
 // facade, over a headless workspace.
 #include "tests/support/FacadeReset.h"
+#include "tests/support/FacadeView.h"
 #include "tests/support/HeadlessWorkspace.h"
 
 #include "model/Coordinates.h"
@@ -24,7 +25,7 @@ protected:
     void TearDown() override { resetFacadeState(); }
 
     ProjectInfo& project() { return ProjectManager::getInstance().getProjectInfo(); }
-    Interaction& facade() { return *Interaction::getInstance(); }
+    Interaction& facade() { return facadeWorkingWith(*Interaction::getInstance(), &workspace); }
     Scene& scene() { return *workspace.scene(); }
     Mesh* coordinateNode() { return scene().getCoordinateById(workspace.coordinateId); }
 

@@ -6,6 +6,7 @@
 // offscreen platform.
 #include "tests/project/ProjectSandbox.h"
 #include "tests/support/FacadeReset.h"
+#include "tests/support/FacadeView.h"
 
 #include "model/Contour2DPath.h"
 #include "model/Tool.h"
@@ -106,7 +107,9 @@ protected:
 
 TEST_F(WorkingDayMemory, TwoHundredRoundsEndWhereTheFirstEnded)
 {
-    Interaction& facade = *Interaction::getInstance(); // binds the project files to the scene
+    // Binds the project files to the scene.
+    Interaction& facade =
+        facadeWorkingWith(*Interaction::getInstance(), workspace.workspaceView.get());
     ProjectManager& projects = ProjectManager::getInstance();
     projects.services().saveProjectImg = [](const QString& file, QString&) {
         QImage image(16, 16, QImage::Format_RGB32);

@@ -1,6 +1,7 @@
 // The scene file and the project picture through the facade and the
 // project manager's hooks, over a headless workspace.
 #include "tests/support/FacadeReset.h"
+#include "tests/support/FacadeView.h"
 #include "tests/support/HeadlessWorkspace.h"
 
 #include "model/Graphics.h"
@@ -63,7 +64,7 @@ protected:
     {
         ensureFilesApplication();
         resetFacadeState();
-        Interaction::getInstance();
+        Interaction::getInstance()->takeView(&workspace);
         ASSERT_TRUE(dir.isValid());
     }
     void TearDown() override
@@ -72,7 +73,7 @@ protected:
         resetFacadeState();
     }
 
-    Interaction& facade() { return *Interaction::getInstance(); }
+    Interaction& facade() { return facadeWorkingWith(*Interaction::getInstance(), &workspace); }
     Scene& scene() { return *workspace.scene(); }
 
     QTemporaryDir dir;

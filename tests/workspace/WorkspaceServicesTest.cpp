@@ -1,9 +1,10 @@
 // The seam between the facade and the 3D workspace: what an unbound caller
-// gets, what the headless workspace answers, and the workspace owner's
-// binding for exactly as long as it stands.
+// gets, what the headless workspace answers, the workspace owner's binding
+// for exactly as long as it stands, and the seat the facade keeps the view
+// it is handed in.
 #include "tests/support/HeadlessWorkspace.h"
 #include "workspace/Application.h"
-#include "workspace/FacadeReach.h"
+#include "workspace/WorkspaceViewSeat.h"
 
 #include "import/LoadingManager.h"
 #include "render/core/Geometry.h"
@@ -29,17 +30,16 @@ Mesh* seamFlatSquare(const char* name)
 TEST(WorkspaceServicesSeam, UnboundOperationsEndQuietlyWithEmptyResults)
 {
     ASSERT_FALSE(WorkspaceServices::isBound());
-    ASSERT_EQ(facadereach::view(), nullptr);
     WorkspaceServices& commands = WorkspaceServices::get();
     EXPECT_EQ(commands.scene(), nullptr);
     EXPECT_EQ(commands.camera(), nullptr);
     EXPECT_EQ(commands.imageProgress(), nullptr);
     EXPECT_TRUE(commands.gridBox().isEmpty());
     WorkspaceView& idle = WorkspaceView::idle();
-    EXPECT_EQ(idle.scene(), nullptr);
-    EXPECT_EQ(idle.camera(), nullptr);
+    EXPECT_EQ(idle.services().scene(), nullptr);
+    EXPECT_EQ(idle.services().camera(), nullptr);
     EXPECT_EQ(idle.pathGenerator(), nullptr);
-    EXPECT_TRUE(idle.gridBox().isEmpty());
+    EXPECT_TRUE(idle.services().gridBox().isEmpty());
     EXPECT_TRUE(idle.open(L"part.stl", LoadFormat::ByExtension, false).empty());
     std::string error;
     EXPECT_FALSE(idle.saveScene("scene.bin", error));
@@ -67,16 +67,15 @@ TEST(WorkspaceServicesSeam, HeadlessWorkspaceIsBoundWhileItLivesAndPlacesOpenedM
     {
         HeadlessWorkspace workspace(glm::vec3(-50.0f, -30.0f, -10.0f),
                                     glm::vec3(50.0f, 30.0f, 10.0f));
-        ASSERT_EQ(&WorkspaceServices::get(), &workspace);
-        ASSERT_EQ(facadereach::view(), &workspace);
-        WorkspaceView& services = *facadereach::view();
-        Scene* scene = services.scene();
+        ASSERT_EQ(&WorkspaceServices::get(), &workspace.services());
+        WorkspaceView& services = workspace;
+        Scene* scene = services.services().scene();
         ASSERT_NE(scene, nullptr);
         ASSERT_FALSE(workspace.coordinateId.empty());
         EXPECT_EQ(scene->currentCoordinateId, workspace.coordinateId);
         EXPECT_NE(scene->getMeshByName("axishelper"), nullptr);
         EXPECT_EQ(services.pathGenerator(), workspace.generator.get());
-        const glm::AABB grid = services.gridBox();
+        const glm::AABB grid = services.services().gridBox();
         EXPECT_FLOAT_EQ(grid.min.x, -50.0f);
         EXPECT_FLOAT_EQ(grid.max.z, 10.0f);
 
@@ -103,7 +102,6 @@ TEST(WorkspaceServicesSeam, HeadlessWorkspaceIsBoundWhileItLivesAndPlacesOpenedM
         EXPECT_EQ(services.openError(), "The file is truncated.");
     }
     EXPECT_FALSE(WorkspaceServices::isBound());
-    EXPECT_EQ(facadereach::view(), nullptr);
 }
 
 TEST(WorkspaceServicesSeam, TheWorkspaceOwnerAnswersWhileItStands)
@@ -111,14 +109,14 @@ TEST(WorkspaceServicesSeam, TheWorkspaceOwnerAnswersWhileItStands)
     {
         Application app(800, 600);
         ASSERT_TRUE(WorkspaceServices::isBound());
-        ASSERT_NE(facadereach::view(), nullptr);
-        ASSERT_EQ(&WorkspaceServices::get(), facadereach::view());
-        WorkspaceView& services = *facadereach::view();
-        EXPECT_EQ(services.scene(), app.scene.get());
-        EXPECT_EQ(services.camera(), app.camera.get());
+        ASSERT_NE(app.workspaceView, nullptr);
+        WorkspaceView& services = *app.workspaceView;
+        ASSERT_EQ(&WorkspaceServices::get(), &services.services());
+        EXPECT_EQ(services.services().scene(), app.scene.get());
+        EXPECT_EQ(services.services().camera(), app.camera.get());
         EXPECT_EQ(services.pathGenerator(), app.pathGenerator.get());
-        EXPECT_NE(services.imageProgress(), nullptr);
-        EXPECT_FALSE(services.gridBox().isEmpty());
+        EXPECT_NE(services.services().imageProgress(), nullptr);
+        EXPECT_FALSE(services.services().gridBox().isEmpty());
 
         services.setBackgroundColor(glm::vec3(0.1f, 0.2f, 0.3f));
         EXPECT_FLOAT_EQ(app.backgroundColor.y, 0.2f);
@@ -139,32 +137,48 @@ TEST(WorkspaceServicesSeam, TheWorkspaceOwnerAnswersWhileItStands)
         EXPECT_FALSE(answered);
     }
     EXPECT_FALSE(WorkspaceServices::isBound());
-    EXPECT_EQ(facadereach::view(), nullptr);
 }
 
-TEST(WorkspaceServicesSeam, BindListenersHearEveryBindUntilRemoved)
+// The facade's seat: one view at a time, told to the listeners on each
+// take, left by a view that goes and by a view another seat takes.
+TEST(WorkspaceViewSeat, HoldsTheViewItTakesUntilTheViewGoes)
 {
+    WorkspaceViewSeat seat;
     std::vector<WorkspaceView*> heard;
     int second = 0;
-    const int first = WorkspaceView::addBindListener([&](WorkspaceView& bound) {
-        heard.push_back(&bound);
+    const int first = seat.addListener([&](WorkspaceView& taken) {
+        heard.push_back(&taken);
         // A listener that takes out the next one: it is not told any more.
-        WorkspaceView::removeBindListener(second);
+        seat.removeListener(second);
     });
-    second = WorkspaceView::addBindListener(
-        [&](WorkspaceView&) { ADD_FAILURE() << "removed before the bind reached it"; });
+    second = seat.addListener([&](WorkspaceView&) { ADD_FAILURE() << "removed before the take"; });
     {
         HeadlessWorkspace workspace;
+        EXPECT_EQ(seat.view(), nullptr);
+        seat.take(&workspace);
+        EXPECT_EQ(seat.view(), &workspace);
         ASSERT_EQ(heard, std::vector<WorkspaceView*>{&workspace});
     }
-    // Unbinding and binding nothing tell no one.
-    WorkspaceView::bind(nullptr);
+    EXPECT_EQ(seat.view(), nullptr) << "the view left the seat as it went";
+    // Taking nothing tells no one.
+    seat.take(nullptr);
     EXPECT_EQ(heard.size(), 1u);
-    WorkspaceView::removeBindListener(first);
+
+    seat.removeListener(first);
+    HeadlessWorkspace workspace;
+    seat.take(&workspace);
+    EXPECT_EQ(heard.size(), 1u);
     {
-        HeadlessWorkspace workspace;
+        WorkspaceViewSeat other;
+        other.take(&workspace);
+        EXPECT_EQ(other.view(), &workspace);
+        EXPECT_EQ(seat.view(), nullptr) << "a view sits in one seat at a time";
     }
-    EXPECT_EQ(heard.size(), 1u);
+    // The other seat went first: the view outlives it without a trace.
+    seat.take(&workspace);
+    HeadlessWorkspace later;
+    seat.take(&later);
+    EXPECT_EQ(seat.view(), &later);
 }
 
 // With the real controller the headless workspace's gizmo answers as the

@@ -142,10 +142,16 @@ CutterPathDesignArea::CutterPathDesignArea(float devicePixelRatio, QWidget* pare
 
     m_pInteraction = Interaction::getInstance(m_pMainWidget);
     // The 3D chamfer generator reads the lower edge lines off the scene:
-    // every workspace that binds gets them, so a scheme run that never
-    // opens the chamfer dialog has them too.
-    m_workspaceBindListener = WorkspaceView::addBindListener(installChamferDownLines);
+    // every workspace the facade is handed gets them, so a scheme run that
+    // never opens the chamfer dialog has them too.
+    m_workspaceViewListener = m_pInteraction->addViewListener(installChamferDownLines);
     installChamferDownLines(m_pInteraction->view());
+    // The view makes its workspace when it first draws: the facade works
+    // with that workspace's view from then on.
+    connect(m_pMainWidget, &MainWidget::workspaceMade, this, [this] {
+        if (Application* made = m_pMainWidget->application())
+            m_pInteraction->takeView(made->workspaceView.get());
+    });
     m_pHighlighter = std::make_unique<ActivationHighlighter>(m_pInteraction);
     m_pStockFitting = std::make_unique<StockFitting>(m_pInteraction, m_selectionPosition,
                                                      [this] { sltUpdatePathInfoList(); });
@@ -285,7 +291,7 @@ CutterPathDesignArea::~CutterPathDesignArea()
     // page's widgets.
     m_pHubEvents->unsubscribe();
     m_pStaleCards->stop();
-    WorkspaceView::removeBindListener(m_workspaceBindListener);
+    m_pInteraction->removeViewListener(m_workspaceViewListener);
     m_pPreview->shutDown();
     qApp->removeEventFilter(this);
     delete ui;

@@ -500,7 +500,7 @@ private:
     std::unique_ptr<ChooseMenuPolicy> m_pMenuPolicy;
     bool m_bSchemeGenerationRunning = false;
     // Installs the scene's answers on each workspace that binds.
-    int m_workspaceBindListener = 0;
+    int m_workspaceViewListener = 0;
     bool m_bLoadProjecting = false;
 
     // --- Objects: layers, transforms, stock fitting, scene events ---

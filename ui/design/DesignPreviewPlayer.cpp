@@ -531,7 +531,8 @@ void DesignPreviewPlayer::exit()
         m_page.menu->show();
     hideBar();
 
-    if (Camera* camera = m_page.interaction ? m_page.interaction->view().camera() : nullptr)
+    if (Camera* camera =
+            m_page.interaction ? m_page.interaction->view().services().camera() : nullptr)
         camera->rotationCenter = glm::vec3(0.0f);
 
     ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();

@@ -51,7 +51,7 @@ glm::AABB boxOf(const std::vector<Mesh*>& meshes)
 // The stock's length, width and height as its mesh was built.
 glm::vec3 stockMeshSize(Interaction& facade)
 {
-    const glm::AABB box = facade.view().gridBox();
+    const glm::AABB box = facade.view().services().gridBox();
     return box.isEmpty() ? glm::vec3(0.0f) : box.getDiagonal();
 }
 
@@ -153,7 +153,7 @@ void StockFitting::setStockSize(double dLength, double dWidth, double dHeight, d
     const double side = dDiameter / kSquareInBar;
     if (m_facade) {
         Scene* scene = m_facade->getScene();
-        const glm::AABB before = m_facade->view().gridBox();
+        const glm::AABB before = m_facade->view().services().gridBox();
         const std::vector<std::vector<Mesh*>> centred = scene && !before.isEmpty()
                                                             ? entriesCentredOn(*scene, before)
                                                             : std::vector<std::vector<Mesh*>>();
@@ -163,7 +163,7 @@ void StockFitting::setStockSize(double dLength, double dWidth, double dHeight, d
         // The work system moves with a corner of the stock and takes what
         // it holds along: what stood centred goes back to the centre, at
         // its own height.
-        const glm::AABB after = m_facade->view().gridBox();
+        const glm::AABB after = m_facade->view().services().gridBox();
         for (const std::vector<Mesh*>& meshes : centred) {
             const glm::AABB box = boxOf(meshes);
             if (after.isEmpty() || box.isEmpty())

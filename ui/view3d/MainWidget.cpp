@@ -112,6 +112,7 @@ void MainWidget::initializeGL()
         },
         Qt::DirectConnection);
     screenCheckTimer.start(kScreenCheckMs);
+    emit workspaceMade();
 }
 
 void MainWidget::resizeGL(int w, int h)

@@ -57,6 +57,9 @@ public:
     ViewInputState& inputState() { return *input; }
 
 signals:
+    // The workspace was made (application() answers it from now on), in
+    // the first initializeGL.
+    void workspaceMade();
     void updatestatusbar(QString strStatus);
     void updateSelectAxisId();
     void updateTransformState(int operation);

@@ -9,7 +9,7 @@
 // workspace" needs no test of its own. The rest of the workspace (the
 // transform gizmo, picking, files, pictures, creation by click, view
 // settings, the engines) is the facade's and the pages' WorkspaceView,
-// handed to them, never reached here.
+// which holds these services and is handed to them, never reached here.
 //
 // This target sits below the renderer: nothing here includes a render
 // header. Main thread only; the bound object is not owned.

@@ -3,6 +3,7 @@
 // at the import, and from the mesh's triangles when the file has gone.
 
 #include "tests/support/FacadeReset.h"
+#include "tests/support/FacadeView.h"
 #include "tests/support/HeadlessWorkspace.h"
 
 #include "cad/step/StepFaceCacheRebuild.h"
@@ -66,7 +67,8 @@ protected:
     void importSaveAndLoad(bool deleteSource)
     {
         const Interaction::ImportResult imported =
-            Interaction::getInstance()->import3DModel(QString::fromStdString(stepFile), 1);
+            facadeWorkingWith(*Interaction::getInstance(), &workspace)
+                .import3DModel(QString::fromStdString(stepFile), 1);
         ASSERT_EQ(imported.size(), 1u) << Interaction::getInstance()->view().openError();
         Mesh* faces = faceMesh();
         ASSERT_NE(faces, nullptr);

@@ -16,6 +16,7 @@
 #include "scene/Scene.h"
 #include "scene/Sigs.h"
 #include "tests/support/FacadeReset.h"
+#include "tests/support/FacadeView.h"
 #include "tests/support/HeadlessWorkspace.h"
 #include "ui/design/CutterPathDesignArea.h"
 #include "ui/objects/ObjectDialogs.h"
@@ -64,13 +65,14 @@ protected:
         QStandardPaths::setTestModeEnabled(true);
         resetFacadeState();
         workspace = std::make_unique<HeadlessWorkspace>();
+        // Handed before the page is made, as a view that drew first.
+        facade = &facadeWorkingWith(*Interaction::getInstance(), workspace.get());
         system = new Coordinates();
         system->setUuid(workspace->coordinateId);
         project().lstCoordinate.insert(0, system);
         project().emCurMachiningAngle = 0;
         project().emSchemeType = SchemeType::Custom3D;
         page = std::make_unique<TestPage>(1.0f);
-        facade = Interaction::getInstance();
     }
 
     void TearDown() override
@@ -85,7 +87,7 @@ protected:
     }
 
     // Shows the page without its view, so no GL context is made and the
-    // headless workspace stays the bound one.
+    // headless workspace stays the facade's.
     void showPageWithoutView()
     {
         page->mainWidget()->hide();

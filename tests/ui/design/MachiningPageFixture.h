@@ -5,6 +5,7 @@
 // boxes are answered and recorded by `boxes`. Links design_page.
 
 #include "tests/workspace/BridgeFixture.h"
+#include "tests/support/FacadeView.h"
 
 #include "model/Coordinates.h"
 #include "project/ProjectManager.h"
@@ -68,6 +69,8 @@ protected:
         QStandardPaths::setTestModeEnabled(true);
         resetFacadeState();
         work = std::make_unique<bridgetest::BridgeWorkspace>();
+        // Handed before the page is made, as a view that drew first.
+        facade = &facadeWorkingWith(*Interaction::getInstance(), work->app.workspaceView.get());
         // A made toolpath cuts, as a real generator's does: one with no
         // cutting move fails the card.
         work->paths->script.previews = 1;
@@ -77,7 +80,6 @@ protected:
         project().emCurMachiningAngle = 0;
         project().emSchemeType = SchemeType::Custom3D;
         page = std::make_unique<MachiningPage>(1.0f);
-        facade = Interaction::getInstance();
         boxes = std::make_unique<ModalScript>();
     }
 

@@ -9,6 +9,7 @@
 #include "scene/MeshType.h"
 #include "scene/Scene.h"
 #include "tests/support/FacadeReset.h"
+#include "tests/support/FacadeView.h"
 #include "tests/support/HeadlessWorkspace.h"
 #include "widgets/UnitDoubleSpinBox.h"
 #include "workspace/Interaction.h"
@@ -47,7 +48,10 @@ protected:
 
     Scene& scene() { return *workspace->mainScene; }
     // The facade the dialogs are handed, as the Design page hands them its.
-    static Interaction* facade() { return Interaction::getInstance(); }
+    Interaction* facade()
+    {
+        return &facadeWorkingWith(*Interaction::getInstance(), workspace.get());
+    }
 
     template <class W> static W* child(QWidget* dialog, const char* name)
     {

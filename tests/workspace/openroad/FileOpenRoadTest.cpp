@@ -4,6 +4,7 @@
 // growing the loader's content box; a truncated copy of each changes
 // nothing and leaves its error with the loader.
 #include "tests/import/ImportFiles.h"
+#include "tests/support/FacadeView.h"
 
 #include "tests/support/FacadeReset.h"
 #include "tests/support/HeadlessWorkspace.h"
@@ -94,7 +95,7 @@ TEST_F(FileOpenRoad, RealFilesGiveTheirLayersAndATruncatedCopyChangesNothing)
         {"drawing.svg", false, 1, {25.4f, 12.7f, 0.0f}, 90},
         {"layers.dxf", false, 2, {25.0f, 15.0f, 0.0f}, 40},
     };
-    Interaction& facade = *Interaction::getInstance();
+    Interaction& facade = facadeWorkingWith(*Interaction::getInstance(), &workspace);
     int nextId = 1;
     for (const OpenCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -149,7 +150,7 @@ TEST_F(FileOpenRoad, RealFilesGiveTheirLayersAndATruncatedCopyChangesNothing)
         EXPECT_EQ(workspace.files.contentBox.min, box.min);
         EXPECT_EQ(workspace.files.contentBox.max, box.max);
         EXPECT_FALSE(workspace.files.lastError().empty());
-        EXPECT_EQ(Interaction::getInstance()->view().openError(), workspace.files.lastError());
+        EXPECT_EQ(facade.view().openError(), workspace.files.lastError());
     }
 }
 

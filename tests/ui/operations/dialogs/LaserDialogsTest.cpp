@@ -6,6 +6,7 @@
 // finished edits and keeps its mode within "Line" and the two fills. Both
 // show and store the whole name.
 #include "tests/support/FacadeReset.h"
+#include "tests/support/FacadeView.h"
 #include "tests/support/HeadlessWorkspace.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/WaitFor.h"
@@ -101,7 +102,8 @@ protected:
         const QString path = dir.filePath(QStringLiteral("picture.png"));
         EXPECT_TRUE(picture.save(path, "PNG"));
         const Interaction::ImportResult imported =
-            Interaction::getInstance()->importImageModel(path, 4, false);
+            facadeWorkingWith(*Interaction::getInstance(), &workspace)
+                .importImageModel(path, 4, false);
         EXPECT_EQ(imported.size(), 1u);
         if (imported.empty() || imported.begin()->second.empty())
             return std::string();

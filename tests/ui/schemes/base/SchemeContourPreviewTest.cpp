@@ -4,6 +4,7 @@
 // scheme pages' preview state is cleared first.
 
 #include "tests/support/HeadlessWorkspace.h"
+#include "tests/support/FacadeView.h"
 #include "tests/support/WaitFor.h"
 #include "tests/toolpath/engine/MeshFixtures.h"
 
@@ -39,7 +40,7 @@ public:
     void SetUp() override
     {
         Interaction::resetInstance();
-        facade = Interaction::getInstance();
+        facade = &facadeWorkingWith(*Interaction::getInstance(), &workspace);
     }
     void TearDown() override { Interaction::resetInstance(); }
 
