@@ -13,6 +13,8 @@
 #include "workspace/Interaction.h"
 #include "workspace/commands/WorkspaceServices.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <QSignalSpy>
@@ -163,6 +165,22 @@ TEST_F(MainWidgetGl, RequestedSnapshotsAreLoggedByTheNextFrameWithTheirSequence)
     EXPECT_EQ(occurrences(text, "[ImGuiDiagnostic][project="), 1) << text;
     w.view->grabFramebuffer();
     EXPECT_EQ(occurrences(log.text(), "[ImGuiDiagnostic][project="), 1);
+}
+
+TEST_F(MainWidgetGl, AnAskedPictureIsDrawnByAFrameTheRequestSchedules)
+{
+    ViewWindow w;
+    ASSERT_TRUE(w.showAndWaitForFrames(1));
+    Application* app = w.view->application();
+    ASSERT_NE(app, nullptr);
+    bool answered = false;
+    app->requestOffscreenScreenshot({}, 64, 48, OffscreenCurrentView, false,
+                                    [&](const QImage&) { answered = true; });
+    // Timers are left out, the paced frames with them: only a frame the
+    // request itself asked for can answer it.
+    for (int turn = 0; turn < 200 && !answered; ++turn)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::X11ExcludeTimers);
+    EXPECT_TRUE(answered);
 }
 
 TEST_F(MainWidgetGl, PausedViewDrawsNothingUntilResumed)

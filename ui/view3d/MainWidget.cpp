@@ -102,6 +102,10 @@ void MainWidget::initializeGL()
     QtImGui::initialize(this, true);
     updateRenderTimerInterval(true);
     app = new Application(width(), height(), cutsim::PreviewBackend(0));
+    // A picture asked of the workspace (an export's thumbnail) is drawn by
+    // the next frame: ask for that frame now rather than leave it to the
+    // paced timer, which an idle view slows down.
+    app->onOffscreenRequest = [this] { update(); };
     HeightMapServiceBinding::bind();
     RecommendContextBinding::bind([this] { return app ? app->scene.get() : nullptr; });
     connect(
