@@ -17,13 +17,13 @@ auto toolKey(const MillingTool& t)
                            t.shoulderLength, t.coreRadius);
 }
 
+} // namespace
+
 const MillingTool& toolOf(const tridexel::ParsedProgram& program, std::int32_t number)
 {
     const auto found = program.tools.find(number);
     return found == program.tools.end() ? program.activeTool : found->second;
 }
-
-} // namespace
 
 JobFigures jobFigures(const std::vector<Operation>& operations)
 {
@@ -64,9 +64,11 @@ std::vector<JobCutter> jobCutters(const std::vector<Operation>& operations,
             });
             const double allowance = std::max({0.0, operations[k].allowance, operations[k].leaves});
             if (same == cutters.end()) {
-                cutters.push_back({CutterProfile(tool), k, allowance});
+                cutters.push_back({CutterProfile(tool), k, allowance, {k}});
             } else {
                 same->lastOperation = k;
+                if (same->operations.back() != k)
+                    same->operations.push_back(k);
                 same->allowance = std::min(same->allowance, allowance);
             }
         }

@@ -18,9 +18,13 @@ struct JobFigures
 
 JobFigures jobFigures(const std::vector<Operation>& operations);
 
+// The tool a program cuts with under a tool number (its active tool where
+// the number names none).
+const tridexel::MillingTool& toolOf(const tridexel::ParsedProgram& program, std::int32_t number);
+
 // The cutters each replayed operation cuts with, in the order first used;
-// a cutter two operations share is known by the later. Thread mills are
-// left out: they clear no ground.
+// a cutter two operations share is known by the later, and lists both.
+// Thread mills are left out: they clear no ground.
 std::vector<JobCutter> jobCutters(const std::vector<Operation>& operations,
                                   const std::vector<OperationFaults>& faults);
 

@@ -3,6 +3,7 @@
 #include "simulation/HeightReplay.h"
 #include "simulation/HoldingTabs.h"
 #include "simulation/JobCutters.h"
+#include "simulation/RegionCard.h"
 #include "simulation/StandingRegions.h"
 
 #include <algorithm>
@@ -101,6 +102,7 @@ Verdict judgeJob(const std::vector<Operation>& operations, const std::vector<glm
     for (const JobCutter& cutter : cutters)
         rule.band = std::max(rule.band, 2.0 * cutter.profile.cuttingRadius());
     verdict.regions = standingRegions(grids, part, cutters, rule);
+    nameNearestCards(verdict.regions, cutters, operations);
     markHoldingTabs(verdict.regions, operations, grid.cell, kTolerance);
     return verdict;
 }

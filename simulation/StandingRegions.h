@@ -18,6 +18,7 @@ struct JobCutter
     std::size_t lastOperation = 0; // the last operation that cuts with it
     // What the least-leaving of its operations leaves at most, 0 or more.
     double allowance = 0.0;
+    std::vector<std::size_t> operations; // every operation cutting with it, in order
 };
 
 struct StandingRule

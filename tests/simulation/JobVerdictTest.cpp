@@ -242,7 +242,9 @@ TEST(JobVerdict, AnUncutCornerOfThePartsTopIsLeftStanding)
     ASSERT_EQ(verdict.regions.size(), 1u);
     const verdict::Region& left = verdict.regions.front();
     EXPECT_EQ(left.reason, Reason::NotCut);
-    EXPECT_EQ(left.operation, 1u);
+    // Named on the facing that skipped it, not on the rounds below that
+    // share its cutter and never came up there.
+    EXPECT_EQ(left.operation, 0u);
     EXPECT_NEAR(left.height, 4.0, 0.05);
     EXPECT_NEAR(left.cutterDiameter, 6.0, 1e-9);
     // The facing's rows end 3 mm short of 20 + 3, less their scallops.

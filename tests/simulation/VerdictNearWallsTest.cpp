@@ -312,7 +312,7 @@ Plate plate(std::uint32_t seed)
 
 std::vector<verdict::Region> regionsOf(const Plate& p)
 {
-    return verdict::standingRegions(p.grids, p.corners, {{p.profile, 0, 0.0}}, p.rule);
+    return verdict::standingRegions(p.grids, p.corners, {{p.profile, 0, 0.0, {0}}}, p.rule);
 }
 
 // A wall's point away from every corner, and its inward normal.
