@@ -5,7 +5,6 @@
 // not midway between it and the board's middle.
 
 #include "model/Contour2DPath.h"
-#include "tests/support/FacadeView.h"
 #include "model/Coordinates.h"
 #include "model/Graphics.h"
 #include "model/Tool.h"
@@ -20,6 +19,7 @@
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
 #include "scene/Scene.h"
+#include "tests/support/FacadeView.h"
 #include "tests/support/TestData.h"
 #include "tests/support/WorkspaceHost.h"
 #include "tests/workspace/EngineHeightsGuard.h"

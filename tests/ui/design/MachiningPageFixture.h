@@ -4,8 +4,8 @@
 // the project's current work coordinate system on the workspace's. Modal
 // boxes are answered and recorded by `boxes`. Links design_page.
 
-#include "tests/workspace/BridgeFixture.h"
 #include "tests/support/FacadeView.h"
+#include "tests/workspace/BridgeFixture.h"
 
 #include "model/Coordinates.h"
 #include "project/ProjectManager.h"

@@ -3,8 +3,8 @@
 // and the selection that follows one event-loop turn later unless the
 // scheme pages' preview state is cleared first.
 
-#include "tests/support/HeadlessWorkspace.h"
 #include "tests/support/FacadeView.h"
+#include "tests/support/HeadlessWorkspace.h"
 #include "tests/support/WaitFor.h"
 #include "tests/toolpath/engine/MeshFixtures.h"
 
