@@ -362,8 +362,12 @@ TEST_F(UsbPresenceShared, OneServiceWatchesTheBusForTheWholeProgram)
         const std::shared_ptr<UsbPresenceService> first = UsbPresenceService::shared();
         const std::shared_ptr<UsbPresenceService> second = UsbPresenceService::shared();
         EXPECT_EQ(first, second);
-        ASSERT_TRUE(testwait::pollUntil("the thread's libusb context",
-                                        [&] { return bus.liveContexts() == 1; }));
+        // The thread makes its context, then registers for hot plug: both
+        // are waited for, the second follows the first by a moment.
+        ASSERT_TRUE(testwait::pollUntil("the thread's libusb context and hot-plug watch", [&] {
+            return bus.liveContexts() == 1 && bus.hotplugRegistrations() == 1;
+        }));
+        EXPECT_EQ(bus.liveContexts(), 1);
         EXPECT_EQ(bus.hotplugRegistrations(), 1);
     }
     // The last holder gone, the thread has ended and let its context go.
