@@ -6,6 +6,7 @@
 #include "tests/machine/ble/BleTestRig.h"
 
 #include <QSignalSpy>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -228,7 +229,25 @@ public:
         QObject::connect(client, &BlufiClient::securityNegotiated, &receiver,
                          [this](bool ok) { negotiated += ok; });
         QObject::connect(client, &BlufiClient::wifiListReceived, &receiver,
-                         [this](const QList<BlufiWifiItem>& items) { lists << items; });
+                         [this](const QList<BlufiWifiItem>& items) {
+                             afterCopied(listsSent, lists.size());
+                             lists << items;
+                         });
+        // Qt copies the queued list on the client's thread (the only one
+        // that makes it, from the machine's packets) and hands the copy over
+        // under its own event-queue lock, which the thread sanitizer cannot
+        // see (Qt is not built with it). A direct connection made after the
+        // queued one runs on that thread once the copy is made: its count,
+        // read before the copy is, orders the hand-off where the tool sees
+        // it.
+        QObject::connect(client, &BlufiClient::wifiListReceived,
+                         [this](const QList<BlufiWifiItem>&) { listsSent.fetch_add(1); });
+    }
+    // Waits until the client's thread has copied the `taken + 1`-th value.
+    static void afterCopied(const std::atomic<int>& sent, int taken)
+    {
+        while (sent.load() <= taken)
+            QThread::yieldCurrentThread();
     }
     ~ThreadClient()
     {
@@ -263,6 +282,7 @@ public:
     int downs = 0;
     int negotiated = 0;
     QList<QList<BlufiWifiItem>> lists;
+    std::atomic<int> listsSent{0};
 };
 
 TEST(BlufiClient, AbortDuringAConnectDropsTheLinkWhenItReturns)
