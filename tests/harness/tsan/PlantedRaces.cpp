@@ -103,29 +103,45 @@ void queuedCopy(Sender& sender, Receiver& receiver, bool race)
         QThread::yieldCurrentThread();
 }
 
+// Our thread writing what a delivered slot of ours writes, from now until
+// it goes (race), or done before the case goes on (control).
+class SlotWriter
+{
+public:
+    SlotWriter(Receiver& receiver, bool race)
+        : thread([this, &receiver] {
+              do {
+                  receiver.slotWrites = receiver.slotWrites + 1;
+              } while (!stop.load(std::memory_order_relaxed));
+          })
+    {
+        if (!race)
+            finish();
+    }
+    ~SlotWriter() { finish(); }
+
+private:
+    void finish()
+    {
+        stop.store(true, std::memory_order_relaxed);
+        if (thread.joinable())
+            thread.join();
+    }
+    std::atomic<bool> stop{false};
+    std::thread thread;
+};
+
 // A slot of ours, delivered on the worker by Qt's event loop, writes what
 // our thread writes at the same time (race), or after it has finished
 // (control): the race is inside our slot, however deep in Qt's delivery.
 void raceInQueuedSlot(Receiver& receiver, bool race)
 {
-    std::atomic<bool> stop{false};
-    std::thread writer([&] {
-        do {
-            receiver.slotWrites = receiver.slotWrites + 1;
-        } while (!stop.load(std::memory_order_relaxed));
-    });
-    if (!race) {
-        stop.store(true, std::memory_order_relaxed);
-        writer.join();
-    }
+    SlotWriter writer(receiver, race);
     receiver.posted.store(true, std::memory_order_release);
     for (int i = 0; i < kSends; ++i)
         QMetaObject::invokeMethod(&receiver, "write", Qt::QueuedConnection);
     while (receiver.taken.load() < kSends)
         QThread::yieldCurrentThread();
-    stop.store(true, std::memory_order_relaxed);
-    if (writer.joinable())
-        writer.join();
 }
 
 // A small value sent by a queued signal from a thread of ours and read on
@@ -145,16 +161,7 @@ void queuedValueToAFunctor(Sender& sender, Receiver& receiver, bool race)
             receiver.taken.fetch_add(1);
         },
         Qt::QueuedConnection);
-    std::atomic<bool> stop{false};
-    std::thread writer([&] {
-        do {
-            receiver.slotWrites = receiver.slotWrites + 1;
-        } while (!stop.load(std::memory_order_relaxed));
-    });
-    if (!race) {
-        stop.store(true, std::memory_order_relaxed);
-        writer.join();
-    }
+    SlotWriter writer(receiver, race);
     receiver.posted.store(true, std::memory_order_release);
     std::thread emitter([&] {
         for (int i = 0; i < kSends; ++i)
@@ -163,9 +170,6 @@ void queuedValueToAFunctor(Sender& sender, Receiver& receiver, bool race)
     emitter.join();
     while (receiver.taken.load() < kSends)
         QThread::yieldCurrentThread();
-    stop.store(true, std::memory_order_relaxed);
-    if (writer.joinable())
-        writer.join();
 }
 
 // A lambda connection disconnected on another thread, which destroys the
