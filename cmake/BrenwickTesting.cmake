@@ -43,6 +43,39 @@ function(brenwick_add_test_pch)
     "${PROJECT_SOURCE_DIR}/tests/support/TestPrecompiled.h")
 endfunction()
 
+# BRENWICK_TESTS_BY_SUITE (CI): the tests without a label (those that run
+# offscreen) register one CTest test per suite instead of one per case, each
+# running all of its suite's cases in one process. Most cases take a few
+# milliseconds, and a process that loads the product's libraries (Qt,
+# OpenCASCADE, OpenCV) spends 5 to 90 ms in the dynamic loader and the
+# kernel before its first test: one per case was more than half the CPU of
+# the tests without a display. Locally each case stays its own test, for
+# `ctest -R` on one case.
+option(BRENWICK_TESTS_BY_SUITE "One CTest test per suite for the tests without a label" OFF)
+
+# Listed at test time, as gtest_discover_tests lists (PRE_TEST), by
+# cmake/BrenwickSuiteTests.cmake; the include file is named as the
+# discovery's are (*_include.cmake), which scripts/test lists up front.
+function(brenwick_discover_suites name props)
+  set(listing "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake")
+  set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites_include.cmake")
+  string(CONCAT content
+    "if(EXISTS [==[$<TARGET_FILE:${name}>]==])\n"
+    "  if(NOT EXISTS [==[${listing}]==] OR\n"
+    "     NOT [==[${listing}]==] IS_NEWER_THAN [==[$<TARGET_FILE:${name}>]==] OR\n"
+    "     NOT [==[${listing}]==] IS_NEWER_THAN \"\${CMAKE_CURRENT_LIST_FILE}\")\n"
+    "    include([==[${PROJECT_SOURCE_DIR}/cmake/BrenwickSuiteTests.cmake]==])\n"
+    "    brenwick_list_suites([==[$<TARGET_FILE:${name}>]==] [==[${CMAKE_CURRENT_BINARY_DIR}]==]\n"
+    "      [==[${listing}]==] [==[${props}]==])\n"
+    "  endif()\n"
+    "  include([==[${listing}]==])\n"
+    "else()\n"
+    "  add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)\n"
+    "endif()\n")
+  file(GENERATE OUTPUT "${include_file}" CONTENT "${content}")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
+endfunction()
+
 function(brenwick_add_test name)
   # PARSE_ARGV keeps a list argument whole (LABEL "gl;e2e").
   cmake_parse_arguments(PARSE_ARGV 1 T "GUI;SERIAL;SLOW" "LABEL" "SOURCES;LIBS;ENV")
@@ -88,13 +121,17 @@ function(brenwick_add_test name)
   if(T_SLOW)
     list(APPEND props COST 1000)
   endif()
+  list(LENGTH T_LABEL label_count)
+  if(BRENWICK_TESTS_BY_SUITE AND label_count EQUAL 0 AND NOT T_SERIAL AND env_count LESS 2)
+    brenwick_discover_suites(${name} "${props}")
+    return()
+  endif()
   # Discovery at test time: listing a GL test needs no display at build time.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        TEST_LIST ${name}_TESTS PROPERTIES ${props})
   # A list of labels ("gl;e2e") cannot pass through the discovery's
   # arguments (only its first label would arrive), so the whole list is set
   # on the discovered tests by a script run after the discovery's own.
-  list(LENGTH T_LABEL label_count)
   if(label_count GREATER 1)
     set(labels_script "${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake")
     file(WRITE "${labels_script}"

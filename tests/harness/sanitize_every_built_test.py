@@ -24,7 +24,9 @@ leaves it); the other cases plant a script and a small CTest tree whose
 "programs" answer a gtest listing.
 """
 
+import fnmatch
 import json
+import re
 import os
 import shutil
 import stat
@@ -72,21 +74,70 @@ def disabled(name):
     return any(part.startswith('DISABLED_') for part in name.replace('/', '.').split('.'))
 
 
+def labels_of(test):
+    for item in test.get('properties') or []:
+        if item.get('name') == 'LABELS':
+            return item.get('value') or []
+    return []
+
+
+def chosen(name, labels, arguments):
+    """Whether ctest's -R, -E, -L and -LE `arguments` select a test of
+    `name` and `labels`."""
+    pairs = list(zip(arguments[::2], arguments[1::2]))
+    for option, pattern in pairs:
+        if option == '-R' and not re.search(pattern, name):
+            return False
+        if option == '-E' and re.search(pattern, name):
+            return False
+        if option == '-L' and not any(re.search(pattern, label) for label in labels):
+            return False
+        if option == '-LE' and any(re.search(pattern, label) for label in labels):
+            return False
+    return True
+
+
+PROGRAM_CASES = {}
+
+
+def suite_cases(program, pattern):
+    """(program, gtest name) of the cases a suite's filter "Suite.*"
+    selects, the program listed once."""
+    if program not in PROGRAM_CASES:
+        PROGRAM_CASES[program] = gtest_listed(program, '*')
+    return {case for case in PROGRAM_CASES[program] if fnmatch.fnmatchcase(case[1], pattern)}
+
+
 def listed(folder, arguments=()):
-    """(program, gtest name) of every test ctest selects in `folder`."""
-    shown = subprocess.run(['ctest', '--test-dir', folder, '--show-only=json-v1', *arguments],
+    """(program, gtest name) of every test ctest selects in `folder`.
+
+    A test of a whole suite (CI's BRENWICK_TESTS_BY_SUITE, named for its
+    filter "Suite.*") stands for each case its filter selects, each
+    selected by the arguments as ctest selects the tests of a build that
+    registers every case."""
+    shown = subprocess.run(['ctest', '--test-dir', folder, '--show-only=json-v1'],
                            capture_output=True, text=True, check=False)
     if shown.returncode != 0:
         raise RuntimeError(f'ctest cannot list {folder}: {shown.stderr.strip()}')
+    every = json.loads(shown.stdout).get('tests', [])
+    if arguments and not any('*' in gtest_name(test) for test in every):
+        shown = subprocess.run(['ctest', '--test-dir', folder, '--show-only=json-v1',
+                                *arguments], capture_output=True, text=True, check=False)
+        if shown.returncode != 0:
+            raise RuntimeError(f'ctest cannot list {folder}: {shown.stderr.strip()}')
+        every, arguments = json.loads(shown.stdout).get('tests', []), ()
     tests = set()
-    for test in json.loads(shown.stdout).get('tests', []):
+    for test in every:
         command = test.get('command') or ['?']
         name = gtest_name(test)
-        if name.endswith('_NOT_BUILT'):
+        if name.endswith('_NOT_BUILT') and chosen(test['name'], [], arguments):
             raise RuntimeError(f'{test["name"]}: the program is not built in {folder}; '
                                'build every test program first')
-        if not disabled(name):
-            tests.add((os.path.basename(command[0]), name))
+        cases = suite_cases(command[0], name) if '*' in name else {
+            (os.path.basename(command[0]), name)}
+        for case in cases:
+            if not disabled(case[1]) and chosen(case[1], labels_of(test), arguments):
+                tests.add(case)
     return tests
 
 
