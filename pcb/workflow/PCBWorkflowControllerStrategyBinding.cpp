@@ -16,6 +16,7 @@
 #include "pcb/workflow/strategy/PCBStrategyWidget.h"
 #include "pcb/workflow/wizard/PCBLayerMappingPanel.h"
 #include "project/ProjectInfo.h"
+#include "project/ProjectRecord.h"
 #include "scene/Mesh.h"
 #include "widgets/MyMessageBox.h"
 #include "workspace/Interaction.h"
@@ -31,16 +32,16 @@ namespace {
 
 // The outline the board is cut by, previewed on `side` when the page's
 // current layer is the outline and a usable choice exists.
-void showOutlinePreview(const ProjectInfo& project, Scene* scene, const PCBStrategyWidget& page,
+void showOutlinePreview(const ProjectRecord& record, Scene* scene, const PCBStrategyWidget& page,
                         PCBExecutionSide side)
 {
     if (!page.currentLayerShowsOutline())
         return;
-    const SchemeInfoPCB& pcb = project.SchemeInfoPCB;
+    const SchemeInfoPCB& pcb = record.info().SchemeInfoPCB;
     const PCBOutlineFallbackState* state =
         PCBOutlineSelectionService::fallbackState(pcb, PCBOutlineSelectionService::sourceSide(pcb));
     if (state && state->enabled && state->contourMode != PCBOutlineFallbackMode::Disabled)
-        PCBOutlineCenterlineService::showRepresentation(scene, project, *state, side);
+        PCBOutlineCenterlineService::showRepresentation(scene, record, *state, side);
 }
 
 } // namespace
@@ -174,8 +175,8 @@ void PCBWorkflowController::bindStrategyPage(PCBStrategyWidget* page)
                         if (mesh && !mesh->uuid.empty())
                             picked.push_back(mesh->uuid);
                 applyStrategyPageVisibility(projectRecord.info(), *page, pcbScene.context());
-                PCBOutlineCenterlineService::hideAll(boardScene());
-                showOutlinePreview(projectRecord.info(), boardScene(), *page, page->side());
+                PCBOutlineCenterlineService::hideAll(boardScene(), projectRecord.info());
+                showOutlinePreview(projectRecord, boardScene(), *page, page->side());
                 PCBOutlineSelectionService::applySelectionFilter(
                     projectRecord.info(), pcbScene.context(), PCBExecutionSide(side));
                 if (!picked.empty())
@@ -193,8 +194,8 @@ void PCBWorkflowController::refreshOutlineInteraction(PCBStrategyWidget* page,
                                                      side);
     if (applyVisibility)
         applyStrategyPageVisibility(projectRecord.info(), *page, pcbScene.context());
-    PCBOutlineCenterlineService::hideAll(boardScene());
-    showOutlinePreview(projectRecord.info(), boardScene(), *page, side);
+    PCBOutlineCenterlineService::hideAll(boardScene(), projectRecord.info());
+    showOutlinePreview(projectRecord, boardScene(), *page, side);
 }
 
 void PCBWorkflowController::handleAlignmentPageChanged(int page)
@@ -205,7 +206,7 @@ void PCBWorkflowController::handleAlignmentPageChanged(int page)
     if (PCBOutlineSelectionService::synchronizeDeletedLayer(boardScene(), project))
         resetCopperToolSelection(project.SchemeInfoPCB);
     PCBOutlineSelectionService::restoreSelectionFilter(pcbScene.context());
-    PCBOutlineCenterlineService::hideAll(boardScene());
+    PCBOutlineCenterlineService::hideAll(boardScene(), project);
     alignment->handlePageChanged(page, executionViewSideAt(page));
 
     // The page entered shows the layers it is about, as the project now is.
@@ -218,7 +219,7 @@ void PCBWorkflowController::handleAlignmentPageChanged(int page)
         applyStrategyPageVisibility(project, *strategy, pcbScene.context());
         PCBOutlineSelectionService::applySelectionFilter(project, pcbScene.context(),
                                                          strategy->side());
-        showOutlinePreview(project, boardScene(), *strategy, strategy->side());
+        showOutlinePreview(projectRecord, boardScene(), *strategy, strategy->side());
     }
 
     // Entering the Top alignment page moves the Top layers by themselves

@@ -129,7 +129,8 @@ TEST_F(PcbBoardThickness, TheGenerationCheckPreviewsTheOutlineWithoutChangingThe
     const PCBOutlineViewState view =
         PCBOutlineSelectionService::viewState(scene(), project(), PCBExecutionSide::Top);
     EXPECT_TRUE(view.ready) << view.message.toStdString();
-    EXPECT_NE(PCBSourceService::derivedLayer(PCBSourceService::DerivedLayer::TopOutline), nullptr);
+    EXPECT_NE(PCBSourceService::derivedLayer(project(), PCBSourceService::DerivedLayer::TopOutline),
+              nullptr);
     // ... and left nothing to save.
     EXPECT_FALSE(projects.getIsProjectChanged());
     // A project already changed stays so.

@@ -3,7 +3,8 @@
 // test's own with no workspace bound: what they read and change is what
 // they are handed, and a second scene beside it stays untouched. The
 // source services are handed their project record the same way: a record
-// of the test's own is the one they read, change and mark changed.
+// of the test's own is the one they read, change and mark changed, the
+// registration pins and derived layers included.
 
 #include "model/Coordinates.h"
 #include "model/Graphics.h"
@@ -26,6 +27,7 @@
 #include "tests/recommend/strategies/StrategyLibrary.h"
 #include "workspace/commands/WorkspaceServices.h"
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -111,7 +113,6 @@ protected:
     {
         ASSERT_FALSE(WorkspaceServices::isBound());
         PCBOutlineSelectionTables::reset();
-        ProjectManager& projects = ProjectManager::getInstance();
         projects.resetProjectInfo();
         ProjectInfo& project = projects.getProjectInfo();
         project.emSchemeType = SchemeType::PCB;
@@ -137,11 +138,11 @@ protected:
     {
         EXPECT_FALSE(WorkspaceServices::isBound());
         PCBOutlineSelectionTables::reset();
-        ProjectManager::getInstance().resetProjectInfo();
+        projects.resetProjectInfo();
     }
 
     // The open project, as the services are handed it.
-    ProjectRecord projectRecord() { return openProjectRecord(ProjectManager::getInstance()); }
+    ProjectRecord projectRecord() { return openProjectRecord(projects); }
     ProjectInfo& project() { return projectRecord().info(); }
     SchemeInfoPCB& pcb() { return project().SchemeInfoPCB; }
 
@@ -206,6 +207,9 @@ protected:
         return pcb().layerStrategies.last();
     }
 
+    // The open project, the one the services must leave alone when they
+    // are handed another.
+    ProjectManager& projects = ProjectManager::getInstance();
     Scene scene;
     Scene other;
     BarePort port{scene};
@@ -281,7 +285,6 @@ TEST_F(CollaboratorTakesWhatItUses, TheSourceServicesWorkThroughTheirPort)
 TEST_F(CollaboratorTakesWhatItUses, TheSourceServicesWorkOnTheProjectRecordTheyAreHanded)
 {
     smallBoard();
-    ProjectManager& projects = ProjectManager::getInstance();
     projects.setIsProjectChanged(false);
     // A record of the test's own beside the open project: a copy of the
     // board, whose changed marks are counted here.
@@ -310,6 +313,64 @@ TEST_F(CollaboratorTakesWhatItUses, TheSourceServicesWorkOnTheProjectRecordTheyA
     EXPECT_TRUE(projects.getIsProjectChanged());
     EXPECT_EQ(marks, 1);
     EXPECT_EQ(own.SchemeInfoPCB.sources.size(), 2);
+}
+
+TEST_F(CollaboratorTakesWhatItUses, TheRegistrationPinsLiveInTheProjectRecordTheyAreHanded)
+{
+    // A record of the test's own, its Top frame the scene's, whose pins
+    // are laid out; the open project beside it has none.
+    ProjectInfo own(project());
+    PCBRegistrationPinState& pins = own.SchemeInfoPCB.registrationPins;
+    pins.enabled = true;
+    pins.diameterMm = 3.0;
+    pins.executionSide = Side::Top;
+    pins.strLayoutMode = "HorizontalStockMirror";
+    for (const double x : {-45.0, 45.0}) {
+        PCBPointInfo point;
+        point.pointId = x < 0.0 ? "left" : "right";
+        point.x = x;
+        point.y = 10.0;
+        pins.positions.append(point);
+    }
+    projects.setIsProjectChanged(false);
+    int marks = 0;
+    const ProjectRecord handed(own, [&marks] { ++marks; });
+    using Layer = PCBSourceService::DerivedLayer;
+
+    // Made editable in the handed record: its layer, its mark.
+    ASSERT_TRUE(PCBSourceService::materializeRegistrationPins(handed, &scene));
+    EXPECT_EQ(marks, 1);
+    EXPECT_TRUE(PCBSourceService::hasEditableRegistrationPins(own));
+    EXPECT_FALSE(PCBSourceService::hasEditableRegistrationPins(project()));
+    Graphics* layer = PCBSourceService::derivedLayer(own, Layer::RegistrationPins);
+    ASSERT_NE(layer, nullptr);
+    EXPECT_TRUE(own.lstCoordinate.value(0)->getGraphics().contains(layer));
+    EXPECT_EQ(PCBSourceService::derivedLayer(project(), Layer::RegistrationPins), nullptr);
+    EXPECT_TRUE(top->getGraphics().isEmpty());
+    Mesh* group = PCBSourceService::editableRegistrationPinGroup(own, &scene);
+    ASSERT_NE(group, nullptr);
+    ASSERT_EQ(group->children.size(), 2u);
+    EXPECT_EQ(PCBSourceService::editableRegistrationPinGroup(own, &other), nullptr);
+
+    // A pin moved in the scene is read back into the handed record alone.
+    PCBSourceService::synchronizeEditableRegistrationPins(handed, &scene);
+    const int settled = marks;
+    group->children.elements()[1]->setTransform(
+        glm::translate(glm::mat4(1.0f), glm::vec3(5.0f, 0.0f, 0.0f)), true);
+    EXPECT_TRUE(PCBSourceService::synchronizeEditableRegistrationPins(handed, &scene));
+    EXPECT_EQ(marks, settled + 1);
+    ASSERT_EQ(pins.positions.size(), 2);
+    EXPECT_NEAR(pins.positions[1].x, 50.0, 1e-4);
+    EXPECT_FALSE(PCBSourceService::synchronizeEditableRegistrationPins(projectRecord(), &scene));
+
+    // Back to the parameters: the handed record loses its layer; the
+    // mark is left to the caller.
+    PCBSourceService::resetRegistrationPinsToParameters(own, &scene);
+    EXPECT_FALSE(PCBSourceService::hasEditableRegistrationPins(own));
+    EXPECT_EQ(PCBSourceService::derivedLayer(own, Layer::RegistrationPins), nullptr);
+    EXPECT_EQ(marks, settled + 1);
+    EXPECT_FALSE(projects.getIsProjectChanged());
+    EXPECT_TRUE(project().SchemeInfoPCB.registrationPins.positions.isEmpty());
 }
 
 TEST_F(CollaboratorTakesWhatItUses, TheOutlinePreviewIsMadeInTheSceneItIsHanded)

@@ -117,7 +117,7 @@ TEST(PcbDatumRoadGl, TheCentrelinePreviewIsDrawnWhereItsContourCuts)
     ASSERT_EQ(state.objectReferences.size(), 2);
     project.SchemeInfoPCB.outlineFallbacks.append(state);
 
-    PCBOutlineCenterlineService::showRepresentation(scene, project, state, Side::Top);
+    PCBOutlineCenterlineService::showRepresentation(scene, record, state, Side::Top);
     const PCBOutlineRepresentation outline =
         PCBOutlineCenterlineService::resolveRepresentation(scene, project, state, Side::Top);
     ASSERT_TRUE(outline.resolved) << outline.message.toStdString();

@@ -58,7 +58,7 @@ protected:
     }
     std::vector<Mesh*> pinMeshes()
     {
-        Mesh* group = PCBSourceService::editableRegistrationPinGroup(scene());
+        Mesh* group = PCBSourceService::editableRegistrationPinGroup(project(), scene());
         return group ? group->children.elements() : std::vector<Mesh*>();
     }
 
@@ -91,13 +91,14 @@ TEST_F(PcbDerivedLayers, OnlyBoardProjectsHoldThem)
                  {SchemeType::Custom3D, true, true},
                  {SchemeType::PCB, false, true}};
     for (const auto& c : cases) {
-        PCBSourceService::removeDerivedLayer(Layer::TopOutline);
+        PCBSourceService::removeDerivedLayer(project(), Layer::TopOutline);
         project().emSchemeType = c.type;
         pcb().sources.clear();
         if (c.withSource)
             pcb().sources.append(PCBSourceRecord());
-        PCBSourceService::registerDerivedLayer(Layer::TopOutline, {"pcb-derived-2:a"});
-        EXPECT_EQ(PCBSourceService::derivedLayer(Layer::TopOutline) != nullptr, c.made)
+        PCBSourceService::registerDerivedLayer(projectRecord(), Layer::TopOutline,
+                                               {"pcb-derived-2:a"});
+        EXPECT_EQ(PCBSourceService::derivedLayer(project(), Layer::TopOutline) != nullptr, c.made)
             << int(c.type) << c.withSource;
     }
 }
@@ -105,9 +106,9 @@ TEST_F(PcbDerivedLayers, OnlyBoardProjectsHoldThem)
 TEST_F(PcbDerivedLayers, RegistrationCountsRealChangesOnly)
 {
     const int start = PCBSourceService::derivedLayerRevision();
-    PCBSourceService::registerDerivedLayer(Layer::BottomOutline,
+    PCBSourceService::registerDerivedLayer(projectRecord(), Layer::BottomOutline,
                                            {"pcb-derived-3:a", "pcb-derived-3:b"});
-    Graphics* layer = PCBSourceService::derivedLayer(Layer::BottomOutline);
+    Graphics* layer = PCBSourceService::derivedLayer(project(), Layer::BottomOutline);
     ASSERT_NE(layer, nullptr);
     EXPECT_TRUE(bottom->getGraphics().contains(layer));
     EXPECT_EQ(layer->getName(), "PCB outline");
@@ -116,36 +117,38 @@ TEST_F(PcbDerivedLayers, RegistrationCountsRealChangesOnly)
     EXPECT_FALSE(layer->getActiveState());
     EXPECT_EQ(PCBSourceService::derivedLayerRevision(), start + 1);
 
-    PCBSourceService::registerDerivedLayer(Layer::BottomOutline,
+    PCBSourceService::registerDerivedLayer(projectRecord(), Layer::BottomOutline,
                                            {"pcb-derived-3:a", "pcb-derived-3:b"});
     EXPECT_EQ(PCBSourceService::derivedLayerRevision(), start + 1);
-    PCBSourceService::registerDerivedLayer(Layer::BottomOutline,
+    PCBSourceService::registerDerivedLayer(projectRecord(), Layer::BottomOutline,
                                            {"pcb-derived-3:b", "pcb-derived-3:a"});
     EXPECT_EQ(PCBSourceService::derivedLayerRevision(), start + 2);
     EXPECT_EQ(bottom->getGraphics().size(), 1);
 
-    PCBSourceService::setDerivedLayerVisible(Layer::BottomOutline, true);
+    PCBSourceService::setDerivedLayerVisible(project(), Layer::BottomOutline, true);
     EXPECT_EQ(PCBSourceService::derivedLayerRevision(), start + 2);
-    PCBSourceService::setDerivedLayerVisible(Layer::BottomOutline, false);
+    PCBSourceService::setDerivedLayerVisible(project(), Layer::BottomOutline, false);
     EXPECT_EQ(PCBSourceService::derivedLayerRevision(), start + 3);
     EXPECT_FALSE(layer->getShowState());
 }
 
 TEST_F(PcbDerivedLayers, DefaultNamesFollowUserNamesStay)
 {
-    PCBSourceService::registerDerivedLayer(Layer::RegistrationPins, {"pcb-derived-1:g"});
-    Graphics* pins = PCBSourceService::derivedLayer(Layer::RegistrationPins);
+    PCBSourceService::registerDerivedLayer(projectRecord(), Layer::RegistrationPins,
+                                           {"pcb-derived-1:g"});
+    Graphics* pins = PCBSourceService::derivedLayer(project(), Layer::RegistrationPins);
     ASSERT_NE(pins, nullptr);
     EXPECT_EQ(pins->getName(), "PCB registration pins");
     pins->setName("Dowels");
-    PCBSourceService::registerDerivedLayer(Layer::RegistrationPins, {"pcb-derived-1:h"});
+    PCBSourceService::registerDerivedLayer(projectRecord(), Layer::RegistrationPins,
+                                           {"pcb-derived-1:h"});
     EXPECT_EQ(pins->getName(), "Dowels");
 
-    PCBSourceService::registerDerivedLayer(Layer::TopOutline, {"pcb-derived-2:a"});
-    Graphics* outline = PCBSourceService::derivedLayer(Layer::TopOutline);
+    PCBSourceService::registerDerivedLayer(projectRecord(), Layer::TopOutline, {"pcb-derived-2:a"});
+    Graphics* outline = PCBSourceService::derivedLayer(project(), Layer::TopOutline);
     outline->setName("PCB top outline");
     ProjectManager::getInstance().setIsProjectChanged(false);
-    PCBSourceService::registerDerivedLayer(Layer::TopOutline, {"pcb-derived-2:a"});
+    PCBSourceService::registerDerivedLayer(projectRecord(), Layer::TopOutline, {"pcb-derived-2:a"});
     EXPECT_EQ(outline->getName(), "PCB outline");
     EXPECT_TRUE(ProjectManager::getInstance().getIsProjectChanged());
 }
@@ -155,13 +158,15 @@ TEST_F(PcbDerivedLayers, RemovalTakesOnlyThatLayer)
     auto* kept = new Mesh("outline mesh", nullptr, MeshType::Vector2D);
     kept->uuid = "pcb-derived-2:kept";
     scene()->addToCoordinate(kept);
-    PCBSourceService::registerDerivedLayer(Layer::TopOutline, {"pcb-derived-2:kept"});
-    PCBSourceService::registerDerivedLayer(Layer::BottomOutline, {"pcb-derived-3:a"});
-    PCBSourceService::removeDerivedLayer(Layer::None);
+    PCBSourceService::registerDerivedLayer(projectRecord(), Layer::TopOutline,
+                                           {"pcb-derived-2:kept"});
+    PCBSourceService::registerDerivedLayer(projectRecord(), Layer::BottomOutline,
+                                           {"pcb-derived-3:a"});
+    PCBSourceService::removeDerivedLayer(project(), Layer::None);
     EXPECT_EQ(top->getGraphics().size() + bottom->getGraphics().size(), 2);
-    PCBSourceService::removeDerivedLayer(Layer::TopOutline);
-    EXPECT_EQ(PCBSourceService::derivedLayer(Layer::TopOutline), nullptr);
-    EXPECT_NE(PCBSourceService::derivedLayer(Layer::BottomOutline), nullptr);
+    PCBSourceService::removeDerivedLayer(project(), Layer::TopOutline);
+    EXPECT_EQ(PCBSourceService::derivedLayer(project(), Layer::TopOutline), nullptr);
+    EXPECT_NE(PCBSourceService::derivedLayer(project(), Layer::BottomOutline), nullptr);
     EXPECT_EQ(scene()->getMeshById("pcb-derived-2:kept"), kept);
 }
 
@@ -170,8 +175,8 @@ TEST_F(PcbDerivedLayers, PinsBecomeMeshesThatKeepTheirUuids)
     const QString first = "pcb-derived-1:pin-a";
     const QString second = "pcb-derived-1:pin-b";
     enablePins({{"left", QPointF(-45.0, 10.0)}, {"right", QPointF(45.0, 10.0)}}, {first, second});
-    ASSERT_TRUE(PCBSourceService::materializeRegistrationPins(scene()));
-    EXPECT_TRUE(PCBSourceService::hasEditableRegistrationPins());
+    ASSERT_TRUE(PCBSourceService::materializeRegistrationPins(projectRecord(), scene()));
+    EXPECT_TRUE(PCBSourceService::hasEditableRegistrationPins(project()));
     const std::vector<Mesh*> meshes = pinMeshes();
     ASSERT_EQ(meshes.size(), 2u);
     EXPECT_EQ(meshes[0]->uuid, first.toStdString());
@@ -185,12 +190,12 @@ TEST_F(PcbDerivedLayers, PinsBecomeMeshesThatKeepTheirUuids)
     EXPECT_FLOAT_EQ(circle->z, 0.82f);
     EXPECT_EQ(pcb().registrationPins.positions[0].geometryReference.referenceState,
               PCBReferenceState::Valid);
-    Graphics* layer = PCBSourceService::derivedLayer(Layer::RegistrationPins);
+    Graphics* layer = PCBSourceService::derivedLayer(project(), Layer::RegistrationPins);
     ASSERT_NE(layer, nullptr);
     EXPECT_TRUE(top->getGraphics().contains(layer));
 
     const QJsonObject before = pcb().registrationPins.toJson();
-    EXPECT_TRUE(PCBSourceService::materializeRegistrationPins(scene()));
+    EXPECT_TRUE(PCBSourceService::materializeRegistrationPins(projectRecord(), scene()));
     EXPECT_EQ(pcb().registrationPins.toJson(), before);
     EXPECT_EQ(pinMeshes().size(), 2u);
 }
@@ -199,36 +204,36 @@ TEST_F(PcbDerivedLayers, PinsRefusedOffTheTopSide)
 {
     enablePins({{"left", QPointF(0.0, 0.0)}});
     pcb().registrationPins.executionSide = PCBExecutionSide::Bottom;
-    EXPECT_FALSE(PCBSourceService::materializeRegistrationPins(scene()));
+    EXPECT_FALSE(PCBSourceService::materializeRegistrationPins(projectRecord(), scene()));
     EXPECT_EQ(pcb().registrationPins.strLayoutMode, "HorizontalStockMirror");
-    EXPECT_EQ(PCBSourceService::editableRegistrationPinGroup(scene()), nullptr);
+    EXPECT_EQ(PCBSourceService::editableRegistrationPinGroup(project(), scene()), nullptr);
 }
 
 TEST_F(PcbDerivedLayers, AMovedPinIsReadBack)
 {
     enablePins({{"left", QPointF(-45.0, 10.0)}, {"right", QPointF(45.0, 10.0)}});
-    ASSERT_TRUE(PCBSourceService::materializeRegistrationPins(scene()));
+    ASSERT_TRUE(PCBSourceService::materializeRegistrationPins(projectRecord(), scene()));
     // The first read settles the points on the circles' mean vertex.
-    PCBSourceService::synchronizeEditableRegistrationPins(scene());
-    EXPECT_FALSE(PCBSourceService::synchronizeEditableRegistrationPins(scene()));
+    PCBSourceService::synchronizeEditableRegistrationPins(projectRecord(), scene());
+    EXPECT_FALSE(PCBSourceService::synchronizeEditableRegistrationPins(projectRecord(), scene()));
 
     Mesh* right = pinMeshes()[1];
     right->setTransform(glm::translate(glm::mat4(1.0f), glm::vec3(5.0f, 0.0f, 0.0f)), true);
-    EXPECT_TRUE(PCBSourceService::synchronizeEditableRegistrationPins(scene()));
+    EXPECT_TRUE(PCBSourceService::synchronizeEditableRegistrationPins(projectRecord(), scene()));
     const QList<PCBPointInfo>& points = pcb().registrationPins.positions;
     ASSERT_EQ(points.size(), 2);
     EXPECT_NEAR(points[1].x, 50.0, 1e-4);
     EXPECT_NEAR(points[1].y, 10.0, 1e-4);
     EXPECT_NEAR(points[0].x, -45.0, 1e-4);
     EXPECT_EQ(points[1].pointId, "right");
-    EXPECT_FALSE(PCBSourceService::synchronizeEditableRegistrationPins(scene()));
+    EXPECT_FALSE(PCBSourceService::synchronizeEditableRegistrationPins(projectRecord(), scene()));
 
     // A pin without a stored point is named after its mesh.
     auto* circle = new CircleGeometry();
     circle->setPos(glm::vec2(0.0f, -30.0f), 1.0f, 0.0f);
     auto* extra = new Mesh(circle, nullptr, MeshType::Vector2D);
-    PCBSourceService::editableRegistrationPinGroup(scene())->add(extra);
-    EXPECT_TRUE(PCBSourceService::synchronizeEditableRegistrationPins(scene()));
+    PCBSourceService::editableRegistrationPinGroup(project(), scene())->add(extra);
+    EXPECT_TRUE(PCBSourceService::synchronizeEditableRegistrationPins(projectRecord(), scene()));
     ASSERT_EQ(points.size(), 3);
     EXPECT_EQ(points[2].pointId, "registration-pin-" + QString::fromStdString(extra->uuid));
 }
@@ -236,20 +241,20 @@ TEST_F(PcbDerivedLayers, AMovedPinIsReadBack)
 TEST_F(PcbDerivedLayers, HidingTheSelectedPinKeepsTheRestSelected)
 {
     enablePins({{"left", QPointF(-45.0, 10.0)}});
-    ASSERT_TRUE(PCBSourceService::materializeRegistrationPins(scene()));
+    ASSERT_TRUE(PCBSourceService::materializeRegistrationPins(projectRecord(), scene()));
     auto* other = new Mesh("board", nullptr, MeshType::Vector2D);
     scene()->addToCoordinate(other);
     Mesh* pin = pinMeshes()[0];
     scene()->selectMeshes({pin, other}, true);
 
-    PCBSourceService::showEditableRegistrationPins(scene(), true, false);
+    PCBSourceService::showEditableRegistrationPins(project(), scene(), true, false);
     EXPECT_TRUE(pin->visibility());
     EXPECT_FALSE(pin->pickable);
     EXPECT_EQ(scene()->selectedMeshes, std::vector<Mesh*>{other});
 
-    PCBSourceService::showEditableRegistrationPins(scene(), true, true);
+    PCBSourceService::showEditableRegistrationPins(project(), scene(), true, true);
     EXPECT_TRUE(pin->pickable);
-    PCBSourceService::showEditableRegistrationPins(scene(), false, true);
+    PCBSourceService::showEditableRegistrationPins(project(), scene(), false, true);
     EXPECT_FALSE(pin->visibility());
     EXPECT_FALSE(pin->pickable);
 }
@@ -257,11 +262,11 @@ TEST_F(PcbDerivedLayers, HidingTheSelectedPinKeepsTheRestSelected)
 TEST_F(PcbDerivedLayers, ResetParksThePinsAndItsOperationsLoseTheirPaths)
 {
     // Reset while not editable does nothing.
-    PCBSourceService::resetRegistrationPinsToParameters(scene());
+    PCBSourceService::resetRegistrationPinsToParameters(project(), scene());
     EXPECT_EQ(pcb().registrationPins.strLayoutMode, "Unspecified");
 
     enablePins({{"left", QPointF(-45.0, 10.0)}, {"right", QPointF(45.0, 10.0)}});
-    ASSERT_TRUE(PCBSourceService::materializeRegistrationPins(scene()));
+    ASSERT_TRUE(PCBSourceService::materializeRegistrationPins(projectRecord(), scene()));
     const std::vector<Mesh*> meshes = pinMeshes();
     auto* toolpath = new Mesh("toolpath", nullptr, MeshType::Vector2D);
     scene()->addToCoordinate(toolpath);
@@ -274,11 +279,11 @@ TEST_F(PcbDerivedLayers, ResetParksThePinsAndItsOperationsLoseTheirPaths)
     elsewhere->setPathState(PathState::Success);
     top->setPath({drill, elsewhere});
 
-    PCBSourceService::resetRegistrationPinsToParameters(scene());
-    EXPECT_FALSE(PCBSourceService::hasEditableRegistrationPins());
+    PCBSourceService::resetRegistrationPinsToParameters(project(), scene());
+    EXPECT_FALSE(PCBSourceService::hasEditableRegistrationPins(project()));
     EXPECT_EQ(pcb().registrationPins.strLayoutMode, "HorizontalStockMirror");
-    EXPECT_EQ(PCBSourceService::derivedLayer(Layer::RegistrationPins), nullptr);
-    EXPECT_EQ(PCBSourceService::editableRegistrationPinGroup(scene()), nullptr);
+    EXPECT_EQ(PCBSourceService::derivedLayer(project(), Layer::RegistrationPins), nullptr);
+    EXPECT_EQ(PCBSourceService::editableRegistrationPinGroup(project(), scene()), nullptr);
     EXPECT_EQ(drill->getPathState(), PathState::None);
     EXPECT_FALSE(toolpath->visibility());
     EXPECT_EQ(elsewhere->getPathState(), PathState::Success);
@@ -286,7 +291,7 @@ TEST_F(PcbDerivedLayers, ResetParksThePinsAndItsOperationsLoseTheirPaths)
     EXPECT_EQ(scene()->getMeshById(meshes[1]->uuid), meshes[1]);
     EXPECT_FALSE(meshes[1]->visibility());
 
-    ASSERT_TRUE(PCBSourceService::materializeRegistrationPins(scene()));
+    ASSERT_TRUE(PCBSourceService::materializeRegistrationPins(projectRecord(), scene()));
     const std::vector<Mesh*> again = pinMeshes();
     ASSERT_EQ(again.size(), 2u);
     EXPECT_EQ(again[0], meshes[0]);

@@ -107,9 +107,9 @@ protected:
         return r.meshId.isEmpty() ? nullptr : scene()->getMeshById(r.meshId.toStdString());
     }
     std::size_t previewCount() { return scene()->layers[scene_layer::kNoSave].size(); }
-    static bool shown(Layer layer)
+    bool shown(Layer layer)
     {
-        const Graphics* graphics = PCBSourceService::derivedLayer(layer);
+        const Graphics* graphics = PCBSourceService::derivedLayer(project(), layer);
         return graphics && graphics->getShowState();
     }
 };
@@ -143,7 +143,7 @@ TEST_F(PcbOutlineRepresentation, AnUnchangedChoiceKeepsItsPreviewAndAMovedOneRep
     // Closed: four segments, the last back to the first point.
     ASSERT_EQ(mesh->geometry->drawMode, Geometry::kLines);
     EXPECT_EQ(mesh->geometry->position.data, rectangle(10, 10, 50, 40));
-    const Graphics* layer = PCBSourceService::derivedLayer(Layer::TopOutline);
+    const Graphics* layer = PCBSourceService::derivedLayer(project(), Layer::TopOutline);
     ASSERT_NE(layer, nullptr);
     EXPECT_EQ(layer->getMeshesUuidList(), std::vector<std::string>{mesh->uuid});
 
@@ -272,7 +272,7 @@ TEST_F(PcbOutlineRepresentation, SidesOfTheChoiceAndOfTheRequest)
     EXPECT_NEAR(vertices[0].x, 60.0f, 1e-4f);
     EXPECT_NEAR(vertices[1].x, 0.0f, 1e-4f);
     EXPECT_NEAR(vertices[3].y, 50.0f, 1e-4f);
-    const Graphics* layer = PCBSourceService::derivedLayer(Layer::BottomOutline);
+    const Graphics* layer = PCBSourceService::derivedLayer(project(), Layer::BottomOutline);
     ASSERT_NE(layer, nullptr);
     EXPECT_TRUE(bottom->getGraphics().contains(const_cast<Graphics*>(layer)));
 }
@@ -318,7 +318,7 @@ TEST_F(PcbOutlineRepresentation, AMissingGeneratedLayerLeavesTheCacheAlone)
     // Building the preview recorded its generated layer.
     EXPECT_EQ(pcb().outlineFallbacks.front().strIndependentLayerState, "ManualGeneratedTop");
 
-    PCBSourceService::removeDerivedLayer(Layer::TopOutline);
+    PCBSourceService::removeDerivedLayer(project(), Layer::TopOutline);
     const std::size_t before = previewCount();
     for (const Mode mode : {Mode::SingleLine, Mode::DoubleLine}) {
         PCBOutlineFallbackState asked = state;
@@ -332,7 +332,7 @@ TEST_F(PcbOutlineRepresentation, AMissingGeneratedLayerLeavesTheCacheAlone)
     EXPECT_NE(preview(built), nullptr);
     EXPECT_EQ(representationScopes(), QList<QByteArray>{"fb1|top"});
 
-    PCBSourceService::registerDerivedLayer(Layer::TopOutline, {built.meshId});
+    PCBSourceService::registerDerivedLayer(projectRecord(), Layer::TopOutline, {built.meshId});
     EXPECT_EQ(resolve(state, Side::Top).meshId, built.meshId);
 }
 
@@ -342,7 +342,7 @@ TEST_F(PcbOutlineRepresentation, ShowingASideShowsItsPreviewAlone)
     Mesh* contour = lines(rectangle(10, 10, 50, 40));
     const PCBOutlineFallbackState state = choice("fb1", Side::Top, Mode::SingleLine, {contour});
 
-    PCBOutlineCenterlineService::showRepresentation(scene(), project(), state, Side::Top);
+    PCBOutlineCenterlineService::showRepresentation(scene(), projectRecord(), state, Side::Top);
     Mesh* onTop = preview(resolve(state, Side::Top));
     ASSERT_NE(onTop, nullptr);
     EXPECT_TRUE(onTop->visibility());
@@ -350,7 +350,7 @@ TEST_F(PcbOutlineRepresentation, ShowingASideShowsItsPreviewAlone)
     // The preview lies on its contour and stands in for it.
     EXPECT_FALSE(contour->visibility());
 
-    PCBOutlineCenterlineService::showRepresentation(scene(), project(), state, Side::Bottom);
+    PCBOutlineCenterlineService::showRepresentation(scene(), projectRecord(), state, Side::Bottom);
     Mesh* onBottom = preview(resolve(state, Side::Bottom));
     ASSERT_NE(onBottom, nullptr);
     EXPECT_TRUE(onBottom->visibility());
@@ -360,7 +360,8 @@ TEST_F(PcbOutlineRepresentation, ShowingASideShowsItsPreviewAlone)
     EXPECT_FALSE(contour->visibility());
 
     // Unassigned shows through the Top outline layer.
-    PCBOutlineCenterlineService::showRepresentation(scene(), project(), state, Side::Unassigned);
+    PCBOutlineCenterlineService::showRepresentation(scene(), projectRecord(), state,
+                                                    Side::Unassigned);
     EXPECT_TRUE(onTop->visibility());
     EXPECT_FALSE(onBottom->visibility());
     EXPECT_TRUE(shown(Layer::TopOutline));
@@ -374,7 +375,7 @@ TEST_F(PcbOutlineRepresentation, ShowingASideShowsItsPreviewAlone)
     // An unresolved choice shows nothing but still hides every layer.
     PCBOutlineFallbackState disabled = state;
     disabled.contourMode = Mode::Disabled;
-    PCBOutlineCenterlineService::showRepresentation(scene(), project(), disabled, Side::Top);
+    PCBOutlineCenterlineService::showRepresentation(scene(), projectRecord(), disabled, Side::Top);
     EXPECT_FALSE(shown(Layer::TopOutline));
 }
 
@@ -385,7 +386,7 @@ TEST_F(PcbOutlineRepresentation, NoRequestedSideShowsTheLayerThePreviewWasMadeFo
     const PCBOutlineFallbackState state = choice("fb1", Side::Bottom, Mode::SingleLine, {contour});
     const int topLayers = top->getGraphics().size();
     for (int call = 0; call < 2; ++call)
-        PCBOutlineCenterlineService::showRepresentation(scene(), project(), state,
+        PCBOutlineCenterlineService::showRepresentation(scene(), projectRecord(), state,
                                                         Side::Unassigned);
     Mesh* onBottom = preview(resolve(state, Side::Unassigned));
     ASSERT_NE(onBottom, nullptr);
@@ -415,29 +416,30 @@ TEST_F(PcbOutlineRepresentation, ClearingByChoiceAndBySide)
     PCBOutlineCenterlineService::clear(scene(), "");
     EXPECT_EQ(representationScopes(), (QList<QByteArray>{"fb10|top", "fb10|bottom"}));
     EXPECT_EQ(previewCount(), all - 4);
-    ASSERT_NE(PCBSourceService::derivedLayer(Layer::BottomOutline), nullptr);
+    ASSERT_NE(PCBSourceService::derivedLayer(project(), Layer::BottomOutline), nullptr);
 
-    PCBOutlineCenterlineService::clearSide(scene(), Side::Bottom);
+    PCBOutlineCenterlineService::clearSide(scene(), project(), Side::Bottom);
     EXPECT_EQ(representationScopes(), QList<QByteArray>{"fb10|top"});
-    EXPECT_EQ(PCBSourceService::derivedLayer(Layer::BottomOutline), nullptr);
+    EXPECT_EQ(PCBSourceService::derivedLayer(project(), Layer::BottomOutline), nullptr);
     EXPECT_TRUE(layerNames(bottom).isEmpty());
-    ASSERT_NE(PCBSourceService::derivedLayer(Layer::TopOutline), nullptr);
+    ASSERT_NE(PCBSourceService::derivedLayer(project(), Layer::TopOutline), nullptr);
 
-    PCBOutlineCenterlineService::clearSide(scene(), Side::Unassigned);
+    PCBOutlineCenterlineService::clearSide(scene(), project(), Side::Unassigned);
     EXPECT_TRUE(representationScopes().isEmpty());
-    EXPECT_EQ(PCBSourceService::derivedLayer(Layer::TopOutline), nullptr);
+    EXPECT_EQ(PCBSourceService::derivedLayer(project(), Layer::TopOutline), nullptr);
     EXPECT_EQ(previewCount(), all - 6);
 }
 
 TEST_F(PcbOutlineRepresentation, HidingAllWithNothingCachedHidesTheLayers)
 {
     addBottom();
-    PCBSourceService::registerDerivedLayer(Layer::TopOutline, {"pcb-derived-2:a"});
-    PCBSourceService::registerDerivedLayer(Layer::BottomOutline, {"pcb-derived-3:b"});
+    PCBSourceService::registerDerivedLayer(projectRecord(), Layer::TopOutline, {"pcb-derived-2:a"});
+    PCBSourceService::registerDerivedLayer(projectRecord(), Layer::BottomOutline,
+                                           {"pcb-derived-3:b"});
     ASSERT_TRUE(shown(Layer::TopOutline));
     ASSERT_TRUE(shown(Layer::BottomOutline));
     const int revision = PCBSourceService::derivedLayerRevision();
-    PCBOutlineCenterlineService::hideAll(scene());
+    PCBOutlineCenterlineService::hideAll(scene(), project());
     EXPECT_FALSE(shown(Layer::TopOutline));
     EXPECT_FALSE(shown(Layer::BottomOutline));
     EXPECT_EQ(PCBSourceService::derivedLayerRevision(), revision + 2);

@@ -356,18 +356,19 @@ TEST_F(PcbOutlineState, GeneratedLayersAreTrackedAndADeletedOneClearsTheOutline)
     s.strIndependentLayerState = "Manual";
     s.objectReferences = {referenceTo({m})};
 
-    PCBSourceService::registerDerivedLayer(Layer::TopOutline, {derivedMesh(Layer::TopOutline)});
+    PCBSourceService::registerDerivedLayer(projectRecord(), Layer::TopOutline,
+                                           {derivedMesh(Layer::TopOutline)});
     EXPECT_EQ(Service::fallbackState(pcb(), Side::Top)->strIndependentLayerState,
               "ManualGeneratedTop");
-    PCBSourceService::registerDerivedLayer(Layer::BottomOutline,
+    PCBSourceService::registerDerivedLayer(projectRecord(), Layer::BottomOutline,
                                            {derivedMesh(Layer::BottomOutline)});
     EXPECT_EQ(Service::fallbackState(pcb(), Side::Top)->strIndependentLayerState,
               "ManualGeneratedBoth");
-    EXPECT_FALSE(Service::generatedLayerMissing(pcb()));
+    EXPECT_FALSE(Service::generatedLayerMissing(project()));
     EXPECT_FALSE(Service::synchronizeDeletedLayer(scene(), project()));
 
-    deleteLayer(PCBSourceService::derivedLayer(Layer::BottomOutline));
-    EXPECT_TRUE(Service::generatedLayerMissing(pcb()));
+    deleteLayer(PCBSourceService::derivedLayer(project(), Layer::BottomOutline));
+    EXPECT_TRUE(Service::generatedLayerMissing(project()));
     EXPECT_TRUE(Service::synchronizeDeletedLayer(scene(), project()));
     const PCBOutlineFallbackState* cleared = Service::fallbackState(pcb(), Side::Top);
     EXPECT_EQ(cleared->strIndependentLayerState, "Missing");

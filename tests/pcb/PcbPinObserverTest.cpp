@@ -18,8 +18,8 @@ protected:
     {
         PcbAlignmentFixture::SetUp();
         makePages();
-        ASSERT_TRUE(PCBSourceService::materializeRegistrationPins(scene()));
-        ASSERT_TRUE(PCBSourceService::hasEditableRegistrationPins());
+        ASSERT_TRUE(PCBSourceService::materializeRegistrationPins(projectRecord(), scene()));
+        ASSERT_TRUE(PCBSourceService::hasEditableRegistrationPins(project()));
         project().bCurSchemeWidget = false;
         observer = controller->editablePinObserver();
         ASSERT_NE(observer, nullptr);

@@ -78,8 +78,9 @@ TEST_F(PcbPinPlacement, TheFirstRefreshLaysTwoPinsFiveMillimetresIn)
         EXPECT_EQ(preview->uuid.rfind("pcb-derived-1:", 0), 0u);
         EXPECT_NEAR(centreOf(preview).x, pins().positions[i].x, 1e-4);
     }
-    EXPECT_NE(PCBSourceService::derivedLayer(PCBSourceService::DerivedLayer::RegistrationPins),
-              nullptr);
+    EXPECT_NE(
+        PCBSourceService::derivedLayer(project(), PCBSourceService::DerivedLayer::RegistrationPins),
+        nullptr);
     double x = 0.0, y = 0.0;
     ASSERT_TRUE(registrationPinHandleCenter(scene(), x, y));
     EXPECT_NEAR(x, -45.0, 1e-4);
@@ -123,7 +124,7 @@ TEST_F(PcbPinPlacement, TheLayoutRuleReportsWhatItCannotPlace)
         state.diameterMm = c.diameter;
         state.datumX = c.insetX;
         state.datumY = c.insetY;
-        applyRegistrationPinLayout(scene(), state, c.doubleSided,
+        applyRegistrationPinLayout(projectRecord(), scene(), state, c.doubleSided,
                                    registrationPinStockFrame(project()));
         EXPECT_EQ(state.strLayoutMessage, c.message) << c.label;
         EXPECT_EQ(state.positions.size(), c.positions) << c.label;

@@ -41,7 +41,7 @@ protected:
         auto* pinGroup = new Mesh("pins", nullptr, MeshType::Vector2D);
         pinGroup->uuid = "pcb-derived-1:editable:g";
         scene()->addToCoordinate(pinGroup);
-        PCBSourceService::registerDerivedLayer(Layer::RegistrationPins,
+        PCBSourceService::registerDerivedLayer(projectRecord(), Layer::RegistrationPins,
                                                {"pcb-derived-1:editable:g"});
     }
 
@@ -74,7 +74,8 @@ protected:
     bool shown(const char* name) { return shown(layersOf(name)); }
     bool pinsShown(bool* pickable = nullptr)
     {
-        return shown({PCBSourceService::derivedLayer(Layer::RegistrationPins)}, pickable);
+        return shown({PCBSourceService::derivedLayer(project(), Layer::RegistrationPins)},
+                     pickable);
     }
 
     Coordinates* bottom = nullptr;

@@ -722,7 +722,7 @@ TEST_F(PcbWizardBinding, APageChangeLiftsThePickFilterAndDropsAnOutlineWhoseLaye
     emit page->sigOutlineUseCurrentSelectionRequested(int(Side::Top));
     ASSERT_TRUE(Outline::fallbackState(pcb(), Side::Top)->enabled);
     Graphics* generated =
-        PCBSourceService::derivedLayer(PCBSourceService::DerivedLayer::TopOutline);
+        PCBSourceService::derivedLayer(project(), PCBSourceService::DerivedLayer::TopOutline);
     ASSERT_NE(generated, nullptr);
     pickTools(Side::Top);
     wizard->handleAlignmentPageChanged(stack->indexOf(panel));
@@ -827,7 +827,7 @@ TEST_F(PcbWizardBinding, TheOutlinePreviewIsShownWhileThePageShowsTheOutline)
     emit page->sigOutlineUseCurrentSelectionRequested(int(Side::Top));
     const auto previewShown = [&] {
         Graphics* layer =
-            PCBSourceService::derivedLayer(PCBSourceService::DerivedLayer::TopOutline);
+            PCBSourceService::derivedLayer(project(), PCBSourceService::DerivedLayer::TopOutline);
         Mesh* preview = meshOf(layer);
         return preview && preview->visibility();
     };

@@ -169,7 +169,7 @@ PCBOutlineCenterlineService::resolveRepresentation(Scene* scene, const ProjectIn
                                                    const PCBOutlineFallbackState& state,
                                                    PCBExecutionSide side)
 {
-    if (PCBOutlineSelectionService::generatedLayerMissing(project.SchemeInfoPCB))
+    if (PCBOutlineSelectionService::generatedLayerMissing(project))
         return unresolved(noOutlineSelected());
     if (state.contourMode == PCBOutlineFallbackMode::DoubleLine)
         return resolve(scene, project, state, side);
@@ -222,7 +222,7 @@ PCBOutlineRepresentation PCBOutlineCenterlineService::resolve(Scene* scene,
                                                               const PCBOutlineFallbackState& state,
                                                               PCBExecutionSide side)
 {
-    if (PCBOutlineSelectionService::generatedLayerMissing(project.SchemeInfoPCB))
+    if (PCBOutlineSelectionService::generatedLayerMissing(project))
         return unresolved(noOutlineSelected());
     if (state.contourMode != PCBOutlineFallbackMode::DoubleLine)
         return unresolved(QObject::tr("The board-outline mode is not Double line."));

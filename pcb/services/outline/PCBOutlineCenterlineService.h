@@ -15,6 +15,7 @@
 
 class PCBOutlineFallbackState;
 class ProjectInfo;
+class ProjectRecord;
 class Scene;
 
 class PCBOutlineCenterlineService
@@ -34,12 +35,12 @@ public:
     // Shows the side's preview and its outline layer alone (for a side
     // other than Top or Bottom, the layer of the side it was made for); a
     // single line on its own side hides the contour it lies on.
-    static void showRepresentation(Scene* scene, const ProjectInfo& project,
+    static void showRepresentation(Scene* scene, const ProjectRecord& record,
                                    const PCBOutlineFallbackState& state, PCBExecutionSide side);
-    // Hides both outline layers and every preview.
-    static void hideAll(Scene* scene);
-    // Drops every preview of the side and the side's outline layer.
-    static void clearSide(Scene* scene, PCBExecutionSide side);
+    // Hides both outline layers of the project and every preview.
+    static void hideAll(Scene* scene, ProjectInfo& project);
+    // Drops every preview of the side and the project's outline layer of it.
+    static void clearSide(Scene* scene, ProjectInfo& project, PCBExecutionSide side);
     // Drops both previews of one outline choice; the layers stay.
     static void clear(Scene* scene, const QString& fallbackId);
 };

@@ -5,6 +5,8 @@
 #include "pcb/services/outline/PCBOutlineRepresentationCache.h"
 #include "pcb/services/source/PCBSourceService.h"
 
+#include "project/ProjectInfo.h"
+#include "project/ProjectRecord.h"
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
 
@@ -25,11 +27,12 @@ Mesh* displayMesh(Scene* scene, const QString& id)
 
 } // namespace
 
-void PCBOutlineCenterlineService::showRepresentation(Scene* scene, const ProjectInfo& project,
+void PCBOutlineCenterlineService::showRepresentation(Scene* scene, const ProjectRecord& record,
                                                      const PCBOutlineFallbackState& state,
                                                      PCBExecutionSide side)
 {
-    hideAll(scene);
+    ProjectInfo& project = record.info();
+    hideAll(scene, project);
     const PCBOutlineRepresentation shown = resolveRepresentation(scene, project, state, side);
     Mesh* preview = scene && shown.resolved ? displayMesh(scene, shown.meshId) : nullptr;
     if (!preview)
@@ -44,8 +47,8 @@ void PCBOutlineCenterlineService::showRepresentation(Scene* scene, const Project
         side == PCBExecutionSide::Top || side == PCBExecutionSide::Bottom
             ? displayLayerOf(side)
             : displayLayerOf(bottomPreview ? PCBExecutionSide::Bottom : PCBExecutionSide::Top);
-    PCBSourceService::registerDerivedLayer(layer, {shown.meshId});
-    PCBSourceService::setDerivedLayerVisible(layer, true);
+    PCBSourceService::registerDerivedLayer(record, layer, {shown.meshId});
+    PCBSourceService::setDerivedLayerVisible(project, layer, true);
     preview->show(true);
     // A single line on its own side takes its contour's place on screen.
     for (const PCBOutlineRepresentationEntry& entry : representationEntries())
@@ -56,10 +59,10 @@ void PCBOutlineCenterlineService::showRepresentation(Scene* scene, const Project
         }
 }
 
-void PCBOutlineCenterlineService::hideAll(Scene* scene)
+void PCBOutlineCenterlineService::hideAll(Scene* scene, ProjectInfo& project)
 {
-    PCBSourceService::setDerivedLayerVisible(DisplayLayer::TopOutline, false);
-    PCBSourceService::setDerivedLayerVisible(DisplayLayer::BottomOutline, false);
+    PCBSourceService::setDerivedLayerVisible(project, DisplayLayer::TopOutline, false);
+    PCBSourceService::setDerivedLayerVisible(project, DisplayLayer::BottomOutline, false);
     if (!scene)
         return;
     for (const PCBOutlineRepresentationEntry& entry : representationEntries())
@@ -67,13 +70,14 @@ void PCBOutlineCenterlineService::hideAll(Scene* scene)
             preview->show(false);
 }
 
-void PCBOutlineCenterlineService::clearSide(Scene* scene, PCBExecutionSide side)
+void PCBOutlineCenterlineService::clearSide(Scene* scene, ProjectInfo& project,
+                                            PCBExecutionSide side)
 {
     const QByteArray suffix = (QLatin1Char('|') + outlineSideText(side)).toUtf8();
     for (const QByteArray& scope : representationScopes())
         if (scope.endsWith(suffix))
             eraseRepresentation(scene, scope);
-    PCBSourceService::removeDerivedLayer(displayLayerOf(side));
+    PCBSourceService::removeDerivedLayer(project, displayLayerOf(side));
 }
 
 void PCBOutlineCenterlineService::clear(Scene* scene, const QString& fallbackId)

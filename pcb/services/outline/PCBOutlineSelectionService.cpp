@@ -57,8 +57,9 @@ void PCBOutlineSelectionService::markGeneratedLayer(SchemeInfoPCB& pcb, PCBExecu
     ProjectManager::getInstance().setIsProjectChanged(true);
 }
 
-bool PCBOutlineSelectionService::generatedLayerMissing(const SchemeInfoPCB& pcb)
+bool PCBOutlineSelectionService::generatedLayerMissing(const ProjectInfo& project)
 {
+    const SchemeInfoPCB& pcb = project.SchemeInfoPCB;
     const PCBExecutionSide side = outlineSide(pcb);
     const PCBOutlineFallbackState* state = nullptr;
     for (const PCBOutlineFallbackState& candidate : pcb.outlineFallbacks)
@@ -69,8 +70,8 @@ bool PCBOutlineSelectionService::generatedLayerMissing(const SchemeInfoPCB& pcb)
     if (side == PCBExecutionSide::Unassigned || !state || !state->enabled)
         return false;
     using Layer = PCBSourceService::DerivedLayer;
-    const bool top = PCBSourceService::derivedLayer(Layer::TopOutline) == nullptr;
-    const bool bottom = PCBSourceService::derivedLayer(Layer::BottomOutline) == nullptr;
+    const bool top = PCBSourceService::derivedLayer(project, Layer::TopOutline) == nullptr;
+    const bool bottom = PCBSourceService::derivedLayer(project, Layer::BottomOutline) == nullptr;
     const QString& text = state->strIndependentLayerState;
     if (text == QLatin1String(kTop))
         return top;

@@ -127,7 +127,7 @@ public:
     static void markGeneratedLayer(SchemeInfoPCB& pcb, PCBExecutionSide side);
     // The enabled outline choice of the outline side says a generated
     // outline layer exists that the project no longer holds.
-    static bool generatedLayerMissing(const SchemeInfoPCB& pcb);
+    static bool generatedLayerMissing(const ProjectInfo& project);
 
     // One closed contour per side, drawn by the sources in `scene`, with
     // compatible dimensions: the pair whose smaller bounding box is largest,

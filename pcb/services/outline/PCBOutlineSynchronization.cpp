@@ -182,17 +182,17 @@ bool PCBOutlineSelectionService::synchronizeDeletedLayer(Scene* scene, ProjectIn
     if (project.emSchemeType != SchemeType::PCB || pcb.bReadOnly)
         return false;
     using Layer = PCBSourceService::DerivedLayer;
-    if (!generatedLayerMissing(pcb)) {
-        if (PCBSourceService::derivedLayer(Layer::TopOutline))
+    if (!generatedLayerMissing(project)) {
+        if (PCBSourceService::derivedLayer(project, Layer::TopOutline))
             markGeneratedLayer(pcb, PCBExecutionSide::Top);
-        if (PCBSourceService::derivedLayer(Layer::BottomOutline))
+        if (PCBSourceService::derivedLayer(project, Layer::BottomOutline))
             markGeneratedLayer(pcb, PCBExecutionSide::Bottom);
         return false;
     }
     if (!clearSelection(scene, project, sourceSide(pcb), true))
         return false;
-    PCBOutlineCenterlineService::clearSide(scene, PCBExecutionSide::Top);
-    PCBOutlineCenterlineService::clearSide(scene, PCBExecutionSide::Bottom);
+    PCBOutlineCenterlineService::clearSide(scene, project, PCBExecutionSide::Top);
+    PCBOutlineCenterlineService::clearSide(scene, project, PCBExecutionSide::Bottom);
     ProjectManager::getInstance().setIsProjectChanged(true);
     return true;
 }

@@ -9,7 +9,9 @@
 
 #include "model/Coordinates.h"
 #include "model/Graphics.h"
+#include "project/ProjectInfo.h"
 #include "project/ProjectManager.h"
+#include "project/ProjectRecord.h"
 
 #include <QColor>
 
@@ -57,11 +59,6 @@ PCBSourceService::DerivedLayer PCBSourceService::derivedLayerKind(const Graphics
     return Layer::None;
 }
 
-Graphics* PCBSourceService::derivedLayer(DerivedLayer layer)
-{
-    return derivedLayer(ProjectManager::getInstance().getProjectInfo(), layer);
-}
-
 Graphics* PCBSourceService::derivedLayer(const ProjectInfo& project, DerivedLayer layer)
 {
     if (layer == Layer::None)
@@ -94,16 +91,16 @@ bool PCBSourceService::normalizeDerivedLayerName(Graphics* layer, DerivedLayer k
     return true;
 }
 
-void PCBSourceService::registerDerivedLayer(DerivedLayer layer, const QStringList& meshIds)
+void PCBSourceService::registerDerivedLayer(const ProjectRecord& record, DerivedLayer layer,
+                                            const QStringList& meshIds)
 {
-    ProjectManager& projects = ProjectManager::getInstance();
-    ProjectInfo& project = projects.getProjectInfo();
+    ProjectInfo& project = record.info();
     if (layer == Layer::None || meshIds.isEmpty() || !derivedLayersAllowed(project))
         return;
     Coordinates* home = project.lstCoordinate.value(layer == Layer::BottomOutline ? 1 : 0, nullptr);
     if (!home)
         return;
-    Graphics* graphics = derivedLayer(layer);
+    Graphics* graphics = derivedLayer(project, layer);
     if (!graphics) {
         graphics = new Graphics();
         graphics->setId(project.nGraphihcessMaxNum++);
@@ -117,7 +114,7 @@ void PCBSourceService::registerDerivedLayer(DerivedLayer layer, const QStringLis
         home->setGraphics(layers);
     }
     if (normalizeDerivedLayerName(graphics, layer))
-        projects.setIsProjectChanged(true);
+        record.markChanged();
     std::vector<std::string> uuids;
     for (const QString& id : meshIds)
         uuids.push_back(id.toStdString());
@@ -133,11 +130,11 @@ void PCBSourceService::registerDerivedLayer(DerivedLayer layer, const QStringLis
                                                        PCBExecutionSide::Bottom);
 }
 
-void PCBSourceService::removeDerivedLayer(DerivedLayer layer)
+void PCBSourceService::removeDerivedLayer(ProjectInfo& project, DerivedLayer layer)
 {
     if (layer == Layer::None)
         return;
-    for (Coordinates* system : ProjectManager::getInstance().getProjectInfo().lstCoordinate) {
+    for (Coordinates* system : project.lstCoordinate) {
         if (!system)
             continue;
         QList<Graphics*> layers = system->getGraphics();
@@ -154,9 +151,10 @@ void PCBSourceService::removeDerivedLayer(DerivedLayer layer)
     }
 }
 
-void PCBSourceService::setDerivedLayerVisible(DerivedLayer layer, bool visible)
+void PCBSourceService::setDerivedLayerVisible(ProjectInfo& project, DerivedLayer layer,
+                                              bool visible)
 {
-    Graphics* graphics = derivedLayer(layer);
+    Graphics* graphics = derivedLayer(project, layer);
     if (!graphics || graphics->getShowState() == visible)
         return;
     graphics->setShowState(visible);
@@ -166,4 +164,9 @@ void PCBSourceService::setDerivedLayerVisible(DerivedLayer layer, bool visible)
 int PCBSourceService::derivedLayerRevision()
 {
     return g_derivedRevision;
+}
+
+void PCBSourceService::registerDerivedLayer(DerivedLayer layer, const QStringList& meshIds)
+{
+    registerDerivedLayer(openProjectRecord(ProjectManager::getInstance()), layer, meshIds);
 }

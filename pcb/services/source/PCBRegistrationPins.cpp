@@ -9,7 +9,8 @@
 #include "model/Coordinates.h"
 #include "model/Graphics.h"
 #include "model/Paths.h"
-#include "project/ProjectManager.h"
+#include "project/ProjectInfo.h"
+#include "project/ProjectRecord.h"
 #include "render/core/Geometry.h"
 #include "render/core/MeshInstanceLineMaterial.h"
 #include "scene/CircleGeometry.h"
@@ -34,9 +35,9 @@ const char* const kParameters = "HorizontalStockMirror";
 constexpr int kGroupKind = 256;
 const glm::vec3 kPinColour(1.0f, 0.0f, 0.851f);
 
-PCBRegistrationPinState& pins()
+const PCBRegistrationPinState& pins(const ProjectInfo& project)
 {
-    return ProjectManager::getInstance().getProjectInfo().SchemeInfoPCB.registrationPins;
+    return project.SchemeInfoPCB.registrationPins;
 }
 
 QString groupPrefix()
@@ -45,10 +46,9 @@ QString groupPrefix()
            QStringLiteral("editable:");
 }
 
-Mesh* topNode(Scene* scene)
+Mesh* topNode(const ProjectInfo& project, Scene* scene)
 {
-    Coordinates* top =
-        ProjectManager::getInstance().getProjectInfo().lstCoordinate.value(0, nullptr);
+    Coordinates* top = project.lstCoordinate.value(0, nullptr);
     if (!scene || !top)
         return nullptr;
     return scene->getMeshById(top->getUuid());
@@ -59,12 +59,12 @@ void syncChain(Mesh* mesh)
     PCBSourceService::syncMeshHierarchy(mesh);
 }
 
-Mesh* newPinMesh(const PCBPointInfo& point)
+Mesh* newPinMesh(const ProjectInfo& project, const PCBPointInfo& point)
 {
-    const ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
     auto* circle = new CircleGeometry();
     try {
-        circle->setPos(glm::vec2(float(point.x), float(point.y)), float(pins().diameterMm / 2.0),
+        circle->setPos(glm::vec2(float(point.x), float(point.y)),
+                       float(pins(project).diameterMm / 2.0),
                        float(project.stStockInfo.height / 2.0 + 0.02));
     } catch (const std::out_of_range&) {
         // A non-finite stored point: an empty circle the user can still see
@@ -81,14 +81,14 @@ void collectBelow(Mesh* root, QSet<Mesh*>& below)
 
 } // namespace
 
-bool PCBSourceService::hasEditableRegistrationPins()
+bool PCBSourceService::hasEditableRegistrationPins(const ProjectInfo& project)
 {
-    return pins().strLayoutMode == QLatin1String(kEditable);
+    return pins(project).strLayoutMode == QLatin1String(kEditable);
 }
 
-Mesh* PCBSourceService::editableRegistrationPinGroup(Scene* scene)
+Mesh* PCBSourceService::editableRegistrationPinGroup(const ProjectInfo& project, Scene* scene)
 {
-    Mesh* node = topNode(scene);
+    Mesh* node = topNode(project, scene);
     if (!node)
         return nullptr;
     const std::string prefix = groupPrefix().toStdString();
@@ -98,17 +98,17 @@ Mesh* PCBSourceService::editableRegistrationPinGroup(Scene* scene)
     return nullptr;
 }
 
-bool PCBSourceService::materializeRegistrationPins(Scene* scene)
+bool PCBSourceService::materializeRegistrationPins(const ProjectRecord& record, Scene* scene)
 {
-    if (hasEditableRegistrationPins())
+    ProjectInfo& project = record.info();
+    if (hasEditableRegistrationPins(project))
         return true;
-    ProjectManager& projects = ProjectManager::getInstance();
-    const SchemeInfoPCB& pcb = projects.getProjectInfo().SchemeInfoPCB;
-    PCBRegistrationPinState& state = pins();
+    const SchemeInfoPCB& pcb = project.SchemeInfoPCB;
+    PCBRegistrationPinState& state = project.SchemeInfoPCB.registrationPins;
     if (pcb.bReadOnly || !state.enabled || state.executionSide != PCBExecutionSide::Top ||
         state.positions.isEmpty())
         return false;
-    Mesh* node = topNode(scene);
+    Mesh* node = topNode(project, scene);
     if (!node)
         return false;
 
@@ -128,7 +128,7 @@ bool PCBSourceService::materializeRegistrationPins(Scene* scene)
             world = pin->worldMatrix;
             scene->remove(pin);
         } else {
-            pin = newPinMesh(point);
+            pin = newPinMesh(project, point);
             if (!saved.isEmpty())
                 pin->uuid = saved.toStdString();
         }
@@ -145,25 +145,29 @@ bool PCBSourceService::materializeRegistrationPins(Scene* scene)
     }
     syncChain(group);
 
-    registerDerivedLayer(Layer::RegistrationPins, {QString::fromStdString(group->uuid)});
-    if (Graphics* layer = derivedLayer(Layer::RegistrationPins); layer && !layer->getShowState())
-        setDerivedLayerVisible(Layer::RegistrationPins, true);
+    registerDerivedLayer(record, Layer::RegistrationPins, {QString::fromStdString(group->uuid)});
+    if (Graphics* layer = derivedLayer(project, Layer::RegistrationPins);
+        layer && !layer->getShowState())
+        setDerivedLayerVisible(project, Layer::RegistrationPins, true);
     state.strLayoutMode = QLatin1String(kEditable);
-    projects.setIsProjectChanged(true);
+    record.markChanged();
     return true;
 }
 
-bool PCBSourceService::synchronizeEditableRegistrationPins(Scene* scene)
+bool PCBSourceService::synchronizeEditableRegistrationPins(const ProjectRecord& record,
+                                                           Scene* scene)
 {
-    if (!hasEditableRegistrationPins())
+    ProjectInfo& project = record.info();
+    if (!hasEditableRegistrationPins(project))
         return false;
-    PCBRegistrationPinState& state = pins();
+    PCBRegistrationPinState& state = project.SchemeInfoPCB.registrationPins;
     const QJsonObject before = state.toJson();
     const QList<PCBPointInfo> old = state.positions;
 
     QList<PCBPointInfo> fresh;
-    if (Mesh* group = editableRegistrationPinGroup(scene)) {
-        registerDerivedLayer(Layer::RegistrationPins, {QString::fromStdString(group->uuid)});
+    if (Mesh* group = editableRegistrationPinGroup(project, scene)) {
+        registerDerivedLayer(record, Layer::RegistrationPins,
+                             {QString::fromStdString(group->uuid)});
         syncChain(group);
         group->traverse([&](Mesh* mesh) {
             if (mesh->kind != MeshType::Vector2D || !mesh->geometry ||
@@ -191,16 +195,17 @@ bool PCBSourceService::synchronizeEditableRegistrationPins(Scene* scene)
     state.strLayoutMessage.clear();
     if (state.toJson() == before)
         return false;
-    ProjectManager::getInstance().setIsProjectChanged(true);
+    record.markChanged();
     return true;
 }
 
-void PCBSourceService::showEditableRegistrationPins(Scene* scene, bool visible, bool pickable)
+void PCBSourceService::showEditableRegistrationPins(const ProjectInfo& project, Scene* scene,
+                                                    bool visible, bool pickable)
 {
-    Mesh* group = editableRegistrationPinGroup(scene);
+    Mesh* group = editableRegistrationPinGroup(project, scene);
     if (!group || !scene)
         return;
-    const Graphics* layer = derivedLayer(Layer::RegistrationPins);
+    const Graphics* layer = derivedLayer(project, Layer::RegistrationPins);
     const bool shown = visible && (!layer || layer->getShowState());
     group->traverse([shown, pickable](Mesh* mesh) {
         mesh->show(shown);
@@ -218,11 +223,11 @@ void PCBSourceService::showEditableRegistrationPins(Scene* scene, bool visible, 
         scene->selectMeshes(kept, true);
 }
 
-void PCBSourceService::resetRegistrationPinsToParameters(Scene* scene)
+void PCBSourceService::resetRegistrationPinsToParameters(ProjectInfo& project, Scene* scene)
 {
-    if (!hasEditableRegistrationPins())
+    if (!hasEditableRegistrationPins(project))
         return;
-    if (Mesh* group = editableRegistrationPinGroup(scene); group && scene) {
+    if (Mesh* group = editableRegistrationPinGroup(project, scene); group && scene) {
         QSet<QString> parked;
         group->traverse(
             [&parked](Mesh* mesh) { parked.insert(QString::fromStdString(mesh->uuid)); });
@@ -238,7 +243,7 @@ void PCBSourceService::resetRegistrationPinsToParameters(Scene* scene)
         // An operation that machines a parked pin would cut where the pin
         // no longer stands: its toolpath is dropped from view until it is
         // generated again.
-        for (Coordinates* system : ProjectManager::getInstance().getProjectInfo().lstCoordinate) {
+        for (Coordinates* system : project.lstCoordinate) {
             if (!system)
                 continue;
             for (Paths* path : system->getPath()) {
@@ -257,6 +262,6 @@ void PCBSourceService::resetRegistrationPinsToParameters(Scene* scene)
             }
         }
     }
-    pins().strLayoutMode = QLatin1String(kParameters);
-    removeDerivedLayer(Layer::RegistrationPins);
+    project.SchemeInfoPCB.registrationPins.strLayoutMode = QLatin1String(kParameters);
+    removeDerivedLayer(project, Layer::RegistrationPins);
 }

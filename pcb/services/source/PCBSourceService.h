@@ -9,8 +9,7 @@
 // record with its changed mark (ProjectRecord) to those that mark it. The
 // scene, its camera and the workspace's scene work are handed the same way,
 // as a scene context (the workspace's port) or the scene itself. Without
-// one the scene steps are skipped. The derived layers and the registration
-// pins still read the open project themselves.
+// one the scene steps are skipped.
 
 #include "pcb/model/PCBAlignmentDatumPair.h"
 #include "pcb/model/PCBEnums.h"
@@ -55,16 +54,20 @@ public:
     static QString derivedMeshPrefix(DerivedLayer layer);
     // None for a null layer or one none of whose meshes has a prefix.
     static DerivedLayer derivedLayerKind(const Graphics* layer);
-    // The first such layer in coordinate and layer order, or null; the
-    // second reads the open project.
+    // The first such layer in coordinate and layer order, or null.
     static Graphics* derivedLayer(const ProjectInfo& project, DerivedLayer layer);
-    static Graphics* derivedLayer(DerivedLayer layer);
     // Creates the layer in its home coordinate when missing (Top; Bottom
-    // for the Bottom outline) and gives it the meshes.
-    static void registerDerivedLayer(DerivedLayer layer, const QStringList& meshIds);
+    // for the Bottom outline) and gives it the meshes; a default name
+    // brought up to date marks the project changed.
+    static void registerDerivedLayer(const ProjectRecord& record, DerivedLayer layer,
+                                     const QStringList& meshIds);
     // Takes every such layer out of its coordinate; the meshes stay.
-    static void removeDerivedLayer(DerivedLayer layer);
-    static void setDerivedLayerVisible(DerivedLayer layer, bool visible);
+    static void removeDerivedLayer(ProjectInfo& project, DerivedLayer layer);
+    static void setDerivedLayerVisible(ProjectInfo& project, DerivedLayer layer, bool visible);
+    // The same in the open project, for the outline previews: they are
+    // resolved, and their layer registered, wherever the board is read,
+    // from a project handed read-only.
+    static void registerDerivedLayer(DerivedLayer layer, const QStringList& meshIds);
     // Grows whenever a derived layer is renamed, gets other meshes, is
     // removed or changes visibility; pages compare it with what they saw.
     static int derivedLayerRevision();
@@ -72,20 +75,23 @@ public:
     // true when it was renamed. Names the user gave are kept.
     static bool normalizeDerivedLayerName(Graphics* layer, DerivedLayer kind);
 
-    static bool hasEditableRegistrationPins();
-    // The pin meshes live in `scene`, under its Top coordinate node: with no
-    // scene there are none.
+    static bool hasEditableRegistrationPins(const ProjectInfo& project);
+    // The pin meshes live in `scene`, under the node of the project's Top
+    // coordinate: with no scene there are none.
     // The pins become meshes the user can move (adopting saved meshes by
-    // uuid); true when they are editable now.
-    static bool materializeRegistrationPins(Scene* scene);
-    // Reads the pin meshes' positions back; true when the pin state changed.
-    static bool synchronizeEditableRegistrationPins(Scene* scene);
-    static void showEditableRegistrationPins(Scene* scene, bool visible, bool pickable);
+    // uuid); true when they are editable now, the project marked changed
+    // when they became so.
+    static bool materializeRegistrationPins(const ProjectRecord& record, Scene* scene);
+    // Reads the pin meshes' positions back; true, the project marked
+    // changed, when the pin state changed.
+    static bool synchronizeEditableRegistrationPins(const ProjectRecord& record, Scene* scene);
+    static void showEditableRegistrationPins(const ProjectInfo& project, Scene* scene, bool visible,
+                                             bool pickable);
     // Back to the parameter layout: the pin meshes are parked outside the
     // saved scene, and operations that machine them lose their toolpaths.
-    static void resetRegistrationPinsToParameters(Scene* scene);
+    static void resetRegistrationPinsToParameters(ProjectInfo& project, Scene* scene);
     // The group node of the pin meshes under the Top coordinate, or null.
-    static Mesh* editableRegistrationPinGroup(Scene* scene);
+    static Mesh* editableRegistrationPinGroup(const ProjectInfo& project, Scene* scene);
 
     // --- classification ---
     // The proposed side and type of a layer file; `conflicting` when the

@@ -281,7 +281,7 @@ bool PCBToolpathGeneration::commitPaths(QList<Paths*>& paths, PcbSceneContext* i
     // The former operations go only now that the new ones are stored.
     dropDetached(interaction);
     PCBSourceService::restoreGraphicsVisibility(project, interaction);
-    PCBOutlineCenterlineService::hideAll(sceneOf(interaction));
+    PCBOutlineCenterlineService::hideAll(sceneOf(interaction), record.info());
     finish();
     Shared::setError(error, QString());
     return true;

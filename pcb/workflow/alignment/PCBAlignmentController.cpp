@@ -76,7 +76,7 @@ PCBAlignmentController::~PCBAlignmentController()
     privateState->placements.clear();
     cancelCenterAlignment(false);
     restorePickability();
-    hideRegistrationPinPreview(boardScene());
+    hideRegistrationPinPreview(project(), boardScene());
     clearRegistrationPinMachiningPreview(boardScene());
 }
 
@@ -153,7 +153,7 @@ void PCBAlignmentController::onRegistrationPinDiameterChanged(double diameterMm)
 {
     if (pcb().bReadOnly)
         return;
-    PCBSourceService::resetRegistrationPinsToParameters(boardScene());
+    PCBSourceService::resetRegistrationPinsToParameters(project(), boardScene());
     PCBRegistrationPinState& pins = pcb().registrationPins;
     pins.diameterMm = diameterMm;
     const PCBRegistrationPinStockFrame frame = registrationPinStockFrame(project());
@@ -176,7 +176,7 @@ void PCBAlignmentController::onRegistrationPinOffsetChanged(double xOffsetMm, do
 {
     if (pcb().bReadOnly)
         return;
-    PCBSourceService::resetRegistrationPinsToParameters(boardScene());
+    PCBSourceService::resetRegistrationPinsToParameters(project(), boardScene());
     pcb().registrationPins.datumX = xOffsetMm;
     pcb().registrationPins.datumY = yOffsetMm;
     markChanged();
@@ -193,7 +193,7 @@ void PCBAlignmentController::onTopReferenceVisibilityChanged(PCBAlignmentWidget*
 
 void PCBAlignmentController::removeStaleRegistrationPins()
 {
-    if (PCBSourceService::hasEditableRegistrationPins() ||
+    if (PCBSourceService::hasEditableRegistrationPins(project()) ||
         project().emSchemeType != SchemeType::PCB ||
         registrationPinMeshLists().previewUuids.isEmpty())
         return;
@@ -205,7 +205,8 @@ void PCBAlignmentController::removeStaleRegistrationPins()
             }
         }
     }
-    if (!PCBSourceService::derivedLayer(PCBSourceService::DerivedLayer::RegistrationPins))
+    if (!PCBSourceService::derivedLayer(project(),
+                                        PCBSourceService::DerivedLayer::RegistrationPins))
         deleteRegistrationPinLayer();
 }
 
@@ -218,7 +219,7 @@ void PCBAlignmentController::refreshWidgets(bool showPinPreview)
     for (int i = 0; i < pages->count() && !anyPage; ++i)
         anyPage = alignmentWidgetAt(i) != nullptr;
     if (!anyPage) {
-        hideRegistrationPinPreview(boardScene());
+        hideRegistrationPinPreview(project(), boardScene());
         return;
     }
     SchemeInfoPCB& part = pcb();
@@ -231,10 +232,10 @@ void PCBAlignmentController::refreshWidgets(bool showPinPreview)
                                                    pins.xySemanticsVersion != kXySemantics);
         glm::AABB board;
         const bool boardKnown = PCBBoardPlacement::boardWorldBounds(project(), boardScene(), board);
-        applyRegistrationPinLayout(boardScene(), pins, doubleSided, frame,
+        applyRegistrationPinLayout(projectRecord, boardScene(), pins, doubleSided, frame,
                                    boardKnown ? &board : nullptr);
-        if (PCBSourceService::hasEditableRegistrationPins())
-            PCBSourceService::synchronizeEditableRegistrationPins(boardScene());
+        if (PCBSourceService::hasEditableRegistrationPins(project()))
+            PCBSourceService::synchronizeEditableRegistrationPins(projectRecord, boardScene());
         else
             updateRegistrationPinMachiningPreview(boardScene(), pins, frame);
         if (layoutChanged)
@@ -364,7 +365,7 @@ void PCBAlignmentController::reset()
     cancelCenterAlignment(true);
     finishRegistrationPinPlacement(false);
     restorePickability();
-    hideRegistrationPinPreview(boardScene());
+    hideRegistrationPinPreview(project(), boardScene());
     clearRegistrationPinMachiningPreview(boardScene());
 }
 
@@ -377,6 +378,6 @@ void PCBAlignmentController::prepareForToolpathGeneration()
                                                               nullptr);
     restorePickability();
     restoreGraphicsVisibility();
-    hideRegistrationPinPreview(boardScene());
+    hideRegistrationPinPreview(project(), boardScene());
     emit sigViewUpdateRequested();
 }

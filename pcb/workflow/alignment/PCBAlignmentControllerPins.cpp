@@ -46,7 +46,7 @@ void PCBAlignmentController::beginRegistrationPinPlacement(PCBAlignmentWidget* p
     }
     if (bPlacementActive)
         finishRegistrationPinPlacement(false);
-    PCBSourceService::resetRegistrationPinsToParameters(boardScene());
+    PCBSourceService::resetRegistrationPinsToParameters(project(), boardScene());
     bPlacementActive = true;
     placementPage = page;
     if (interaction) {
@@ -128,7 +128,7 @@ bool PCBAlignmentController::commitRegistrationPinMove()
     const double r = moved.diameterMm / 2.0;
     moved.datumX = registrationPinInsetX(frame, r, x);
     moved.datumY = registrationPinInsetY(frame, r, y);
-    applyRegistrationPinLayout(boardScene(), moved, true, frame);
+    applyRegistrationPinLayout(projectRecord, boardScene(), moved, true, frame);
     if (!moved.strLayoutMessage.isEmpty() || moved.positions.size() != 2)
         return false;
     part.registrationPins = moved;
@@ -176,7 +176,7 @@ void PCBAlignmentController::setRegistrationPinPreviewVisible(bool visible)
     bool materialize = false;
     if (project.emSchemeType == SchemeType::Custom3D) {
         if (project.bCurSchemeWidget) {
-            hideRegistrationPinPreview(boardScene());
+            hideRegistrationPinPreview(project, boardScene());
             return;
         }
         present = !part.sources.isEmpty();
@@ -185,11 +185,11 @@ void PCBAlignmentController::setRegistrationPinPreviewVisible(bool visible)
         present = true;
         materialize = !project.bCurSchemeWidget;
     } else {
-        hideRegistrationPinPreview(boardScene());
+        hideRegistrationPinPreview(project, boardScene());
         return;
     }
-    if (materialize && !PCBSourceService::hasEditableRegistrationPins() &&
-        PCBSourceService::materializeRegistrationPins(boardScene())) {
+    if (materialize && !PCBSourceService::hasEditableRegistrationPins(project) &&
+        PCBSourceService::materializeRegistrationPins(projectRecord, boardScene())) {
         // The machining meshes now belong to the editable pin layer.
         PCBRegistrationPinMeshLists& store = registrationPinMeshLists();
         store.machiningUuids.clear();
@@ -197,24 +197,24 @@ void PCBAlignmentController::setRegistrationPinPreviewVisible(bool visible)
         store.machiningDiameter = PCBRegistrationPinMeshLists::kNone;
         store.machiningZ = PCBRegistrationPinMeshLists::kNone;
     } else if (!present) {
-        hideRegistrationPinPreview(boardScene());
+        hideRegistrationPinPreview(project, boardScene());
         return;
     }
-    if (PCBSourceService::hasEditableRegistrationPins()) {
-        hideRegistrationPinPreview(boardScene());
-        PCBSourceService::synchronizeEditableRegistrationPins(boardScene());
+    if (PCBSourceService::hasEditableRegistrationPins(project)) {
+        hideRegistrationPinPreview(project, boardScene());
+        PCBSourceService::synchronizeEditableRegistrationPins(projectRecord, boardScene());
         PCBSourceService::showEditableRegistrationPins(
-            boardScene(),
+            project, boardScene(),
             visible && part.boardMode == PCBBoardMode::DoubleSided && part.registrationPins.enabled,
             !(project.bCurSchemeWidget || part.bReadOnly));
         emit sigViewUpdateRequested();
         return;
     }
     if (!visible) {
-        hideRegistrationPinPreview(boardScene());
+        hideRegistrationPinPreview(project, boardScene());
         return;
     }
-    showRegistrationPinPreview(boardScene(), part.registrationPins,
+    showRegistrationPinPreview(projectRecord, boardScene(), part.registrationPins,
                                part.boardMode == PCBBoardMode::DoubleSided,
                                registrationPinStockFrame(project));
 }
@@ -222,9 +222,10 @@ void PCBAlignmentController::setRegistrationPinPreviewVisible(bool visible)
 void PCBAlignmentController::deleteRegistrationPinLayer()
 {
     finishRegistrationPinPlacement(false);
-    hideRegistrationPinPreview(boardScene());
+    hideRegistrationPinPreview(project(), boardScene());
     deleteRegistrationPinPreviewMeshes(boardScene());
     clearRegistrationPinMachiningPreview(boardScene());
     resetRegistrationPinReferences(pcb().registrationPins);
-    PCBSourceService::removeDerivedLayer(PCBSourceService::DerivedLayer::RegistrationPins);
+    PCBSourceService::removeDerivedLayer(project(),
+                                         PCBSourceService::DerivedLayer::RegistrationPins);
 }

@@ -136,8 +136,8 @@ void PCBAlignmentController::applyVisibility(PCBExecutionSide side)
     QSet<Graphics*> shown;
     QSet<Graphics*> dimmed;
     if (side == PCBExecutionSide::Top && part.boardMode == PCBBoardMode::DoubleSided) {
-        if (Graphics* pins =
-                PCBSourceService::derivedLayer(PCBSourceService::DerivedLayer::RegistrationPins))
+        if (Graphics* pins = PCBSourceService::derivedLayer(
+                project, PCBSourceService::DerivedLayer::RegistrationPins))
             shown.insert(pins);
     }
     const bool bottom = side == PCBExecutionSide::Bottom;

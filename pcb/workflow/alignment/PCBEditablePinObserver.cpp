@@ -31,7 +31,7 @@ PCBEditablePinObserver::PCBEditablePinObserver(Interaction* facade, ProjectRecor
 void PCBEditablePinObserver::onAboutToBlock()
 {
     ProjectInfo& project = projectRecord.info();
-    if (project.bCurSchemeWidget || !PCBSourceService::hasEditableRegistrationPins() ||
+    if (project.bCurSchemeWidget || !PCBSourceService::hasEditableRegistrationPins(project) ||
         project.SchemeInfoPCB.bReadOnly || !interaction) {
         baseSelections.clear();
         writtenSelections.clear();
@@ -40,7 +40,7 @@ void PCBEditablePinObserver::onAboutToBlock()
     std::set<std::string> pinUuids;
     collectPinUuids(project.SchemeInfoPCB.registrationPins, pinUuids);
     Scene* scene = interaction->getScene();
-    if (!PCBSourceService::synchronizeEditableRegistrationPins(scene))
+    if (!PCBSourceService::synchronizeEditableRegistrationPins(projectRecord, scene))
         return;
     collectPinUuids(project.SchemeInfoPCB.registrationPins, pinUuids);
 

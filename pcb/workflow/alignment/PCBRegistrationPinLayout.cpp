@@ -4,6 +4,7 @@
 #include "pcb/services/source/PCBSourceService.h"
 #include "pcb/services/toolpath/PCBBoardPlacementChecks.h"
 #include "project/ProjectInfo.h"
+#include "project/ProjectRecord.h"
 
 #include <QColor>
 #include <QCoreApplication>
@@ -86,11 +87,12 @@ double registrationPinInsetY(const PCBRegistrationPinStockFrame& frame, double r
     return std::max(std::min((frame.maxY - frame.minY) - radius, y - frame.minY), radius);
 }
 
-void applyRegistrationPinLayout(Scene* scene, PCBRegistrationPinState& pins, bool doubleSided,
+void applyRegistrationPinLayout(const ProjectRecord& record, Scene* scene,
+                                PCBRegistrationPinState& pins, bool doubleSided,
                                 const PCBRegistrationPinStockFrame& frame, const glm::AABB* board)
 {
-    if (PCBSourceService::hasEditableRegistrationPins()) {
-        PCBSourceService::synchronizeEditableRegistrationPins(scene);
+    if (PCBSourceService::hasEditableRegistrationPins(record.info())) {
+        PCBSourceService::synchronizeEditableRegistrationPins(record, scene);
         return;
     }
     if (!positiveFinite(pins.diameterMm))

@@ -11,17 +11,19 @@
 
 class PCBRegistrationPinState;
 class ProjectInfo;
+class ProjectRecord;
 class Scene;
 
 PCBRegistrationPinStockFrame registrationPinStockFrame(const ProjectInfo& project);
 
 // Fills `positions` (or the reason there are none, in strLayoutMessage).
-// With editable pins only synchronises them. A board that never had pins
+// When the record's pins are editable only synchronises those. A board that never had pins
 // gets insets that keep the holes clear of `board` (its world box, null
 // when unknown): 5 mm in from the sides, at the Y nearest 5 mm in from the
 // front that clears it.
 // The editable pins are read in `scene`.
-void applyRegistrationPinLayout(Scene* scene, PCBRegistrationPinState& pins, bool doubleSided,
+void applyRegistrationPinLayout(const ProjectRecord& record, Scene* scene,
+                                PCBRegistrationPinState& pins, bool doubleSided,
                                 const PCBRegistrationPinStockFrame& frame,
                                 const glm::AABB* board = nullptr);
 

@@ -5,6 +5,8 @@
 #include "pcb/workflow/alignment/PCBRegistrationPinLayout.h"
 #include "pcb/workflow/alignment/PCBRegistrationPinLineMaterial.h"
 #include "pcb/workflow/alignment/PCBRegistrationPinStockFrame.h"
+#include "project/ProjectInfo.h"
+#include "project/ProjectRecord.h"
 #include "scene/CircleGeometry.h"
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
@@ -110,10 +112,10 @@ bool registrationPinHandleCenter(Scene* scene, double& x, double& y)
     return true;
 }
 
-void hideRegistrationPinPreview(Scene* scene)
+void hideRegistrationPinPreview(ProjectInfo& project, Scene* scene)
 {
-    if (!PCBSourceService::hasEditableRegistrationPins())
-        PCBSourceService::setDerivedLayerVisible(Layer::RegistrationPins, false);
+    if (!PCBSourceService::hasEditableRegistrationPins(project))
+        PCBSourceService::setDerivedLayerVisible(project, Layer::RegistrationPins, false);
     for (Mesh* mesh : registrationPinPreviewMeshes(scene)) {
         if (!mesh)
             continue;
@@ -215,13 +217,14 @@ void updateRegistrationPinMachiningPreview(Scene* scene, PCBRegistrationPinState
     store.machiningZ = frame.pinZ;
 }
 
-void showRegistrationPinPreview(Scene* scene, const PCBRegistrationPinState& pins, bool doubleSided,
+void showRegistrationPinPreview(const ProjectRecord& record, Scene* scene,
+                                const PCBRegistrationPinState& pins, bool doubleSided,
                                 const PCBRegistrationPinStockFrame& frame)
 {
     if (!doubleSided || !pins.enabled || pins.executionSide != PCBExecutionSide::Top ||
         pins.positions.isEmpty() || !std::isfinite(pins.diameterMm) || pins.diameterMm <= 0.0 ||
         !std::isfinite(frame.pinZ)) {
-        hideRegistrationPinPreview(scene);
+        hideRegistrationPinPreview(record.info(), scene);
         return;
     }
     if (!scene)
@@ -264,6 +267,6 @@ void showRegistrationPinPreview(Scene* scene, const PCBRegistrationPinState& pin
         if (all.at(k))
             all.at(k)->show(false);
     store.previewDiameter = pins.diameterMm;
-    PCBSourceService::registerDerivedLayer(Layer::RegistrationPins, shownIds);
-    PCBSourceService::setDerivedLayerVisible(Layer::RegistrationPins, true);
+    PCBSourceService::registerDerivedLayer(record, Layer::RegistrationPins, shownIds);
+    PCBSourceService::setDerivedLayerVisible(record.info(), Layer::RegistrationPins, true);
 }

@@ -14,6 +14,8 @@
 
 class Mesh;
 class PCBRegistrationPinState;
+class ProjectInfo;
+class ProjectRecord;
 class Scene;
 struct PCBRegistrationPinStockFrame;
 
@@ -45,8 +47,8 @@ QList<Mesh*> registrationPinMachiningMeshes(Scene* scene);
 // The centre of the drag handle's world bounds while it is shown.
 bool registrationPinHandleCenter(Scene* scene, double& x, double& y);
 // Hides, unselects and makes unpickable the preview pins (they stay in the
-// scene) and hides the pin layer when no editable pins exist.
-void hideRegistrationPinPreview(Scene* scene);
+// scene) and hides the project's pin layer when it has no editable pins.
+void hideRegistrationPinPreview(ProjectInfo& project, Scene* scene);
 // Deletes the machining pins from the scene and empties their lists.
 void clearRegistrationPinMachiningPreview(Scene* scene);
 // Deletes the preview pins from the scene and empties their list.
@@ -56,8 +58,10 @@ void deleteRegistrationPinPreviewMeshes(Scene* scene);
 void updateRegistrationPinMachiningPreview(Scene* scene, PCBRegistrationPinState& pins,
                                            const PCBRegistrationPinStockFrame& frame);
 // Shows a preview pin on every laid-out position, reusing those there are,
-// and registers them as the pin layer; hides them where pins do not apply.
-void showRegistrationPinPreview(Scene* scene, const PCBRegistrationPinState& pins, bool doubleSided,
+// and registers them as the project's pin layer; hides them where pins do
+// not apply.
+void showRegistrationPinPreview(const ProjectRecord& record, Scene* scene,
+                                const PCBRegistrationPinState& pins, bool doubleSided,
                                 const PCBRegistrationPinStockFrame& frame);
 // Every position's reference back to none.
 void resetRegistrationPinReferences(PCBRegistrationPinState& pins);
