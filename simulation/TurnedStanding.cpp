@@ -1,6 +1,7 @@
 #include "simulation/TurnedStanding.h"
 
 #include "geometry/MathConstants.h"
+#include "simulation/LargestBall.h"
 #include "simulation/LowestReach.h"
 #include "simulation/RadialEnvelope.h"
 
@@ -31,9 +32,10 @@ struct StandingRay
 // allowance of the cutter that reaches nearest is left for a cutter that
 // leaves less: the one of them that reaches nearest should have cut it
 // where it reaches within the tolerance, and where it does not, none of
-// them fits. Its corner's ridge grows with its size, so the size that
-// would come within the tolerance is its own scaled by the tolerance over
-// how far above the nearest reach it stays.
+// them fits. For a cutter other than a ball the size that would come
+// within the tolerance is taken as its own scaled by the tolerance over
+// how far above the nearest reach it stays; a ball's is measured on the
+// part, once a region (neededDiameter).
 // `kept` holds, for a cutter that leaves an allowance, its envelope kept
 // that allowance and the tolerance off the part's sides too: beside a
 // groove's wall, what stands radially far above the floor may lie within
@@ -78,6 +80,26 @@ void nameTheCard(StandingRay& ray, double material, double over, double toleranc
     ray.needed = std::isfinite(above) ? diameter * tolerance / above : 0.0;
 }
 
+// The size a region no chosen cutter fits names, at its worst ray: for a
+// ball, the largest ball that comes within the tolerance of the part there,
+// measured on the part's triangles; the card shows hundredths, so it is
+// rounded down to one, never up past what fits.
+double neededDiameter(const RotaryGrids& grids, const std::vector<glm::dvec3>& part,
+                      const StandingRay& ray, const JobCutter& finer, std::size_t worst,
+                      double tolerance)
+{
+    const tridexel::MillingTool& tool = finer.profile.tool();
+    double needed = ray.needed;
+    if (tool.kind == 0 && part.size() >= 3) {
+        const RotaryLayout& grid = grids.grid;
+        const int column = int(worst % std::size_t(grid.columns));
+        const int row = int(worst / std::size_t(grid.columns));
+        const BarRay at{grid.xAt(column), grid.angleAt(row), grids.part[worst]};
+        needed = 2.0 * largestBallReaching(part, grids.outermost, at, tolerance, tool.radius);
+    }
+    return std::floor(needed * 100.0 + 1e-9) / 100.0;
+}
+
 // How far out, along the tool's axis, the material the job leaves stands
 // over a cutter of `radius` pointed at the ray of cell (column, row): what
 // its flute would have to cut through, or its shank meet, there.
@@ -100,6 +122,7 @@ double highestUnder(const RotaryGrids& grids, int column, int row, double radius
 } // namespace
 
 std::vector<Region> turnedStandingRegions(const RotaryGrids& grids, const std::vector<double>& bar,
+                                          const std::vector<glm::dvec3>& part,
                                           const std::vector<JobCutter>& cutters, double allowance,
                                           double tolerance)
 {
@@ -199,7 +222,8 @@ std::vector<Region> turnedStandingRegions(const RotaryGrids& grids, const std::v
                         queue.emplace_back(nc, nr);
                     }
             }
-            const StandingRay& ray = cells[reached ? worstReached : worst];
+            const std::size_t judged = reached ? worstReached : worst;
+            const StandingRay& ray = cells[judged];
             const JobCutter& named = cutters[std::size_t(std::max(0, ray.cutter))];
             const JobCutter& reaching = cutters[std::size_t(std::max(0, ray.reaching))];
             region.operation = named.lastOperation;
@@ -207,15 +231,14 @@ std::vector<Region> turnedStandingRegions(const RotaryGrids& grids, const std::v
             region.fluteLength = reaching.profile.fluteLength();
             if (ray.noneFits) {
                 region.reason = Reason::NoCutterFits;
-                region.neededDiameter = ray.needed;
+                region.neededDiameter = neededDiameter(grids, part, ray, named, judged, tolerance);
                 region.leftAllowance = reaching.allowance;
             } else {
                 // Beyond the flute where what the job leaves over the cutter
                 // there stands farther above its reach than its flute: not
                 // where the bar stood so, which a roughing cleared.
-                const std::size_t named = reached ? worstReached : worst;
-                const double above = highestUnder(grids, int(named % std::size_t(grid.columns)),
-                                                  int(named / std::size_t(grid.columns)),
+                const double above = highestUnder(grids, int(judged % std::size_t(grid.columns)),
+                                                  int(judged / std::size_t(grid.columns)),
                                                   reaching.profile.cuttingRadius());
                 region.reason = above - ray.reach > reaching.profile.fluteLength()
                                     ? Reason::BeyondFlute

@@ -55,8 +55,9 @@ Verdict judgeTurnedJob(const std::vector<Operation>& operations,
     if (!verdict.replayed || !whole || !machined || part.size() < 3)
         return verdict;
     verdict.standingJudged = true;
-    verdict.regions = turnedStandingRegions(
-        grids, stock, jobCutters(operations, verdict.operations), figures.allowance, kTolerance);
+    verdict.regions =
+        turnedStandingRegions(grids, stock, part, jobCutters(operations, verdict.operations),
+                              figures.allowance, kTolerance);
     return verdict;
 }
 
