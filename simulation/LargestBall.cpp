@@ -18,7 +18,6 @@ struct Facet
 {
     glm::dvec3 a, b, c;
     glm::dvec3 low, high;
-    double gap = 0.0; // from the ray's stretch out from the part
 };
 
 double boxGapSquared(const glm::dvec3& low1, const glm::dvec3& high1, const glm::dvec3& low2,
@@ -51,18 +50,21 @@ public:
         const double reach = 2.0 * most + tolerance + far_ * most / near * Math::kHalfPi;
         const glm::dvec3 end = point + out * std::max(0.0, far_ - ray.surface);
         for (std::size_t i = 0; i + 2 < part.size(); i += 3) {
-            Facet f{part[i], part[i + 1], part[i + 2], {}, {}, 0.0};
+            Facet f{part[i], part[i + 1], part[i + 2], {}, {}};
             f.low = glm::min(f.a, glm::min(f.b, f.c));
             f.high = glm::max(f.a, glm::max(f.b, f.c));
             if (f.high.x < ray.x - reach || f.low.x > ray.x + reach)
                 continue;
-            f.gap = segmentTriangleGapSquared(point, end, f.a, f.b, f.c);
-            if (f.gap <= reach * reach)
+            if (segmentTriangleGapSquared(point, end, f.a, f.b, f.c) <= reach * reach)
                 facets_.push_back(f);
         }
-        // Nearest first, so that the nearest met soon passes over the rest.
+        // Along the axis, so that a ball's stretch of it is found by halves:
+        // a tool pointing at the axis stands within its radius of its
+        // centre's station.
         std::sort(facets_.begin(), facets_.end(),
-                  [](const Facet& p, const Facet& q) { return p.gap < q.gap; });
+                  [](const Facet& p, const Facet& q) { return p.low.x < q.low.x; });
+        for (const Facet& f : facets_)
+            widest_ = std::max(widest_, f.high.x - f.low.x);
     }
 
     // How far the ball of `radius` at `centre`, its shank going out from
@@ -75,18 +77,24 @@ public:
             from > 1e-9 ? glm::dvec3(0.0, centre.y, centre.z) / from : glm::dvec3(0.0, 0.0, 1.0);
         const glm::dvec3 end = centre + out * std::max(0.0, far_ - from);
         const glm::dvec3 low = glm::min(centre, end), high = glm::max(centre, end);
-        double nearest = std::numeric_limits<double>::infinity();
-        for (const Facet& f : facets_) {
-            if (boxGapSquared(low, high, f.low, f.high) >= nearest)
+        // Only the sign of a clearance above the radius matters: what
+        // stands twice the radius off is passed over unmeasured.
+        double nearest = 4.0 * radius * radius;
+        const auto first =
+            std::lower_bound(facets_.begin(), facets_.end(), centre.x - 2.0 * radius - widest_,
+                             [](const Facet& f, double x) { return f.low.x < x; });
+        for (auto f = first; f != facets_.end() && f->low.x <= centre.x + 2.0 * radius; ++f) {
+            if (boxGapSquared(low, high, f->low, f->high) >= nearest)
                 continue;
-            nearest = std::min(nearest, segmentTriangleGapSquared(centre, end, f.a, f.b, f.c));
+            nearest = std::min(nearest, segmentTriangleGapSquared(centre, end, f->a, f->b, f->c));
         }
         return std::sqrt(nearest) - radius;
     }
 
 private:
     std::vector<Facet> facets_;
-    double far_ = 0.0; // beyond it nothing stands
+    double widest_ = 0.0; // the most a facet spans along the axis
+    double far_ = 0.0;    // beyond it nothing stands
 };
 
 // A ball touching the ray's point from the side `tilt` off straight out

@@ -5,80 +5,19 @@
 // without the replay.
 #include "simulation/TurnedVerdict.h"
 #include "simulation/CutterProfile.h"
-#include "simulation/ProgramMoves.h"
 #include "simulation/RotaryReplay.h"
-#include "tests/support/fouraxis/TurnedPart.h"
+#include "tests/simulation/TurnedJobs.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
-using tridexel::MillingTool;
-using verdict::Operation;
 using verdict::Piece;
 
 namespace turned_cases {
-
-namespace turned = brenwick::test::turned;
-
-constexpr double kBarRadius = 10.0;
-constexpr double kBarLength = 40.0;
-
-MillingTool cutter(int kind, double radius, double flute = 20.0)
-{
-    MillingTool tool;
-    tool.kind = kind; // 0 ball, 1 flat
-    tool.radius = radius;
-    tool.tipRadius = radius;
-    tool.fluteLength = flute;
-    tool.shoulderLength = flute;
-    return tool;
-}
-
-// A machine position: X, Z and A in degrees (Y stays 0).
-struct At
-{
-    double x, z, a;
-};
-
-// The moves through the positions, line k + 1 for the move to the k-th,
-// from 5 mm above the bar over the first; cuts, or rapids when asked.
-Operation program(const MillingTool& tool, const std::vector<At>& points, bool rapid = false)
-{
-    Operation out;
-    out.program.tools[1] = tool;
-    out.program.activeTool = tool;
-    tridexel::MoveSink sink{out.program.moves};
-    At from{points.front().x, kBarRadius + 5.0, points.front().a};
-    for (std::size_t k = 0; k < points.size(); ++k) {
-        const std::size_t first = out.program.moves.size();
-        tridexel::appendMove(sink, rapid ? 1 : 0, {from.x, 0.0, from.z},
-                             {points[k].x, 0.0, points[k].z}, 1, from.a, points[k].a);
-        for (std::size_t m = first; m < out.program.moves.size(); ++m)
-            out.program.moves[m].sourceLine = k + 1;
-        from = points[k];
-    }
-    return out;
-}
-
-// Down to z at each station from x0 to x1 `step` apart, a whole turn at
-// each; the turns go on from one station to the next.
-std::vector<At> turning(double x0, double x1, double z, double step)
-{
-    std::vector<At> points;
-    double a = 0.0;
-    for (double x = x0; x <= x1 + 1e-9; x += step) {
-        points.push_back({x, z, a});
-        a += 360.0;
-        points.push_back({x, z, a});
-    }
-    return points;
-}
 
 verdict::RotaryGrids barGrids(double cell = 0.2)
 {
@@ -93,15 +32,6 @@ verdict::RotaryGrids barGrids(double cell = 0.2)
     return grids;
 }
 
-std::vector<glm::dvec3> corners(const turned::TurnedPart& part)
-{
-    std::vector<glm::dvec3> out;
-    for (const auto& t : part.triangles())
-        for (int k = 0; k < 3; ++k)
-            out.emplace_back(t[3 * k], t[3 * k + 1], t[3 * k + 2]);
-    return out;
-}
-
 // A cylinder of radius 6 from X5 to X35, a groove of `width` and 2 deep
 // from X12 when asked.
 turned::TurnedPart shaft(double grooveWidth = 0.0)
@@ -112,25 +42,6 @@ turned::TurnedPart shaft(double grooveWidth = 0.0)
         part.grooves = {{7.0, 7.0 + grooveWidth, 2.0}};
     part.shift = 5.0;
     return part;
-}
-
-verdict::Bar bar()
-{
-    verdict::Bar b;
-    b.x0 = 0.0;
-    b.x1 = kBarLength;
-    b.radius = kBarRadius;
-    return b;
-}
-
-std::string told(const verdict::Verdict& v)
-{
-    std::string out;
-    for (const verdict::Region& r : v.regions)
-        out += "\n  X" + std::to_string(r.low.x) + ".." + std::to_string(r.high.x) + " A" +
-               std::to_string(r.low.y) + ".." + std::to_string(r.high.y) + " " +
-               std::to_string(r.height) + " high";
-    return out;
 }
 
 // A whole turn at one station leaves the radius the tip stood at under a
@@ -406,181 +317,6 @@ TEST(TurnedVerdict, WhatTheRoughingLeavesForAFinerCutterIsNamedOnItsCard)
             EXPECT_NEAR(r.cutterDiameter, 4.0, 1e-9);
         }
         EXPECT_EQ(floorNamed, !c.finishTheFloor) << told(v);
-    }
-}
-
-// The test's own reckoning of a ball over a part of revolution, in the
-// plane of one ray: the profile sampled a micrometre apart and at each of
-// its corners and steps (both sides), the ball's centre at a station as
-// low as it stays clear of those, and the lowest its edge comes over a ray
-// from any station (every 2 micrometres, then closed in on the best).
-class ProfileBall
-{
-public:
-    ProfileBall(const turned::TurnedPart& part, double from, double to)
-    {
-        std::vector<double> xs;
-        for (double x = from; x <= to; x += kSample)
-            xs.push_back(x);
-        for (const glm::dvec2& p : part.profile)
-            xs.push_back(p.x);
-        for (const turned::Groove& g : part.grooves)
-            xs.insert(xs.end(), {g.x0, g.x1});
-        std::sort(xs.begin(), xs.end());
-        for (const double x : xs)
-            // Both sides of a step: the higher holds the ball.
-            samples_.emplace_back(x, std::max(part.profileRadius(x, -1), part.profileRadius(x, 1)));
-    }
-
-    // The lowest the centre of a ball of `radius` stands over station s.
-    double centre(double s, double radius) const
-    {
-        double c = -1e9;
-        const auto first =
-            std::lower_bound(samples_.begin(), samples_.end(), glm::dvec2(s - radius, -1e9),
-                             [](const glm::dvec2& a, const glm::dvec2& b) { return a.x < b.x; });
-        for (auto p = first; p != samples_.end() && p->x <= s + radius; ++p) {
-            const double d = p->x - s;
-            c = std::max(c, p->y + std::sqrt(std::max(0.0, radius * radius - d * d)));
-        }
-        return c;
-    }
-
-    // The nearest the axis the ball's edge comes over the ray at x.
-    double reach(double x, double radius) const
-    {
-        const auto edge = [&](double s) {
-            return centre(s, radius) -
-                   std::sqrt(std::max(0.0, radius * radius - (x - s) * (x - s)));
-        };
-        double best = x, lowest = edge(x);
-        for (double s = x - radius; s <= x + radius; s += 2.0 * kSample)
-            if (const double e = edge(s); e < lowest) {
-                lowest = e;
-                best = s;
-            }
-        double a = std::max(x - radius, best - 2.0 * kSample);
-        double b = std::min(x + radius, best + 2.0 * kSample);
-        for (int k = 0; k < 30; ++k) {
-            const double m1 = a + (b - a) / 3.0, m2 = b - (b - a) / 3.0;
-            (edge(m1) < edge(m2) ? b : a) = edge(m1) < edge(m2) ? m2 : m1;
-        }
-        return std::min(lowest, edge(0.5 * (a + b)));
-    }
-
-    // The largest ball up to `most` that comes within `tolerance` of the
-    // surface `surface` over the ray at x.
-    double largest(double x, double surface, double tolerance, double most) const
-    {
-        double low = 0.0, high = most;
-        for (int k = 0; k < 24; ++k) {
-            const double middle = 0.5 * (low + high);
-            (reach(x, middle) <= surface + tolerance ? low : high) = middle;
-        }
-        return low;
-    }
-
-private:
-    static constexpr double kSample = 0.001;
-    std::vector<glm::dvec2> samples_; // (x, radius), x rising
-};
-
-// A finishing pass with a ball of `radius` as the part's own drop gives
-// it: a whole turn at stations `step` apart (on the bar's frame), rising
-// before it moves along to the next.
-Operation finishing(const turned::TurnedPart& part, double radius, double step)
-{
-    const ProfileBall ball(part, -radius, part.length() + radius);
-    std::vector<At> points;
-    double a = 0.0;
-    double previous = 0.0;
-    for (double s = 0.0; s <= part.length() + 1e-9; s += step) {
-        const double tip = ball.centre(s, radius) - radius;
-        if (!points.empty())
-            points.push_back({points.back().x, std::max(previous, tip), a});
-        points.push_back({s + part.shift, std::max(previous, tip), a});
-        points.push_back({s + part.shift, tip, a});
-        a += 360.0;
-        points.push_back({s + part.shift, tip, a});
-        previous = tip;
-    }
-    Operation out = program(cutter(0, radius), points);
-    out.allowance = 0.0;
-    return out;
-}
-
-// A corner the finishing ball is too big for, roughed by a smaller ball
-// that leaves 0.4 mm (its one move in the air: it only has to be one of
-// the job's cutters): the size named is the largest ball that reaches the
-// region's worst ray within the tolerance, by the test's own reckoning on
-// the profile, never more, and no more than a tenth less.
-TEST(TurnedVerdict, ACornerNoChosenCutterFitsNamesTheLargestBallThatReachesIt)
-{
-    struct Case
-    {
-        const char* name;
-        turned::TurnedPart part;
-        double ball; // the finishing ball's radius
-    };
-    const auto profile = [](std::vector<glm::dvec2> points) {
-        turned::TurnedPart part;
-        part.profile = std::move(points);
-        part.shift = 5.0;
-        return part;
-    };
-    // A shoulder from radius 6 up to 9 at X12, the corner rounded by rf
-    // (its wall a hair off upright, so that the mesh holds it as drawn).
-    const auto filleted = [&profile](double rf) {
-        std::vector<glm::dvec2> points{{0.0, 6.0}};
-        for (int k = 0; k <= 12; ++k) {
-            const double t = k * M_PI / 24.0;
-            points.emplace_back(12.0 - rf + rf * std::sin(t), 6.0 + rf - rf * std::cos(t));
-        }
-        points.emplace_back(12.02, 9.0);
-        points.emplace_back(30.0, 9.0);
-        return profile(points);
-    };
-    const auto grooved = [&profile](double x0, double width, double depth) {
-        turned::TurnedPart part = profile({{0.0, 8.0}, {30.0, 8.0}});
-        part.grooves = {{x0, x0 + width, depth}};
-        return part;
-    };
-    const std::vector<Case> cases = {
-        {"a groove 5 wide and 3 deep, a 3.2 ball", grooved(10.0, 5.0, 3.0), 1.6},
-        {"a groove 4 wide and 2 deep, a 2.4 ball", grooved(12.0, 4.0, 2.0), 1.2},
-        {"a fillet of 0.6 at a shoulder, a 3.2 ball", filleted(0.6), 1.6},
-        {"a V notch of 90 degrees, 2 deep, a 3.2 ball",
-         profile({{0.0, 8.0}, {14.0, 8.0}, {16.0, 6.0}, {18.0, 8.0}, {30.0, 8.0}}), 1.6},
-        {"a V notch of 60 degrees, 3 deep, a 3.2 ball",
-         profile({{0.0, 8.0},
-                  {14.0, 8.0},
-                  {14.0 + std::sqrt(3.0), 5.0},
-                  {14.0 + 2.0 * std::sqrt(3.0), 8.0},
-                  {30.0, 8.0}}),
-         1.6},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Operation roughing = program(cutter(0, 0.5), {{3.0, 12.0, 0.0}, {37.0, 12.0, 0.0}});
-        roughing.allowance = 0.4;
-        const std::vector<Operation> job{roughing, finishing(c.part, c.ball, 0.2)};
-        const verdict::Verdict v = verdict::judgeTurnedJob(job, corners(c.part), bar());
-        ASSERT_TRUE(v.standingJudged);
-        const ProfileBall exact(c.part, -2.0 * c.ball, c.part.length() + 2.0 * c.ball);
-        int named = 0;
-        for (const verdict::Region& r : v.regions) {
-            if (r.reason != verdict::Reason::NoCutterFits)
-                continue;
-            ++named;
-            const double x = r.at.x - c.part.shift;
-            const double truth =
-                2.0 * exact.largest(x, c.part.profileRadius(x), verdict::kTolerance, c.ball);
-            std::printf("[ corner ] %s: at X%.3f named %.3f, the largest ball reaching it %.3f\n",
-                        c.name, r.at.x, r.neededDiameter, truth);
-            EXPECT_LE(r.neededDiameter, truth + 1e-4) << "at X" << r.at.x;
-            EXPECT_GE(r.neededDiameter, 0.9 * truth) << "at X" << r.at.x;
-        }
-        EXPECT_GT(named, 0) << told(v);
     }
 }
 
