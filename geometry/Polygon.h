@@ -20,10 +20,17 @@ struct polygon
     polygon() = default;
     // Points whose x and y are both NaN are dropped.
     explicit polygon(const std::vector<dvec2>& input);
+    // The same, taking over the input's memory.
+    explicit polygon(std::vector<dvec2>&& input);
 
     // Appends (x, y) as a continuing point (flag 0) and extends the bounds;
     // the closed flag is left as it is.
     void addPoint(double x, double y);
+
+private:
+    // The flags and bounds of the points, and whether the input's first
+    // and last point close it.
+    void finish(const dvec2& inputFront, const dvec2& inputBack, bool inputEmpty);
 };
 
 } // namespace glm

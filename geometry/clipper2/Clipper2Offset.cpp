@@ -263,17 +263,14 @@ PathsD InflateSeries::Execute(double delta)
     PathsD result;
     result.reserve(solution.size());
     for (const ClipperLib::Path& path : solution) {
-        PathD out;
-        out.reserve(path.size());
-        if (prepared_->reversed)
-            for (auto pt = path.rbegin(); pt != path.rend(); ++pt)
-                out.emplace_back(static_cast<double>(pt->X) / scale_,
-                                 static_cast<double>(pt->Y) / scale_);
-        else
-            for (const ClipperLib::IntPoint& pt : path)
-                out.emplace_back(static_cast<double>(pt.X) / scale_,
-                                 static_cast<double>(pt.Y) / scale_);
-        result.push_back(std::move(out));
+        // Sized first and written in place: growing the path a point at a
+        // time was a tenth of the conversion.
+        PathD& out = result.emplace_back(path.size());
+        const size_t n = path.size();
+        for (size_t i = 0; i < n; ++i) {
+            const ClipperLib::IntPoint& pt = path[prepared_->reversed ? n - 1 - i : i];
+            out[i] = PointD(static_cast<double>(pt.X) / scale_, static_cast<double>(pt.Y) / scale_);
+        }
     }
     return result;
 }

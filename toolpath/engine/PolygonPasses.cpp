@@ -38,7 +38,7 @@ glm::polygon toPolygon(const PathD& path)
     points.reserve(path.size());
     for (const auto& p : path)
         points.emplace_back(p.x, p.y);
-    return glm::polygon(points);
+    return glm::polygon(std::move(points));
 }
 
 // A ring's points at working height, the first a rapid start, closed on
