@@ -13,3 +13,15 @@ inline void resetFacadeState()
     CommandManager::instance()->clearHistory();
     ProjectManager::getInstance().resetProjectInfo();
 }
+
+// resetFacadeState when made and again when it goes: a fixture holds one
+// ahead of the objects it hands the facade, so they are made with the fresh
+// facade and go before it.
+class FreshFacadeState
+{
+public:
+    FreshFacadeState() { resetFacadeState(); }
+    ~FreshFacadeState() { resetFacadeState(); }
+    FreshFacadeState(const FreshFacadeState&) = delete;
+    FreshFacadeState& operator=(const FreshFacadeState&) = delete;
+};

@@ -110,16 +110,15 @@ TEST_F(OperationHosting, EveryKindHasItsDialogAndTitle)
         "3D Thread", "2D Chamfer", "3D Chamfer",  "4Axis",       "VTool",        "Tangential Cut"};
     for (int kind = 0; kind <= 17; ++kind) {
         SCOPED_TRACE(kind);
-        const std::unique_ptr<BasePathWgt> dialog(
-            CutterPathDesignArea::createPathWgt(PathType(kind)));
+        const std::unique_ptr<BasePathWgt> dialog(page->createPathWgt(PathType(kind)));
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(static_cast<int>(dialog->getPathType()), kind);
         EXPECT_EQ(dialog->parent(), nullptr);
         EXPECT_EQ(CutterPathDesignArea::getPathWgtTitle(PathType(kind)),
                   QString::fromLatin1(titles[kind]));
     }
-    const auto made = [](PathType kind) {
-        return std::unique_ptr<BasePathWgt>(CutterPathDesignArea::createPathWgt(kind));
+    const auto made = [this](PathType kind) {
+        return std::unique_ptr<BasePathWgt>(page->createPathWgt(kind));
     };
     EXPECT_TRUE(dynamic_cast<Drill2DPathWgt*>(made(PathType::Drill2D).get()));
     EXPECT_TRUE(dynamic_cast<Drill3DPathWgt*>(made(PathType::Drill3D).get()));
@@ -127,27 +126,22 @@ TEST_F(OperationHosting, EveryKindHasItsDialogAndTitle)
     EXPECT_TRUE(dynamic_cast<Thread3DPathWgt*>(made(PathType::Thread3D).get()));
     EXPECT_TRUE(dynamic_cast<VCarvePathWgt*>(made(PathType::VCarve).get()));
     EXPECT_TRUE(dynamic_cast<Chamfer3DPathWgt*>(
-        std::unique_ptr<BasePathWgt>(CutterPathDesignArea::createPathWgt(PathType::Chamfer3D))
-            .get()));
+        std::unique_ptr<BasePathWgt>(page->createPathWgt(PathType::Chamfer3D)).get()));
     EXPECT_TRUE(dynamic_cast<LaserImagePathWgt*>(
-        std::unique_ptr<BasePathWgt>(CutterPathDesignArea::createPathWgt(PathType::LaserImage))
-            .get()));
+        std::unique_ptr<BasePathWgt>(page->createPathWgt(PathType::LaserImage)).get()));
     EXPECT_TRUE(dynamic_cast<LaserVectorPathWgt*>(
-        std::unique_ptr<BasePathWgt>(CutterPathDesignArea::createPathWgt(PathType::LaserVector))
-            .get()));
+        std::unique_ptr<BasePathWgt>(page->createPathWgt(PathType::LaserVector)).get()));
     EXPECT_TRUE(dynamic_cast<Pocket2DPathWgt*>(
-        std::unique_ptr<BasePathWgt>(CutterPathDesignArea::createPathWgt(PathType::Pocket2D))
-            .get()));
+        std::unique_ptr<BasePathWgt>(page->createPathWgt(PathType::Pocket2D)).get()));
     EXPECT_TRUE(dynamic_cast<Pocket3DPathWgt*>(
-        std::unique_ptr<BasePathWgt>(CutterPathDesignArea::createPathWgt(PathType::Pocket3D))
-            .get()));
+        std::unique_ptr<BasePathWgt>(page->createPathWgt(PathType::Pocket3D)).get()));
     EXPECT_TRUE(dynamic_cast<VToolPathWgt*>(
-        std::unique_ptr<BasePathWgt>(CutterPathDesignArea::createPathWgt(PathType::VTool)).get()));
+        std::unique_ptr<BasePathWgt>(page->createPathWgt(PathType::VTool)).get()));
     EXPECT_TRUE(dynamic_cast<ReliefPathWgt*>(made(PathType::Relief3D).get()));
     EXPECT_TRUE(dynamic_cast<RotationReliefPathWgt*>(made(PathType::RotationRelief).get()));
     EXPECT_TRUE(dynamic_cast<Relief4AxisPathWgt*>(made(PathType::Rotation4D).get()));
     for (int outside : {-1, 18}) {
-        EXPECT_EQ(CutterPathDesignArea::createPathWgt(PathType(outside)), nullptr);
+        EXPECT_EQ(page->createPathWgt(PathType(outside)), nullptr);
         EXPECT_TRUE(CutterPathDesignArea::getPathWgtTitle(PathType(outside)).isEmpty());
     }
 }

@@ -142,8 +142,9 @@ public:
     PCBWorkflowController* pcbWorkflow() const { return m_pPCBWorkflowController; }
 
     // --- Operation dialogs (CutterPathDesignAreaOperations.cpp) ---
-    // A new dialog of the kind, without parent; null for an unknown kind.
-    static BasePathWgt* createPathWgt(PathType type);
+    // A new dialog of the kind, without parent, working through the page's
+    // facade; null for an unknown kind.
+    BasePathWgt* createPathWgt(PathType type) const;
     // The dialog's title; empty for an unknown kind.
     static QString getPathWgtTitle(PathType type);
 

@@ -22,9 +22,9 @@ void endListFaceSession()
 
 } // namespace
 
-BasePathWgt* CutterPathDesignArea::createPathWgt(PathType type)
+BasePathWgt* CutterPathDesignArea::createPathWgt(PathType type) const
 {
-    return OperationListBinding::createDialog(type);
+    return m_pOperationList->createDialog(type);
 }
 
 QString CutterPathDesignArea::getPathWgtTitle(PathType type)

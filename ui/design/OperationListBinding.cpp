@@ -54,12 +54,20 @@ constexpr int kDialogWidth = 356;
 struct DialogKind
 {
     QString title;
-    std::function<BasePathWgt*()> make;
+    std::function<BasePathWgt*(Interaction&)> make;
 };
 
 template <typename Dialog> DialogKind dialogKind(const char* title)
 {
-    return DialogKind{QString::fromLatin1(title), [] { return new Dialog(nullptr); }};
+    return DialogKind{QString::fromLatin1(title), [](Interaction&) { return new Dialog(nullptr); }};
+}
+
+// A dialog that works on the scene while it is open: handed the page's
+// facade.
+template <typename Dialog> DialogKind sceneDialogKind(const char* title)
+{
+    return DialogKind{QString::fromLatin1(title),
+                      [](Interaction& facade) { return new Dialog(facade, nullptr); }};
 }
 
 // Built once, kept for the life of the program.
@@ -76,9 +84,9 @@ const QHash<int, DialogKind>& dialogKinds()
         {7, dialogKind<Pocket3DPathWgt>("3D Pocket")},
         {8, dialogKind<Contour3DPathWgt>("3D Contour")},
         {9, dialogKind<Thread2DPathWgt>("2D Thread")},
-        {10, dialogKind<Drill3DPathWgt>("3D Drilling")},
+        {10, sceneDialogKind<Drill3DPathWgt>("3D Drilling")},
         {11, dialogKind<RotationReliefPathWgt>("Rotary Carving")},
-        {12, dialogKind<Thread3DPathWgt>("3D Thread")},
+        {12, sceneDialogKind<Thread3DPathWgt>("3D Thread")},
         {13, dialogKind<Chamfer2DPathWgt>("2D Chamfer")},
         {14, dialogKind<Chamfer3DPathWgt>("3D Chamfer")},
         {15, dialogKind<Relief4AxisPathWgt>("4Axis")},
@@ -94,10 +102,10 @@ constexpr double kDepthChangeTolerance = 1e-9;
 
 } // namespace
 
-BasePathWgt* OperationListBinding::createDialog(PathType type)
+BasePathWgt* OperationListBinding::createDialog(PathType type) const
 {
     const auto found = dialogKinds().constFind(static_cast<int>(type));
-    return found == dialogKinds().constEnd() ? nullptr : found->make();
+    return found == dialogKinds().constEnd() ? nullptr : found->make(*m_in.facade);
 }
 
 QString OperationListBinding::dialogTitle(PathType type)

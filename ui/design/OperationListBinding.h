@@ -41,8 +41,9 @@ public:
 
     explicit OperationListBinding(Inputs inputs) : m_in(std::move(inputs)) {}
 
-    // A new dialog of the kind, without parent; null for an unknown kind.
-    static BasePathWgt* createDialog(PathType type);
+    // A new dialog of the kind, without parent, working through the page's
+    // facade; null for an unknown kind.
+    BasePathWgt* createDialog(PathType type) const;
     // The dialog's title; empty for an unknown kind.
     static QString dialogTitle(PathType type);
 

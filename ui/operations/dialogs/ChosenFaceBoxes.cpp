@@ -27,9 +27,8 @@ std::vector<int> chosenFaces(const Mesh& model)
 
 } // namespace
 
-std::vector<glm::AABB> chosenFaceBoxes(const Paths& operation)
+std::vector<glm::AABB> chosenFaceBoxes(Interaction& facade, const Paths& operation)
 {
-    Interaction& facade = *Interaction::getInstance();
     // The selection is replaced, not added to, so that only the operation's
     // models show selected; replacing keeps their picked faces.
     facade.selectedMeshes(operation.getSelectedMeshesUuid());

@@ -10,13 +10,15 @@
 
 #include <vector>
 
+class Interaction;
 class Paths;
 
-// Replaces the scene selection with the operation's visible models (none
-// clears it) and returns the boxes of their chosen faces, model by model:
-// each model's selected faces and its picked face, ids of 1 or more, each
-// once. Empty when no model is visible or none has a chosen face.
-std::vector<glm::AABB> chosenFaceBoxes(const Paths& operation);
+// Replaces the selection of `facade`'s scene with the operation's visible
+// models (none clears it) and returns the boxes of their chosen faces,
+// model by model: each model's selected faces and its picked face, ids of 1
+// or more, each once. Empty when no model is visible or none has a chosen
+// face.
+std::vector<glm::AABB> chosenFaceBoxes(Interaction& facade, const Paths& operation);
 
 // The depth of the boxes' bottoms (or tops): the negated height with six
 // significant digits in C-locale text when all boxes agree exactly,

@@ -8,8 +8,9 @@
 
 #include <QMouseEvent>
 
-Drill3DPathWgt::Drill3DPathWgt(QWidget* parent)
-    : BasePathWgt(PathType::Drill3D, parent), ui(std::make_unique<Ui::Drill3DPathWgt>())
+Drill3DPathWgt::Drill3DPathWgt(Interaction& facade, QWidget* parent)
+    : BasePathWgt(PathType::Drill3D, parent), facade(facade),
+      ui(std::make_unique<Ui::Drill3DPathWgt>())
 {
     ui->setupUi(this);
     ui->widget_RetractStrategy->setCurrentPathType(PathType::Drill3D);
@@ -43,7 +44,7 @@ void Drill3DPathWgt::setPathInfo(Paths* path)
         return;
     // The kind's defaults name the models of another operation: no scene.
     if (Paths* shownInScene = sceneOperation())
-        receiveMouseMoveMain(chosenFaceBoxes(*shownInScene));
+        receiveMouseMoveMain(chosenFaceBoxes(facade, *shownInScene));
     ui->widget_RetractStrategy->getCurrentPathRamping(path);
 }
 
@@ -61,12 +62,12 @@ void Drill3DPathWgt::storeKindFields(Paths& operation)
 
 void Drill3DPathWgt::leaving()
 {
-    Interaction::getInstance()->setStepSelectModeToAll(true, false);
+    facade.setStepSelectModeToAll(true, false);
 }
 
 void Drill3DPathWgt::closeEvent(QCloseEvent* event)
 {
-    Interaction::getInstance()->setStepSelectModeToAll(true, false);
+    facade.setStepSelectModeToAll(true, false);
     BasePathWgt::closeEvent(event);
 }
 

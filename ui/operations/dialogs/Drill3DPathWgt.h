@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+class Interaction;
 class PathRetractStrategyWidget;
 class QMouseEvent;
 
@@ -21,7 +22,9 @@ class Drill3DPathWgt : public BasePathWgt
 {
     Q_OBJECT
 public:
-    explicit Drill3DPathWgt(QWidget* parent = nullptr);
+    // Works on the scene through `facade`, the facade of the page that
+    // holds it.
+    explicit Drill3DPathWgt(Interaction& facade, QWidget* parent = nullptr);
     ~Drill3DPathWgt() override;
 
     void reset() override;
@@ -41,5 +44,6 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    Interaction& facade;
     std::unique_ptr<Ui::Drill3DPathWgt> ui;
 };

@@ -9,8 +9,9 @@
 #include "ui_Thread3DPathWgt.h"
 #include "workspace/Interaction.h"
 
-Thread3DPathWgt::Thread3DPathWgt(QWidget* parent)
-    : BasePathWgt(PathType::Thread3D, parent), ui(std::make_unique<Ui::Thread3DPathWgt>())
+Thread3DPathWgt::Thread3DPathWgt(Interaction& facade, QWidget* parent)
+    : BasePathWgt(PathType::Thread3D, parent), facade(facade),
+      ui(std::make_unique<Ui::Thread3DPathWgt>())
 {
     ui->setupUi(this);
     ui->widget_ThreadType->setCurrentPathType(PathType::Thread3D);
@@ -44,7 +45,7 @@ void Thread3DPathWgt::setPathInfo(Paths* path)
         return;
     // The kind's defaults name the models of another operation: no scene.
     if (Paths* shownInScene = sceneOperation())
-        receiveMouseMoveMain(chosenFaceBoxes(*shownInScene));
+        receiveMouseMoveMain(chosenFaceBoxes(facade, *shownInScene));
     loadThreadPanel(*ui->widget_ThreadType, *toolPanel(), *path);
 }
 
@@ -81,11 +82,11 @@ void Thread3DPathWgt::leaving()
     // Close keeps what was typed, as Calculate would store it.
     toolPanel()->takeTypedThreadValues();
     keepTypedValues();
-    Interaction::getInstance()->setStepSelectModeToAll(true, false);
+    facade.setStepSelectModeToAll(true, false);
 }
 
 void Thread3DPathWgt::closeEvent(QCloseEvent* event)
 {
-    Interaction::getInstance()->setStepSelectModeToAll(true, false);
+    facade.setStepSelectModeToAll(true, false);
     BasePathWgt::closeEvent(event);
 }

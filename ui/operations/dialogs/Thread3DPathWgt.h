@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+class Interaction;
 class PathThreadTypeWidget;
 
 namespace Ui {
@@ -23,7 +24,9 @@ class Thread3DPathWgt : public BasePathWgt
 {
     Q_OBJECT
 public:
-    explicit Thread3DPathWgt(QWidget* parent = nullptr);
+    // Works on the scene through `facade`, the facade of the page that
+    // holds it.
+    explicit Thread3DPathWgt(Interaction& facade, QWidget* parent = nullptr);
     ~Thread3DPathWgt() override;
 
     void reset() override;
@@ -43,5 +46,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    Interaction& facade;
     std::unique_ptr<Ui::Thread3DPathWgt> ui;
 };

@@ -10,6 +10,7 @@
 #include "tests/support/FacadeReset.h"
 #include "tests/support/HeadlessWorkspace.h"
 #include "tests/ui/operations/dialogs/BlockStep.h"
+#include "tests/ui/operations/dialogs/DialogFacade.h"
 #include "ui/operations/dialogs/Chamfer3DPathWgt.h"
 #include "workspace/Interaction.h"
 #include "workspace/commands/WorkspaceServices.h"
@@ -68,7 +69,7 @@ protected:
         std::vector<std::string> ids;
         for (Mesh* mesh : meshes)
             ids.push_back(mesh->uuid);
-        Interaction::getInstance()->selectedMeshes(ids);
+        dialogFacade().selectedMeshes(ids);
         ASSERT_EQ(workspace.mainScene->selectedMeshes.size(), meshes.size());
     }
 
@@ -106,8 +107,7 @@ TEST_F(ChamferDialogsDownLines, OneBoxPerSelectedStepModelInSelectionOrder)
     for (Mesh* model : {wide, narrow}) {
         double size = 0.0;
         for (Mesh* line :
-             Interaction::getInstance()->Get3DModel2DProj_SelectFace_Chamfer3D_AlreadyChamfer(
-                 model, size)) {
+             dialogFacade().Get3DModel2DProj_SelectFace_Chamfer3D_AlreadyChamfer(model, size)) {
             ++fromModels;
             delete line;
         }

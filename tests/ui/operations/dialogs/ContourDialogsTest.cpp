@@ -7,6 +7,7 @@
 #include "tests/model/AppDataSandbox.h"
 #include "tests/support/FacadeReset.h"
 #include "tests/support/ModalScript.h"
+#include "tests/ui/operations/dialogs/DialogFacade.h"
 #include "tests/ui/operations/panels/PanelTestKit.h"
 
 #include "model/Contour2DPath.h"
@@ -118,7 +119,7 @@ protected:
     }
     void TearDown() override
     {
-        Interaction::getInstance()->exitAddSupportMode();
+        dialogFacade().exitAddSupportMode();
         while (QGuiApplication::overrideCursor())
             QGuiApplication::restoreOverrideCursor();
         ProjectManager::getInstance().setCurPath(nullptr);
@@ -287,7 +288,7 @@ TEST_F(Contour2DDialog, AddingHoldsTheCursorAndEveryWayOutGivesItBack)
         for (const char* name : {"radioButton_none", "radioButton_default", "radioButton_custom"})
             EXPECT_TRUE(form.radio(name)->isEnabled()) << name;
         EXPECT_EQ(contour.getSupportList().size(), 2);
-        Interaction::getInstance()->clearSupportFromMeshes(&contour);
+        dialogFacade().clearSupportFromMeshes(&contour);
         contour.setSupportList({});
     }
     EXPECT_EQ(applies, 1);

@@ -6,6 +6,7 @@
 #include "tests/ui/operations/panels/PanelTestKit.h"
 
 #include "tests/support/WaitFor.h"
+#include "tests/ui/operations/dialogs/DialogFacade.h"
 
 #include "model/Chamfer2DPath.h"
 #include "model/Chamfer3DPath.h"
@@ -122,7 +123,7 @@ TEST(DialogBaseForms, CarryTheirObjectNamesSizesAndTexts)
     Chamfer3DPathWgt solid;
     Contour3DPathWgt solidContour;
     Contour2DPathWgt contour;
-    Thread3DPathWgt thread;
+    Thread3DPathWgt thread(dialogFacade());
     const QStringList base{"widget_Depth", "widget_SafePosition", "widget_Tool"};
     const struct
     {
@@ -287,7 +288,7 @@ TEST(DialogBaseRetranslation, MarkedDialogsSetTheirTextsAgainTheOthersKeepThem)
     Contour3DPathWgt solidContour;
     Contour2DPathWgt contour;
     Pocket3DPathWgt keeps; // builds its texts once
-    Thread3DPathWgt keepsToo;
+    Thread3DPathWgt keepsToo(dialogFacade());
     TestLanguage language;
     QCoreApplication::installTranslator(&language);
     QCoreApplication::processEvents();

@@ -10,6 +10,7 @@
 #include "tests/support/HeadlessWorkspace.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/WaitFor.h"
+#include "tests/ui/operations/dialogs/DialogFacade.h"
 #include "tests/ui/operations/dialogs/FaceModelKit.h"
 #include "tests/ui/operations/panels/PanelTestKit.h"
 
@@ -61,7 +62,6 @@ class DrillDialogs : public testing::Test
 protected:
     void SetUp() override
     {
-        resetFacadeState();
         for (BasePathWgt* dialog :
              {static_cast<BasePathWgt*>(&flat), static_cast<BasePathWgt*>(&solid)})
             QObject::connect(dialog, &BasePathWgt::sigApplyPath, [this](Paths*) {
@@ -69,7 +69,6 @@ protected:
                 return answer;
             });
     }
-    void TearDown() override { resetFacadeState(); }
 
     Scene& scene() { return *workspace.mainScene; }
 
@@ -87,11 +86,12 @@ protected:
 
     AppDataSandbox sandbox; // no kind defaults
     HeadlessWorkspace workspace;
+    FreshFacadeState facadeState; // ahead of the dialogs handed the facade
     ModalScript script;
     Drill2DPath drill2D;
     Drill3DPath drill3D;
     Drill2DPathWgt flat;
-    Drill3DPathWgt solid;
+    Drill3DPathWgt solid{dialogFacade()};
     int applies = 0;
     int answer = 0;
 };
@@ -180,13 +180,13 @@ TEST_F(DrillDialogs, FacesAreTheSelectedAndThePickedOnesAboveZeroEachOnce)
     model->pickedFace = 4;
     Drill3DPath drill;
     drill.setSelectedMeshesUuid({"faces"});
-    EXPECT_EQ(chosenFaceBoxes(drill).size(), 1u);
+    EXPECT_EQ(chosenFaceBoxes(dialogFacade(), drill).size(), 1u);
 
     model->pickedFace = 6;
-    EXPECT_EQ(chosenFaceBoxes(drill).size(), 2u);
+    EXPECT_EQ(chosenFaceBoxes(dialogFacade(), drill).size(), 2u);
     model->pickedFace = -1;
     model->selectedFaces = {};
-    EXPECT_TRUE(chosenFaceBoxes(drill).empty());
+    EXPECT_TRUE(chosenFaceBoxes(dialogFacade(), drill).empty());
 
     model->selectedFaces = {4};
     model->pickedFace = 4;
@@ -259,7 +259,7 @@ TEST_F(DrillDialogs, TheKindsDefaultsFillThePanelsAndTouchNoModel)
     sandbox.writeFile("PrjPathConfig/Drill2DPath.json",
                       QJsonDocument(flatDefaults.toJson()).toJson());
 
-    Drill3DPathWgt freshSolid;
+    Drill3DPathWgt freshSolid(dialogFacade());
     ASSERT_NE(freshSolid.getPathInfo(), nullptr);
     EXPECT_EQ(freshSolid.titlePanel()->getTitle(), "Saved");
     EXPECT_EQ(shown(freshSolid.depthPanel(), "lineEditEndDepth"), "3");

@@ -10,6 +10,7 @@
 #include "tests/support/HeadlessWorkspace.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/WaitFor.h"
+#include "tests/ui/operations/dialogs/DialogFacade.h"
 #include "tests/ui/operations/panels/PanelTestKit.h"
 
 #include "import/image/ImageProgress.h"
@@ -102,8 +103,7 @@ protected:
         const QString path = dir.filePath(QStringLiteral("picture.png"));
         EXPECT_TRUE(picture.save(path, "PNG"));
         const Interaction::ImportResult imported =
-            facadeWorkingWith(*Interaction::getInstance(), &workspace)
-                .importImageModel(path, 4, false);
+            facadeWorkingWith(dialogFacade(), &workspace).importImageModel(path, 4, false);
         EXPECT_EQ(imported.size(), 1u);
         if (imported.empty() || imported.begin()->second.empty())
             return std::string();
@@ -303,7 +303,7 @@ TEST_F(LaserDialogs, ImageUndoAndRedoShowTheValuesAndPushNothing)
     QTest::keyClick(slider, Qt::Key_PageUp, Qt::NoModifier);
     ASSERT_EQ(commands(), 2u);
     CommandManager& history = *CommandManager::instance();
-    Interaction& facade = *Interaction::getInstance();
+    Interaction& facade = dialogFacade();
 
     facade.undo();
     EXPECT_EQ(brightness->getValue(), 10);

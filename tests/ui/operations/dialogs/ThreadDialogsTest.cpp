@@ -11,6 +11,7 @@
 #include "tests/support/HeadlessWorkspace.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/WaitFor.h"
+#include "tests/ui/operations/dialogs/DialogFacade.h"
 #include "tests/ui/operations/dialogs/FaceModelKit.h"
 #include "tests/ui/operations/panels/PanelTestKit.h"
 
@@ -76,14 +77,12 @@ class ThreadDialogs : public testing::Test
 protected:
     void SetUp() override
     {
-        resetFacadeState();
         for (BasePathWgt* dialog : dialogs())
             QObject::connect(dialog, &BasePathWgt::sigApplyPath, [this](Paths*) {
                 ++applies;
                 return answer;
             });
     }
-    void TearDown() override { resetFacadeState(); }
 
     std::vector<BasePathWgt*> dialogs() { return {&flat, &solid}; }
     Scene& scene() { return *workspace.mainScene; }
@@ -105,11 +104,12 @@ protected:
 
     AppDataSandbox sandbox; // no kind defaults
     HeadlessWorkspace workspace;
+    FreshFacadeState facadeState; // ahead of the dialogs handed the facade
     ModalScript script;
     Thread2DPath thread2D;
     Thread3DPath thread3D;
     Thread2DPathWgt flat;
-    Thread3DPathWgt solid;
+    Thread3DPathWgt solid{dialogFacade()};
     int applies = 0;
     int answer = 0;
 };
@@ -305,7 +305,7 @@ TEST_F(ThreadDialogs, TheKindsDefaultsFillThePanelsAndTouchNoModel)
     defaults.zuoXuan = true;
     sandbox.writeFile("PrjPathConfig/Thread3DPath.json", QJsonDocument(defaults.toJson()).toJson());
 
-    Thread3DPathWgt fresh;
+    Thread3DPathWgt fresh(dialogFacade());
     ASSERT_NE(fresh.getPathInfo(), nullptr);
     EXPECT_EQ(shown(fresh.depthPanel(), "lineEditStartDepth"), "1");
     EXPECT_EQ(shown(fresh.depthPanel(), "lineEditEndDepth"), "7");
