@@ -7,11 +7,18 @@
 #include "workspace/Interaction.h"
 #include "workspace/commands/CommandManager.h"
 
+// The history with its commands and the project with its layers afresh;
+// the facade stays, for a test whose objects hold it.
+inline void resetHistoryAndProject()
+{
+    CommandManager::instance()->clearHistory();
+    ProjectManager::getInstance().resetProjectInfo();
+}
+
 inline void resetFacadeState()
 {
     Interaction::resetInstance();
-    CommandManager::instance()->clearHistory();
-    ProjectManager::getInstance().resetProjectInfo();
+    resetHistoryAndProject();
 }
 
 // resetFacadeState when made and again when it goes: a fixture holds one

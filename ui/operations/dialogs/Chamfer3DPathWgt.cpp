@@ -18,21 +18,17 @@ Chamfer3DPath* chamferOf(Paths* path)
     return dynamic_cast<Chamfer3DPath*>(path);
 }
 
-Interaction& facade()
-{
-    return *Interaction::getInstance();
-}
-
-void showMeshes(const std::vector<std::string>& uuids, bool show)
+void showMeshes(Interaction& facade, const std::vector<std::string>& uuids, bool show)
 {
     for (const std::string& uuid : uuids)
-        facade().showOrhideToolPath(uuid, show, 0);
+        facade.showOrhideToolPath(uuid, show, 0);
 }
 
 } // namespace
 
-Chamfer3DPathWgt::Chamfer3DPathWgt(QWidget* parent)
-    : BasePathWgt(PathType::Chamfer3D, parent), ui(std::make_unique<Ui::Chamfer3DPathWgt>())
+Chamfer3DPathWgt::Chamfer3DPathWgt(Interaction& facade, QWidget* parent)
+    : BasePathWgt(PathType::Chamfer3D, parent), facade(facade),
+      ui(std::make_unique<Ui::Chamfer3DPathWgt>())
 {
     ui->setupUi(this);
     Form parts;
@@ -64,8 +60,8 @@ void Chamfer3DPathWgt::showChosenMeshes()
 {
     if (Paths* path = sceneOperation()) {
         const std::vector<std::string> chosen = path->getSelectedMeshesUuid();
-        showMeshes(chosen, true);
-        facade().selectedMeshes(chosen);
+        showMeshes(facade, chosen, true);
+        facade.selectedMeshes(chosen);
     }
 }
 
@@ -73,7 +69,7 @@ void Chamfer3DPathWgt::loading(Paths& operation)
 {
     // Edges not yet chamfered are picked on ghosted models.
     if (Chamfer3DPath* chamfer = chamferOf(&operation); chamfer && !chamfer->alreadyChamfer)
-        facade().showOrtransparentModel(chamfer, false);
+        facade.showOrtransparentModel(chamfer, false);
     showChosenMeshes();
 }
 
@@ -105,7 +101,7 @@ void Chamfer3DPathWgt::leaving()
 void Chamfer3DPathWgt::showEvent(QShowEvent* /*event*/)
 {
     if (Chamfer3DPath* chamfer = chamferOf(sceneOperation()); chamfer && !chamfer->alreadyChamfer)
-        facade().showOrtransparentModel(chamfer, false);
+        facade.showOrtransparentModel(chamfer, false);
     showChosenMeshes();
     setShownFlag(true);
 }
@@ -115,17 +111,17 @@ void Chamfer3DPathWgt::closeEvent(QCloseEvent* event)
     Chamfer3DPath* chamfer = chamferOf(sceneOperation());
     if (isShownFlagSet()) {
         if (chamfer)
-            facade().showOrtransparentModel(chamfer, true);
+            facade.showOrtransparentModel(chamfer, true);
         setShownFlag(false);
     }
     // Meshes chosen by face or outline were shown for the dialog only; the
     // contour meshes always go.
     if (chamfer) {
         if (chamfer->getChooseType() != 0)
-            showMeshes(chamfer->getSelectedMeshesUuid(), false);
-        showMeshes(chamfer->getContourMeshList(), false);
+            showMeshes(facade, chamfer->getSelectedMeshesUuid(), false);
+        showMeshes(facade, chamfer->getContourMeshList(), false);
     }
-    facade().setStepSelectModeToAll(true, false);
+    facade.setStepSelectModeToAll(true, false);
     event->accept();
 }
 

@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+class Interaction;
 class Mesh;
 
 namespace Ui {
@@ -25,7 +26,9 @@ class Chamfer3DPathWgt : public BasePathWgt
 {
     Q_OBJECT
 public:
-    explicit Chamfer3DPathWgt(QWidget* parent = nullptr);
+    // Works on the scene through `facade`, the facade of the page that
+    // holds it.
+    explicit Chamfer3DPathWgt(Interaction& facade, QWidget* parent = nullptr);
     ~Chamfer3DPathWgt() override;
 
     void reset() override;
@@ -53,5 +56,6 @@ private:
     // The chosen meshes shown and selected.
     void showChosenMeshes();
 
+    Interaction& facade;
     std::unique_ptr<Ui::Chamfer3DPathWgt> ui;
 };

@@ -38,8 +38,9 @@ void setFolded(LockerButton* button, QWidget* section, bool folded)
 
 } // namespace
 
-LaserImagePathWgt::LaserImagePathWgt(QWidget* parent)
-    : BasePathWgt(PathType::LaserImage, parent), ui(std::make_unique<Ui::LaserImagePathWgt>())
+LaserImagePathWgt::LaserImagePathWgt(Interaction& facade, QWidget* parent)
+    : BasePathWgt(PathType::LaserImage, parent), facade(facade),
+      ui(std::make_unique<Ui::LaserImagePathWgt>())
 {
     ui->setupUi(this);
 
@@ -269,13 +270,12 @@ void LaserImagePathWgt::applyAdjustment(const QString& message)
     LaserImagePath* laser = laserPath();
     if (!laser)
         return;
-    Interaction* facade = Interaction::getInstance();
-    facade->unSelectedMeshes();
-    facade->selectedMeshes(laser->getSelectedMeshesUuid());
-    if (facade->isSelectedImage())
-        facade->setImageTransform(ui->spinBoxBrightness->getValue(),
-                                  ui->spinBoxContrastratio->getValue(),
-                                  ui->doubleSpinBoxGamma->getValue());
+    facade.unSelectedMeshes();
+    facade.selectedMeshes(laser->getSelectedMeshesUuid());
+    if (facade.isSelectedImage())
+        facade.setImageTransform(ui->spinBoxBrightness->getValue(),
+                                 ui->spinBoxContrastratio->getValue(),
+                                 ui->doubleSpinBoxGamma->getValue());
     else
         MyMessageBox::warning(nullptr, tr("error"), message, QMessageBox::Ok,
                               QMessageBox::NoButton);

@@ -18,6 +18,7 @@
 
 #include <memory>
 
+class Interaction;
 class LaserImagePath;
 struct Image_Attr;
 class QShowEvent;
@@ -30,7 +31,9 @@ class LaserImagePathWgt : public BasePathWgt
 {
     Q_OBJECT
 public:
-    explicit LaserImagePathWgt(QWidget* parent = nullptr);
+    // Adjusts the operation's images through `facade`, the facade of the
+    // page that holds it.
+    explicit LaserImagePathWgt(Interaction& facade, QWidget* parent = nullptr);
     ~LaserImagePathWgt() override;
 
 protected:
@@ -65,6 +68,7 @@ private:
     void showStrategySummary();
     QString strategySummary() const;
 
+    Interaction& facade;
     std::unique_ptr<Ui::LaserImagePathWgt> ui;
     boost::signals2::scoped_connection imageAttrNotices;
 };

@@ -19,6 +19,7 @@
 #include "tests/support/FacadeReset.h"
 #include "tests/support/HeadlessWorkspace.h"
 #include "tests/support/ModalScript.h"
+#include "tests/ui/operations/dialogs/DialogFacade.h"
 #include "ui/operations/dialogs/Chamfer2DPathWgt.h"
 #include "ui/operations/dialogs/Chamfer3DPathWgt.h"
 #include "ui/operations/dialogs/ChamferMeshDepths.h"
@@ -52,9 +53,6 @@ Tool* namedCutter(int number, int feed)
 class ChamferDialogs : public testing::Test
 {
 protected:
-    void SetUp() override { resetFacadeState(); }
-    void TearDown() override { resetFacadeState(); }
-
     // A mesh of `kind` in the work coordinate system spanning low to high.
     Mesh* sceneMesh(const std::string& uuid, int kind, glm::vec3 low = glm::vec3(0.0f),
                     glm::vec3 high = glm::vec3(1.0f))
@@ -100,9 +98,10 @@ protected:
     QString endText() { return shown("lineEditEndDepth"); }
 
     HeadlessWorkspace workspace;
+    FreshFacadeState facadeState; // ahead of the dialogs handed the facade
     ModalScript script;
     Chamfer3DPath chamfer;
-    Chamfer3DPathWgt dialog;
+    Chamfer3DPathWgt dialog{dialogFacade()};
     int applies = 0;
 };
 
@@ -119,7 +118,7 @@ TEST_F(ChamferDialogs, EdgesNotYetChamferedGhostTheModelsWhileOpen)
 {
     for (const bool already : {true, false}) {
         SCOPED_TRACE(already);
-        resetFacadeState();
+        resetHistoryAndProject();
         Mesh* model = sceneMesh(already ? "model-a" : "model-b", MeshType::StepModel);
         Chamfer3DPath edge;
         edge.setType(PathType::Chamfer3D);
@@ -146,7 +145,7 @@ TEST_F(ChamferDialogs, ClosingHidesContoursAndMeshesChosenByFace)
 {
     for (const int chooseType : {0, 1}) {
         SCOPED_TRACE(chooseType);
-        resetFacadeState();
+        resetHistoryAndProject();
         const std::string suffix = std::to_string(chooseType);
         Mesh* face = sceneMesh("face-" + suffix, MeshType::Toolpath);
         Mesh* contour = sceneMesh("contour-" + suffix, MeshType::Toolpath);
@@ -193,7 +192,7 @@ TEST_F(ChamferDialogs, TheKindsDefaultsTouchNoMeshOfTheScene)
     saved.save_file(saved.toJson(), QString());
     workspace.mainScene->selectMesh(picked, true);
     {
-        Chamfer3DPathWgt fresh;
+        Chamfer3DPathWgt fresh(dialogFacade());
         ASSERT_NE(fresh.getPathInfo(), nullptr);
         EXPECT_EQ(fresh.titlePanel()->getTitle(), "Saved");
         EXPECT_TRUE(model->pickable);

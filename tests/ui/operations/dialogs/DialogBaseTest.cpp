@@ -120,7 +120,7 @@ QStringList panelsOf(const QWidget& dialog)
 TEST(DialogBaseForms, CarryTheirObjectNamesSizesAndTexts)
 {
     Chamfer2DPathWgt flat;
-    Chamfer3DPathWgt solid;
+    Chamfer3DPathWgt solid(dialogFacade());
     Contour3DPathWgt solidContour;
     Contour2DPathWgt contour;
     Thread3DPathWgt thread(dialogFacade());
@@ -254,7 +254,7 @@ TEST_F(DialogBaseDefaults, TheKindsDefaultsFillTheDialogUntilAnOperationArrives)
     dialog.setPathInfo(real.get());
     EXPECT_EQ(dialog.getPathInfo(), real.get());
     EXPECT_EQ(dialog.titlePanel()->getTitle(), "Real");
-    Chamfer3DPathWgt other;
+    Chamfer3DPathWgt other(dialogFacade());
     EXPECT_EQ(other.getPathInfo(), nullptr);
 }
 
@@ -284,7 +284,7 @@ public:
 TEST(DialogBaseRetranslation, MarkedDialogsSetTheirTextsAgainTheOthersKeepThem)
 {
     Chamfer2DPathWgt flat;
-    Chamfer3DPathWgt solid;
+    Chamfer3DPathWgt solid(dialogFacade());
     Contour3DPathWgt solidContour;
     Contour2DPathWgt contour;
     Pocket3DPathWgt keeps; // builds its texts once

@@ -89,11 +89,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        resetFacadeState();
         workspace.images = &images;
         workspace.files.imageProgress = &images;
     }
-    void TearDown() override { resetFacadeState(); }
 
     // An image layer as the import makes it, from a small grey PNG.
     std::string importImage()
@@ -156,10 +154,11 @@ protected:
     QTemporaryDir dir;
     RecordingImages images;
     HeadlessWorkspace workspace;
+    FreshFacadeState facadeState; // ahead of the dialogs handed the facade
     ModalScript script;
     LaserImagePath image;
     LaserVectorPath vector;
-    LaserImagePathWgt imageDialog;
+    LaserImagePathWgt imageDialog{dialogFacade()};
     LaserVectorPathWgt vectorDialog;
     int applies = 0;
     int leaves = 0;
@@ -374,7 +373,7 @@ TEST_F(LaserDialogs, ImageEscapeBelongsToCloseWhileAdjustImageIsOpen)
 TEST_F(LaserDialogs, ImageNoticesStopWithTheDialog)
 {
     const std::size_t before = Sigs::get()->sigImageAttr.num_slots();
-    auto dialog = std::make_unique<LaserImagePathWgt>();
+    auto dialog = std::make_unique<LaserImagePathWgt>(dialogFacade());
     EXPECT_EQ(Sigs::get()->sigImageAttr.num_slots(), before + 1);
     Image_Attr attr;
     attr.brightness = 12.7;
