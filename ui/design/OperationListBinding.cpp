@@ -75,14 +75,14 @@ const QHash<int, DialogKind>& dialogKinds()
 {
     static const QHash<int, DialogKind> kinds = {
         {0, dialogKind<Pocket2DPathWgt>("2D Pocket")},
-        {1, dialogKind<Contour2DPathWgt>("2D Contour")},
+        {1, sceneDialogKind<Contour2DPathWgt>("2D Contour")},
         {2, dialogKind<Drill2DPathWgt>("2D Drilling")},
         {3, sceneDialogKind<LaserImagePathWgt>("Laser Image")},
         {4, dialogKind<LaserVectorPathWgt>("Laser Vector")},
         {5, dialogKind<VCarvePathWgt>("VCarve")},
         {6, dialogKind<ReliefPathWgt>("3D Relief")},
         {7, dialogKind<Pocket3DPathWgt>("3D Pocket")},
-        {8, dialogKind<Contour3DPathWgt>("3D Contour")},
+        {8, sceneDialogKind<Contour3DPathWgt>("3D Contour")},
         {9, dialogKind<Thread2DPathWgt>("2D Thread")},
         {10, sceneDialogKind<Drill3DPathWgt>("3D Drilling")},
         {11, dialogKind<RotationReliefPathWgt>("Rotary Carving")},
@@ -91,7 +91,7 @@ const QHash<int, DialogKind>& dialogKinds()
         {14, sceneDialogKind<Chamfer3DPathWgt>("3D Chamfer")},
         {15, dialogKind<Relief4AxisPathWgt>("4Axis")},
         {16, dialogKind<VToolPathWgt>("VTool")},
-        {17, dialogKind<TangentialCutPathWgt>("Tangential Cut")},
+        {17, sceneDialogKind<TangentialCutPathWgt>("Tangential Cut")},
     };
     return kinds;
 }

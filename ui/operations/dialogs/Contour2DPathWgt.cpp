@@ -3,8 +3,9 @@
 #include "model/Contour2DPath.h"
 #include "ui_Contour2DPathWgt.h"
 
-Contour2DPathWgt::Contour2DPathWgt(QWidget* parent)
-    : ContourPathWgt(PathType::Contour2D, parent), ui(std::make_unique<Ui::Contour2DPathWgt>())
+Contour2DPathWgt::Contour2DPathWgt(Interaction& facade, QWidget* parent)
+    : ContourPathWgt(PathType::Contour2D, facade, parent),
+      ui(std::make_unique<Ui::Contour2DPathWgt>())
 {
     ui->setupUi(this);
     adoptContourForm(contourFormOf(*ui, [this] { ui->retranslateUi(this); }));

@@ -14,7 +14,9 @@ class Contour2DPathWgt : public ContourPathWgt
 {
     Q_OBJECT
 public:
-    explicit Contour2DPathWgt(QWidget* parent = nullptr);
+    // Places its tabs through `facade`, the facade of the page that holds
+    // it.
+    explicit Contour2DPathWgt(Interaction& facade, QWidget* parent = nullptr);
     ~Contour2DPathWgt() override;
 
 protected:

@@ -17,29 +17,25 @@ Contour3DPath* contourOf(Paths* path)
     return dynamic_cast<Contour3DPath*>(path);
 }
 
-Interaction& scene()
-{
-    return *Interaction::getInstance();
-}
-
-void setMeshesShown(const std::vector<std::string>& uuids, bool show)
+void setMeshesShown(Interaction& facade, const std::vector<std::string>& uuids, bool show)
 {
     for (const std::string& uuid : uuids)
-        scene().showOrhideToolPath(uuid, show, 0);
+        facade.showOrhideToolPath(uuid, show, 0);
 }
 
 // The operation's selected meshes shown and made the selection.
-void showChosen(const Paths& operation)
+void showChosen(Interaction& facade, const Paths& operation)
 {
     const std::vector<std::string> chosen = operation.getSelectedMeshesUuid();
-    setMeshesShown(chosen, true);
-    scene().selectedMeshes(chosen);
+    setMeshesShown(facade, chosen, true);
+    facade.selectedMeshes(chosen);
 }
 
 } // namespace
 
-Contour3DPathWgt::Contour3DPathWgt(QWidget* parent)
-    : ContourPathWgt(PathType::Contour3D, parent), ui(std::make_unique<Ui::Contour3DPathWgt>())
+Contour3DPathWgt::Contour3DPathWgt(Interaction& facade, QWidget* parent)
+    : ContourPathWgt(PathType::Contour3D, facade, parent),
+      ui(std::make_unique<Ui::Contour3DPathWgt>())
 {
     ui->setupUi(this);
     ui->widget_Strategy->setCurrentPathType(PathType::Contour3D, OwnStrategy);
@@ -65,9 +61,9 @@ Contour3DPathWgt::Contour3DPathWgt(QWidget* parent)
     tabs.setKeepsSelectionForAdding(true);
     // Only the outlines generated from the models take tabs, not the
     // models or faces selected with them.
-    tabs.setAutomaticContours([](Paths&) {
-        scene().SetSelectedMeshesForType(MeshType::Vector2D);
-        return scene().getSelectedMeshes();
+    tabs.setAutomaticContours([this](Paths&) {
+        this->facade().SetSelectedMeshesForType(MeshType::Vector2D);
+        return this->facade().getSelectedMeshes();
     });
     connect(ui->widget_StrategyClear, &PathStrategyWidget::sigBtnParallelClicked, this,
             &Contour3DPathWgt::sltParallelClicked);
@@ -101,7 +97,7 @@ void Contour3DPathWgt::loading(Paths& operation)
 {
     enterSceneView(operation);
     if (Contour3DPath* contour = contourOf(&operation))
-        scene().showOrhideSupportMeshes(contour->getSupportList(), true);
+        facade().showOrhideSupportMeshes(contour->getSupportList(), true);
 }
 
 void Contour3DPathWgt::loadContour(Paths& operation)
@@ -160,21 +156,21 @@ bool Contour3DPathWgt::spiralAllowedAgain() const
 
 void Contour3DPathWgt::enterSceneView(Paths& operation)
 {
-    scene().showOrtransparentModel(&operation, false);
-    showChosen(operation);
+    facade().showOrtransparentModel(&operation, false);
+    showChosen(facade(), operation);
 }
 
 void Contour3DPathWgt::leaveSceneView(Paths& operation)
 {
-    scene().showOrtransparentModel(&operation, true);
+    facade().showOrtransparentModel(&operation, true);
     if (Contour3DPath* contour = contourOf(&operation))
-        setMeshesShown(contour->getContourMeshList(), false);
-    setMeshesShown(operation.getSelectedMeshesUuid(), false);
+        setMeshesShown(facade(), contour->getContourMeshList(), false);
+    setMeshesShown(facade(), operation.getSelectedMeshesUuid(), false);
 }
 
 void Contour3DPathWgt::deleteGroupSupport()
 {
-    scene().deletegroupSupportAndMeshes(supportGroupId);
+    facade().deletegroupSupportAndMeshes(supportGroupId);
     setShownFlag(true);
 }
 
@@ -201,7 +197,7 @@ void Contour3DPathWgt::applied(int result)
     if (result == 0)
         contour->isReturnedToList = true;
     // The computation may have hidden or deselected them, whatever it gave.
-    showChosen(*contour);
+    showChosen(facade(), *contour);
     setShownFlag(true);
 }
 
@@ -210,11 +206,11 @@ void Contour3DPathWgt::leaving()
     if (Contour3DPath* contour = contourOf(getPathInfo()))
         contour->isReturnedToList = false;
     if (Paths* shown = sceneOperation())
-        setMeshesShown(shown->getSelectedMeshesUuid(), false);
+        setMeshesShown(facade(), shown->getSelectedMeshesUuid(), false);
 }
 
 void Contour3DPathWgt::closeEvent(QCloseEvent* event)
 {
     ContourPathWgt::closeEvent(event);
-    scene().setStepSelectModeToAll(true, false);
+    facade().setStepSelectModeToAll(true, false);
 }

@@ -23,7 +23,9 @@ class Contour3DPathWgt : public ContourPathWgt
 {
     Q_OBJECT
 public:
-    explicit Contour3DPathWgt(QWidget* parent = nullptr);
+    // Works on the scene through `facade`, the facade of the page that
+    // holds it.
+    explicit Contour3DPathWgt(Interaction& facade, QWidget* parent = nullptr);
     ~Contour3DPathWgt() override;
 
     // Dissolves the operation's tab group in the scene; the next close

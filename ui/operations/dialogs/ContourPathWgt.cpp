@@ -8,7 +8,8 @@
 #include <QLabel>
 #include <QPushButton>
 
-ContourPathWgt::ContourPathWgt(PathType type, QWidget* parent) : BasePathWgt(type, parent)
+ContourPathWgt::ContourPathWgt(PathType type, Interaction& facade, QWidget* parent)
+    : BasePathWgt(type, parent), sceneFacade(facade)
 {
 }
 
@@ -25,8 +26,8 @@ void ContourPathWgt::adoptContourForm(const ContourForm& parts)
         getPathType() == PathType::TangentialCut ? PathType::Contour2D : getPathType();
     ramping->setCurrentPathType(panels);
     layers->setCurrentPathType(panels);
-    tabs = std::make_unique<HoldingTabSection>(parts.tabs, metaObject()->className(),
-                                               [this] { return sceneOperation(); });
+    tabs = std::make_unique<HoldingTabSection>(
+        parts.tabs, metaObject()->className(), [this] { return sceneOperation(); }, sceneFacade);
     // Before the base's own handler: a refused apply has left the mode too.
     connect(parts.base.calculate, &QPushButton::clicked, tabs.get(),
             &HoldingTabSection::leaveAdding);

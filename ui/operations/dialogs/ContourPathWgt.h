@@ -8,8 +8,9 @@
 //
 // A dialog builds its own form, then hands its widgets over:
 //
-//   MyContourWgt::MyContourWgt(QWidget* parent)
-//       : ContourPathWgt(PathType::X, parent), ui(std::make_unique<Ui::MyContourWgt>())
+//   MyContourWgt::MyContourWgt(Interaction& facade, QWidget* parent)
+//       : ContourPathWgt(PathType::X, facade, parent),
+//         ui(std::make_unique<Ui::MyContourWgt>())
 //   {
 //       ui->setupUi(this);
 //       adoptContourForm(contourFormOf(*ui, [this] { ui->retranslateUi(this); }));
@@ -24,6 +25,7 @@
 
 #include <memory>
 
+class Interaction;
 class PathLayerStrategyWidget;
 class PathRampingStrategyWidget;
 class QLabel;
@@ -76,7 +78,10 @@ protected:
         return parts;
     }
 
-    ContourPathWgt(PathType type, QWidget* parent);
+    // The tabs are placed, and the scene shown, through `facade`, the
+    // facade of the page that holds the dialog.
+    ContourPathWgt(PathType type, Interaction& facade, QWidget* parent);
+    Interaction& facade() const { return sceneFacade; }
     // The construction steps after the form is set up (BasePathWgt::adoptForm
     // with the tab section made first, as reset() needs it). Call once, at
     // the end of the constructor.
@@ -115,6 +120,7 @@ protected:
 private:
     void sltRampingChecked(bool checked);
 
+    Interaction& sceneFacade;
     PathLayerStrategyWidget* layers = nullptr;
     PathRampingStrategyWidget* ramping = nullptr;
     QLabel* summaryLabel = nullptr;

@@ -45,9 +45,9 @@ void setSupportsOf(Paths& operation, const QList<support>& supports)
 }
 
 // The operation's tab meshes out of the scene, their ids and records gone.
-void clearTabs(Paths& operation)
+void clearTabs(Interaction& facade, Paths& operation)
 {
-    Interaction::getInstance()->clearSupportFromMeshes(&operation);
+    facade.clearSupportFromMeshes(&operation);
     withTabs(operation, [](auto& p) {
         p.setSupportMeshesuuid({});
         p.setSupportList({});
@@ -64,8 +64,8 @@ const char* const addTabCursorImage = ":/images/hs_cursor_zengjia.png";
 } // namespace
 
 HoldingTabSection::HoldingTabSection(const Widgets& widgets, const char* context,
-                                     Operation operation, QObject* parent)
-    : QObject(parent), w(widgets), context(context), operation(std::move(operation))
+                                     Operation operation, Interaction& facade, QObject* parent)
+    : QObject(parent), w(widgets), context(context), operation(std::move(operation)), facade(facade)
 {
     for (UnitDoubleSpinBox* field : {w.width, w.height, w.distance})
         field->setDecimals(3);
@@ -98,7 +98,7 @@ HoldingTabSection::~HoldingTabSection()
     // must not leave the view placing tabs for it; the guard then gives the
     // cursor back.
     if (m_mode == Mode::Adding)
-        Interaction::getInstance()->exitAddSupportMode();
+        facade.exitAddSupportMode();
 }
 
 QString HoldingTabSection::translated(const char* text) const
@@ -182,7 +182,7 @@ void HoldingTabSection::load(Paths& op)
         automaticChosen();
         if (operation() == &op && supportsOf(op).isEmpty()) {
             if (auto* flat = dynamic_cast<Contour2DBasePath*>(&op))
-                Interaction::getInstance()->ensureContour2DDefaultSupports(flat);
+                facade.ensureContour2DDefaultSupports(flat);
         }
         break;
     case 2:
@@ -213,7 +213,7 @@ void HoldingTabSection::store(Paths& op)
         tab.setSupportTabs(SupportTabs(0));
         // The defaults own no meshes: only their list is emptied.
         if (operation() == &op)
-            clearTabs(op);
+            clearTabs(facade, op);
         else
             setSupportsOf(op, {});
     } else if (w.automatic->isChecked()) {
@@ -344,7 +344,6 @@ void HoldingTabSection::addPressed()
     Paths* op = operation();
     if (!op)
         return;
-    Interaction* facade = Interaction::getInstance();
     const int shape = w.shape->currentIndex();
     const int layout = w.layout->currentIndex();
     switch (m_mode) {
@@ -352,25 +351,25 @@ void HoldingTabSection::addPressed()
         return;
     case Mode::Automatic: {
         // One set of tabs: the earlier ones and their meshes go first.
-        clearTabs(*op);
+        clearTabs(facade, *op);
         QList<support> supports;
         const std::vector<Mesh*> contours =
             automaticContours ? automaticContours(*op)
-                              : facade->getMeshesByIds(op->getSelectedMeshesUuid());
-        facade->addSupportToMeshesAuto(1, contours, shape, layout, valueOf(w.distance),
-                                       valueOf(w.count), valueOf(w.width), valueOf(w.height),
-                                       supports);
+                              : facade.getMeshesByIds(op->getSelectedMeshesUuid());
+        facade.addSupportToMeshesAuto(1, contours, shape, layout, valueOf(w.distance),
+                                      valueOf(w.count), valueOf(w.width), valueOf(w.height),
+                                      supports);
         setSupportsOf(*op, supports);
         w.add->setEnabled(true);
         return;
     }
     case Mode::PlacingIdle:
         if (!keepsSelection) {
-            facade->unSelectedMeshes();
-            facade->selectedMeshes(op->getSelectedMeshesUuid());
+            facade.unSelectedMeshes();
+            facade.selectedMeshes(op->getSelectedMeshesUuid());
         }
-        facade->addSupportToMeshes(2, shape, layout, valueOf(w.distance), valueOf(w.width),
-                                   valueOf(w.height), op);
+        facade.addSupportToMeshes(2, shape, layout, valueOf(w.distance), valueOf(w.width),
+                                  valueOf(w.height), op);
         w.add->setEnabled(true);
         setMode(Mode::Adding);
         cursor.hold(QCursor(QPixmap(QString::fromLatin1(addTabCursorImage)), 1, 1));
@@ -387,7 +386,7 @@ void HoldingTabSection::clearPressed()
     w.add->setEnabled(true);
     // A running add-tab mode stays on: later clicks fill the emptied list.
     if (Paths* op = operation())
-        clearTabs(*op);
+        clearTabs(facade, *op);
 }
 
 void HoldingTabSection::sizeChanged(const QString& text)
@@ -406,15 +405,14 @@ void HoldingTabSection::rebuildPlacedTabs()
     Paths* op = operation();
     if (!op)
         return;
-    Interaction* facade = Interaction::getInstance();
     const int shape = w.shape->currentIndex();
     QList<support> supports = supportsOf(*op);
-    facade->ResetSupportFuncs(shape, valueOf(w.width), valueOf(w.height), supports);
+    facade.ResetSupportFuncs(shape, valueOf(w.width), valueOf(w.height), supports);
     setSupportsOf(*op, supports);
     if (m_mode == Mode::Adding) {
-        facade->ClearSupportFuncs();
-        facade->addSupportToMeshes(2, shape, w.layout->currentIndex(), valueOf(w.distance),
-                                   valueOf(w.width), valueOf(w.height), op);
+        facade.ClearSupportFuncs();
+        facade.addSupportToMeshes(2, shape, w.layout->currentIndex(), valueOf(w.distance),
+                                  valueOf(w.width), valueOf(w.height), op);
     }
 }
 
@@ -426,7 +424,7 @@ void HoldingTabSection::leaveAdding()
 
 void HoldingTabSection::exitAdding()
 {
-    Interaction::getInstance()->exitAddSupportMode();
+    facade.exitAddSupportMode();
     cursor.release();
     setMode(Mode::PlacingIdle);
     w.add->setEnabled(true);
@@ -442,7 +440,7 @@ void HoldingTabSection::setModesEnabled(bool enabled)
 void HoldingTabSection::showTabs(bool show)
 {
     if (Paths* op = operation())
-        Interaction::getInstance()->showOrhideSupportMeshes(supportsOf(*op), show);
+        facade.showOrhideSupportMeshes(supportsOf(*op), show);
 }
 
 void HoldingTabSection::retranslate(const QString& summaryBefore)

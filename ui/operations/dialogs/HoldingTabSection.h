@@ -3,8 +3,8 @@
 // tabs along the contours ("Generate"), or tabs placed by clicking on the
 // contours in the view ("Add" / "Exit Add"), with the fold button and its
 // one-line summary. The tabs themselves are made, changed, shown and hidden
-// by Interaction; the section hands it a copy of the operation's tab list
-// and stores the result back after each call.
+// by the facade the section is handed; the section hands it a copy of the
+// operation's tab list and stores the result back after each call.
 //
 // The mode is a member state, and the add button's caption is drawn from
 // it, so a language change never loses it. While adding, the add-tab cursor
@@ -21,6 +21,7 @@
 #include <vector>
 
 class CusComboBox;
+class Interaction;
 class LockerButton;
 class Mesh;
 class Paths;
@@ -66,9 +67,10 @@ public:
     // The contours "Generate" places automatic tabs on.
     using Contours = std::function<std::vector<Mesh*>(Paths&)>;
 
-    // `context` is the dialog's translation context.
+    // `context` is the dialog's translation context; the tabs are placed
+    // through `facade`, the facade of the dialog's page.
     HoldingTabSection(const Widgets& widgets, const char* context, Operation operation,
-                      QObject* parent = nullptr);
+                      Interaction& facade, QObject* parent = nullptr);
     // Leaves the scene's add-tab mode when it is on.
     ~HoldingTabSection() override;
 
@@ -160,6 +162,7 @@ private:
     Widgets w;
     const char* context;
     Operation operation;
+    Interaction& facade;
     Mode m_mode = Mode::None;
     bool loadsLayout = false;
     bool keepsSelection = false;

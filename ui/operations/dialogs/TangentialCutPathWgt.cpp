@@ -3,8 +3,8 @@
 #include "model/TangentialCutPath.h"
 #include "ui_TangentialCutPathWgt.h"
 
-TangentialCutPathWgt::TangentialCutPathWgt(QWidget* parent)
-    : ContourPathWgt(PathType::TangentialCut, parent),
+TangentialCutPathWgt::TangentialCutPathWgt(Interaction& facade, QWidget* parent)
+    : ContourPathWgt(PathType::TangentialCut, facade, parent),
       ui(std::make_unique<Ui::TangentialCutPathWgt>())
 {
     ui->setupUi(this);

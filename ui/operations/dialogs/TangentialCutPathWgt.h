@@ -16,7 +16,9 @@ class TangentialCutPathWgt : public ContourPathWgt
 {
     Q_OBJECT
 public:
-    explicit TangentialCutPathWgt(QWidget* parent = nullptr);
+    // Places its tabs through `facade`, the facade of the page that holds
+    // it.
+    explicit TangentialCutPathWgt(Interaction& facade, QWidget* parent = nullptr);
     ~TangentialCutPathWgt() override;
 
 protected:

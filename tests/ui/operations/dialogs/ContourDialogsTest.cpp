@@ -111,7 +111,6 @@ class TabScene : public testing::Test
 protected:
     void SetUp() override
     {
-        resetFacadeState();
         const std::string work = app.getScene()->addCoordinate(
             glm::vec3(0.0f), glm::vec3(0.0f, 1.0f, 0.0f), glm::vec3(0.0f, 0.0f, 1.0f), "Work");
         app.getScene()->activateCoordinate(work);
@@ -123,7 +122,6 @@ protected:
         while (QGuiApplication::overrideCursor())
             QGuiApplication::restoreOverrideCursor();
         ProjectManager::getInstance().setCurPath(nullptr);
-        resetFacadeState();
     }
 
     Mesh* rectangle(float x, float y, float width, float height)
@@ -162,6 +160,7 @@ protected:
     AppDataSandbox sandbox;
     ModalScript script;
     Application app{800, 600};
+    FreshFacadeState facadeState; // ahead of the dialogs handed the facade
     Mesh* outline = nullptr;
 };
 
@@ -205,7 +204,7 @@ protected:
     }
 
     Contour2DPath contour;
-    std::unique_ptr<Contour2DPathWgt> dialog = std::make_unique<Contour2DPathWgt>();
+    std::unique_ptr<Contour2DPathWgt> dialog = std::make_unique<Contour2DPathWgt>(dialogFacade());
     Form form{dialog.get()};
     int applies = 0;
 };
@@ -389,12 +388,10 @@ TEST_F(Contour2DDialog, TheCustomSummaryIsFrozenUntilFoldedAgain)
 class TangentialDialog : public testing::Test
 {
 protected:
-    void SetUp() override { resetFacadeState(); }
-    void TearDown() override { resetFacadeState(); }
-
     AppDataSandbox sandbox;
+    FreshFacadeState facadeState; // ahead of the dialog handed the facade
     ModalScript script;
-    TangentialCutPathWgt dialog;
+    TangentialCutPathWgt dialog{dialogFacade()};
     Form form{&dialog};
 };
 
@@ -493,7 +490,7 @@ protected:
 
     Mesh* model = nullptr;
     Contour3DPath solid;
-    std::unique_ptr<Contour3DPathWgt> dialog = std::make_unique<Contour3DPathWgt>();
+    std::unique_ptr<Contour3DPathWgt> dialog = std::make_unique<Contour3DPathWgt>(dialogFacade());
     Form form{dialog.get()};
     int applies = 0;
     int answer = 0;

@@ -121,8 +121,8 @@ TEST(DialogBaseForms, CarryTheirObjectNamesSizesAndTexts)
 {
     Chamfer2DPathWgt flat;
     Chamfer3DPathWgt solid(dialogFacade());
-    Contour3DPathWgt solidContour;
-    Contour2DPathWgt contour;
+    Contour3DPathWgt solidContour(dialogFacade());
+    Contour2DPathWgt contour(dialogFacade());
     Thread3DPathWgt thread(dialogFacade());
     const QStringList base{"widget_Depth", "widget_SafePosition", "widget_Tool"};
     const struct
@@ -285,8 +285,8 @@ TEST(DialogBaseRetranslation, MarkedDialogsSetTheirTextsAgainTheOthersKeepThem)
 {
     Chamfer2DPathWgt flat;
     Chamfer3DPathWgt solid(dialogFacade());
-    Contour3DPathWgt solidContour;
-    Contour2DPathWgt contour;
+    Contour3DPathWgt solidContour(dialogFacade());
+    Contour2DPathWgt contour(dialogFacade());
     Pocket3DPathWgt keeps; // builds its texts once
     Thread3DPathWgt keepsToo(dialogFacade());
     TestLanguage language;

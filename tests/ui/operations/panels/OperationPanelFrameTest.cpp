@@ -4,6 +4,8 @@
 // panel keeps its place on screen. Then the title strip of the dialogs.
 #include "tests/ui/operations/panels/PanelTestKit.h"
 
+#include "tests/ui/operations/dialogs/DialogFacade.h"
+
 #include "model/Contour2DBasePath.h"
 #include "model/Contour2DPath.h"
 #include "model/Tool.h"
@@ -34,7 +36,7 @@ using namespace panelkit;
 class FrameTestDialog : public Contour2DPathWgt
 {
 public:
-    FrameTestDialog()
+    FrameTestDialog() : Contour2DPathWgt(dialogFacade())
     {
         auto* layerPanel = new PathLayerStrategyWidget(this);
         layerPanel->setObjectName("widget_LayerStrategy");
@@ -121,7 +123,7 @@ TEST_F(OperationPanelFrame, NewDialogOfTheClassRestoresAndOtherClassesDoNot)
     clickTitle(dialog->safe());
     delete area.takeWidget();
 
-    Contour2DPathWgt again;
+    Contour2DPathWgt again(dialogFacade());
     again.setPathInfo(&a);
     bindAll(&again, idOf(a));
     EXPECT_TRUE(again.safePositionPanel()->isFolded());
@@ -260,7 +262,7 @@ TEST_F(TitlePanel, TheDialogsBackLeavesForTheList)
 {
     Contour2DPath shown;
     shown.setPathName("[T3]Outline");
-    Contour2DPathWgt dialog;
+    Contour2DPathWgt dialog(dialogFacade());
     dialog.setPathInfo(&shown);
     auto* title = child<PathTitleWidget>(&dialog, "widget_pathTitle");
     EXPECT_EQ(title->getTitle(), "Outline");
@@ -281,7 +283,7 @@ TEST_F(TitlePanel, CalculateStoresTheDepthAndSafePositionAndApplies)
     cutter->setToolName(QStringLiteral("Flat"));
     cutter->setToolNumber(1);
     shown.appendTool(cutter);
-    Contour2DPathWgt dialog;
+    Contour2DPathWgt dialog(dialogFacade());
     dialog.setPathInfo(&shown);
     std::vector<Paths*> applied;
     QObject::connect(&dialog, &BasePathWgt::sigApplyPath, [&](Paths* path) {
@@ -302,7 +304,7 @@ TEST_F(TitlePanel, DialogsGiveTheirPanelsTheirKind)
     // The tangential cut's panels work as a 2D contour's.
     std::unique_ptr<Paths> cut = operation(PathType::TangentialCut);
     static_cast<Contour2DBasePath&>(*cut).setEnableStartPosition(true);
-    TangentialCutPathWgt tangential;
+    TangentialCutPathWgt tangential(dialogFacade());
     tangential.setPathInfo(cut.get());
     EXPECT_TRUE(child<QCheckBox>(tangential.safePositionPanel(), "chkSwitchEnableStartPosition")
                     ->isChecked());
