@@ -122,7 +122,7 @@ TEST_F(SchemeContext, AutoSelectKeepsModelsOnceAndSkipsStepEdges)
 TEST_F(SchemeContext, PagesAddedAsWidgetsMissTheClearAndMenuWiring)
 {
     SchemeStepWidget* wired = context()->addSchemePage(stepPage(PathType::Pocket2D));
-    auto* lent = new SchemeStepWidget(stepPage(PathType::Contour2D));
+    auto* lent = new SchemeStepWidget(stepPage(PathType::Contour2D), nullptr);
     context()->addSchemeWidget(lent, true);
     ASSERT_EQ(schemePages->count(), 3);
     EXPECT_EQ(schemePages->widget(1), wired);

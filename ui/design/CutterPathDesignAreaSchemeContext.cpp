@@ -36,7 +36,7 @@ void CutterPathDesignArea::editCoordinate(bool showTop, bool fourAxis, OriginPoi
 
 SchemeStepWidget* CutterPathDesignArea::addSchemePage(const SchemeStepConfig& config)
 {
-    auto* page = new SchemeStepWidget(config, ui->stackedWidgetScheme);
+    auto* page = new SchemeStepWidget(config, m_pInteraction, ui->stackedWidgetScheme);
     __connectSchemeStepPage(page, true);
     ui->stackedWidgetScheme->addWidget(page);
     return page;

@@ -12,14 +12,16 @@
 #include <vector>
 
 class SchemeItemCardBase;
+class Interaction;
 class QWidget;
 
 // The card of the page's kind titled `title`, starting with the page's
 // selection where the kind takes it (no objects otherwise), empty tools and
-// cutter ids; null for a kind without cards.
+// cutter ids, working in `facade`'s workspace; null for a kind without
+// cards.
 SchemeItemCardBase* createSchemeCard(const SchemeStepConfig& config, const QString& title,
                                      const std::vector<std::string>& selection, int selectionCount,
-                                     QWidget* parent);
+                                     Interaction* facade, QWidget* parent);
 // The rough relief and rough 3D pocket pages hold at most one card.
 bool schemePageHoldsOneCard(const SchemeStepConfig& config);
 // The generic relief cards: the relief pages and the contour page of the

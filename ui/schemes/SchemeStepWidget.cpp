@@ -48,8 +48,9 @@ const QRegularExpression& numberedTitle()
 
 } // namespace
 
-SchemeStepWidget::SchemeStepWidget(const SchemeStepConfig& config, QWidget* parent)
-    : QWidget(parent), stepConfig(config), initialIds(config.initialMeshIds),
+SchemeStepWidget::SchemeStepWidget(const SchemeStepConfig& config, Interaction* facade,
+                                   QWidget* parent)
+    : QWidget(parent), stepConfig(config), facade(facade), initialIds(config.initialMeshIds),
       initialCount(config.initialObjectCount)
 {
     setObjectName(QStringLiteral("SchemeStepWidget"));
@@ -193,7 +194,7 @@ QWidget* SchemeStepWidget::addListItem(const QList<RecommendedToolResult>& recom
         return nullptr;
     }
     SchemeItemCardBase* card = createSchemeCard(stepConfig, prefix + QString::number(nextNumber),
-                                                initialIds, initialCount, this);
+                                                initialIds, initialCount, facade, this);
     if (!card)
         return nullptr;
     const QList<QWidget*> before = schemeItems();
@@ -324,7 +325,6 @@ void SchemeStepWidget::preselectedShapes(std::vector<std::string>& ids, int& cou
 {
     ids.clear();
     count = 0;
-    Interaction* facade = Interaction::getInstance();
     if (!facade || !facade->getScene())
         return;
     const std::vector<Mesh*> selected = facade->getSelectedMeshes();

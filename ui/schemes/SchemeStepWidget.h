@@ -30,6 +30,7 @@ class Paths;
 class QLabel;
 class QListWidgetItem;
 class QPushButton;
+class Interaction;
 class ToolRecommendationSession;
 
 class SchemeStepWidget : public QWidget
@@ -37,7 +38,9 @@ class SchemeStepWidget : public QWidget
     Q_OBJECT
 
 public:
-    SchemeStepWidget(const SchemeStepConfig& config, QWidget* parent = nullptr);
+    // `facade`: the workspace whose selection the page and its cards take.
+    SchemeStepWidget(const SchemeStepConfig& config, Interaction* facade,
+                     QWidget* parent = nullptr);
     ~SchemeStepWidget() override;
 
     const SchemeStepConfig& config() const { return stepConfig; }
@@ -133,6 +136,7 @@ private:
     void takeRow(int row);
 
     SchemeStepConfig stepConfig;
+    Interaction* facade = nullptr;
     std::vector<std::string> initialIds;
     int initialCount = 0;
     int nextNumber = 1;

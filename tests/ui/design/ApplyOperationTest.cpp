@@ -632,8 +632,10 @@ TEST_F(MachiningPageTest, ApplyOperationChecksTheSchemePageBeforeGenerating)
         pages->addWidget(new QWidget());
     // A relief roughing page and a 3D finishing pocket page, filled from
     // the project's scheme lists as the Design page does.
-    auto* relief3D = new SchemeStepWidget({SchemeType::Relief3D, PathType::Relief3D, false, {}, 0});
-    auto* pocket3D = new SchemeStepWidget({SchemeType::CNC3D, PathType::Pocket3D, true, {}, 0});
+    auto* relief3D =
+        new SchemeStepWidget({SchemeType::Relief3D, PathType::Relief3D, false, {}, 0}, facade);
+    auto* pocket3D =
+        new SchemeStepWidget({SchemeType::CNC3D, PathType::Pocket3D, true, {}, 0}, facade);
     auto* plain = new QWidget();
     auto* relief = new Relief4DSchemeWgt();
     const int reliefIndex = pages->addWidget(relief3D);

@@ -139,7 +139,7 @@ protected:
         SchemeStepConfig config;
         config.schemeType = SchemeType::Custom3D;
         config.pathType = PathType::Contour2D;
-        auto* step = new SchemeStepWidget(config);
+        auto* step = new SchemeStepWidget(config, facade);
         step->findChild<QPushButton*>("btnTxtAddPath")->click();
         page->addSchemeWidget(step, true);
         auto* pages = page->findChild<QStackedWidget*>("stackedWidgetScheme");

@@ -183,14 +183,14 @@ protected:
     // A page of a scheme without object choosing or card rules, with
     // `cards` cards added by its own button (the last one active); one on
     // the roughing pages, which hold no more.
-    static SchemeStepWidget* pageWithCards(PathType kind, int cards)
+    SchemeStepWidget* pageWithCards(PathType kind, int cards)
     {
         if (kind == PathType::Pocket3D || kind == PathType::Relief3D)
             cards = 1;
         SchemeStepConfig config;
         config.schemeType = SchemeType::Custom3D;
         config.pathType = kind;
-        auto* step = new SchemeStepWidget(config);
+        auto* step = new SchemeStepWidget(config, facade);
         auto* add = step->findChild<QPushButton*>("btnTxtAddPath");
         for (int i = 0; i < cards; ++i)
             add->click();

@@ -62,8 +62,9 @@ QList<Tool> toolsOf(const QList<RecommendedToolResult>& results)
 
 BasePathItemWgt::BasePathItemWgt(const QString& title, const int& objectCount,
                                  const std::vector<std::string>& meshIds,
-                                 const QList<Tool>& initialTools, QWidget* parent)
-    : SchemeItemCardBase(title, objectCount, meshIds, parent)
+                                 const QList<Tool>& initialTools, Interaction* facade,
+                                 QWidget* parent)
+    : SchemeItemCardBase(title, objectCount, meshIds, facade, parent)
 {
     setObjectName(QStringLiteral("BasePathItemWgt"));
     resize(302, 169);

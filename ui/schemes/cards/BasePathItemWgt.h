@@ -38,7 +38,7 @@ public:
 
     BasePathItemWgt(const QString& title, const int& objectCount,
                     const std::vector<std::string>& meshIds, const QList<Tool>& tools,
-                    QWidget* parent);
+                    Interaction* facade, QWidget* parent);
 
     // Recommends by stage and fills the rows on success. A roughing
     // failure goes to `session` when the policy defers and one is given;

@@ -29,8 +29,9 @@ Chamfer2DSchemeItemWgt::Recommender& chamfer2DRecommender()
 
 Chamfer2DSchemeItemWgt::Chamfer2DSchemeItemWgt(const QString& title, const int& objCount,
                                                const std::vector<std::string>& objIds,
-                                               const QList<Tool>& tools, QWidget* parent)
-    : SchemeItemCardBase(title, objCount, objIds, parent)
+                                               const QList<Tool>& tools, Interaction* facade,
+                                               QWidget* parent)
+    : SchemeItemCardBase(title, objCount, objIds, facade, parent)
 {
     setUpTwoDForm("Chamfer2DSchemeItemWgt", QSize(284, 300), QSize(minimumWidth(), 267));
     m_lstTools = tools;

@@ -22,7 +22,7 @@ class Chamfer2DSchemeItemWgt : public SchemeItemCardBase
 public:
     Chamfer2DSchemeItemWgt(const QString& title, const int& objCount,
                            const std::vector<std::string>& objIds, const QList<Tool>& tools,
-                           QWidget* parent);
+                           Interaction* facade, QWidget* parent);
 
     // Applies the values and recommends silently, keeping `tool` when it is
     // the user's saved choice. A contour position of 1 is the inside.

@@ -29,8 +29,9 @@ constexpr int chamfer3DFaceChooseType = 1;
 
 Chamfer3DSchemeItemWgt::Chamfer3DSchemeItemWgt(const QString& title, const int& objectCount,
                                                const std::vector<std::string>& meshIds,
-                                               const QString& cutterId, QWidget* parent)
-    : SchemeItemCardBase(title, objectCount, meshIds, parent), m_strCutterId(cutterId)
+                                               const QString& cutterId, Interaction* facade,
+                                               QWidget* parent)
+    : SchemeItemCardBase(title, objectCount, meshIds, facade, parent), m_strCutterId(cutterId)
 {
     setUpThreeDForm("Chamfer3DSchemeItemWgt", QSize(284, 217));
     buildForm();
@@ -243,7 +244,7 @@ void Chamfer3DSchemeItemWgt::sltStartChooseObj(std::vector<std::string> lstObjID
     updateChamferPathContourPosition();
     ProjectManager& project = ProjectManager::getInstance();
     project.setCurPath(m_pPath.get());
-    if (Interaction* facade = Interaction::getInstance()) {
+    if (Interaction* facade = this->facade()) {
         std::vector<std::string> shown =
             m_pPath ? m_pPath->getModelMeshList() : std::vector<std::string>();
         if (shown.empty())

@@ -21,7 +21,7 @@ class Chamfer3DSchemeItemWgt : public SchemeItemCardBase
 public:
     Chamfer3DSchemeItemWgt(const QString& title, const int& objectCount,
                            const std::vector<std::string>& meshIds, const QString& cutterId,
-                           QWidget* parent);
+                           Interaction* facade, QWidget* parent);
     ~Chamfer3DSchemeItemWgt() override;
 
     // A fresh choice of `ids`: the operation's face data cleared, the side

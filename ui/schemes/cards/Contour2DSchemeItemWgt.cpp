@@ -36,8 +36,9 @@ Contour2DSchemeItemWgt::Recommender& contourRecommender()
 
 Contour2DSchemeItemWgt::Contour2DSchemeItemWgt(const QString& title, const int& objCount,
                                                const std::vector<std::string>& objIds,
-                                               const QList<Tool>& tools, QWidget* parent)
-    : SchemeItemCardBase(title, objCount, objIds, parent)
+                                               const QList<Tool>& tools, Interaction* facade,
+                                               QWidget* parent)
+    : SchemeItemCardBase(title, objCount, objIds, facade, parent)
 {
     setUpTwoDForm("Contour2DSchemeItemWgt", QSize(284, 370), QSize(284, 360), 380);
     buildForm();
@@ -242,12 +243,12 @@ void Contour2DSchemeItemWgt::syncToolStateAfterRefresh()
 
 void Contour2DSchemeItemWgt::updateContourFeatureMeasures(const std::vector<Mesh*>& meshes)
 {
-    if (meshes.empty()) {
+    Interaction* facade = this->facade();
+    if (meshes.empty() || !facade) {
         m_fMinCornerRadius = -1.0f;
         m_fMinLineSpacing = -1.0f;
         return;
     }
-    Interaction* facade = Interaction::getInstance();
     const int side = sideCombo->currentIndex();
     if (side == 0 || side == 1) {
         const bool outside = side == 0;

@@ -26,7 +26,7 @@ class Contour2DSchemeItemWgt : public SchemeItemCardBase
 public:
     Contour2DSchemeItemWgt(const QString& title, const int& objCount,
                            const std::vector<std::string>& objIds, const QList<Tool>& tools,
-                           QWidget* parent);
+                           Interaction* facade, QWidget* parent);
 
     // Applies the values; outside a record's apply it recommends at once.
     void setSchemeItemInfo(const int& objCount, const std::vector<std::string>& objIds,

@@ -70,8 +70,9 @@ int contour3DCountOrSize(int count, const std::vector<std::string>& ids)
 
 Contour3DSchemeItemWgt::Contour3DSchemeItemWgt(const QString& title, const int& objCount,
                                                const std::vector<std::string>& objIds,
-                                               const QString& cutterId, QWidget* parent)
-    : SchemeItemCardBase(title, objCount, objIds, parent), m_strCutterId(cutterId)
+                                               const QString& cutterId, Interaction* facade,
+                                               QWidget* parent)
+    : SchemeItemCardBase(title, objCount, objIds, facade, parent), m_strCutterId(cutterId)
 {
     setUpThreeDForm("Contour3DSchemeItemWgt", QSize(284, 387));
     buildForm();

@@ -27,7 +27,7 @@ class Contour3DSchemeItemWgt : public SchemeItemCardBase
 public:
     Contour3DSchemeItemWgt(const QString& title, const int& objCount,
                            const std::vector<std::string>& objIds, const QString& cutterId,
-                           QWidget* parent);
+                           Interaction* facade, QWidget* parent);
     ~Contour3DSchemeItemWgt() override;
 
     // Looks the cutter up in the library, then applies the values below.

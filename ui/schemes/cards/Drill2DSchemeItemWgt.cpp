@@ -53,8 +53,9 @@ bool recommendedACutter(const ToolRecommendationResponse& response)
 
 Drill2DSchemeItemWgt::Drill2DSchemeItemWgt(const QString& title, const int& objCount,
                                            const std::vector<std::string>& objIds,
-                                           const QList<Tool>& tools, QWidget* parent)
-    : SchemeItemCardBase(title, objCount, objIds, parent)
+                                           const QList<Tool>& tools, Interaction* facade,
+                                           QWidget* parent)
+    : SchemeItemCardBase(title, objCount, objIds, facade, parent)
 {
     setUpTwoDForm("Drill2DSchemeItemWgt", QSize(284, 315), QSize(284, 278));
     m_lstTools = tools;
@@ -166,7 +167,7 @@ void Drill2DSchemeItemWgt::sltMachiningModelChanged(int index)
 
 void Drill2DSchemeItemWgt::sltOnChooseObjEnded(bool bContour)
 {
-    if (Interaction::getInstance()->getScene()) {
+    if (Interaction* facade = this->facade(); facade && facade->getScene()) {
         // What was chosen: the scene's selection, or the button's ids when
         // the choice left nothing selected.
         std::vector<std::string> ids;
@@ -174,7 +175,7 @@ void Drill2DSchemeItemWgt::sltOnChooseObjEnded(bool bContour)
             ids.push_back(mesh->uuid);
         if (ids.empty())
             ids = objectIds();
-        m_dMinDiameter = Interaction::getInstance()->calcMinDiameterFromSelected(ids);
+        m_dMinDiameter = facade->calcMinDiameterFromSelected(ids);
     }
     emit sigEndChooseObj(bContour);
     QTimer::singleShot(0, this, [this] { recommendationInputChanged(); });

@@ -24,7 +24,7 @@ class Drill2DSchemeItemWgt : public SchemeItemCardBase
 public:
     Drill2DSchemeItemWgt(const QString& title, const int& objCount,
                          const std::vector<std::string>& objIds, const QList<Tool>& tools,
-                         QWidget* parent);
+                         Interaction* facade, QWidget* parent);
 
     // Applies the values and recommends, showing a failure at once.
     void setSchemeItemInfo(const int& objCount, const std::vector<std::string>& objIds,

@@ -80,8 +80,9 @@ std::vector<std::string> drill3DMeshesWithFaces(const StepFaceSelectionMap& map)
 
 Drill3DSchemeItemWgt::Drill3DSchemeItemWgt(const QString& title, const int& objCount,
                                            const std::vector<std::string>& objIds,
-                                           const QString& cutterId, QWidget* parent)
-    : SchemeItemCardBase(title, objCount, objIds, parent), m_strCutterId(cutterId)
+                                           const QString& cutterId, Interaction* facade,
+                                           QWidget* parent)
+    : SchemeItemCardBase(title, objCount, objIds, facade, parent), m_strCutterId(cutterId)
 {
     setUpThreeDForm("Drill3DSchemeItemWgt", QSize(284, 218));
     buildForm();

@@ -27,7 +27,7 @@ class Drill3DSchemeItemWgt : public SchemeItemCardBase
 public:
     Drill3DSchemeItemWgt(const QString& title, const int& objCount,
                          const std::vector<std::string>& objIds, const QString& cutterId,
-                         QWidget* parent);
+                         Interaction* facade, QWidget* parent);
 
     // `drillMethod` is the method's name ("Drilling", "Milling") or its
     // translation, in any case; other texts leave the method as it is.

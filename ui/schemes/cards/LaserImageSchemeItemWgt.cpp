@@ -7,8 +7,8 @@
 
 LaserImageSchemeItemWgt::LaserImageSchemeItemWgt(const QString& title, const int& objCount,
                                                  const std::vector<std::string>& objIds,
-                                                 QWidget* parent)
-    : SchemeItemCardBase(title, objCount, objIds, parent)
+                                                 Interaction* facade, QWidget* parent)
+    : SchemeItemCardBase(title, objCount, objIds, facade, parent)
 {
     setObjectName(QStringLiteral("LaserImageSchemeItemWgt"));
     // Laser items are named by their row in the page's messages.

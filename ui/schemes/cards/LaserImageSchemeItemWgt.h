@@ -13,7 +13,8 @@ class LaserImageSchemeItemWgt : public SchemeItemCardBase
 
 public:
     LaserImageSchemeItemWgt(const QString& title, const int& objCount,
-                            const std::vector<std::string>& objIds, QWidget* parent);
+                            const std::vector<std::string>& objIds, Interaction* facade,
+                            QWidget* parent);
 
     void setSchemeItemInfo(const int& objCount, const std::vector<std::string>& objIds,
                            double speed, double power);

@@ -50,8 +50,8 @@ QWidget* modeTile(QWidget* parent, const char* tileName, const char* labelName,
 
 LaserVectorSchemeItemWgt::LaserVectorSchemeItemWgt(const QString& title, const int& objCount,
                                                    const std::vector<std::string>& objIds,
-                                                   QWidget* parent)
-    : SchemeItemCardBase(title, objCount, objIds, parent)
+                                                   Interaction* facade, QWidget* parent)
+    : SchemeItemCardBase(title, objCount, objIds, facade, parent)
 {
     setObjectName(QStringLiteral("LaserVectorSchemeItemWgt"));
     setItemTitle(QString());

@@ -20,7 +20,8 @@ class LaserVectorSchemeItemWgt : public SchemeItemCardBase
 
 public:
     LaserVectorSchemeItemWgt(const QString& title, const int& objCount,
-                             const std::vector<std::string>& objIds, QWidget* parent);
+                             const std::vector<std::string>& objIds, Interaction* facade,
+                             QWidget* parent);
 
     void setSchemeItemInfo(const int& objCount, const std::vector<std::string>& objIds,
                            double speed, double power, bool autoSelectObj, int laserMode);

@@ -60,8 +60,9 @@ bool offers(const RecommendedToolResult& result, const Tool& tool)
 
 Pocket2DSchemeItemWgt::Pocket2DSchemeItemWgt(const QString& title, const int& objCount,
                                              const std::vector<std::string>& objIds,
-                                             const QList<Tool>& initialTools, QWidget* parent)
-    : SchemeItemCardBase(title, objCount, objIds, parent)
+                                             const QList<Tool>& initialTools, Interaction* facade,
+                                             QWidget* parent)
+    : SchemeItemCardBase(title, objCount, objIds, facade, parent)
 {
     setUpTwoDForm("Pocket2DSchemeItemWgt", QSize(284, 332), QSize(284, 332), 600);
     buildForm();
@@ -184,13 +185,12 @@ void Pocket2DSchemeItemWgt::sltToolsChanged(QList<Tool> lstTools)
 
 void Pocket2DSchemeItemWgt::sltOnChooseObjEnded(bool bContour)
 {
-    if (Interaction::getInstance()->getScene()) {
+    if (Interaction* facade = this->facade(); facade && facade->getScene()) {
         // What was chosen: the scene's selection, or the button's ids when
         // the choice left nothing selected.
         std::vector<Mesh*> meshes = sceneSelection();
         if (meshes.empty())
             meshes = chosenMeshes();
-        Interaction* facade = Interaction::getInstance();
         m_fMinCornerRadius = facade->detectRoundCorner_2D(meshes, false);
         m_fMinLineSpacing = facade->detectNarrowDist_2D(meshes, false);
     }

@@ -28,7 +28,7 @@ class Pocket2DSchemeItemWgt : public SchemeItemCardBase
 public:
     Pocket2DSchemeItemWgt(const QString& title, const int& objCount,
                           const std::vector<std::string>& objIds, const QList<Tool>& tools,
-                          QWidget* parent);
+                          Interaction* facade, QWidget* parent);
 
     // Applies the values; outside a record's apply it recommends afresh.
     void setSchemeItemInfo(const int& objCount, const std::vector<std::string>& objIds,

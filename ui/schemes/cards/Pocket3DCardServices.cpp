@@ -18,10 +18,8 @@ Pocket3DCardServices realPocketServices()
     s.unselectedSmallHoles = [](const Pocket3DCardServices::Ids& ids) {
         return PocketRoughBuilder::hasUnselectedSmallHoleFromObjects(ids, false);
     };
-    s.suitableDiameters = [](Mesh* face) {
-        Interaction* facade = Interaction::getInstance();
-        return facade ? facade->detectSuitableKniefDiameters(face, {}, false)
-                      : std::vector<float>();
+    s.suitableDiameters = [](Interaction& facade, Mesh* face) {
+        return facade.detectSuitableKniefDiameters(face, {}, false);
     };
     s.finishing = &Feature3DToolStrategy::recommendPocket;
     s.mainTool = &PocketRoughToolStrategy::recommendMainTool;

@@ -12,6 +12,7 @@
 
 struct Feature3DRecommendParams;
 struct PocketRoughToolRecommendationBuildResult;
+class Interaction;
 class Mesh;
 
 struct Pocket3DCardServices
@@ -21,7 +22,8 @@ struct Pocket3DCardServices
     std::function<PocketRoughToolRecommendationBuildResult(const Ids&)> metrics;
     std::function<std::string(const Ids&)> requirementKey;
     std::function<bool(const Ids&)> unselectedSmallHoles;
-    std::function<std::vector<float>(Mesh*)> suitableDiameters;
+    // The diameters that clear the face, measured in the card's workspace.
+    std::function<std::vector<float>(Interaction&, Mesh*)> suitableDiameters;
     std::function<ToolRecommendationResponse(Feature3DRecommendParams&)> finishing;
     std::function<ToolRecommendationResponse(Feature3DRecommendParams&,
                                              const PocketRoughToolRecommendationBuildResult&)>

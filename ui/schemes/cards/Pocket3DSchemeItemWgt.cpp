@@ -46,11 +46,6 @@ const QString pocketRoughingStage = QStringLiteral("roughing");
 const QString pocketFinishingStage = QStringLiteral("finishing");
 constexpr double pocketVerticalMetricLimit = 3.2;
 
-Scene* pocketMainScene()
-{
-    return Interaction::getInstance()->getScene();
-}
-
 // The face meshes of one object whose clearing diameters are measured.
 std::vector<Mesh*> pocketFaceMeshes(Mesh* object)
 {
@@ -156,11 +151,12 @@ std::vector<float> intersectDiameterLists(const std::vector<float>& a, const std
     return common;
 }
 
-PocketSuitableDiameters detectPocketRoughSuitableDiameters(const std::vector<std::string>& ids)
+PocketSuitableDiameters detectPocketRoughSuitableDiameters(Interaction* facade,
+                                                           const std::vector<std::string>& ids)
 {
     PocketSuitableDiameters result;
-    Scene* scene = pocketMainScene();
-    if (!scene || !Interaction::getInstance() || ids.empty())
+    Scene* scene = facade ? facade->getScene() : nullptr;
+    if (!scene || ids.empty())
         return result;
     const Pocket3DCardServices& services = Pocket3DCardServices::current();
     std::unordered_map<std::string, std::vector<float>> measured;
@@ -181,7 +177,8 @@ PocketSuitableDiameters detectPocketRoughSuitableDiameters(const std::vector<std
             auto found = measured.find(faces[i]->uuid);
             if (found == measured.end())
                 found =
-                    measured.emplace(faces[i]->uuid, services.suitableDiameters(faces[i])).first;
+                    measured.emplace(faces[i]->uuid, services.suitableDiameters(*facade, faces[i]))
+                        .first;
             own = i == 0 ? found->second : intersectDiameterLists(own, found->second);
             if (own.empty())
                 break;
@@ -198,8 +195,9 @@ PocketSuitableDiameters detectPocketRoughSuitableDiameters(const std::vector<std
 
 Pocket3DSchemeItemWgt::Pocket3DSchemeItemWgt(const QString& title, const int& objCount,
                                              const std::vector<std::string>& objIds,
-                                             const QString& cutterId, QWidget* parent)
-    : SchemeItemCardBase(title, objCount, objIds, parent), m_strCutterId(cutterId)
+                                             const QString& cutterId, Interaction* facade,
+                                             QWidget* parent)
+    : SchemeItemCardBase(title, objCount, objIds, facade, parent), m_strCutterId(cutterId)
 {
     setUpThreeDForm("Pocket3DSchemeItemWgt", QSize(284, 168));
     buildForm();
@@ -306,7 +304,8 @@ void Pocket3DSchemeItemWgt::sltStartChooseObj(std::vector<std::string> ids, QWid
         ProjectManager::getInstance().setCurPath(nullptr);
         chooser()->setStepFaceAutoSelectMode(AutoSelectNone);
         m_mapStepFaceSelection.clear();
-        Interaction::getInstance()->setStepSelectModeToAll(true, false);
+        if (Interaction* facade = this->facade())
+            facade->setStepSelectModeToAll(true, false);
         emit sigStartChooseObj(ids, widget, 0);
         return;
     }
@@ -350,7 +349,7 @@ void Pocket3DSchemeItemWgt::chooseCommitted(const std::vector<std::string>& ids,
     const StepFaceSelectionMap captured = StepFaceSelection::captureCurrentStepFaceSelectionMap();
     if (!captured.empty())
         m_mapStepFaceSelection = captured;
-    Scene* scene = pocketMainScene();
+    Scene* scene = facadeScene();
     const std::vector<Mesh*> selected = scene ? scene->selectedMeshes : std::vector<Mesh*>();
     setObjects(ids, StepFaceSelection::getStepFaceDisplayCount(
                         StepFaceSelection::StepFaceDisplayCountMode::Pocket3DUnits, selected,
@@ -485,7 +484,7 @@ void Pocket3DSchemeItemWgt::recommendRoughing(const Feature3DRecommendParams& pa
         if (!recommended)
             return main;
         const PocketSuitableDiameters suitable =
-            detectPocketRoughSuitableDiameters(params.objectIds);
+            detectPocketRoughSuitableDiameters(facade(), params.objectIds);
         return PocketRoughToolStrategy::refineMainToolBySuitableDiameters(main, suitable.diameters,
                                                                           suitable.valid, name);
     };

@@ -20,13 +20,15 @@ class CutterCmbWgt;
 class QPushButton;
 
 // The clearing diameters that fit all objects, each face mesh measured at
-// most once; not valid when an object names no mesh or has no usable face.
+// most once in `facade`'s scene; not valid without that scene, or when an
+// object names no mesh or has no usable face.
 struct PocketSuitableDiameters
 {
     bool valid = false;
     std::vector<float> diameters;
 };
-PocketSuitableDiameters detectPocketRoughSuitableDiameters(const std::vector<std::string>& ids);
+PocketSuitableDiameters detectPocketRoughSuitableDiameters(Interaction* facade,
+                                                           const std::vector<std::string>& ids);
 // The values of `a`, in order, with a finite partner in `b` within 0.001.
 std::vector<float> intersectDiameterLists(const std::vector<float>& a, const std::vector<float>& b);
 
@@ -37,7 +39,7 @@ class Pocket3DSchemeItemWgt : public SchemeItemCardBase
 public:
     Pocket3DSchemeItemWgt(const QString& title, const int& objCount,
                           const std::vector<std::string>& objIds, const QString& cutterId,
-                          QWidget* parent);
+                          Interaction* facade, QWidget* parent);
 
     // "roughing" or "finishing": the stage the recommender is asked for.
     void setStage(const QString& stage);

@@ -33,8 +33,9 @@ constexpr int unlimitedHeight = 16777215;
 } // namespace
 
 SchemeItemCardBase::SchemeItemCardBase(const QString& title, const int& objectCount,
-                                       const std::vector<std::string>& meshIds, QWidget* parent)
-    : QWidget(parent), m_nObjCount(objectCount), m_vecObjIds(meshIds)
+                                       const std::vector<std::string>& meshIds, Interaction* facade,
+                                       QWidget* parent)
+    : QWidget(parent), m_nObjCount(objectCount), m_vecObjIds(meshIds), cardFacade(facade)
 {
     setMinimumWidth(cardMinimumWidth);
     outer = new QVBoxLayout(this);
@@ -151,10 +152,15 @@ bool SchemeItemCardBase::hasSelectedObjects() const
     return objectCount() > 0 && !objectIds().empty();
 }
 
-std::vector<Mesh*> SchemeItemCardBase::sceneSelection()
+Scene* SchemeItemCardBase::facadeScene() const
+{
+    return cardFacade ? cardFacade->getScene() : nullptr;
+}
+
+std::vector<Mesh*> SchemeItemCardBase::sceneSelection() const
 {
     std::vector<Mesh*> meshes;
-    Scene* scene = Interaction::getInstance()->getScene();
+    Scene* scene = facadeScene();
     if (!scene)
         return meshes;
     for (Mesh* mesh : scene->selectedMeshes)
@@ -166,7 +172,7 @@ std::vector<Mesh*> SchemeItemCardBase::sceneSelection()
 std::vector<Mesh*> SchemeItemCardBase::chosenMeshes() const
 {
     std::vector<Mesh*> meshes;
-    Scene* scene = Interaction::getInstance()->getScene();
+    Scene* scene = facadeScene();
     if (!scene)
         return meshes;
     for (const std::string& id : objectIds())
@@ -493,7 +499,8 @@ void SchemeItemCardBase::startFaceChoice(const StepFaceSelectionMap& faces,
     emit sigStartChooseObj(ids, widget, 1);
     if (afterStart)
         afterStart();
-    Interaction::getInstance()->setStepSelectModeToAll(false, false);
+    if (cardFacade)
+        cardFacade->setStepSelectModeToAll(false, false);
     if (!faces.empty())
         StepFaceSelection::restoreStepFaceSelectionMapToScene(faces);
 }

@@ -28,6 +28,7 @@
 #include <vector>
 
 class ChooseObjBtnWgt;
+class Interaction;
 class Mesh;
 class CutterCmbWgt;
 class Paths;
@@ -37,6 +38,7 @@ class QPushButton;
 class QScrollArea;
 class QShowEvent;
 class QVBoxLayout;
+class Scene;
 
 class SchemeItemCardBase : public QWidget, public BaseItem
 {
@@ -48,9 +50,11 @@ public:
     enum ToolApplyMode { ApplyFresh = 0, ApplyAndRestore = 1 };
 
     // Shows the title in the header, keeps it as the item name and presets
-    // the object choice.
+    // the object choice. `facade` is the workspace the card chooses from and
+    // measures in (null: a card with no workspace, which finds nothing).
     SchemeItemCardBase(const QString& title, const int& objectCount,
-                       const std::vector<std::string>& meshIds, QWidget* parent);
+                       const std::vector<std::string>& meshIds, Interaction* facade,
+                       QWidget* parent);
     ~SchemeItemCardBase() override;
 
     // A resize of the watched list viewport measures the card again.
@@ -58,6 +62,9 @@ public:
 
     PathControlHeaderWgt* header() const { return headerRow; }
     ChooseObjBtnWgt* chooser() const { return chooseButton; }
+    Interaction* facade() const { return cardFacade; }
+    // The facade's scene; null without a facade or a scene.
+    Scene* facadeScene() const;
     int objectCount() const;
     std::vector<std::string> objectIds() const;
     // Hands a finished choice to the button; no ids or a count below 1
@@ -142,10 +149,10 @@ protected:
                        int maximumHeight = QWIDGETSIZE_MAX);
     // The choose button reports a count above 0 and some ids.
     bool hasSelectedObjects() const;
-    // The main scene's selected meshes (nulls left out); none without a
-    // bound workspace.
-    static std::vector<Mesh*> sceneSelection();
-    // The meshes of the button's ids that the main scene still holds.
+    // The facade's scene's selected meshes (nulls left out); none without
+    // a scene.
+    std::vector<Mesh*> sceneSelection() const;
+    // The meshes of the button's ids that the facade's scene still holds.
     std::vector<Mesh*> chosenMeshes() const;
 
     // Fixes the card's height as the page's list row needs it and reports
@@ -271,6 +278,8 @@ protected:
     bool m_bLoading = false;
 
 private:
+    Interaction* cardFacade = nullptr;
+
     // The card counts as a user of the cutters it holds when the library
     // deletes one (CutterInUse), until it is destroyed.
     void holdCuttersForTheLibrary();

@@ -54,8 +54,9 @@ Thread2DSchemeItemWgt::Recommenders& threadRecommenders()
 
 Thread2DSchemeItemWgt::Thread2DSchemeItemWgt(const QString& title, const int& objCount,
                                              const std::vector<std::string>& objIds,
-                                             const QList<Tool>& tools, QWidget* parent)
-    : SchemeItemCardBase(title, objCount, objIds, parent)
+                                             const QList<Tool>& tools, Interaction* facade,
+                                             QWidget* parent)
+    : SchemeItemCardBase(title, objCount, objIds, facade, parent)
 {
     setUpTwoDForm("Thread2DSchemeItemWgt", QSize(284, 379), QSize(284, 0));
     buildForm();
@@ -282,9 +283,9 @@ void Thread2DSchemeItemWgt::remeasureRestoredDiameters()
 {
     if (m_vecObjIds.empty())
         return;
-    Interaction* facade = Interaction::getInstance();
-    Scene* scene = facade->getScene();
-    if (!scene || !facade || facade->same2DCircleGroups.empty())
+    Interaction* facade = this->facade();
+    Scene* scene = facadeScene();
+    if (!scene || facade->same2DCircleGroups.empty())
         return;
     for (const std::string& id : m_vecObjIds)
         if (!scene->getMeshById(id))
@@ -513,7 +514,7 @@ void Thread2DSchemeItemWgt::sltOnChooseObjEnded(bool bContour)
         m_dMinDiameter = 0.0;
         m_lstDiameters.clear();
         m_bHasNonCircular = false;
-    } else if (Interaction* facade = Interaction::getInstance()) {
+    } else if (Interaction* facade = this->facade()) {
         std::vector<std::string> ids;
         for (Mesh* mesh : selected)
             ids.push_back(mesh->uuid);

@@ -32,7 +32,7 @@ class Thread2DSchemeItemWgt : public SchemeItemCardBase
 public:
     Thread2DSchemeItemWgt(const QString& title, const int& objCount,
                           const std::vector<std::string>& objIds, const QList<Tool>& tools,
-                          QWidget* parent);
+                          Interaction* facade, QWidget* parent);
     ~Thread2DSchemeItemWgt() override;
 
     // Applies the values; both slots are refreshed once at the end, quietly.

@@ -60,8 +60,8 @@ bool thread3DUsable(const ToolRecommendationResponse& response)
 Thread3DSchemeItemWgt::Thread3DSchemeItemWgt(const QString& title, const int& objectCount,
                                              const std::vector<std::string>& meshIds,
                                              const QString& cutterId, const QString& drillId,
-                                             QWidget* parent)
-    : SchemeItemCardBase(title, objectCount, meshIds, parent)
+                                             Interaction* facade, QWidget* parent)
+    : SchemeItemCardBase(title, objectCount, meshIds, facade, parent)
 {
     setObjectName(QStringLiteral("Thread3DSchemeItemWgt"));
     setWindowTitle(tr("Form"));

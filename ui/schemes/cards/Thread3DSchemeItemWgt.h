@@ -31,7 +31,7 @@ class Thread3DSchemeItemWgt : public SchemeItemCardBase
 public:
     Thread3DSchemeItemWgt(const QString& title, const int& objectCount,
                           const std::vector<std::string>& meshIds, const QString& cutterId,
-                          const QString& drillId, QWidget* parent);
+                          const QString& drillId, Interaction* facade, QWidget* parent);
 
     void setSchemeItemInfo(const int& objCount, const std::vector<std::string>& objIds,
                            const QString& cutterId, const QString& drillId, bool enableDrilling,

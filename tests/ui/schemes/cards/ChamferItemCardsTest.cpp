@@ -84,7 +84,7 @@ protected:
 
 TEST_F(ChamferItemCards, ANewTwoDCardStartsOutsideFromZeroToThree)
 {
-    Chamfer2DSchemeItemWgt card("2D Chamfer-1", 1, {"a"}, {}, nullptr);
+    Chamfer2DSchemeItemWgt card("2D Chamfer-1", 1, {"a"}, {}, nullptr, nullptr);
     EXPECT_EQ(field(card, "lineEdit_start_depth")->getValue(), 0.0);
     EXPECT_EQ(field(card, "lineEdit_end_depth")->getValue(), 3.0);
     EXPECT_TRUE(card.findChild<QRadioButton*>("radioButton_out")->isChecked());
@@ -107,7 +107,7 @@ TEST_F(ChamferItemCards, ANewTwoDCardStartsOutsideFromZeroToThree)
 
 TEST_F(ChamferItemCards, SwappedDepthsAskForTheSameDepth)
 {
-    Chamfer2DSchemeItemWgt card("2D Chamfer-1", 1, {"a"}, {}, nullptr);
+    Chamfer2DSchemeItemWgt card("2D Chamfer-1", 1, {"a"}, {}, nullptr, nullptr);
     struct Case
     {
         double start;
@@ -130,7 +130,7 @@ TEST_F(ChamferItemCards, SwappedDepthsAskForTheSameDepth)
 
 TEST_F(ChamferItemCards, AnUnnamedToolSelectedRestoresTheListedTool)
 {
-    Chamfer2DSchemeItemWgt card("2D Chamfer-1", 1, {"a"}, {}, nullptr);
+    Chamfer2DSchemeItemWgt card("2D Chamfer-1", 1, {"a"}, {}, nullptr, nullptr);
     Chamfer2DSchemeItemInfo record;
     record.nSelectObjCount = 1;
     record.lstSelectMashID = {"a"};
@@ -156,7 +156,7 @@ TEST_F(ChamferItemCards, VBitsAreListedByNameAndTheStoredOneIsChosen)
     };
     // Plain text order: name v100 < name v20 < name v30.
     for (const Case& c : {Case{"v30", "v30"}, Case{"", "v100"}, Case{"gone", "v100"}}) {
-        Chamfer3DSchemeItemWgt card("3D Chamfer-1", 0, {}, QString(), nullptr);
+        Chamfer3DSchemeItemWgt card("3D Chamfer-1", 0, {}, QString(), nullptr, nullptr);
         Chamfer3DSchemeItemInfo record;
         record.cutterID = QLatin1String(c.stored);
         card.setSchemeItemInfo(record);
@@ -176,7 +176,7 @@ TEST_F(ChamferItemCards, VBitsAreListedByNameAndTheStoredOneIsChosen)
 TEST_F(ChamferItemCards, WithoutVBitsTheSlotStaysEmpty)
 {
     library.official({group("g1", "Flat", "", {cutter("flat", 1, 6, 6)})});
-    Chamfer3DSchemeItemWgt card("3D Chamfer-1", 0, {}, QStringLiteral("v20"), nullptr);
+    Chamfer3DSchemeItemWgt card("3D Chamfer-1", 0, {}, QStringLiteral("v20"), nullptr, nullptr);
     EXPECT_TRUE(card.cutterSlot()->listedTools().isEmpty());
     EXPECT_TRUE(card.getSchemeItemInfo().cutterID.isEmpty());
     // With nothing chosen the button only warns.
@@ -188,7 +188,7 @@ TEST_F(ChamferItemCards, WithoutVBitsTheSlotStaysEmpty)
 TEST_F(ChamferItemCards, TheLooseApplyClearsBothFlagsAndTheRecordKeepsThem)
 {
     vBits();
-    Chamfer3DSchemeItemWgt card("3D Chamfer-1", 0, {}, QString(), nullptr);
+    Chamfer3DSchemeItemWgt card("3D Chamfer-1", 0, {}, QString(), nullptr, nullptr);
     Chamfer3DSchemeItemInfo saved;
     saved.selectModel = true;
     saved.alreadyChamfer = true;
@@ -226,7 +226,7 @@ TEST_F(ChamferItemCards, AFaceChoiceRestoresItsMapAndEndsTheSimilarityChoiceOnce
     vBits();
     steprecords::StepRecordScene scene;
     Mesh* plate = scene.boredPlate();
-    Chamfer3DSchemeItemWgt card("3D Chamfer-1", 0, {}, QString(), nullptr);
+    Chamfer3DSchemeItemWgt card("3D Chamfer-1", 0, {}, QString(), nullptr, nullptr);
     Chamfer3DSchemeItemInfo saved;
     saved.nChooseType = 1;
     saved.stepmesh_face_selection_map = {{plate->uuid, {4}}};
@@ -267,7 +267,7 @@ TEST_F(ChamferItemCards, AFaceChoiceRestoresItsMapAndEndsTheSimilarityChoiceOnce
 TEST_F(ChamferItemCards, TheCardLetsGoOfTheCurrentOperation)
 {
     vBits();
-    auto* card = new Chamfer3DSchemeItemWgt("3D Chamfer-1", 0, {}, QString(), nullptr);
+    auto* card = new Chamfer3DSchemeItemWgt("3D Chamfer-1", 0, {}, QString(), nullptr, nullptr);
     emit card->chooser()->sigStartChooseObj({}, card->chooser(), 0);
     ASSERT_EQ(ProjectManager::getInstance().getCurPath(), card->chamferPath());
     delete card;

@@ -77,6 +77,9 @@ protected:
     }
 
     FeatureScene scene;
+    // The workspace the cards choose from and measure in: the one the
+    // scene's reset leaves.
+    Interaction* facade = Interaction::getInstance();
     Mesh* left = nullptr;
     Mesh* right = nullptr;
     std::vector<std::string> ids;
@@ -90,7 +93,7 @@ protected:
 
 TEST_F(Contour2DItemCard, ANewCardWithoutObjectsHasTheDefaultsAndAnEmptySlot)
 {
-    Contour2DSchemeItemWgt card("2D Contour-1", 0, {}, {}, nullptr);
+    Contour2DSchemeItemWgt card("2D Contour-1", 0, {}, {}, facade, nullptr);
     card.show();
     EXPECT_EQ(child<UnitDoubleSpinBox>(card, "lineEdit_start_depth")->getValue(), 0.0);
     EXPECT_EQ(endField(card)->getValue(), 20.0);
@@ -109,7 +112,7 @@ TEST_F(Contour2DItemCard, ANewCardWithoutObjectsHasTheDefaultsAndAnEmptySlot)
 
 TEST_F(Contour2DItemCard, CutThroughSwitchesTheEndDepthWithoutItsOwnHandler)
 {
-    Contour2DSchemeItemWgt card("2D Contour-1", 2, ids, {}, nullptr);
+    Contour2DSchemeItemWgt card("2D Contour-1", 2, ids, {}, facade, nullptr);
     card.show();
     ASSERT_EQ(requests.size(), 1u) << "a preselection recommends at construction";
     EXPECT_EQ(requests[0].machiningEndDepth, 20.0);
@@ -153,7 +156,7 @@ TEST_F(Contour2DItemCard, RecordsComeBackWithTheirDepthsAndDefaults)
                           Case{"keys absent", base, 20.0, false, -1.0f}}) {
         Contour2DSchemeItemInfo record;
         record.fromJson(c.json);
-        Contour2DSchemeItemWgt card("2D Contour-1", 0, {}, {}, nullptr);
+        Contour2DSchemeItemWgt card("2D Contour-1", 0, {}, {}, facade, nullptr);
         card.setSchemeItemInfo(record);
         EXPECT_EQ(endField(card)->getValue(), c.shownEnd) << c.name;
         EXPECT_EQ(endField(card)->isEnabled(), c.enabled) << c.name;
@@ -167,7 +170,6 @@ TEST_F(Contour2DItemCard, RecordsComeBackWithTheirDepthsAndDefaults)
 
 TEST_F(Contour2DItemCard, TheSideChoosesWhatTheDetectorsMeasure)
 {
-    Interaction& facade = *Interaction::getInstance();
     const std::vector<Mesh*> meshes{left, right};
     struct Case
     {
@@ -175,14 +177,14 @@ TEST_F(Contour2DItemCard, TheSideChoosesWhatTheDetectorsMeasure)
         float corner;
         float spacing;
     };
-    const float insideCorner = facade.detectRoundCorner_2D(meshes, false);
-    ASSERT_NE(insideCorner, facade.detectRoundCorner_2D(meshes, true)) << "a telling fixture";
-    Contour2DSchemeItemWgt card("2D Contour-1", 2, ids, {}, nullptr);
+    const float insideCorner = facade->detectRoundCorner_2D(meshes, false);
+    ASSERT_NE(insideCorner, facade->detectRoundCorner_2D(meshes, true)) << "a telling fixture";
+    Contour2DSchemeItemWgt card("2D Contour-1", 2, ids, {}, facade, nullptr);
     auto* side = child<QComboBox>(card, "comboBox");
-    for (const Case& c : {Case{"Inside", insideCorner, facade.detectNarrowDist_2D(meshes, false)},
+    for (const Case& c : {Case{"Inside", insideCorner, facade->detectNarrowDist_2D(meshes, false)},
                           Case{"On Vector", -1.0f, -1.0f},
-                          Case{"Outside", facade.detectRoundCorner_2D(meshes, true),
-                               facade.detectNarrowDist_2D(meshes, true)}}) {
+                          Case{"Outside", facade->detectRoundCorner_2D(meshes, true),
+                               facade->detectNarrowDist_2D(meshes, true)}}) {
         const std::size_t before = requests.size();
         side->setCurrentIndex(side->findText(QLatin1String(c.side)));
         ASSERT_EQ(requests.size(), before + 1) << c.side;
@@ -194,7 +196,7 @@ TEST_F(Contour2DItemCard, TheSideChoosesWhatTheDetectorsMeasure)
 
 TEST_F(Contour2DItemCard, AChoiceEndingOnAnEmptySelectionKeepsTheMeasuresButRecommends)
 {
-    Contour2DSchemeItemWgt card("2D Contour-1", 2, ids, {}, nullptr);
+    Contour2DSchemeItemWgt card("2D Contour-1", 2, ids, {}, facade, nullptr);
     child<QComboBox>(card, "comboBox")->setCurrentIndex(1);
     scene.scene().selectedMeshes = {left, right};
     emit card.chooser()->sigEndChooseObj(false);
@@ -219,7 +221,7 @@ TEST_F(Contour2DItemCard, MarkingToolsDirtyReadsTheStockAgainAndKeepsTheSavedToo
     record.nSelectObjCount = 2;
     record.lstSelectMashID = ids;
     record.lstTools = {cutter("r2", "Flat 3")};
-    Contour2DSchemeItemWgt card("2D Contour-1", 0, {}, {}, nullptr);
+    Contour2DSchemeItemWgt card("2D Contour-1", 0, {}, {}, facade, nullptr);
     card.setSchemeItemInfo(record);
     EXPECT_EQ(card.getSchemeItemInfo().lstTools.first().getId(), "r2") << "restored, not r1";
 
@@ -236,7 +238,7 @@ TEST_F(Contour2DItemCard, MarkingToolsDirtyReadsTheStockAgainAndKeepsTheSavedToo
 
 TEST_F(Contour2DItemCard, ClearingTheChoiceEmptiesTheSlotAndTheMeasures)
 {
-    Contour2DSchemeItemWgt card("2D Contour-1", 2, ids, {}, nullptr);
+    Contour2DSchemeItemWgt card("2D Contour-1", 2, ids, {}, facade, nullptr);
     child<QComboBox>(card, "comboBox")->setCurrentIndex(1);
     ASSERT_GT(card.minCornerRadius(), 0.0f);
     ASSERT_FALSE(card.getSchemeItemInfo().lstTools.isEmpty());
@@ -251,7 +253,7 @@ TEST_F(Contour2DItemCard, ClearingTheChoiceEmptiesTheSlotAndTheMeasures)
 
 TEST_F(Contour2DItemCard, AToolPickedInTheSlotIsTheRecordsOnlyTool)
 {
-    Contour2DSchemeItemWgt card("2D Contour-1", 2, ids, {}, nullptr);
+    Contour2DSchemeItemWgt card("2D Contour-1", 2, ids, {}, facade, nullptr);
     card.show();
     CutterCmbWgt* slot = card.toolSlot();
     ASSERT_EQ(slot->count(), 2);
@@ -276,7 +278,7 @@ TEST_F(Contour2DItemCard, AToolPickedInTheSlotIsTheRecordsOnlyTool)
 // A cutter only offered in its list is not held; a closed card is no user.
 TEST_F(Contour2DItemCard, ACutterDeletedInTheLibraryLeavesTheCardThatHeldIt)
 {
-    Contour2DSchemeItemWgt card("2D Contour-1", 2, ids, {}, nullptr);
+    Contour2DSchemeItemWgt card("2D Contour-1", 2, ids, {}, facade, nullptr);
     card.show();
     CutterCmbWgt* slot = card.toolSlot();
     ASSERT_EQ(slot->count(), 2);
@@ -284,7 +286,7 @@ TEST_F(Contour2DItemCard, ACutterDeletedInTheLibraryLeavesTheCardThatHeldIt)
     QTest::keyClick(slot, Qt::Key_Down);
     ASSERT_EQ(card.getSchemeItemInfo().lstTools.value(0).getId(), "r2");
     {
-        Contour2DSchemeItemWgt other("2D Contour-2", 2, ids, {}, nullptr);
+        Contour2DSchemeItemWgt other("2D Contour-2", 2, ids, {}, facade, nullptr);
         ASSERT_EQ(other.currentTool().getId(), "r1");
         EXPECT_EQ(CutterInUse::operationsUsing("r1"), QStringList{"2D Contour-2"});
     }

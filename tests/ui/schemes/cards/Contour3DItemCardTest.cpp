@@ -120,7 +120,7 @@ protected:
 
 TEST_F(Contour3DItemCard, ANewCardHasTabsOnCutThroughOffAndNoDepthFields)
 {
-    Contour3DSchemeItemWgt card("3D Contour-1", 0, {}, QStringLiteral("e6"), nullptr);
+    Contour3DSchemeItemWgt card("3D Contour-1", 0, {}, QStringLiteral("e6"), nullptr, nullptr);
     card.show();
     EXPECT_TRUE(card.findChild<QCheckBox*>("chkSwitch_AutoTab")->isChecked());
     EXPECT_FALSE(card.findChild<QCheckBox*>("chkSwitch_TCut")->isChecked());
@@ -162,7 +162,7 @@ TEST_F(Contour3DItemCard, RecordFormsLoadSolidsAndContours)
          {Case{"only shown ids: the solids", onlyShown, {"s1", "s2"}, 2, {}, 0},
           Case{"contours, none shown", contoursOnly, {"s1"}, 1, {"c1", "c2", "c3"}, 3},
           Case{"stored counts", counted, {"s1", "s2"}, 5, {"c1"}, 4}}) {
-        Contour3DSchemeItemWgt card("3D Contour-1", 0, {}, QString(), nullptr);
+        Contour3DSchemeItemWgt card("3D Contour-1", 0, {}, QString(), nullptr, nullptr);
         card.setSchemeItemInfo(c.record);
         Contour3DPath* path = card.contourPath();
         EXPECT_EQ(path->getModelMeshList(), c.models) << c.what;
@@ -185,7 +185,7 @@ TEST_F(Contour3DItemCard, ARecordWithoutCutThroughRestoresItOn)
     Contour3DSchemeItemInfo read;
     read.cutThrough = false;
     read.fromJson(json);
-    Contour3DSchemeItemWgt card("3D Contour-1", 0, {}, QString(), nullptr);
+    Contour3DSchemeItemWgt card("3D Contour-1", 0, {}, QString(), nullptr, nullptr);
     card.setSchemeItemInfo(read);
     EXPECT_TRUE(card.findChild<QCheckBox*>("chkSwitch_TCut")->isChecked());
     EXPECT_FALSE(card.findChild<QCheckBox*>("chkSwitch_AutoTab")->isChecked());
@@ -194,7 +194,7 @@ TEST_F(Contour3DItemCard, ARecordWithoutCutThroughRestoresItOn)
 
 TEST_F(Contour3DItemCard, ANewChoiceHidesAndRemovesThePreviewBeforeItStarts)
 {
-    Contour3DSchemeItemWgt card("3D Contour-1", 0, {}, QString(), nullptr);
+    Contour3DSchemeItemWgt card("3D Contour-1", 0, {}, QString(), nullptr, nullptr);
     designPage(card);
     card.chooser()->setChooseObjList({solid->uuid}, 1, true);
     emit card.chooser()->sigChooseResultCommitted({solid->uuid}, 1);
@@ -226,7 +226,7 @@ TEST_F(Contour3DItemCard, ANewChoiceHidesAndRemovesThePreviewBeforeItStarts)
 
 TEST_F(Contour3DItemCard, AUsersToolSurvivesMarkToolsDirtyAndTheTabNeverRecommends)
 {
-    Contour3DSchemeItemWgt card("3D Contour-1", 0, {}, QString(), nullptr);
+    Contour3DSchemeItemWgt card("3D Contour-1", 0, {}, QString(), nullptr, nullptr);
     designPage(card);
     card.show();
     card.chooser()->setChooseObjList({solid->uuid}, 1, true);
@@ -258,7 +258,7 @@ TEST_F(Contour3DItemCard, AUsersToolSurvivesMarkToolsDirtyAndTheTabNeverRecommen
 
 TEST_F(Contour3DItemCard, APreviewMissingAtShowIsMadeAgain)
 {
-    Contour3DSchemeItemWgt card("3D Contour-1", 0, {}, QString(), nullptr);
+    Contour3DSchemeItemWgt card("3D Contour-1", 0, {}, QString(), nullptr, nullptr);
     designPage(card);
     Contour3DSchemeItemInfo saved;
     saved.lstModelMeshID = {solid->uuid};

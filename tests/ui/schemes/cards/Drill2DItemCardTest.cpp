@@ -66,7 +66,7 @@ protected:
         });
         five = scene.outline(circleRing(2.5f, 64));
         eight = scene.outline(circleRing(4.0f, 64, glm::vec3(20.0f, 0.0f, 0.0f)));
-        Interaction::getInstance()->buildSame2DGroupCache(Choose2DSameGroupMode::SameCircle);
+        facade->buildSame2DGroupCache(Choose2DSameGroupMode::SameCircle);
         ids = {five->uuid, eight->uuid};
     }
     ~Drill2DItemCard() override { Drill2DSchemeItemWgt::setRecommender(nullptr); }
@@ -85,6 +85,9 @@ protected:
     }
 
     FeatureScene scene;
+    // The workspace the cards choose from and measure in: the one the
+    // scene's reset leaves.
+    Interaction* facade = Interaction::getInstance();
     Mesh* five = nullptr;
     Mesh* eight = nullptr;
     std::vector<std::string> ids;
@@ -99,7 +102,7 @@ protected:
 TEST_F(Drill2DItemCard, ASilentFailureNeverSwitchesButTheRecommendButtonDoes)
 {
     drilling = drillFailure(ToolRecommendationStatus::NoMatchingTool, "No drill fits.");
-    Drill2DSchemeItemWgt card("2D Drilling-1", 0, {}, {}, nullptr);
+    Drill2DSchemeItemWgt card("2D Drilling-1", 0, {}, {}, facade, nullptr);
     card.setSchemeItemInfo(restoredRecord());
     card.show();
     EXPECT_EQ(method(card)->currentIndex(), 0);
@@ -144,7 +147,7 @@ TEST_F(Drill2DItemCard, TheMessageBehindTheSwitchAndFailuresThatNeverSwitch)
          }) {
         ModalScript caseBoxes;
         drilling = c.drill;
-        Drill2DSchemeItemWgt card("2D Drilling-1", 0, {}, {}, nullptr);
+        Drill2DSchemeItemWgt card("2D Drilling-1", 0, {}, {}, facade, nullptr);
         card.setSchemeItemInfo(restoredRecord());
         card.show();
         QTest::mouseClick(card.recommendButton(), Qt::LeftButton);
@@ -157,7 +160,7 @@ TEST_F(Drill2DItemCard, TheMessageBehindTheSwitchAndFailuresThatNeverSwitch)
 
 TEST_F(Drill2DItemCard, TheDiameterIsMeasuredFromWhatWasChosen)
 {
-    Drill2DSchemeItemWgt card("2D Drilling-1", 0, {}, {}, nullptr);
+    Drill2DSchemeItemWgt card("2D Drilling-1", 0, {}, {}, facade, nullptr);
     struct Case
     {
         const char* name;
@@ -194,7 +197,7 @@ TEST_F(Drill2DItemCard, RecordsRestoreTheMethodQuietlyAndKeepTheSavedTool)
     record.sameDiameter = true;
     record.lstTools = {drillTool("m6", "Flat 6")};
     milling = drillAnswer(drillTool("m3", "Flat 3"));
-    Drill2DSchemeItemWgt card("2D Drilling-1", 0, {}, {}, nullptr);
+    Drill2DSchemeItemWgt card("2D Drilling-1", 0, {}, {}, facade, nullptr);
     card.setSchemeItemInfo(record);
     const Drill2DSchemeItemInfo back = card.getSchemeItemInfo();
     EXPECT_EQ(back.machiningModel, 1);
@@ -215,7 +218,7 @@ TEST_F(Drill2DItemCard, RecordsRestoreTheMethodQuietlyAndKeepTheSavedTool)
 TEST_F(Drill2DItemCard, AConstructorWithObjectsShowsAFailureAtOnce)
 {
     drilling = drillFailure(ToolRecommendationStatus::InvalidInput, "No hole selected.");
-    Drill2DSchemeItemWgt card("2D Drilling-1", 2, ids, {}, nullptr);
+    Drill2DSchemeItemWgt card("2D Drilling-1", 2, ids, {}, facade, nullptr);
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].text, "[2D Drill] No hole selected.");
     EXPECT_EQ(method(card)->currentIndex(), 0);

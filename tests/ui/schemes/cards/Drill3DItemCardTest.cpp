@@ -129,7 +129,7 @@ protected:
 
 TEST_F(Drill3DItemCard, BuiltEmptyItHasNoToolWhateverIdItWasGiven)
 {
-    Drill3DSchemeItemWgt card("3D Drill-1", 0, {}, QStringLiteral("d6"), nullptr);
+    Drill3DSchemeItemWgt card("3D Drill-1", 0, {}, QStringLiteral("d6"), nullptr, nullptr);
     card.show();
     EXPECT_TRUE(card.cutterId().isEmpty());
     EXPECT_FALSE(ToolSlotHelper::isValidTool(card.cutterSlot()->getCurrentTool()));
@@ -141,7 +141,7 @@ TEST_F(Drill3DItemCard, BuiltEmptyItHasNoToolWhateverIdItWasGiven)
 
 TEST_F(Drill3DItemCard, HolesAThreadItemClaimsLeaveTheChoice)
 {
-    Drill3DSchemeItemWgt card("3D Drill-1", 0, {}, QString(), nullptr);
+    Drill3DSchemeItemWgt card("3D Drill-1", 0, {}, QString(), nullptr, nullptr);
     card.setSchemeItemInfo(record({1, 2, 3}));
     EXPECT_EQ(card.chooser()->getObjCount(), 3);
     EXPECT_DOUBLE_EQ(card.minDiameter(), 6.0);
@@ -184,7 +184,7 @@ TEST_F(Drill3DItemCard, HolesAThreadItemClaimsLeaveTheChoice)
 TEST_F(Drill3DItemCard, WithoutAMeasurableHoleNothingIsAsked)
 {
     for (const char* methodName : {"Drilling", "Milling"}) {
-        Drill3DSchemeItemWgt card("3D Drill-1", 0, {}, QString(), nullptr);
+        Drill3DSchemeItemWgt card("3D Drill-1", 0, {}, QString(), nullptr, nullptr);
         drillRequests.clear();
         millingRequests.clear();
         // Only the top face: no closed hole, no diameter.
@@ -201,7 +201,7 @@ TEST_F(Drill3DItemCard, WithoutAMeasurableHoleNothingIsAsked)
 TEST_F(Drill3DItemCard, MillingAsksWithHalfTheSmallestDiameterAndTheDeepestHole)
 {
     Mesh* deep = scene.stepMesh({steprecords::bore(1, 0, 5, -5, 10)});
-    Drill3DSchemeItemWgt card("3D Drill-1", 0, {}, QString(), nullptr);
+    Drill3DSchemeItemWgt card("3D Drill-1", 0, {}, QString(), nullptr, nullptr);
     Drill3DSchemeItemInfo info = record({3}, "Milling");
     info.stepmesh_face_selection_map[deep->uuid] = {1};
     info.lstSelectMashID.push_back(deep->uuid);
@@ -219,7 +219,7 @@ TEST_F(Drill3DItemCard, MillingAsksWithHalfTheSmallestDiameterAndTheDeepestHole)
 TEST_F(Drill3DItemCard, TheCurrentToolIsTheOneTheSlotShows)
 {
     Mesh* deep = scene.stepMesh({steprecords::bore(1, 0, 5, -5, 10)});
-    Drill3DSchemeItemWgt card("3D Drill-1", 0, {}, QString(), nullptr);
+    Drill3DSchemeItemWgt card("3D Drill-1", 0, {}, QString(), nullptr, nullptr);
     EXPECT_FALSE(ToolSlotHelper::isPersistedSelection(card.currentTool()));
     Drill3DSchemeItemInfo info = record({3}, "Milling");
     info.stepmesh_face_selection_map[deep->uuid] = {1};
@@ -236,7 +236,7 @@ TEST_F(Drill3DItemCard, NoFittingDrillTurnsToMillingOnceAndSaysSo)
     drilling.failure.toolpathName = QStringLiteral("3D Drill");
     drilling.failure.reasons =
         QStringList{QStringLiteral("No tool matches the minimum hole diameter.")};
-    Drill3DSchemeItemWgt card("3D Drill-1", 0, {}, QString(), nullptr);
+    Drill3DSchemeItemWgt card("3D Drill-1", 0, {}, QString(), nullptr, nullptr);
     card.setSchemeItemInfo(record({3}));
     EXPECT_EQ(method(card)->currentIndex(), 0) << "a silent restore never switches";
 
@@ -267,7 +267,7 @@ TEST_F(Drill3DItemCard, TheMethodIsSavedByItsNameAndReadInAnyLanguage)
         if (translated)
             QCoreApplication::installTranslator(&german);
         for (const Case& c : cases) {
-            Drill3DSchemeItemWgt card("3D Drill-1", 0, {}, QString(), nullptr);
+            Drill3DSchemeItemWgt card("3D Drill-1", 0, {}, QString(), nullptr, nullptr);
             card.setSchemeItemInfo(record({3}, QString::fromUtf8(c.saved)));
             // The German name reads only while that language runs.
             const int expected =
@@ -286,7 +286,7 @@ TEST_F(Drill3DItemCard, TheMethodIsSavedByItsNameAndReadInAnyLanguage)
 
 TEST_F(Drill3DItemCard, CollapseRestoresTheEarlierHeight)
 {
-    Drill3DSchemeItemWgt card("3D Drill-1", 0, {}, QString(), nullptr);
+    Drill3DSchemeItemWgt card("3D Drill-1", 0, {}, QString(), nullptr, nullptr);
     card.setSchemeItemInfo(record({3}));
     card.show();
     const int expanded = card.height();

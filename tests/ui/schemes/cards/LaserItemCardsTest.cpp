@@ -33,8 +33,8 @@ UnitDoubleSpinBox* field(QWidget& card, const char* name)
 
 TEST(LaserItemCards, DefaultsAndRangesOfBothCards)
 {
-    LaserImageSchemeItemWgt image("Laser Image-1", 1, {"m1"}, nullptr);
-    LaserVectorSchemeItemWgt vector("Laser Vector-1", 1, {"m1"}, nullptr);
+    LaserImageSchemeItemWgt image("Laser Image-1", 1, {"m1"}, nullptr, nullptr);
+    LaserVectorSchemeItemWgt vector("Laser Vector-1", 1, {"m1"}, nullptr, nullptr);
     EXPECT_EQ(image.getSchemeItemInfo().speed, 1000.0);
     EXPECT_EQ(image.getSchemeItemInfo().power, 30.0);
     EXPECT_EQ(vector.getSchemeItemInfo().speed, 100.0);
@@ -72,7 +72,7 @@ TEST(LaserItemCards, TheModeFollowsRecordsAndTileClicksAndAutoSelectIsKept)
     record.power = 40.0;
     record.laserMode = 1;
     record.autoSelectObj = true;
-    LaserVectorSchemeItemWgt card("Laser Vector-1", 0, {}, nullptr);
+    LaserVectorSchemeItemWgt card("Laser Vector-1", 0, {}, nullptr, nullptr);
     card.setSchemeItemInfo(record);
     EXPECT_TRUE(card.findChild<QRadioButton*>("radioButton_fill")->isChecked());
     const LaserVectorSchemeItemInfo back = card.getSchemeItemInfo();
@@ -92,7 +92,7 @@ TEST(LaserItemCards, TheVectorBodyScrollsWhenTheListLeavesTooLittleRoom)
 {
     QListWidget list;
     list.setFrameShape(QFrame::NoFrame);
-    auto* card = new LaserVectorSchemeItemWgt("Laser Vector-1", 0, {}, &list);
+    auto* card = new LaserVectorSchemeItemWgt("Laser Vector-1", 0, {}, nullptr, &list);
     auto* row = new QListWidgetItem(&list);
     list.setItemWidget(row, card);
     list.resize(400, 2000 + 38);
@@ -131,8 +131,8 @@ TEST(LaserItemCards, TheVectorBodyScrollsWhenTheListLeavesTooLittleRoom)
 
 TEST(LaserItemCards, BothCardsFoldToTheHeader)
 {
-    LaserImageSchemeItemWgt image("Laser Image-1", 0, {}, nullptr);
-    LaserVectorSchemeItemWgt vector("Laser Vector-1", 0, {}, nullptr);
+    LaserImageSchemeItemWgt image("Laser Image-1", 0, {}, nullptr, nullptr);
+    LaserVectorSchemeItemWgt vector("Laser Vector-1", 0, {}, nullptr, nullptr);
     image.show();
     vector.show();
     for (SchemeItemCardBase* card :

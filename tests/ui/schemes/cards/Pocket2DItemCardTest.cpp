@@ -97,6 +97,9 @@ protected:
     }
 
     FeatureScene scene;
+    // The workspace the cards choose from and measure in: the one the
+    // scene's reset leaves.
+    Interaction* facade = Interaction::getInstance();
     Mesh* plate = nullptr;
     Mesh* hole = nullptr;
     Mesh* small = nullptr;
@@ -149,20 +152,20 @@ TEST_F(Pocket2DItemCard, ResultsMapOntoTheMainAndCleanUpPositionsByRoleOrOperati
 
 TEST_F(Pocket2DItemCard, AFreshRecommendationGivesOneOrTwoSlots)
 {
-    Pocket2DSchemeItemWgt both("2D Pocket-1", 1, ids, {}, nullptr);
+    Pocket2DSchemeItemWgt both("2D Pocket-1", 1, ids, {}, facade, nullptr);
     EXPECT_EQ(slotIds(both), (QStringList{"m6", "c2"}));
     EXPECT_EQ(recordIds(both), (QStringList{"m6", "c2"}));
     EXPECT_EQ(requests.back().toolpathName, "2D Pocket-1");
     EXPECT_EQ(both.chooser()->getChooseType(), Card2DPocket);
 
     answer = pocketAnswer({pocketResult(mainRole, "", {"m6"})});
-    Pocket2DSchemeItemWgt mainOnly("2D Pocket-2", 1, ids, {}, nullptr);
+    Pocket2DSchemeItemWgt mainOnly("2D Pocket-2", 1, ids, {}, facade, nullptr);
     EXPECT_EQ(slotIds(mainOnly), QStringList{"m6"});
 
     // A failed fresh recommendation leaves one empty slot and no tools.
     answer = ToolRecommendationResponse();
     answer.status = ToolRecommendationStatus::NoMatchingTool;
-    Pocket2DSchemeItemWgt failed("2D Pocket-3", 1, ids, {}, nullptr);
+    Pocket2DSchemeItemWgt failed("2D Pocket-3", 1, ids, {}, facade, nullptr);
     EXPECT_EQ(failed.toolList()->getCutterCount(), 1);
     EXPECT_TRUE(failed.getSchemeItemInfo().lstTools.isEmpty());
     EXPECT_EQ(boxes.boxes.size(), 1u) << "the constructor notifies at once";
@@ -184,7 +187,7 @@ TEST_F(Pocket2DItemCard, RestoredToolsComeBackSlotBySlot)
                   {"m6", "c2", "c3"}},
              Case{"three: the third offered by none", {"m6", "c2", "x9"}, {"m6", "c2", "x9"}},
          }) {
-        Pocket2DSchemeItemWgt card("2D Pocket-1", 0, {}, {}, nullptr);
+        Pocket2DSchemeItemWgt card("2D Pocket-1", 0, {}, {}, facade, nullptr);
         card.setSchemeItemInfo(savedWith(c.saved));
         EXPECT_EQ(slotIds(card), c.shown) << c.name;
         EXPECT_EQ(recordIds(card), c.shown) << c.name;
@@ -194,13 +197,13 @@ TEST_F(Pocket2DItemCard, RestoredToolsComeBackSlotBySlot)
 
 TEST_F(Pocket2DItemCard, TheThirdRestoredSlotListsTheResultThatOffersItsTool)
 {
-    Pocket2DSchemeItemWgt card("2D Pocket-1", 0, {}, {}, nullptr);
+    Pocket2DSchemeItemWgt card("2D Pocket-1", 0, {}, {}, facade, nullptr);
     card.setSchemeItemInfo(savedWith({"m6", "c2", "c3"}));
     CutterCmbWgt* third = card.toolList()->getIndexCutter(2);
     ASSERT_NE(third, nullptr);
     EXPECT_TRUE(third->containsInRecommendationList("c2")) << "the clean-up's candidates";
 
-    Pocket2DSchemeItemWgt other("2D Pocket-2", 0, {}, {}, nullptr);
+    Pocket2DSchemeItemWgt other("2D Pocket-2", 0, {}, {}, facade, nullptr);
     other.setSchemeItemInfo(savedWith({"m6", "c2", "x9"}));
     EXPECT_TRUE(other.toolList()->getIndexCutter(2)->containsInRecommendationList("m8"))
         << "the main result's";
@@ -208,7 +211,7 @@ TEST_F(Pocket2DItemCard, TheThirdRestoredSlotListsTheResultThatOffersItsTool)
 
 TEST_F(Pocket2DItemCard, AnEarlierMainToolAmongTheCandidatesIsAdopted)
 {
-    Pocket2DSchemeItemWgt card("2D Pocket-1", 0, {}, {}, nullptr);
+    Pocket2DSchemeItemWgt card("2D Pocket-1", 0, {}, {}, facade, nullptr);
     card.setSchemeItemInfo(savedWith({"m8", "c3"}));
     answer = pocketAnswer(
         {pocketResult(mainRole, "", {"m5", "m8"}), pocketResult(cleanupRole, "", {"c1", "c3"})});
@@ -220,7 +223,7 @@ TEST_F(Pocket2DItemCard, AnEarlierMainToolAmongTheCandidatesIsAdopted)
 
 TEST_F(Pocket2DItemCard, TheButtonAndADepthChangeDiscardEarlierChoices)
 {
-    Pocket2DSchemeItemWgt card("2D Pocket-1", 0, {}, {}, nullptr);
+    Pocket2DSchemeItemWgt card("2D Pocket-1", 0, {}, {}, facade, nullptr);
     card.setSchemeItemInfo(savedWith({"m8", "c3", "c2"}));
     card.show();
     QTest::mouseClick(card.recommendButton(), Qt::LeftButton);
@@ -236,11 +239,10 @@ TEST_F(Pocket2DItemCard, TheButtonAndADepthChangeDiscardEarlierChoices)
 
 TEST_F(Pocket2DItemCard, TheMeasuresComeFromTheShapesJustChosen)
 {
-    Interaction& facade = *Interaction::getInstance();
-    const float chosenCorner = facade.detectRoundCorner_2D({hole}, false);
-    ASSERT_NE(chosenCorner, facade.detectRoundCorner_2D({plate, hole, small}, false))
+    const float chosenCorner = facade->detectRoundCorner_2D({hole}, false);
+    ASSERT_NE(chosenCorner, facade->detectRoundCorner_2D({plate, hole, small}, false))
         << "a telling fixture";
-    Pocket2DSchemeItemWgt card("2D Pocket-1", 1, {hole->uuid}, {}, nullptr);
+    Pocket2DSchemeItemWgt card("2D Pocket-1", 1, {hole->uuid}, {}, facade, nullptr);
     struct Case
     {
         const char* name;
@@ -251,7 +253,7 @@ TEST_F(Pocket2DItemCard, TheMeasuresComeFromTheShapesJustChosen)
         const std::size_t before = requests.size();
         emit card.chooser()->sigEndChooseObj(false);
         EXPECT_EQ(card.getMinCornerRadius(), chosenCorner) << c.name;
-        EXPECT_EQ(card.getMinLineSpacing(), facade.detectNarrowDist_2D({hole}, false)) << c.name;
+        EXPECT_EQ(card.getMinLineSpacing(), facade->detectNarrowDist_2D({hole}, false)) << c.name;
         ASSERT_TRUE(testwait::pumpUntil("the queued refresh",
                                         [&] { return requests.size() == before + 1; }));
         EXPECT_EQ(requests.back().minCornerRadius, chosenCorner) << c.name;

@@ -19,6 +19,7 @@
 #include "ui/operations/cutter/CutterCmbWgt.h"
 #include "ui/schemes/cards/Pocket3DCardServices.h"
 #include "ui/schemes/cards/Pocket3DSchemeItemWgt.h"
+#include "workspace/Interaction.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -70,7 +71,7 @@ protected:
             ++analysisCalls;
             return smallHoles;
         };
-        fakes.suitableDiameters = [this](Mesh* face) {
+        fakes.suitableDiameters = [this](Interaction&, Mesh* face) {
             ++measured[face->uuid];
             return fits[face->uuid];
         };
@@ -131,6 +132,9 @@ protected:
     }
 
     HeadlessWorkspace workspace;
+    // The facade over that workspace, which the cards choose from and
+    // measure in.
+    Interaction* facade = Interaction::getInstance();
     ArrangedLibrary library;
     ModalScript boxes;
     Mesh* first = nullptr;
@@ -155,7 +159,7 @@ protected:
 TEST_F(Pocket3DItemCard, AFinishingCardNeverHasASmallHoleTool)
 {
     smallHoles = true;
-    Pocket3DSchemeItemWgt card("3D Pocket Finishing-1", 0, {}, QString(), nullptr);
+    Pocket3DSchemeItemWgt card("3D Pocket Finishing-1", 0, {}, QString(), facade, nullptr);
     card.setStage("finishing");
     card.setSchemeItemInfo(record("s1"));
     card.show();
@@ -184,7 +188,7 @@ TEST_F(Pocket3DItemCard, AFaceChoiceLeavesNoOtherCardsOperationCurrent)
     Contour3DPath contour;
     ProjectManager& projects = ProjectManager::getInstance();
     projects.setCurPath(&contour);
-    Pocket3DSchemeItemWgt card("3D Pocket Finishing-1", 0, {}, QString(), nullptr);
+    Pocket3DSchemeItemWgt card("3D Pocket Finishing-1", 0, {}, QString(), facade, nullptr);
     card.setStage("finishing");
     card.show();
     std::vector<int> starts;
@@ -202,7 +206,7 @@ TEST_F(Pocket3DItemCard, AFaceChoiceLeavesNoOtherCardsOperationCurrent)
 
 TEST_F(Pocket3DItemCard, ARestoredSmallHoleToolShowsAtOnceAndOutlivesAChoiceWithoutHoles)
 {
-    Pocket3DSchemeItemWgt card("3D Pocket Rough-1", 0, {}, QString(), nullptr);
+    Pocket3DSchemeItemWgt card("3D Pocket Rough-1", 0, {}, QString(), facade, nullptr);
     card.setStage("roughing");
     card.setSchemeItemInfo(record("s1"));
     card.show();
@@ -226,7 +230,7 @@ TEST_F(Pocket3DItemCard, ARestoredSmallHoleToolShowsAtOnceAndOutlivesAChoiceWith
 TEST_F(Pocket3DItemCard, AMissingSmallHoleToolFailsValidationWithOrWithoutText)
 {
     smallHoles = true;
-    Pocket3DSchemeItemWgt card("3D Pocket Rough-1", 0, {}, QString(), nullptr);
+    Pocket3DSchemeItemWgt card("3D Pocket Rough-1", 0, {}, QString(), facade, nullptr);
     card.setStage("roughing");
     card.setSchemeItemInfo(record());
     EXPECT_FALSE(card.validateSmallHoleTool(nullptr, nullptr));
@@ -260,7 +264,7 @@ TEST_F(Pocket3DItemCard, OnlyAMainToolEveryObjectAdmitsSurvives)
     fits[first->uuid] = {6.0f, 4.0f};
     fits[second->uuid] = {4.0005f, 3.0f};
     Pocket3DSchemeItemWgt card("3D Pocket Rough-1", 2, {first->uuid, second->uuid}, QString(),
-                               nullptr);
+                               facade, nullptr);
     card.setStage("roughing");
     QTest::mouseClick(card.findChild<QPushButton*>("btnTxtGenerateCutter"), Qt::LeftButton);
     EXPECT_EQ(card.mainSlot()->getCurrentTool().getId(), "e4");
@@ -298,17 +302,17 @@ TEST_F(Pocket3DItemCard, TheDetectionSkipsEdgesAndGivesUpOnUnknownObjects)
           Case{"edges only", {edges->uuid}, false, {}},
           Case{"an unknown id", {first->uuid, "gone"}, false, {}}, Case{"nothing", {}, false, {}},
           Case{"both objects", {first->uuid, second->uuid}, true, {4.0f}}}) {
-        const PocketSuitableDiameters got = detectPocketRoughSuitableDiameters(c.ids);
+        const PocketSuitableDiameters got = detectPocketRoughSuitableDiameters(facade, c.ids);
         EXPECT_EQ(got.valid, c.valid) << c.what;
         EXPECT_EQ(got.diameters, c.diameters) << c.what;
     }
 
     // One call measures a face once, the next call again.
     measured.clear();
-    detectPocketRoughSuitableDiameters({first->uuid, first->uuid, second->uuid});
+    detectPocketRoughSuitableDiameters(facade, {first->uuid, first->uuid, second->uuid});
     EXPECT_EQ(measured[first->uuid], 1);
     EXPECT_EQ(measured[second->uuid], 1);
-    detectPocketRoughSuitableDiameters({first->uuid});
+    detectPocketRoughSuitableDiameters(facade, {first->uuid});
     EXPECT_EQ(measured[first->uuid], 2);
 }
 
@@ -316,7 +320,7 @@ TEST_F(Pocket3DItemCard, SmallHolesBringTheSecondSlotAndItsTool)
 {
     smallHoles = true;
     fits[first->uuid] = {6.0f};
-    Pocket3DSchemeItemWgt card("3D Pocket Rough-1", 1, {first->uuid}, QString(), nullptr);
+    Pocket3DSchemeItemWgt card("3D Pocket Rough-1", 1, {first->uuid}, QString(), facade, nullptr);
     card.setStage("roughing");
     card.show();
     QTest::mouseClick(card.findChild<QPushButton*>("btnTxtGenerateCutter"), Qt::LeftButton);
@@ -344,7 +348,7 @@ TEST_F(Pocket3DItemCard, TheCheckNamesTheSmallHoleCutterTheLibraryLacks)
     smallHoles = true;
     smallHoleCutterInLibrary = false;
     fits[first->uuid] = {6.0f};
-    Pocket3DSchemeItemWgt card("3D Pocket Rough-1", 1, {first->uuid}, QString(), nullptr);
+    Pocket3DSchemeItemWgt card("3D Pocket Rough-1", 1, {first->uuid}, QString(), facade, nullptr);
     card.setStage("roughing");
     card.show();
     QTest::mouseClick(card.findChild<QPushButton*>("btnTxtGenerateCutter"), Qt::LeftButton);
@@ -368,7 +372,7 @@ TEST_F(Pocket3DItemCard, TheCheckNamesTheSmallHoleCutterTheLibraryLacks)
 
 TEST_F(Pocket3DItemCard, TheButtonFinishesAnOpenChoiceAndARequestDuringARunIsDropped)
 {
-    Pocket3DSchemeItemWgt card("3D Pocket Rough-1", 1, {first->uuid}, QString(), nullptr);
+    Pocket3DSchemeItemWgt card("3D Pocket Rough-1", 1, {first->uuid}, QString(), facade, nullptr);
     card.setStage("roughing");
     card.show();
     QPushButton* button = card.findChild<QPushButton*>("btnTxtGenerateCutter");
@@ -388,7 +392,7 @@ TEST_F(Pocket3DItemCard, TheButtonFinishesAnOpenChoiceAndARequestDuringARunIsDro
 
 TEST_F(Pocket3DItemCard, NoObjectsEmptiesBothSlotsAndWarns)
 {
-    Pocket3DSchemeItemWgt card("3D Pocket Rough-1", 0, {}, QString(), nullptr);
+    Pocket3DSchemeItemWgt card("3D Pocket Rough-1", 0, {}, QString(), facade, nullptr);
     card.setStage("roughing");
     card.setSchemeItemInfo(record("s1"));
     card.chooser()->setChooseObjList({}, 0, true);
@@ -402,7 +406,7 @@ TEST_F(Pocket3DItemCard, NoObjectsEmptiesBothSlotsAndWarns)
 
 TEST_F(Pocket3DItemCard, AFailingAnalysisIsShownOnceAndChangesNothing)
 {
-    Pocket3DSchemeItemWgt card("3D Pocket Rough-1", 0, {}, QString(), nullptr);
+    Pocket3DSchemeItemWgt card("3D Pocket Rough-1", 0, {}, QString(), facade, nullptr);
     card.setStage("roughing");
     card.setSchemeItemInfo(record("s1"));
     const Pocket3DSchemeItemInfo before = card.getSchemeItemInfo();

@@ -65,7 +65,7 @@ protected:
         std::vector<BasePathItemWgt*> cards;
         for (int i = 0; i < count; ++i) {
             auto* card = new BasePathItemWgt(QStringLiteral("3D Relief Finishing-%1").arg(i + 1), 1,
-                                             {"m1"}, {}, &list);
+                                             {"m1"}, {}, nullptr, &list);
             card->setItemStage(QStringLiteral("finishing"));
             auto* item = new QListWidgetItem(&list);
             list.setItemWidget(item, card);
@@ -112,7 +112,7 @@ TEST_F(ReliefItemCard, AFinishingCardTakesTheRecommendationOfItsRow)
 
     // Outside any list a finishing card takes the first.
     finishing = {entry("first"), entry("second")};
-    BasePathItemWgt alone(QStringLiteral("3D Relief Finishing-3"), 1, {"m1"}, {}, nullptr);
+    BasePathItemWgt alone(QStringLiteral("3D Relief Finishing-3"), 1, {"m1"}, {}, nullptr, nullptr);
     alone.setItemStage(QStringLiteral("finishing"));
     alone.generateRecommendedTool(ToolRecommendationNotifyPolicy::Immediate, nullptr);
     ASSERT_EQ(alone.getCurToolList().size(), 1);
@@ -129,7 +129,7 @@ TEST_F(ReliefItemCard, AFailedFinishingIsShownAtOnceEvenWhileASessionCollects)
         ModalScript caseBoxes;
         finishing = answer;
         BasePathItemWgt card(QStringLiteral("3D Relief Finishing-1"), 1, {"m1"},
-                             {reliefCutter("kept")}, nullptr);
+                             {reliefCutter("kept")}, nullptr, nullptr);
         card.setItemStage(QStringLiteral("finishing"));
         ToolRecommendationSession session;
         card.generateRecommendedTool(ToolRecommendationNotifyPolicy::Deferred, &session);
@@ -148,7 +148,7 @@ TEST_F(ReliefItemCard, AFailedFinishingIsShownAtOnceEvenWhileASessionCollects)
 
 TEST_F(ReliefItemCard, ARoughingCardAsksUnderItsTitleAndAFailureGoesToTheSession)
 {
-    BasePathItemWgt card(QStringLiteral("3D Relief Rough-1"), 1, {"m1"}, {}, nullptr);
+    BasePathItemWgt card(QStringLiteral("3D Relief Rough-1"), 1, {"m1"}, {}, nullptr, nullptr);
     card.setItemStage(QStringLiteral("roughing"));
     card.setEditEnabled(true);
     card.show();
@@ -182,7 +182,7 @@ TEST_F(ReliefItemCard, ARoughingCardAsksUnderItsTitleAndAFailureGoesToTheSession
 
 TEST_F(ReliefItemCard, TheRecommendButtonNeedsObjects)
 {
-    BasePathItemWgt card(QStringLiteral("3D Relief Rough-1"), 0, {}, {}, nullptr);
+    BasePathItemWgt card(QStringLiteral("3D Relief Rough-1"), 0, {}, {}, nullptr, nullptr);
     card.setItemStage(QStringLiteral("roughing"));
     card.show();
     QTest::mouseClick(card.reliefRecommendButton(), Qt::LeftButton);
@@ -199,7 +199,7 @@ TEST_F(ReliefItemCard, TheRecordCarriesObjectsAndToolsAndNeverAFaceMap)
     record.lstSelectMashID = {"a", "b"};
     record.lstTools = {reliefCutter("t1"), reliefCutter("t2")};
     record.stepmesh_face_selection_map["a"] = std::vector<int32_t>{1, 2};
-    BasePathItemWgt card(QStringLiteral("3D Contour-1"), 0, {}, {}, nullptr);
+    BasePathItemWgt card(QStringLiteral("3D Contour-1"), 0, {}, {}, nullptr, nullptr);
     card.setBaseSchemeItemInfo(record);
     const BaseSchemeItemInfo back = card.getSchemeItemInfo();
     EXPECT_EQ(back.nSelectObjCount, 2);
@@ -213,7 +213,7 @@ TEST_F(ReliefItemCard, TheRecordCarriesObjectsAndToolsAndNeverAFaceMap)
 
 TEST_F(ReliefItemCard, TheHeightIsBodyHeaderAndTwoAndCollapsedTheHeader)
 {
-    BasePathItemWgt card(QStringLiteral("3D Relief Rough-1"), 1, {"m1"}, {}, nullptr);
+    BasePathItemWgt card(QStringLiteral("3D Relief Rough-1"), 1, {"m1"}, {}, nullptr, nullptr);
     card.show();
     auto* column = card.findChild<QWidget*>(QStringLiteral("widget"))
                        ->findChild<QVBoxLayout*>(QStringLiteral("verticalLayout"));
@@ -246,7 +246,7 @@ TEST_F(ReliefItemCard, RecommendationNamesCutterAndAHandPickStays)
     Tool mine = reliefCutter("long8");
     mine.setToolName(QStringLiteral("Flat End 8 long"));
     BasePathItemWgt card(QStringLiteral("3D Relief Rough-1"), 1, {"m1"},
-                         {mine, reliefCutter("old")}, nullptr);
+                         {mine, reliefCutter("old")}, nullptr, nullptr);
     card.setItemStage(QStringLiteral("roughing"));
     card.show();
     Tool blank; // what a rule that matched no cutter hands back

@@ -51,7 +51,7 @@ public:
 
     explicit ProbeCard(const std::vector<std::string>& ids = {}, int count = 0,
                        CollapseForm form = CollapseForm::Simple)
-        : SchemeItemCardBase(QStringLiteral("2D Probe-1"), count, ids, nullptr)
+        : SchemeItemCardBase(QStringLiteral("2D Probe-1"), count, ids, nullptr, nullptr)
     {
         setCollapseForm(form);
         addSingleToolSlot();

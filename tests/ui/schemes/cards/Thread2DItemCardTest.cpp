@@ -82,7 +82,7 @@ protected:
         five = scene.outline(circleRing(2.5f, 64));
         eight = scene.outline(circleRing(4.0f, 64, glm::vec3(20.0f, 0.0f, 0.0f)));
         plate = scene.outline(rectangleRing(10.0f, 6.0f, 0.0f, glm::vec3(0.0f, 30.0f, 0.0f)));
-        Interaction::getInstance()->buildSame2DGroupCache(Choose2DSameGroupMode::SameCircle);
+        facade->buildSame2DGroupCache(Choose2DSameGroupMode::SameCircle);
     }
     ~Thread2DItemCard() override { Thread2DSchemeItemWgt::setRecommenders({}); }
 
@@ -121,6 +121,9 @@ protected:
     }
 
     FeatureScene scene;
+    // The workspace the cards choose from and measure in: the one the
+    // scene's reset leaves.
+    Interaction* facade = Interaction::getInstance();
     Mesh* five = nullptr;
     Mesh* eight = nullptr;
     Mesh* plate = nullptr;
@@ -136,7 +139,7 @@ protected:
 
 TEST_F(Thread2DItemCard, ANewCardShowsItsDefaultsAndEmptySlots)
 {
-    Thread2DSchemeItemWgt card("2D Thread-1", 0, {}, {}, nullptr);
+    Thread2DSchemeItemWgt card("2D Thread-1", 0, {}, {}, facade, nullptr);
     EXPECT_EQ(child<UnitDoubleSpinBox>(card, "lineEdit_start_depth")->getValue(), 0.0);
     EXPECT_EQ(child<UnitDoubleSpinBox>(card, "lineEdit_end_depth")->getValue(), 3.0);
     EXPECT_EQ(child<QComboBox>(card, "comboBox_threadType")->currentText(), "Internal");
@@ -157,7 +160,7 @@ TEST_F(Thread2DItemCard, ANewCardShowsItsDefaultsAndEmptySlots)
 
 TEST_F(Thread2DItemCard, AChoiceSendsEveryDiameterAndTheOpeningFollowsTheThreadMill)
 {
-    Thread2DSchemeItemWgt card("2D Thread-1", 0, {}, {}, nullptr);
+    Thread2DSchemeItemWgt card("2D Thread-1", 0, {}, {}, facade, nullptr);
     card.show();
     choose(card, {eight, five});
     const Thread2DRecommendParams& request = threadRequests.back();
@@ -190,7 +193,7 @@ TEST_F(Thread2DItemCard, AChoiceSendsEveryDiameterAndTheOpeningFollowsTheThreadM
 
 TEST_F(Thread2DItemCard, ANonCircularChoiceStillAsksForAThreadMillButClearsTheOpening)
 {
-    Thread2DSchemeItemWgt card("2D Thread-1", 0, {}, {}, nullptr);
+    Thread2DSchemeItemWgt card("2D Thread-1", 0, {}, {}, facade, nullptr);
     card.show();
     choose(card, {five});
     switchDrillingOn(card);
@@ -206,7 +209,7 @@ TEST_F(Thread2DItemCard, ANonCircularChoiceStillAsksForAThreadMillButClearsTheOp
 TEST_F(Thread2DItemCard, DepthsRecommendBothSlotsAfreshAndEqualDepthsGiveNoDepth)
 {
     Thread2DSchemeItemInfo record = savedInternal();
-    Thread2DSchemeItemWgt card("2D Thread-1", 0, {}, {}, nullptr);
+    Thread2DSchemeItemWgt card("2D Thread-1", 0, {}, {}, facade, nullptr);
     card.setSchemeItemInfo(record);
     card.show();
     struct Case
@@ -229,7 +232,7 @@ TEST_F(Thread2DItemCard, DepthsRecommendBothSlotsAfreshAndEqualDepthsGiveNoDepth
 
 TEST_F(Thread2DItemCard, AnExternalThreadHidesTheDrillingRowAndKeepsTheOpeningTool)
 {
-    Thread2DSchemeItemWgt card("2D Thread-1", 0, {}, {}, nullptr);
+    Thread2DSchemeItemWgt card("2D Thread-1", 0, {}, {}, facade, nullptr);
     card.setSchemeItemInfo(savedInternal());
     card.show();
     ASSERT_EQ(card.openingToolSlot()->getCurrentTool().getId(), "d4");
@@ -252,7 +255,7 @@ TEST_F(Thread2DItemCard, DrillingOnWithAnUnnamedThreadMillClearsTheOpening)
     unnamed.setId(QStringLiteral("m5"));
     unnamed.setDrillDiameter(4.2);
     thread = threadAnswer({unnamed});
-    Thread2DSchemeItemWgt card("2D Thread-1", 0, {}, {}, nullptr);
+    Thread2DSchemeItemWgt card("2D Thread-1", 0, {}, {}, facade, nullptr);
     card.show();
     choose(card, {five});
     switchDrillingOn(card);
@@ -267,7 +270,7 @@ TEST_F(Thread2DItemCard, ANoMatchingDrillSwitchesToAMilledOpeningOnlyAfterAUserA
     drill = threadFailure(ToolRecommendationStatus::NoMatchingTool, "No drill fits.");
 
     // Restoring a saved card stays quiet and keeps the drill bit.
-    Thread2DSchemeItemWgt card("2D Thread-1", 0, {}, {}, nullptr);
+    Thread2DSchemeItemWgt card("2D Thread-1", 0, {}, {}, facade, nullptr);
     card.setSchemeItemInfo(savedInternal());
     card.show();
     ASSERT_FALSE(drillRequests.empty());
@@ -291,7 +294,7 @@ TEST_F(Thread2DItemCard, ANoMatchingDrillSwitchesToAMilledOpeningOnlyAfterAUserA
 
 TEST_F(Thread2DItemCard, ClearingTheChoiceEmptiesBothSlotsQuietly)
 {
-    Thread2DSchemeItemWgt card("2D Thread-1", 0, {}, {}, nullptr);
+    Thread2DSchemeItemWgt card("2D Thread-1", 0, {}, {}, facade, nullptr);
     card.setSchemeItemInfo(savedInternal());
     card.show();
     QSignalSpy threadChanged(card.threadToolSlot(), &CutterCmbWgt::sigCutterChanged);
@@ -331,13 +334,13 @@ TEST_F(Thread2DItemCard, ARecordRoundTripsAndReopeningMeasuresEveryDiameterAgain
                           Case{"and the plate among them", true, true, {5.0, 8.0}},
                           Case{"no circle groups: the saved smallest", false, false, {5.0}}}) {
         if (!c.groupsKnown)
-            Interaction::getInstance()->clearSame2DGroupCache();
+            facade->clearSame2DGroupCache();
         record.lstSelectMashID = {five->uuid, eight->uuid};
         if (c.withPlate)
             record.lstSelectMashID.push_back(plate->uuid);
         record.nSelectObjCount = int(record.lstSelectMashID.size());
         threadRequests.clear();
-        Thread2DSchemeItemWgt card("2D Thread-1", 0, {}, {}, nullptr);
+        Thread2DSchemeItemWgt card("2D Thread-1", 0, {}, {}, facade, nullptr);
         card.setSchemeItemInfo(record);
         ASSERT_FALSE(threadRequests.empty()) << c.name;
         const QList<double>& sent = threadRequests.front().holeDiameters;

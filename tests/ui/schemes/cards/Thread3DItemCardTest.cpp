@@ -111,7 +111,7 @@ protected:
 
 TEST_F(Thread3DItemCard, ANewCardDrillsWithEmptySlots)
 {
-    Thread3DSchemeItemWgt card("3D Thread-1", 0, {}, QString(), QString(), nullptr);
+    Thread3DSchemeItemWgt card("3D Thread-1", 0, {}, QString(), QString(), nullptr, nullptr);
     card.show();
     EXPECT_TRUE(radio(card, "rbnDrill")->isChecked());
     EXPECT_FALSE(radio(card, "rbnMilling")->isChecked());
@@ -131,7 +131,7 @@ TEST_F(Thread3DItemCard, CloseDiametersCountOnceAndHolesWithoutOneCountForNothin
     Mesh* part =
         scene.stepMesh({bore(1, 0, 4, 0, 10), bore(2, 20, 3, 6, 10), bore(3, 40, 3.02, -2, 10),
                         bore(4, 60, 0.001, -10, 10), flat(5, 10)});
-    Thread3DSchemeItemWgt card("3D Thread-1", 0, {}, QString(), QString(), nullptr);
+    Thread3DSchemeItemWgt card("3D Thread-1", 0, {}, QString(), QString(), nullptr, nullptr);
     choose(card, {1, 2, 3, 4}, part);
     EXPECT_EQ(card.diameters(), (QList<double>{6.0, 8.0}));
     EXPECT_DOUBLE_EQ(card.minDiameter(), 6.0);
@@ -152,7 +152,7 @@ TEST_F(Thread3DItemCard, CloseDiametersCountOnceAndHolesWithoutOneCountForNothin
 
 TEST_F(Thread3DItemCard, FacesWithoutAClosedHoleAskNothing)
 {
-    Thread3DSchemeItemWgt card("3D Thread-1", 0, {}, QString(), QString(), nullptr);
+    Thread3DSchemeItemWgt card("3D Thread-1", 0, {}, QString(), QString(), nullptr, nullptr);
     choose(card, {4});
     EXPECT_TRUE(card.noValidClosedHole());
     EXPECT_DOUBLE_EQ(card.maxDepth(), 0.0);
@@ -165,7 +165,7 @@ TEST_F(Thread3DItemCard, FacesWithoutAClosedHoleAskNothing)
 TEST_F(Thread3DItemCard, NoFittingDrillTurnsToAMilledOpeningSilently)
 {
     drillAnswer = noTool("No drill tool matches pre-drill diameter and flute length requirements.");
-    Thread3DSchemeItemWgt card("3D Thread-1", 0, {}, QString(), QString(), nullptr);
+    Thread3DSchemeItemWgt card("3D Thread-1", 0, {}, QString(), QString(), nullptr, nullptr);
     QSignalSpy support(&card, &Thread3DSchemeItemWgt::sigUpdateSupport);
     choose(card, {1});
     EXPECT_EQ(drillRequests.size(), 1u);
@@ -183,7 +183,7 @@ TEST_F(Thread3DItemCard, NoFittingDrillTurnsToAMilledOpeningSilently)
 TEST_F(Thread3DItemCard, ARestoredDrillStaysWhenTheFreshAnswerFails)
 {
     drillAnswer = noTool("No drill tool matches pre-drill diameter and flute length requirements.");
-    Thread3DSchemeItemWgt card("3D Thread-1", 0, {}, QString(), QString(), nullptr);
+    Thread3DSchemeItemWgt card("3D Thread-1", 0, {}, QString(), QString(), nullptr, nullptr);
     Thread3DSchemeItemInfo saved;
     saved.stepmesh_face_selection_map = {{plate->uuid, {1}}};
     saved.lstSelectMashID = {plate->uuid};
@@ -205,7 +205,7 @@ TEST_F(Thread3DItemCard, ARestoredDrillStaysWhenTheFreshAnswerFails)
 TEST_F(Thread3DItemCard, WithoutAThreadToolOnlyTheMilledOpeningAsksAndSaysWhy)
 {
     threadAnswer = noTool("No threading tool meets the following conditions.");
-    Thread3DSchemeItemWgt card("3D Thread-1", 0, {}, QString(), QString(), nullptr);
+    Thread3DSchemeItemWgt card("3D Thread-1", 0, {}, QString(), QString(), nullptr, nullptr);
     card.show();
     choose(card, {1});
     boxes.boxes.clear();
@@ -223,7 +223,7 @@ TEST_F(Thread3DItemCard, WithoutAThreadToolOnlyTheMilledOpeningAsksAndSaysWhy)
 
 TEST_F(Thread3DItemCard, TheDrillingSwitchRefreshesOnceAndKeepsTheDrillWhenOff)
 {
-    Thread3DSchemeItemWgt card("3D Thread-1", 0, {}, QString(), QString(), nullptr);
+    Thread3DSchemeItemWgt card("3D Thread-1", 0, {}, QString(), QString(), nullptr, nullptr);
     card.show();
     choose(card, {1});
     ASSERT_EQ(card.drillToolSlot()->getCurrentTool().getId(), "d5");
@@ -244,7 +244,7 @@ TEST_F(Thread3DItemCard, TheDrillingSwitchRefreshesOnceAndKeepsTheDrillWhenOff)
 
 TEST_F(Thread3DItemCard, AChoiceStartsAsTypeOneAndShowsItsDisplayUnits)
 {
-    Thread3DSchemeItemWgt card("3D Thread-1", 0, {}, QString(), QString(), nullptr);
+    Thread3DSchemeItemWgt card("3D Thread-1", 0, {}, QString(), QString(), nullptr, nullptr);
     std::vector<int> starts;
     QObject::connect(&card, &SchemeItemCardBase::sigStartChooseObj,
                      [&starts](Ids, QWidget*, int type) { starts.push_back(type); });
@@ -268,7 +268,7 @@ TEST_F(Thread3DItemCard, AChoiceStartsAsTypeOneAndShowsItsDisplayUnits)
 TEST_F(Thread3DItemCard, AToldThreadComesBackWithItsMill)
 {
     threadAnswer = noTool("No thread mill the project's collets hold fits the hole.");
-    Thread3DSchemeItemWgt card("3D Thread-1", 0, {}, QString(), QString(), nullptr);
+    Thread3DSchemeItemWgt card("3D Thread-1", 0, {}, QString(), QString(), nullptr, nullptr);
     Thread3DSchemeItemInfo saved;
     saved.stepmesh_face_selection_map = {{plate->uuid, {1}}};
     saved.lstSelectMashID = {plate->uuid};

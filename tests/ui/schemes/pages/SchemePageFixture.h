@@ -74,7 +74,7 @@ protected:
         config.finishing = finishing;
         config.initialObjectCount = static_cast<int>(ids.size());
         config.initialMeshIds = std::move(ids);
-        auto page = std::make_unique<SchemeStepWidget>(config);
+        auto page = std::make_unique<SchemeStepWidget>(config, nullptr);
         page->resize(360, 900);
         page->show();
         return page;
