@@ -197,8 +197,9 @@ double largestBallReaching(const std::vector<glm::dvec3>& part, double outermost
     BallSearch search(part, outermost, ray, tolerance, most);
     if (search.fits(most))
         return most;
-    // Smaller balls fit wherever a larger one does (each fits inside the
-    // larger touching the same point), so the largest is halved towards.
+    // A smaller ball fits wherever a larger one does (it lies inside the
+    // larger touching the same point; its shank all but so), so the
+    // largest is halved towards; only a size placed clear is kept.
     double low = 0.0, high = most;
     for (int step = 0; step < 12; ++step) {
         const double middle = 0.5 * (low + high);
