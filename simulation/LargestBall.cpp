@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace verdict {
 
@@ -104,6 +105,9 @@ struct Direction
     double tilt = 0.0, turn = 0.0;
 };
 
+constexpr std::array<std::pair<int, int>, 8> kNeighbours{
+    {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {1, -1}, {-1, 1}, {-1, -1}}};
+
 class BallSearch
 {
 public:
@@ -144,10 +148,12 @@ public:
             for (double step = 7.5 * degree; step > 0.02 * degree;) {
                 const double turnStep = step / std::max(std::sin(d.tilt), 0.05);
                 bool moved = false;
-                for (const Direction& next :
-                     {Direction{d.tilt + step, d.turn}, Direction{d.tilt - step, d.turn},
-                      Direction{d.tilt, d.turn + turnStep}, Direction{d.tilt, d.turn - turnStep}}) {
-                    const Direction n{std::clamp(next.tilt, 0.0, Math::kPi), next.turn};
+                // Across as well as along: where the ball touches two
+                // sides at once, its best lies along a ridge neither step
+                // alone climbs.
+                for (const auto& [dt, dr] : kNeighbours) {
+                    const Direction n{std::clamp(d.tilt + dt * step, 0.0, Math::kPi),
+                                      d.turn + dr * turnStep};
                     const double ng = gap(n, radius);
                     if (ng >= 0.0)
                         return keep(n);
