@@ -110,7 +110,7 @@ TEST_F(PcbBoardThickness, ANewBoardIsAsThickAsTheLaminateOrAStandardBoard)
         project().emSchemeType = SchemeType::PCB;
         ASSERT_DOUBLE_EQ(stock().height, 20.0); // the block of a new project
         stock().length = 77.0;
-        PCBStrategy().onSelectScheme(nullptr, {});
+        PCBStrategy(projectRecord()).onSelectScheme(nullptr, {});
         EXPECT_DOUBLE_EQ(stock().height, c.height) << c.spec << c.material << c.category;
         EXPECT_DOUBLE_EQ(stock().length, c.spec && c.material && c.category ? 100.0 : 77.0);
     }

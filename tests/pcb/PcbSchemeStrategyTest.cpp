@@ -1,7 +1,8 @@
 // The PCB scheme strategy over a PCB project on a headless application: the
 // default stock of a new board project (or the saved defaults' one), the
 // six wizard pages in their order with the drill page's side, the factory's
-// strategy for the board mode, and the generation hooks' failures.
+// strategy for the board mode, the project it is made over, and the
+// generation hooks' failures.
 #include "library/MaterialDataCtrl.h"
 #include "pcb/services/toolpath/PCBToolpathGeneration.h"
 #include "pcb/workflow/PCBWizardPages.h"
@@ -37,7 +38,7 @@ public:
 class BarePCBStrategy : public PCBStrategy
 {
 public:
-    BarePCBStrategy() : PCBStrategy(nullptr) {}
+    explicit BarePCBStrategy(ProjectRecord project) : PCBStrategy(std::move(project), nullptr) {}
 };
 
 // The material library as the strategy reads it: the board laminate with
@@ -101,7 +102,7 @@ TEST_F(PcbSchemeStrategy, ANewBoardTakesTheLaminateFromTheLibrary)
     project.b4DType = true;
     project.bCurSchemeWidget = false;
 
-    PCBStrategy strategy;
+    PCBStrategy strategy(projectRecord());
     strategy.onSelectScheme(&context, {"/boards/a.zip"});
     EXPECT_FALSE(project.b4DType);
     EXPECT_TRUE(project.bCurSchemeWidget);
@@ -130,7 +131,7 @@ TEST_F(PcbSchemeStrategy, SavedPcbDefaultsKeepTheStockAndTheLibraryIsNotRead)
     ASSERT_TRUE(QFileInfo::exists(file));
     stock().length = 123.0;
 
-    PCBStrategy().onSelectScheme(&context, {});
+    PCBStrategy(projectRecord()).onSelectScheme(&context, {});
     EXPECT_DOUBLE_EQ(stock().length, 123.0);
     EXPECT_TRUE(stock().materialspec.materialSpecId.isEmpty());
     EXPECT_EQ(linesWith(kStockWarning), 0);
@@ -148,7 +149,7 @@ TEST_F(PcbSchemeStrategy, AnIncompleteLibraryLogsOnceAndKeepsTheStock)
         scope.add(c.spec, c.material, c.category);
         LogCollector::clear();
         stock().length = 77.0;
-        PCBStrategy().onSelectScheme(&context, {});
+        PCBStrategy(projectRecord()).onSelectScheme(&context, {});
         EXPECT_DOUBLE_EQ(stock().length, 77.0) << c.spec << c.material << c.category;
         EXPECT_EQ(linesWith(kStockWarning), 1) << c.spec << c.material << c.category;
     }
@@ -172,7 +173,7 @@ TEST_F(PcbSchemeStrategy, SixPagesInOrderWithTheDrillPageOnItsSide)
         source.originalFileName = "top.gbr";
         pcb().sources = {source};
         ViewRecordingContext pages;
-        PCBStrategy().initSchemeUI(&pages);
+        PCBStrategy(projectRecord()).initSchemeUI(&pages);
         ASSERT_EQ(pages.widgets.size(), 6u);
         QStringList ids;
         for (const auto& page : pages.widgets)
@@ -193,19 +194,57 @@ TEST_F(PcbSchemeStrategy, SixPagesInOrderWithTheDrillPageOnItsSide)
     }
 }
 
+TEST_F(PcbSchemeStrategy, TheStrategySetsUpTheProjectItIsMadeOver)
+{
+    library.add(true, true, true);
+    // A record of the test's own beside the open project, each with a
+    // layer file of its own.
+    ProjectInfo own;
+    own.emSchemeType = SchemeType::PCB;
+    own.b4DType = true;
+    PCBSourceRecord source;
+    source.sourceId = "s1";
+    source.originalFileName = "own.gbr";
+    own.SchemeInfoPCB.sources = {source};
+    source.originalFileName = "open.gbr";
+    pcb().sources = {source};
+    project().bCurSchemeWidget = false;
+    stock().length = 55.0;
+
+    PCBStrategy strategy{ProjectRecord(own, {})};
+    strategy.onSelectScheme(&context, {});
+    EXPECT_FALSE(own.b4DType);
+    EXPECT_TRUE(own.bCurSchemeWidget);
+    EXPECT_DOUBLE_EQ(own.stStockInfo.length, 100.0);
+    EXPECT_FALSE(project().bCurSchemeWidget);
+    EXPECT_DOUBLE_EQ(stock().length, 55.0);
+
+    // The pages it adds show the handed record's board.
+    ViewRecordingContext pages;
+    strategy.initSchemeUI(&pages);
+    for (ViewRecordingContext* added : {&context, &pages}) {
+        ASSERT_EQ(added->widgets.size(), 6u);
+        auto* mapping = qobject_cast<PCBLayerMappingPanel*>(added->widgets[0].get());
+        ASSERT_NE(mapping, nullptr);
+        ASSERT_EQ(mapping->mappings().size(), 1);
+        EXPECT_EQ(mapping->mappings()[0].shownName, "own.gbr");
+    }
+}
+
 TEST_F(PcbSchemeStrategy, TheBoardModeIsKindFiveFromTheFactory)
 {
-    std::unique_ptr<SchemeStrategy> made(SchemeStrategyFactory::createStrategy(SchemeType::PCB));
+    std::unique_ptr<SchemeStrategy> made(
+        SchemeStrategyFactory::createStrategy(SchemeType::PCB, projectRecord()));
     ASSERT_NE(dynamic_cast<PCBStrategy*>(made.get()), nullptr);
     EXPECT_EQ(int(made->schemeType()), 5);
     EXPECT_TRUE(made->managesCoordinatePathStorage());
     ProjectManager::getInstance().getProjectInfo().emSchemeType = SchemeType::CNC2D;
-    EXPECT_EQ(int(PCBStrategy().schemeType()), 5);
+    EXPECT_EQ(int(PCBStrategy(projectRecord()).schemeType()), 5);
 }
 
 TEST_F(PcbSchemeStrategy, EachHookLogsItsFailure)
 {
-    PCBStrategy strategy;
+    PCBStrategy strategy(projectRecord());
     // Without the workspace nothing can be prepared; the reason follows
     // the log line's prefix.
     EXPECT_FALSE(strategy.prepareToolpathGeneration(&context, nullptr));
@@ -233,7 +272,7 @@ TEST_F(PcbSchemeStrategy, EachHookLogsItsFailure)
 
 TEST_F(PcbSchemeStrategy, WithoutAGenerationEveryHookFailsQuietly)
 {
-    BarePCBStrategy strategy;
+    BarePCBStrategy strategy(projectRecord());
     EXPECT_FALSE(strategy.prepareToolpathGeneration(&context, pcbScene.context()));
     EXPECT_TRUE(context.calls.isEmpty());
     EXPECT_FALSE(strategy.activateToolpathGenerationContext(nullptr, pcbScene.context()));

@@ -5,6 +5,7 @@
 #include "model/Contour3DPath.h"
 #include "pcb/workflow/PCBWorkflowController.h"
 #include "project/ProjectManager.h"
+#include "project/ProjectRecord.h"
 #include "schemes/core/SchemeStrategy.h"
 #include "ui/design/ChoosingState.h"
 #include "ui/design/CutterPathDesignArea.h"
@@ -144,7 +145,8 @@ void ProjectBinding::open()
     const bool pcb = scheme == SchemeType::PCB;
     if (project.bCurSchemeWidget) {
         m_in.form->stackedWidget->setCurrentIndex(kProjectSchemePages);
-        std::unique_ptr<SchemeStrategy> strategy(SchemeStrategyFactory::createStrategy(scheme));
+        std::unique_ptr<SchemeStrategy> strategy(
+            SchemeStrategyFactory::createStrategy(scheme, openProjectRecord(projects)));
         strategy->initSchemeUI(&m_in.page);
         QStackedWidget* pages = m_in.form->stackedWidgetScheme;
 

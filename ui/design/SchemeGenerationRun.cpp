@@ -13,6 +13,7 @@
 #include "pcb/workflow/wizard/PCBStrategy.h"
 #include "project/ProjectDefaultConfigManager.h"
 #include "project/ProjectManager.h"
+#include "project/ProjectRecord.h"
 #include "project/ScopedAutoSavePause.h"
 #include "recommend/ui/ColletRemedy.h"
 #include "recommend/ui/ToolRecommendationSession.h"
@@ -623,9 +624,10 @@ bool SchemeGenerationRun::validateSchemePages()
 
 std::unique_ptr<SchemeStrategy> SchemeGenerationRun::prepareStrategy()
 {
-    const ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
+    ProjectManager& projects = ProjectManager::getInstance();
+    const ProjectInfo& project = projects.getProjectInfo();
     std::unique_ptr<SchemeStrategy> strategy(
-        SchemeStrategyFactory::createStrategy(project.emSchemeType));
+        SchemeStrategyFactory::createStrategy(project.emSchemeType, openProjectRecord(projects)));
     if (!strategy) {
         MyMessageBox::warning(&m_page, CutterPathDesignArea::tr("Warning"),
                               CutterPathDesignArea::tr("Generate Toolpath Failed!"));

@@ -5,6 +5,7 @@
 #include "pcb/workflow/PCBWorkflowController.h"
 #include "project/ProjectDefaultConfigManager.h"
 #include "project/ProjectManager.h"
+#include "project/ProjectRecord.h"
 #include "scene/Mesh.h"
 #include "schemes/core/SchemeStrategy.h"
 #include "ui/design/AcceptedStockFit.h"
@@ -66,7 +67,8 @@ void SchemePageHost::selectScheme(SchemeType type, const QList<QString>& files)
     if (!custom)
         m_in.form->stackedWidget->setCurrentIndex(kSchemeView);
 
-    const std::unique_ptr<SchemeStrategy> strategy(SchemeStrategyFactory::createStrategy(type));
+    const std::unique_ptr<SchemeStrategy> strategy(
+        SchemeStrategyFactory::createStrategy(type, openProjectRecord(projects)));
     strategy->onSelectScheme(&m_in.page, files);
 
     if (custom) {

@@ -1,6 +1,7 @@
 #include "ui/schemes/SchemeStrategyFactory.h"
 
 #include "pcb/workflow/wizard/PCBStrategy.h"
+#include "project/ProjectRecord.h"
 #include "schemes/core/CNC2DStrategy.h"
 #include "schemes/core/CNC3DStrategy.h"
 #include "schemes/core/CustomSchemeStrategies.h"
@@ -20,7 +21,7 @@ Maker& installedMaker()
     return maker;
 }
 
-SchemeStrategy* builtIn(SchemeType type)
+SchemeStrategy* builtIn(SchemeType type, const ProjectRecord& project)
 {
     switch (type) {
     case SchemeType::CNC2D:
@@ -34,7 +35,7 @@ SchemeStrategy* builtIn(SchemeType type)
     case SchemeType::CNC3D:
         return new CNC3DStrategy();
     case SchemeType::PCB:
-        return new PCBStrategy();
+        return new PCBStrategy(project);
     case SchemeType::Custom3D:
         return new Custom3DStrategy();
     case SchemeType::Custom4D:
@@ -46,12 +47,12 @@ SchemeStrategy* builtIn(SchemeType type)
 
 } // namespace
 
-SchemeStrategy* createStrategy(SchemeType type)
+SchemeStrategy* createStrategy(SchemeType type, const ProjectRecord& project)
 {
     if (const Maker& maker = installedMaker())
         if (SchemeStrategy* made = maker(type))
             return made;
-    return builtIn(type);
+    return builtIn(type, project);
 }
 
 Maker setMaker(Maker maker)

@@ -8,20 +8,21 @@
 #include "pcb/workflow/wizard/PCBDefaultStock.h"
 #include "pcb/workflow/wizard/PCBLayerMappingPanel.h"
 #include "project/ProjectDefaultConfigManager.h"
-#include "project/ProjectManager.h"
-#include "project/ProjectRecord.h"
+#include "project/ProjectInfo.h"
 #include "schemes/core/ISchemeContext.h"
 #include "schemes/core/SchemeScenePort.h"
 
 #include <QDebug>
 #include <QFileInfo>
 
-PCBStrategy::PCBStrategy() : PCBStrategy(std::make_unique<PCBToolpathGeneration>())
+PCBStrategy::PCBStrategy(ProjectRecord project)
+    : PCBStrategy(std::move(project), std::make_unique<PCBToolpathGeneration>())
 {
 }
 
-PCBStrategy::PCBStrategy(std::unique_ptr<PCBToolpathGeneration> generation)
-    : SchemeStrategy(SchemeType::PCB), generation(std::move(generation))
+PCBStrategy::PCBStrategy(ProjectRecord project, std::unique_ptr<PCBToolpathGeneration> generation)
+    : SchemeStrategy(SchemeType::PCB), project(std::move(project)),
+      generation(std::move(generation))
 {
 }
 
@@ -60,20 +61,19 @@ void PCBStrategy::addPCBWizardPages(ISchemeContext* context, const ProjectRecord
 
 void PCBStrategy::initSchemeUI(ISchemeContext* context)
 {
-    addPCBWizardPages(context, openProjectRecord(ProjectManager::getInstance()));
+    addPCBWizardPages(context, project);
 }
 
 void PCBStrategy::onSelectScheme(ISchemeContext* context, QList<QString> files)
 {
-    ProjectManager& projects = ProjectManager::getInstance();
-    ProjectInfo& project = projects.getProjectInfo();
-    project.b4DType = false;
-    project.bCurSchemeWidget = true;
+    ProjectInfo& info = project.info();
+    info.b4DType = false;
+    info.bCurSchemeWidget = true;
     // Saved PCB defaults already gave the stock its material and size.
     const QString defaults =
         ProjectDefaultConfigManager::getInstance()->configFilePath(SchemeType::PCB);
     if (defaults.isEmpty() || !QFileInfo::exists(defaults)) {
-        if (!applyDefaultPcbStock(project, *MaterialDataCtrl::getInstance()))
+        if (!applyDefaultPcbStock(info, *MaterialDataCtrl::getInstance()))
             qWarning() << "Initial PCB stock size is not available in the material "
                           "library";
     }
@@ -81,7 +81,7 @@ void PCBStrategy::onSelectScheme(ISchemeContext* context, QList<QString> files)
         return;
     context->editCoordinate(true, false, OriginPoint(0));
     context->importModelFiles(files);
-    addPCBWizardPages(context, openProjectRecord(projects));
+    addPCBWizardPages(context, project);
 }
 
 QList<Paths*> PCBStrategy::convertSchemeToPaths(ISchemeContext*)

@@ -3,20 +3,22 @@
 // the wizard's pages (layer mapping, Top and Bottom alignment, Top, Bottom
 // and drill strategy), gives a new board project its default stock, and
 // takes part in the page's generation run through the hooks only it
-// overrides, handing every piece of toolpath work to its generation.
+// overrides, handing every piece of toolpath work to its generation. It is
+// made over the project whose board it sets up, which the pages it adds
+// are handed in turn.
 
 #include "pcb/model/PCBEnums.h"
+#include "project/ProjectRecord.h"
 #include "schemes/core/SchemeStrategy.h"
 
 #include <memory>
 
 class PCBToolpathGeneration;
-class ProjectRecord;
 
 class PCBStrategy : public SchemeStrategy
 {
 public:
-    PCBStrategy();
+    explicit PCBStrategy(ProjectRecord project);
     ~PCBStrategy() override;
 
     void initSchemeUI(ISchemeContext* context) override;
@@ -39,9 +41,10 @@ public:
 
 protected:
     // Tests hand in a generation of their own, or none.
-    explicit PCBStrategy(std::unique_ptr<PCBToolpathGeneration> generation);
+    PCBStrategy(ProjectRecord project, std::unique_ptr<PCBToolpathGeneration> generation);
 
 private:
+    ProjectRecord project;
     std::unique_ptr<PCBToolpathGeneration> generation;
     // The port the run prepared the generation with: the operations are
     // built from its scene's meshes.

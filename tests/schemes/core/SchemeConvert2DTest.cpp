@@ -6,6 +6,7 @@
 #include "model/Pocket2DPath.h"
 #include "model/Thread2DPath.h"
 #include "project/ProjectManager.h"
+#include "project/ProjectRecord.h"
 #include "schemes/core/CNC2DStrategy.h"
 #include "tests/schemes/core/RecordingSchemeContext.h"
 #include "tests/schemes/core/ThrowingTranslator.h"
@@ -74,7 +75,7 @@ protected:
 TEST_F(SchemeConvert2D, TheFactoryMakesIt)
 {
     const std::unique_ptr<SchemeStrategy> made(
-        SchemeStrategyFactory::createStrategy(SchemeType::CNC2D));
+        SchemeStrategyFactory::createStrategy(SchemeType::CNC2D, ProjectRecord(project(), {})));
     EXPECT_TRUE(dynamic_cast<CNC2DStrategy*>(made.get()));
     EXPECT_EQ(made->schemeType(), SchemeType::CNC2D);
 }

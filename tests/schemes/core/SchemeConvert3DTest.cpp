@@ -1,6 +1,7 @@
 // The 3D model scheme's finishing, thread, drill and contour items turned
 // into operations, and the frame every conversion keeps.
 
+#include "project/ProjectRecord.h"
 #include "tests/schemes/core/CNC3DSchemeFixture.h"
 #include "ui/schemes/SchemeStrategyFactory.h"
 
@@ -20,7 +21,7 @@ StepFaceSelectionMap holeFaces()
 TEST_F(SchemeConvert3D, TheFactoryMakesItAndEmptyListsGiveNothing)
 {
     const std::unique_ptr<SchemeStrategy> made(
-        SchemeStrategyFactory::createStrategy(SchemeType::CNC3D));
+        SchemeStrategyFactory::createStrategy(SchemeType::CNC3D, ProjectRecord(project(), {})));
     EXPECT_TRUE(dynamic_cast<CNC3DStrategy*>(made.get()));
     EXPECT_EQ(made->schemeType(), SchemeType::CNC3D);
 

@@ -4,6 +4,7 @@
 #include "model/LaserImagePath.h"
 #include "model/LaserVectorPath.h"
 #include "project/ProjectManager.h"
+#include "project/ProjectRecord.h"
 #include "schemes/core/LaserStrategy.h"
 #include "tests/schemes/core/RecordingSchemeContext.h"
 #include "tests/schemes/core/ThrowingTranslator.h"
@@ -43,8 +44,9 @@ protected:
 
 TEST_F(SchemeConvertLaser, TheFactoryMakesIt)
 {
+    ProjectInfo unused;
     const std::unique_ptr<SchemeStrategy> made(
-        SchemeStrategyFactory::createStrategy(SchemeType::Laser));
+        SchemeStrategyFactory::createStrategy(SchemeType::Laser, ProjectRecord(unused, {})));
     EXPECT_TRUE(dynamic_cast<LaserStrategy*>(made.get()));
     EXPECT_EQ(made->schemeType(), SchemeType::Laser);
 }

@@ -5,6 +5,7 @@
 #include "model/Relief3DPath.h"
 #include "model/ToolType.h"
 #include "project/ProjectManager.h"
+#include "project/ProjectRecord.h"
 #include "schemes/core/Relief3DStrategy.h"
 #include "tests/schemes/core/RecordingSchemeContext.h"
 #include "tests/schemes/core/ThrowingTranslator.h"
@@ -92,7 +93,7 @@ protected:
 TEST_F(SchemeConvertRelief3D, TheFactoryMakesIt)
 {
     const std::unique_ptr<SchemeStrategy> made(
-        SchemeStrategyFactory::createStrategy(SchemeType::Relief3D));
+        SchemeStrategyFactory::createStrategy(SchemeType::Relief3D, ProjectRecord(project(), {})));
     EXPECT_TRUE(dynamic_cast<Relief3DStrategy*>(made.get()));
     EXPECT_EQ(made->schemeType(), SchemeType::Relief3D);
 }

@@ -3,6 +3,7 @@
 
 #include "model/RotationReliefPath.h"
 #include "project/ProjectManager.h"
+#include "project/ProjectRecord.h"
 #include "tests/schemes/core/RecordingSchemeContext.h"
 #include "ui/schemes/Relief4DSchemeWgt.h"
 #include "ui/schemes/Relief4DStrategy.h"
@@ -71,7 +72,7 @@ protected:
 TEST_F(SchemeConvertRelief4D, TheFactoryMakesIt)
 {
     const std::unique_ptr<SchemeStrategy> made(
-        SchemeStrategyFactory::createStrategy(SchemeType::Relief4D));
+        SchemeStrategyFactory::createStrategy(SchemeType::Relief4D, ProjectRecord(project(), {})));
     EXPECT_TRUE(dynamic_cast<Relief4DStrategy*>(made.get()));
     EXPECT_EQ(made->schemeType(), SchemeType::Relief4D);
 }

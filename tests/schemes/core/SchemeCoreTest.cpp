@@ -5,6 +5,7 @@
 #include "model/Paths.h"
 #include "model/Tool.h"
 #include "project/ProjectManager.h"
+#include "project/ProjectRecord.h"
 #include "schemes/core/CustomSchemeStrategies.h"
 #include "schemes/core/ISchemeContext.h"
 #include "schemes/core/SchemeConversionServices.h"
@@ -62,10 +63,11 @@ std::unique_ptr<Paths> operation(const QString& name, QList<Tool*> tools)
 
 TEST(SchemeCoreFactory, UnknownKindsGetTheDefaultStrategy)
 {
+    ProjectInfo unused;
     for (int value : {6, -1, 31}) {
         SCOPED_TRACE(value);
-        const std::unique_ptr<SchemeStrategy> strategy(
-            SchemeStrategyFactory::createStrategy(static_cast<SchemeType>(value)));
+        const std::unique_ptr<SchemeStrategy> strategy(SchemeStrategyFactory::createStrategy(
+            static_cast<SchemeType>(value), ProjectRecord(unused, {})));
         ASSERT_TRUE(strategy);
         EXPECT_EQ(strategy->schemeType(), SchemeType::None);
         EXPECT_TRUE(strategy->convertSchemeToPaths(nullptr).isEmpty());
@@ -76,17 +78,21 @@ TEST(SchemeCoreFactory, UnknownKindsGetTheDefaultStrategy)
 
 TEST(SchemeCoreFactory, KnownKindsKeepTheirKind)
 {
+    ProjectInfo unused;
+    const ProjectRecord record(unused, {});
     for (SchemeType type :
          {SchemeType::CNC2D, SchemeType::Laser, SchemeType::Relief3D, SchemeType::Relief4D,
           SchemeType::CNC3D, SchemeType::PCB, SchemeType::Custom3D, SchemeType::Custom4D}) {
         SCOPED_TRACE(static_cast<int>(type));
-        const std::unique_ptr<SchemeStrategy> strategy(SchemeStrategyFactory::createStrategy(type));
+        const std::unique_ptr<SchemeStrategy> strategy(
+            SchemeStrategyFactory::createStrategy(type, record));
         ASSERT_TRUE(strategy);
         EXPECT_EQ(strategy->schemeType(), type);
         EXPECT_TRUE(strategy->convertSchemeToPaths(nullptr).isEmpty());
     }
     EXPECT_TRUE(dynamic_cast<Custom3DStrategy*>(
-        std::unique_ptr<SchemeStrategy>(SchemeStrategyFactory::createStrategy(SchemeType::Custom3D))
+        std::unique_ptr<SchemeStrategy>(
+            SchemeStrategyFactory::createStrategy(SchemeType::Custom3D, record))
             .get()));
 }
 
@@ -116,8 +122,9 @@ public:
 
 TEST(SchemeCoreFactory, TheBoardStandInRefusesToGenerate)
 {
+    ProjectInfo unused;
     const std::unique_ptr<SchemeStrategy> strategy(
-        SchemeStrategyFactory::createStrategy(SchemeType::PCB));
+        SchemeStrategyFactory::createStrategy(SchemeType::PCB, ProjectRecord(unused, {})));
     EXPECT_FALSE(strategy->prepareToolpathGeneration(nullptr, nullptr));
     ViewCountingContext context;
     EXPECT_FALSE(strategy->prepareToolpathGeneration(&context, nullptr));

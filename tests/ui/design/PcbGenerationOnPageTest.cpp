@@ -123,7 +123,7 @@ protected:
         work->paths->script.previews = 1;
         previousMaker = SchemeStrategyFactory::setMaker([this](SchemeType type) -> SchemeStrategy* {
             if (boardWizard)
-                return new PCBStrategy();
+                return new PCBStrategy(projectRecord());
             return new BoardRunStrategy(type, refuseCommit);
         });
 
