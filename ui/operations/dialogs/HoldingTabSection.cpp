@@ -1,5 +1,7 @@
 #include "ui/operations/dialogs/HoldingTabSection.h"
 
+#include "ui/operations/panels/PanelFrame.h"
+
 #include "model/Contour2DBasePath.h"
 #include "model/Contour3DPath.h"
 #include "model/Paths.h"
@@ -289,6 +291,9 @@ void HoldingTabSection::updateLayoutRows()
     w.distance->setVisible(byDistance);
     w.countLabel->setVisible(byNumber);
     w.count->setVisible(byNumber);
+    // The dialog's scroll contents keep the height last fitted to them: rows
+    // shown here would otherwise squeeze the fixed-height panels above.
+    refitScrollAreaContentsHeight(w.body);
 }
 
 void HoldingTabSection::setSectionShown(bool shown)
@@ -310,6 +315,7 @@ void HoldingTabSection::toggleFold()
     w.fold->setFlat(!fold);
     w.fold->setIsFold(!fold);
     showSummary();
+    refitScrollAreaContentsHeight(w.body);
 }
 
 void HoldingTabSection::showSummary()

@@ -33,16 +33,19 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QTranslator>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -260,6 +263,38 @@ TEST_F(Contour2DDialog, AutomaticTabsArePlacedOnLoadHiddenUntilShownAndGenerated
     EXPECT_EQ(contour.getSupportList().first().length, 6.0f);
     click(form.add());
     EXPECT_EQ(contour.getSupportList().first().length, 8.0f);
+}
+
+// Choosing how tabs are placed shows or hides the section's rows; the
+// panels above must keep their place, not be overlapped by those below
+// when the scroll contents stay fitted to the section's old size (the
+// strategy panel's cutting direction buttons and cutting order went under
+// the layer strategy so).
+TEST_F(Contour2DDialog, EveryTabChoiceLeavesEachPanelClearOfTheNext)
+{
+    // As tall as the window's side column, so that the contents scroll.
+    dialog->resize(360, 700);
+    show(contour);
+    auto* area = dialog->findChild<QScrollArea*>();
+    ASSERT_NE(area, nullptr);
+    QWidget* contents = area->widget();
+    ASSERT_NE(contents, nullptr);
+    for (const char* name :
+         {"radioButton_default", "radioButton_custom", "radioButton_none", "radioButton_default"}) {
+        click(form.radio(name));
+        QCoreApplication::processEvents();
+        QList<QWidget*> panels;
+        for (QWidget* panel :
+             contents->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (panel->isVisible())
+                panels.append(panel);
+        std::sort(panels.begin(), panels.end(),
+                  [](const QWidget* a, const QWidget* b) { return a->y() < b->y(); });
+        for (int i = 1; i < panels.size(); ++i)
+            EXPECT_GE(panels[i]->y(), panels[i - 1]->geometry().bottom())
+                << name << ": " << panels[i]->objectName().toStdString() << " over "
+                << panels[i - 1]->objectName().toStdString();
+    }
 }
 
 TEST_F(Contour2DDialog, AddingHoldsTheCursorAndEveryWayOutGivesItBack)
